@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Lists are Windows-1252 bytes, most frequent first, so that rank-based (Zipf-like) picks work.
+namespace qx::bench::words {
+
+struct Publisher {
+    std::string_view name;
+    std::string_view place;
+};
+
+std::span<const std::string_view> Surnames();
+std::span<const std::string_view> GivenNames();
+std::span<const std::string_view> TitleWords();
+std::span<const std::string_view> TitleLinks();
+std::span<const std::string_view> Journals();
+std::span<const std::string_view> Months();
+std::span<const Publisher> Publishers();
+
+}  // namespace qx::bench::words

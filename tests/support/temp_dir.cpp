@@ -1,0 +1,43 @@
+#include "tests/support/temp_dir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace qx::test {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qxtest-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder");
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+ScopedConfigDir::ScopedConfigDir()
+{
+    if (const char* old = std::getenv("QUILLEX_CONFIG_DIR"))
+        m_previous = old;
+    ::setenv("QUILLEX_CONFIG_DIR", m_dir.Path().c_str(), 1);
+}
+
+ScopedConfigDir::~ScopedConfigDir()
+{
+    if (m_previous)
+        ::setenv("QUILLEX_CONFIG_DIR", m_previous->c_str(), 1);
+    else
+        ::unsetenv("QUILLEX_CONFIG_DIR");
+}
+
+std::filesystem::path DataDir()
+{
+    return QX_TEST_DATA_DIR;
+}
+
+}  // namespace qx::test

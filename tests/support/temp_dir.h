@@ -1,0 +1,46 @@
+// Test helpers: temporary folders and a settings store pointed at one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qx::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it
+// when the object is destroyed.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // The path of a file named `name` inside the folder (not created).
+    std::filesystem::path File(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Points the settings store (QUILLEX_CONFIG_DIR) at its own temporary folder for the
+// lifetime of the object, and restores the previous value afterwards.
+class ScopedConfigDir {
+public:
+    ScopedConfigDir();
+    ~ScopedConfigDir();
+    ScopedConfigDir(const ScopedConfigDir&) = delete;
+    ScopedConfigDir& operator=(const ScopedConfigDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+    std::optional<std::string> m_previous;
+};
+
+// Folder of the small fixtures under tests/data.
+std::filesystem::path DataDir();
+
+}  // namespace qx::test
