@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/index/system_sort_key.h"
+#include "platform/archive.h"
 
 namespace qx {
 namespace {
@@ -160,6 +161,8 @@ char* MakeCollatorSortKey(const LanguageCollator& collator, char* dest, size_t n
     return dest;
 }
 
+QX_IMPLEMENT_SERIAL(CLanguageSort, CObject, 0)
+
 CLanguageSort::CLanguageSort(int language) : m_collator(&EmptyCollator())
 {
     RegisterSortLanguages();
@@ -213,6 +216,19 @@ std::string CLanguageSort::MakeSortKey(std::string_view source, unsigned flags, 
     std::vector<char> key(std::max<size_t>(n, 1));
     MakeSortKey(key.data(), key.size(), text.c_str(), flags);
     return std::string(key.data());
+}
+
+void CLanguageSort::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<uint16_t>(m_language) << static_cast<uint16_t>(m_storedVersion);
+        return;
+    }
+    uint16_t language = 0;
+    uint16_t version = 0;
+    ar >> language >> version;
+    SetLanguage(language);
+    m_storedVersion = version;
 }
 
 int CompareSortKeys(const char* a, const char* b)

@@ -10,6 +10,13 @@
 // Languages: 255 none (the key is the text itself), 254 System Specific (ICU collation of the
 // user's locale), else a registered id (language_collator.h). Keys are part of the file
 // formats: GetSortVersion names the tables they were built with.
+//
+// Archive form (run-time class "CLanguageSort", schema 0), 4 bytes:
+//
+// | offset | size | content                                       |
+// |--------|------|-----------------------------------------------|
+// | 0      | 2    | language id (u16)                             |
+// | 2      | 2    | stored version (u16): the tables of the keys  |
 #pragma once
 
 #include <cstddef>
@@ -18,6 +25,7 @@
 #include <string_view>
 
 #include "database/index/language_collator.h"
+#include "platform/object.h"
 
 namespace qx {
 
@@ -25,7 +33,9 @@ namespace qx {
 inline constexpr unsigned kSortKeyNoLevel2 = 1;  // leave the accent level out
 inline constexpr unsigned kSortKeyNoLevel3 = 2;  // leave the case level out
 
-class CLanguageSort {
+class CLanguageSort : public CObject {
+    QX_DECLARE_SERIAL(CLanguageSort)
+
 public:
     // Registers the built-in languages when needed, selects language and sets the stored
     // version to GetSortVersion().
@@ -50,6 +60,10 @@ public:
     std::string MakeSortKey(std::string_view source, unsigned flags, size_t n = 256) const;
 
     const LanguageCollator& GetCollator() const { return *m_collator; }
+
+    // Loading selects the stored language (an unknown one falls back to 255 silently), then
+    // takes the stored version.
+    void Serialize(CArchive& ar) override;
 
 private:
     int m_language = kSortLanguageNone;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "database/index/system_sort_key.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 
 namespace qx {
 namespace {
@@ -158,6 +160,30 @@ TEST(LanguageSortTest, RegistryOrderAndVersions)
         EXPECT_EQ(CLanguageSort(id).GetSortVersion(), version) << id;
     EXPECT_EQ(CLanguageSort(kSortLanguageSystem).GetSortVersion() & 0xFF, 102);
     EXPECT_NE(CLanguageSort(kSortLanguageSystem).GetSortVersion(), 2);
+}
+
+TEST(LanguageSortTest, ArchiveForm)
+{
+    CLanguageSort sort(1);
+    sort.SetStoredVersion(1);
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    sort.Serialize(store);
+    store.Close();
+    EXPECT_EQ(out.Detach(), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00}));
+
+    // An unknown language loads as none; the stored version is kept for the rebuild check.
+    CMemFile in(std::vector<uint8_t>{0x06, 0x00, 0x65, 0x00, 0x09, 0x00, 0x07, 0x00});
+    CArchive load(&in, CArchive::load);
+    CLanguageSort loaded(1);
+    loaded.Serialize(load);
+    EXPECT_EQ(loaded.GetLanguage(), kSortLanguageNone);
+    EXPECT_EQ(loaded.GetStoredVersion(), 0x65u);
+    loaded.Serialize(load);
+    EXPECT_EQ(loaded.GetLanguage(), 9);
+    EXPECT_EQ(loaded.GetStoredVersion(), 7u);
+    EXPECT_NE(loaded.GetStoredVersion(), loaded.GetSortVersion());
+    EXPECT_THROW(loaded.Serialize(load), CArchiveException);
 }
 
 TEST(LanguageSortTest, CompareSortKeys)
