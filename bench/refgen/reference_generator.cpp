@@ -323,7 +323,7 @@ GeneratedReference ReferenceGenerator::MakeNearDuplicate(const GeneratedReferenc
     } else if (change < 40) {
         std::transform(title.begin(), title.end(), title.begin(), ToLower1252);
     } else if (change < 80) {
-        title.insert(title.find(' ') == std::string::npos ? title.size() : title.find(' '), " ");
+        title.insert(std::min(title.find(' '), title.size()), " ");
         title += '.';
     } else {
         title = "\x93" + title + "\x94";  // word-processor curly quotes

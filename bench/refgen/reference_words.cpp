@@ -1,5 +1,5 @@
 // Word and name lists for the reference generator, stored as Windows-1252 bytes (escaped so the
-// source file stays ASCII). Order matters: earlier entries are drawn more often.
+// source file stays ASCII). Surnames, given names, title words and journals are drawn by rank, so their order matters.
 #include "bench/refgen/reference_words.h"
 
 namespace qx::bench::words {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-// Lists are Windows-1252 bytes, most frequent first, so that rank-based (Zipf-like) picks work.
+// Windows-1252 byte lists; rank-drawn lists (names, title words, journals) put the most frequent first.
 namespace qx::bench::words {
 
 struct Publisher {

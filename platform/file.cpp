@@ -1,0 +1,293 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace qx {
+
+QX_IMPLEMENT_DYNAMIC(CFile, CObject)
+QX_IMPLEMENT_DYNAMIC(CMemFile, CFile)
+
+CFile::~CFile()
+{
+    if (m_hFile != hFileNull)
+        ::close(m_hFile);
+}
+
+bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileException* error)
+{
+    auto fail = [&](int osError) {
+        if (error != nullptr)
+            *error = CFileException(CFileException::OsErrorToException(osError), osError, path);
+        return false;
+    };
+    if (m_hFile != hFileNull)
+        Abort();
+    m_strFileName = path;
+
+    int oflags = O_CLOEXEC;
+    switch (flags & 3) {
+    case modeRead: oflags |= O_RDONLY; break;
+    case modeWrite: oflags |= O_WRONLY; break;
+    default: oflags |= O_RDWR; break;
+    }
+    if (flags & modeCreate)
+        oflags |= O_CREAT;
+    const int fd = ::open(path.c_str(), oflags, 0666);
+    if (fd < 0)
+        return fail(errno);
+
+    const unsigned share = flags & 0x70;
+    const int lock = (share == shareExclusive || share == shareDenyRead) ? LOCK_EX : LOCK_SH;
+    if (::flock(fd, lock | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err == EWOULDBLOCK ? EWOULDBLOCK : err);
+    }
+    // Truncate only once the lock shows nobody else holds the file.
+    if ((flags & modeCreate) && !(flags & modeNoTruncate) && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    m_hFile = fd;
+    return true;
+}
+
+uint64_t CFile::GetPosition() const
+{
+    const off_t pos = ::lseek(m_hFile, 0, SEEK_CUR);
+    if (pos < 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return static_cast<uint64_t>(pos);
+}
+
+uint64_t CFile::Seek(int64_t offset, unsigned from)
+{
+    int whence;
+    switch (from) {
+    case begin: whence = SEEK_SET; break;
+    case current: whence = SEEK_CUR; break;
+    case end: whence = SEEK_END; break;
+    default: CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    }
+    const off_t pos = ::lseek(m_hFile, offset, whence);
+    if (pos < 0) {
+        const int err = errno;
+        CFileException::Throw(CFileException::badSeek, err, m_strFileName);
+    }
+    return static_cast<uint64_t>(pos);
+}
+
+uint64_t CFile::GetLength() const
+{
+    // Through Seek, so subclasses that only override Seek answer their own length.
+    auto* self = const_cast<CFile*>(this);
+    const uint64_t pos = self->GetPosition();
+    const uint64_t length = self->Seek(0, end);
+    self->Seek(static_cast<int64_t>(pos), begin);
+    return length;
+}
+
+void CFile::SetLength(uint64_t length)
+{
+    if (::ftruncate(m_hFile, static_cast<off_t>(length)) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+unsigned CFile::Read(void* buffer, unsigned count)
+{
+    auto* out = static_cast<char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_hFile, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowOsError(errno, m_strFileName);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<unsigned>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, unsigned count)
+{
+    const auto* in = static_cast<const char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(m_hFile, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowOsError(errno, m_strFileName);
+        }
+        if (n == 0)
+            CFileException::Throw(CFileException::diskFull, ENOSPC, m_strFileName);
+        done += static_cast<unsigned>(n);
+    }
+}
+
+void CFile::Flush()
+{
+    if (m_hFile != hFileNull && ::fsync(m_hFile) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CFile::Close()
+{
+    if (m_hFile == hFileNull)
+        return;
+    const int fd = m_hFile;
+    m_hFile = hFileNull;
+    if (::close(fd) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CFile::Abort()
+{
+    if (m_hFile != hFileNull) {
+        ::close(m_hFile);
+        m_hFile = hFileNull;
+    }
+}
+
+namespace {
+
+void SetRangeLock(int fd, short type, uint64_t position, uint64_t count, const std::filesystem::path& path)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(position);
+    lock.l_len = static_cast<off_t>(count);
+    if (::fcntl(fd, F_SETLK, &lock) != 0)
+        CFileException::Throw(CFileException::lockViolation, errno, path);
+}
+
+}  // namespace
+
+void CFile::LockRange(uint64_t position, uint64_t count)
+{
+    SetRangeLock(m_hFile, F_WRLCK, position, count, m_strFileName);
+}
+
+void CFile::UnlockRange(uint64_t position, uint64_t count)
+{
+    SetRangeLock(m_hFile, F_UNLCK, position, count, m_strFileName);
+}
+
+void CFile::Rename(const std::filesystem::path& oldPath, const std::filesystem::path& newPath)
+{
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // File systems without RENAME_NOREPLACE: link fails on an existing target.
+        if (::link(oldPath.c_str(), newPath.c_str()) == 0) {
+            if (::unlink(oldPath.c_str()) == 0)
+                return;
+            err = errno;
+            ::unlink(newPath.c_str());
+        } else {
+            err = errno;
+        }
+    }
+    CFileException::ThrowOsError(err, oldPath);
+}
+
+void CFile::Remove(const std::filesystem::path& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        CFileException::ThrowOsError(errno, path);
+}
+
+bool CFile::GetStatus(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+CMemFile::CMemFile(const void* data, size_t size)
+    : m_bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)
+{
+}
+
+bool CMemFile::Open(const std::filesystem::path&, unsigned, CFileException* error)
+{
+    if (error != nullptr)
+        *error = CFileException(CFileException::genericException);
+    return false;
+}
+
+uint64_t CMemFile::Seek(int64_t offset, unsigned from)
+{
+    int64_t base;
+    switch (from) {
+    case begin: base = 0; break;
+    case current: base = static_cast<int64_t>(m_position); break;
+    case end: base = static_cast<int64_t>(m_bytes.size()); break;
+    default: CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    }
+    if (offset < 0 ? base < -offset : base > std::numeric_limits<int64_t>::max() - offset)
+        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    m_position = static_cast<uint64_t>(base + offset);
+    return m_position;
+}
+
+void CMemFile::SetLength(uint64_t length)
+{
+    m_bytes.resize(length);
+    if (m_position > length)
+        m_position = length;
+}
+
+unsigned CMemFile::Read(void* buffer, unsigned count)
+{
+    if (m_position >= m_bytes.size())
+        return 0;
+    const uint64_t left = m_bytes.size() - m_position;
+    const unsigned n = left < count ? static_cast<unsigned>(left) : count;
+    std::memcpy(buffer, m_bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+void CMemFile::Write(const void* buffer, unsigned count)
+{
+    if (count == 0)
+        return;
+    const uint64_t end = m_position + count;
+    if (end > m_bytes.size())
+        m_bytes.resize(end);
+    std::memcpy(m_bytes.data() + m_position, buffer, count);
+    m_position = end;
+}
+
+void CMemFile::LockRange(uint64_t, uint64_t)
+{
+    CNotSupportedException::Throw();
+}
+
+void CMemFile::UnlockRange(uint64_t, uint64_t)
+{
+    CNotSupportedException::Throw();
+}
+
+std::vector<uint8_t> CMemFile::Detach()
+{
+    m_position = 0;
+    return std::exchange(m_bytes, {});
+}
+
+}  // namespace qx
