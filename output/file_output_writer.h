@@ -1,41 +1,45 @@
 // FileOutputWriter: the base of the sinks that write a document into a file (plain text,
-// HTML, RTF). It either creates its own output file or writes into one the caller owns.
+// HTML, RTF). The writer either creates its own output file or writes into a file the caller
+// owns (a memory file for the clipboard). The file is created or attached before BeginOutput.
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
-#include "output/replacing_output_file.h"
 #include "output/styled_output_sink.h"
+#include "platform/file.h"
 
 namespace qx {
 
 class FileOutputWriter : public StyledOutputSink {
 public:
     FileOutputWriter();
+    // Deletes an owned file; an owned file that was never completed by EndOutput is dropped,
+    // leaving an existing file of its name untouched.
     ~FileOutputWriter() override;
 
-    // Creates the writer's own output file for `path`. The bytes go to a temporary file beside
-    // it that replaces `path` only when the document is complete (CloseOutputFile, called by
-    // the writers' EndOutput); a writer destroyed before that leaves an existing file at `path`
-    // untouched. Throws a file error naming the path when the file cannot be created.
+    // Creates the writer's own output file for `path` (see ReplacingOutputFile: the bytes
+    // replace `path` only when EndOutput completes the document). Throws CFileException with
+    // the cause, the OS error and the path when the file cannot be created.
     void CreateOutputFile(const std::filesystem::path& path);
+    // Writes into `file`, which the caller owns and closes; the writer never closes it.
+    void AttachFile(CFile* file);
 
-    // True once an output file was created and not yet closed.
-    bool HasOutputFile() const { return m_ownedFile != nullptr; }
+    CFile* GetFile() const { return m_pFile; }
 
 protected:
-    // Appends bytes to the output file; throws its file errors. Bytes written while no file is
-    // open throw a file error too.
+    // Appends bytes to the output file; throws the file's exceptions (CFileException with
+    // genericException when no file was created or attached).
     void WriteOutput(const char* bytes, std::size_t count);
     void WriteOutput(std::string_view bytes) { WriteOutput(bytes.data(), bytes.size()); }
-    // Completes an owned file (moves it over its destination) and releases it; an attached
-    // file is left open.
+    // Completes and closes an owned file; an attached file is left open.
     void CloseOutputFile();
 
 private:
-    std::unique_ptr<ReplacingOutputFile> m_ownedFile;
+    void ReleaseFile() noexcept;
+
+    bool m_bOwnsFile = false;
+    CFile* m_pFile = nullptr;
 };
 
 }  // namespace qx

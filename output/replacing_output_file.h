@@ -1,39 +1,40 @@
-// ReplacingOutputFile: a new file written under a temporary name beside its destination and
-// moved over the destination only by Commit, so an output that is cancelled or fails half-way
-// never destroys an existing file of that name. Destroying an uncommitted file removes the
-// temporary one.
+// ReplacingOutputFile: the CFile of a new output document. Its bytes go to a temporary file
+// beside the destination, which Close moves over the destination only once the document is
+// complete, so an output that is cancelled or fails half-way never destroys an existing file
+// of that name. Abort, or destruction without Close, removes the temporary file.
+//
+// An existing destination is held with an exclusive lock from creation to Close, so a file the
+// program (or anyone) holds open cannot be exported over: creation fails with a sharing
+// violation, as opening it for writing would.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
+
+#include "platform/file.h"
 
 namespace qx {
 
-class ReplacingOutputFile {
+class ReplacingOutputFile : public CFile {
 public:
-    // Creates the temporary file beside `destination` (same folder, so the final rename stays on
-    // one file system). Throws a file error naming `destination` when it cannot be created.
+    // Creates the temporary file in the destination's folder (so the final rename stays on one
+    // file system). Throws CFileException naming the destination when the destination cannot
+    // be written (locked, read-only, missing folder) or the temporary file cannot be created.
     explicit ReplacingOutputFile(const std::filesystem::path& destination);
-    ~ReplacingOutputFile();
-    ReplacingOutputFile(const ReplacingOutputFile&) = delete;
-    ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
+    ~ReplacingOutputFile() override;
 
-    // Appends bytes; throws a file error (full disk, closed file) naming the destination.
-    void Write(const char* bytes, std::size_t count);
-    // Flushes to disk, closes, and renames the temporary file over the destination. Throws a
-    // file error on failure (the temporary file is then removed and the destination left as it
-    // was). Writing after Commit throws.
-    void Commit();
+    // Makes the bytes durable and moves them over the destination. Throws CFileException on
+    // failure, after removing the temporary file (the destination is left as it was).
+    void Close() override;
+    // Drops the output: the temporary file is removed, the destination left as it was.
+    void Abort() override;
+
     bool IsCommitted() const { return m_committed; }
-
-    const std::filesystem::path& Destination() const { return m_destination; }
 
 private:
     void Discard() noexcept;
 
-    std::filesystem::path m_destination;
     std::filesystem::path m_temporary;
-    int m_fd = -1;
+    CFile m_destinationLock;
     bool m_committed = false;
 };
 

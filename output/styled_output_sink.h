@@ -22,16 +22,17 @@
 #pragma once
 
 #include "output/styled_format.h"
+#include "platform/object.h"
 
 namespace qx {
 
-class StyledOutputSink {
+class StyledOutputSink : public CObject {
 public:
     // Receives one piece cut by WriteSplit; called virtually through the sink.
     using PieceWriter = void (StyledOutputSink::*)(const char* text, int length);
 
     StyledOutputSink();
-    virtual ~StyledOutputSink();
+    ~StyledOutputSink() override;
     StyledOutputSink(const StyledOutputSink&) = delete;
     StyledOutputSink& operator=(const StyledOutputSink&) = delete;
 

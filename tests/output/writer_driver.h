@@ -8,7 +8,7 @@
 #include <string>
 
 #include "output/file_output_writer.h"
-#include "tests/support/temp_dir.h"
+#include "platform/file.h"
 
 namespace qx::test {
 
@@ -18,12 +18,10 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
 }
 
 // `setup` fills the page format before BeginOutput; `body` writes between BeginBody and EndBody.
-inline std::string DriveWriter(FileOutputWriter& writer,
-                               const std::function<void(StyledOutputSink&)>& body,
-                               const std::function<void(PageFormat&)>& setup = {}) {
-    TempDir dir;
-    const auto path = dir.File("out");
-    writer.CreateOutputFile(path);
+// The writer must have its file already.
+inline void DriveProtocol(FileOutputWriter& writer,
+                          const std::function<void(StyledOutputSink&)>& body,
+                          const std::function<void(PageFormat&)>& setup = {}) {
     if (setup) setup(writer.m_pageFormat);
     writer.BeginOutput();
     writer.m_currentParagraph = writer.m_pageFormat.defaultParagraph;
@@ -31,7 +29,16 @@ inline std::string DriveWriter(FileOutputWriter& writer,
     body(writer);
     writer.EndBody();
     writer.EndOutput();
-    return ReadFileBytes(path);
+}
+
+// Drives the writer over an attached memory file.
+inline std::string DriveWriter(FileOutputWriter& writer,
+                               const std::function<void(StyledOutputSink&)>& body,
+                               const std::function<void(PageFormat&)>& setup = {}) {
+    CMemFile file;
+    writer.AttachFile(&file);
+    DriveProtocol(writer, body, setup);
+    return std::string(file.Bytes().begin(), file.Bytes().end());
 }
 
 // Sets the sink's character format and writes `text` (which may hold zero bytes).
