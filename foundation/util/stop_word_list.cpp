@@ -1,0 +1,31 @@
+#include "foundation/util/stop_word_list.h"
+
+#include "foundation/util/text_spans.h"
+
+namespace qx {
+
+StopWordList::StopWordList(const char* text)
+{
+    if (text) *this = StopWordList(std::string_view(text));
+}
+
+StopWordList::StopWordList(std::string_view text)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        if (end == std::string_view::npos) {
+            m_words.emplace_back(text.substr(from));
+            return;
+        }
+        m_words.emplace_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+}
+
+int StopWordList::Find(const char* text, std::size_t length) const
+{
+    return FindInStringArrayNoCase(text, length, m_words);
+}
+
+}  // namespace qx
