@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "database/storage/btree.h"
+#include "database/storage/paged_file.h"
 #include "database/storage/storage_damage.h"
+#include "platform/archive.h"
 
 namespace qx::test {
 
@@ -136,6 +138,39 @@ private:
         const void* nul = std::memchr(item.data(), 0, item.size());
         return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - item.data()) : item.size();
     }
+};
+
+// A paged file holding one TextTree whose header follows the file's own header fields.
+class TreeFile : public BTPagedFile {
+public:
+    static constexpr uint16_t kKind = 0x8006;
+    static constexpr uint16_t kVersion = 1;
+
+    TreeFile() : BTPagedFile(kKind, kVersion) {}
+    void SerializeHeader(CArchive& ar) override
+    {
+        BTPagedFile::SerializeHeader(ar);
+        tree.Serialize(ar);
+    }
+    void InitHeader() override
+    {
+        tree.Attach(this);
+        BTPagedFile::InitHeader();
+    }
+    void ReadHeader() override
+    {
+        tree.Attach(this);
+        BTPagedFile::ReadHeader();
+    }
+    bool Open(const std::filesystem::path& path, bool compressed, unsigned flags = CFile::modeReadWrite)
+    {
+        SetPath(path);
+        SetCompressed(compressed);
+        CFileException error;
+        return OpenFile(flags | CFile::shareExclusive, &error);
+    }
+
+    TextTree tree;
 };
 
 }  // namespace qx::test
