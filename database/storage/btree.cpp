@@ -186,6 +186,8 @@ BTree::Path BTree::PathToPrevious(const Path& path)
     if (path.empty())
         Damaged("level chain does not match the tree");
     Path previous(path);
+    if (previous.back().pos > NodeView(previous.back().page.Image()).Count())
+        Damaged("path position outside its node");
     if (previous.back().pos > 0) {
         --previous.back().pos;
         return previous;

@@ -73,7 +73,8 @@ public:
     // A separator's key (the item without its child) and its child.
     ItemBytes Key(int j) const { return Item(j).first(Item(j).size() - kChildLength); }
     uint32_t Child(int j) const { return LoadU32(m_image + Slot(j + 1) - kChildLength); }
-    // The child that position p of a search leads to: separator p's child, or the rightmost.
+    // The child that position p of a search leads to: separator p's child, or the rightmost
+    // for p at (or past) the count.
     uint32_t ChildAt(int p) const { return p < Count() ? Child(p) : RightChild(); }
     // Bytes in use by items and their directory entries.
     int Fill() const { return NodeCapacity(Type()) - Free(); }

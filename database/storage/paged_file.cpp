@@ -17,6 +17,59 @@ namespace {
 // Shared by every file: the stored form of one compressed page, two slots' worth and more.
 std::array<uint8_t, 4096> g_compressionBuffer;
 
+// One zlib stream each way, reset for every page: compress() and uncompress() would allocate
+// and free the deflate state (about 256 KB) per page. The output is the same.
+class PageCodec {
+public:
+    PageCodec()
+    {
+        m_ready = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK && inflateInit(&m_inflate) == Z_OK;
+    }
+    ~PageCodec()
+    {
+        deflateEnd(&m_deflate);
+        inflateEnd(&m_inflate);
+    }
+    PageCodec(const PageCodec&) = delete;
+    PageCodec& operator=(const PageCodec&) = delete;
+
+    // The stream's length, or 0 when compression fails.
+    uint32_t Compress(const uint8_t* image, uint8_t* stream, uint32_t room)
+    {
+        if (!m_ready || deflateReset(&m_deflate) != Z_OK)
+            return 0;
+        m_deflate.next_in = const_cast<uint8_t*>(image);
+        m_deflate.avail_in = kPageSize;
+        m_deflate.next_out = stream;
+        m_deflate.avail_out = room;
+        if (deflate(&m_deflate, Z_FINISH) != Z_STREAM_END)
+            return 0;
+        return static_cast<uint32_t>(m_deflate.total_out);
+    }
+    // True when the stream inflates to exactly one page image.
+    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image)
+    {
+        if (!m_ready || inflateReset(&m_inflate) != Z_OK)
+            return false;
+        m_inflate.next_in = const_cast<uint8_t*>(stream);
+        m_inflate.avail_in = length;
+        m_inflate.next_out = image;
+        m_inflate.avail_out = kPageSize;
+        return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.total_out == kPageSize;
+    }
+
+private:
+    z_stream m_deflate{};
+    z_stream m_inflate{};
+    bool m_ready = false;
+};
+
+PageCodec& Codec()
+{
+    static PageCodec codec;
+    return codec;
+}
+
 }  // namespace
 
 BTPagedFile::~BTPagedFile()
@@ -65,8 +118,7 @@ void BTPagedFile::ReadImage(PageBuffer& page)
         page.overflow = true;
         SetOverflowSlot(page.offset, slot);
     }
-    uLongf size = kPageSize;
-    if (uncompress(page.image, &size, stream + 2, length) != Z_OK || size != kPageSize)
+    if (!Codec().Decompress(stream + 2, length, page.image))
         ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " does not decompress");
 }
 
@@ -162,8 +214,8 @@ void BTPagedFile::WritePage(PageBuffer& page)
     }
     uint8_t* stored = g_compressionBuffer.data();
     std::memset(stored, 0, g_compressionBuffer.size());
-    uLongf length = g_compressionBuffer.size() - 2;
-    if (compress(stored + 2, &length, page.image, kPageSize) != Z_OK || length > kMaxStreamLength)
+    const uint32_t length = Codec().Compress(page.image, stored + 2, g_compressionBuffer.size() - 2);
+    if (length == 0 || length > kMaxStreamLength)
         CMemoryException::Throw();
     StoreU16(stored, static_cast<uint16_t>(length));
     if (length <= kSlotStreamRoom) {

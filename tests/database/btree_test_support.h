@@ -140,13 +140,11 @@ private:
     }
 };
 
-// A paged file holding one TextTree whose header follows the file's own header fields.
-class TreeFile : public BTPagedFile {
+// A paged file holding one tree whose header follows the file's own header fields.
+template <typename Tree>
+class BasicTreeFile : public BTPagedFile {
 public:
-    static constexpr uint16_t kKind = 0x8006;
-    static constexpr uint16_t kVersion = 1;
-
-    TreeFile() : BTPagedFile(kKind, kVersion) {}
+    explicit BasicTreeFile(uint16_t kind = 0x8006, uint16_t version = 1) : BTPagedFile(kind, version) {}
     void SerializeHeader(CArchive& ar) override
     {
         BTPagedFile::SerializeHeader(ar);
@@ -170,7 +168,9 @@ public:
         return OpenFile(flags | CFile::shareExclusive, &error);
     }
 
-    TextTree tree;
+    Tree tree;
 };
+
+using TreeFile = BasicTreeFile<TextTree>;
 
 }  // namespace qx::test

@@ -285,12 +285,11 @@ TEST_F(PagedFileTest, PageLimitEvictsTheLeastRecentlyUsedPageAfterWritingIt)
     EXPECT_EQ(file.CachedPageCount(), 50u);
     EXPECT_EQ(file.GetLength(), 1024u + 2048);  // the first page, written on eviction
     EXPECT_EQ(ReadBytes(path)[1024 + 100], 1);
-    // Pinned pages are never evicted: with all 50 pinned there is no buffer to be had.
+    // Pinned pages are never evicted: with all 50 cached pages pinned there is no buffer.
     std::vector<PageRef> pinned;
-    for (int i = 0; i < 50; ++i)
-        pinned.push_back(file.GetPage(1024 + 2048 * static_cast<uint32_t>(i + 1), nullptr, true));
-    // A full process cache would be needed to fail; here the file's limit only recycles.
-    EXPECT_EQ(file.CachedPageCount(), 50u);
+    for (uint32_t i = 1; i <= 50; ++i)
+        pinned.push_back(file.GetPage(1024 + 2048 * i, nullptr, true));
+    EXPECT_THROW(file.GetPage(1024, nullptr, true), CMemoryException);
     pinned.clear();
     file.Close();
 }
