@@ -37,8 +37,8 @@ class DocViewHost {
 public:
     virtual ~DocViewHost() = default;
 
-    // Shows framework message `messageId` with %1 replaced by `arg`.
-    virtual void ShowMessage(unsigned messageId, const std::string& arg = {}) = 0;
+    // Shows message `messageId` of the string table (error icon) with %1 and %2 replaced.
+    virtual void ShowMessage(unsigned messageId, const std::string& arg1 = {}, const std::string& arg2 = {}) = 0;
     // Reports a failed open or save of `path`: `error` (may be null) chooses the message
     // by its kind and cause; `defaultId` is used for anything else. Silent for the user
     // exception, which was reported already.
@@ -80,6 +80,10 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
+
+// Comparisons of file names and extensions: ASCII letters compare without case.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EndsWithNoCase(const std::string& text, const std::string& tail);
 
 // True when both name the same file: the same inode when both exist, else equal normal paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
