@@ -6,7 +6,6 @@
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"
 #include "platform/exceptions.h"
-#include "platform/profile.h"
 
 namespace qx {
 
@@ -14,18 +13,16 @@ namespace {
 constexpr std::array<std::string_view, kExportFormatCount> kExtensions = {"rtf", "rtf", "rtf", "htm", "txt"};
 }
 
+namespace settings {
+CProfileInt WordProcessorFormat("Settings", "Word Processor Format", 0);
+}
+
 int ReadExportFormatSetting() {
-    const int choice = GetProfileInt(kExportFormatSection, kExportFormatEntry, 0);
+    const int choice = settings::WordProcessorFormat.Get();
     return choice >= 0 && choice < kExportFormatCount ? choice : 0;
 }
 
-void WriteExportFormatSetting(int choice) {
-    // Only when changed, as the settings items do; a failed settings write is not worth
-    // failing the export for.
-    if (GetProfileInt(kExportFormatSection, kExportFormatEntry, 0) != choice) {
-        WriteProfileInt(kExportFormatSection, kExportFormatEntry, choice);
-    }
-}
+void WriteExportFormatSetting(int choice) { settings::WordProcessorFormat.Set(choice); }
 
 std::string_view ExportFormatExtension(int choice) {
     if (choice < 0 || choice >= kExportFormatCount) return {};

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "foundation/profile_items.h"
 #include "output/file_output_writer.h"
 
 namespace qx {
@@ -24,11 +25,12 @@ inline constexpr std::string_view kExportFileFilter =
     "Microsoft Word (Rich Text Format)|*.rtf|WordPerfect (Rich Text Format)|*.rtf|"
     "WordPerfect 6.x (Rich Text Format)|*.rtf|HTML|*.htm|Text Only|*.txt||";
 
-// Settings section and value of the last choice (an integer, default 0).
-inline constexpr const char* kExportFormatSection = "Settings";
-inline constexpr const char* kExportFormatEntry = "Word Processor Format";
+namespace settings {
+// "Settings" / "Word Processor Format": the last choice of the export dialog (default 0).
+extern CProfileInt WordProcessorFormat;
+}  // namespace settings
 
-// The last choice, from the setting (0 when absent or out of range); and storing a new one.
+// The last choice, from the setting (0 when out of range); and storing a new one.
 int ReadExportFormatSetting();
 void WriteExportFormatSetting(int choice);
 

@@ -41,6 +41,7 @@ private:
 
 TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt) {
     test::ScopedConfigDir config;
+    ProfileItem::ForgetAll();
     for (int remembered : {0, 3}) {
         WriteExportFormatSetting(remembered);
         std::unique_ptr<FileOutputWriter> writer;
@@ -52,6 +53,7 @@ TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt) {
 
 TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat) {
     test::ScopedConfigDir config;
+    ProfileItem::ForgetAll();
     test::TempDir dir;
     struct Case {
         int choice;
@@ -75,6 +77,7 @@ TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat) {
 
 TEST(ExportFileDialogTest, CompletedNameOfAnExistingFileIsAskedAbout) {
     test::ScopedConfigDir config;
+    ProfileItem::ForgetAll();
     test::TempDir dir;
     std::ofstream(dir.File("refs.txt")) << "keep me";
     std::unique_ptr<FileOutputWriter> writer;

@@ -64,11 +64,13 @@ namespace {
 
 TEST(ExportFormatTest, SettingRemembersTheChoice) {
     test::ScopedConfigDir config;
+    ProfileItem::ForgetAll();
     EXPECT_EQ(ReadExportFormatSetting(), 0);
     WriteExportFormatSetting(3);
     EXPECT_EQ(ReadExportFormatSetting(), 3);
     EXPECT_EQ(GetProfileInt("Settings", "Word Processor Format", -1), 3);
     WriteProfileInt("Settings", "Word Processor Format", 17);
+    ProfileItem::ForgetAll();
     EXPECT_EQ(ReadExportFormatSetting(), 0);
 }
 
