@@ -237,8 +237,6 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     EXPECT_EQ(std::count(tail.begin() + 5, tail.end(), 0), 1275);
 
     // Rewriting reuses the overflow slot; shrinking abandons it for good.
-    std::reverse(page.Image(), page.Image() + kPageSize);
-    std::reverse(page.Image(), page.Image() + kPageSize);
     page.MarkDirty();
     file.FlushHeader();
     EXPECT_EQ(file.GetLength(), 1024u + 2 * 1280);
