@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <random>
@@ -390,6 +391,52 @@ TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
     other.reset();
     EXPECT_EQ(tree.File(), nullptr);
     EXPECT_THROW(tree.Insert(TextTree::Item("a", 0, "x")), CDatabaseDamageException);
+}
+
+// A write that fails part-way through a flush loses nothing: pages not yet written stay dirty,
+// and the next flush writes them.
+TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
+{
+    struct FailingFile : TreeFile {
+        int writesLeft = -1;  // -1: never fail
+        void Write(const void* buffer, unsigned count) override
+        {
+            if (writesLeft == 0)
+                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
+            if (writesLeft > 0)
+                --writesLeft;
+            TreeFile::Write(buffer, count);
+        }
+    };
+    std::map<std::string, std::string> model;
+    {
+        FailingFile file;
+        file.SetPath(path);
+        file.SetCompressed(true);
+        file.Create();
+        ASSERT_TRUE(file.Open(path, true));
+        for (int n = 0; n < 400; ++n) {
+            const std::string key = "k" + std::to_string(n * 37 % 1000);
+            model[key] = std::string(n % 90, 'v');
+            file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+        }
+        file.writesLeft = 5;
+        try {
+            file.FlushHeader();
+            ADD_FAILURE() << "flush did not fail";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
+        int dirty = 0;
+        PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
+        EXPECT_GT(dirty, 0);
+        file.writesLeft = -1;
+        file.Close();
+    }
+    TreeFile file;
+    ASSERT_TRUE(file.Open(path, true, CFile::modeRead));
+    ASSERT_EQ(CheckBTree(file.tree), "");
+    EXPECT_EQ(file.tree.Header().itemCount, model.size());
 }
 
 // Model test over real files: random changes checked against std::map, the file closed and
