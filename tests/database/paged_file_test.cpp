@@ -449,6 +449,7 @@ TEST_P(PagedTreeModel, SurvivesReopening)
     const bool compressed = GetParam();
     std::mt19937 random(11);
     std::map<std::string, std::string> model;
+    int rising = 0;
     {
         TreeFile file;
         file.SetPath(path);
@@ -463,8 +464,11 @@ TEST_P(PagedTreeModel, SurvivesReopening)
         file.tree.SetLeafCountIndex(&counts);
         ASSERT_EQ(file.tree.Header().itemCount, model.size());
         for (int op = 0; op < 600; ++op) {
-            const std::string key = std::to_string(random() % 3000) + std::string(random() % 60, 'k');
-            const std::string payload(random() % 500, static_cast<char>('a' + random() % 26));
+            // Random keys, or a rising run at the end of the tree; items up to the size limit.
+            const std::string key = random() % 4 == 0 ? "~" + std::to_string(100000 + rising++)
+                                                      : std::to_string(random() % 3000) + std::string(random() % 200, 'k');
+            const size_t room = kMaxItemLength - key.size() - 5;
+            const std::string payload(std::min<size_t>(room, random() % 800), static_cast<char>('a' + random() % 26));
             if (random() % 3 != 0) {
                 file.tree.InsertOrReplace(TextTree::Item(key, 0, payload));
                 model[key] = payload;
@@ -475,7 +479,7 @@ TEST_P(PagedTreeModel, SurvivesReopening)
                 ASSERT_EQ(file.tree.Remove(TextTree::Key(it->first, 0)), 0);
                 model.erase(it);
             }
-            if (op % 50 == 0) {
+            if (op % 10 == 0) {
                 ASSERT_EQ(CheckBTree(file.tree), "") << "round " << round << " op " << op;
             }
         }
