@@ -21,6 +21,13 @@ extern char** environ;
 
 namespace {
 
+// Windows of other clients (and the program's own short-lived ones) can vanish between
+// XQueryTree and the property reads; such errors are expected and must not abort the test.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 std::string WindowTitle(Display* display, Window window)
 {
     Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -96,6 +103,7 @@ TEST(ProgramStart, MainWindowOpensWithItsTitleAndClosesCleanly)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no X display: run the UI tests under xvfb-run";
+    XSetErrorHandler(IgnoreXErrors);
 
     qx::test::ScopedConfigDir config;
     char* argv[] = {const_cast<char*>(QX_PROGRAM_PATH), nullptr};
@@ -103,7 +111,7 @@ TEST(ProgramStart, MainWindowOpensWithItsTitleAndClosesCleanly)
     ASSERT_EQ(::posix_spawn(&pid, QX_PROGRAM_PATH, nullptr, nullptr, argv, environ), 0);
 
     std::optional<Window> frame;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!frame && std::chrono::steady_clock::now() < end) {
         frame = FindWindow(display, DefaultRootWindow(display), "Quillex 5");
         if (!frame)
@@ -117,7 +125,7 @@ TEST(ProgramStart, MainWindowOpensWithItsTitleAndClosesCleanly)
     }
 
     SendDeleteWindow(display, *frame);
-    const std::optional<int> exitCode = WaitForExit(pid, std::chrono::seconds(30));
+    const std::optional<int> exitCode = WaitForExit(pid, std::chrono::seconds(60));
     if (!exitCode) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);

@@ -17,11 +17,26 @@ public:
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
+namespace {
+
+// A failed wx assertion would open a modal dialog that nobody answers under Xvfb; make it a
+// test failure instead.
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion failed in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
+        << " " << msg.utf8_str().data();
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Settings written by the windows under test never reach the user's store.
     qx::test::ScopedConfigDir config;
+    wxSetAssertHandler(FailOnWxAssert);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "cannot start wx (is DISPLAY set? run under xvfb-run)\n");
