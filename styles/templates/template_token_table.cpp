@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "foundation/util/char_tables.h"
+
 namespace qx {
 namespace {
 
@@ -24,13 +26,6 @@ constexpr RoleSlot kRoleSlots[] = {
 constexpr const char* kRecordIdDisplay = "<Record ID>";
 constexpr const char* kCitationNumberHiddenDisplay = "<Citation Number --->";
 
-// Letter case folding of the ANSI code page for token comparison.
-unsigned char FoldCase(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    return c;
-}
 
 }  // namespace
 
@@ -122,8 +117,7 @@ TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std
             continue;
         bool equal = true;
         for (std::size_t i = 0; i < token.size() && equal; ++i)
-            equal = FoldCase(static_cast<unsigned char>(token[i])) ==
-                    FoldCase(static_cast<unsigned char>(text[position + i]));
+            equal = CharToUpper(token[i]) == CharToUpper(text[position + i]);
         if (equal) {
             best.length = token.size();
             best.code = TemplateTokenTable::CodeOfSlot(slot);

@@ -210,6 +210,9 @@ std::vector<ConversionCase> ConversionCases()
          "<05 Medium Designator><20 Year>",
          "<05 Medium Designator>" + Stored(FieldTemplateCode(20)),
          "<05 Medium Designator><20 Year>"},
+        {"accented letters compare without case", false,
+         [](int field) { return field == 1 ? std::string("T\xEDtulo") : DefaultLabel(field); },
+         "<01 T\xCDTULO>", f1, "<01 T\xEDtulo>"},
         {"escaped token stays text", false, DefaultLabel, "\\<Date>", "\\<Date>", "\\<Date>"},
         // A stored token the workform cannot show keeps a display form that converts back.
         {"unused field survives the editor", false, SmallWorkformLabel,
