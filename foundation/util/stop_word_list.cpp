@@ -1,6 +1,7 @@
 #include "foundation/util/stop_word_list.h"
 
 #include "foundation/util/text_spans.h"
+#include "platform/archive.h"
 
 namespace qx {
 
@@ -21,6 +22,20 @@ StopWordList::StopWordList(std::string_view text)
         m_words.emplace_back(text.substr(from, end - from));
         from = end + 1;
     }
+}
+
+void StopWordList::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_words.size()));
+        for (const std::string& word : m_words) ar << word;
+        return;
+    }
+    const uint32_t count = ar.ReadCount();
+    ar.RequireBytes(count);  // every word takes at least its length byte
+    std::vector<std::string> words(count);
+    for (std::string& word : words) ar >> word;
+    m_words = std::move(words);
 }
 
 int StopWordList::Find(const char* text, std::size_t length) const

@@ -8,6 +8,8 @@
 
 namespace qx {
 
+class CArchive;
+
 class StopWordList {
 public:
     // No words.
@@ -27,6 +29,11 @@ public:
     int Find(const char* text, std::size_t length) const;
 
     bool operator==(const StopWordList&) const = default;
+
+    // The framework's string array form: a count (CArchive::WriteCount), then each word in
+    // the string form. A damaged count or word throws CArchiveException; the list is then
+    // left as it was.
+    void Serialize(CArchive& ar);
 
 private:
     std::vector<std::string> m_words;

@@ -1,0 +1,11 @@
+#include "database/index/sort_spec_setting.h"
+
+namespace qx::settings {
+
+CProfileSortSpec CustomSort("Database Settings", "Custom Sort", [] {
+    SortSpec spec;
+    spec.AddKey(SortSpecKey(kSortKeyAuthor, 1));
+    return spec;
+});
+
+}  // namespace qx::settings

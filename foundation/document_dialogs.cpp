@@ -1,0 +1,67 @@
+#include "foundation/document_dialogs.h"
+
+#include "platform/docview/doc_host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace qx {
+namespace {
+
+FilePropertiesRunner& PropertiesRunner()
+{
+    static FilePropertiesRunner runner;
+    return runner;
+}
+
+RenameFileRunner& RenameRunner()
+{
+    static RenameFileRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void SetFilePropertiesRunner(FilePropertiesRunner runner)
+{
+    PropertiesRunner() = std::move(runner);
+}
+
+void SetRenameFileRunner(RenameFileRunner runner)
+{
+    RenameRunner() = std::move(runner);
+}
+
+bool RunFilePropertiesSheet(FileProperties& properties)
+{
+    return PropertiesRunner() ? PropertiesRunner()(properties) : true;
+}
+
+std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path)
+{
+    if (!RenameRunner())
+        return std::nullopt;
+    return RenameRunner()(path);
+}
+
+std::filesystem::path ReplaceFileName(const std::filesystem::path& path, const std::string& newName)
+{
+    const std::string ext = path.extension().string();
+    std::string name = newName;
+    if (!ext.empty() && !EndsWithNoCase(name, ext))
+        name += ext;
+    return path.parent_path() / name;
+}
+
+unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName)
+{
+    if (newName.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return kMsgBadFileNameChars;
+    std::error_code ec;
+    if (std::filesystem::exists(ReplaceFileName(path, newName), ec))
+        return kMsgRenameTargetExists;
+    return 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,65 @@
+// The program's frames: one wxAuiMDIChildFrame per document window inside the main
+// wxAuiMDIParentFrame, made by WxFrameFactory, and the routing of menu commands and update
+// events from the main frame to the active child's view, document and template, then to the
+// application.
+//
+// A view shown in a child frame is a wx window (its parent is FrameWindow(frame)) that is also
+// a CView; the window system deletes it with its frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <wx/aui/tabmdi.h>
+
+#include "platform/docview/doc_host.h"
+#include "platform/docview/frame.h"
+
+namespace qx {
+
+class CMDIChildFrame : public wxAuiMDIChildFrame, public CFrame {
+public:
+    CMDIChildFrame(wxAuiMDIParentFrame* parent, const std::string& title);
+
+    void ActivateFrame() override;
+    void ShowFrame(bool visible) override;
+    bool IsFrameVisible() const override;
+    void SetFrameTitle(const std::string& title) override;
+    std::string GetFrameTitle() const override;
+
+protected:
+    void DestroyWindow() override;
+
+private:
+    void OnCloseWindow(wxCloseEvent& event);
+};
+
+// The wx window a view made for `frame` takes as its parent.
+wxWindow* FrameWindow(CFrame& frame);
+
+class WxFrameFactory : public FrameFactory {
+public:
+    using FrameMaker = std::function<CMDIChildFrame*(wxAuiMDIParentFrame* parent, CDocTemplate& tmpl, CDocument& doc)>;
+
+    explicit WxFrameFactory(wxAuiMDIParentFrame* parent) : m_parent(parent) {}
+    // Frames of templates whose frame class is `name` are made by `maker`; other names get the
+    // plain CMDIChildFrame.
+    void RegisterFrameClass(const std::string& name, FrameMaker maker);
+    CFrame* CreateFrame(CDocTemplate& tmpl, CDocument& doc) override;
+
+private:
+    wxAuiMDIParentFrame* m_parent;
+    std::map<std::string, FrameMaker> m_makers;
+};
+
+// The active child frame of `parent` as a CFrame, or null.
+CFrame* ActiveDocFrame(wxAuiMDIParentFrame* parent);
+
+// Runs command `id` through the active child frame (view, document, template, frame), then
+// `app`; false when nobody handles it.
+bool RouteCommand(wxAuiMDIParentFrame* parent, CCmdTarget* app, unsigned id);
+// Sets the enabled, checked and text state of `event` the same way.
+void RouteUpdateUI(wxAuiMDIParentFrame* parent, CCmdTarget* app, wxUpdateUIEvent& event);
+
+}  // namespace qx

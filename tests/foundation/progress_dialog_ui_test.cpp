@@ -1,0 +1,99 @@
+// The progress window and the idle timer on a real display.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <thread>
+
+#include "foundation/util/idle_timer_task.h"
+#include "foundation/util/idle_timer_ui.h"
+#include "foundation/util/progress_dialog_ui.h"
+
+namespace qx {
+namespace {
+
+TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
+{
+    wxFrame owner(nullptr, wxID_ANY, "owner");
+    owner.Show();
+    int64_t now = 0;
+    int steps = 0;
+    {
+        CProgressDialog dialog(0, 1000, "Searching Database...", &owner, [&] { return now; });
+        EXPECT_FALSE(owner.IsEnabled());
+        EXPECT_FALSE(dialog.IsShown());
+        EXPECT_EQ(dialog.GetTitle(), "Searching Database...");
+        // A fake operation: 10 ms a step on the fake clock; the user presses Stop once the
+        // window is up.
+        bool clicked = false;
+        for (int pos = 1; pos <= 1000; ++pos) {
+            now += 10;
+            if (!dialog.UpdateProgress(pos))
+                break;
+            ++steps;
+            if (dialog.IsShown() && !clicked) {
+                EXPECT_GE(now, 500);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                dialog.GetEventHandler()->AddPendingEvent(click);
+                clicked = true;
+            }
+        }
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(dialog.IsStopped());
+        EXPECT_FALSE(dialog.UpdateProgress(1000));  // sticky
+        EXPECT_TRUE(dialog.IsShown());              // the caller closes it
+        EXPECT_EQ(dialog.GetBarPosition(), 10000);
+    }
+    EXPECT_LT(steps, 60);
+    EXPECT_TRUE(owner.IsEnabled());
+}
+
+TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
+{
+    wxFrame owner(nullptr, wxID_ANY, "owner");
+    owner.Show();
+    owner.Disable();
+    int64_t now = 0;
+    {
+        CProgressDialog dialog(0, 10, "Copying...", &owner, [&] { return now; });
+        for (int pos = 1; pos <= 10; ++pos) {
+            now += 100;  // 30 percent done before the 500 ms mark
+            EXPECT_TRUE(dialog.UpdateProgress(pos));
+        }
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    EXPECT_FALSE(owner.IsEnabled());
+}
+
+struct CountingTask : IdleTimerTask {
+    void OnTimer() override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST(IdleTimerUi, TasksRunOnTheTimer)
+{
+    InstallIdleTimer();
+    CountingTask always, idle;
+    always.AddAlways();
+    idle.AddIdle();
+    // Until three ticks ran (about 300 ms), or give up after 5 s on a very busy machine.
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(5);
+    while (always.ticks < 3 && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(always.ticks, 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));  // 100 ms apart
+    EXPECT_GE(idle.ticks, 1);
+    always.RemoveAlways();
+    idle.RemoveIdle();
+    EXPECT_FALSE(IdleTimerTask::TimerRunning());
+    UninstallIdleTimer();
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,40 @@
+#include "output/text_output_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/output/writer_driver.h"
+
+namespace qx {
+namespace {
+
+using test::DriveWriter;
+using test::WriteIn;
+
+TEST(TextOutputWriterTest, LineEndsAndSpaceAfter) {
+    struct Case {
+        const char* name;
+        int spaceAfter;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"paragraph, no space after", 0, "one\rtwo", "one\r\ntwo"},
+        {"space after 2 adds two blank lines", 2, "one\r", "one\r\n\r\n\r\n"},
+        {"space after 3", 3, "a\r", "a\r\n\r\n\r\n\r\n"},
+        {"page-break code adds nothing", 4, "a\r", "a\r\n"},
+        {"negative adds nothing", -1, "a\r", "a\r\n"},
+        {"line break, no extra lines", 2, "a\nb", "a\r\nb"},
+        {"tab, page break and byte 11 pass", 0, "a\tb\fc\vd\xe9", "a\tb\fc\vd\xe9"},
+    };
+    for (const Case& c : cases) {
+        TextOutputWriter writer;
+        const std::string out = DriveWriter(writer, [&](StyledOutputSink& sink) {
+            sink.m_currentParagraph.spaceAfter = c.spaceAfter;
+            WriteIn(sink, SinkStyle::kBold, c.text);
+        });
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace qx
