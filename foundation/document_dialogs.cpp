@@ -45,15 +45,6 @@ std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path
     return RenameRunner()(path);
 }
 
-std::filesystem::path ReplaceFileName(const std::filesystem::path& path, const std::string& newName)
-{
-    const std::string ext = path.extension().string();
-    std::string name = newName;
-    if (!ext.empty() && !EndsWithNoCase(name, ext))
-        name += ext;
-    return path.parent_path() / name;
-}
-
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName)
 {
     if (newName.find_first_of("\\/:*?\"<>|") != std::string::npos)

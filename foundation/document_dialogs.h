@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/util/paths.h"
+
 namespace qx {
 
 // The fields of the sheet's "General" page.
@@ -35,9 +37,6 @@ inline constexpr unsigned kMsgBadFileNameChars = 4110;  // "A filename cannot co
 inline constexpr unsigned kMsgRenameTargetExists = 4111;  // "Cannot rename %1 to %2: ..."
 inline constexpr size_t kMaxNewFileName = 63;
 
-// The path that renaming `path` to `newName` gives: the new name in the same folder, with the
-// old extension appended unless the new name already ends in it (letter case ignored).
-std::filesystem::path ReplaceFileName(const std::filesystem::path& path, const std::string& newName);
 // 0 when `newName` may replace the file name of `path`; kMsgBadFileNameChars when it holds one
 // of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at the new path.
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName);

@@ -9,6 +9,7 @@
 
 #include "foundation/document_dialogs.h"
 #include "foundation/file_header.h"
+#include "foundation/settings_table.h"
 #include "platform/archive.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
@@ -22,9 +23,7 @@ constexpr unsigned kReadWriteExclusive = CFile::modeReadWrite | CFile::shareExcl
 constexpr unsigned kReadDenyWrite = CFile::modeRead | CFile::shareDenyWrite;
 constexpr const char* kReadOnlySuffix = " (Read-Only)";
 
-bool g_openFilesReadOnly = false;
-
-void Report(const std::filesystem::path& path, const std::exception* error, bool saving, unsigned defaultId)
+void Report(const std::filesystem::path& path, std::exception* error, bool saving, unsigned defaultId)
 {
     GetDocViewHost().ReportSaveLoadException(path, error, saving, defaultId);
 }
@@ -176,7 +175,7 @@ bool CFileBasedDocument::OnNewDocument()
 
 bool CFileBasedDocument::OnOpenDocument(const std::filesystem::path& path)
 {
-    return OpenFile(path, g_openFilesReadOnly ? kOpenReadOnly : 0);
+    return OpenFile(path, settings::OpenFilesReadOnly.Get() ? kOpenReadOnly : 0);
 }
 
 bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned flags)
@@ -223,7 +222,7 @@ bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned fl
         }
         SetModifiedFlag(false);
         return true;
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         file.Abort();
         DeleteContents();
         Report(path, &e, false, framework_msg::kFailedToOpenDoc);
@@ -248,7 +247,7 @@ bool CFileBasedDocument::OnSaveDocument(const std::filesystem::path& path)
             SaveWholeFile(path);
         else if (!SaveInPlace(path))
             return false;
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         Report(path, &e, true, framework_msg::kFailedToSaveDoc);
         return false;
     }
@@ -341,7 +340,7 @@ void CFileBasedDocument::OnCloseDocument()
     CQFile& file = GetStorageFile();
     try {
         file.Close();
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         Report(file.GetPath(), &e, true, framework_msg::kFailedToSaveDoc);
     }
     if (m_bAutoDelete)
@@ -406,7 +405,7 @@ void CFileBasedDocument::OnFileRename()
     try {
         file.Close();
         file.Rename(newPath);
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         // Nothing moved: the document goes on with its old file.
         Report(newPath, &e, true, framework_msg::kInvalidFileName);
         ReopenStorage(oldPath);
@@ -415,16 +414,6 @@ void CFileBasedDocument::OnFileRename()
     if (!ReopenStorage(newPath))
         return;  // reported; the document keeps its contents and can be saved again
     SetPathName(newPath, true);
-}
-
-void CFileBasedDocument::SetOpenFilesReadOnly(bool on)
-{
-    g_openFilesReadOnly = on;
-}
-
-bool CFileBasedDocument::GetOpenFilesReadOnly()
-{
-    return g_openFilesReadOnly;
 }
 
 CQDocument::CQDocument()
@@ -453,7 +442,7 @@ bool CQDocument::OnNewDocument()
             CFileException::Throw(error.m_cause, error.m_lOsError, name);
         SetPathName(name, true);
         return true;
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         file.Abort();
         Report(name, &e, false, framework_msg::kFailedToOpenDoc);
         return false;

@@ -98,15 +98,12 @@ public:
     void SetTitle(const std::string& title) override;
     void SetModifiedFlag(bool modified = true) override;
     bool OnNewDocument() override;
+    // OpenFile, read-only when the "Open Files Read-Only" setting is on.
     bool OnOpenDocument(const std::filesystem::path& path) override;
     bool OnSaveDocument(const std::filesystem::path& path) override;
     void OnCloseDocument() override;
     bool SaveModified() override;
     bool DoFileSave() override;
-
-    // Whether documents open read-only by default (the "Open Files Read-Only" setting).
-    static void SetOpenFilesReadOnly(bool on);
-    static bool GetOpenFilesReadOnly();
 
 private:
     void SaveWholeFile(const std::filesystem::path& path);

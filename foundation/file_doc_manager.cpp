@@ -8,6 +8,8 @@
 #include "platform/docview/document.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
+#include "platform/profile.h"
+#include "platform/settings.h"
 
 namespace qx {
 
@@ -65,7 +67,32 @@ void CFileDocManager::CloseAllDocuments(bool endSession)
     CDocManager::CloseAllDocuments(endSession);
 }
 
-void CFileDocManager::WriteRestoredFiles(const std::vector<std::filesystem::path>&) {}
+namespace {
+
+std::string RestoredFilesEntry(int n)
+{
+    return "file" + std::to_string(n);
+}
+
+}  // namespace
+
+void CFileDocManager::WriteRestoredFiles(const std::vector<std::filesystem::path>& paths)
+{
+    SettingsStore::Default().DeleteTree(ProfileSectionKey(kRestoredFilesSection));
+    for (size_t i = 0; i < paths.size(); ++i)
+        WriteProfileString(kRestoredFilesSection, RestoredFilesEntry(int(i) + 1), paths[i].string());
+}
+
+std::vector<std::filesystem::path> CFileDocManager::ReadRestoredFiles()
+{
+    std::vector<std::filesystem::path> paths;
+    for (int n = 1; n <= kRestoredFilesCount; ++n) {
+        const std::string path = GetProfileString(kRestoredFilesSection, RestoredFilesEntry(n));
+        if (!path.empty())
+            paths.emplace_back(path);
+    }
+    return paths;
+}
 
 std::filesystem::path CFileDocManager::GetInitialDirectory(CDocTemplate*)
 {

@@ -29,11 +29,13 @@ public:
     // The paths that close-all records, latest first: every document with a path and a view
     // whose template has a file-new name; at most kRestoredFilesCount, no duplicates.
     std::vector<std::filesystem::path> RestoredFiles() const;
+    // What the last close-all recorded, in order (for "Reload Last File" at start-up).
+    static std::vector<std::filesystem::path> ReadRestoredFiles();
 
 protected:
     // A document open without a window gets a frame (null when that fails).
     CDocument* ShowOpenDocument(CDocTemplate& tmpl, CDocument* open) override;
-    // Stores the list (replacing what the section held).
+    // Stores the list in the profile, replacing what the section held.
     virtual void WriteRestoredFiles(const std::vector<std::filesystem::path>& paths);
     // The folder file dialogs of `tmpl` start in, and its update after a dialog; the
     // application keeps them in its settings. The defaults keep nothing.

@@ -83,7 +83,7 @@ CDocument* CFileDocTemplate::OpenDocumentFileEx(const std::filesystem::path* pat
         if (open) {
             auto* fileDoc = dynamic_cast<CFileBasedDocument*>(open);
             if ((flags & kOpenRefuseReadOnly) && fileDoc && fileDoc->IsReadOnly()) {
-                const CFileException denied(CFileException::accessDenied, EACCES, *path);
+                CFileException denied(CFileException::accessDenied, EACCES, *path);
                 host.ReportSaveLoadException(*path, &denied, true, framework_msg::kFailedToOpenDoc);
                 return nullptr;
             }

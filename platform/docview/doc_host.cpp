@@ -10,7 +10,7 @@ namespace {
 class SilentHost : public DocViewHost {
 public:
     void ShowMessage(unsigned, const std::string&, const std::string&) override {}
-    void ReportSaveLoadException(const std::filesystem::path&, const std::exception*, bool, unsigned) override {}
+    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool, unsigned) override {}
     int AskSaveChanges(const std::string&) override { return kIdNo; }
     void AddToRecentFileList(const std::filesystem::path&) override {}
     bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override { return false; }

@@ -42,7 +42,7 @@ public:
     // Reports a failed open or save of `path`: `error` (may be null) chooses the message
     // by its kind and cause; `defaultId` is used for anything else. Silent for the user
     // exception, which was reported already.
-    virtual void ReportSaveLoadException(const std::filesystem::path& path, const std::exception* error,
+    virtual void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error,
                                          bool saving, unsigned defaultId) = 0;
     // "Save changes to %1?" Answers kIdYes, kIdNo or kIdCancel.
     virtual int AskSaveChanges(const std::string& name) = 0;

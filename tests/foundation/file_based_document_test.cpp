@@ -10,9 +10,11 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
+#include "foundation/settings_table.h"
 #include "platform/archive.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
+#include "platform/profile.h"
 #include "platform/q_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,7 +36,7 @@ struct Host : DocViewHost {
     std::vector<unsigned> messages;
     fs::path promptAnswer;
     void ShowMessage(unsigned id, const std::string&, const std::string&) override { messages.push_back(id); }
-    void ReportSaveLoadException(const fs::path&, const std::exception* e, bool saving, unsigned id) override
+    void ReportSaveLoadException(const fs::path&, std::exception* e, bool saving, unsigned id) override
     {
         if (dynamic_cast<const CUserException*>(e))
             return;
@@ -109,10 +111,6 @@ struct HintListener : NotificationListener {
     std::vector<uint32_t> hints;
 };
 
-struct RecordingManager : CFileDocManager {
-    std::vector<fs::path> written;
-    void WriteRestoredFiles(const std::vector<fs::path>& paths) override { written = paths; }
-};
 
 Bytes ReadAll(const fs::path& path)
 {
@@ -169,7 +167,7 @@ protected:
         SetFrameFactory(nullptr);
         SetFilePropertiesRunner(nullptr);
         SetRenameFileRunner(nullptr);
-        CFileBasedDocument::SetOpenFilesReadOnly(false);
+        settings::OpenFilesReadOnly.Set(0);
     }
     NoteDoc* NewNote(const std::string& body, const fs::path& path)
     {
@@ -184,10 +182,11 @@ protected:
 
     Host host;
     HeadlessFrameFactory frames;
-    RecordingManager manager;
+    CFileDocManager manager;
     CFileDocTemplate* noteTemplate = nullptr;
     CFileDocTemplate* listTemplate = nullptr;
     test::TempDir dir;
+    test::ScopedConfigDir config;
 };
 
 TEST_F(FileDocumentTest, SavedStreamDocumentHasTheCommonHeaderAndReopens)
@@ -328,7 +327,7 @@ TEST_F(FileDocumentTest, ReadOnlyOpensAndASecondWriterGetsTheSharingViolation)
     EXPECT_EQ(host.reports[0].fileCause, CFileException::sharingViolation);
     FrameOf(writer)->OnClose();
 
-    CFileBasedDocument::SetOpenFilesReadOnly(true);
+    settings::OpenFilesReadOnly.Set(1);
     auto* reader = static_cast<NoteDoc*>(manager.OpenDocumentFile(path));
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->IsReadOnly());
@@ -445,8 +444,10 @@ TEST_F(FileDocumentTest, RestoredFilesAndFileDialogExtensions)
     ASSERT_TRUE(unrecorded->DoSave(dir.File("q.qzz")));
     (void)a;
 
+    WriteProfileString(CFileDocManager::kRestoredFilesSection, "file9", "stale");
     manager.CloseAllDocuments(false);
-    EXPECT_EQ(manager.written, (std::vector<fs::path>{dir.File("list.qjl"), dir.File("b.qwf"), dir.File("a.qwf")}));
+    EXPECT_EQ(CFileDocManager::ReadRestoredFiles(),
+              (std::vector<fs::path>{dir.File("list.qjl"), dir.File("b.qwf"), dir.File("a.qwf")}));
     hold.Reset();
 
     struct Case {
