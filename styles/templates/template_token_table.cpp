@@ -84,6 +84,7 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
                                            const FieldLabelSource& fieldLabel)
 {
     m_slots = {};
+    m_ignoreCase = true;
     m_slots[0] = kRecordIdDisplay;
     for (int field = kFirstTemplateField; field <= kLastTemplateField; ++field) {
         const std::string label = fieldLabel(field);
@@ -100,6 +101,7 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
 void TemplateTokenTable::BuildStoredTable()
 {
     m_slots = {};
+    m_ignoreCase = false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         m_slots[slot] = StoredToken(CodeOfSlot(slot));
 }
@@ -117,7 +119,9 @@ TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std
             continue;
         bool equal = true;
         for (std::size_t i = 0; i < token.size() && equal; ++i)
-            equal = CharToUpper(token[i]) == CharToUpper(text[position + i]);
+            equal = token[i] == text[position + i] ||
+                    (table.IgnoresCase() &&
+                     CharToUpper(token[i]) == CharToUpper(text[position + i]));
         if (equal) {
             best.length = token.size();
             best.code = TemplateTokenTable::CodeOfSlot(slot);
