@@ -1,6 +1,7 @@
 // SetSize of the framework's growable arrays, over std::vector: new elements are
 // value-initialised (zero-filled runs, empty strings), 0 frees the buffer, and growth reserves
-// the larger of the new size and capacity + grow-by (grow-by 0: exactly the new size).
+// the larger of the new size and capacity + grow-by. With grow-by 0 the vector grows in its
+// own amortised steps, so appending one element at a time stays linear.
 #pragma once
 
 #include <algorithm>
@@ -20,8 +21,8 @@ void SetArraySize(std::vector<T>& elements, int count, int growBy, int& storedGr
         return;
     }
     const size_t n = static_cast<size_t>(count);
-    if (n > elements.capacity())
-        elements.reserve(std::max(n, elements.capacity() + static_cast<size_t>(std::max(storedGrowBy, 0))));
+    if (n > elements.capacity() && storedGrowBy > 0)
+        elements.reserve(std::max(n, elements.capacity() + static_cast<size_t>(storedGrowBy)));
     elements.resize(n);
 }
 

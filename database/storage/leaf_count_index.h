@@ -49,6 +49,7 @@ private:
     friend class BTree;
     std::vector<Entry> m_entries;
     BTree* m_tree = nullptr;
+    mutable size_t m_hint = 0;  // where the last search ended: changes come leaf by leaf
 };
 
 }  // namespace qx
