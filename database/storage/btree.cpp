@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
@@ -15,19 +16,35 @@ constexpr int kRootRoomAtMaxHeight = 2 * (static_cast<int>(kMaxItemLength) + 2);
 
 }  // namespace
 
+PageStore::~PageStore()
+{
+    for (BTree* tree : m_trees)
+        tree->m_file = nullptr;
+}
+
 BTree::~BTree()
 {
-    if (m_file)
-        m_file->ForgetOwner(this);
+    Bind(nullptr);
     if (m_leafCounts && m_leafCounts->m_tree == this)
         m_leafCounts->m_tree = nullptr;
 }
 
+void BTree::Bind(PageStore* file)
+{
+    if (m_file == file)
+        return;
+    if (m_file) {
+        m_file->ForgetOwner(this);
+        std::erase(m_file->m_trees, this);
+    }
+    m_file = file;
+    if (m_file)
+        m_file->m_trees.push_back(this);
+}
+
 void BTree::Attach(PageStore* file)
 {
-    if (m_file && m_file != file)
-        m_file->ForgetOwner(this);
-    m_file = file;
+    Bind(file);
     m_header = BTreeHeader{};
 }
 

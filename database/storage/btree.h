@@ -56,7 +56,7 @@ struct BTreeHeader {
 
 class BTree {
 public:
-    explicit BTree(PageStore* file = nullptr) : m_file(file) {}
+    explicit BTree(PageStore* file = nullptr) { Bind(file); }
     // Cached pages forget this tree as their owner; the pages themselves stay in the file.
     virtual ~BTree();
     BTree(const BTree&) = delete;
@@ -147,6 +147,9 @@ private:
         int storedCount = 0;
     };
 
+    friend class PageStore;
+    // Moves the tree from its store (whose cached pages forget it) to another one, or none.
+    void Bind(PageStore* file);
     void CheckItem(ItemBytes item, bool wholeItem) const;
     int SearchNode(const NodeView& node, ItemBytes key, bool& found) const;
     // Descends to the leaf for key, recording the branch pages on the way.
@@ -174,7 +177,7 @@ private:
     void RecountLeaf(const PageRef& leaf);
     [[noreturn]] void Damaged(const char* what) const;
 
-    PageStore* m_file;
+    PageStore* m_file = nullptr;
     BTreeHeader m_header;
     LeafCountIndex* m_leafCounts = nullptr;
 };

@@ -39,9 +39,13 @@ LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 
 int LeafCountIndex::Find(uint32_t leaf) const
 {
+    if (m_hint < m_entries.size() && m_entries[m_hint].page == leaf)
+        return static_cast<int>(m_hint);
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].page == leaf)
+        if (m_entries[i].page == leaf) {
+            m_hint = i;
             return static_cast<int>(i);
+        }
     return -1;
 }
 

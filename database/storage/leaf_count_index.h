@@ -91,6 +91,7 @@ private:
     std::vector<Entry> m_entries;
     BTree* m_tree = nullptr;
     bool m_checked = false;  // the entries were built here or passed the header check
+    mutable size_t m_hint = 0;  // where the last search ended: changes come leaf by leaf
 };
 
 }  // namespace qx

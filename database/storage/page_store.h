@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "database/storage/page_ref.h"
 
@@ -17,7 +18,12 @@ class BTree;
 
 class PageStore {
 public:
-    virtual ~PageStore() = default;
+    PageStore() = default;
+    PageStore(const PageStore&) = delete;
+    PageStore& operator=(const PageStore&) = delete;
+    // Trees still attached are detached (they answer damage "tree without a file" if used), so
+    // a tree may outlive its store.
+    virtual ~PageStore();
 
     // The page at offset, pinned, its owner set to owner. With read, the image is the stored
     // one; without, the image is whatever the buffer held (the caller overwrites it).
@@ -30,6 +36,10 @@ public:
     virtual void ForgetOwner(const BTree* owner) = 0;
     // The path named in damage reports.
     virtual const std::filesystem::path& DamagePath() const = 0;
+
+private:
+    friend class BTree;
+    std::vector<BTree*> m_trees;  // trees attached to this store
 };
 
 }  // namespace qx

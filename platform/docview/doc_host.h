@@ -24,8 +24,8 @@ inline constexpr unsigned kFailedToSaveDoc = 61698;
 inline constexpr unsigned kAskToSave = 61699;
 inline constexpr unsigned kFailedToCreateDoc = 61700;
 inline constexpr unsigned kSaveFileTitle = 61441;  // "Save As" dialog title
-inline constexpr unsigned kSaveFileCopyTitle = 61442;
-inline constexpr unsigned kOpenFileTitle = 61443;
+inline constexpr unsigned kSaveFileCopyTitle = 61442;  // "Save Copy As"
+inline constexpr unsigned kOpenFileTitle = 61440;
 }  // namespace framework_msg
 
 // Answers of the Yes/No/Cancel question, as the framework numbers them.

@@ -91,6 +91,33 @@ TEST(BTree, OneItemLeafHasTheDocumentedBytes)
     EXPECT_EQ(LoadU16(page + 2044), 0x19);
 }
 
+TEST(BTree, HeaderArchivesAs22Bytes)
+{
+    Fixture f;
+    f.tree.SetHeader({0x0400, 0x0C00, 0x1400, 7, 3, 2});
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        f.tree.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<uint8_t> expected{0x00, 0x04, 0, 0, 0x00, 0x0C, 0, 0, 0x00, 0x14, 0, 0,
+                                        7,    0,    0, 0, 3,    0,    0, 0, 2,    0};
+    EXPECT_EQ(file.Bytes(), expected);
+    CMemFile stored(file.Bytes());
+    CArchive ar(&stored, CArchive::load);
+    TextTree copy;
+    copy.Serialize(ar);
+    EXPECT_EQ(copy.Header(), f.tree.Header());
+    // A height past the limit, or a root without height, is damage.
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0},
+                                            std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
+        CMemFile damaged(bad);
+        CArchive in(&damaged, CArchive::load);
+        EXPECT_THROW(copy.Serialize(in), CDatabaseDamageException);
+    }
+}
+
 TEST(BTree, OverflowMovesItemsIntoTheNextLeafBeforeSplitting)
 {
     Fixture f;

@@ -95,8 +95,10 @@ public:
     }
     static std::vector<uint8_t> Key(const std::string& key, uint16_t tie)
     {
-        auto item = Item(key, tie, "");
-        item.resize(item.size() - 2);
+        std::vector<uint8_t> item(key.begin(), key.end());
+        item.push_back(0);
+        item.push_back(static_cast<uint8_t>(tie));
+        item.push_back(static_cast<uint8_t>(tie >> 8));
         return item;
     }
 

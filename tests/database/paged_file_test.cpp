@@ -220,8 +220,6 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     EXPECT_EQ(std::count(tail.begin() + 5, tail.end(), 0), 1275);
 
     // Rewriting reuses the overflow slot; shrinking abandons it for good.
-    std::reverse(page.Image(), page.Image() + kPageSize);
-    std::reverse(page.Image(), page.Image() + kPageSize);
     page.MarkDirty();
     file.FlushHeader();
     EXPECT_EQ(file.GetLength(), 1024u + 2 * 1280);
@@ -368,6 +366,13 @@ TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
     }
     PageCache::Instance().ForEachPage(file, [](PageBuffer& page) { EXPECT_EQ(page.owner, nullptr); });
     file.Close();  // writes the pages without touching the destroyed tree
+
+    // The other way round: a tree that outlives its file is detached, not left dangling.
+    auto other = std::make_unique<BTPagedFile>(0x8002, 1030);
+    TextTree tree(other.get());
+    other.reset();
+    EXPECT_EQ(tree.File(), nullptr);
+    EXPECT_THROW(tree.Insert(TextTree::Item("a", 0, "x")), CDatabaseDamageException);
 }
 
 // Model test over real files: random changes checked against std::map, the file closed and
