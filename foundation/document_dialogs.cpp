@@ -1,6 +1,6 @@
 #include "foundation/document_dialogs.h"
 
-#include "platform/docview/doc_host.h"
+#include "foundation/util/paths.h"
 
 #include <algorithm>
 #include <cctype>

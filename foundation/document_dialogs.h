@@ -38,7 +38,7 @@ inline constexpr unsigned kMsgRenameTargetExists = 4111;  // "Cannot rename %1 t
 inline constexpr size_t kMaxNewFileName = 63;
 
 // 0 when `newName` may replace the file name of `path`; kMsgBadFileNameChars when it holds one
-// of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at the new path.
+// of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at ReplaceFileName (path, newName).
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName);
 
 }  // namespace qx

@@ -52,7 +52,8 @@ inline int NodeCapacity(uint8_t type) { return type == kLeafNode ? kLeafCapacity
 inline uint32_t NodeItemsAt(uint8_t type) { return type == kLeafNode ? kLeafItemsAt : kBranchItemsAt; }
 
 // A view of a node in a page image. Accessors trust the image; Validate() must have accepted
-// it (nodes read from disk are validated by BTree::GetNode before any access).
+// it (nodes read from disk are validated by BTree::GetNode before any access). Item, Key and
+// Child need 0 <= j < Count(): an index kept from elsewhere (a saved cursor) is checked first.
 class NodeView {
 public:
     explicit NodeView(uint8_t* image) : m_image(image) {}

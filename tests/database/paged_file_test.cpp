@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <random>
@@ -375,6 +376,52 @@ TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
     EXPECT_THROW(tree.Insert(TextTree::Item("a", 0, "x")), CDatabaseDamageException);
 }
 
+// A write that fails part-way through a flush loses nothing: pages not yet written stay dirty,
+// and the next flush writes them.
+TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
+{
+    struct FailingFile : TreeFile {
+        int writesLeft = -1;  // -1: never fail
+        void Write(const void* buffer, unsigned count) override
+        {
+            if (writesLeft == 0)
+                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
+            if (writesLeft > 0)
+                --writesLeft;
+            TreeFile::Write(buffer, count);
+        }
+    };
+    std::map<std::string, std::string> model;
+    {
+        FailingFile file;
+        file.SetPath(path);
+        file.SetCompressed(true);
+        file.Create();
+        ASSERT_TRUE(file.Open(path, true));
+        for (int n = 0; n < 400; ++n) {
+            const std::string key = "k" + std::to_string(n * 37 % 1000);
+            model[key] = std::string(n % 90, 'v');
+            file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+        }
+        file.writesLeft = 5;
+        try {
+            file.FlushHeader();
+            ADD_FAILURE() << "flush did not fail";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
+        int dirty = 0;
+        PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
+        EXPECT_GT(dirty, 0);
+        file.writesLeft = -1;
+        file.Close();
+    }
+    TreeFile file;
+    ASSERT_TRUE(file.Open(path, true, CFile::modeRead));
+    ASSERT_EQ(CheckBTree(file.tree), "");
+    EXPECT_EQ(file.tree.Header().itemCount, model.size());
+}
+
 // Model test over real files: random changes checked against std::map, the file closed and
 // opened again between rounds, compressed and not, with a small page limit so that pages are
 // evicted and read back in the middle of operations.
@@ -385,6 +432,7 @@ TEST_P(PagedTreeModel, SurvivesReopening)
     const bool compressed = GetParam();
     std::mt19937 random(11);
     std::map<std::string, std::string> model;
+    int rising = 0;
     {
         TreeFile file;
         file.SetPath(path);
@@ -399,8 +447,11 @@ TEST_P(PagedTreeModel, SurvivesReopening)
         file.tree.SetLeafCountIndex(&counts);
         ASSERT_EQ(file.tree.Header().itemCount, model.size());
         for (int op = 0; op < 600; ++op) {
-            const std::string key = std::to_string(random() % 3000) + std::string(random() % 60, 'k');
-            const std::string payload(random() % 500, static_cast<char>('a' + random() % 26));
+            // Random keys, or a rising run at the end of the tree; items up to the size limit.
+            const std::string key = random() % 4 == 0 ? "~" + std::to_string(100000 + rising++)
+                                                      : std::to_string(random() % 3000) + std::string(random() % 200, 'k');
+            const size_t room = kMaxItemLength - key.size() - 5;
+            const std::string payload(std::min<size_t>(room, random() % 800), static_cast<char>('a' + random() % 26));
             if (random() % 3 != 0) {
                 file.tree.InsertOrReplace(TextTree::Item(key, 0, payload));
                 model[key] = payload;
@@ -411,7 +462,7 @@ TEST_P(PagedTreeModel, SurvivesReopening)
                 ASSERT_EQ(file.tree.Remove(TextTree::Key(it->first, 0)), 0);
                 model.erase(it);
             }
-            if (op % 50 == 0) {
+            if (op % 10 == 0) {
                 ASSERT_EQ(CheckBTree(file.tree), "") << "round " << round << " op " << op;
             }
         }

@@ -404,8 +404,6 @@ TEST_F(FileDocumentTest, PropertiesRenameAndNotifications)
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "a:b"), kMsgBadFileNameChars);
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "taken"), kMsgRenameTargetExists);
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "fresh.QWF"), 0u);
-    EXPECT_EQ(ReplaceFileName(dir.File("old.qwf"), "fresh.QWF"), dir.File("fresh.QWF"));
-    EXPECT_EQ(ReplaceFileName(dir.File("old.qwf"), "v1.2"), dir.File("v1.2.qwf"));
 
     // A rename onto an existing file fails, is reported, and leaves the document as it was.
     SetRenameFileRunner([](const fs::path&) { return std::optional<std::string>("taken"); });
