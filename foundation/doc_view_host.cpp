@@ -15,6 +15,12 @@ void StandardDocViewHost::ReportSaveLoadException(const std::filesystem::path& p
                                                   bool saving, unsigned defaultId)
 {
     // Our reports take the framework's exceptions; anything else gets the default message.
+    // A file held by another writer (the advisory lock of a share mode) says so.
+    if (auto* file = dynamic_cast<CFileException*>(error);
+        file && (file->m_cause == CFileException::sharingViolation || file->m_cause == CFileException::lockViolation)) {
+        ShowMessage(framework_msg::kFileSharing, GetFileTitle(path), {});
+        return;
+    }
     ReportFileException(path, dynamic_cast<CException*>(error), saving, defaultId);
 }
 

@@ -12,7 +12,8 @@ class StandardDocViewHost : public DocViewHost {
 public:
     // The string table's entry, %1 and %2 replaced, in an OK box with the error icon.
     void ShowMessage(unsigned messageId, const std::string& arg1, const std::string& arg2) override;
-    // ReportFileException: nothing for the user exception; the message chosen by cause.
+    // ReportFileException: nothing for the user exception; the message chosen by cause; a
+    // sharing or lock violation (a file another writer holds) gets the sharing message.
     void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error, bool saving,
                                  unsigned defaultId) override;
     int AskSaveChanges(const std::string& name) override;

@@ -23,6 +23,7 @@ inline constexpr unsigned kFailedToOpenDoc = 61697;
 inline constexpr unsigned kFailedToSaveDoc = 61698;
 inline constexpr unsigned kAskToSave = 61699;
 inline constexpr unsigned kFailedToCreateDoc = 61700;
+inline constexpr unsigned kFileSharing = 61771;  // the file is held by another writer
 inline constexpr unsigned kSaveFileTitle = 61441;  // "Save As" dialog title
 inline constexpr unsigned kSaveFileCopyTitle = 61442;  // "Save Copy As"
 inline constexpr unsigned kOpenFileTitle = 61440;

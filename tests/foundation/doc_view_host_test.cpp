@@ -1,6 +1,8 @@
 // The document layer's host over the prompt service and the string table.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "foundation/doc_view_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
@@ -26,6 +28,12 @@ TEST(StandardDocViewHost, MessagesReportsAndTheSaveQuestion)
     host.ReportSaveLoadException("/d/x.qwf", &format, false, framework_msg::kFailedToOpenDoc);
     ASSERT_EQ(prompt.Shown().size(), 2u);
     EXPECT_NE(prompt.Shown()[1].text.find("x.qwf"), std::string::npos);
+
+    CFileException held(CFileException::sharingViolation, EWOULDBLOCK, "/d/x.qwf");
+    host.ReportSaveLoadException("/d/x.qwf", &held, false, framework_msg::kFailedToOpenDoc);
+    ASSERT_EQ(prompt.Shown().size(), 3u);
+    EXPECT_EQ(prompt.Shown()[2].text,
+              "A sharing violation occurred while accessing x.qwf: another window or program has it open.");
 
     prompt.Answer({IDCANCEL});
     EXPECT_EQ(host.AskSaveChanges("notes.qwf"), kIdCancel);
