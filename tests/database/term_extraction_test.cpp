@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "database/index/language_sort.h"
+#include "tests/database/key_hex.h"
 
 namespace qx {
 namespace {
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char cell[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(cell, sizeof cell, out.empty() ? "%02X" : " %02X", c);
-        out += cell;
-    }
-    return out;
-}
+using test::KeyHex;
 
 CStyledString Styled(const std::string& text, uint8_t charSet = 0, const char* face = "", uint16_t style = 0,
                      uint8_t sourceSet = 0)
@@ -147,10 +139,10 @@ TEST_F(TermExtractionTest, LongTextsAreCut)
 
 TEST_F(TermExtractionTest, FlatteningMarksScripts)
 {
-    EXPECT_EQ(Hex(Flatten(Styled("c\xF4te"))), "63 81 F4 74 65");
-    EXPECT_EQ(Hex(Flatten(Styled("ab", 0, "symbol"))), "83 61 83 62");
-    EXPECT_EQ(Hex(Flatten(Styled("a\xE0", 204))), "61 99 E0");
-    EXPECT_EQ(Hex(Flatten(Styled("\x8E", 0, "", 0, 1))), "82 8E");
+    EXPECT_EQ(KeyHex(Flatten(Styled("c\xF4te"))), "63 81 F4 74 65");
+    EXPECT_EQ(KeyHex(Flatten(Styled("ab", 0, "symbol"))), "83 61 83 62");
+    EXPECT_EQ(KeyHex(Flatten(Styled("a\xE0", 204))), "61 99 E0");
+    EXPECT_EQ(KeyHex(Flatten(Styled("\x8E", 0, "", 0, 1))), "82 8E");
     EXPECT_NE(TermKey(Flatten(Styled("abc", 0, "Symbol"))), TermKey("abc"));
 
     const std::pair<FormatRun, uint8_t> markers[] = {
@@ -175,7 +167,7 @@ TEST_F(TermExtractionTest, WordBounds)
         {"a\x81", {0, 1}},
     };
     for (const auto& [text, span] : cases)
-        EXPECT_EQ(FindWordBounds(text.c_str()), span) << Hex(text);
+        EXPECT_EQ(FindWordBounds(text.c_str()), span) << KeyHex(text);
 }
 
 TEST_F(TermExtractionTest, WordPrefixes)
