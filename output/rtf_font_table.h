@@ -44,6 +44,11 @@ private:
     std::vector<RtfFontRecord> m_fonts;
 };
 
+// The family of a face from its name, for systems that do not report one (fontconfig): fixed-
+// pitch names are modern, sans-serif names swiss, serif names roman, script names script,
+// symbol and dingbat faces decorative; anything else don't care. Case is ignored.
+std::uint8_t GuessFontFamily(const std::string& face);
+
 // The provider that RTF writers made without one of their own use; null (the default) gives an
 // empty table. The caller keeps ownership and uninstalls it (passes null) before destroying it.
 void SetDefaultRtfFontProvider(RtfFontProvider* provider);

@@ -46,6 +46,8 @@
 
 namespace qx {
 
+class CDocument;
+
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
@@ -141,6 +143,10 @@ public:
     // Schema stored with the object now being loaded; answers it once, then 0xFFFFFFFF.
     unsigned GetObjectSchema();
     void SetObjectSchema(unsigned schema) { m_nObjectSchema = schema; }
+
+    // The document being loaded or stored, when a document runs the archive: objects archived
+    // after its file header read the stored version through it. Not owned.
+    CDocument* m_pDocument = nullptr;
 
 private:
     // Loads a class or object tag: the class (new or known), or nullptr with *objectIndex set.

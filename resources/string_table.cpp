@@ -9,6 +9,7 @@ namespace {
 const StringTableEntry kEntries[] = {
 #include "resources/strings_framework.inc"
 #include "resources/strings_foundation.inc"
+#include "resources/strings_documents.inc"
 #include "resources/strings_database.inc"
 };
 

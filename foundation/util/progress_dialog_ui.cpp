@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "foundation/util/messages.h"
+
 namespace qx {
 
 CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent,
@@ -35,6 +37,11 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
     SetEscapeId(wxID_CANCEL);  // Escape stops; Enter has no OK button to press
     Bind(wxEVT_BUTTON, &CProgressDialog::OnStop, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CProgressDialog::OnClose, this);
+}
+
+CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent, ProgressClock clock)
+    : CProgressDialog(low, high, LoadResourceString(titleId), parent, std::move(clock))
+{
 }
 
 CProgressDialog::~CProgressDialog()
@@ -70,10 +77,10 @@ void CProgressDialog::OnClose(wxCloseEvent& event)
         event.Veto();
 }
 
-void CProgressDialog::InstallAsProgressFactory(std::function<std::string(unsigned)> titleText)
+void CProgressDialog::InstallAsProgressFactory()
 {
-    SetProgressFactory([titleText = std::move(titleText)](int32_t low, int32_t high, unsigned titleId) {
-        return std::unique_ptr<ProgressReporter>(new CProgressDialog(low, high, titleText ? titleText(titleId) : ""));
+    SetProgressFactory([](int32_t low, int32_t high, unsigned titleId) {
+        return std::unique_ptr<ProgressReporter>(new CProgressDialog(low, high, titleId));
     });
 }
 

@@ -26,15 +26,17 @@ public:
     // `title` is the caption (callers pass the string table's text of their title id).
     CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,
                     ProgressClock clock = SteadyMilliseconds);
+    // The caption is the string table's entry `titleId` (5250 "Searching Database...", ...).
+    CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent = nullptr,
+                    ProgressClock clock = SteadyMilliseconds);
     ~CProgressDialog() override;
 
     bool UpdateProgress(int32_t position) override;
     bool IsStopped() const { return m_stopped; }
     int GetBarPosition() const { return m_bar->GetValue(); }
 
-    // Installs the dialog as the reporter that MakeProgress gives, with `titleText` turning title
-    // ids into captions.
-    static void InstallAsProgressFactory(std::function<std::string(unsigned)> titleText);
+    // Installs the dialog as the reporter that MakeProgress gives (captions by title id).
+    static void InstallAsProgressFactory();
 
 private:
     void OnStop(wxCommandEvent& event);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/object.h"
+
 namespace qx {
 
 class CCmdTarget;
@@ -39,9 +41,9 @@ public:
     bool m_bTextChanged = false;
 };
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
 public:
-    virtual ~CCmdTarget() = default;
+    ~CCmdTarget() override = default;
 
     // With `update` null: runs the handler of command `id`; with it: runs the update handler.
     // Answers true when a handler of this target (or one it routes to) ran. `probe` asks only

@@ -1,5 +1,7 @@
 #include "platform/docview/doc_host.h"
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
 
 namespace qx {
@@ -7,8 +9,8 @@ namespace {
 
 class SilentHost : public DocViewHost {
 public:
-    void ShowMessage(unsigned, const std::string&) override {}
-    void ReportSaveLoadException(const std::filesystem::path&, const std::exception*, bool, unsigned) override {}
+    void ShowMessage(unsigned, const std::string&, const std::string&) override {}
+    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool, unsigned) override {}
     int AskSaveChanges(const std::string&) override { return kIdNo; }
     void AddToRecentFileList(const std::filesystem::path&) override {}
     bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override { return false; }
@@ -41,6 +43,18 @@ FrameFactory* GetFrameFactory()
 void SetFrameFactory(FrameFactory* factory)
 {
     g_frameFactory = factory;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && EqualsNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)

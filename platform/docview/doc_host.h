@@ -23,9 +23,10 @@ inline constexpr unsigned kFailedToOpenDoc = 61697;
 inline constexpr unsigned kFailedToSaveDoc = 61698;
 inline constexpr unsigned kAskToSave = 61699;
 inline constexpr unsigned kFailedToCreateDoc = 61700;
+inline constexpr unsigned kFileSharing = 61771;  // the file is held by another writer
 inline constexpr unsigned kSaveFileTitle = 61441;  // "Save As" dialog title
-inline constexpr unsigned kSaveFileCopyTitle = 61442;
-inline constexpr unsigned kOpenFileTitle = 61443;
+inline constexpr unsigned kSaveFileCopyTitle = 61442;  // "Save Copy As"
+inline constexpr unsigned kOpenFileTitle = 61440;
 }  // namespace framework_msg
 
 // Answers of the Yes/No/Cancel question, as the framework numbers them.
@@ -37,12 +38,12 @@ class DocViewHost {
 public:
     virtual ~DocViewHost() = default;
 
-    // Shows framework message `messageId` with %1 replaced by `arg`.
-    virtual void ShowMessage(unsigned messageId, const std::string& arg = {}) = 0;
+    // Shows message `messageId` of the string table (error icon) with %1 and %2 replaced.
+    virtual void ShowMessage(unsigned messageId, const std::string& arg1 = {}, const std::string& arg2 = {}) = 0;
     // Reports a failed open or save of `path`: `error` (may be null) chooses the message
     // by its kind and cause; `defaultId` is used for anything else. Silent for the user
     // exception, which was reported already.
-    virtual void ReportSaveLoadException(const std::filesystem::path& path, const std::exception* error,
+    virtual void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error,
                                          bool saving, unsigned defaultId) = 0;
     // "Save changes to %1?" Answers kIdYes, kIdNo or kIdCancel.
     virtual int AskSaveChanges(const std::string& name) = 0;
@@ -80,6 +81,10 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
+
+// Comparisons of file names and extensions: ASCII letters compare without case.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EndsWithNoCase(const std::string& text, const std::string& tail);
 
 // True when both name the same file: the same inode when both exist, else equal normal paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -21,11 +21,11 @@ void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> tmpl)
     m_templateList.push_back(std::move(tmpl));
 }
 
-CDocument* CDocManager::OpenDocumentFile(const std::filesystem::path& path)
+CDocTemplate* CDocManager::FindBestTemplate(const std::filesystem::path& path, CDocument*& open)
 {
     CDocTemplate* best = nullptr;
     CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
-    CDocument* open = nullptr;
+    open = nullptr;
     for (const auto& tmpl : m_templateList) {
         CDocument* match = nullptr;
         const CDocTemplate::Confidence confidence = tmpl->MatchDocType(path, match);
@@ -38,19 +38,30 @@ CDocument* CDocManager::OpenDocumentFile(const std::filesystem::path& path)
             break;
         }
     }
+    return best;
+}
+
+CDocument* CDocManager::OpenDocumentFile(const std::filesystem::path& path)
+{
+    CDocument* open = nullptr;
+    CDocTemplate* best = FindBestTemplate(path, open);
     if (!best) {
         GetDocViewHost().ShowMessage(framework_msg::kFailedToOpenDoc);
         return nullptr;
     }
-    if (open) {
-        if (!open->GetViews().empty()) {
-            if (CFrame* frame = open->GetViews().front()->GetParentFrame())
-                frame->ActivateFrame();
-            GetDocViewHost().ActivateMainFrame();
-        }
-        return open;
-    }
+    if (open)
+        return ShowOpenDocument(*best, open);
     return best->OpenDocumentFile(&path);
+}
+
+CDocument* CDocManager::ShowOpenDocument(CDocTemplate&, CDocument* open)
+{
+    if (!open->GetViews().empty()) {
+        if (CFrame* frame = open->GetViews().front()->GetParentFrame())
+            frame->ActivateFrame();
+        GetDocViewHost().ActivateMainFrame();
+    }
+    return open;
 }
 
 void CDocManager::CloseAllDocuments(bool endSession)

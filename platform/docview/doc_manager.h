@@ -40,6 +40,14 @@ public:
     // Every open document, template by template.
     std::vector<CDocument*> GetDocuments() const;
 
+protected:
+    // The template with the highest MatchDocType for `path` (the first on a tie; asking stops at
+    // one that has the file open, which `open` receives); null when none answers above 0.
+    CDocTemplate* FindBestTemplate(const std::filesystem::path& path, CDocument*& open);
+    // Brings an already open document forward (its first frame, then the main window) and
+    // answers it; null when that fails.
+    virtual CDocument* ShowOpenDocument(CDocTemplate& tmpl, CDocument* open);
+
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templateList;
 };

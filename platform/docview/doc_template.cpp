@@ -8,17 +8,6 @@
 #include "platform/docview/view.h"
 
 namespace qx {
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
-
 CDocTemplate::CDocTemplate(unsigned resourceId, std::string docStrings, DocumentFactory newDocument,
                            std::string frameClass, ViewFactory newView)
     : m_nIDResource(resourceId),
@@ -75,7 +64,7 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const std::filesystem::path&
         }
     }
     const std::string ext = GetDocString(filterExt);
-    if (!ext.empty() && EqualNoCase(path.extension().string(), ext))
+    if (!ext.empty() && EqualsNoCase(path.extension().string(), ext))
         return yesAttemptNative;
     return yesAttemptForeign;
 }

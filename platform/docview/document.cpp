@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/docview/doc_host.h"
+#include "platform/docview/doc_manager.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
@@ -120,7 +121,15 @@ bool CDocument::OnSaveDocument(const std::filesystem::path&)
 
 void CDocument::OnCloseDocument()
 {
-    // Frames close first; the document must survive its own view list emptying meanwhile.
+    CloseAllFrames();
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+void CDocument::CloseAllFrames()
+{
+    // The document must survive its own view list emptying meanwhile.
     const bool autoDelete = m_bAutoDelete;
     m_bAutoDelete = false;
     while (!m_viewList.empty()) {
@@ -134,9 +143,13 @@ void CDocument::OnCloseDocument()
         }
     }
     m_bAutoDelete = autoDelete;
-    DeleteContents();
-    if (m_bAutoDelete)
-        delete this;
+}
+
+bool CDocument::PromptFileName(std::filesystem::path& name, unsigned titleId)
+{
+    if (m_pDocTemplate && m_pDocTemplate->GetDocManager())
+        return m_pDocTemplate->GetDocManager()->DoPromptFileName(name, titleId, false, m_pDocTemplate);
+    return GetDocViewHost().PromptFileName(name, titleId, false, m_pDocTemplate);
 }
 
 bool CDocument::SaveModified()
@@ -176,9 +189,7 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
             if (m_pDocTemplate)
                 newName += m_pDocTemplate->GetDocString(CDocTemplate::filterExt);
         }
-        if (!GetDocViewHost().PromptFileName(
-                newName, replace ? framework_msg::kSaveFileTitle : framework_msg::kSaveFileCopyTitle, false,
-                m_pDocTemplate))
+        if (!PromptFileName(newName, replace ? framework_msg::kSaveFileTitle : framework_msg::kSaveFileCopyTitle))
             return false;
     }
     CWaitCursor wait;

@@ -88,6 +88,12 @@ public:
 
     bool m_bAutoDelete = true;
 
+protected:
+    // Closes every frame that shows the document, keeping the document alive meanwhile.
+    void CloseAllFrames();
+    // The file dialog through the template's manager (or the host when there is none).
+    bool PromptFileName(std::filesystem::path& name, unsigned titleId);
+
 private:
     friend class CDocTemplate;
     void UpdateFrameTitles();

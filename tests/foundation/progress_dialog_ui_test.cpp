@@ -58,7 +58,8 @@ TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
     owner.Disable();
     int64_t now = 0;
     {
-        CProgressDialog dialog(0, 10, "Copying...", &owner, [&] { return now; });
+        CProgressDialog dialog(0, 10, 5264u, &owner, [&] { return now; });
+        EXPECT_EQ(dialog.GetTitle(), "Sorting Database...");
         for (int pos = 1; pos <= 10; ++pos) {
             now += 100;  // 30 percent done before the 500 ms mark
             EXPECT_TRUE(dialog.UpdateProgress(pos));

@@ -38,6 +38,11 @@ TEST(RtfLibreOfficeTest, StylesAndNonLatinTextSurvive) {
     {
         RtfOutputWriter writer(RtfOutputWriter::Variant::kStandard, &fonts);
         writer.CreateOutputFile(dir.File("styles.rtf"));
+        auto pageNumbersFromSecondPage = [](PageFormat& page) {
+            page.pageNumbers = 1;
+            page.notOnFirstPage = 1;
+            page.position = kPageNumberInFooter;
+        };
         test::DriveProtocol(writer, [](StyledOutputSink& s) {
             WriteIn(s, 0, "Plain ");
             WriteIn(s, SinkStyle::kBold, "Strong");
@@ -49,7 +54,8 @@ TEST(RtfLibreOfficeTest, StylesAndNonLatinTextSurvive) {
             // "Москва" in Windows-1251, and "αβ" in Windows-1253.
             WriteIn(s, 0, "\xcc\xee\xf1\xea\xe2\xe0 ", 12, "Arial", 204);
             WriteIn(s, 0, "\xe1\xe2\r", 12, "Arial", 161);
-        });
+            WriteIn(s, 0, "\fSecond page\r");
+        }, pageNumbersFromSecondPage);
     }
     const std::string profile = "file://" + dir.File("profile").string();
     const std::string convert = "soffice --headless -env:UserInstallation=" + profile +
@@ -67,6 +73,15 @@ TEST(RtfLibreOfficeTest, StylesAndNonLatinTextSurvive) {
                                  "\xce\xb1\xce\xb2"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
+
+    // Page numbers in the footer, none on the first page.
+    const std::string secondPage = "pdftotext -f 2 -l 2 -enc UTF-8 " + Quoted(dir.File("styles.pdf")) +
+                                   " " + Quoted(dir.File("page2.txt"));
+    ASSERT_EQ(std::system(secondPage.c_str()), 0);
+    const std::string page2 = test::ReadFileBytes(dir.File("page2.txt"));
+    EXPECT_NE(page2.find("Second page"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("\n2\n"), std::string::npos) << page2;
+    EXPECT_EQ(text.find("\n1\n"), std::string::npos) << text;
 
     const std::string fontList = dir.File("fonts.txt").string();
     ASSERT_EQ(std::system(("pdffonts " + Quoted(dir.File("styles.pdf")) + " > '" + fontList + "'").c_str()), 0);

@@ -253,3 +253,20 @@ TEST(RtfOutputWriterTest, DefaultProviderFillsTheTable) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(RtfFontTableTest, GuessFontFamilyFromName) {
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"DejaVu Sans Mono", FontFamily::kModern}, {"Courier New", FontFamily::kModern},
+        {"DejaVu Sans", FontFamily::kSwiss},       {"Arial", FontFamily::kSwiss},
+        {"MS Sans Serif", FontFamily::kSwiss},     {"Liberation Serif", FontFamily::kRoman},
+        {"TIMES NEW ROMAN", FontFamily::kRoman},   {"Symbol", FontFamily::kDecorative},
+        {"URW Chancery L", FontFamily::kScript},   {"Cantarell", FontFamily::kDontCare},
+    };
+    for (const auto& [face, family] : cases) EXPECT_EQ(GuessFontFamily(face), family) << face;
+}
+
+}  // namespace
+}  // namespace qx

@@ -26,8 +26,8 @@ struct RecordingHost : DocViewHost {
     int answer = kIdNo;
     std::filesystem::path promptAnswer;
     int asked = 0;
-    void ShowMessage(unsigned id, const std::string&) override { messages.push_back(id); }
-    void ReportSaveLoadException(const std::filesystem::path&, const std::exception*, bool, unsigned id) override
+    void ShowMessage(unsigned id, const std::string&, const std::string&) override { messages.push_back(id); }
+    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool, unsigned id) override
     {
         messages.push_back(id);
     }

@@ -1,7 +1,9 @@
-// Test helpers: an object's archive form as bytes, and an object loaded from bytes.
+// Test helpers for byte-exact archive checks.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/archive.h"
@@ -9,20 +11,36 @@
 
 namespace qx::test {
 
-// `object.Serialize` into a storing archive over memory; answers the bytes written.
-template <class T>
-std::vector<uint8_t> StoreToBytes(T& object)
+using Bytes = std::vector<uint8_t>;
+
+// The bytes `write` stores into a fresh in-memory archive.
+inline Bytes StoredBytes(const std::function<void(CArchive&)>& write)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
+    write(ar);
     ar.Close();
     return file.Bytes();
 }
 
-// `object.Serialize` from a loading archive over `bytes`; its exceptions pass through.
+inline Bytes Hex(std::initializer_list<int> values)
+{
+    Bytes out;
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+// `object.Serialize` into a fresh in-memory archive.
 template <class T>
-void LoadFromBytes(T& object, const std::vector<uint8_t>& bytes)
+Bytes StoreToBytes(T& object)
+{
+    return StoredBytes([&object](CArchive& ar) { object.Serialize(ar); });
+}
+
+// `object.Serialize` from an archive over `bytes`; its exceptions pass through.
+template <class T>
+void LoadFromBytes(T& object, const Bytes& bytes)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);

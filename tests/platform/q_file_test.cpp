@@ -1,4 +1,4 @@
-#include "database/storage/q_file.h"
+#include "platform/q_file.h"
 
 #include <gtest/gtest.h>
 

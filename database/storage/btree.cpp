@@ -1,0 +1,478 @@
+#include "database/storage/btree.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "database/storage/storage_damage.h"
+#include "platform/archive.h"
+
+namespace qx {
+namespace {
+
+// A change of the root adds at most two separators of the largest size; with this much free
+// the root of a full-height tree cannot split.
+constexpr int kRootRoomAtMaxHeight = 2 * (static_cast<int>(kMaxItemLength) + 2);
+
+}  // namespace
+
+PageStore::~PageStore()
+{
+    for (BTree* tree : m_trees)
+        tree->m_file = nullptr;
+}
+
+BTree::~BTree()
+{
+    Bind(nullptr);
+    if (m_leafCounts && m_leafCounts->m_tree == this)
+        m_leafCounts->m_tree = nullptr;
+}
+
+void BTree::Bind(PageStore* file)
+{
+    if (m_file == file)
+        return;
+    if (m_file) {
+        m_file->ForgetOwner(this);
+        std::erase(m_file->m_trees, this);
+    }
+    m_file = file;
+    if (m_file)
+        m_file->m_trees.push_back(this);
+}
+
+void BTree::Attach(PageStore* file)
+{
+    Bind(file);
+    m_header = BTreeHeader{};
+}
+
+void BTree::SetLeafCountIndex(LeafCountIndex* index)
+{
+    m_leafCounts = index;
+    if (index)
+        index->m_tree = this;
+}
+
+void BTree::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_header.root << m_header.firstLeaf << m_header.lastLeaf << m_header.itemCount
+           << m_header.objectCount << m_header.height;
+        return;
+    }
+    BTreeHeader header;
+    ar >> header.root >> header.firstLeaf >> header.lastLeaf >> header.itemCount >> header.objectCount >>
+        header.height;
+    if (header.height > kMaxLevels || (header.root == 0) != (header.height == 0))
+        ThrowDamage(ar.GetPath(), "B-tree header with a bad root or height");
+    m_header = header;
+}
+
+void BTree::Damaged(const char* what) const
+{
+    static const std::filesystem::path none;
+    ThrowDamage(m_file ? m_file->DamagePath() : none, what);
+}
+
+PageRef BTree::GetPage(uint32_t offset)
+{
+    if (!m_file)
+        Damaged("tree without a file");
+    return m_file->GetPage(offset, this, true);
+}
+
+PageRef BTree::GetNode(uint32_t offset)
+{
+    PageRef page = GetPage(offset);
+    if (!page.Buffer()->checked) {
+        NodeView(page.Image()).Validate(m_file->DamagePath(), offset);
+        page.Buffer()->checked = true;
+    }
+    return page;
+}
+
+uint32_t BTree::CountObjectsInLeaf(const NodeView& leaf) const
+{
+    uint32_t count = 0;
+    for (int j = 0; j < leaf.Count(); ++j)
+        if (GetTieValue(leaf.Item(j)) == 0)
+            ++count;
+    return count;
+}
+
+void BTree::RecountLeaf(const PageRef& leaf)
+{
+    if (m_leafCounts)
+        m_leafCounts->SetCount(leaf.Offset(), CountObjectsInLeaf(NodeView(leaf.Image())));
+}
+
+void BTree::RefreshLeafCount(PageBuffer& page)
+{
+    if (m_leafCounts && page.checked && page.image[kNodeTypeAt] == kLeafNode)
+        m_leafCounts->SetCount(page.offset, CountObjectsInLeaf(NodeView(page.image)));
+}
+
+void BTree::CheckItem(ItemBytes item, bool wholeItem) const
+{
+    if (item.empty() || item.size() > kMaxItemLength)
+        Damaged("item longer than the B-tree limit");
+    if (wholeItem) {
+        const uint32_t keyLength = GetKeyLength(item);
+        if (keyLength == 0 || keyLength > item.size() || keyLength > kMaxItemLength - kChildLength)
+            Damaged("key longer than the B-tree limit");
+    }
+}
+
+BTree::Bytes BTree::KeyOf(ItemBytes leafItem) const
+{
+    const uint32_t keyLength = GetKeyLength(leafItem);
+    if (keyLength == 0 || keyLength > leafItem.size() || keyLength > kMaxItemLength - kChildLength)
+        Damaged("leaf item with a bad key length");
+    return Bytes(leafItem.begin(), leafItem.begin() + keyLength);
+}
+
+BTree::Bytes BTree::SeparatorItem(const Separator& separator)
+{
+    Bytes item = separator.key;
+    item.resize(item.size() + kChildLength);
+    StoreU32(item.data() + separator.key.size(), separator.child);
+    return item;
+}
+
+std::vector<BTree::Bytes> BTree::CopyItems(const NodeView& node) const
+{
+    std::vector<Bytes> items;
+    items.reserve(static_cast<size_t>(node.Count()) + 2);
+    for (int j = 0; j < node.Count(); ++j) {
+        const ItemBytes item = node.Item(j);
+        items.emplace_back(item.begin(), item.end());
+    }
+    return items;
+}
+
+int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found) const
+{
+    const bool leaf = node.IsLeaf();
+    int lo = 0, hi = node.Count();
+    found = false;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int order = CompareKeys(key, leaf ? node.Item(mid) : node.Key(mid));
+        if (order < 0) {
+            hi = mid;
+        } else if (order == 0) {
+            found = true;
+            return mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos)
+{
+    path.clear();
+    if (m_header.height > kMaxLevels || (m_header.root == 0) != (m_header.height == 0))
+        Damaged("B-tree header with a bad root or height");
+    uint32_t offset = m_header.root;
+    bool found = false;
+    for (int level = m_header.height; level > 1; --level) {
+        PageRef page = GetNode(offset);
+        const NodeView node(page.Image());
+        if (node.IsLeaf())
+            Damaged("leaf above the leaf level");
+        const int p = SearchNode(node, key, found);
+        offset = node.ChildAt(p);
+        if (offset == 0)
+            Damaged("branch without the needed child");
+        path.push_back({std::move(page), p});
+    }
+    leaf = GetNode(offset);
+    const NodeView node(leaf.Image());
+    if (!node.IsLeaf())
+        Damaged("branch at the leaf level");
+    pos = SearchNode(node, key, found);
+    return found;
+}
+
+BTree::Path BTree::PathToPrevious(const Path& path)
+{
+    if (path.empty())
+        Damaged("level chain does not match the tree");
+    Path previous(path);
+    if (previous.back().pos > NodeView(previous.back().page.Image()).Count())
+        Damaged("path position outside its node");
+    if (previous.back().pos > 0) {
+        --previous.back().pos;
+        return previous;
+    }
+    // The node is its parent's first child: its previous node is the rightmost child of the
+    // parent's previous node.
+    const uint32_t parentPrev = NodeView(previous.back().page.Image()).Prev();
+    previous.pop_back();
+    Path up = PathToPrevious(previous);
+    const Step& last = up.back();
+    if (NodeView(last.page.Image()).ChildAt(last.pos) != parentPrev || parentPrev == 0)
+        Damaged("level chain does not match the tree");
+    PageRef page = GetNode(parentPrev);
+    const int count = NodeView(page.Image()).Count();
+    up.push_back({std::move(page), count});
+    return up;
+}
+
+void BTree::CreateRoot(ItemBytes item)
+{
+    PageRef page = m_file->AllocatePage(this);
+    NodeView node(page.Image());
+    node.Format(kLeafNode, 0, 0);
+    node.SetItems({item});
+    page.Buffer()->checked = true;
+    page.MarkDirty();
+    m_header.root = m_header.firstLeaf = m_header.lastLeaf = page.Offset();
+    m_header.height = 1;
+    m_header.itemCount = 1;
+    if (m_leafCounts) {
+        m_leafCounts->InsertAfter(0, page.Offset());
+        RecountLeaf(page);
+    }
+}
+
+int BTree::Insert(ItemBytes item)
+{
+    CheckItem(item, true);
+    if (!m_file)
+        Damaged("tree without a file");
+    if (m_header.root == 0) {
+        CreateRoot(item);
+        return 0;
+    }
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    if (Descend(item, path, leaf, pos))
+        return kKeyExists;
+    InsertAt(path, leaf, pos, item);
+    return 0;
+}
+
+int BTree::InsertOrReplace(ItemBytes item)
+{
+    CheckItem(item, true);
+    if (!m_file)
+        Damaged("tree without a file");
+    if (m_header.root == 0) {
+        CreateRoot(item);
+        return 1;
+    }
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    if (!Descend(item, path, leaf, pos)) {
+        InsertAt(path, leaf, pos, item);
+        return 1;
+    }
+    NodeView node(leaf.Image());
+    const int growth = static_cast<int>(item.size()) - static_cast<int>(node.Item(pos).size());
+    if (growth <= node.Free()) {
+        node.ReplaceItem(pos, item);
+        leaf.MarkDirty();
+        RecountLeaf(leaf);
+        return 0;
+    }
+    RemoveAt(path, leaf, pos);
+    path.clear();
+    leaf = PageRef();
+    if (m_header.root == 0) {
+        CreateRoot(item);
+        return 0;
+    }
+    Descend(item, path, leaf, pos);
+    InsertAt(path, leaf, pos, item);
+    return 0;
+}
+
+void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
+{
+    NodeView node(leaf.Image());
+    if (node.Free() >= static_cast<int>(item.size()) + 2) {
+        node.InsertItem(pos, item);
+        leaf.MarkDirty();
+        ++m_header.itemCount;
+        RecountLeaf(leaf);
+        return;
+    }
+    if (m_header.height >= kMaxLevels) {
+        PageRef root = GetNode(m_header.root);
+        if (NodeView(root.Image()).Free() <= kRootRoomAtMaxHeight)
+            Damaged("B-tree would grow past its level limit");
+    }
+    std::vector<Bytes> items = CopyItems(node);
+    items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
+    ++m_header.itemCount;
+    Overflow(path, leaf, std::move(items), 0, nullptr);
+}
+
+int BTree::Remove(ItemBytes key)
+{
+    CheckItem(key, false);
+    if (m_header.root == 0 || !m_file)
+        return kKeyMissing;
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    if (!Descend(key, path, leaf, pos))
+        return kKeyMissing;
+    RemoveAt(path, leaf, pos);
+    return 0;
+}
+
+void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
+{
+    NodeView node(leaf.Image());
+    const int count = node.Count();
+    if (m_header.itemCount > 0)
+        --m_header.itemCount;
+    if (path.empty() && count == 1) {
+        if (m_leafCounts)
+            m_leafCounts->RemoveEntry(leaf.Offset());
+        const uint32_t offset = leaf.Offset();
+        leaf = PageRef();
+        m_file->FreePage(offset);
+        const uint32_t objects = m_header.objectCount;
+        m_header = BTreeHeader{};
+        m_header.objectCount = objects;
+        return;
+    }
+    const bool wasLast = pos == count - 1;
+    const int size = static_cast<int>(node.Item(pos).size());
+    if (!path.empty() && node.Free() + size + 2 > kLeafCapacity / 2) {
+        std::vector<Bytes> items = CopyItems(node);
+        items.erase(items.begin() + pos);
+        Bytes newMax;
+        if (wasLast && !items.empty())
+            newMax = KeyOf(items.back());
+        Underflow(path, leaf, std::move(items), 0, newMax.empty() ? nullptr : &newMax);
+    } else {
+        node.RemoveItem(pos);
+        leaf.MarkDirty();
+        RecountLeaf(leaf);
+        if (wasLast && !path.empty())
+            ApplyToParent(path, Carry{false, {Separator{KeyOf(node.Item(count - 2)), leaf.Offset()}}});
+    }
+    CollapseRoot();
+}
+
+void BTree::CollapseRoot()
+{
+    while (m_header.height > 1) {
+        PageRef root = GetNode(m_header.root);
+        const NodeView node(root.Image());
+        if (node.IsLeaf() || node.Count() > 0)
+            return;
+        const uint32_t child = node.RightChild();
+        root = PageRef();
+        m_file->FreePage(m_header.root);
+        PageRef page = GetNode(child);
+        const NodeView newRoot(page.Image());
+        if (newRoot.Prev() != 0 || newRoot.Next() != 0)
+            Damaged("only child of the root has neighbours");
+        m_header.root = child;
+        --m_header.height;
+        if (newRoot.IsLeaf())
+            m_header.firstLeaf = m_header.lastLeaf = child;
+    }
+}
+
+void BTree::RemoveAll()
+{
+    if (m_header.root != 0) {
+        if (m_header.height > kMaxLevels)
+            Damaged("B-tree header with a bad root or height");
+        std::vector<uint32_t> firstOfLevel;
+        uint32_t offset = m_header.root;
+        for (int level = m_header.height; level >= 1; --level) {
+            if (offset == 0)
+                Damaged("branch without the needed child");
+            firstOfLevel.push_back(offset);
+            PageRef page = GetNode(offset);
+            const NodeView node(page.Image());
+            if (node.IsLeaf() != (level == 1))
+                Damaged("node at the wrong level");
+            if (level > 1)
+                offset = node.Count() > 0 ? node.Child(0) : node.RightChild();
+        }
+        std::unordered_set<uint32_t> freed;
+        for (auto it = firstOfLevel.rbegin(); it != firstOfLevel.rend(); ++it) {
+            for (uint32_t at = *it; at != 0;) {
+                if (!freed.insert(at).second)
+                    Damaged("level chain runs in a circle");
+                PageRef page = GetNode(at);
+                const uint32_t next = NodeView(page.Image()).Next();
+                page = PageRef();
+                m_file->FreePage(at);
+                at = next;
+            }
+        }
+    }
+    m_header = BTreeHeader{};
+    if (m_leafCounts)
+        m_leafCounts->Clear();
+}
+
+bool BTree::Seek(BTreeCursor& cursor, ItemBytes key)
+{
+    if (m_header.root == 0 || !m_file)
+        return false;
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    const bool found = Descend(key, path, leaf, pos);
+    const int count = NodeView(leaf.Image()).Count();
+    cursor.SetPosition(leaf.Offset(), pos, pos < count ? BTreeCursor::onItem : BTreeCursor::afterLast);
+    return found;
+}
+
+bool BTree::Advance(BTreeCursor& cursor)
+{
+    if (cursor.Page() == 0)
+        return false;
+    PageRef page = GetNode(cursor.Page());
+    const NodeView node(page.Image());
+    if (cursor.Index() < node.Count() - 1) {
+        cursor.SetPosition(cursor.Page(), cursor.Index() + 1, cursor.State());
+        return true;
+    }
+    if (node.Next() == 0) {
+        cursor.SetPosition(0, 0, BTreeCursor::afterLast);
+        return false;
+    }
+    cursor.SetPosition(node.Next(), 0, BTreeCursor::onItem);
+    return true;
+}
+
+bool BTree::StepBack(BTreeCursor& cursor)
+{
+    if (cursor.Page() == 0)
+        return false;
+    if (cursor.Index() > 0) {
+        cursor.SetPosition(cursor.Page(), cursor.Index() - 1, cursor.State());
+        return true;
+    }
+    PageRef page = GetNode(cursor.Page());
+    const uint32_t prev = NodeView(page.Image()).Prev();
+    if (prev == 0) {
+        cursor.SetPosition(cursor.Page(), 0, BTreeCursor::beforeFirst);
+        return false;
+    }
+    PageRef previous = GetNode(prev);
+    const int count = NodeView(previous.Image()).Count();
+    if (count == 0)
+        Damaged("empty leaf in the leaf chain");
+    cursor.SetPosition(prev, count - 1, BTreeCursor::onItem);
+    return true;
+}
+
+}  // namespace qx

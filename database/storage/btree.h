@@ -1,0 +1,185 @@
+// BTree: an ordered store of variable-length items in the 2048-byte node pages of a page store
+// (normally a BTPagedFile).
+//
+// A subclass says what an item is through the six key operations below (its key, the 16-bit tie
+// value that follows the main key, the payload). The tree keeps every level chained left to
+// right, uses the largest key of a child as that child's separator, rebalances with a sibling
+// before splitting, and splits two full nodes into three. Node layout: btree_node.h.
+//
+// Tree header (22 bytes, little-endian, stored by Serialize in this order):
+//
+// | field        | width | meaning                                                    |
+// |--------------|-------|------------------------------------------------------------|
+// | root         | u32   | page offset of the root node, 0 for an empty tree          |
+// | first leaf   | u32   | page offset of the leftmost leaf                           |
+// | last leaf    | u32   | page offset of the rightmost leaf                          |
+// | item count   | u32   | number of items in the leaves                              |
+// | object count | u32   | number of objects; kept by the subclasses, not the engine |
+// | height       | u16   | number of node levels, leaves included; 0 when empty       |
+//
+// Limits: an item is at most kMaxItemLength (776) bytes, so a key is at most 772; a tree has
+// at most kMaxLevels (9) levels. Larger items raise CArchiveException(badIndex) before anything
+// changes; an insert that would need a tenth level is refused the same way.
+//
+// Errors: page reads and writes raise the store's exceptions; a node page that is not well
+// formed, a path deeper than the header says, or a missing child raise database damage
+// (storage_damage.h) naming the file. A change interrupted by an exception is not rolled back.
+//
+// Single-threaded, like the page cache under it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/storage/btree_cursor.h"
+#include "database/storage/btree_node.h"
+#include "database/storage/leaf_count_index.h"
+#include "database/storage/page_store.h"
+
+namespace qx {
+
+class CArchive;
+
+inline constexpr int kMaxLevels = 9;
+inline constexpr int kKeyExists = 1024;   // Insert: an item with the same full key is there
+inline constexpr int kKeyMissing = 1025;  // Remove: no item with that full key
+
+struct BTreeHeader {
+    uint32_t root = 0;
+    uint32_t firstLeaf = 0;
+    uint32_t lastLeaf = 0;
+    uint32_t itemCount = 0;
+    uint32_t objectCount = 0;
+    uint16_t height = 0;
+    bool operator==(const BTreeHeader&) const = default;
+};
+
+class BTree {
+public:
+    explicit BTree(PageStore* file = nullptr) { Bind(file); }
+    // Cached pages forget this tree as their owner; the pages themselves stay in the file.
+    virtual ~BTree();
+    BTree(const BTree&) = delete;
+    BTree& operator=(const BTree&) = delete;
+
+    // Binds the tree to a store (or none) and resets the header to an empty tree. An attached
+    // LeafCountIndex stays attached.
+    void Attach(PageStore* file);
+    PageStore* File() const { return m_file; }
+    // Attaches an index that the tree keeps current from now on (nullptr detaches).
+    void SetLeafCountIndex(LeafCountIndex* index);
+    LeafCountIndex* GetLeafCountIndex() const { return m_leafCounts; }
+
+    // Stores or loads the 22-byte header. A loaded header is checked only for its height.
+    virtual void Serialize(CArchive& ar);
+    const BTreeHeader& Header() const { return m_header; }
+    void SetHeader(const BTreeHeader& header) { m_header = header; }
+    uint32_t ObjectCount() const { return m_header.objectCount; }
+    void SetObjectCount(uint32_t count) { m_header.objectCount = count; }
+
+    // --- What a subclass defines. Items and keys are handed over with their extent; an
+    // implementation must not read past it (stored items may be damaged).
+    // Full key order (main key, then tie value): below, equal or above zero. Either side may
+    // be a whole item or a key alone (a separator's key, or a search key).
+    virtual int CompareKeys(ItemBytes a, ItemBytes b) const = 0;
+    // Main key only, tie value ignored.
+    virtual int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const = 0;
+    // The 16-bit value after the main key; 0 marks the first item of an object.
+    virtual uint16_t GetTieValue(ItemBytes item) const = 0;
+    virtual uint32_t GetItemLength(ItemBytes item) const = 0;
+    // Length of the key with its tie value: the prefix of an item that a separator keeps.
+    virtual uint32_t GetKeyLength(ItemBytes item) const = 0;
+    virtual uint32_t GetPayloadLength(ItemBytes item) const = 0;
+
+    // --- Operations. The item or key is passed in; nothing of it is kept.
+    // Inserts item: 0, or kKeyExists when an item with the same full key exists (no change).
+    int Insert(ItemBytes item);
+    // Inserts item (1) or replaces the item with the same full key (0).
+    int InsertOrReplace(ItemBytes item);
+    // Removes the item with the full key of key: 0, or kKeyMissing (no change).
+    int Remove(ItemBytes key);
+    // Frees every node page and resets the header (the object count too); empties an attached
+    // LeafCountIndex.
+    void RemoveAll();
+
+    // Positions the cursor at the first item at or after key and answers whether that item's
+    // full key equals key. An empty tree answers false and leaves the cursor alone.
+    bool Seek(BTreeCursor& cursor, ItemBytes key);
+    // Next item: false at the end (page 0, state afterLast). False at once for page 0.
+    bool Advance(BTreeCursor& cursor);
+    // Previous item: false at the start (index 0, state beforeFirst). False for page 0.
+    bool StepBack(BTreeCursor& cursor);
+
+    // A node page of this tree, read when not cached, checked as a node (damage otherwise).
+    PageRef GetNode(uint32_t offset);
+    // A page of this tree's file with this tree as owner, unchecked.
+    PageRef GetPage(uint32_t offset);
+    // Called by the store before it writes a page owned by this tree: recounts a leaf's entry
+    // in the attached LeafCountIndex.
+    void RefreshLeafCount(PageBuffer& page);
+    // Number of items of a leaf whose tie value is 0.
+    uint32_t CountObjectsInLeaf(const NodeView& leaf) const;
+
+private:
+    using Bytes = std::vector<uint8_t>;
+    // A branch on the way down and the position taken in it.
+    struct Step {
+        PageRef page;
+        int pos;
+    };
+    // Branch pages from the root down to the parent of some node.
+    using Path = std::vector<Step>;
+    struct Separator {
+        Bytes key;
+        uint32_t child;
+    };
+    // A change at one level for the parent of its left node: that node was merged away, or
+    // its separator is to be replaced by the new ones (one, or two after a three-way split).
+    struct Carry {
+        bool merged = false;
+        std::vector<Separator> seps;
+    };
+    // The items of a pair of nodes in key order (branch items with the dividing separator
+    // pulled down between the two nodes), with the rightmost child that ends them.
+    struct Gathered {
+        std::vector<Bytes> items;
+        uint32_t rightChild = 0;
+        int storedCount = 0;
+    };
+
+    friend class PageStore;
+    // Moves the tree from its store (whose cached pages forget it) to another one, or none.
+    void Bind(PageStore* file);
+    void CheckItem(ItemBytes item, bool wholeItem) const;
+    int SearchNode(const NodeView& node, ItemBytes key, bool& found) const;
+    // Descends to the leaf for key, recording the branch pages on the way.
+    bool Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos);
+    Path PathToPrevious(const Path& path);
+    Bytes SeparatorKey(const NodeView& node, int j) const;
+    void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
+    void RemoveAt(Path& path, PageRef& leaf, int pos);
+    void CreateRoot(ItemBytes item);
+    void Overflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
+    void Underflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
+    void ApplyToParent(Path& path, const Carry& carry);
+    void WriteNode(PageRef& page, const std::vector<Bytes>& items, size_t from, size_t to, uint32_t rightChild);
+    Gathered Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft, bool rootSplit,
+                    std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
+    // Writes the pair (and a middle node) from a distribution and answers the separators
+    // of every boundary.
+    std::vector<Separator> Distribute(const Gathered& gathered, const std::vector<size_t>& counts,
+                                      std::vector<PageRef>& nodes);
+    std::vector<Bytes> CopyItems(const NodeView& node) const;
+    Bytes KeyOf(ItemBytes leafItem) const;
+    static Bytes SeparatorItem(const Separator& separator);
+    void UnlinkAndFree(PageRef& node);
+    void CollapseRoot();
+    void RecountLeaf(const PageRef& leaf);
+    [[noreturn]] void Damaged(const char* what) const;
+
+    PageStore* m_file = nullptr;
+    BTreeHeader m_header;
+    LeafCountIndex* m_leafCounts = nullptr;
+};
+
+}  // namespace qx

@@ -1,0 +1,87 @@
+// PageCache: the process-wide pool of page buffers shared by every open paged file.
+//
+// Each file (a PageCacheClient) keeps its own cached pages in a least-recently-used list with a
+// page limit; the cache keeps the list of open files, most recently used first, and at most
+// kMaxBuffers buffers in all. When a file needs a buffer and may not take a new one, the cache
+// evicts: files from the front of the list (the asking file is moved there first), within a
+// file from its least recently used page on; the first unpinned page is taken, written back
+// first when it is dirty and its file is writable.
+//
+// Used from the main thread only; nothing is locked.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+#include "database/storage/page_ref.h"
+
+namespace qx {
+
+class PageCacheClient {
+public:
+    virtual ~PageCacheClient() = default;
+    // Writes a dirty page back to the file and marks it clean.
+    virtual void WritePage(PageBuffer& page) = 0;
+    virtual bool IsWritable() const = 0;
+
+    uint32_t CachedPageCount() const { return m_count; }
+    uint32_t PageLimit() const { return m_limit; }
+    void SetPageLimit(uint32_t limit) { m_limit = limit; }
+
+private:
+    friend class PageCache;
+    uint32_t m_count = 0;
+    uint32_t m_limit = 2147483647;
+    PageBuffer* m_newest = nullptr;
+    PageBuffer* m_oldest = nullptr;
+    std::unordered_map<uint32_t, PageBuffer*> m_table;
+};
+
+class PageCache {
+public:
+    static constexpr uint32_t kMaxBuffers = 50000;
+
+    static PageCache& Instance();
+
+    // Puts the file at the front of the list of open files (once, however often called).
+    void Register(PageCacheClient& file);
+    // Drops every cached page of the file unwritten and takes it off the list.
+    void Unregister(PageCacheClient& file);
+    bool IsRegistered(const PageCacheClient& file) const;
+
+    // The cached page at offset (now the file's most recently used), or nullptr.
+    PageBuffer* Find(PageCacheClient& file, uint32_t offset);
+    // A buffer for a page that is not cached, set up clean, unpinned, with no owner and its
+    // image undefined, at the front of the file's list. Throws CMemoryException when no buffer
+    // can be had because every cached page of every file is pinned.
+    PageBuffer* Add(PageCacheClient& file, uint32_t offset);
+    // Forgets one page of the file unwritten (a page whose read failed).
+    void Discard(PageCacheClient& file, PageBuffer* page);
+    // Forgets every page of the file unwritten; the file stays registered.
+    void DiscardAll(PageCacheClient& file);
+
+    // Every cached page of the file, most recently used first.
+    template <typename Visit>
+    void ForEachPage(PageCacheClient& file, Visit visit)
+    {
+        for (PageBuffer* page = file.m_newest; page;) {
+            PageBuffer* older = page->older;
+            visit(*page);
+            page = older;
+        }
+    }
+
+    uint32_t BuffersInUse() const { return m_inUse; }
+
+private:
+    PageCache() = default;
+    void Unlink(PageCacheClient& file, PageBuffer* page);
+    void LinkFront(PageCacheClient& file, PageBuffer* page);
+    PageBuffer* Evict();
+
+    std::list<PageCacheClient*> m_files;
+    uint32_t m_inUse = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,45 @@
+// What a B-tree needs of the file that holds its nodes.
+//
+// BTPagedFile is the real store (pages in a file, through the process-wide page cache); tests
+// and tools may put a tree over any other store. Every operation may throw the store's
+// exceptions: file errors, and database damage (storage_damage.h) for page offsets that
+// cannot name a page of this store.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "database/storage/page_ref.h"
+
+namespace qx {
+
+class BTree;
+
+class PageStore {
+public:
+    PageStore() = default;
+    PageStore(const PageStore&) = delete;
+    PageStore& operator=(const PageStore&) = delete;
+    // Trees still attached are detached (they answer damage "tree without a file" if used), so
+    // a tree may outlive its store.
+    virtual ~PageStore();
+
+    // The page at offset, pinned, its owner set to owner. With read, the image is the stored
+    // one; without, the image is whatever the buffer held (the caller overwrites it).
+    virtual PageRef GetPage(uint32_t offset, BTree* owner, bool read) = 0;
+    // A fresh page for owner: zeroed image, dirty. Taken from the free list when it has pages.
+    virtual PageRef AllocatePage(BTree* owner) = 0;
+    // Puts the page at offset on the free list.
+    virtual void FreePage(uint32_t offset) = 0;
+    // Called when a tree is destroyed: no cached page may keep it as owner.
+    virtual void ForgetOwner(const BTree* owner) = 0;
+    // The path named in damage reports.
+    virtual const std::filesystem::path& DamagePath() const = 0;
+
+private:
+    friend class BTree;
+    std::vector<BTree*> m_trees;  // trees attached to this store
+};
+
+}  // namespace qx

@@ -1,0 +1,332 @@
+#include "database/storage/paged_file.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/storage/btree.h"
+#include "database/storage/storage_damage.h"
+#include "platform/archive.h"
+
+namespace qx {
+namespace {
+
+// Shared by every file: the stored form of one compressed page, two slots' worth and more.
+std::array<uint8_t, 4096> g_compressionBuffer;
+
+// One zlib stream each way, reset for every page: compress() and uncompress() would allocate
+// and free the deflate state (about 256 KB) per page. The output is the same.
+class PageCodec {
+public:
+    PageCodec()
+    {
+        m_ready = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK && inflateInit(&m_inflate) == Z_OK;
+    }
+    ~PageCodec()
+    {
+        deflateEnd(&m_deflate);
+        inflateEnd(&m_inflate);
+    }
+    PageCodec(const PageCodec&) = delete;
+    PageCodec& operator=(const PageCodec&) = delete;
+
+    // The stream's length, or 0 when compression fails.
+    uint32_t Compress(const uint8_t* image, uint8_t* stream, uint32_t room)
+    {
+        if (!m_ready || deflateReset(&m_deflate) != Z_OK)
+            return 0;
+        m_deflate.next_in = const_cast<uint8_t*>(image);
+        m_deflate.avail_in = kPageSize;
+        m_deflate.next_out = stream;
+        m_deflate.avail_out = room;
+        if (deflate(&m_deflate, Z_FINISH) != Z_STREAM_END)
+            return 0;
+        return static_cast<uint32_t>(m_deflate.total_out);
+    }
+    // True when the stream inflates to exactly one page image.
+    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image)
+    {
+        if (!m_ready || inflateReset(&m_inflate) != Z_OK)
+            return false;
+        m_inflate.next_in = const_cast<uint8_t*>(stream);
+        m_inflate.avail_in = length;
+        m_inflate.next_out = image;
+        m_inflate.avail_out = kPageSize;
+        return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.total_out == kPageSize;
+    }
+
+private:
+    z_stream m_deflate{};
+    z_stream m_inflate{};
+    bool m_ready = false;
+};
+
+PageCodec& Codec()
+{
+    static PageCodec codec;
+    return codec;
+}
+
+}  // namespace
+
+BTPagedFile::~BTPagedFile()
+{
+    PageCache::Instance().Unregister(*this);
+}
+
+void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
+{
+    const uint32_t slot = SlotSize();
+    if (offset < kHeaderAreaSize || (offset - kHeaderAreaSize) % slot != 0 || offset + uint64_t{slot} > m_end)
+        ThrowDamage(GetPath(), std::string(what) + " " + std::to_string(offset) + " is not a slot of the file");
+}
+
+void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
+{
+    Seek(offset, begin);
+    if (Read(buffer, count) != count)
+        ThrowDamage(GetPath(), "page at " + std::to_string(offset) + " lies past the end of the file");
+}
+
+void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
+{
+    Seek(offset, begin);
+    Write(buffer, count);
+}
+
+void BTPagedFile::ReadImage(PageBuffer& page)
+{
+    if (!m_compressed) {
+        ReadAt(page.offset, page.image, kPageSize);
+        return;
+    }
+    uint8_t* stream = g_compressionBuffer.data();
+    ReadAt(page.offset, stream, kCompressedSlotSize);
+    const uint32_t length = LoadU16(stream);
+    if (length == 0 || length > kMaxStreamLength)
+        ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " has a bad length");
+    if (length > kSlotStreamRoom) {
+        const uint32_t slot = LoadU32(stream + kOverflowOffsetAt);
+        CheckSlotOffset(slot, "overflow slot");
+        if (slot == page.offset)
+            ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " overflows into itself");
+        // The stream continues at byte 1274 of the buffer, over the slot offset just read.
+        ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
+        page.overflow = true;
+        SetOverflowSlot(page.offset, slot);
+    }
+    if (!Codec().Decompress(stream + 2, length, page.image))
+        ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " does not decompress");
+}
+
+PageRef BTPagedFile::GetPage(uint32_t offset, BTree* owner, bool read)
+{
+    if (offset == 0)
+        CFileException::Throw(CFileException::badSeek, 0, GetPath());
+    PageCache& cache = PageCache::Instance();
+    cache.Register(*this);
+    if (PageBuffer* cached = cache.Find(*this, offset)) {
+        cached->owner = owner;
+        return PageRef(cached);
+    }
+    CheckSlotOffset(offset, "page");
+    PageBuffer* page = cache.Add(*this, offset);
+    page->owner = owner;
+    PageRef ref(page);
+    if (read) {
+        try {
+            ReadImage(*page);
+        } catch (...) {
+            ref = PageRef();
+            cache.Discard(*this, page);
+            throw;
+        }
+    }
+    return ref;
+}
+
+PageRef BTPagedFile::AllocatePage(BTree* owner)
+{
+    PageRef page;
+    if (m_freeCount > 0) {
+        CheckSlotOffset(m_freeHead, "free page");
+        page = GetPage(m_freeHead, owner, true);
+        const uint32_t next = LoadU32(page.Image() + kFreeNextAt);
+        if (page.Image()[0] != kFreePageType || (next == 0) != (m_freeCount == 1))
+            ThrowDamage(GetPath(), "free list is damaged at " + std::to_string(m_freeHead));
+        m_freeHead = next;
+        --m_freeCount;
+    } else {
+        const uint32_t offset = static_cast<uint32_t>(m_end);
+        if (m_end + SlotSize() > UINT32_MAX)
+            CFileException::Throw(CFileException::diskFull, 0, GetPath());
+        m_end += SlotSize();
+        page = GetPage(offset, owner, false);
+    }
+    std::memset(page.Image(), 0, kPageSize);
+    page.Buffer()->owner = owner;
+    page.Buffer()->checked = false;
+    page.MarkDirty();
+    return page;
+}
+
+void BTPagedFile::FreePage(uint32_t offset)
+{
+    PageRef page = GetPage(offset, nullptr, true);
+    uint8_t* image = page.Image();
+    image[0] = kFreePageType;
+    StoreU32(image + kFreeNextAt, m_freeHead);
+    page.Buffer()->checked = false;
+    page.MarkDirty();
+    m_freeHead = offset;
+    ++m_freeCount;
+}
+
+void BTPagedFile::ForgetOwner(const BTree* owner)
+{
+    PageCache::Instance().ForEachPage(*this, [owner](PageBuffer& page) {
+        if (page.owner == owner)
+            page.owner = nullptr;
+    });
+}
+
+uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
+{
+    if (auto it = m_overflow.find(pageOffset); it != m_overflow.end())
+        return it->second;
+    const uint32_t slot = static_cast<uint32_t>(m_end);
+    m_end += kCompressedSlotSize;
+    m_overflow[pageOffset] = slot;
+    return slot;
+}
+
+void BTPagedFile::WritePage(PageBuffer& page)
+{
+    if (page.owner)
+        page.owner->RefreshLeafCount(page);
+    if (!m_compressed) {
+        WriteAt(page.offset, page.image, kPageSize);
+        page.dirty = false;
+        return;
+    }
+    uint8_t* stored = g_compressionBuffer.data();
+    std::memset(stored, 0, g_compressionBuffer.size());
+    const uint32_t length = Codec().Compress(page.image, stored + 2, g_compressionBuffer.size() - 2);
+    if (length == 0 || length > kMaxStreamLength)
+        CMemoryException::Throw();
+    StoreU16(stored, static_cast<uint16_t>(length));
+    if (length <= kSlotStreamRoom) {
+        // A slot used before for this page's overflow is abandoned, never handed to another.
+        RemoveOverflowSlot(page.offset);
+        page.overflow = false;
+        WriteAt(page.offset, stored, kCompressedSlotSize);
+    } else {
+        page.overflow = true;
+        const uint32_t slot = FindOverflowSlot(page.offset);
+        // The tail goes out first: the slot offset overwrites stream bytes 1274-1277 below.
+        WriteAt(slot, stored + 2 + kSlotFirstPart, kCompressedSlotSize);
+        StoreU32(stored + kOverflowOffsetAt, slot);
+        WriteAt(page.offset, stored, kCompressedSlotSize);
+    }
+    page.dirty = false;
+}
+
+void BTPagedFile::SerializeHeader(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kPagedFileMagic1 << kPagedFileMagic2 << uint16_t{0} << uint16_t{0} << m_kind << m_version;
+        ar << GetTitle() << GetComment() << m_freeCount << m_freeHead;
+        return;
+    }
+    uint32_t magic1 = 0, magic2 = 0;
+    uint16_t reserved1 = 0, reserved2 = 0, kind = 0, version = 0;
+    ar >> magic1 >> magic2;
+    if (magic1 != kPagedFileMagic1 || magic2 != kPagedFileMagic2)
+        CArchiveException::Throw(CArchiveException::badSchema, GetPath());
+    ar >> reserved1 >> reserved2;
+    if (reserved1 != 0 || reserved2 != 0)
+        CArchiveException::Throw(CArchiveException::badSchema, GetPath());
+    ar >> kind >> version;
+    if (kind != m_kind || version > m_version)
+        CArchiveException::Throw(CArchiveException::badSchema);
+    m_version = version;
+    std::string title, comment;
+    ar >> title >> comment >> m_freeCount >> m_freeHead;
+    SetTitle(title);
+    SetComment(comment);
+}
+
+void BTPagedFile::ArchiveHeader(bool load)
+{
+    if (load) {
+        SeekToBegin();
+        CArchive ar(this, CArchive::load);
+        SerializeHeader(ar);
+        ar.Close();
+        SeekToBegin();
+        return;
+    }
+    // The image is made in memory first, so one that outgrows its area is refused before
+    // it can overwrite the first page.
+    CMemFile image;
+    image.SetFilePath(GetPath());
+    CArchive ar(&image, CArchive::store);
+    SerializeHeader(ar);
+    ar.Close();
+    if (image.Bytes().size() > kHeaderAreaSize)
+        CArchiveException::Throw(CArchiveException::badIndex, GetPath());
+    WriteAt(0, image.Bytes().data(), static_cast<uint32_t>(image.Bytes().size()));
+    SeekToBegin();
+}
+
+void BTPagedFile::InitHeader()
+{
+    m_freeCount = 0;
+    m_freeHead = 0;
+    m_overflow.clear();
+    m_end = kHeaderAreaSize;
+    PageCache::Instance().Register(*this);
+    const std::vector<uint8_t> zeros(kHeaderAreaSize, 0);
+    WriteAt(0, zeros.data(), kHeaderAreaSize);
+    ArchiveHeader(false);
+}
+
+void BTPagedFile::ReadHeader()
+{
+    PageCache::Instance().Register(*this);
+    m_overflow.clear();
+    const uint64_t length = GetLength();
+    const uint32_t slot = SlotSize();
+    m_end = length <= kHeaderAreaSize ? kHeaderAreaSize
+                                      : kHeaderAreaSize + (length - kHeaderAreaSize + slot - 1) / slot * slot;
+    ArchiveHeader(true);
+    if ((m_freeCount == 0) != (m_freeHead == 0) || m_freeCount > (m_end - kHeaderAreaSize) / slot)
+        ThrowDamage(GetPath(), "free list count and head do not agree");
+    if (m_freeHead != 0)
+        CheckSlotOffset(m_freeHead, "free list head");
+}
+
+void BTPagedFile::WriteHeader()
+{
+    PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
+        if (page.dirty)
+            WritePage(page);
+    });
+    ArchiveHeader(false);
+}
+
+void BTPagedFile::OnClosed()
+{
+    PageCache::Instance().Unregister(*this);
+    m_overflow.clear();
+}
+
+void BTPagedFile::OnAborted()
+{
+    BTPagedFile::OnClosed();
+}
+
+}  // namespace qx

@@ -1,0 +1,130 @@
+// BTPagedFile: the file under every B-tree: a 1024-byte header area, then page slots, a free
+// list of pages, optional zlib compression of each page, and pages cached in the process-wide
+// PageCache.
+//
+// Header (little-endian), written at offset 0; the rest of the 1024-byte area is zero when the
+// file is created and later header writes overwrite only the image's own bytes:
+//
+// | offset | size | field                                                               |
+// |--------|------|---------------------------------------------------------------------|
+// | 0      | 4    | kPagedFileMagic1 0x005CF4B4 (bytes B4 F4 5C 00)                     |
+// | 4      | 4    | kPagedFileMagic2 0x009AC10C (bytes 0C C1 9A 00)                     |
+// | 8      | 2    | reserved, 0                                                         |
+// | 10     | 2    | reserved, 0                                                         |
+// | 12     | 2    | file kind                                                           |
+// | 14     | 2    | version                                                             |
+// | 16     | var  | title, archive string                                               |
+// | var    | var  | comment, archive string                                             |
+// | var    | 4    | free-page count                                                     |
+// | var    | 4    | free-list head: offset of the first free page, 0 when none          |
+// | var    | var  | the subclass's own fields (SerializeHeader overrides)               |
+//
+// Pages are named by their file offset. Uncompressed, every slot is a 2048-byte page image
+// (slots at 1024, 3072, ...). Compressed, every slot is 1280 bytes (1024, 2304, ...), used for
+// pages and their overflow slots alike; a page is stored as one zlib stream of length L:
+//
+// | slot bytes | L <= 1278                | L > 1278                                        |
+// |------------|--------------------------|-------------------------------------------------|
+// | 0-1        | u16 L                    | u16 L                                           |
+// | 2-1279     | the stream, then zeros   | 2-1275: stream bytes 0-1273;                    |
+// |            |                          | 1276-1279: u32 offset of the overflow slot      |
+// | overflow   | -                        | stream bytes 1274 to L-1, then zeros            |
+//
+// Byte 0 of a page image is its type: 1 branch, 2 leaf (btree_node.h), kFreePageType free. A
+// free page holds the offset of the next free page at bytes 2-5 (0 ends the list).
+//
+// Errors: header mismatch raises CArchiveException badSchema (with the path for bad magic or
+// reserved words, without it for another kind or a newer version); a header image that would
+// not fit in 1024 bytes is refused before anything is written; page offset 0 raises
+// CFileException badSeek; misaligned or out-of-file offsets, damaged free lists and damaged
+// compressed slots raise CDatabaseDamageException naming the file; no free buffer (every cached
+// page pinned) raises CMemoryException; file errors are the platform's CFileException.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "database/storage/page_cache.h"
+#include "database/storage/page_store.h"
+#include "database/storage/q_file.h"
+
+namespace qx {
+
+class CArchive;
+
+inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
+inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
+inline constexpr uint32_t kHeaderAreaSize = 1024;
+inline constexpr uint32_t kCompressedSlotSize = 1280;
+inline constexpr uint32_t kSlotStreamRoom = 1278;     // stream bytes one slot holds
+inline constexpr uint32_t kSlotFirstPart = 1274;      // stream bytes before the overflow offset
+inline constexpr uint32_t kOverflowOffsetAt = 1276;
+inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize;  // 2554
+inline constexpr uint8_t kFreePageType = 0x80;
+inline constexpr uint32_t kFreeNextAt = 2;
+
+class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {
+public:
+    // A closed, uncompressed file of the given kind, whose newest understood version is version.
+    BTPagedFile(uint16_t kind, uint16_t version) : m_kind(kind), m_version(version) {}
+    // Cached pages are discarded unwritten; the file leaves the list of open files.
+    ~BTPagedFile() override;
+
+    // Set before the file is created or opened.
+    void SetCompressed(bool compressed) { m_compressed = compressed; }
+    bool IsCompressed() const { return m_compressed; }
+    uint32_t SlotSize() const { return m_compressed ? kCompressedSlotSize : kPageSize; }
+
+    uint16_t GetKind() const { return m_kind; }
+    // The newest version before a header is read; the file's own version after.
+    uint16_t GetVersion() const { return m_version; }
+    void SetVersion(uint16_t version) { m_version = version; }
+    uint32_t GetFreeCount() const { return m_freeCount; }
+    uint32_t GetFreeHead() const { return m_freeHead; }
+
+    // PageStore.
+    PageRef GetPage(uint32_t offset, BTree* owner, bool read) override;
+    PageRef AllocatePage(BTree* owner) override;
+    void FreePage(uint32_t offset) override;
+    void ForgetOwner(const BTree* owner) override;
+    const std::filesystem::path& DamagePath() const override { return GetPath(); }
+
+    // PageCacheClient: writes the page (compressed when the file is) and marks it clean. An
+    // owning tree first refreshes its leaf count for the page.
+    void WritePage(PageBuffer& page) override;
+    bool IsWritable() const override { return CQFile::IsWritable(); }
+
+    // Stores (load false) or loads the header at offset 0.
+    void ArchiveHeader(bool load);
+    // The header fields above; a subclass archives its own fields after calling this.
+    virtual void SerializeHeader(CArchive& ar);
+
+    // Overflow slots of compressed pages, known from reads and writes of this session.
+    uint32_t FindOverflowSlot(uint32_t pageOffset);
+    void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset) { m_overflow[pageOffset] = slotOffset; }
+    void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.erase(pageOffset); }
+
+    // CQFile hooks.
+    void InitHeader() override;
+    void ReadHeader() override;
+    void WriteHeader() override;
+    void OnClosed() override;
+    void OnAborted() override;
+
+private:
+    // Throws damage unless offset names a whole slot of this file.
+    void CheckSlotOffset(uint32_t offset, const char* what) const;
+    void ReadImage(PageBuffer& page);
+    void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count);
+    void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
+
+    bool m_compressed = false;
+    std::unordered_map<uint32_t, uint32_t> m_overflow;
+    uint16_t m_kind;
+    uint16_t m_version;
+    uint32_t m_freeCount = 0;
+    uint32_t m_freeHead = 0;
+    uint64_t m_end = kHeaderAreaSize;  // end of the last slot in use, written or not
+};
+
+}  // namespace qx

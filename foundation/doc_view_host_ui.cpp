@@ -1,0 +1,48 @@
+#include "foundation/doc_view_host_ui.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include "foundation/util/messages.h"
+#include "platform/docview/doc_template.h"
+
+namespace qx {
+
+bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl)
+{
+    wxString wildcard = "All Files (*.*)|*";
+    if (tmpl) {
+        const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
+        const std::string filter = tmpl->GetDocString(CDocTemplate::filterName);
+        if (!ext.empty())
+            wildcard = wxString::FromUTF8(filter.empty() ? "*" + ext : filter) + "|*" + wxString::FromUTF8(ext) + "|" +
+                       wildcard;
+    }
+    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString::FromUTF8(LoadResourceString(titleId)),
+                        wxString::FromUTF8(name.parent_path().string()), wxString::FromUTF8(name.filename().string()),
+                        wildcard, style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    name = std::filesystem::path(dialog.GetPath().utf8_string());
+    return true;
+}
+
+void WxDocViewHost::BeginWaitCursor()
+{
+    wxBeginBusyCursor();
+}
+
+void WxDocViewHost::EndWaitCursor()
+{
+    wxEndBusyCursor();
+}
+
+void WxDocViewHost::ActivateMainFrame()
+{
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Raise();
+}
+
+}  // namespace qx

@@ -1,0 +1,100 @@
+#include "foundation/file_properties_ui.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
+#include <wx/bookctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/strconv.h>
+#include <wx/textctrl.h>
+
+#include "foundation/file_based_document.h"
+#include "foundation/util/messages.h"
+
+namespace qx {
+namespace {
+
+// The comment is stored text (Windows-1252); the control shows Unicode.
+wxString StoredToWx(const std::string& text)
+{
+    return wxString(text.data(), wxCSConv(wxFONTENCODING_CP1252), text.size());
+}
+
+std::string WxToStored(const wxString& text)
+{
+    const wxCSConv conv(wxFONTENCODING_CP1252);
+    std::string result;
+    for (wxUniChar c : text) {
+        const wxCharBuffer bytes = wxString(c).mb_str(conv);
+        result += (bytes.length() == 1) ? bytes.data()[0] : '?';
+    }
+    return result;
+}
+
+}  // namespace
+
+CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent, const FileProperties& properties)
+    : wxPanel(parent, CFilePropertiesGeneralPage::kDialogId)
+{
+    auto* grid = new wxFlexGridSizer(2, 5, 8);
+    grid->AddGrowableCol(1);
+    grid->AddGrowableRow(2);
+    grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"));
+    grid->Add(new wxStaticText(this, kFileNameId, wxString::FromUTF8(properties.fileName)));
+    grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"));
+    grid->Add(new wxStaticText(this, kFolderId, wxString::FromUTF8(properties.folder)));
+    grid->Add(new wxStaticText(this, wxID_ANY, "&Comments:"));
+    m_comment = new wxTextCtrl(this, kCommentId, StoredToWx(properties.comment), wxDefaultPosition,
+                               wxSize(300, 80), wxTE_MULTILINE);
+    // GTK offers no length limit for multi-line edits: cut what goes beyond.
+    m_comment->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (m_comment->GetValue().length() > FileProperties::kMaxComment) {
+            const long caret = m_comment->GetInsertionPoint();
+            m_comment->ChangeValue(m_comment->GetValue().Left(FileProperties::kMaxComment));
+            m_comment->SetInsertionPoint(std::min<long>(caret, FileProperties::kMaxComment));
+        }
+    });
+    m_comment->SetEditable(!properties.readOnly);
+    grid->Add(m_comment, 1, wxEXPAND);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(grid, 1, wxEXPAND | wxALL, 10);
+    SetSizer(top);
+}
+
+std::string CFilePropertiesGeneralPage::GetComment() const
+{
+    return WxToStored(m_comment->GetValue());
+}
+
+void CFilePropertiesGeneralPage::SetComment(const std::string& comment)
+{
+    m_comment->SetValue(StoredToWx(comment));
+}
+
+bool CFilePropertiesGeneralPage::IsCommentEditable() const
+{
+    return m_comment->IsEditable();
+}
+
+CFilePropertiesSheet::CFilePropertiesSheet(wxWindow* parent, const FileProperties& properties)
+{
+    Create(parent, wxID_ANY, wxString::FromUTF8(LoadResourceString(kFilePropertiesTitleId)));
+    m_general = new CFilePropertiesGeneralPage(GetBookCtrl(), properties);
+    GetBookCtrl()->AddPage(m_general, "General");
+    CreateButtons(wxOK | wxCANCEL);
+    LayoutDialog();
+}
+
+void CFilePropertiesSheet::Install()
+{
+    SetFilePropertiesRunner([](FileProperties& properties) {
+        CFilePropertiesSheet sheet(wxTheApp->GetTopWindow(), properties);
+        if (sheet.ShowModal() != wxID_OK)
+            return false;
+        properties.comment = sheet.GetGeneralPage()->GetComment();
+        return true;
+    });
+}
+
+}  // namespace qx

@@ -1,0 +1,24 @@
+#include "output/rtf_clipboard_ui.h"
+
+namespace qx {
+
+namespace {
+
+wxCustomDataObject* NewRtfObject(const char* formatName, const std::string& rtf) {
+    auto* object = new wxCustomDataObject(wxDataFormat(formatName));
+    object->SetData(rtf.size(), rtf.data());
+    return object;
+}
+
+}  // namespace
+
+wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text) {
+    auto* composite = new wxDataObjectComposite;
+    // The first one added is the preferred format.
+    composite->Add(NewRtfObject(kDesktopRtfFormat, rtf), true);
+    composite->Add(NewRtfObject(kRichTextFormatName, rtf));
+    composite->Add(new wxTextDataObject(text));
+    return composite;
+}
+
+}  // namespace qx

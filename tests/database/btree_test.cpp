@@ -1,0 +1,428 @@
+#include "database/storage/btree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "database/storage/btree_check.h"
+#include "database/storage/btree_split.h"
+#include "tests/database/btree_test_support.h"
+
+namespace qx::test {
+namespace {
+
+using Model = std::map<std::pair<std::string, uint16_t>, std::string>;
+
+// Items of the tree in order, read with the cursor moves.
+Model ReadAll(TextTree& tree)
+{
+    Model items;
+    if (tree.Header().root == 0)
+        return items;
+    BTreeCursor cursor(&tree);
+    cursor.SetPosition(tree.Header().firstLeaf, 0, BTreeCursor::onItem);
+    do {
+        PageRef page = tree.GetNode(cursor.Page());
+        const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
+        const std::string text(reinterpret_cast<const char*>(item.data()));
+        const size_t at = text.size() + 5;
+        items[{text, tree.GetTieValue(item)}] = std::string(item.begin() + static_cast<long>(at), item.end());
+    } while (tree.Advance(cursor));
+    return items;
+}
+
+struct Fixture {
+    MemoryPageStore store;
+    LeafCountIndex counts;
+    TextTree tree{&store};
+    Fixture() { tree.SetLeafCountIndex(&counts); }
+    int Insert(const std::string& key, const std::string& payload, uint16_t tie = 0)
+    {
+        return tree.Insert(TextTree::Item(key, tie, payload));
+    }
+    int Remove(const std::string& key, uint16_t tie = 0) { return tree.Remove(TextTree::Key(key, tie)); }
+};
+
+#define EXPECT_TREE_OK(tree) EXPECT_EQ(CheckBTree(tree), "")
+
+std::string Key(int n, size_t width = 6)
+{
+    std::string text = std::to_string(n);
+    return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
+}
+
+TEST(BTree, FirstInsertMakesOneLeafRootAndDuplicateIsRefused)
+{
+    Fixture f;
+    EXPECT_EQ(f.Insert("m", "x"), 0);
+    const BTreeHeader& h = f.tree.Header();
+    EXPECT_EQ(h.height, 1);
+    EXPECT_EQ(h.root, h.firstLeaf);
+    EXPECT_EQ(h.root, h.lastLeaf);
+    EXPECT_EQ(f.Insert("m", "other"), kKeyExists);
+    EXPECT_EQ(f.tree.Header().itemCount, 1u);
+    EXPECT_EQ(f.Remove("n"), kKeyMissing);
+    EXPECT_EQ(f.Remove("m"), 0);
+    EXPECT_EQ(f.tree.Header(), BTreeHeader{});
+    EXPECT_EQ(f.store.PagesInUse(), 0u);
+    EXPECT_EQ(f.store.Image(1024)[0], 0x80);  // the leaf went to the free list
+    EXPECT_TRUE(f.counts.IsEmpty());
+}
+
+TEST(BTree, OneItemLeafHasTheDocumentedBytes)
+{
+    // A number-keyed tree: u32 key, u16 chunk, u16 length, data.
+    struct NumberTree : TextTree {
+        using TextTree::TextTree;
+        uint32_t GetKeyLength(ItemBytes) const override { return 6; }
+        uint32_t GetItemLength(ItemBytes item) const override { return 8u + (item[6] | (item[7] << 8)); }
+    };
+    MemoryPageStore store;
+    NumberTree tree(&store);
+    const std::vector<uint8_t> item{0x05, 0, 0, 0, 0, 0, 0x03, 0, 0xAA, 0xBB, 0xCC};
+    ASSERT_EQ(tree.Insert(item), 0);
+    const uint8_t* page = store.Image(tree.Header().root);
+    const std::vector<uint8_t> header{0x02, 0, 0x01, 0, 0xE3, 0x07, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(page, page + 14), header);
+    EXPECT_EQ(std::vector<uint8_t>(page + 14, page + 25), item);
+    EXPECT_EQ(LoadU16(page + 2046), 0x0E);
+    EXPECT_EQ(LoadU16(page + 2044), 0x19);
+}
+
+TEST(BTree, HeaderArchivesAs22Bytes)
+{
+    Fixture f;
+    f.tree.SetHeader({0x0400, 0x0C00, 0x1400, 7, 3, 2});
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        f.tree.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<uint8_t> expected{0x00, 0x04, 0, 0, 0x00, 0x0C, 0, 0, 0x00, 0x14, 0, 0,
+                                        7,    0,    0, 0, 3,    0,    0, 0, 2,    0};
+    EXPECT_EQ(file.Bytes(), expected);
+    CMemFile stored(file.Bytes());
+    CArchive ar(&stored, CArchive::load);
+    TextTree copy;
+    copy.Serialize(ar);
+    EXPECT_EQ(copy.Header(), f.tree.Header());
+    // A height past the limit, or a root without height, is damage.
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0},
+                                            std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
+        CMemFile damaged(bad);
+        CArchive in(&damaged, CArchive::load);
+        EXPECT_THROW(copy.Serialize(in), CDatabaseDamageException);
+    }
+}
+
+TEST(BTree, OverflowMovesItemsIntoTheNextLeafBeforeSplitting)
+{
+    Fixture f;
+    const std::string payload(180, 'p');
+    int n = 0;
+    while (f.tree.Header().height < 2)
+        f.Insert(Key(n += 10), payload);
+    // Fill the first leaf up while the second still has room.
+    const uint32_t firstLeaf = f.tree.Header().firstLeaf;
+    PageRef second = f.tree.GetNode(NodeView(f.tree.GetNode(firstLeaf).Image()).Next());
+    for (int k = 1; NodeView(f.tree.GetNode(firstLeaf).Image()).Free() >= 200; ++k)
+        f.Insert(Key(k), payload);
+    const size_t pages = f.store.PagesInUse();
+    const int secondCount = NodeView(second.Image()).Count();
+    f.Insert(Key(5, 5), payload);  // sorts first
+    EXPECT_EQ(f.store.PagesInUse(), pages);
+    EXPECT_GT(NodeView(second.Image()).Count(), secondCount);
+    EXPECT_TREE_OK(f.tree);
+}
+
+TEST(BTree, AscendingInsertsSplitTheLastLeafThreeWays)
+{
+    Fixture f;
+    const std::string payload(95, 'p');  // items of 108 bytes, fill 110
+    int n = 0;
+    while (f.tree.Header().height < 2)
+        f.Insert(Key(n++), payload);
+    // Rising keys always land in the last leaf; after its three-way split the left leaf is
+    // packed and the middle one stays near two thirds.
+    uint32_t leaves = 2;
+    while (leaves < 3) {
+        f.Insert(Key(n++), payload);
+        leaves = 0;
+        for (uint32_t at = f.tree.Header().firstLeaf; at; at = NodeView(f.tree.GetNode(at).Image()).Next())
+            ++leaves;
+    }
+    PageRef left = f.tree.GetNode(f.tree.Header().firstLeaf);
+    PageRef middle = f.tree.GetNode(NodeView(left.Image()).Next());
+    EXPECT_GT(NodeView(left.Image()).Fill(), kLeafCapacity - 110);
+    EXPECT_LE(NodeView(middle.Image()).Fill(), 1355);
+    EXPECT_GT(NodeView(middle.Image()).Fill(), 1355 - 110);
+    EXPECT_TREE_OK(f.tree);
+}
+
+TEST(BTree, RemovingALeafsLargestKeyReplacesItsSeparator)
+{
+    Fixture f;
+    const std::string payload(150, 'p');
+    for (int n = 0; f.tree.Header().height < 2 || n < 40; ++n)
+        f.Insert(Key(n), payload);
+    PageRef root = f.tree.GetNode(f.tree.Header().root);
+    const NodeView branch(root.Image());
+    const ItemBytes key = branch.Key(0);
+    const std::string largest(reinterpret_cast<const char*>(key.data()));
+    ASSERT_EQ(f.Remove(largest), 0);
+    const std::string now(reinterpret_cast<const char*>(NodeView(root.Image()).Key(0).data()));
+    EXPECT_LT(now, largest);
+    EXPECT_TREE_OK(f.tree);
+}
+
+TEST(BTree, TwoSmallLeavesCollapseIntoALeafRoot)
+{
+    Fixture f;
+    const std::string payload(300, 'p');
+    int n = 0;
+    while (f.tree.Header().height < 2)
+        f.Insert(Key(n++), payload);
+    const uint32_t oldRoot = f.tree.Header().root;
+    while (f.tree.Header().height == 2)
+        ASSERT_EQ(f.Remove(Key(--n)), 0);
+    EXPECT_EQ(f.tree.Header().height, 1);
+    EXPECT_EQ(f.store.Image(oldRoot)[0], 0x80);
+    EXPECT_EQ(f.tree.Header().firstLeaf, f.tree.Header().root);
+    EXPECT_TREE_OK(f.tree);
+}
+
+TEST(BTree, InsertOrReplaceGrowsAnItemInAFullLeaf)
+{
+    Fixture f;
+    for (int n = 0; n < 12; ++n)
+        f.Insert(Key(n), std::string(150, 'a'));
+    EXPECT_EQ(f.tree.InsertOrReplace(TextTree::Item(Key(3), 0, std::string(700, 'b'))), 0);
+    EXPECT_EQ(f.tree.InsertOrReplace(TextTree::Item(Key(4), 0, "short")), 0);
+    EXPECT_EQ(f.tree.InsertOrReplace(TextTree::Item(Key(99), 0, "new")), 1);
+    Model model = ReadAll(f.tree);
+    EXPECT_EQ(model[std::make_pair(Key(3), uint16_t{0})], std::string(700, 'b'));
+    EXPECT_EQ(model[std::make_pair(Key(4), uint16_t{0})], "short");
+    EXPECT_EQ(model.size(), 13u);
+    EXPECT_TREE_OK(f.tree);
+}
+
+TEST(BTree, ItemsPastTheLimitAreRefused)
+{
+    Fixture f;
+    EXPECT_THROW(f.Insert(std::string(760, 'k'), std::string(20, 'p')), CArchiveException);
+    EXPECT_THROW(f.tree.Insert({}), CArchiveException);
+    EXPECT_EQ(f.tree.Header(), BTreeHeader{});
+    EXPECT_EQ(f.Insert(std::string(700, 'k'), std::string(71, 'p')), 0);  // 776 bytes
+}
+
+TEST(BTree, GrowthPastNineLevelsIsRefusedAndLeavesTheTreeSound)
+{
+    Fixture f;
+    int n = 0;
+    bool refused = false;
+    while (!refused && n < 100000) {
+        try {
+            f.Insert(Key(n++, 769), "");
+        } catch (const CArchiveException&) {
+            refused = true;
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_LE(f.tree.Header().height, kMaxLevels);
+    EXPECT_TREE_OK(f.tree);
+}
+
+// Randomised model test: every change checked against std::map and the invariant checker.
+struct ModelCase {
+    const char* name;
+    unsigned seed;
+    int operations;
+    size_t maxKey;      // longest key text
+    size_t maxPayload;  // longest payload (item limit permitting)
+    int ascendingRuns;  // percent of inserts that continue a rising run
+    int minHeight;      // the run must reach this many levels to mean anything
+};
+
+class BTreeModel : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(BTreeModel, MatchesAMap)
+{
+    const ModelCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    auto below = [&](size_t n) { return n == 0 ? 0 : static_cast<size_t>(random() % n); };
+    Fixture f;
+    Model model;
+    int rising = 0;
+    int height = 0;
+    for (int op = 0; op < c.operations; ++op) {
+        const size_t kind = below(100);
+        std::string key;
+        if (below(100) < static_cast<size_t>(c.ascendingRuns))
+            key = "r" + Key(rising++, 8);
+        else
+            key = Key(static_cast<int>(below(5000))) + std::string(below(c.maxKey), 'k');
+        const uint16_t tie = static_cast<uint16_t>(below(3));
+        const size_t room = kMaxItemLength - key.size() - 5;
+        const std::string payload(std::min(room, below(c.maxPayload + 1)), static_cast<char>('a' + below(26)));
+        if (kind < 55) {
+            const bool fresh = !model.count({key, tie});
+            ASSERT_EQ(f.Insert(key, payload, tie), fresh ? 0 : kKeyExists);
+            if (fresh)
+                model[{key, tie}] = payload;
+        } else if (kind < 70) {
+            const bool fresh = !model.count({key, tie});
+            ASSERT_EQ(f.tree.InsertOrReplace(TextTree::Item(key, tie, payload)), fresh ? 1 : 0);
+            model[{key, tie}] = payload;
+        } else if (!model.empty()) {
+            // Mostly remove an existing item, sometimes a missing one.
+            auto it = model.begin();
+            std::advance(it, static_cast<long>(below(model.size())));
+            if (below(10) == 0) {
+                ASSERT_EQ(f.Remove(key + "~", tie), kKeyMissing);
+            } else {
+                ASSERT_EQ(f.Remove(it->first.first, it->first.second), 0);
+                model.erase(it);
+            }
+        }
+        ASSERT_EQ(CheckBTree(f.tree), "") << "after operation " << op;
+        ASSERT_EQ(f.tree.Header().itemCount, model.size());
+        height = std::max<int>(height, f.tree.Header().height);
+        if (op % 97 == 0) {
+            ASSERT_EQ(ReadAll(f.tree), model) << "after operation " << op;
+        }
+    }
+    ASSERT_EQ(ReadAll(f.tree), model);
+    EXPECT_GE(height, c.minHeight);
+    EXPECT_TRUE(f.store.NothingPinned());
+    // Seek lands on every key, then everything is removed again.
+    BTreeCursor cursor(&f.tree);
+    for (const auto& [key, payload] : model)
+        ASSERT_TRUE(f.tree.Seek(cursor, TextTree::Key(key.first, key.second)));
+    for (const auto& [key, payload] : model) {
+        ASSERT_EQ(f.Remove(key.first, key.second), 0);
+        ASSERT_EQ(CheckBTree(f.tree), "");
+    }
+    EXPECT_EQ(f.tree.Header(), BTreeHeader{});
+    EXPECT_EQ(f.store.PagesInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, BTreeModel,
+                         ::testing::Values(ModelCase{"small", 1, 4000, 8, 40, 10, 2},
+                                           ModelCase{"large", 2, 2500, 300, 700, 10, 4},
+                                           ModelCase{"ascending", 3, 3000, 20, 200, 70, 3},
+                                           ModelCase{"mixed", 4, 3000, 120, 400, 30, 3},
+                                           ModelCase{"huge keys", 5, 2500, 760, 100, 20, 4}),
+                         [](const auto& info) { std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name; });
+
+TEST(BTree, RemoveAllFreesEveryPage)
+{
+    Fixture f;
+    for (int n = 0; n < 400; ++n)
+        f.Insert(Key(n), std::string(100, 'x'));
+    ASSERT_GE(f.tree.Header().height, 2);
+    f.tree.RemoveAll();
+    EXPECT_EQ(f.tree.Header(), BTreeHeader{});
+    EXPECT_EQ(f.store.PagesInUse(), 0u);
+    EXPECT_TRUE(f.counts.IsEmpty());
+}
+
+TEST(BTree, CursorMovesStopAtBothEnds)
+{
+    Fixture f;
+    BTreeCursor cursor(&f.tree);
+    EXPECT_FALSE(f.tree.Seek(cursor, TextTree::Key("a", 0)));
+    EXPECT_EQ(cursor.State(), BTreeCursor::beforeFirst);
+    for (int n = 0; n < 100; ++n)
+        f.Insert(Key(n), std::string(60, 'x'));
+    EXPECT_TRUE(f.tree.Seek(cursor, TextTree::Key(Key(0), 0)));
+    EXPECT_FALSE(f.tree.StepBack(cursor));
+    EXPECT_EQ(cursor.State(), BTreeCursor::beforeFirst);
+    EXPECT_FALSE(f.tree.Seek(cursor, TextTree::Key(Key(99) + "z", 0)));
+    EXPECT_EQ(cursor.State(), BTreeCursor::afterLast);
+    EXPECT_TRUE(f.tree.Seek(cursor, TextTree::Key(Key(99), 0)));
+    EXPECT_FALSE(f.tree.Advance(cursor));
+    EXPECT_EQ(cursor.Page(), 0u);
+    EXPECT_FALSE(f.tree.StepBack(cursor));
+    int steps = 0;
+    f.tree.Seek(cursor, TextTree::Key(Key(99), 0));
+    while (f.tree.StepBack(cursor))
+        ++steps;
+    EXPECT_EQ(steps, 99);
+}
+
+// Distributions: table of fills and the counts each node takes.
+struct SplitCase {
+    const char* name;
+    std::vector<int> fills;
+    int freeLeft, freeRight;
+    bool rightIsLast;
+    std::vector<size_t> leaf;
+};
+
+TEST(BTreeSplit, LeafDistributions)
+{
+    const std::vector<SplitCase> cases = {
+        {"two balanced", std::vector<int>(19, 110), 12, 1042, false, {13, 6}},
+        {"three balanced", std::vector<int>(37, 110), 52, 52, false, {12, 12, 13}},
+        {"three at the end of the tree", std::vector<int>(37, 110), 52, 52, true, {18, 12, 7}},
+        // Near the item limit the two-thirds middle leaf leaves too much for the last one;
+        // the packed fallback still fits every node.
+        {"fallback", {700, 556, 778, 776, 778, 778, 476}, 0, 0, true, {2, 2, 3}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(SplitLeafItems(c.fills, c.freeLeft, c.freeRight, c.rightIsLast), c.leaf) << c.name;
+}
+
+// Damage: patched node bytes are reported as database damage, never read blindly.
+struct PatchCase {
+    const char* name;
+    uint32_t at;
+    std::vector<uint8_t> bytes;
+};
+
+TEST(BTree, DamagedNodesRaiseDamage)
+{
+    const std::vector<PatchCase> cases = {
+        {"type", 0, {0x07}},
+        {"count too large", 2, {0xFF, 0x7F}},
+        {"negative count", 2, {0xFF, 0xFF}},
+        {"free bytes", 4, {0x00, 0x00}},
+        {"first slot", 2046, {0x00, 0x00}},
+        {"slot past the directory", 2044, {0xF0, 0x07}},
+        {"slots falling", 2042, {0x0F, 0x00}},
+    };
+    for (const PatchCase& c : cases) {
+        Fixture f;
+        for (int n = 0; n < 60; ++n)
+            f.Insert(Key(n), std::string(100, 'x'));
+        // Patch a leaf that a search reaches, and make the tree read it afresh.
+        const uint32_t leaf = f.tree.Header().firstLeaf;
+        uint8_t* image = f.store.Image(leaf);
+        std::copy(c.bytes.begin(), c.bytes.end(), image + c.at);
+        f.tree.GetPage(leaf).Buffer()->checked = false;
+        BTreeCursor cursor(&f.tree);
+        EXPECT_THROW(f.tree.Seek(cursor, TextTree::Key(Key(0), 0)), CDatabaseDamageException) << c.name;
+        EXPECT_THROW(f.Insert(Key(0) + "a", "x"), CDatabaseDamageException) << c.name;
+    }
+}
+
+TEST(BTree, DestroyedTreeLeavesNoOwnerBehind)
+{
+    MemoryPageStore store;
+    PageBuffer* page = nullptr;
+    {
+        TextTree tree(&store);
+        tree.Insert(TextTree::Item("a", 0, "x"));
+        page = tree.GetPage(tree.Header().root).Buffer();
+        EXPECT_EQ(page->owner, &tree);
+    }
+    EXPECT_EQ(page->owner, nullptr);
+}
+
+}  // namespace
+}  // namespace qx::test

@@ -1,0 +1,505 @@
+#include "database/storage/paged_file.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "database/storage/btree_check.h"
+#include "tests/database/btree_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx::test {
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Patch(const std::filesystem::path& path, uint64_t at, const std::vector<uint8_t>& bytes)
+{
+    std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(static_cast<std::streamoff>(at));
+    io.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t count)
+{
+    return {bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count)};
+}
+
+struct PagedFileTest : ::testing::Test {
+    TempDir dir;
+    std::filesystem::path path = dir.File("t.qdx");
+
+    // Creates the file and opens it.
+    void Create(BTPagedFile& file, bool compressed = false)
+    {
+        file.SetPath(path);
+        file.SetCompressed(compressed);
+        file.Create();
+        Open(file, compressed);
+    }
+    void Open(BTPagedFile& file, bool compressed = false, unsigned flags = CFile::modeReadWrite)
+    {
+        file.SetPath(path);
+        file.SetCompressed(compressed);
+        CFileException error;
+        ASSERT_TRUE(file.OpenFile(flags | CFile::shareExclusive, &error));
+    }
+};
+
+TEST_F(PagedFileTest, NewFileHeaderBytes)
+{
+    struct Case {
+        uint16_t kind, version;
+        std::vector<uint8_t> prefix;
+    };
+    const std::vector<Case> cases = {
+        {0x8002, 1030, {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x02, 0x80, 0x06, 0x04}},
+        {0x8003, 1047, {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x03, 0x80, 0x17, 0x04}},
+    };
+    for (const Case& c : cases) {
+        BTPagedFile file(c.kind, c.version);
+        file.SetPath(path);
+        file.SetTitle("T");
+        file.Create();
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_EQ(bytes.size(), kHeaderAreaSize);
+        EXPECT_EQ(Slice(bytes, 0, 16), c.prefix);
+        // Title "T", empty comment, free count 0, free head 0, then zeros to 1024.
+        const std::vector<uint8_t> rest{0x01, 'T', 0x00, 0, 0, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(Slice(bytes, 16, rest.size()), rest);
+        EXPECT_EQ(std::count(bytes.begin() + 16 + 11, bytes.end(), 0), 1024 - 27);
+    }
+}
+
+TEST_F(PagedFileTest, HeaderChecksOnOpen)
+{
+    {
+        BTPagedFile file(0x8002, 1030);
+        file.SetPath(path);
+        file.SetVersion(1029);
+        file.Create();
+    }
+    struct Case {
+        const char* name;
+        uint16_t kind, version;
+        std::vector<uint8_t> patchAt0;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"older version opens", 0x8002, 1030, {}, true},
+        {"newer version", 0x8002, 1028, {}, false},
+        {"other kind", 0x8003, 1030, {}, false},
+        {"bad magic", 0x8002, 1030, {0xB5}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> original = ReadBytes(path);
+        if (!c.patchAt0.empty())
+            Patch(path, 0, c.patchAt0);
+        BTPagedFile file(c.kind, c.version);
+        if (c.opens) {
+            Open(file);
+            EXPECT_EQ(file.GetVersion(), 1029) << c.name;
+        } else {
+            file.SetPath(path);
+            CFileException error;
+            try {
+                file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error);
+                ADD_FAILURE() << c.name << " opened";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badSchema) << c.name;
+                EXPECT_EQ(e.m_strFileName.empty(), c.patchAt0.empty()) << c.name;
+            }
+            file.Abort();
+        }
+        Patch(path, 0, original);
+    }
+}
+
+TEST_F(PagedFileTest, OversizedHeaderIsRefusedBeforeWriting)
+{
+    BTPagedFile file(0x8003, 1047);
+    Create(file);
+    PageRef page = file.AllocatePage(nullptr);
+    std::memset(page.Image(), 0x5A, kPageSize);
+    page = PageRef();
+    file.FlushHeader();
+    file.SetTitle(std::string(600, 't'));
+    file.SetComment(std::string(600, 'c'));
+    EXPECT_THROW(file.FlushHeader(), CArchiveException);
+    file.Abort();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    EXPECT_EQ(bytes[16], 0);  // the old, empty title
+    EXPECT_EQ(std::count(bytes.begin() + 1024, bytes.end(), 0x5A), 2048);
+}
+
+TEST_F(PagedFileTest, FreeListIsLastInFirstOutAndGrowsOneSlotAtATime)
+{
+    for (bool compressed : {false, true}) {
+        BTPagedFile file(0x8003, 1047);
+        Create(file, compressed);
+        const uint32_t slot = compressed ? kCompressedSlotSize : kPageSize;
+        const uint32_t a = file.AllocatePage(nullptr).Offset();
+        const uint32_t b = file.AllocatePage(nullptr).Offset();
+        EXPECT_EQ(a, 1024u);
+        EXPECT_EQ(b, 1024u + slot);
+        file.FlushHeader();
+        EXPECT_EQ(file.GetLength(), 1024u + 2 * slot);
+        file.FreePage(a);
+        file.FreePage(b);
+        EXPECT_EQ(file.GetFreeCount(), 2u);
+        EXPECT_EQ(file.GetFreeHead(), b);
+        PageRef freed = file.GetPage(b, nullptr, true);
+        EXPECT_EQ(freed.Image()[0], kFreePageType);
+        EXPECT_EQ(LoadU32(freed.Image() + 2), a);
+        freed = PageRef();
+        file.Close();
+
+        Open(file, compressed);
+        EXPECT_EQ(file.GetFreeCount(), 2u);
+        EXPECT_EQ(file.AllocatePage(nullptr).Offset(), b);
+        EXPECT_EQ(file.AllocatePage(nullptr).Offset(), a);
+        EXPECT_EQ(file.AllocatePage(nullptr).Offset(), 1024u + 2 * slot);
+        file.Close();
+    }
+}
+
+// An image whose zlib stream has exactly the given length: random bytes, then a run of one
+// byte, searched over both lengths.
+std::vector<uint8_t> ImageWithStreamLength(uLong wanted)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(kPageSize);
+    for (auto& b : noise)
+        b = static_cast<uint8_t>(random());
+    std::vector<uint8_t> image(kPageSize), stream(4096);
+    for (size_t run = 0; run < 200; run += 3) {
+        for (size_t randomBytes = 1100; randomBytes < 1400; ++randomBytes) {
+            std::copy(noise.begin(), noise.begin() + static_cast<long>(randomBytes), image.begin());
+            std::fill(image.begin() + static_cast<long>(randomBytes), image.end(), 0);
+            std::fill(image.begin() + static_cast<long>(randomBytes),
+                      image.begin() + static_cast<long>(randomBytes + run), 0x41);
+            uLongf length = stream.size();
+            compress(stream.data(), &length, image.data(), kPageSize);
+            if (length == wanted)
+                return image;
+        }
+    }
+    return {};
+}
+
+std::vector<uint8_t> Decompress(const std::vector<uint8_t>& stream)
+{
+    std::vector<uint8_t> image(kPageSize);
+    uLongf size = kPageSize;
+    EXPECT_EQ(uncompress(image.data(), &size, stream.data(), stream.size()), Z_OK);
+    EXPECT_EQ(size, kPageSize);
+    return image;
+}
+
+TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
+{
+    const std::vector<uint8_t> fits = ImageWithStreamLength(1278);
+    const std::vector<uint8_t> spills = ImageWithStreamLength(1279);
+    ASSERT_FALSE(fits.empty());
+    ASSERT_FALSE(spills.empty());
+
+    BTPagedFile file(0x8003, 1047);
+    Create(file, true);
+    PageRef page = file.AllocatePage(nullptr);
+    std::copy(fits.begin(), fits.end(), page.Image());
+    page.MarkDirty();
+    file.FlushHeader();
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 1024u + 1280);
+    EXPECT_EQ(LoadU16(&bytes[1024]), 1278);
+    EXPECT_EQ(Decompress(Slice(bytes, 1026, 1278)), fits);
+
+    // 1279 bytes spill into an overflow slot appended after the page.
+    std::copy(spills.begin(), spills.end(), page.Image());
+    page.MarkDirty();
+    file.FlushHeader();
+    bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 1024u + 2 * 1280);
+    EXPECT_EQ(LoadU16(&bytes[1024]), 1279);
+    const uint32_t overflow = LoadU32(&bytes[1024 + 1276]);
+    EXPECT_EQ(overflow, 1024u + 1280);
+    std::vector<uint8_t> stream = Slice(bytes, 1026, 1274);
+    const std::vector<uint8_t> tail = Slice(bytes, overflow, 1280);
+    stream.insert(stream.end(), tail.begin(), tail.begin() + 5);
+    EXPECT_EQ(Decompress(stream), spills);
+    EXPECT_EQ(std::count(tail.begin() + 5, tail.end(), 0), 1275);
+
+    // Rewriting reuses the overflow slot; shrinking abandons it for good.
+    page.MarkDirty();
+    file.FlushHeader();
+    EXPECT_EQ(file.GetLength(), 1024u + 2 * 1280);
+    std::copy(fits.begin(), fits.end(), page.Image());
+    page.MarkDirty();
+    PageRef other = file.AllocatePage(nullptr);
+    std::copy(spills.begin(), spills.end(), other.Image());
+    file.FlushHeader();
+    EXPECT_EQ(other.Offset(), 1024u + 2 * 1280);
+    EXPECT_EQ(LoadU32(&ReadBytes(path)[other.Offset() + 1276]), 1024u + 3 * 1280);
+    page = other = PageRef();
+    file.Close();
+
+    // Read back after reopening.
+    Open(file, true);
+    EXPECT_EQ(std::vector<uint8_t>(file.GetPage(1024, nullptr, true).Image(), file.GetPage(1024, nullptr, true).Image() + kPageSize), fits);
+    const PageRef again = file.GetPage(1024 + 2 * 1280, nullptr, true);
+    EXPECT_EQ(std::vector<uint8_t>(again.Image(), again.Image() + kPageSize), spills);
+    EXPECT_TRUE(again.Buffer()->overflow);
+}
+
+TEST_F(PagedFileTest, AbortWritesNothing)
+{
+    BTPagedFile file(0x8003, 1047);
+    Create(file);
+    file.AllocatePage(nullptr);
+    file.SetTitle("changed");
+    file.Abort();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.size(), 1024u);
+    EXPECT_EQ(bytes[16], 0);
+    EXPECT_FALSE(PageCache::Instance().IsRegistered(file));
+}
+
+TEST_F(PagedFileTest, PageLimitEvictsTheLeastRecentlyUsedPageAfterWritingIt)
+{
+    BTPagedFile file(0x8002, 1030);
+    Create(file);
+    file.SetPageLimit(50);
+    for (int i = 0; i < 50; ++i)
+        file.AllocatePage(nullptr).Image()[100] = static_cast<uint8_t>(i + 1);
+    EXPECT_EQ(file.GetLength(), 1024u);
+    file.AllocatePage(nullptr);
+    EXPECT_EQ(file.CachedPageCount(), 50u);
+    EXPECT_EQ(file.GetLength(), 1024u + 2048);  // the first page, written on eviction
+    EXPECT_EQ(ReadBytes(path)[1024 + 100], 1);
+    // Pinned pages are never evicted: with all 50 cached pages pinned there is no buffer.
+    std::vector<PageRef> pinned;
+    for (uint32_t i = 1; i <= 50; ++i)
+        pinned.push_back(file.GetPage(1024 + 2048 * i, nullptr, true));
+    EXPECT_THROW(file.GetPage(1024, nullptr, true), CMemoryException);
+    pinned.clear();
+    file.Close();
+}
+
+// Damage patched into real files: every case ends in a damage error, never a crash.
+TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
+{
+    struct Case {
+        const char* name;
+        bool compressed;
+        uint32_t at;  // relative to the first page slot unless noted
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"length word 0", true, 0, {0x00, 0x00}},
+        {"length word past two slots", true, 0, {0xFB, 0x09}},
+        {"garbage stream", true, 2, {0x12, 0x34, 0x56, 0x78}},
+        {"length word cutting the stream", true, 0, {0x10, 0x00}},
+        {"node type", false, 0, {0x09}},
+        {"node count", false, 2, {0x00, 0x40}},
+    };
+    for (const Case& c : cases) {
+        {
+            TreeFile file;
+            file.SetPath(path);
+            file.SetCompressed(c.compressed);
+            file.Create();
+            ASSERT_TRUE(file.Open(path, c.compressed));
+            for (int n = 0; n < 20; ++n)
+                file.tree.Insert(TextTree::Item("key" + std::to_string(n), 0, std::string(40, 'x')));
+            file.Close();
+        }
+        Patch(path, 1024 + c.at, c.bytes);
+        TreeFile file;
+        ASSERT_TRUE(file.Open(path, c.compressed)) << c.name;
+        EXPECT_THROW(CheckBTree(file.tree), CDatabaseDamageException) << c.name;
+        EXPECT_THROW(file.tree.Insert(TextTree::Item("new", 0, "x")), CDatabaseDamageException) << c.name;
+        file.Abort();
+    }
+}
+
+TEST_F(PagedFileTest, DamagedHeadersAndFreeListsRaiseDamage)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> freeFields;  // count then head, at bytes 18-25 (empty strings)
+        bool failsOnOpen;
+    };
+    const std::vector<Case> cases = {
+        {"head without count", {0, 0, 0, 0, 0x00, 0x04, 0, 0}, true},
+        {"misaligned head", {1, 0, 0, 0, 0x01, 0x04, 0, 0}, true},
+        {"head past the end", {1, 0, 0, 0, 0x00, 0x34, 0, 0}, true},
+        {"head is not a free page", {1, 0, 0, 0, 0x00, 0x04, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        {
+            BTPagedFile file(0x8002, 1030);
+            Create(file);
+            file.AllocatePage(nullptr).Image()[0] = 2;
+            file.AllocatePage(nullptr);
+            file.Close();
+        }
+        Patch(path, 18, c.freeFields);
+        BTPagedFile file(0x8002, 1030);
+        file.SetPath(path);
+        CFileException error;
+        if (c.failsOnOpen) {
+            EXPECT_THROW(file.OpenFile(CFile::modeReadWrite, &error), CDatabaseDamageException) << c.name;
+        } else {
+            ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite, &error));
+            EXPECT_THROW(file.AllocatePage(nullptr), CDatabaseDamageException) << c.name;
+        }
+        file.Abort();
+    }
+    BTPagedFile file(0x8002, 1030);
+    Open(file);
+    EXPECT_THROW(file.GetPage(0, nullptr, true), CFileException);
+    EXPECT_THROW(file.GetPage(1025, nullptr, true), CDatabaseDamageException);
+    EXPECT_THROW(file.GetPage(1024 + 10 * 2048, nullptr, true), CDatabaseDamageException);
+    file.Abort();
+}
+
+TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
+{
+    BTPagedFile file(0x8002, 1030);
+    Create(file);
+    {
+        TextTree tree(&file);
+        LeafCountIndex counts;
+        tree.SetLeafCountIndex(&counts);
+        for (int n = 0; n < 100; ++n)
+            tree.Insert(TextTree::Item(std::to_string(n), 0, std::string(50, 'y')));
+    }
+    PageCache::Instance().ForEachPage(file, [](PageBuffer& page) { EXPECT_EQ(page.owner, nullptr); });
+    file.Close();  // writes the pages without touching the destroyed tree
+
+    // The other way round: a tree that outlives its file is detached, not left dangling.
+    auto other = std::make_unique<BTPagedFile>(0x8002, 1030);
+    TextTree tree(other.get());
+    other.reset();
+    EXPECT_EQ(tree.File(), nullptr);
+    EXPECT_THROW(tree.Insert(TextTree::Item("a", 0, "x")), CDatabaseDamageException);
+}
+
+// A write that fails part-way through a flush loses nothing: pages not yet written stay dirty,
+// and the next flush writes them.
+TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
+{
+    struct FailingFile : TreeFile {
+        int writesLeft = -1;  // -1: never fail
+        void Write(const void* buffer, unsigned count) override
+        {
+            if (writesLeft == 0)
+                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
+            if (writesLeft > 0)
+                --writesLeft;
+            TreeFile::Write(buffer, count);
+        }
+    };
+    std::map<std::string, std::string> model;
+    {
+        FailingFile file;
+        file.SetPath(path);
+        file.SetCompressed(true);
+        file.Create();
+        ASSERT_TRUE(file.Open(path, true));
+        for (int n = 0; n < 400; ++n) {
+            const std::string key = "k" + std::to_string(n * 37 % 1000);
+            model[key] = std::string(n % 90, 'v');
+            file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+        }
+        file.writesLeft = 5;
+        try {
+            file.FlushHeader();
+            ADD_FAILURE() << "flush did not fail";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
+        int dirty = 0;
+        PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
+        EXPECT_GT(dirty, 0);
+        file.writesLeft = -1;
+        file.Close();
+    }
+    TreeFile file;
+    ASSERT_TRUE(file.Open(path, true, CFile::modeRead));
+    ASSERT_EQ(CheckBTree(file.tree), "");
+    EXPECT_EQ(file.tree.Header().itemCount, model.size());
+}
+
+// Model test over real files: random changes checked against std::map, the file closed and
+// opened again between rounds, compressed and not, with a small page limit so that pages are
+// evicted and read back in the middle of operations.
+class PagedTreeModel : public PagedFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PagedTreeModel, SurvivesReopening)
+{
+    const bool compressed = GetParam();
+    std::mt19937 random(11);
+    std::map<std::string, std::string> model;
+    int rising = 0;
+    {
+        TreeFile file;
+        file.SetPath(path);
+        file.SetCompressed(compressed);
+        file.Create();
+    }
+    for (int round = 0; round < 6; ++round) {
+        TreeFile file;
+        ASSERT_TRUE(file.Open(path, compressed));
+        file.SetPageLimit(12);
+        LeafCountIndex counts;
+        file.tree.SetLeafCountIndex(&counts);
+        ASSERT_EQ(file.tree.Header().itemCount, model.size());
+        for (int op = 0; op < 600; ++op) {
+            // Random keys, or a rising run at the end of the tree; items up to the size limit.
+            const std::string key = random() % 4 == 0 ? "~" + std::to_string(100000 + rising++)
+                                                      : std::to_string(random() % 3000) + std::string(random() % 200, 'k');
+            const size_t room = kMaxItemLength - key.size() - 5;
+            const std::string payload(std::min<size_t>(room, random() % 800), static_cast<char>('a' + random() % 26));
+            if (random() % 3 != 0) {
+                file.tree.InsertOrReplace(TextTree::Item(key, 0, payload));
+                model[key] = payload;
+            } else if (!model.empty()) {
+                auto it = model.lower_bound(key);
+                if (it == model.end())
+                    it = model.begin();
+                ASSERT_EQ(file.tree.Remove(TextTree::Key(it->first, 0)), 0);
+                model.erase(it);
+            }
+            if (op % 10 == 0) {
+                ASSERT_EQ(CheckBTree(file.tree), "") << "round " << round << " op " << op;
+            }
+        }
+        ASSERT_EQ(CheckBTree(file.tree), "");
+        file.Close();
+    }
+    TreeFile file;
+    ASSERT_TRUE(file.Open(path, compressed, CFile::modeRead));
+    ASSERT_EQ(CheckBTree(file.tree), "");
+    BTreeCursor cursor(&file.tree);
+    for (const auto& [key, payload] : model) {
+        ASSERT_TRUE(file.tree.Seek(cursor, TextTree::Key(key, 0)));
+        PageRef page = file.tree.GetNode(cursor.Page());
+        const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
+        ASSERT_EQ(std::string(item.end() - static_cast<long>(payload.size()), item.end()), payload);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, PagedTreeModel, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "compressed" : "plain"; });
+
+}  // namespace
+}  // namespace qx::test
