@@ -62,6 +62,9 @@ void SyncFolder(const std::filesystem::path& folder)
 
 }  // namespace
 
+QX_IMPLEMENT_DYNAMIC(CFileBasedDocument, CDocument)
+QX_IMPLEMENT_DYNAMIC(CQDocument, CFileBasedDocument)
+
 CFileBasedDocument::CFileBasedDocument()
 {
     OnCommand(ID_FILE_PROPERTIES, [this] { OnFileProperties(); });

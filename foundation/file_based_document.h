@@ -50,6 +50,7 @@ inline constexpr unsigned ID_FILE_RENAME = 33825;
 inline constexpr unsigned kFilePropertiesTitleId = 5183;  // "File Properties"
 
 class CFileBasedDocument : public CDocument, public NotificationSource {
+    QX_DECLARE_DYNAMIC(CFileBasedDocument)
 public:
     CFileBasedDocument();
     ~CFileBasedDocument() override;
@@ -118,6 +119,7 @@ private:
 // Databases and lists: a new document asks for its file name, runs the properties sheet and
 // creates the file at once; Save is never offered.
 class CQDocument : public CFileBasedDocument {
+    QX_DECLARE_DYNAMIC(CQDocument)
 public:
     CQDocument();
     bool OnNewDocument() override;

@@ -2,6 +2,8 @@
 
 namespace qx {
 
+QX_IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
 void CCmdUI::Enable(bool on)
 {
     m_bEnabled = on;

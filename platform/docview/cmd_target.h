@@ -42,6 +42,7 @@ public:
 };
 
 class CCmdTarget : public CObject {
+    QX_DECLARE_DYNAMIC(CCmdTarget)
 public:
     ~CCmdTarget() override = default;
 

@@ -26,6 +26,17 @@ CDocTemplate::~CDocTemplate()
         doc->m_pDocTemplate = nullptr;
 }
 
+CDocTemplate::DocumentFactory CDocTemplate::FactoryOf(const CRuntimeClass* documentClass)
+{
+    return [documentClass]() -> CDocument* {
+        CObject* object = documentClass ? documentClass->CreateObject() : nullptr;
+        auto* doc = dynamic_cast<CDocument*>(object);
+        if (!doc)
+            delete object;
+        return doc;
+    };
+}
+
 std::string CDocTemplate::GetDocString(DocStringIndex index) const
 {
     size_t start = 0;

@@ -17,6 +17,7 @@
 
 namespace qx {
 
+struct CRuntimeClass;
 class CDocManager;
 class CDocument;
 class CFrame;
@@ -38,6 +39,10 @@ public:
     CDocTemplate(unsigned resourceId, std::string docStrings, DocumentFactory newDocument,
                  std::string frameClass = {}, ViewFactory newView = {});
     ~CDocTemplate() override;
+
+    // A document factory from a run-time class that can be created by name (QX_DECLARE_SERIAL):
+    // the object it creates, when it is a document.
+    static DocumentFactory FactoryOf(const CRuntimeClass* documentClass);
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 

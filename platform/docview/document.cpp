@@ -12,6 +12,8 @@
 
 namespace qx {
 
+QX_IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
 CDocument::CDocument()
 {
     OnCommand(ID_FILE_CLOSE, [this] {

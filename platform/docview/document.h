@@ -32,6 +32,7 @@ inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 
 class CDocument : public CCmdTarget {
+    QX_DECLARE_DYNAMIC(CDocument)
 public:
     CDocument();
     // Leaves its template's list. Views still attached lose their document.

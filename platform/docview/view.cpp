@@ -5,6 +5,8 @@
 
 namespace qx {
 
+QX_IMPLEMENT_DYNAMIC(CView, CCmdTarget)
+
 CView::~CView()
 {
     if (m_pFrame)

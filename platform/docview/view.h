@@ -17,6 +17,7 @@ class CFrame;
 class CObject;
 
 class CView : public CCmdTarget {
+    QX_DECLARE_DYNAMIC(CView)
 public:
     CView() = default;
     ~CView() override;

@@ -251,6 +251,23 @@ TEST_F(DocViewTest, UpdatesSkipTheSenderAndViewsClosedMeanwhile)
     EXPECT_EQ(doc->GetViews().size(), 2u);
 }
 
+struct NamedDoc : CDocument {
+    QX_DECLARE_SERIAL(NamedDoc)
+};
+QX_IMPLEMENT_SERIAL(NamedDoc, CDocument, 1)
+
+TEST(DocTemplateClasses, DocumentsAreMadeFromRunTimeClassesByName)
+{
+    CDocTemplate t(1, "\nNamed", CDocTemplate::FactoryOf(CRuntimeClass::FromName("NamedDoc")));
+    CDocument* doc = t.CreateNewDocument();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsKindOf(QX_RUNTIME_CLASS(CDocument)));
+    EXPECT_STREQ(doc->GetRuntimeClass()->m_lpszClassName, "NamedDoc");
+    EXPECT_FALSE(doc->IsKindOf(QX_RUNTIME_CLASS(CView)));
+    delete doc;
+    EXPECT_EQ(CDocTemplate::FactoryOf(QX_RUNTIME_CLASS(CView))(), nullptr);  // not creatable
+}
+
 TEST(DocTemplateStrings, PartsAreSplitAtNewlines)
 {
     CDocTemplate t(1, "Win\nDoc\n\nFilter (*.x)\n.x", nullptr);
