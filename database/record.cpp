@@ -9,6 +9,10 @@
 #include "platform/archive.h"
 
 namespace qx {
+
+// Record windows create records by class name; a record is never archived as an object.
+QX_IMPLEMENT_SERIAL(DBRecord, CDocument, 0xFFFF)
+
 namespace {
 
 RecordClock& Clock()

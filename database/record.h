@@ -34,6 +34,7 @@
 
 #include "foundation/styled_string.h"
 #include "platform/docview/document.h"
+#include "platform/object.h"
 
 namespace qx {
 
@@ -123,6 +124,7 @@ constexpr unsigned ID_RECORD_SAVE = 33913;
 
 // A record without a store (a free record) holds values only: new, load and save answer false.
 class DBRecord : public CDocument {
+    QX_DECLARE_SERIAL(DBRecord)
 public:
     explicit DBRecord(DBRecordStore* store = nullptr);
     ~DBRecord() override;
@@ -151,7 +153,7 @@ public:
     virtual void AddRef();
     virtual void Release();
 
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     void OnCloseDocument() override;
     bool SaveModified() override;
