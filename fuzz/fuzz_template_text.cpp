@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckPositions(list, text.size());
     }
 
-    const std::string once = qx::DisplayToStoredTemplate(text, Label, inText);
-    const std::string shown = qx::StoredToDisplayTemplate(once, Label, inText);
-    if (qx::DisplayToStoredTemplate(shown, Label, inText) != once)
+    const std::string once = qx::DisplayToStoredTemplateText(text, Label, inText);
+    const std::string shown = qx::StoredToDisplayTemplateText(once, Label, inText);
+    if (qx::DisplayToStoredTemplateText(shown, Label, inText) != once)
         std::abort();
     return 0;
 }

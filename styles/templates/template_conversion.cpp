@@ -1,5 +1,7 @@
 #include "styles/templates/template_conversion.h"
 
+#include <type_traits>
+
 namespace qx {
 
 void ConvertTemplateTokens(const TemplateElementList& list, const TemplateTokenTable& table,
@@ -20,40 +22,80 @@ void ConvertTemplateTokens(std::string& text, const TemplateElementList& list,
                           });
 }
 
+void ConvertTemplateTokens(CStyledString& text, const TemplateElementList& list,
+                           const TemplateTokenTable& table)
+{
+    ConvertTemplateTokens(list, table,
+                          [&text](std::size_t start, std::size_t end, const std::string& token) {
+                              text.ReplaceRange(static_cast<int>(start), static_cast<int>(end),
+                                                token.data(), static_cast<int>(token.size()));
+                          });
+}
+
 namespace {
 
-std::string Convert(const std::string& text, const TemplateTokenTable& from,
-                    const TemplateTokenTable& to)
+struct TablePair {
+    TemplateTokenTable from;
+    TemplateTokenTable to;
+};
+
+TablePair DisplayToStoredTables(const TemplateTokenTable::FieldLabelSource& fieldLabel, bool inText)
+{
+    TablePair tables;
+    tables.from.BuildDisplayTable(inText, fieldLabel);
+    tables.to.BuildStoredTable();
+    return tables;
+}
+
+TablePair StoredToDisplayTables(const TemplateTokenTable::FieldLabelSource& fieldLabel, bool inText)
+{
+    TablePair tables;
+    tables.from.BuildStoredTable();
+    tables.to.BuildDisplayTable(inText, fieldLabel);
+    return tables;
+}
+
+template <class Text>
+Text Convert(const Text& text, const TablePair& tables)
 {
     TemplateElementList list;
-    ParseTemplate(from, text, list);
-    std::string result = text;
-    ConvertTemplateTokens(result, list, to);
+    if constexpr (std::is_same_v<Text, std::string>)
+        ParseTemplate(tables.from, text, list);
+    else
+        ParseTemplate(tables.from, text.GetText(), list);
+    Text result = text;
+    ConvertTemplateTokens(result, list, tables.to);
     return result;
 }
 
 }  // namespace
 
-std::string DisplayToStoredTemplate(const std::string& display,
-                                    const TemplateTokenTable::FieldLabelSource& fieldLabel,
-                                    bool inText)
+CStyledString DisplayToStoredTemplate(const CStyledString& display,
+                                      const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                      bool inText)
 {
-    TemplateTokenTable displayTable;
-    displayTable.BuildDisplayTable(inText, fieldLabel);
-    TemplateTokenTable storedTable;
-    storedTable.BuildStoredTable();
-    return Convert(display, displayTable, storedTable);
+    return Convert(display, DisplayToStoredTables(fieldLabel, inText));
 }
 
-std::string StoredToDisplayTemplate(const std::string& stored,
-                                    const TemplateTokenTable::FieldLabelSource& fieldLabel,
-                                    bool inText)
+CStyledString StoredToDisplayTemplate(const CStyledString& stored,
+                                      const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                      bool inText)
 {
-    TemplateTokenTable storedTable;
-    storedTable.BuildStoredTable();
-    TemplateTokenTable displayTable;
-    displayTable.BuildDisplayTable(inText, fieldLabel);
-    return Convert(stored, storedTable, displayTable);
+    return Convert(stored, StoredToDisplayTables(fieldLabel, inText));
+}
+
+std::string DisplayToStoredTemplateText(const std::string& display,
+                                        const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                        bool inText)
+{
+    return Convert(display, DisplayToStoredTables(fieldLabel, inText));
+}
+
+std::string StoredToDisplayTemplateText(const std::string& stored,
+                                        const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                        bool inText)
+{
+    return Convert(stored, StoredToDisplayTables(fieldLabel, inText));
 }
 
 }  // namespace qx

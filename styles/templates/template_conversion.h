@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/styled_string.h"
 #include "styles/templates/template_parser.h"
 #include "styles/templates/template_token_table.h"
 
@@ -28,14 +29,29 @@ void ConvertTemplateTokens(const TemplateElementList& list, const TemplateTokenT
 void ConvertTemplateTokens(std::string& text, const TemplateElementList& list,
                            const TemplateTokenTable& table);
 
-// Display form to stored form for a workform (citation number allowed for in-text templates).
-std::string DisplayToStoredTemplate(const std::string& display,
-                                    const TemplateTokenTable::FieldLabelSource& fieldLabel,
-                                    bool inText);
+// The same over a styled template: the runs follow the replacements, each new token taking
+// the format of the run that held the old token's first character.
+void ConvertTemplateTokens(CStyledString& text, const TemplateElementList& list,
+                           const TemplateTokenTable& table);
 
-// Stored form to display form for a workform.
-std::string StoredToDisplayTemplate(const std::string& stored,
-                                    const TemplateTokenTable::FieldLabelSource& fieldLabel,
-                                    bool inText);
+// Display form to stored form for a workform (citation number allowed for in-text templates):
+// parse with the workform's display table, write the stored tokens.
+CStyledString DisplayToStoredTemplate(const CStyledString& display,
+                                      const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                      bool inText);
+
+// Stored form to display form for a workform: parse with the stored table, write the
+// workform's display tokens.
+CStyledString StoredToDisplayTemplate(const CStyledString& stored,
+                                      const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                      bool inText);
+
+// The two conversions over plain template text.
+std::string DisplayToStoredTemplateText(const std::string& display,
+                                        const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                        bool inText);
+std::string StoredToDisplayTemplateText(const std::string& stored,
+                                        const TemplateTokenTable::FieldLabelSource& fieldLabel,
+                                        bool inText);
 
 }  // namespace qx

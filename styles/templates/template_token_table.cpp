@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "foundation/util/char_tables.h"
+
 namespace qx {
 namespace {
 
@@ -24,13 +26,6 @@ constexpr RoleSlot kRoleSlots[] = {
 constexpr const char* kRecordIdDisplay = "<Record ID>";
 constexpr const char* kCitationNumberHiddenDisplay = "<Citation Number --->";
 
-// Letter case folding of the ANSI code page for token comparison.
-unsigned char FoldCase(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    return c;
-}
 
 }  // namespace
 
@@ -89,6 +84,7 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
                                            const FieldLabelSource& fieldLabel)
 {
     m_slots = {};
+    m_ignoreCase = true;
     m_slots[0] = kRecordIdDisplay;
     for (int field = kFirstTemplateField; field <= kLastTemplateField; ++field) {
         const std::string label = fieldLabel(field);
@@ -105,6 +101,7 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
 void TemplateTokenTable::BuildStoredTable()
 {
     m_slots = {};
+    m_ignoreCase = false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         m_slots[slot] = StoredToken(CodeOfSlot(slot));
 }
@@ -122,8 +119,9 @@ TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std
             continue;
         bool equal = true;
         for (std::size_t i = 0; i < token.size() && equal; ++i)
-            equal = FoldCase(static_cast<unsigned char>(token[i])) ==
-                    FoldCase(static_cast<unsigned char>(text[position + i]));
+            equal = token[i] == text[position + i] ||
+                    (table.IgnoresCase() &&
+                     CharToUpper(token[i]) == CharToUpper(text[position + i]));
         if (equal) {
             best.length = token.size();
             best.code = TemplateTokenTable::CodeOfSlot(slot);

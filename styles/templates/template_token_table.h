@@ -57,9 +57,13 @@ public:
 
     const std::string& Slot(int slot) const { return m_slots.at(static_cast<std::size_t>(slot)); }
     const std::string& TextOf(TemplateCode code) const { return Slot(SlotOfCode(code)); }
+    // Display tokens match in any letter case; stored tokens only byte for byte, since their
+    // code bytes 0xFA..0xFF are letters whose capitals (0xDA..0xDE, 0x9F) are no tokens.
+    bool IgnoresCase() const { return m_ignoreCase; }
 
 private:
     std::array<std::string, kSlotCount> m_slots;
+    bool m_ignoreCase = true;
 };
 
 // Result of matching a token at a position of a text.
@@ -68,8 +72,8 @@ struct TemplateTokenMatch {
     TemplateCode code = TemplateCode::RecordId;
 };
 
-// The longest slot text found at `position` compared without letter case (the lowest slot
-// between matches of equal length); length 0 when the character there is not "<" or no slot
+// The longest slot text found at `position` (compared without letter case when the table
+// ignores case; the lowest slot between matches of equal length); length 0 when the character there is not "<" or no slot
 // matches.
 TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std::string& text,
                                       std::size_t position);

@@ -6,25 +6,14 @@
 #include "styles/templates/template_conversion.h"
 #include "styles/templates/template_parser.h"
 #include "styles/templates/template_token_table.h"
+#include "tests/styles/default_labels.h"
 
 namespace qx {
 namespace {
 
 using K = TemplateElementKind;
 
-// Labels of the "<Default>" workform's fields 1..45.
-const char* const kDefaultLabels[45] = {
-    "Author, Analytic", "Author Role", "Author Affiliation", "Title, Analytic",
-    "Medium Designator", "Connective Phrase", "Author, Monographic", "Author Role",
-    "Title, Monographic", "Journal Title", "Title", "Reprint Status", "Place of Meeting",
-    "Medium Designator", "Edition", "Author, Subsidiary", "Author Role", "Place of Publication",
-    "Publisher Name", "Date of Publication", "Date of Copyright", "Volume ID", "Report ID",
-    "Issue ID", "Location in Work", "Extent of Work", "Packaging Method", "Size",
-    "Reproduction Ratio", "Series Editor", "Series Editor Role", "Series Title",
-    "Series Volume ID", "Series Issue ID", "Document Type", "Connective Phrase", "Availability",
-    "Location/URL", "CODEN", "ISSN", "ISBN", "Notes", "Abstract", "Call Number", "Keywords"};
-
-std::string DefaultLabel(int field) { return kDefaultLabels[field - 1]; }
+using test::DefaultLabel;
 
 // A workform that uses only fields 1, 4 and 20 (labels of its own).
 std::string SmallWorkformLabel(int field)
@@ -178,6 +167,12 @@ TEST(TemplateTokenMatch, LongestTokenWinsAndNonTokensDoNot)
     EXPECT_EQ(MatchTemplateToken(table, "<Date", 0).length, 0u);
     EXPECT_EQ(MatchTemplateToken(table, "x<Date>", 0).length, 0u);
     EXPECT_EQ(MatchTemplateToken(table, "<Date>", 6).length, 0u);
+
+    // Stored code bytes are letters (0xFE is a small thorn): their capitals are no tokens.
+    const TemplateTokenTable stored = StoredTable();
+    EXPECT_EQ(MatchTemplateToken(stored, "<\x01\xFE>", 0).code, TemplateCode::Author);
+    EXPECT_EQ(MatchTemplateToken(stored, "<\x01\xDE>", 0).length, 0u);
+    EXPECT_EQ(MatchTemplateToken(stored, "<\x01\x9F>", 0).length, 0u);
 }
 
 struct ConversionCase {
@@ -210,6 +205,9 @@ std::vector<ConversionCase> ConversionCases()
          "<05 Medium Designator><20 Year>",
          "<05 Medium Designator>" + Stored(FieldTemplateCode(20)),
          "<05 Medium Designator><20 Year>"},
+        {"accented letters compare without case", false,
+         [](int field) { return field == 1 ? std::string("T\xEDtulo") : DefaultLabel(field); },
+         "<01 T\xCDTULO>", f1, "<01 T\xEDtulo>"},
         {"escaped token stays text", false, DefaultLabel, "\\<Date>", "\\<Date>", "\\<Date>"},
         // A stored token the workform cannot show keeps a display form that converts back.
         {"unused field survives the editor", false, SmallWorkformLabel,
@@ -224,9 +222,9 @@ TEST(TemplateConversion, DisplayToStoredToDisplay)
 {
     for (const ConversionCase& c : ConversionCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DisplayToStoredTemplate(c.display, c.labels, c.inText), c.stored);
-        EXPECT_EQ(StoredToDisplayTemplate(c.stored, c.labels, c.inText), c.displayAgain);
-        EXPECT_EQ(DisplayToStoredTemplate(c.displayAgain, c.labels, c.inText), c.stored);
+        EXPECT_EQ(DisplayToStoredTemplateText(c.display, c.labels, c.inText), c.stored);
+        EXPECT_EQ(StoredToDisplayTemplateText(c.stored, c.labels, c.inText), c.displayAgain);
+        EXPECT_EQ(DisplayToStoredTemplateText(c.displayAgain, c.labels, c.inText), c.stored);
     }
 }
 
@@ -240,7 +238,7 @@ TEST(TemplateConversion, DefaultTemplateRoundTrips)
         "ID>|: <24 Issue ID>|:<25 Location in Work>|. <30 Series Editor>|, <31 Series Editor "
         "Role>|; <32 Series Title>|; <33 Series Volume ID>|.|<42 Notes>.|<43 Abstract>.|<44 Call "
         "Number>.|<45 Keywords>.";
-    const std::string stored = DisplayToStoredTemplate(display, DefaultLabel, false);
+    const std::string stored = DisplayToStoredTemplateText(display, DefaultLabel, false);
     EXPECT_EQ(stored.substr(0, 13), "|Rec# " + Stored(TemplateCode::RecordId) + ". |");
     EXPECT_EQ(stored.substr(stored.size() - 5), Stored(FieldTemplateCode(45)) + ".");
     EXPECT_EQ(stored.find("<0"), std::string::npos);  // every field token was converted
@@ -252,6 +250,26 @@ TEST(TemplateConversion, DefaultTemplateRoundTrips)
     for (const TemplateElement& e : list.Elements())
         tokens += e.kind == K::FieldToken;
     EXPECT_EQ(tokens, 25u);
+
+    EXPECT_EQ(StoredToDisplayTemplateText(stored, DefaultLabel, false), display);
+}
+
+TEST(TemplateConversion, StyledTemplatesKeepTheirRuns)
+{
+    // "<01 Author, Analytic>" bold, then ", " plain, then "<Date>" italic.
+    CStyledString display;
+    display.AppendRun("<01 Author, Analytic>", 21, FormatRun(FormatRun::kBold, 0, "", 21));
+    display.AppendRun(", ", 2, FormatRun(0, 0, "", 2));
+    display.AppendRun("<Date>", 6, FormatRun(FormatRun::kItalic, 0, "", 6));
+
+    const CStyledString stored = DisplayToStoredTemplate(display, DefaultLabel, false);
+    EXPECT_EQ(stored.GetText(), Stored(FieldTemplateCode(1)) + ", " + Stored(TemplateCode::Date));
+    ASSERT_EQ(stored.GetRuns().GetSize(), 3);
+    EXPECT_EQ(stored.GetRuns()[0].length, 4);
+    EXPECT_EQ(stored.GetRuns()[0].styleBits, FormatRun::kBold);
+    EXPECT_EQ(stored.GetRuns()[1].length, 2);
+    EXPECT_EQ(stored.GetRuns()[2].length, 4);
+    EXPECT_EQ(stored.GetRuns()[2].styleBits, FormatRun::kItalic);
 
     EXPECT_EQ(StoredToDisplayTemplate(stored, DefaultLabel, false), display);
 }

@@ -1,0 +1,52 @@
+#include "styles/output_style_doc.h"
+
+#include "foundation/file_header.h"
+#include "platform/archive.h"
+
+namespace qx {
+
+namespace {
+
+OutputStyleEnvironment& Environment()
+{
+    static OutputStyleEnvironment environment;
+    return environment;
+}
+
+}  // namespace
+
+void COutputStyleDoc::SetEnvironment(const OutputStyleEnvironment& environment)
+{
+    Environment() = environment;
+}
+
+const OutputStyleEnvironment& COutputStyleDoc::GetEnvironment() { return Environment(); }
+
+uint16_t COutputStyleDoc::GetFileKind() const { return kOutputStyleFileKind; }
+uint16_t COutputStyleDoc::GetFileVersion() const { return kOutputStyleFileVersion; }
+uint16_t COutputStyleDoc::GetHeaderWord1() const { return kStreamFileHeaderWord; }
+uint16_t COutputStyleDoc::GetHeaderWord2() const { return kStreamFileHeaderWord; }
+
+void COutputStyleDoc::Serialize(CArchive& ar)
+{
+    CFileBasedDocument::Serialize(ar);
+    m_style.storedVersion = ar.IsLoading() ? GetStoredFileVersion() : kOutputStyleFileVersion;
+    m_style.SerializeBody(ar, GetEnvironment());
+    if (ar.IsLoading())
+        SetStoredFileVersion(m_style.storedVersion);
+}
+
+bool COutputStyleDoc::OnNewDocument()
+{
+    if (!CFileBasedDocument::OnNewDocument())
+        return false;
+    m_style.InitNewStyle(GetEnvironment().defaultWorkformLabel);
+    return true;
+}
+
+void COutputStyleDoc::DeleteContents()
+{
+    m_style = OutputStyle();
+}
+
+}  // namespace qx

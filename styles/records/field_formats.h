@@ -1,0 +1,184 @@
+// Field-format settings of a format set: how author, title, journal, date, keyword and page
+// number fields are printed. Each record holds the data of one editor page (the dialog side
+// lives in the UI library) and archives exactly its options, with no count, tag or version of
+// its own; only JournalFormatPage reads differently by the style's version.
+//
+// Archive items, in order (byte = low byte of the member, loaded unsigned; word = 16 bits;
+// choice = byte whose out-of-list values load as the default; styled = styled string):
+//
+// AuthorAbbreviation      byte abbreviate | word list-first | word threshold | styled text
+// EmptyAuthorSubstitution choice mode | styled text
+// AuthorListPage          abbreviation | empty author | choice repeated-author mode |
+//                         styled repeated-author text
+// CitationAuthorListPage  abbreviation | empty author
+// LegacyCitationAuthorListPage  first-citation abbreviation | subsequent | empty author
+// AuthorSeparatorsPage    styled two-author | styled separator | styled last separator
+// AuthorNamesPage         six choices: first author order, initials, upper-casing; others same
+// AuthorTextPage          four styled texts
+// TitleFormatPage         choice title case
+// JournalFormatPage       from 0x0400: choice title case, string (written empty, read and
+//                         dropped); before 0x0400: one skipped byte first
+// DateFormatPage          byte enable | choice first | styled sep | choice second | styled sep |
+//                         choice third | choice month | choice day | choice year | byte pad
+// KeywordFormatPage       styled separator
+// PageNumberFormatPage    four styled texts | choice range format
+// Author sheets           Author List page, Separators, Names, Text
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/styled_string.h"
+#include "styles/records/archive_fields.h"
+
+namespace qx {
+
+// The abbreviation options of an author list: with `abbreviate` set, a list of `threshold`
+// names or more prints its first `listFirstCount` names and then `text`.
+struct AuthorAbbreviation {
+    AuthorAbbreviation();
+    void Serialize(CArchive& ar);  // byte abbreviate, word list-first, word threshold, styled
+
+    std::int32_t abbreviate = 0;
+    std::int32_t threshold = 4;
+    std::int32_t listFirstCount = 1;
+    CStyledString text;  // " and others"
+};
+
+// What prints for an empty author field.
+struct EmptyAuthorSubstitution {
+    EmptyAuthorSubstitution();
+    void Serialize(CArchive& ar);  // choice mode, styled text
+
+    std::int32_t mode = 0;  // 0 no substitution, 1 move the title, 2 print the text
+    CStyledString text;     // "Anon."
+};
+
+// Author List page of bibliography formats.
+struct AuthorListPage {
+    AuthorListPage();
+    void Serialize(CArchive& ar);
+
+    AuthorAbbreviation abbreviation;
+    EmptyAuthorSubstitution emptyAuthor;
+    std::int32_t repeatedAuthorMode = 0;  // 0 as defined, 1 replace with text, 2 suppress
+    CStyledString repeatedAuthorText;     // "-----"
+};
+
+// Author List page of citation formats: no repeated-author options.
+struct CitationAuthorListPage {
+    void Serialize(CArchive& ar);
+
+    AuthorAbbreviation abbreviation;
+    EmptyAuthorSubstitution emptyAuthor;
+};
+
+// Author List page of the style-wide citation format of old style files: separate
+// abbreviations for first and subsequent citations.
+struct LegacyCitationAuthorListPage {
+    void Serialize(CArchive& ar);
+
+    AuthorAbbreviation first;
+    AuthorAbbreviation subsequent;
+    EmptyAuthorSubstitution emptyAuthor;
+};
+
+struct AuthorSeparatorsPage {
+    AuthorSeparatorsPage();
+    void Serialize(CArchive& ar);
+
+    CStyledString twoAuthorSeparator;  // " and "
+    CStyledString separator;           // ", "
+    CStyledString lastSeparator;       // ", and "
+};
+
+struct AuthorNamesPage {
+    void Serialize(CArchive& ar);
+
+    std::int32_t firstNameOrder = 1;  // 0 First Middle Last ... 3 Last
+    std::int32_t firstInitials = 0;   // 0 First Middle ... 5 FM
+    std::int32_t firstUpperCase = 0;  // 0 none, 1 last name, 2 entire name
+    std::int32_t otherNameOrder = 1;
+    std::int32_t otherInitials = 0;
+    std::int32_t otherUpperCase = 0;
+};
+
+struct AuthorTextPage {
+    void Serialize(CArchive& ar);
+
+    CStyledString singlePreceding;
+    CStyledString singleFollowing;
+    CStyledString multiplePreceding;
+    CStyledString multipleFollowing;
+};
+
+// The four pages of an author field's format; ListPage differs by kind of format set.
+template <class ListPage>
+struct AuthorFormatSheetOf {
+    void Serialize(CArchive& ar)
+    {
+        authorList.Serialize(ar);
+        separators.Serialize(ar);
+        names.Serialize(ar);
+        text.Serialize(ar);
+    }
+
+    ListPage authorList;
+    AuthorSeparatorsPage separators;
+    AuthorNamesPage names;
+    AuthorTextPage text;
+};
+
+using AuthorFormatSheet = AuthorFormatSheetOf<AuthorListPage>;
+using CitationAuthorFormatSheet = AuthorFormatSheetOf<CitationAuthorListPage>;
+using LegacyCitationAuthorFormatSheet = AuthorFormatSheetOf<LegacyCitationAuthorListPage>;
+
+struct TitleFormatPage {
+    void Serialize(CArchive& ar);
+
+    std::int32_t titleCase = 0;  // 0 unchanged, 1 upper, 2 lower, 3 headline
+    std::int32_t captionStringId = 0;  // not archived
+};
+
+struct JournalFormatPage {
+    void Serialize(CArchive& ar, StyleVersion version);
+
+    std::int32_t titleCase = 0;
+    std::string journalListPath;  // working copy of the style's path; never archived
+};
+
+struct DateFormatPage {
+    DateFormatPage();
+    void Serialize(CArchive& ar);
+
+    std::int32_t enable = 1;
+    std::int32_t firstComponent = 2;  // 0 month, 1 day, 2 year, 3 none
+    CStyledString firstSeparator;     // "/"
+    std::int32_t secondComponent = 3;
+    CStyledString secondSeparator;    // "/"
+    std::int32_t thirdComponent = 3;
+    std::int32_t monthFormat = 3;  // 0 full, 1 "Sept.", 2 "Sep", 3 numeric, 4 roman
+    std::int32_t dayFormat = 0;    // 0 numeric, 1 roman
+    std::int32_t yearFormat = 1;   // 0 four digits, 1 two digits, 2 roman
+    std::int32_t pad = 0;
+    std::int32_t captionStringId = 0;  // not archived
+};
+
+struct KeywordFormatPage {
+    KeywordFormatPage();
+    void Serialize(CArchive& ar);
+
+    CStyledString separator;  // "/"
+};
+
+struct PageNumberFormatPage {
+    void Serialize(CArchive& ar);
+
+    CStyledString singlePreceding;
+    CStyledString singleFollowing;
+    CStyledString rangePreceding;
+    CStyledString rangeFollowing;
+    std::int32_t rangeFormat = 0;  // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
+};
+
+}  // namespace qx

@@ -1,0 +1,92 @@
+#include "styles/records/format_sets.h"
+
+namespace qx {
+namespace {
+
+constexpr std::int32_t kHeadlineCase = 3;
+constexpr int kCitationOrders = 4;
+
+// Caption string ids of the legacy format's title and date pages.
+constexpr std::int32_t kFirstTitleCaption = 5314;
+constexpr std::int32_t kFirstDateCaption = 5159;
+
+template <class Formats>
+void SerializeTitlesAndJournal(CArchive& ar, StyleVersion version, Formats& formats)
+{
+    if (ar.IsLoading() && version < kStyleVersion0400) {
+        // Before 0x0400 the journal page governed field 9, which had no title page.
+        for (std::size_t i : {0u, 2u, 3u})
+            formats.titles[i].Serialize(ar);
+        formats.journal.Serialize(ar, version);
+        formats.TitleFormat(9).titleCase = formats.journal.titleCase;
+        return;
+    }
+    for (TitleFormatPage& title : formats.titles)
+        title.Serialize(ar);
+    formats.journal.Serialize(ar, version);
+}
+
+template <class Formats>
+void SerializeAuthors(CArchive& ar, Formats& formats)
+{
+    for (auto& sheet : formats.authors)
+        sheet.Serialize(ar);
+}
+
+template <class Formats>
+void SerializeDatesKeywordsPages(CArchive& ar, Formats& formats)
+{
+    for (DateFormatPage& date : formats.dates)
+        date.Serialize(ar);
+    formats.keywords.Serialize(ar);
+    formats.pageNumbers.Serialize(ar);
+}
+
+}  // namespace
+
+void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
+{
+    ArchiveStyled(ar, templateText);
+    SerializeAuthors(ar, *this);
+    SerializeTitlesAndJournal(ar, version, *this);
+    SerializeDatesKeywordsPages(ar, *this);
+}
+
+CitationFormat::CitationFormat() { TitleFormat(9).titleCase = kHeadlineCase; }
+
+void CitationFormat::Serialize(CArchive& ar, StyleVersion version)
+{
+    ArchiveStyled(ar, templateText);
+    SerializeAuthors(ar, *this);
+    for (TitleFormatPage& title : titles)
+        title.Serialize(ar);
+    journal.Serialize(ar, version);
+    SerializeDatesKeywordsPages(ar, *this);
+}
+
+LegacyCitationFormat::LegacyCitationFormat()
+    : leftDelimiter("("), rightDelimiter(")"), citationSeparator(";"), rangeSeparator("-")
+{
+    TitleFormat(9).titleCase = kHeadlineCase;
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        titles[i].captionStringId = kFirstTitleCaption + static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        dates[i].captionStringId = kFirstDateCaption + static_cast<std::int32_t>(i);
+}
+
+void LegacyCitationFormat::Serialize(CArchive& ar, StyleVersion version)
+{
+    ArchiveStyled(ar, templateText);
+    ArchiveStyled(ar, leftDelimiter);
+    ArchiveStyled(ar, rightDelimiter);
+    ArchiveStyled(ar, citationSeparator);
+    ArchiveByte(ar, useNumberRanges);
+    ArchiveStyled(ar, rangeSeparator);
+    if (ar.IsStoring() || version > kStyleVersion0400)
+        ArchiveChoice(ar, citationSortOrder, kCitationOrders, 0);
+    SerializeAuthors(ar, *this);
+    SerializeTitlesAndJournal(ar, version, *this);
+    SerializeDatesKeywordsPages(ar, *this);
+}
+
+}  // namespace qx

@@ -1,0 +1,81 @@
+// Format sets: everything an output style says about one reference type for one purpose, a
+// template in stored form plus the field formats its elements apply.
+//
+// BibliographyEntryFormat  bibliography entries (author sheets of the bibliography kind)
+// CitationFormat           first or subsequent in-text citations (citation author sheets;
+//                          title of field 9 defaults to headline case)
+// LegacyCitationFormat     the one style-wide citation format of style files before 0x0500,
+//                          with the in-text delimiters; only ever read and converted
+//
+// Archive forms (v = version of the style the archive belongs to):
+//   template | 4 author sheets (1, 7, 16, 30) | titles and journal | 3 date pages (12, 20, 21)
+//   | keyword page | page number page
+// where "titles and journal" is, when reading with v < 0x0400, the title pages of fields 4, 11
+// and 32 then the journal page (field 9 then takes the journal page's title case); otherwise
+// the title pages of 4, 9, 11, 32 then the journal page. LegacyCitationFormat puts after the
+// template: left delimiter | right delimiter | citation separator | byte use number ranges |
+// range separator | choice citation sort order (only when v > 0x0400; always written).
+#pragma once
+
+#include <array>
+
+#include "foundation/styled_string.h"
+#include "styles/records/archive_fields.h"
+#include "styles/records/field_formats.h"
+
+namespace qx {
+
+// The field formats shared by every kind of format set.
+template <class AuthorSheet>
+struct FieldFormatsOf {
+    // Field lookups: an author, title or date field that is not one of the group's own gives
+    // the group's first format.
+    AuthorSheet& AuthorFormat(int field) { return authors[AuthorIndex(field)]; }
+    const AuthorSheet& AuthorFormat(int field) const { return authors[AuthorIndex(field)]; }
+    TitleFormatPage& TitleFormat(int field) { return titles[TitleIndex(field)]; }
+    const TitleFormatPage& TitleFormat(int field) const { return titles[TitleIndex(field)]; }
+    DateFormatPage& DateFormat(int field) { return dates[DateIndex(field)]; }
+    const DateFormatPage& DateFormat(int field) const { return dates[DateIndex(field)]; }
+
+    static std::size_t AuthorIndex(int field) { return field == 7 ? 1 : field == 16 ? 2 : field == 30 ? 3 : 0; }
+    static std::size_t TitleIndex(int field) { return field == 9 ? 1 : field == 11 ? 2 : field == 32 ? 3 : 0; }
+    static std::size_t DateIndex(int field) { return field == 20 ? 1 : field == 21 ? 2 : 0; }
+
+    std::array<AuthorSheet, 4> authors;  // fields 1, 7, 16, 30
+    std::array<TitleFormatPage, 4> titles;  // fields 4, 9, 11, 32
+    JournalFormatPage journal;              // field 10
+    std::array<DateFormatPage, 3> dates;    // fields 12, 20, 21
+    KeywordFormatPage keywords;             // field 45
+    PageNumberFormatPage pageNumbers;       // field 25
+};
+
+class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {
+public:
+    void Serialize(CArchive& ar, StyleVersion version);
+
+    CStyledString templateText;  // stored form
+};
+
+class CitationFormat : public FieldFormatsOf<CitationAuthorFormatSheet> {
+public:
+    CitationFormat();
+    void Serialize(CArchive& ar, StyleVersion version);
+
+    CStyledString templateText;
+};
+
+class LegacyCitationFormat : public FieldFormatsOf<LegacyCitationAuthorFormatSheet> {
+public:
+    LegacyCitationFormat();
+    void Serialize(CArchive& ar, StyleVersion version);
+
+    CStyledString templateText;
+    CStyledString leftDelimiter;      // "("
+    CStyledString rightDelimiter;     // ")"
+    CStyledString citationSeparator;  // ";"
+    std::int32_t useNumberRanges = 1;
+    CStyledString rangeSeparator;     // "-"
+    std::int32_t citationSortOrder = 0;  // as InTextCitationSettings::citationOrder
+};
+
+}  // namespace qx

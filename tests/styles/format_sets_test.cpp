@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "styles/records/format_sets.h"
+#include "tests/styles/archive_bytes.h"
+
+namespace qx {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+using test::LoadBytes;
+using test::StoreBytes;
+
+template <class Format>
+Bytes Image(Format format, StyleVersion version = kCurrentStyleVersion)
+{
+    return StoreBytes([&](CArchive& ar) { format.Serialize(ar, version); });
+}
+
+template <class Format>
+Format Loaded(const Bytes& bytes, StyleVersion version)
+{
+    Format format;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { format.Serialize(ar, version); }), 0u);
+    return format;
+}
+
+TEST(FormatSets, FieldLookupsFallBackToTheFirstFormat)
+{
+    const struct {
+        int field;
+        std::size_t author, title, date;
+    } rows[] = {
+        {1, 0, 0, 0},  {7, 1, 0, 0},  {16, 2, 0, 0}, {30, 3, 0, 0}, {2, 0, 0, 0},
+        {9, 0, 1, 0},  {11, 0, 2, 0}, {32, 0, 3, 0}, {4, 0, 0, 0},
+        {12, 0, 0, 0}, {20, 0, 0, 1}, {21, 0, 0, 2},
+    };
+    BibliographyEntryFormat format;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        EXPECT_EQ(&format.AuthorFormat(row.field), &format.authors[row.author]);
+        EXPECT_EQ(&format.TitleFormat(row.field), &format.titles[row.title]);
+        EXPECT_EQ(&format.DateFormat(row.field), &format.dates[row.date]);
+    }
+}
+
+TEST(FormatSets, CitationFormatsDefaultToHeadlineForField9)
+{
+    const CitationFormat citation;
+    EXPECT_EQ(citation.TitleFormat(9).titleCase, 3);
+    for (int field : {4, 11, 32})
+        EXPECT_EQ(citation.TitleFormat(field).titleCase, 0);
+    EXPECT_EQ(BibliographyEntryFormat().TitleFormat(9).titleCase, 0);
+    EXPECT_EQ(LegacyCitationFormat().TitleFormat(9).titleCase, 3);
+    EXPECT_EQ(LegacyCitationFormat().titles[0].captionStringId, 5314);
+    EXPECT_EQ(LegacyCitationFormat().dates[2].captionStringId, 5161);
+}
+
+TEST(FormatSets, EntryFormatKeepsTitleCasesAndReadsTheOldTitleLayout)
+{
+    BibliographyEntryFormat format;
+    format.templateText = "<\x01\x04>.";
+    for (int i = 0; i < 4; ++i)
+        format.titles[i].titleCase = i;
+    format.journal.titleCase = 2;
+    const Bytes current = Image(format);
+    const BibliographyEntryFormat read = Loaded<BibliographyEntryFormat>(current, kCurrentStyleVersion);
+    EXPECT_EQ(Image(read), current);
+    EXPECT_EQ(read.TitleFormat(9).titleCase, 1);
+
+    // Before 0x0400: the title pages of 4, 11 and 32, then a skipped byte, the journal's case
+    // and its string; field 9 takes the journal's case.
+    const Bytes head = StoreBytes([&](CArchive& ar) {
+        StoreStyledString(ar, format.templateText);
+        for (auto& sheet : format.authors)
+            sheet.Serialize(ar);
+    });
+    const Bytes tail = StoreBytes([&](CArchive& ar) {
+        for (auto& date : format.dates)
+            date.Serialize(ar);
+        format.keywords.Serialize(ar);
+        format.pageNumbers.Serialize(ar);
+    });
+    const Bytes old = Concat({head, {0x02, 0x00, 0x03}, {0x00, 0x01, 0x00}, tail});
+    const BibliographyEntryFormat upgraded = Loaded<BibliographyEntryFormat>(old, kStyleVersion0300);
+    EXPECT_EQ(upgraded.titles[0].titleCase, 2);
+    EXPECT_EQ(upgraded.titles[1].titleCase, 1);
+    EXPECT_EQ(upgraded.titles[2].titleCase, 0);
+    EXPECT_EQ(upgraded.titles[3].titleCase, 3);
+    EXPECT_EQ(upgraded.journal.titleCase, 1);
+}
+
+TEST(FormatSets, LegacyCitationSortOrderIsInFilesAfter0x0400)
+{
+    LegacyCitationFormat legacy;
+    legacy.templateText = "(<\x01\xFE>)";
+    legacy.citationSortOrder = 2;
+    legacy.useNumberRanges = 0;
+    const Bytes written = Image(legacy);
+    const Bytes prefix = StoreBytes([&](CArchive& ar) {
+        StoreStyledString(ar, legacy.templateText);
+        StoreStyledString(ar, legacy.leftDelimiter);
+        StoreStyledString(ar, legacy.rightDelimiter);
+        StoreStyledString(ar, legacy.citationSeparator);
+        ar << std::uint8_t{0};
+        StoreStyledString(ar, legacy.rangeSeparator);
+    });
+    ASSERT_EQ(written[prefix.size()], 2);
+
+    const LegacyCitationFormat from0401 = Loaded<LegacyCitationFormat>(written, 0x0401);
+    EXPECT_EQ(from0401.citationSortOrder, 2);
+    EXPECT_EQ(from0401.useNumberRanges, 0);
+
+    Bytes without = written;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    const LegacyCitationFormat from0400 = Loaded<LegacyCitationFormat>(without, kStyleVersion0400);
+    EXPECT_EQ(from0400.citationSortOrder, 0);
+    LegacyCitationFormat expected = from0401;
+    expected.citationSortOrder = 0;
+    EXPECT_EQ(Image(from0400), Image(expected));
+}
+
+}  // namespace
+}  // namespace qx
