@@ -10,6 +10,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_framework.inc"
 #include "resources/strings_foundation.inc"
 #include "resources/strings_documents.inc"
+#include "resources/strings_database.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()

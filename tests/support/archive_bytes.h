@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "platform/file.h"
 
 namespace qx::test {
 
@@ -28,6 +29,22 @@ inline Bytes Hex(std::initializer_list<int> values)
     for (int v : values)
         out.push_back(static_cast<uint8_t>(v));
     return out;
+}
+
+// `object.Serialize` into a fresh in-memory archive.
+template <class T>
+Bytes StoreToBytes(T& object)
+{
+    return StoredBytes([&object](CArchive& ar) { object.Serialize(ar); });
+}
+
+// `object.Serialize` from an archive over `bytes`; its exceptions pass through.
+template <class T>
+void LoadFromBytes(T& object, const Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
 }
 
 }  // namespace qx::test
