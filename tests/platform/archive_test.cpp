@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_bytes.h"
+
 #include <functional>
 
 #include "tests/support/temp_dir.h"
@@ -9,24 +11,9 @@
 namespace qx {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Stored(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    return file.Bytes();
-}
-
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
+using test::Bytes;
+using test::Hex;
+const auto Stored = test::StoredBytes;
 
 // Loads from the bytes and expects an archive exception with that cause.
 void ExpectArchiveError(const Bytes& bytes, CArchiveException::Cause cause,

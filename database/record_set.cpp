@@ -1,0 +1,299 @@
+#include "database/record_set.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "foundation/styled_string_archive.h"
+
+namespace qx {
+
+namespace {
+
+constexpr uint8_t kRawChunk = 0;
+constexpr int kMaxRepeat = 127;
+constexpr uint32_t kMaxChunks = 0xFFFF;
+
+uint64_t Word(const RecordSet::Chunk& chunk, size_t i)
+{
+    uint64_t w;
+    std::memcpy(&w, chunk.data() + i * 8, 8);
+    return w;
+}
+
+void SetWord(RecordSet::Chunk& chunk, size_t i, uint64_t w)
+{
+    std::memcpy(chunk.data() + i * 8, &w, 8);
+}
+
+constexpr size_t kWords = RecordSet::kChunkBytes / 8;
+
+}  // namespace
+
+RecordSet::RecordSet(const std::string& name) : m_name(name) {}
+
+void RecordSet::Clear()
+{
+    m_count = 0;
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+}
+
+void RecordSet::GrowTo(size_t chunks)
+{
+    if (m_chunks.size() < chunks)
+        m_chunks.resize(chunks, Chunk{});
+}
+
+int32_t RecordSet::Add(int32_t n)
+{
+    if (n < 0)
+        return 0;
+    GrowTo(static_cast<size_t>(n / kChunkRecords) + 1);
+    uint8_t& byte = m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)];
+    const auto bit = static_cast<uint8_t>(1u << (n % 8));
+    if (!(byte & bit)) {
+        byte |= bit;
+        ++m_count;
+    }
+    return m_count;
+}
+
+void RecordSet::Remove(int32_t n)
+{
+    if (!Contains(n))
+        return;
+    m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)] &=
+        static_cast<uint8_t>(~(1u << (n % 8)));
+    --m_count;
+}
+
+bool RecordSet::Contains(int32_t n) const
+{
+    if (n < 0 || static_cast<size_t>(n / kChunkRecords) >= m_chunks.size())
+        return false;
+    return (m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)] >>
+            (n % 8)) & 1;
+}
+
+void RecordSet::AssignMembers(const RecordSet& other)
+{
+    if (&other == this)
+        return;
+    m_count = other.m_count;
+    m_candidate = other.m_candidate;
+    m_chunks = other.m_chunks;
+}
+
+bool RecordSet::IsEqual(const RecordSet& other) const
+{
+    if (&other == this)
+        return true;
+    return m_count == other.m_count && m_chunks == other.m_chunks;
+}
+
+int32_t RecordSet::CountBits() const
+{
+    int64_t count = 0;
+    for (const Chunk& chunk : m_chunks) {
+        for (size_t i = 0; i < kWords; ++i)
+            count += std::popcount(Word(chunk, i));
+    }
+    return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
+
+void RecordSet::Combine(const RecordSet& other, Op op)
+{
+    GrowTo(std::max<size_t>(other.m_chunks.size(), 1));
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        Chunk& mine = m_chunks[c];
+        if (c >= other.m_chunks.size()) {
+            if (op == Op::And)
+                mine.fill(0);
+            continue;
+        }
+        for (size_t i = 0; i < kWords; ++i) {
+            const uint64_t a = Word(mine, i);
+            const uint64_t b = Word(other.m_chunks[c], i);
+            SetWord(mine, i, op == Op::Or ? (a | b) : op == Op::And ? (a & b) : (a ^ b));
+        }
+    }
+    m_count = CountBits();
+}
+
+void RecordSet::UnionWith(const RecordSet& other)
+{
+    if (&other == this)
+        return;
+    m_candidate |= other.m_candidate;
+    Combine(other, Op::Or);
+}
+
+void RecordSet::IntersectWith(const RecordSet& other)
+{
+    if (&other == this)
+        return;
+    m_candidate &= other.m_candidate;
+    Combine(other, Op::And);
+}
+
+void RecordSet::ToggleMembers(const RecordSet& other)
+{
+    m_candidate |= other.m_candidate;
+    if (m_candidate != 0)
+        return;
+    if (&other == this) {
+        const RecordSet copy = other;
+        Combine(copy, Op::Xor);
+        return;
+    }
+    Combine(other, Op::Xor);
+}
+
+RecordSet RecordSet::Intersection(const RecordSet& other) const
+{
+    RecordSet result = *this;
+    result.IntersectWith(other);
+    return result;
+}
+
+int32_t RecordSet::NextMember(int32_t n) const
+{
+    int64_t from = std::max<int64_t>(int64_t{n} + 1, 0);
+    for (size_t c = static_cast<size_t>(from / kChunkRecords); c < m_chunks.size(); ++c) {
+        const int64_t base = static_cast<int64_t>(c) * kChunkRecords;
+        for (size_t i = static_cast<size_t>(std::max<int64_t>(from - base, 0) / 64); i < kWords; ++i) {
+            uint64_t w = Word(m_chunks[c], i);
+            const int64_t wordBase = base + static_cast<int64_t>(i) * 64;
+            if (from > wordBase)
+                w &= ~uint64_t{0} << (from - wordBase);
+            if (w != 0)
+                return static_cast<int32_t>(wordBase + std::countr_zero(w));
+        }
+    }
+    return -1;
+}
+
+int32_t RecordSet::FirstNonMember() const
+{
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        for (size_t i = 0; i < kWords; ++i) {
+            const uint64_t w = Word(m_chunks[c], i);
+            if (w != ~uint64_t{0})
+                return static_cast<int32_t>(c * kChunkRecords + i * 64 + std::countr_one(w));
+        }
+    }
+    return static_cast<int32_t>(m_chunks.size() * kChunkRecords);
+}
+
+int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
+{
+    uint8_t previous = chunk[0] == 0 ? 1 : 0;
+    int length = 0;
+    auto emit = [&](uint8_t byte) {
+        if (length + 1 >= kChunkBytes)
+            return false;
+        packed[length++] = byte;
+        return true;
+    };
+    int position = 0;
+    while (position < kChunkBytes) {
+        const uint8_t byte = chunk[static_cast<size_t>(position++)];
+        if (byte == previous) {
+            int count = 1;
+            while (position < kChunkBytes && chunk[static_cast<size_t>(position)] == previous && count < kMaxRepeat) {
+                ++count;
+                ++position;
+            }
+            if (!emit(previous) || !emit(static_cast<uint8_t>(count)))
+                return 0;
+        } else {
+            if (!emit(byte))
+                return 0;
+            previous = byte;
+        }
+    }
+    return length;
+}
+
+bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk)
+{
+    if (length <= 0)
+        return false;
+    uint8_t previous = packed[0] == 0 ? 1 : 0;
+    size_t out = 0;
+    int i = 0;
+    while (i < length) {
+        const uint8_t byte = packed[i++];
+        if (byte == previous) {
+            if (i >= length)
+                return false;
+            const size_t count = packed[i++];
+            if (out + count > chunk.size())
+                return false;
+            std::fill_n(chunk.begin() + static_cast<long>(out), count, previous);
+            out += count;
+        } else {
+            if (out >= chunk.size())
+                return false;
+            chunk[out++] = byte;
+            previous = byte;
+        }
+    }
+    return out == chunk.size();
+}
+
+void RecordSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_chunks.size() > kMaxChunks)
+            ar.ThrowException(CArchiveException::genericException);
+        StoreStyledString(ar, m_name);
+        ar << static_cast<uint32_t>(m_count) << static_cast<uint16_t>(m_chunks.size());
+        uint8_t packed[kChunkBytes];
+        for (const Chunk& chunk : m_chunks) {
+            const int length = PackRecordChunk(chunk, packed);
+            ar << static_cast<uint8_t>(length);
+            if (length == 0)
+                ar.Write(chunk.data(), chunk.size());
+            else
+                ar.Write(packed, static_cast<size_t>(length));
+        }
+        return;
+    }
+
+    Clear();
+    try {
+        CStyledString name;
+        LoadStyledString(ar, name);
+        uint32_t storedCount;
+        uint16_t chunkCount;
+        ar >> storedCount >> chunkCount;
+        ar.RequireBytes(uint64_t{chunkCount} * 2);  // every chunk takes at least two bytes
+        std::vector<Chunk> chunks(chunkCount);
+        uint8_t packed[kChunkBytes];
+        for (Chunk& chunk : chunks) {
+            uint8_t length;
+            ar >> length;
+            if (length == kRawChunk) {
+                ar.ReadExact(chunk.data(), chunk.size());
+            } else {
+                if (length >= kChunkBytes)
+                    ar.ThrowException(CArchiveException::endOfFile);
+                ar.ReadExact(packed, length);
+                if (!UnpackRecordChunk(packed, length, chunk))
+                    ar.ThrowException(CArchiveException::endOfFile);
+            }
+        }
+        m_name = std::move(name);
+        m_chunks = std::move(chunks);
+        // The stored count is not trusted: a damaged one would mislead every caller.
+        m_count = CountBits();
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+}  // namespace qx

@@ -1,0 +1,96 @@
+// RecordSet: a named set of record numbers, kept as a bitmap in chunks of 1024 numbers.
+//
+// Chunk c holds record numbers 1024*c .. 1024*c + 1023; number n is bit (n % 8) of byte
+// (n % 1024) / 8 of chunk n / 1024. Chunks are appended zeroed and freed only by Clear,
+// assignment and destruction, so a set may end in empty chunks (and then is not IsEqual to a
+// set without them). Record numbers are >= 0; negative numbers are never members.
+//
+// The candidate flag (not archived) marks sets that may hold more records than match.
+//
+// Archive form (little-endian):
+// | field       | type          | notes                                                      |
+// |-------------|---------------|------------------------------------------------------------|
+// | name        | styled string | styled_string_archive.h                                    |
+// | count       | u32           | recounted from the bits after loading                      |
+// | chunk count | u16           | storing more than 65,535 chunks is refused                 |
+// | chunks      | repeated      | byte L; L = 0: the 128 chunk bytes; L = 1..127: packed form |
+//
+// Packed form: a byte that differs from the byte before it stands for itself; a byte equal to
+// the one before is followed by a count k and stands for k more copies. The "byte before" the
+// first starts as a value other than the first byte. A chunk whose packed form would reach
+// 128 bytes is stored raw. A packed chunk that does not unpack to exactly 128 bytes is damage
+// (CArchiveException endOfFile), as is a short read. A failed load leaves the set empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/styled_string.h"
+#include "platform/archive.h"
+
+namespace qx {
+
+class RecordSet {
+public:
+    static constexpr int kChunkRecords = 1024;
+    static constexpr int kChunkBytes = 128;
+    using Chunk = std::array<uint8_t, kChunkBytes>;
+
+    // A non-empty name gets one plain run over its text.
+    explicit RecordSet(const std::string& name = std::string());
+
+    // Count 0, every chunk freed; name and flag kept.
+    void Clear();
+    int32_t Count() const { return m_count; }
+    // Adds n (n >= 0) and answers the new count; 0 for a negative n. Adding a member again
+    // answers the count unchanged.
+    int32_t Add(int32_t n);
+    void Remove(int32_t n);
+    bool Contains(int32_t n) const;
+
+    // Count, flag and chunks become the other's; the name stays.
+    void AssignMembers(const RecordSet& other);
+    // Same count, chunk count and chunk bytes; name and flag are not compared.
+    bool IsEqual(const RecordSet& other) const;
+    // Flag ORed; members united. This set keeps at least one chunk.
+    void UnionWith(const RecordSet& other);
+    // Flag ANDed; members intersected.
+    void IntersectWith(const RecordSet& other);
+    // Flag ORed; unless the result is a candidate set, the other's members are toggled.
+    void ToggleMembers(const RecordSet& other);
+    // A copy of this set (name included) intersected with other.
+    RecordSet Intersection(const RecordSet& other) const;
+    // The smallest member greater than n (n = -1: the smallest member); -1 when none.
+    int32_t NextMember(int32_t n) const;
+    // The smallest number >= 0 that is not a member.
+    int32_t FirstNonMember() const;
+
+    void Serialize(CArchive& ar);
+
+    const CStyledString& GetName() const { return m_name; }
+    void SetName(const CStyledString& name) { m_name = name; }
+    uint32_t GetCandidateFlag() const { return m_candidate; }
+    void SetCandidateFlag(uint32_t flag) { m_candidate = flag; }
+    int GetChunkCount() const { return static_cast<int>(m_chunks.size()); }
+    const Chunk& GetChunk(int index) const { return m_chunks[static_cast<size_t>(index)]; }
+
+    // The packed form of a chunk in `packed`; answers its length, 0 when the chunk is stored raw.
+    static int PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes]);
+    // Unpacks `length` packed bytes; false when they do not make exactly one chunk.
+    static bool UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk);
+
+private:
+    enum class Op { Or, And, Xor };
+    void Combine(const RecordSet& other, Op op);
+    void GrowTo(size_t chunks);
+    int32_t CountBits() const;
+
+    uint32_t m_candidate = 0;
+    CStyledString m_name;
+    int32_t m_count = 0;
+    std::vector<Chunk> m_chunks;
+};
+
+}  // namespace qx

@@ -1,0 +1,242 @@
+#include "database/record_set.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/archive_bytes.h"
+
+#include <functional>
+#include <random>
+#include <set>
+
+namespace qx {
+namespace {
+
+using test::Bytes;
+
+RecordSet Of(std::initializer_list<int32_t> members)
+{
+    RecordSet set;
+    for (int32_t n : members)
+        set.Add(n);
+    return set;
+}
+
+std::vector<int32_t> Members(const RecordSet& set)
+{
+    std::vector<int32_t> out;
+    for (int32_t n = set.NextMember(-1); n != -1; n = set.NextMember(n))
+        out.push_back(n);
+    return out;
+}
+
+Bytes Stored(RecordSet& set)
+{
+    return test::StoredBytes([&](CArchive& ar) { set.Serialize(ar); });
+}
+
+TEST(RecordSetTest, MembersAndChunks)
+{
+    RecordSet set;
+    EXPECT_EQ(set.Add(1024), 1);
+    EXPECT_EQ(set.GetChunkCount(), 2);
+    EXPECT_EQ(set.NextMember(-1), 1024);
+    EXPECT_EQ(set.Add(-3), 0);
+    EXPECT_FALSE(set.Contains(-3));
+    EXPECT_FALSE(set.Contains(5000));
+    set.Remove(1024);
+    EXPECT_EQ(set.Count(), 0);
+    EXPECT_EQ(set.GetChunkCount(), 2);
+    EXPECT_FALSE(set.IsEqual(RecordSet()));
+
+    const RecordSet sparse = Of({5, 2000});
+    EXPECT_EQ(sparse.NextMember(-1), 5);
+    EXPECT_EQ(sparse.NextMember(5), 2000);
+    EXPECT_EQ(sparse.NextMember(2000), -1);
+    EXPECT_EQ(Of({0, 1, 2, 4}).FirstNonMember(), 3);
+    RecordSet full;
+    for (int n = 0; n < 1024; ++n)
+        full.Add(n);
+    EXPECT_EQ(full.FirstNonMember(), 1024);
+    EXPECT_EQ(RecordSet().FirstNonMember(), 0);
+    EXPECT_EQ(RecordSet("Group").GetName().GetRuns().GetSize(), 1);
+}
+
+TEST(RecordSetTest, SetOperationsAgainstAModel)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        std::set<int32_t> a, b;
+        RecordSet x, y;
+        for (int i = 0; i < 60; ++i) {
+            const int32_t n = static_cast<int32_t>(random() % (round % 2 ? 300 : 5000));
+            (i % 2 ? a : b).insert(n);
+            (i % 2 ? x : y).Add(n);
+        }
+        std::vector<int32_t> expected;
+        RecordSet u = x;
+        u.UnionWith(y);
+        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(u), expected);
+        EXPECT_EQ(u.Count(), static_cast<int32_t>(expected.size()));
+
+        expected.clear();
+        const RecordSet i = x.Intersection(y);
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(i), expected);
+        EXPECT_EQ(i.Count(), static_cast<int32_t>(expected.size()));
+
+        expected.clear();
+        RecordSet t = x;
+        t.ToggleMembers(y);
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(t), expected);
+        EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+    }
+}
+
+TEST(RecordSetTest, CandidateFlagRules)
+{
+    RecordSet marked = Of({1});
+    marked.ToggleMembers(Of({3}));
+    EXPECT_EQ(Members(marked), (std::vector<int32_t>{1, 3}));
+    marked.ToggleMembers(Of({3}));
+    EXPECT_EQ(Members(marked), (std::vector<int32_t>{1}));
+    RecordSet candidate = Of({3});
+    candidate.SetCandidateFlag(1);
+    marked.ToggleMembers(candidate);
+    EXPECT_EQ(Members(marked), (std::vector<int32_t>{1}));
+    EXPECT_EQ(marked.GetCandidateFlag(), 1u);
+
+    RecordSet self = Of({1, 2});
+    self.SetCandidateFlag(0);
+    self.ToggleMembers(self);
+    EXPECT_EQ(self.Count(), 0);
+
+    RecordSet empty1, empty2;
+    empty1.UnionWith(empty2);
+    EXPECT_EQ(empty1.GetChunkCount(), 1);
+    EXPECT_EQ(empty1.Count(), 0);
+}
+
+TEST(RecordSetTest, PackedChunks)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordSet::Chunk&)> fill;
+        Bytes packed;  // empty: stored raw
+    };
+    const Case cases[] = {
+        {"zeros", [](RecordSet::Chunk&) {}, {0x00, 0x00, 0x7F}},
+        {"first byte 1", [](RecordSet::Chunk& c) { c[0] = 1; }, {0x01, 0x00, 0x00, 0x7E}},
+        {"all ones", [](RecordSet::Chunk& c) { c.fill(0xFF); }, {0xFF, 0xFF, 0x7F}},
+        {"two runs", [](RecordSet::Chunk& c) { std::fill(c.begin() + 64, c.end(), 7); },
+         {0x00, 0x00, 0x3F, 0x07, 0x07, 0x3F}},
+        {"alternating", [](RecordSet::Chunk& c) { for (size_t i = 0; i < c.size(); ++i) c[i] = i % 2 ? 2 : 1; }, {}},
+    };
+    for (const Case& c : cases) {
+        RecordSet::Chunk chunk{};
+        c.fill(chunk);
+        uint8_t packed[RecordSet::kChunkBytes];
+        const int length = RecordSet::PackRecordChunk(chunk, packed);
+        EXPECT_EQ(Bytes(packed, packed + length), c.packed) << c.name;
+        if (length > 0) {
+            RecordSet::Chunk back{};
+            EXPECT_TRUE(RecordSet::UnpackRecordChunk(packed, length, back));
+            EXPECT_EQ(back, chunk) << c.name;
+        }
+    }
+    // Random chunks round-trip whether packed or raw.
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        RecordSet::Chunk chunk{};
+        for (int k = 0; k < round % 40; ++k)
+            chunk[random() % chunk.size()] = static_cast<uint8_t>(random());
+        uint8_t packed[RecordSet::kChunkBytes];
+        const int length = RecordSet::PackRecordChunk(chunk, packed);
+        ASSERT_LT(length, RecordSet::kChunkBytes);
+        RecordSet::Chunk back{};
+        if (length > 0) {
+            ASSERT_TRUE(RecordSet::UnpackRecordChunk(packed, length, back));
+            EXPECT_EQ(back, chunk);
+        }
+    }
+}
+
+TEST(RecordSetTest, ArchiveBytesAndRoundTrip)
+{
+    RecordSet empty;
+    EXPECT_EQ(Stored(empty), (Bytes{0x00, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0}));
+    RecordSet zero = Of({0});
+    EXPECT_EQ(Stored(zero), (Bytes{0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 0x01, 0x00, 0x00, 0x7E}));
+
+    RecordSet named("Reading list");
+    for (int n = 0; n < 3000; n += (n % 3) + 1)
+        named.Add(n);
+    named.Remove(1500);
+    for (int n = 4096; n < 4096 + 1024; n += 2)
+        named.Add(n);  // a chunk of alternating bits, stored raw
+    const Bytes bytes = Stored(named);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    RecordSet back;
+    back.SetCandidateFlag(1);
+    back.Serialize(ar);
+    EXPECT_TRUE(back.IsEqual(named));
+    EXPECT_EQ(back.GetName().GetText(), "Reading list");
+    EXPECT_EQ(back.GetCandidateFlag(), 1u);  // not archived: kept
+    EXPECT_EQ(Stored(back), bytes);
+}
+
+TEST(RecordSetTest, DamagedArchives)
+{
+    RecordSet source = Of({0, 1, 2, 700, 5000});
+    const Bytes good = Stored(source);
+    auto load = [](const Bytes& bytes, RecordSet& set) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        set.Serialize(ar);
+    };
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        RecordSet set = Of({9});
+        try {
+            load(Bytes(good.begin(), good.begin() + static_cast<long>(cut)), set);
+            FAIL() << cut;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        }
+        EXPECT_EQ(set.Count(), 0);
+        EXPECT_EQ(set.GetChunkCount(), 0);
+    }
+    const Bytes damaged[] = {
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 0xFF, 0xFF, 3, 0, 0, 0x7F},  // 65535 chunks claimed
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 3, 0, 0, 0x7E},        // unpacks to 127 bytes
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 1, 2, 2, 0x7F},     // unpacks to 129 bytes
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 2, 0, 0},              // count byte missing
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 0x90, 0, 0},           // packed length past 127
+    };
+    for (const Bytes& bytes : damaged) {
+        RecordSet set = Of({9});
+        EXPECT_THROW(load(bytes, set), CArchiveException);
+        EXPECT_EQ(set.Count(), 0);
+    }
+    // A wrong stored count is replaced by the real one.
+    Bytes wrongCount = good;
+    wrongCount[4] = 0xFF;
+    RecordSet set;
+    load(wrongCount, set);
+    EXPECT_EQ(set.Count(), 5);
+}
+
+TEST(RecordSetTest, TooManyChunksAreRefused)
+{
+    RecordSet huge;
+    huge.Add(0x10000 * RecordSet::kChunkRecords);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    EXPECT_THROW(huge.Serialize(ar), CArchiveException);
+    ar.Close();
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
+}  // namespace
+}  // namespace qx
