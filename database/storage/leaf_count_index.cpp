@@ -1,6 +1,41 @@
 #include "database/storage/leaf_count_index.h"
 
+#include <string>
+
+#include "database/storage/btree.h"
+#include "database/storage/storage_damage.h"
+#include "platform/archive.h"
+
 namespace qx {
+
+QX_IMPLEMENT_SERIAL(LeafCountIndex, CObject, 1)
+
+namespace {
+
+void StoreBigEndian(CArchive& ar, uint32_t value)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    ar.Write(bytes, sizeof bytes);
+}
+
+uint32_t LoadBigEndian(CArchive& ar)
+{
+    uint8_t bytes[4];
+    ar.ReadExact(bytes, sizeof bytes);
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
+}  // namespace
+
+LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
+{
+    m_entries = std::move(other.m_entries);
+    m_checked = other.m_checked;
+    other.Clear();
+    return *this;
+}
 
 int LeafCountIndex::Find(uint32_t leaf) const
 {
@@ -37,6 +72,135 @@ void LeafCountIndex::RemoveEntry(uint32_t leaf)
     const int at = Find(leaf);
     if (at >= 0)
         m_entries.erase(m_entries.begin() + at);
+}
+
+void LeafCountIndex::Rebuild()
+{
+    m_entries.clear();
+    m_checked = false;
+    if (!m_tree)
+        return;
+    // Every leaf holds an item, so a chain longer than the item count has a loop.
+    const uint32_t most = m_tree->Header().itemCount;
+    for (uint32_t leaf = m_tree->Header().firstLeaf; leaf != 0;) {
+        if (m_entries.size() >= most)
+            ThrowDamage(m_tree->File()->DamagePath(), "leaf chain longer than the tree's items");
+        PageRef page = m_tree->GetNode(leaf);
+        const NodeView node(page.Image());
+        if (!node.IsLeaf())
+            ThrowDamage(m_tree->File()->DamagePath(), "branch in the leaf chain");
+        m_entries.push_back({leaf, m_tree->CountObjectsInLeaf(node)});
+        leaf = node.Next();
+    }
+    m_checked = true;
+}
+
+bool LeafCountIndex::Prepare()
+{
+    if (!m_tree)
+        return false;
+    if (m_entries.empty()) {
+        Rebuild();
+        return true;
+    }
+    if (!m_checked) {
+        const BTreeHeader& header = m_tree->Header();
+        uint64_t total = 0;
+        for (const Entry& entry : m_entries)
+            total += entry.count;
+        if (m_entries.front().page != header.firstLeaf || m_entries.back().page != header.lastLeaf ||
+            total != header.objectCount)
+            Rebuild();
+        m_checked = true;
+    }
+    return true;
+}
+
+bool LeafCountIndex::LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const
+{
+    const uint32_t wantPrev = i > 0 ? m_entries[i - 1].page : 0;
+    const uint32_t wantNext = i + 1 < m_entries.size() ? m_entries[i + 1].page : 0;
+    return prev == wantPrev && next == wantNext && count == m_entries[i].count;
+}
+
+bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
+{
+    if (!Prepare())
+        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint32_t rest = n;
+        size_t i = 0;
+        while (i < m_entries.size() && rest >= m_entries[i].count)
+            rest -= m_entries[i++].count;
+        if (i == m_entries.size())
+            return false;
+        PageRef leaf = m_tree->GetNode(m_entries[i].page);
+        const NodeView node(leaf.Image());
+        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(), m_tree->CountObjectsInLeaf(node)))) {
+            Rebuild();
+            continue;
+        }
+        for (int j = 0; j < node.Count(); ++j) {
+            if (m_tree->GetTieValue(node.Item(j)) != 0)
+                continue;
+            if (rest-- == 0) {
+                page = m_entries[i].page;
+                index = j;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
+{
+    if (!Prepare())
+        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int at = Find(page);
+        if (at < 0)
+            return false;
+        const size_t i = static_cast<size_t>(at);
+        PageRef leaf = m_tree->GetNode(page);
+        const NodeView node(leaf.Image());
+        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(), m_tree->CountObjectsInLeaf(node)))) {
+            Rebuild();
+            continue;
+        }
+        uint32_t before = 0;
+        for (size_t k = 0; k < i; ++k)
+            before += m_entries[k].count;
+        const int end = std::min(index, node.Count());
+        for (int j = 0; j < end; ++j)
+            if (m_tree->GetTieValue(node.Item(j)) == 0)
+                ++before;
+        count = before;
+        return true;
+    }
+    return false;
+}
+
+void LeafCountIndex::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_entries.size()));
+        for (const Entry& entry : m_entries) {
+            StoreBigEndian(ar, entry.page);
+            StoreBigEndian(ar, entry.count);
+        }
+        return;
+    }
+    const uint32_t count = ar.ReadCount();
+    ar.RequireBytes(uint64_t{count} * 8);
+    std::vector<Entry> entries(count);
+    for (Entry& entry : entries) {
+        entry.page = LoadBigEndian(ar);
+        entry.count = LoadBigEndian(ar);
+    }
+    m_entries = std::move(entries);
+    m_checked = false;
 }
 
 }  // namespace qx

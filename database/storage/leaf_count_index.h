@@ -1,23 +1,38 @@
-// The number of objects in every leaf of a B-tree, in leaf-chain order.
+// The number of objects in every leaf of a B-tree, in leaf-chain order: the n-th object of a
+// tree, or the ordinal of a position, is found from it after reading one leaf.
 //
 // An object is a run of items whose first item has tie value 0 (BTree::GetTieValue), so an
 // entry counts a leaf's items with tie value 0. A tree with an index attached
-// (BTree::SetLeafCountIndex) keeps it current through the upkeep operations below on every
-// change of its leaves. An empty index means "not built yet".
+// (BTree::SetLeafCountIndex) keeps it current through the upkeep operations on every change
+// of its leaves. An empty index means "not built yet": the first lookup rebuilds it.
 //
-// This header holds the part the tree engine maintains; lookups (the n-th object, the ordinal
-// of a position), rebuilding from the leaf chain and the archive form belong with the cursors.
+// Archive form (Serialize), the one big-endian form of the files:
+//
+// | field                 | bytes                                                         |
+// |-----------------------|---------------------------------------------------------------|
+// | entry count           | the archive's count word: u16 little-endian; from 65535 on    |
+// |                       | FF FF then a u32 little-endian                                |
+// | each entry            | leaf page offset, u32 big-endian; object count, u32 big-endian |
+//
+// An index loaded from a file may be stale (a file closed without saving it, a crash between
+// page writes and the header). Before its first lookup it is checked against its tree: the
+// first and last entries must name the tree's first and last leaves and the counts must add
+// up to the tree's object count; and every leaf a lookup reads must link to its neighbouring
+// entries and hold the count its entry says. An index that fails is rebuilt from the leaves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/object.h"
+
 namespace qx {
 
 class BTree;
 
-class LeafCountIndex {
+class LeafCountIndex : public CObject {
+    QX_DECLARE_SERIAL(LeafCountIndex)
 public:
     struct Entry {
         uint32_t page;
@@ -28,13 +43,21 @@ public:
     LeafCountIndex() = default;
     LeafCountIndex(const LeafCountIndex&) = delete;
     LeafCountIndex& operator=(const LeafCountIndex&) = delete;
+    // Takes the other's entries (as loaded, not yet checked); the tree this index is attached
+    // to stays.
+    LeafCountIndex& operator=(LeafCountIndex&& other) noexcept;
 
-    void Clear() { m_entries.clear(); }
+    void Clear()
+    {
+        m_entries.clear();
+        m_checked = false;
+    }
     bool IsEmpty() const { return m_entries.empty(); }
     const std::vector<Entry>& Entries() const { return m_entries; }
     std::vector<Entry>& MutableEntries() { return m_entries; }
     BTree* Tree() const { return m_tree; }
 
+    // --- Upkeep by the tree engine.
     // Inserts (newLeaf, 0) right after previousLeaf's entry, or at the front when previousLeaf
     // is 0; nothing when previousLeaf has no entry (an index not built yet stays empty).
     void InsertAfter(uint32_t previousLeaf, uint32_t newLeaf);
@@ -45,10 +68,29 @@ public:
     // Position of the leaf's entry, -1 when it has none.
     int Find(uint32_t leaf) const;
 
+    // --- Lookups. Each needs the tree; without one they answer false. Page reads may raise
+    // the file's exceptions and database damage.
+    // Empties the index and appends one entry per leaf of the tree's leaf chain.
+    void Rebuild();
+    // The leaf and item index of object n (from 0); false when the tree has n objects or fewer.
+    bool FindNth(uint32_t n, uint32_t& page, int32_t& index);
+    // The number of objects before item `index` of leaf `page`; false when the leaf has no entry.
+    bool IndexOf(uint32_t page, int32_t index, uint32_t& count);
+
+    // Stores or loads the archive form above. A load replaces the entries; a count word
+    // promising more entries than the archive holds raises CArchiveException endOfFile.
+    void Serialize(CArchive& ar) override;
+
 private:
     friend class BTree;
+    // Builds the index when empty and checks a loaded one against the tree's header.
+    bool Prepare();
+    // Whether the leaf at entry i links to its neighbouring entries and holds count objects.
+    bool LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const;
+
     std::vector<Entry> m_entries;
     BTree* m_tree = nullptr;
+    bool m_checked = false;  // the entries were built here or passed the header check
     mutable size_t m_hint = 0;  // where the last search ended: changes come leaf by leaf
 };
 

@@ -10,28 +10,11 @@
 
 #include "database/storage/btree_check.h"
 #include "tests/database/btree_test_support.h"
+#include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx::test {
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Patch(const std::filesystem::path& path, uint64_t at, const std::vector<uint8_t>& bytes)
-{
-    std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
-    io.seekp(static_cast<std::streamoff>(at));
-    io.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t count)
-{
-    return {bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count)};
-}
 
 struct PagedFileTest : ::testing::Test {
     TempDir dir;

@@ -1,0 +1,199 @@
+#include "database/storage/chunked_object_tree.h"
+
+#include <algorithm>
+#include <string>
+
+#include "database/storage/storage_damage.h"
+#include "database/storage/stream_file.h"
+#include "foundation/util/file_services.h"
+#include "platform/archive.h"
+
+namespace qx {
+namespace {
+
+constexpr uint32_t kMaxChunks = 0x10000;  // chunk numbers are 16-bit
+
+}  // namespace
+
+uint16_t ChunkedObjectTree::GetTieValue(ItemBytes item) const
+{
+    const uint32_t at = MainKeyLength(item);
+    return at + 2 <= item.size() ? LoadU16(item.data() + at) : 0;
+}
+
+int ChunkedObjectTree::CompareKeys(ItemBytes a, ItemBytes b) const
+{
+    if (const int order = ComparePrimaryKeys(a, b))
+        return order;
+    const uint16_t x = GetTieValue(a), y = GetTieValue(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+uint32_t ChunkedObjectTree::GetKeyLength(ItemBytes item) const
+{
+    return MainKeyLength(item) + 2;
+}
+
+uint32_t ChunkedObjectTree::GetPayloadLength(ItemBytes item) const
+{
+    const uint32_t at = MainKeyLength(item) + 2;
+    return at + 2 <= item.size() ? 2u + LoadU16(item.data() + at) : 2u;
+}
+
+uint32_t ChunkedObjectTree::GetItemLength(ItemBytes item) const
+{
+    return GetKeyLength(item) + GetPayloadLength(item);
+}
+
+ItemBytes ChunkedObjectTree::ChunkData(ItemBytes item) const
+{
+    const uint32_t at = MainKeyLength(item) + kChunkFieldsLength;
+    if (at > item.size())
+        return {};
+    return item.subspan(at, std::min<size_t>(GetPayloadLength(item) - 2, item.size() - at));
+}
+
+ChunkedObjectTree::Bytes ChunkedObjectTree::ArchiveImage(CObject& object)
+{
+    CStreamFile stream;
+    SerializeToFile(object, stream, false);
+    Bytes image(static_cast<size_t>(stream.GetLength()));
+    if (!image.empty())
+        stream.Read(image.data(), static_cast<unsigned>(image.size()));
+    return image;
+}
+
+ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
+                                                     bool withLength)
+{
+    Bytes item(mainKey);
+    item.resize(mainKey.size() + (withLength ? kChunkFieldsLength + data.size() : 2));
+    StoreU16(item.data() + mainKey.size(), chunk);
+    if (withLength) {
+        StoreU16(item.data() + mainKey.size() + 2, static_cast<uint16_t>(data.size()));
+        std::copy(data.begin(), data.end(), item.begin() + static_cast<ptrdiff_t>(mainKey.size() + kChunkFieldsLength));
+    }
+    return item;
+}
+
+void ChunkedObjectTree::LoadImage(CObject& fresh, CStreamFile& stream, const char* what)
+{
+    try {
+        SerializeToFile(fresh, stream, true);
+    } catch (const CArchiveException& e) {
+        ThrowDamage(File() ? File()->DamagePath() : std::filesystem::path(),
+                    std::string(what) + " does not load from its chunks: " + e.GetErrorMessage());
+    } catch (const CFileException& e) {
+        ThrowDamage(File() ? File()->DamagePath() : std::filesystem::path(),
+                    std::string(what) + " does not load from its chunks: " + e.GetErrorMessage());
+    }
+}
+
+bool ChunkedObjectTree::ReadObjectInto(CObject& fresh, const Bytes& mainKey)
+{
+    const Bytes key = MakeItem(mainKey, 0, {}, false);
+    BTreeCursor cursor(this);
+    if (!Seek(cursor, key))
+        return false;
+    CStreamFile stream;
+    do {
+        PageRef page = GetNode(cursor.Page());
+        const NodeView node(page.Image());
+        if (cursor.Index() >= node.Count())
+            break;
+        const ItemBytes item = node.Item(cursor.Index());
+        if (ComparePrimaryKeys(item, key) != 0)
+            break;
+        const ItemBytes data = ChunkData(item);
+        if (!data.empty())
+            stream.Write(data.data(), static_cast<unsigned>(data.size()));
+    } while (Advance(cursor));
+    stream.SeekToBegin();
+    LoadImage(fresh, stream, "an object");
+    return true;
+}
+
+uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided)
+{
+    if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
+        CArchiveException::Throw(CArchiveException::badIndex, File() ? File()->DamagePath() : std::filesystem::path());
+    collided = false;
+    uint32_t chunk = 0;
+    for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
+        const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
+        const Bytes item = MakeItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n));
+        if (Insert(item) == kKeyExists) {
+            collided = true;
+            break;
+        }
+    }
+    return static_cast<uint16_t>(chunk);
+}
+
+void ChunkedObjectTree::RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to)
+{
+    for (uint32_t chunk = from; chunk < to; ++chunk)
+        Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false));
+}
+
+void ChunkedObjectTree::AddChunks(CObject& object, const Bytes& mainKey)
+{
+    if (!AddChunksIfNew(object, mainKey))
+        ThrowDamage(File() ? File()->DamagePath() : std::filesystem::path(),
+                    "a chunk of a new object is already stored under its key");
+}
+
+bool ChunkedObjectTree::AddChunksIfNew(CObject& object, const Bytes& mainKey)
+{
+    const Bytes image = ArchiveImage(object);
+    bool collided = false;
+    const uint16_t inserted = InsertChunks(mainKey, image, collided);
+    if (collided) {
+        RemoveChunkRange(mainKey, 0, inserted);
+        return false;
+    }
+    SetObjectCount(ObjectCount() + 1);
+    return true;
+}
+
+void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
+{
+    const Bytes image = ArchiveImage(object);
+    if (image.empty())
+        return;
+    if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
+        CArchiveException::Throw(CArchiveException::badIndex, File() ? File()->DamagePath() : std::filesystem::path());
+    bool fresh = false;
+    uint32_t chunk = 0;
+    for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
+        const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
+        const int result = InsertOrReplace(MakeItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n)));
+        if (chunk == 0)
+            fresh = result == 1;
+    }
+    // The tail of an earlier, longer image.
+    while (chunk < kMaxChunks && Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+        ++chunk;
+    if (fresh)
+        SetObjectCount(ObjectCount() + 1);
+}
+
+bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
+{
+    uint32_t chunk = 0;
+    while (chunk < kMaxChunks && Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+        ++chunk;
+    if (chunk == 0)
+        return false;
+    if (ObjectCount() > 0)
+        SetObjectCount(ObjectCount() - 1);
+    return true;
+}
+
+void ChunkedObjectTree::ReplaceChunks(CObject& object, const Bytes& mainKey)
+{
+    RemoveChunks(mainKey);
+    AddChunks(object, mainKey);
+}
+
+}  // namespace qx

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "database/storage/btree_check.h"
+#include "database/storage/number_key_tree.h"
+#include "database/storage/text_key_tree.h"
+#include "platform/archive.h"
+#include "tests/database/btree_test_support.h"
+#include "tests/database/chunked_objects_test_support.h"
+
+namespace qx {
+namespace {
+
+using test::Blob;
+using test::MemoryPageStore;
+using Bytes = std::vector<uint8_t>;
+
+std::string Key(int i)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "K%02d", i);
+    return text;
+}
+
+uint16_t TieAt(BTree& tree, const BTreeCursor& cursor)
+{
+    PageRef page = tree.GetNode(cursor.Page());
+    return tree.GetTieValue(NodeView(page.Image()).Item(cursor.Index()));
+}
+
+// Thirty objects "K00".."K29" of three chunks each, spread over several leaves.
+class CursorTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+            m_tree.SetLeafCountIndex(&m_index);
+        for (int i = 0; i < 30; ++i) {
+            Blob blob(450, static_cast<uint8_t>(i));
+            ASSERT_TRUE(m_tree.AddObject(blob, Key(i)));
+        }
+        ASSERT_NE(m_tree.Header().firstLeaf, m_tree.Header().lastLeaf);
+    }
+
+    MemoryPageStore m_store;
+    TextKeyTree m_tree{&m_store};
+    LeafCountIndex m_index;
+};
+
+TEST(Cursor, EmptyTreeAndNoTree)
+{
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    BTreeCursor cursor(&tree);
+    EXPECT_FALSE(cursor.MoveFirst());
+    EXPECT_EQ(cursor.State(), BTreeCursor::beforeFirst);
+    EXPECT_FALSE(cursor.MoveLast());
+    EXPECT_EQ(cursor.State(), BTreeCursor::afterLast);
+    EXPECT_FALSE(cursor.MoveToIndex(0));
+    EXPECT_EQ(cursor.IndexOfText("A"), -1);
+    EXPECT_FALSE(cursor.SeekText("A"));
+
+    BTreeCursor none;
+    EXPECT_FALSE(none.MoveFirst() || none.MoveLast() || none.MoveNext() || none.MovePrev() || none.MoveToIndex(0));
+    EXPECT_EQ(none.GetKeyText(), "");
+    EXPECT_EQ(none.GetNumberKey(), 0u);
+    Blob blob;
+    EXPECT_FALSE(none.ReadObject(blob));
+}
+
+TEST_P(CursorTest, EndsOfTheWalk)
+{
+    BTreeCursor cursor(&m_tree);
+    ASSERT_TRUE(cursor.MoveLast());
+    EXPECT_EQ(cursor.GetKeyText(), "K29");
+    EXPECT_EQ(TieAt(m_tree, cursor), 0);
+
+    EXPECT_FALSE(cursor.MoveNext());
+    EXPECT_EQ(cursor.Page(), 0u);
+    EXPECT_EQ(cursor.State(), BTreeCursor::afterLast);
+    EXPECT_FALSE(cursor.MovePrev());
+    EXPECT_EQ(cursor.Page(), 0u);
+
+    ASSERT_TRUE(cursor.MoveFirst());
+    EXPECT_FALSE(cursor.MovePrev());
+    EXPECT_EQ(cursor.State(), BTreeCursor::beforeFirst);
+    EXPECT_EQ(cursor.Page(), m_tree.Header().firstLeaf);
+    EXPECT_EQ(cursor.Index(), 0);
+    ASSERT_TRUE(cursor.MoveNext());
+    EXPECT_EQ(cursor.GetKeyText(), "K01");
+    EXPECT_EQ(cursor.State(), BTreeCursor::onItem);
+
+    // Walking backward from the end visits every object once, on its chunk 0.
+    ASSERT_TRUE(cursor.MoveLast());
+    int seen = 1;
+    while (cursor.MovePrev()) {
+        EXPECT_EQ(cursor.GetKeyText(), Key(29 - seen));
+        EXPECT_EQ(TieAt(m_tree, cursor), 0);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 30);
+}
+
+TEST_P(CursorTest, NthObjectAndPositions)
+{
+    BTreeCursor cursor(&m_tree);
+    EXPECT_FALSE(cursor.MoveToIndex(30));
+    for (uint32_t n : {0u, 1u, 17u, 29u}) {
+        ASSERT_TRUE(cursor.MoveToIndex(n));
+        EXPECT_EQ(cursor.GetKeyText(), Key(static_cast<int>(n)));
+        EXPECT_EQ(cursor.CountObjectsBefore(), n);
+        Blob blob;
+        ASSERT_TRUE(cursor.ReadObject(blob));
+        EXPECT_EQ(blob.bytes, Blob(450, static_cast<uint8_t>(n)).bytes);
+    }
+    EXPECT_EQ(cursor.IndexOfText("k07"), 7);
+    EXPECT_EQ(cursor.GetKeyText(), "K07");
+    EXPECT_EQ(cursor.IndexOfText("K07A"), 8);
+    EXPECT_EQ(cursor.IndexOfText("zzz"), 30);
+    EXPECT_EQ(cursor.IndexOfText(""), 0);
+    EXPECT_TRUE(cursor.SeekText("K12"));
+    EXPECT_FALSE(cursor.SeekText("K12A"));
+    EXPECT_EQ(cursor.GetKeyText(), "K13");
+
+    // The first object of the second leaf has as many objects before it as the first leaf holds.
+    const uint32_t second = NodeView(m_store.Image(m_tree.Header().firstLeaf)).Next();
+    cursor.SetPosition(second, 0, BTreeCursor::onItem);
+    while (TieAt(m_tree, cursor) != 0)
+        ASSERT_TRUE(m_tree.Advance(cursor));
+    const uint32_t firstCount = m_tree.CountObjectsInLeaf(NodeView(m_store.Image(m_tree.Header().firstLeaf)));
+    uint32_t before = 0;
+    if (GetParam()) {
+        ASSERT_TRUE(m_index.IndexOf(cursor.Page(), cursor.Index(), before));
+        EXPECT_EQ(before, firstCount);
+    }
+    EXPECT_EQ(cursor.CountObjectsBefore(), firstCount);
+}
+
+TEST(Cursor, IndexOfTextUpperCasesWithTheFixedTable)
+{
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    for (const char* key : {"ADAMS", "\xC9TIENNE", "SMITH"}) {
+        Blob blob(5);
+        tree.AddObject(blob, key);
+    }
+    BTreeCursor cursor(&tree);
+    // Byte order: ADAMS, SMITH, then the accented capital.
+    EXPECT_EQ(cursor.IndexOfText("\xE9tienne"), 2);
+    EXPECT_EQ(cursor.IndexOfText("smith"), 1);
+    EXPECT_EQ(cursor.IndexOfText(std::string(400, 'z')), 2);
+    EXPECT_EQ(cursor.IndexOfText(std::string(400, '\xFE')), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, CursorTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithLeafCounts" : "Counting"; });
+
+TEST(LeafCountIndex, BigEndianArchiveForm)
+{
+    LeafCountIndex index;
+    index.MutableEntries() = {{3072, 12}, {5120, 7}};
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        index.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(file.Bytes(), (Bytes{0x02, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x14,
+                                   0x00, 0x00, 0x00, 0x00, 0x07}));
+    LeafCountIndex loaded;
+    file.SeekToBegin();
+    CArchive in(&file, CArchive::load);
+    loaded.Serialize(in);
+    EXPECT_EQ(loaded.Entries(), index.Entries());
+
+    // A count word that promises more than the archive holds.
+    CMemFile shortFile(Bytes{0x03, 0x00, 0, 0, 0x0C, 0, 0, 0, 0, 1});
+    CArchive bad(&shortFile, CArchive::load);
+    EXPECT_THROW(loaded.Serialize(bad), CArchiveException);
+}
+
+// Objects of 1 to 4 chunks under random numbers, added and removed at random; the tree with a
+// leaf-count index and the tree without must agree with a model and with each other.
+TEST(LeafCountIndex, NthLookupsMatchLinearCountsInRandomTrees)
+{
+    std::mt19937 random(20261214);
+    MemoryPageStore store;
+    NumberKeyTree indexed(&store), plain(&store);
+    LeafCountIndex index;
+    indexed.SetLeafCountIndex(&index);
+    std::map<uint32_t, size_t> model;
+    for (int round = 0; round < 1500; ++round) {
+        const uint32_t key = random() % 400;
+        if (model.count(key) && random() % 3 == 0) {
+            ASSERT_TRUE(indexed.RemoveObject(key));
+            ASSERT_TRUE(plain.RemoveObject(key));
+            model.erase(key);
+        } else if (!model.count(key)) {
+            Blob blob(1 + random() % 700, static_cast<uint8_t>(key));
+            indexed.AddObject(blob, key);
+            plain.AddObject(blob, key);
+            model[key] = blob.bytes.size();
+        }
+        if (round % 100 != 99)
+            continue;
+        ASSERT_EQ(CheckBTree(indexed), "");
+        ASSERT_EQ(indexed.ObjectCount(), model.size());
+        // The index kept by the tree equals one built from the leaves.
+        LeafCountIndex rebuilt;
+        BTreeCursor scratch(&indexed);
+        const auto kept = index.Entries();
+        indexed.SetLeafCountIndex(&rebuilt);
+        rebuilt.Rebuild();
+        indexed.SetLeafCountIndex(&index);
+        ASSERT_EQ(kept, rebuilt.Entries());
+
+        std::vector<uint32_t> keys;
+        for (const auto& entry : model)
+            keys.push_back(entry.first);
+        for (int probe = 0; probe < 20; ++probe) {
+            const uint32_t n = static_cast<uint32_t>(random() % (keys.size() + 2));
+            BTreeCursor a(&indexed), b(&plain);
+            const bool found = n < keys.size();
+            ASSERT_EQ(a.MoveToIndex(n), found);
+            ASSERT_EQ(b.MoveToIndex(n), found);
+            if (!found)
+                continue;
+            EXPECT_EQ(a.GetNumberKey(), keys[n]);
+            EXPECT_EQ(b.GetNumberKey(), keys[n]);
+            uint32_t before = 0;
+            ASSERT_TRUE(index.IndexOf(a.Page(), a.Index(), before));
+            EXPECT_EQ(before, n);
+            EXPECT_EQ(a.CountObjectsBefore(), n);
+            Blob blob;
+            ASSERT_TRUE(a.ReadNumberObject(blob, keys[n]));
+            EXPECT_EQ(blob.bytes.size(), model[keys[n]]);
+        }
+    }
+}
+
+// A saved index that no longer matches its tree is rebuilt before it answers.
+TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
+{
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    for (uint32_t key = 0; key < 60; ++key) {
+        Blob blob(300);
+        tree.AddObject(blob, key);
+    }
+    LeafCountIndex truth;
+    tree.SetLeafCountIndex(&truth);
+    truth.Rebuild();
+    const auto entries = truth.Entries();
+    ASSERT_GE(entries.size(), 3u);
+
+    auto load = [](LeafCountIndex& index, const std::vector<LeafCountIndex::Entry>& saved) {
+        LeafCountIndex source;
+        source.MutableEntries() = saved;
+        CMemFile file;
+        CArchive out(&file, CArchive::store);
+        source.Serialize(out);
+        out.Close();
+        file.SeekToBegin();
+        CArchive in(&file, CArchive::load);
+        index.Serialize(in);
+    };
+    auto shifted = entries;  // same ends and total, counts moved between two leaves
+    shifted[0].count -= 1;
+    shifted[1].count += 1;
+    auto reordered = entries;  // same ends and total, middle leaves swapped
+    std::swap(reordered[1], reordered[2]);
+    auto shortTotal = entries;
+    shortTotal.back().count -= 1;
+    for (const auto& saved : {shifted, reordered, shortTotal}) {
+        LeafCountIndex index;
+        load(index, saved);
+        tree.SetLeafCountIndex(&index);
+        BTreeCursor cursor(&tree);
+        for (uint32_t n : {0u, 20u, 21u, 59u}) {
+            ASSERT_TRUE(cursor.MoveToIndex(n));
+            EXPECT_EQ(cursor.GetNumberKey(), n);
+        }
+        EXPECT_FALSE(cursor.MoveToIndex(60));
+        EXPECT_EQ(index.Entries(), entries);
+        tree.SetLeafCountIndex(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "database/storage/btree_check.h"
+#include "database/storage/named_object_tree.h"
+#include "database/storage/number_key_tree.h"
+#include "database/storage/storage_damage.h"
+#include "database/storage/text_key_tree.h"
+#include "tests/database/btree_test_support.h"
+#include "tests/database/chunked_objects_test_support.h"
+
+namespace qx {
+namespace {
+
+using test::Blob;
+using test::MemoryPageStore;
+using test::Note;
+using Bytes = std::vector<uint8_t>;
+
+// The items of a tree in key order.
+std::vector<Bytes> AllItems(BTree& tree)
+{
+    std::vector<Bytes> items;
+    BTreeCursor cursor(&tree);
+    if (!cursor.MoveFirst())
+        return items;
+    do {
+        PageRef page = tree.GetNode(cursor.Page());
+        const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
+        items.emplace_back(item.begin(), item.end());
+    } while (tree.Advance(cursor));
+    return items;
+}
+
+TEST(KeyKinds, ObjectOf450BytesIsChunked200_200_50)
+{
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    Blob blob(450);
+    tree.AddObject(blob, 0x01020304);
+    const std::vector<Bytes> items = AllItems(tree);
+    ASSERT_EQ(items.size(), 3u);
+    const size_t sizes[] = {200, 200, 50};
+    for (uint16_t i = 0; i < 3; ++i) {
+        Bytes expected = {0x04, 0x03, 0x02, 0x01, static_cast<uint8_t>(i), 0, static_cast<uint8_t>(sizes[i]), 0};
+        expected.insert(expected.end(), blob.bytes.begin() + 200 * i, blob.bytes.begin() + 200 * i + sizes[i]);
+        EXPECT_EQ(items[i], expected) << "chunk " << i;
+        EXPECT_EQ(tree.GetTieValue(items[i]), i);
+        EXPECT_EQ(tree.GetKeyLength(items[i]), 6u);
+        EXPECT_EQ(tree.GetItemLength(items[i]), sizes[i] + 8);
+    }
+    EXPECT_EQ(tree.ObjectCount(), 1u);
+    Blob back;
+    ASSERT_TRUE(tree.ReadObject(back, 0x01020304));
+    EXPECT_EQ(back.bytes, blob.bytes);
+    EXPECT_FALSE(tree.ReadObject(back, 7));
+    EXPECT_EQ(back.bytes, blob.bytes);  // untouched
+}
+
+TEST(KeyKinds, CachItemOfAnEmptyIndex)
+{
+    MemoryPageStore store;
+    NamedObjectTree tree(&store);
+    LeafCountIndex index;
+    tree.AddObject(index, 0x43414348, 0);
+    EXPECT_EQ(AllItems(tree), std::vector<Bytes>({{0x48, 0x43, 0x41, 0x43, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}}));
+    EXPECT_EQ(tree.GetKeyLength(AllItems(tree)[0]), 10u);
+}
+
+TEST(KeyKinds, ReplaceAndRemoveKeepTheObjectCount)
+{
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    Blob big(450), other(10, 5);
+    tree.AddObject(big, 9);
+    tree.AddObject(other, 10);
+    Blob small(150, 7);
+    tree.ReplaceObject(small, 9);
+    EXPECT_EQ(AllItems(tree).size(), 2u);
+    EXPECT_EQ(tree.ObjectCount(), 2u);
+    Blob back;
+    ASSERT_TRUE(tree.ReadObject(back, 9));
+    EXPECT_EQ(back.bytes, small.bytes);
+    EXPECT_TRUE(tree.RemoveObject(9));
+    EXPECT_FALSE(tree.RemoveObject(9));
+    EXPECT_EQ(tree.ObjectCount(), 1u);
+    tree.ReplaceObject(small, 11);  // absent before: just added
+    EXPECT_EQ(tree.ObjectCount(), 2u);
+    EXPECT_EQ(CheckBTree(tree), "");
+}
+
+TEST(KeyKinds, AddOverAStrayChunkIsDamageAndLeavesNothing)
+{
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    const Bytes data(10, 1);
+    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(NumberKeyTree::MainKey(5), 1, data)), 0);
+    Blob blob(300);
+    EXPECT_THROW(tree.AddObject(blob, 5), CDatabaseDamageException);
+    EXPECT_EQ(AllItems(tree).size(), 1u);  // chunk 0 taken out again
+    EXPECT_EQ(tree.ObjectCount(), 0u);
+
+    NamedObjectTree named(&store);
+    Note note("x");
+    named.AddObject(note, 0x52534554, 0);
+    EXPECT_THROW(named.AddObject(note, 0x52534554, 0), CDatabaseDamageException);
+    EXPECT_EQ(named.ObjectCount(), 1u);
+}
+
+TEST(KeyKinds, FailedLoadIsDamageAndLeavesTheObjectUntouched)
+{
+    MemoryPageStore store;
+    NamedObjectTree tree(&store);
+    const Bytes bad = {0xFF, 0xFF, 0xFF};  // a string prefix promising more than is there
+    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(NamedObjectTree::MainKey(0x52534554, 0), 0, bad)), 0);
+    Note note("kept");
+    EXPECT_THROW(tree.ReadObject(note, 0x52534554, 0), CDatabaseDamageException);
+    EXPECT_EQ(note.text, "kept");
+}
+
+TEST(TextKeys, AddStoreAndRemove)
+{
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    Blob first(450, 1);
+    ASSERT_TRUE(tree.AddObject(first, "SMITH"));
+    const std::vector<Bytes> before = AllItems(tree);
+    Blob second(30, 2);
+    EXPECT_FALSE(tree.AddObject(second, "SMITH"));
+    EXPECT_EQ(AllItems(tree), before);
+    EXPECT_EQ(tree.ObjectCount(), 1u);
+
+    // A stray chunk 1 under a new text: nothing of the new object may stay behind.
+    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("JONES"), 1, Bytes(5, 9))), 0);
+    EXPECT_FALSE(tree.AddObject(first, "JONES"));
+    EXPECT_EQ(AllItems(tree).size(), before.size() + 1);
+    EXPECT_EQ(tree.RemoveObject("JONES"), false);  // no chunk 0
+    tree.Remove(TextKeyTree::SetItemText("JONES", 1));
+
+    Blob shorter(150, 3);
+    EXPECT_TRUE(tree.StoreObject(shorter, "SMITH"));
+    EXPECT_EQ(AllItems(tree).size(), 1u);  // chunks 1 and 2 of the longer image are gone
+    EXPECT_EQ(tree.ObjectCount(), 1u);
+    Blob back;
+    ASSERT_TRUE(tree.ReadObject(back, "SMITH"));
+    EXPECT_EQ(back.bytes, shorter.bytes);
+    EXPECT_TRUE(tree.StoreObject(second, "ADAMS"));
+    EXPECT_EQ(tree.ObjectCount(), 2u);
+    EXPECT_TRUE(tree.RemoveObject("SMITH"));
+    EXPECT_EQ(tree.ObjectCount(), 1u);
+    Blob empty;
+    EXPECT_TRUE(tree.StoreObject(empty, "ADAMS"));  // an empty image changes nothing
+    ASSERT_TRUE(tree.ReadObject(back, "ADAMS"));
+    EXPECT_EQ(back.bytes, second.bytes);
+}
+
+TEST(TextKeys, StaleTailsOfOlderFilesAreTolerated)
+{
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    Note note(std::string(150, 'n'));
+    tree.AddObject(note, "K");
+    // An older file kept chunk 1 of a longer image after a shorter one replaced it.
+    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("K"), 1, Bytes(40, 'x'))), 0);
+    Note back;
+    ASSERT_TRUE(tree.ReadObject(back, "K"));
+    EXPECT_EQ(back.text, note.text);
+}
+
+TEST(TextKeys, ByteOrder)
+{
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    const Bytes ab = TextKeyTree::SetItemText("AB", 0);
+    EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("ABC", 0)), 0);
+    EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("ab", 0)), 0);
+    EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("AB", 1)), 0);
+    EXPECT_LT(tree.CompareKeys(TextKeyTree::SetItemText("\x7F", 0), TextKeyTree::SetItemText("\xC9", 0)), 0);
+    EXPECT_EQ(tree.ComparePrimaryKeys(ab, TextKeyTree::SetItemText("AB", 3)), 0);
+    // Damaged spans are read within their extent.
+    EXPECT_GT(tree.CompareKeys(Bytes{'A', 'B', 'C'}, ab), 0);
+    EXPECT_EQ(tree.GetTieValue(Bytes{'A', 0, 7}), 0);
+    EXPECT_TRUE(tree.ChunkData(Bytes{'A', 0, 1, 0, 50, 0, 1}).size() == 1);
+}
+
+TEST(NamedObjects, TagsOrderAsNumbers)
+{
+    MemoryPageStore store;
+    NamedObjectTree tree(&store);
+    Note a("a"), b("b"), c("c");
+    tree.AddObject(a, 0x54455352, 2);  // bytes "RSET"
+    tree.AddObject(b, 0x43414348, 7);  // bytes "HCAC"
+    tree.AddObject(c, 0x43414348, 1);
+    const std::vector<Bytes> items = AllItems(tree);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(LoadU32(items[0].data() + 4), 1u);
+    EXPECT_EQ(LoadU32(items[1].data() + 4), 7u);
+    EXPECT_EQ(Bytes(items[2].begin(), items[2].begin() + 4), (Bytes{'R', 'S', 'E', 'T'}));
+    Note back;
+    ASSERT_TRUE(tree.ReadObject(back, 0x43414348, 7));
+    EXPECT_EQ(back.text, "b");
+    EXPECT_FALSE(tree.ReadObject(back, 0x43414348, 3));
+}
+
+}  // namespace
+}  // namespace qx
