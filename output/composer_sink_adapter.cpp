@@ -11,4 +11,20 @@ void ComposerSinkAdapter::WriteComposedRun(const ComposedRunFormat& format, cons
     m_sink.WriteBytes(text, length);
 }
 
+void ComposerSinkAdapter::BeginEntryParagraph() { m_sink.m_currentParagraph.spaceAfter = 0; }
+
+void ComposerSinkAdapter::EndEntryParagraph(bool pageBreak) {
+    m_sink.m_currentParagraph.spaceAfter = m_sink.m_pageFormat.defaultParagraph.spaceAfter;
+    m_sink.WriteChar(kParagraphEndByte);
+    if (pageBreak) m_sink.WriteChar(kPageBreakByte);
+}
+
+void ComposerSinkAdapter::BeginRunInHeading() {
+    ParagraphFormat& paragraph = m_sink.m_currentParagraph;
+    paragraph.leftIndent = paragraph.rightIndent = paragraph.firstIndent = 0;
+    paragraph.alignment = paragraph.lineSpacing = paragraph.spaceAfter = 0;
+}
+
+void ComposerSinkAdapter::EndRunInHeading() { m_sink.m_currentParagraph = m_sink.m_pageFormat.defaultParagraph; }
+
 }  // namespace qx

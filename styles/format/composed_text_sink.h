@@ -8,6 +8,9 @@
 
 namespace qx {
 
+inline constexpr char kEntryParagraphEnd = 13;
+inline constexpr char kEntryPageBreak = 12;
+
 // One run's character format in the sink's terms.
 struct ComposedRunFormat {
     // Sink style bits: 0x01 bold, 0x02 italic, 0x04 underline, 0x20 superscript, 0x40 subscript.
@@ -33,6 +36,17 @@ public:
     virtual int32_t DefaultPointSize() const = 0;
     // Writes `length` (> 0) bytes in `format`; control bytes 9, 10, 12, 13 keep their meaning.
     virtual void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) = 0;
+
+    // Paragraphs of entries; a sink without paragraph formats keeps only the paragraph end.
+    // While an entry is written its paragraph has no space after.
+    virtual void BeginEntryParagraph() {}
+    // The default space after again, then the paragraph end (13), and a form feed (12) when
+    // the layout puts a page break after every entry.
+    virtual void EndEntryParagraph(bool pageBreak);
+    // A run-in heading is written with indents, alignment and spacing at 0; afterwards the
+    // default paragraph format applies again.
+    virtual void BeginRunInHeading() {}
+    virtual void EndRunInHeading() {}
 };
 
 }  // namespace qx
