@@ -1,0 +1,176 @@
+#include "styles/format/compiled_template.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "styles/format/text_case.h"
+#include "tests/styles/fake_formattable_record.h"
+#include "tests/styles/recording_composed_sink.h"
+
+namespace qx {
+namespace {
+
+// Writes a template with field tokens as "{n}" (field n), "{A}" author, "{T}" title, "{N}"
+// citation number, "{I}" record ID, in their stored form.
+std::string StoredTemplate(const std::string& shorthand) {
+    std::string stored;
+    for (size_t i = 0; i < shorthand.size(); ++i) {
+        if (shorthand[i] != '{') {
+            stored += shorthand[i];
+            continue;
+        }
+        const size_t close = shorthand.find('}', i);
+        const std::string name = shorthand.substr(i + 1, close - i - 1);
+        TemplateCode code = name == "A" ? TemplateCode::Author
+                            : name == "T" ? TemplateCode::Title
+                            : name == "N" ? TemplateCode::CitationNumber
+                            : name == "I" ? TemplateCode::RecordId
+                                          : FieldTemplateCode(std::stoi(name));
+        stored += TemplateTokenTable::StoredToken(code);
+        i = close;
+    }
+    return stored;
+}
+
+class EntryFixture {
+public:
+    EntryFixture() {
+        state.sink = &sink;
+        state.composer = std::make_unique<PunctuationComposer>(&sink);
+        state.entryNumbering.numbering = 0;
+    }
+
+    // Formats one entry and answers what it added to the output.
+    std::string Format(const std::string& shorthand, const test::FakeFormattableRecord& record) {
+        const CStyledString text(StoredTemplate(shorthand));
+        TemplateTokenTable table;
+        table.BuildStoredTable();
+        TemplateElementList parsed;
+        ParseTemplate(table, text.GetText(), parsed);
+        const auto compiled = CompileTemplate(text, parsed, options, record);
+        const size_t before = sink.Text().size();
+        FormatEntry(state, *compiled, record);
+        return sink.Text().substr(before);
+    }
+
+    test::RecordingComposedSink sink;
+    FormatterState state;
+    ElementOptions options;
+};
+
+struct EntryCase {
+    const char* name;
+    const char* shorthand;
+    std::map<int, CStyledString> fields;
+    const char* expected;
+};
+
+class EntryTest : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryTest, PrintsTheEntry) {
+    EntryFixture fixture;
+    fixture.options.titleCase[0] = kCaseHeadline;
+    fixture.options.keywordSeparator = CStyledString("; ");
+    const test::FakeFormattableRecord record(GetParam().fields, CStyledString("R12"));
+    EXPECT_EQ(fixture.Format(GetParam().shorthand, record), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, EntryTest,
+    ::testing::Values(
+        EntryCase{"fields and texts", "{A}. {T}. {10}.", {{1, "Smith, J."}, {4, "a study of art"}, {10, "Nature"}},
+                  "Smith, J. a Study of Art. Nature.\r"},
+        EntryCase{"empty field prints no texts", "{A}. {T}. {10}.", {{1, "Smith, J."}, {10, "Nature"}},
+                  "Smith, J. Nature.\r"},
+        EntryCase{"group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
+        EntryCase{"group prints its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}, {10, "Nature"}},
+                  "Title (Nature).\r"},
+        EntryCase{"outer group prints when an inner field does",
+                  "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.", {{4, "T"}, {11, "Series"}}, "T [Series].\r"},
+        EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
+        EntryCase{"escapes", "a\\\\b \\\xAB \\x {4}", {{4, "t"}}, "a\\b \xAB \\x t\r"},
+        EntryCase{"keywords joined", "K: {45}.", {{45, "alpha//beta\r\ngamma"}}, "K: alpha; beta; gamma.\r"},
+        EntryCase{"keywords of separators only", "K: {45}.", {{45, " // "}}, "K.\r"},
+        EntryCase{"citation number in a bibliography", "[{N}] {4}", {{4, "t"}}, "[1] t\r"},
+        EntryCase{"alternate marks kept when off", "{4}", {{4, "\xABX\xBB"}}, "\xABX\xBB\r"}));
+
+TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
+    EntryFixture fixture;
+    fixture.state.fieldsToPrint.Set(0, false);
+    fixture.state.fieldsToPrint.Set(10, false);
+    const test::FakeFormattableRecord record({{4, "T"}, {10, "J"}}, CStyledString("R1"));
+    EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
+}
+
+TEST(EntryTest, AlternateTextsWhenOn) {
+    EntryFixture fixture;
+    fixture.state.alternateTextsOn = 1;
+    fixture.state.alternateTexts = {{"Smith", "Smyth"}};
+    const test::FakeFormattableRecord record({{1, "\xABSmith\xBB, J."}});
+    EXPECT_EQ(fixture.Format("{1}.", record), "Smyth, J.\r");
+}
+
+TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry) {
+    EntryFixture fixture;
+    const test::FakeFormattableRecord record({{4, "T"}});
+    EXPECT_EQ(fixture.Format("\xAB(sic {10}", record), "\r");
+    EXPECT_EQ(fixture.Format("{4}", record), "T\r");
+}
+
+TEST(EntryTest, EntryNumbers) {
+    struct Case {
+        int32_t alignment;
+        int32_t citationMode;
+        const char* third;
+    };
+    const Case cases[] = {
+        {EntryNumbering::kRight, 0, "\t[3]\tT\r"},
+        {EntryNumbering::kLeft, 0, "[3]\tT\r"},
+        {EntryNumbering::kNone, 0, "[3]T\r"},
+        {EntryNumbering::kRight, 1, "T\r"},
+    };
+    for (const Case& c : cases) {
+        EntryFixture fixture;
+        fixture.state.entryNumbering.Set(true, c.alignment, CStyledString("["), CStyledString("]"));
+        fixture.state.citationMode = c.citationMode;
+        const test::FakeFormattableRecord record({{4, "T"}});
+        fixture.Format("{4}", record);
+        fixture.Format("{4}", record);
+        EXPECT_EQ(fixture.Format("{4}", record), c.third) << c.alignment << " " << c.citationMode;
+        EXPECT_EQ(fixture.state.currentEntryNumber, 4);
+    }
+}
+
+TEST(EntryTest, PageBreakAfterEveryEntry) {
+    EntryFixture fixture;
+    fixture.state.pageBreakAfterEntry = 1;
+    EXPECT_EQ(fixture.Format("{4}", test::FakeFormattableRecord({{4, "T"}})), "T\r\f");
+}
+
+TEST(EntryTest, RunInHeading) {
+    for (const int32_t placement : {0, 1}) {
+        EntryFixture fixture;
+        RunInHeading& heading = fixture.state.runInHeading;
+        heading.enabled = 1;
+        heading.textBefore = CStyledString("<");
+        heading.term = CStyledString("Physics");
+        heading.termFormat = FormatRun(FormatRun::kBold, 0, "", 0);
+        heading.showRecordCount = 1;
+        heading.showRecordId = 1;
+        heading.recordIdOnNewLine = placement;
+        heading.textAfter = CStyledString(">");
+        heading.restartNumbering = 1;
+        fixture.state.currentEntryNumber = 7;
+        const test::FakeFormattableRecord record({{4, "T"}}, CStyledString("R5"));
+        EXPECT_EQ(fixture.Format(" {4}", record), placement == 1 ? "<Physics   (1)\rR5> T\r" : "<Physics   (1)   R5> T\r");
+        EXPECT_EQ(fixture.state.currentEntryNumber, 2);
+        ASSERT_GE(fixture.sink.runs.size(), 2u);
+        EXPECT_EQ(fixture.sink.runs[1].text, "Physics");
+        EXPECT_EQ(fixture.sink.runs[1].format.style, ComposedRunFormat::kBold);
+    }
+}
+
+}  // namespace
+}  // namespace qx

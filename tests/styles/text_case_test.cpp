@@ -1,0 +1,73 @@
+#include "styles/format/text_case.h"
+
+#include <gtest/gtest.h>
+
+#include "styles/format/punctuation_composer.h"
+#include "tests/styles/recording_composed_sink.h"
+
+namespace qx {
+namespace {
+
+struct CaseCase {
+    uint8_t code;
+    const char* text;
+    const char* expected;
+};
+
+class TextCaseTest : public ::testing::TestWithParam<CaseCase> {};
+
+TEST_P(TextCaseTest, ConvertsWithoutChangingLength) {
+    const CaseCase& c = GetParam();
+    test::RecordingComposedSink sink;
+    PunctuationComposer composer(&sink);
+    ApplyTextCase(composer, CStyledString(c.text), c.code, nullptr);
+    composer.Flush();
+    EXPECT_EQ(sink.Text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TextCaseTest,
+    ::testing::Values(
+        CaseCase{kCaseUnchanged, "the USA", "the USA"},
+        CaseCase{kCaseUpper, "Caf\xE9 na\xEFve \xDF\xFF", "CAF\xC9 NA\xCFVE \xDF\x9F"},
+        CaseCase{kCaseLower, "\x8A\xC0 ABC", "\x9A\xE0 abc"},
+        CaseCase{kCaseHeadline, "the history of science and art", "the History of Science and Art"},
+        CaseCase{kCaseHeadline, "the USA", "the USA"},
+        CaseCase{kCaseHeadline, "x-ray", "X-Ray"},
+        CaseCase{kCaseHeadline, "u.s.", "U.s."},
+        CaseCase{kCaseHeadline, "into a b c", "into a b c"},
+        CaseCase{kCaseHeadline, "\xE9t\xE9 in paris", "\xC9t\xE9 in Paris"},
+        CaseCase{kCaseSentence, "a study: new results", "A study: New results"},
+        CaseCase{kCaseSentence, ": a study", ": A study"},
+        CaseCase{kCaseSentence, "3 views: on x: and y", "3 views: On x: and y"},
+        CaseCase{kCaseUpper, "=pH values", "pH values"},
+        CaseCase{kCaseHeadline, "=pH values", "pH values"},
+        CaseCase{99, "=pH values", "pH values"},
+        CaseCase{kCaseUpper, "=", ""},
+        CaseCase{5, "anything", ""}));
+
+TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat) {
+    CStyledString title;
+    title.AppendRun("an ", 3, FormatRun(0, 0, "", 3));
+    title.AppendRun("italic", 6, FormatRun(FormatRun::kItalic, 0, "", 6));
+    const FormatRun bold(FormatRun::kBold, 0, "", 0);
+    test::RecordingComposedSink sink;
+    PunctuationComposer composer(&sink);
+    ApplyTextCase(composer, title, kCaseUpper, &bold);
+    ASSERT_EQ(sink.runs.size(), 1u);
+    EXPECT_EQ(sink.runs[0].text, "AN ITALIC");
+    EXPECT_EQ(sink.runs[0].format.style, ComposedRunFormat::kBold);
+}
+
+TEST(TextCaseTest, HeadlineKeepsFieldRuns) {
+    CStyledString title;
+    title.AppendRun("new ", 4, FormatRun(0, 0, "", 4));
+    title.AppendRun("worlds", 6, FormatRun(FormatRun::kItalic, 0, "", 6));
+    const auto converted = ConvertTextCase(title, kCaseHeadline);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->GetText(), "New Worlds");
+    EXPECT_TRUE(converted->GetRuns().IsEqual(title.GetRuns()));
+}
+
+}  // namespace
+}  // namespace qx
