@@ -60,7 +60,7 @@ DataVersionAction ClassifyDataVersion(uint16_t version)
 KeyFileAction ClassifyKeyFile(uint16_t keyFileVersion, uint16_t storedCollationVersion,
                               uint16_t currentCollationVersion)
 {
-    if (keyFileVersion < kDatabaseKeyFileVersion)
+    if (keyFileVersion < kKeyFileVersion)
         return KeyFileAction::Update;
     return storedCollationVersion == currentCollationVersion ? KeyFileAction::Current
                                                              : KeyFileAction::CollationChanged;

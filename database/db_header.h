@@ -26,16 +26,15 @@
 
 #include <cstdint>
 
+#include "database/storage/key_file.h"  // kKeyFileVersion: below it the key file is rebuilt
+
 namespace qx {
 
-constexpr uint16_t kDatabaseFileKind = 0x8002;
+// The data file's kind is kDatabaseFileKind (foundation/file_header.h).
 constexpr uint16_t kDatabaseVersion = 1030;
 constexpr uint16_t kDatabaseFirstUpdatableVersion = 1024;  // below: convert to a new file
 constexpr uint16_t kDatabaseVersion769 = 769;              // read only, never written beyond field 3
 constexpr unsigned kDatabasePageLimit = 50;
-
-constexpr uint16_t kDatabaseKeyFileKind = 0x8003;
-constexpr uint16_t kDatabaseKeyFileVersion = 1047;  // below: the key file must be rebuilt
 
 constexpr unsigned kSortIndexCount = 54;
 constexpr unsigned kCountedSortIndexesStored = 8;  // version 1029 writes n = 8
