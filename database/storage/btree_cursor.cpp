@@ -3,8 +3,29 @@
 #include <algorithm>
 
 #include "database/storage/btree.h"
+#include "database/storage/storage_damage.h"
 
 namespace qx {
+namespace {
+
+// A walk makes at most as many item moves as the tree has items; more means its leaf chain
+// loops (a damaged file), which would otherwise never end.
+class MoveBudget {
+public:
+    explicit MoveBudget(const BTree& tree) : m_tree(tree), m_left(uint64_t{tree.Header().itemCount} + 1) {}
+    void Spend()
+    {
+        if (m_left-- == 0)
+            ThrowDamage(m_tree.File() ? m_tree.File()->DamagePath() : std::filesystem::path(),
+                        "leaf chain loops");
+    }
+
+private:
+    const BTree& m_tree;
+    uint64_t m_left;
+};
+
+}  // namespace
 
 bool BTreeCursor::OnExistingItem() const
 {
@@ -57,7 +78,9 @@ bool BTreeCursor::MoveLast()
         return false;
     }
     SetPosition(last, count - 1, onItem);
+    MoveBudget budget(*m_tree);
     for (;;) {
+        budget.Spend();
         PageRef page = m_tree->GetNode(m_page);
         if (m_tree->GetTieValue(NodeView(page.Image()).Item(m_index)) == 0)
             return true;
@@ -70,19 +93,26 @@ bool BTreeCursor::MoveNext()
 {
     if (!m_tree || m_page == 0)
         return false;
+    MoveBudget budget(*m_tree);
     if (!OnExistingItem()) {
         // Past the last item of its leaf (a seek beyond every key): the next item, if any.
-        while (m_tree->Advance(*this))
+        while (m_tree->Advance(*this)) {
+            budget.Spend();
             if (OnExistingItem()) {
                 m_state = onItem;
                 return true;
             }
+        }
         return false;
     }
     const std::vector<uint8_t> key = GetKey();
     while (m_tree->Advance(*this)) {
+        budget.Spend();
         PageRef page = m_tree->GetNode(m_page);
-        if (m_tree->ComparePrimaryKeys(NodeView(page.Image()).Item(m_index), key) != 0) {
+        const int order = m_tree->ComparePrimaryKeys(NodeView(page.Image()).Item(m_index), key);
+        if (order < 0)
+            ThrowKeysOutOfOrder();
+        if (order > 0) {
             m_state = onItem;
             return true;
         }
@@ -94,14 +124,26 @@ bool BTreeCursor::MovePrev()
 {
     if (!m_tree || m_page == 0)
         return false;
+    const std::vector<uint8_t> key = GetKey();
+    MoveBudget budget(*m_tree);
     while (m_tree->StepBack(*this)) {
+        budget.Spend();
         PageRef page = m_tree->GetNode(m_page);
-        if (m_tree->GetTieValue(NodeView(page.Image()).Item(m_index)) == 0) {
+        const ItemBytes item = NodeView(page.Image()).Item(m_index);
+        if (m_tree->GetTieValue(item) == 0) {
+            if (!key.empty() && m_tree->ComparePrimaryKeys(item, key) > 0)
+                ThrowKeysOutOfOrder();
             m_state = onItem;
             return true;
         }
     }
     return false;
+}
+
+void BTreeCursor::ThrowKeysOutOfOrder() const
+{
+    ThrowDamage(m_tree->File() ? m_tree->File()->DamagePath() : std::filesystem::path(),
+                "objects out of key order along the leaf chain");
 }
 
 bool BTreeCursor::MoveToIndex(uint32_t n)
@@ -120,7 +162,9 @@ bool BTreeCursor::MoveToIndex(uint32_t n)
     if (!walk.MoveFirst())
         return false;
     uint32_t seen = 0;
+    MoveBudget budget(*m_tree);
     do {
+        budget.Spend();
         PageRef page = m_tree->GetNode(walk.m_page);
         if (m_tree->GetTieValue(NodeView(page.Image()).Item(walk.m_index)) == 0 && seen++ == n) {
             SetPosition(walk.m_page, walk.m_index, onItem);

@@ -7,9 +7,10 @@
 //
 // A position (page, index, state) is valid only while the tree is unchanged: an insertion or a
 // removal may move items between leaves, so callers keep positions only across reads and re-seek
-// after a change. Moves answer false at the ends and never raise errors of their own; reading a
-// page may raise the file's exceptions and database damage. A cursor without a tree answers
-// false (or an empty key) to everything.
+// after a change. Moves answer false at the ends; reading a page may raise the file's exceptions
+// and database damage, and so does a leaf chain that runs out of key order or loops (so a walk
+// over a damaged file always ends). A cursor without a tree answers false (or an empty key) to
+// everything.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
     int32_t IndexOfText(const std::string& text);
 
 private:
+    // Objects met out of key order mean a damaged (possibly looping) leaf chain: damage, so
+    // a walk of MoveNext or MovePrev calls always ends.
+    [[noreturn]] void ThrowKeysOutOfOrder() const;
     // Whether the cursor is on an existing item of its tree (page set, index inside the leaf).
     bool OnExistingItem() const;
     // Loads into the given fresh object; the typed templates above move it into place only

@@ -96,7 +96,11 @@ bool ChunkedObjectTree::ReadObjectInto(CObject& fresh, const Bytes& mainKey)
     if (!Seek(cursor, key))
         return false;
     CStreamFile stream;
+    uint32_t chunks = 0;
     do {
+        // Chunk numbers are 16-bit: more items under one key means a looping leaf chain.
+        if (++chunks > kMaxChunks)
+            ThrowDamage(File()->DamagePath(), "more chunks under one key than chunk numbers");
         PageRef page = GetNode(cursor.Page());
         const NodeView node(page.Image());
         if (cursor.Index() >= node.Count())

@@ -291,3 +291,36 @@ TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// A damaged file whose leaf chain runs back to its start: walks end with damage.
+TEST(Cursor, LoopingLeafChainEndsWithDamage)
+{
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    for (uint32_t key = 0; key < 40; ++key) {
+        Blob blob(450);
+        tree.AddObject(blob, key);
+    }
+    const BTreeHeader header = tree.Header();
+    ASSERT_NE(header.firstLeaf, header.lastLeaf);
+    NodeView(store.Image(header.lastLeaf)).SetNext(header.firstLeaf);
+    NodeView(store.Image(header.firstLeaf)).SetPrev(header.lastLeaf);
+
+    BTreeCursor cursor(&tree);
+    EXPECT_THROW(cursor.MoveToIndex(100), CDatabaseDamageException);
+    ASSERT_TRUE(cursor.MoveFirst());
+    EXPECT_THROW(
+        {
+            for (int steps = 0; steps < 1000 && cursor.MoveNext(); ++steps) {
+            }
+        },
+        CDatabaseDamageException);
+    ASSERT_TRUE(cursor.MoveFirst());
+    EXPECT_THROW(cursor.MovePrev(), CDatabaseDamageException);
+}
+
+}  // namespace
+}  // namespace qx

@@ -9,20 +9,12 @@
 #include "database/index/system_sort_key.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "tests/database/key_hex.h"
 
 namespace qx {
 namespace {
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char cell[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(cell, sizeof cell, out.empty() ? "%02X" : " %02X", c);
-        out += cell;
-    }
-    return out;
-}
+using test::KeyHex;
 
 std::string Key(int language, const std::string& text, unsigned flags = 0, size_t n = 256)
 {
@@ -65,7 +57,7 @@ TEST(LanguageSortTest, GoldenKeys)
         {255, "c\x81\xF4te", 0, "63 81 F4 74 65"},
     };
     for (const GoldenKey& c : cases)
-        EXPECT_EQ(Hex(Key(c.language, c.text, c.flags)), c.hex) << c.language << " " << c.text << " " << c.flags;
+        EXPECT_EQ(KeyHex(Key(c.language, c.text, c.flags)), c.hex) << c.language << " " << c.text << " " << c.flags;
 }
 
 TEST(LanguageSortTest, SharpSEqualsDoubleSAtEveryLevel)
@@ -118,7 +110,7 @@ TEST(LanguageSortTest, EachLanguageOrdersItsLetters)
             const std::string a = sort.MakeSortKey(c.words[i - 1], 0);
             const std::string b = sort.MakeSortKey(c.words[i], 0);
             EXPECT_EQ(CompareSortKeys(a.c_str(), b.c_str()), -1)
-                << "language " << c.language << ": " << Hex(c.words[i - 1]) << " before " << Hex(c.words[i]);
+                << "language " << c.language << ": " << KeyHex(c.words[i - 1]) << " before " << KeyHex(c.words[i]);
         }
     }
 }
