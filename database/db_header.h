@@ -39,7 +39,8 @@ constexpr unsigned kDatabasePageLimit = 50;
 constexpr unsigned kSortIndexCount = 54;
 constexpr unsigned kCountedSortIndexesStored = 8;  // version 1029 writes n = 8
 
-// Named-object tags: a u32 compared as a number and written little-endian.
+// Named-object tags: a u32 compared as a number and written little-endian (so the file shows
+// some tags spelled backward, e.g. SMOD as 44 4F 4D 53).
 constexpr uint32_t kTagRecordSet = 0x54455352;      // "RSET": ids below
 constexpr uint32_t kTagStringList = 0x23525453;     // "STR#": ids below
 constexpr uint32_t kTagSortIndexes = 0x534F5254;    // "SORT" 0: u16 54, then 54 sorted lists

@@ -1,5 +1,7 @@
 #include "database/db_header.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace qx {
@@ -65,18 +67,16 @@ TEST(DataHeaderLayoutTest, VersionActionsAtTheirBoundaries)
 
 TEST(DataHeaderLayoutTest, TagValuesGiveTheFileBytes)
 {
-    const std::pair<uint32_t, const char*> tags[] = {
-        {kTagRecordSet, "RSET"},        {kTagStringList, "STR#"},   {kTagSortIndexes, "SORT"},
-        {kTagSortTimes, "SMOD"},        {kTagDuplicateOptions, "DUPE"},
-        {kTagLanguageSort, "LSRT"},     {kTagStoredObject, "Obj "},
+    // The bytes as they stand in the file (low byte first).
+    const std::pair<uint32_t, std::array<uint8_t, 4>> tags[] = {
+        {kTagRecordSet, {0x52, 0x53, 0x45, 0x54}},        {kTagStringList, {0x53, 0x54, 0x52, 0x23}},
+        {kTagSortIndexes, {0x54, 0x52, 0x4F, 0x53}},      {kTagSortTimes, {0x44, 0x4F, 0x4D, 0x53}},
+        {kTagDuplicateOptions, {0x45, 0x50, 0x55, 0x44}}, {kTagLanguageSort, {0x54, 0x52, 0x53, 0x4C}},
+        {kTagStoredObject, {0x4F, 0x62, 0x6A, 0x20}},
     };
-    for (const auto& [value, name] : tags) {
-        // The bytes as written (low byte first) are the bytes of the file's table.
-        std::string spelled;
-        for (int shift = 0; shift <= 24; shift += 8)
-            spelled += static_cast<char>((value >> shift) & 0xFF);
-        EXPECT_EQ(spelled, name);
-    }
+    for (const auto& [value, bytes] : tags)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ((value >> (8 * i)) & 0xFF, bytes[i]) << std::hex << value;
 }
 
 }  // namespace
