@@ -26,7 +26,7 @@ public:
 
     bool Full() const
     {
-        return static_cast<long>(m_out.size()) >= static_cast<long>(m_limit) - 2;
+        return static_cast<long>(m_out.size()) > static_cast<long>(m_limit) - 2;
     }
     void Add(std::string_view word) { m_out.append(word.substr(0, m_limit - m_out.size())); }
 
