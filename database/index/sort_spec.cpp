@@ -57,7 +57,7 @@ void SortSpec::Serialize(CArchive& ar)
     }
     uint8_t bytes[kSortSpecArchiveSize];
     ar.ReadExact(bytes, sizeof bytes);
-    // Six slots are all the spec holds; a larger count would index past them later.
+    // Six slots are all a SortSpec holds; a larger count would index past them later.
     if (bytes[0] > kMaxSortKeys)
         ar.ThrowException(CArchiveException::badIndex);
     keyCount = bytes[0];
