@@ -12,7 +12,7 @@
 // Every key ascending.
 #pragma once
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 
 namespace qx {
 

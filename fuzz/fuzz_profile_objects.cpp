@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 #include "foundation/profile_items.h"
 #include "foundation/util/stop_word_list.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 #include "platform/archive.h"
 
 namespace qx {

@@ -3,7 +3,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/window.h>
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 
 namespace qx {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 #include "foundation/util/stop_word_list.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"

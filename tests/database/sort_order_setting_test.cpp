@@ -1,4 +1,4 @@
-#include "database/index/sort_spec_setting.h"
+#include "database/index/sort_order_setting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The "Custom Sort" setting: the user's custom sort order, an archived SortSpec.
 #pragma once
 
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 #include "foundation/profile_items.h"
 
 namespace qx {

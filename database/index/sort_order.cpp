@@ -1,4 +1,4 @@
-#include "database/index/sort_spec.h"
+#include "database/index/sort_order.h"
 
 #include "platform/archive.h"
 
