@@ -1,31 +1,12 @@
 #include "database/index/date_index.h"
 
 #include "database/index/date_walk.h"
+#include "database/index/record_set_tree.h"
 #include "database/storage/btree_cursor.h"
 #include "foundation/styled_string.h"
 
 namespace qx {
 namespace {
-
-void AddUnder(NumberKeyTree& tree, uint32_t key, int32_t n)
-{
-    RecordSet set;
-    tree.ReadObject(set, key);
-    set.Add(n);
-    tree.ReplaceObject(set, key);
-}
-
-void RemoveUnder(NumberKeyTree& tree, uint32_t key, int32_t n)
-{
-    RecordSet set;
-    if (!tree.ReadObject(set, key) || !set.Contains(n))
-        return;
-    set.Remove(n);
-    if (set.Count() == 0)
-        tree.RemoveObject(key);
-    else
-        tree.ReplaceObject(set, key);
-}
 
 void UniteAtCursor(BTreeCursor& cursor, uint32_t key, RecordSet& result)
 {
@@ -43,8 +24,8 @@ void DateIndex::AddFieldText(int32_t number, const CStyledString& field)
     const DateValue date(field.GetText());
     if (date.start.year == 0)
         return;
-    AddUnder(m_startTree, DateIndexKey(date.start), number);
-    AddUnder(m_endTree, DateIndexKey(date.end), number);
+    AddToRecordSet(m_startTree, DateIndexKey(date.start), number);
+    AddToRecordSet(m_endTree, DateIndexKey(date.end), number);
 }
 
 void DateIndex::RemoveFieldText(int32_t number, const CStyledString& field)
@@ -52,8 +33,8 @@ void DateIndex::RemoveFieldText(int32_t number, const CStyledString& field)
     const DateValue date(field.GetText());
     if (date.start.year == 0)
         return;
-    RemoveUnder(m_startTree, DateIndexKey(date.start), number);
-    RemoveUnder(m_endTree, DateIndexKey(date.end), number);
+    RemoveFromRecordSet(m_startTree, DateIndexKey(date.start), number);
+    RemoveFromRecordSet(m_endTree, DateIndexKey(date.end), number);
 }
 
 RecordSet DateIndex::StartKeysBelow(uint64_t limit)

@@ -1,47 +1,45 @@
 #include "database/index/record_set_tree.h"
 
 #include "database/storage/btree_cursor.h"
+#include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/styled_string.h"
 
 namespace qx {
+namespace {
 
-RecordSet ReadRecordSet(TextKeyTree& tree, const std::string& text)
+void Store(TextKeyTree& tree, const std::string& text, RecordSet& set) { tree.StoreObject(set, text); }
+void Store(NumberKeyTree& tree, uint32_t key, RecordSet& set) { tree.ReplaceObject(set, key); }
+
+template <class Tree, class Key>
+void AddTo(Tree& tree, const Key& key, int32_t n, const CStyledString* name)
 {
+    if (n < 0)  // never a member: storing would leave a key with an empty set
+        return;
     RecordSet set;
-    tree.ReadObject(set, text);
-    return set;
-}
-
-void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n, const CStyledString* name)
-{
-    RecordSet set = ReadRecordSet(tree, text);
+    tree.ReadObject(set, key);
     if (set.Contains(n))
         return;
     if (name && !name->IsEmpty())
         set.SetName(*name);
     set.Add(n);
-    tree.StoreObject(set, text);
+    Store(tree, key, set);
 }
 
-void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n)
+template <class Tree, class Key>
+void RemoveFrom(Tree& tree, const Key& key, int32_t n)
 {
     RecordSet set;
-    if (!tree.ReadObject(set, text) || !set.Contains(n))
+    if (!tree.ReadObject(set, key))
+        return;
+    if (!set.Contains(n) && set.Count() > 0)
         return;
     set.Remove(n);
     if (set.Count() == 0)
-        tree.RemoveObject(text);
+        tree.RemoveObject(key);
     else
-        tree.StoreObject(set, text);
+        Store(tree, key, set);
 }
-
-void LookupRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& result)
-{
-    result = ReadRecordSet(tree, text);
-}
-
-namespace {
 
 void UniteAtCursor(BTreeCursor& cursor, RecordSet& result)
 {
@@ -63,6 +61,29 @@ bool SeekForward(TextKeyTree& tree, BTreeCursor& cursor, const std::string& text
 bool OnItem(const BTreeCursor& cursor) { return cursor.Page() != 0 && cursor.State() == BTreeCursor::onItem; }
 
 }  // namespace
+
+RecordSet ReadRecordSet(TextKeyTree& tree, const std::string& text)
+{
+    RecordSet set;
+    tree.ReadObject(set, text);
+    return set;
+}
+
+void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n, const CStyledString* name)
+{
+    AddTo(tree, text, n, name);
+}
+
+void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n) { RemoveFrom(tree, text, n); }
+
+void AddToRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { AddTo(tree, key, n, nullptr); }
+
+void RemoveFromRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { RemoveFrom(tree, key, n); }
+
+void LookupRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& result)
+{
+    result = ReadRecordSet(tree, text);
+}
 
 void RecordSetsBefore(TextKeyTree& tree, const std::string& text, RecordSet& result)
 {

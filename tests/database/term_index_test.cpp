@@ -115,6 +115,13 @@ TEST_F(TermIndexTest, LastRecordOfAKeywordRemovesItsKey)
         EXPECT_EQ(tree->ObjectCount(), 0u);
 }
 
+TEST_F(TermIndexTest, RecordWithoutANumberLeavesNoKey)
+{
+    file.AddRecord(Record(kNewRecordNumber, {{1, Styled("Smith, J.")}, {10, Styled("Nature")}, {12, Styled("1999")}}));
+    for (BTree* tree : file.Trees())
+        EXPECT_EQ(tree->ObjectCount(), 0u);
+}
+
 TEST_F(TermIndexTest, JournalsDifferingInCaseAndPunctuationShareOneSet)
 {
     Add(1, {{10, Styled("J. Biol. Chem.")}});
