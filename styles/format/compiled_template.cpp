@@ -119,6 +119,12 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
                 e.code == TemplateCode::AuthorOrTitle) {
                 field = record.ResolveFieldRole(e.code);
             }
+            // A record without authors binds the author role to field 7 when its workform has
+            // no field 1 but a field 7, so field 7's options (and its title, 9) apply.
+            if (e.code == TemplateCode::Author && field == 1 && record.GetFieldText(1).IsEmpty() &&
+                !record.IsFieldUsed(1) && record.IsFieldUsed(7)) {
+                field = 7;
+            }
             compiled->Append(MakeFieldElement(field, Slice(templateText, p1, p2), Slice(templateText, p3, p4),
                                               RunFormatAt(templateText, p2), options));
             break;

@@ -1,0 +1,105 @@
+// BibliographyFormatter: applies an output style to records one at a time as bibliography
+// entries. Every caller follows one order: construct, ApplyLayoutToFormatter, SetOutputSink,
+// BeginOutput, FormatRecord per record (RestartList between the lists of a subject
+// bibliography), EndOutput, destroy. One formatter serves one output run.
+//
+// The formatter holds a document reference on its output style for its whole life. Each
+// reference type's definition is loaded from the style and parsed once per formatter (the
+// EntryTemplateCache); the template is compiled anew for every record, because roles resolve to
+// different fields on different records.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "foundation/file_based_document.h"
+#include "styles/format/compiled_template.h"
+#include "styles/format/formatter_state.h"
+#include "styles/records/format_sets.h"
+#include "styles/templates/template_parser.h"
+
+namespace qx {
+
+class COutputStyleDoc;
+class DBRecord;
+
+// The journal list's form of a journal title (its abbreviation), or the title itself.
+using JournalTitleLookup = std::function<CStyledString(const CStyledString&)>;
+
+// The element options an entry format gives its elements: title and journal cases, the keyword
+// separator, and the author, date and page-number pages of its fields. The options refer to
+// `format`, which must outlive them.
+ElementOptions MakeEntryElementOptions(const BibliographyEntryFormat& format);
+
+// Parsed bibliography templates by reference type.
+class EntryTemplateCache {
+public:
+    // A new compiled template of `type` for the record (the caller owns it). On the type's first
+    // use its definition is loaded from the style (defaults when the style has none, or when
+    // `style` is null) and parsed; parse errors are not reported, whatever parsed is compiled.
+    std::unique_ptr<CompiledTemplate> GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record,
+                                                  ReferenceType type);
+    // How many reference types have been loaded.
+    std::size_t LoadedTypeCount() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        BibliographyEntryFormat format;
+        TemplateElementList parsed;
+        ElementOptions options;
+    };
+    std::map<ReferenceType, std::unique_ptr<Entry>> m_entries;
+};
+
+class BibliographyFormatter : public FormatterState {
+public:
+    // `style` may be null only in tests (entries then print their numbers alone); it is held by
+    // a document reference until the formatter is destroyed. `journal` is the lookup of the
+    // journal list that the style names, or empty when the caller found none.
+    explicit BibliographyFormatter(COutputStyleDoc* style, JournalTitleLookup journal = {},
+                                   int32_t firstEntryNumber = 1);
+    ~BibliographyFormatter();
+    BibliographyFormatter(const BibliographyFormatter&) = delete;
+    BibliographyFormatter& operator=(const BibliographyFormatter&) = delete;
+
+    // Not owned; the caller keeps it alive until the run has ended.
+    void SetOutputSink(ComposedTextSink* outputSink) { sink = outputSink; }
+
+    // Starts the run: the composer on the sink, the alternate texts when the layout asks for
+    // them ("ALTERNAT.TXT" beside `databasePath`, a file in the database's folder, else in the
+    // program's folder), and the sink's document and body. A second call does nothing.
+    void BeginOutput(const std::filesystem::path& databasePath = {});
+    // Formats the record as one entry paragraph with the definition of its workform, or the
+    // style's "<Default>" definition when the style has none for it. Begins the run first when
+    // BeginOutput was not called.
+    void FormatRecord(const FormattableRecord& record);
+    // The same for a database record, whose workform is looked up in the program's list.
+    void FormatRecord(const DBRecord& record);
+    // Ends the run: the previous entry's authors and the alternate texts are forgotten and the
+    // sink writes its last paragraph and ends its document. Only the first call after
+    // BeginOutput does anything.
+    void EndOutput();
+    // A new list within the run: numbering restarts at the first entry number when
+    // `restartNumbering` is set, and no author list counts as repeated across the lists.
+    void RestartList(bool restartNumbering);
+
+    COutputStyleDoc* GetOutputStyle() const { return m_style; }
+    const EntryTemplateCache& Templates() const { return m_templates; }
+
+private:
+    COutputStyleDoc* m_style;
+    DocumentRef m_styleRef;
+    EntryTemplateCache m_templates;
+    bool m_outputEnded = false;
+};
+
+// Copies a layout into the formatter state: the layout itself, the fields its Fields options
+// let print, the entry numbering and whether a page break follows every entry.
+void ApplyLayoutToFormatter(FormatterState& state, const BibliographyLayout& layout);
+// The same, and the subject bibliography settings too.
+void ApplySubjectLayoutToFormatter(FormatterState& state, const SubjectBibliographyLayout& layout);
+
+}  // namespace qx
