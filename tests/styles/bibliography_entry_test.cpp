@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
         EntryCase{"group prints its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}, {10, "Nature"}},
                   "Title (Nature).\r"},
+        EntryCase{"group of separators vanishes with its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}}, "Title.\r"},
+        EntryCase{"group of separators prints its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}, {10, "Nature"}},
+                  "Title(Nature).\r"},
         EntryCase{"outer group prints when an inner field does",
                   "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.", {{4, "T"}, {11, "Series"}}, "T [Series].\r"},
         EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
@@ -81,6 +84,25 @@ TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
     fixture.state.fieldsToPrint.Set(10, false);
     const test::FakeFormattableRecord record({{4, "T"}, {10, "J"}}, CStyledString("R1"));
     EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
+}
+
+TEST(EntryTest, RecordIdTokenPrintsItsTextsWithoutAnId) {
+    EntryFixture fixture;
+    EXPECT_EQ(fixture.Format("|[{I}] |{4}", test::FakeFormattableRecord({{4, "T"}})), "[] T\r");
+}
+
+TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase) {
+    EntryFixture fixture;
+    fixture.options.journalCase = kCaseUpper;
+    fixture.state.journalAbbreviation = [](const CStyledString& title) {
+        if (title.GetText() == "Journal of Ice") return CStyledString("J Ice");
+        if (title.GetText() == "Unabbreviated") return CStyledString();
+        return title;
+    };
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Journal of Ice"}})), "J ICE.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Polar Notes"}})), "POLAR NOTES.\r");
+    // A list entry with an empty abbreviation keeps the title.
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})), "UNABBREVIATED.\r");
 }
 
 TEST(EntryTest, AlternateTextsWhenOn) {
