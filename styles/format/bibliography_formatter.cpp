@@ -1,9 +1,7 @@
 #include "styles/format/bibliography_formatter.h"
 
 #include "styles/format/db_record_view.h"
-#include "styles/format/special_field_elements.h"
 #include "styles/output_style_doc.h"
-#include "styles/templates/template_token_table.h"
 
 namespace qx {
 
@@ -11,63 +9,7 @@ namespace {
 
 constexpr int32_t kPageBreakSpaceAfter = 4;
 
-// A case code that does not fit a byte names no case: it prints nothing, like any unknown code.
-uint8_t CaseCode(int32_t code) { return code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 255; }
-
-const TemplateTokenTable& StoredTokens() {
-    static const TemplateTokenTable table = [] {
-        TemplateTokenTable t;
-        t.BuildStoredTable();
-        return t;
-    }();
-    return table;
-}
-
 }  // namespace
-
-ElementOptions MakeEntryElementOptions(const BibliographyEntryFormat& format) {
-    ElementOptions options;
-    for (size_t i = 0; i < format.titles.size(); ++i) options.titleCase[i] = CaseCode(format.titles[i].titleCase);
-    options.journalCase = CaseCode(format.journal.titleCase);
-    options.keywordSeparator = format.keywords.separator;
-    const BibliographyEntryFormat* formats = &format;
-    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
-                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
-        switch (field) {
-        case 1:
-        case 7:
-        case 16:
-        case 30:
-            return MakeNamesElement(field, std::move(leading), std::move(trailing), runFormat,
-                                    formats->AuthorFormat(field));
-        case 12:
-        case 20:
-        case 21:
-            return MakeDateElement(field, std::move(leading), std::move(trailing), runFormat,
-                                   formats->DateFormat(field));
-        case 25:
-            return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat, formats->pageNumbers);
-        default:
-            return nullptr;
-        }
-    };
-    return options;
-}
-
-std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputStyleDoc* style,
-                                                                  const FormattableRecord& record,
-                                                                  ReferenceType type) {
-    auto found = m_entries.find(type);
-    if (found == m_entries.end()) {
-        auto entry = std::make_unique<Entry>();
-        if (style) style->LoadEntryFormat(type, entry->format);
-        ParseTemplate(StoredTokens(), entry->format.templateText.GetText(), entry->parsed);
-        entry->options = MakeEntryElementOptions(entry->format);
-        found = m_entries.emplace(type, std::move(entry)).first;
-    }
-    const Entry& entry = *found->second;
-    return CompileTemplate(entry.format.templateText, entry.parsed, entry.options, record);
-}
 
 BibliographyFormatter::BibliographyFormatter(COutputStyleDoc* style, JournalTitleLookup journal, int32_t firstNumber)
     : m_style(style), m_styleRef(style) {

@@ -12,14 +12,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "foundation/file_based_document.h"
-#include "styles/format/compiled_template.h"
 #include "styles/format/formatter_state.h"
-#include "styles/records/format_sets.h"
-#include "styles/templates/template_parser.h"
+#include "styles/format/template_caches.h"
 
 namespace qx {
 
@@ -28,31 +25,6 @@ class DBRecord;
 
 // The journal list's form of a journal title (its abbreviation), or the title itself.
 using JournalTitleLookup = std::function<CStyledString(const CStyledString&)>;
-
-// The element options an entry format gives its elements: title and journal cases, the keyword
-// separator, and the author, date and page-number pages of its fields. The options refer to
-// `format`, which must outlive them.
-ElementOptions MakeEntryElementOptions(const BibliographyEntryFormat& format);
-
-// Parsed bibliography templates by reference type.
-class EntryTemplateCache {
-public:
-    // A new compiled template of `type` for the record (the caller owns it). On the type's first
-    // use its definition is loaded from the style (defaults when the style has none, or when
-    // `style` is null) and parsed; parse errors are not reported, whatever parsed is compiled.
-    std::unique_ptr<CompiledTemplate> GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record,
-                                                  ReferenceType type);
-    // How many reference types have been loaded.
-    std::size_t LoadedTypeCount() const { return m_entries.size(); }
-
-private:
-    struct Entry {
-        BibliographyEntryFormat format;
-        TemplateElementList parsed;
-        ElementOptions options;
-    };
-    std::map<ReferenceType, std::unique_ptr<Entry>> m_entries;
-};
 
 class BibliographyFormatter : public FormatterState {
 public:

@@ -9,6 +9,11 @@ std::unique_ptr<FieldElement> MakeNamesElement(uint8_t, CStyledString, CStyledSt
     return nullptr;
 }
 
+std::unique_ptr<FieldElement> MakeCitationNamesElement(uint8_t, CStyledString, CStyledString, const FormatRun&,
+                                                       const CitationAuthorFormatSheet&) {
+    return nullptr;
+}
+
 std::unique_ptr<FieldElement> MakeDateElement(uint8_t, CStyledString, CStyledString, const FormatRun&,
                                               const DateFormatPage&) {
     return nullptr;

@@ -189,6 +189,47 @@ TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings) {
     EXPECT_EQ(style.GetRefCount(), 1);
 }
 
+TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent) {
+    const auto store = [&](ReferenceType type, const char* first, const char* subsequent) {
+        CitationFormat format;
+        if (first) {
+            format.templateText = CStyledString(test::StoredTemplate(first));
+            style.StoreFirstCitationFormat(type, format);
+        }
+        if (subsequent) {
+            format.templateText = CStyledString(test::StoredTemplate(subsequent));
+            style.StoreSubsequentCitationFormat(type, format);
+        }
+    };
+    store(kDefaultReferenceType, "({4})", "[{N}]");
+    store(5, "<{4}>", "");  // an empty subsequent template: the first one serves both
+
+    CitationTemplateCache cache;
+    FormatterState state;
+    state.sink = &sink;
+    state.composer = std::make_unique<PunctuationComposer>(&sink);
+    state.citationMode = 1;
+    const auto format = [&](uint16_t type, bool subsequent, bool hideAuthor, const TypedRecord& record) {
+        const size_t before = sink.Text().size();
+        FormatEntry(state, *cache.GetTemplate(&style, record, type, subsequent, hideAuthor), record);
+        return sink.Text().substr(before);
+    };
+    const TypedRecord record(5, {{1, "Lund"}, {4, "Ice"}});
+    EXPECT_EQ(format(5, false, false, record), "<Ice>\r");
+    EXPECT_EQ(format(5, true, false, record), "<Ice>\r");
+    EXPECT_EQ(format(9, false, false, record), "(Ice)\r");
+    state.currentEntryNumber = 12;
+    EXPECT_EQ(format(9, true, false, record), "[12]\r");
+    EXPECT_EQ(cache.LoadedTypeCount(), 2u);
+
+    // The author-or-title role binds field 1 when the author is hidden, even without authors.
+    store(kDefaultReferenceType, "{250}", nullptr);
+    CitationTemplateCache fresh;
+    const TypedRecord untitled(9, {{4, "Ice"}});
+    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, false)->Elements()[0]->GetBoundField(), 4);
+    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, true)->Elements()[0]->GetBoundField(), 1);
+}
+
 // Database records: roles resolve to the first non-empty field of the role, and the author
 // role of a record without authors binds field 7 when its workform has no field 1.
 TEST(DBRecordViewTest, RolesBindTheFieldsOfTheRecord) {
@@ -223,11 +264,7 @@ TEST(DBRecordViewTest, RolesBindTheFieldsOfTheRecord) {
         record.SetWorkform(c.workform);
         for (const auto& [field, text] : c.fields) record.SetField(field, CStyledString(text));
         const DBRecordView view(record, workforms);
-        std::string shorthand = c.shorthand;
-        std::string stored;
-        if (shorthand == "{253}") stored = TemplateTokenTable::StoredToken(TemplateCode::Date);
-        else if (shorthand == "{250}") stored = TemplateTokenTable::StoredToken(TemplateCode::AuthorOrTitle);
-        else stored = test::StoredTemplate(shorthand);
+        const std::string stored = test::StoredTemplate(c.shorthand);
         TemplateTokenTable table;
         table.BuildStoredTable();
         TemplateElementList parsed;

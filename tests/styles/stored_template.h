@@ -8,7 +8,7 @@
 namespace qx::test {
 
 // Writes a template with field tokens as "{n}" (field n), "{A}" author, "{T}" title, "{N}"
-// citation number, "{I}" record ID, in their stored form.
+// citation number, "{I}" record ID, "{250}" author or title, "{253}" date, in their stored form.
 inline std::string StoredTemplate(const std::string& shorthand) {
     std::string stored;
     for (size_t i = 0; i < shorthand.size(); ++i) {
@@ -22,6 +22,8 @@ inline std::string StoredTemplate(const std::string& shorthand) {
                             : name == "T" ? TemplateCode::Title
                             : name == "N" ? TemplateCode::CitationNumber
                             : name == "I" ? TemplateCode::RecordId
+                            : name == "250" ? TemplateCode::AuthorOrTitle
+                            : name == "253" ? TemplateCode::Date
                                           : FieldTemplateCode(std::stoi(name));
         stored += TemplateTokenTable::StoredToken(code);
         i = close;
