@@ -120,6 +120,35 @@ TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry) {
     EXPECT_EQ(fixture.Format("{4}", record), "T\r");
 }
 
+// Stands in for the names element: prints the authors, or "[title]" when the title is moved
+// into the author position.
+class MovingNamesElement : public FieldElement {
+public:
+    MovingNamesElement() : FieldElement(1, CStyledString(), CStyledString(), FormatRun()) {}
+    FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
+    bool IsEmpty(const FormattableRecord&, const FormatterState&) const override { return false; }
+    void Format(FormatterState& state, const FormattableRecord& record) const override {
+        const auto* title = state.movedTitleElement;
+        const CStyledString text = title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
+                                         : record.GetFieldText(1);
+        state.composer->WriteFormatted(text, nullptr);
+    }
+};
+
+TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace) {
+    CompiledTemplate compiled;
+    compiled.Append(std::make_unique<MovingNamesElement>());
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    compiled.Append(std::make_unique<LiteralTextElement>(CStyledString("+")));
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    EntryFixture fixture;
+    const test::FakeFormattableRecord anonymous({{4, "Ice"}});
+    FormatEntry(fixture.state, compiled, anonymous);
+    const test::FakeFormattableRecord authored({{1, "Lund"}, {4, "Ice"}});
+    FormatEntry(fixture.state, compiled, authored);
+    EXPECT_EQ(fixture.sink.Text(), "[Ice]+Ice\rLundIce+Ice\r");
+}
+
 TEST(EntryTest, EntryNumbers) {
     struct Case {
         int32_t alignment;
