@@ -32,6 +32,7 @@ void BibliographyFormatter::BeginOutput(const std::filesystem::path& databasePat
 }
 
 void BibliographyFormatter::FormatRecord(const FormattableRecord& record) {
+    if (m_outputEnded) return;
     if (!outputBegun) BeginOutput();
     ReferenceType type = record.GetWorkformId();
     if (type != kDefaultReferenceType && (!m_style || !m_style->HasEntryFormat(type))) type = kDefaultReferenceType;

@@ -46,7 +46,7 @@ public:
     void BeginOutput(const std::filesystem::path& databasePath = {});
     // Formats the record as one entry paragraph with the definition of its workform, or the
     // style's "<Default>" definition when the style has none for it. Begins the run first when
-    // BeginOutput was not called.
+    // BeginOutput was not called; after EndOutput the sink is finished and nothing is written.
     void FormatRecord(const FormattableRecord& record);
     // The same for a database record, whose workform is looked up in the program's list.
     void FormatRecord(const DBRecord& record);

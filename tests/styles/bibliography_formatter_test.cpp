@@ -80,6 +80,7 @@ TEST_F(FormatterTest, OneOutputRunBeginsAndEndsTheSinkOnce) {
     formatter->BeginOutput();
     formatter->EndOutput();
     formatter->EndOutput();
+    formatter->FormatRecord(TypedRecord(1, {{4, "late"}}));
     EXPECT_EQ(sink.begun, 1);
     EXPECT_EQ(sink.ended, 1);
     EXPECT_EQ(sink.Text(), "a\r");
