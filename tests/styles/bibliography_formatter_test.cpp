@@ -157,6 +157,7 @@ TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks) 
         ApplyLayoutToFormatter(formatter, layout);
         formatter.SetOutputSink(&out);
         formatter.BeginOutput(dir.Path() / "refs.qdt");
+        EXPECT_EQ(formatter.alternateTexts.size(), on ? 1u : 0u);  // nothing is read when off
         formatter.FormatRecord(record);
         formatter.EndOutput();
         EXPECT_EQ(out.Text(), on ? "Smyth\r" : "\xABSmith\xBB\r");
