@@ -17,6 +17,8 @@
 
 #include "database/fields/workform_definition.h"
 
+class wxItemContainer;
+
 namespace qx {
 
 class CWorkformDoc;
@@ -95,6 +97,10 @@ public:
     // workform file read at start-up, UpdateFromDocument after a workform is saved.
     bool AddFromDocument(CWorkformDoc& doc);
     void UpdateFromDocument(CWorkformDoc& doc);
+
+    // Adds every name, in list order, to a combo box (or any item list). Part of the _ui
+    // library (field_pickers_ui.cpp): only windowed code calls it.
+    void FillComboBox(wxItemContainer& comboBox) const;
 
 private:
     int IndexOfId(int16_t id) const;
