@@ -13,17 +13,17 @@ namespace qx {
 
 namespace {
 
-// The style editor's frame; until it is registered with the frame factory, style documents
-// open in a plain child frame.
+// The style editor's frame; until one is registered with the frame factory, style windows
+// are plain child frames.
 constexpr const char* kOutputStyleFrameClass = "COutputStyleFrame";
 
 }  // namespace
 
-void RegisterDocTemplates(CDocManager& manager)
+void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views)
 {
     manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
         kOutputStyleTemplateId, kOutputStyleDocStrings, [] { return new COutputStyleDoc; }, kOutputStyleFrameClass,
-        CDocTemplate::ViewFactory{}, kOutputStyleFileKind, kOutputStyleFileVersion));
+        views.outputStyle, kOutputStyleFileKind, kOutputStyleFileVersion));
 }
 
 void InstallOutputStyleEnvironment(const WorkformList& workforms)

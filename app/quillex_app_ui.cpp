@@ -13,6 +13,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt_ui.h"
 #include "platform/settings_ui.h"
+#include "styles/output_style_view_ui.h"
 #include "output/rtf_font_provider_ui.h"
 
 namespace qx {
@@ -43,7 +44,9 @@ bool CQuillexApp::OnInit()
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
     SetFrameFactory(m_frameFactory.get());
     m_docManager = std::make_unique<CFileDocManager>();
-    RegisterDocTemplates(*m_docManager);
+    DocViewFactories views;
+    views.outputStyle = &COutputStyleView::Create;
+    RegisterDocTemplates(*m_docManager, views);
     m_mainFrame->Show();
     SetTopWindow(m_mainFrame);
     return true;
