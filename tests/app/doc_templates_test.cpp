@@ -10,6 +10,7 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/util/paths.h"
 #include "platform/docview/frame.h"
+#include "platform/docview/view.h"
 #include "styles/output_style_doc.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +24,9 @@ protected:
         SetFrameFactory(&frames);
         SetProgramFolder(dir.Path());
         UpdateFileKindFolders();
-        RegisterDocTemplates(manager);
+        DocViewFactories views;
+        views.outputStyle = [](CFrame&, CDocument&) { return new CView; };
+        RegisterDocTemplates(manager, views);
         InstallOutputStyleEnvironment(workforms);
     }
     void TearDown() override
@@ -78,6 +81,8 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->HasEntryFormat(kDefaultReferenceType));
     EXPECT_EQ(manager.OpenDocumentFile(path), opened);
+    opened->GetViews().front()->GetParentFrame()->OnClose();  // the window closes the style
+    EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
 
     // A file of another kind is not taken for a style whatever its extension.
     const auto other = dir.File("form.qos");
