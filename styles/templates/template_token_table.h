@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "database/fields/workform_definition.h"
+#include "database/fields/workform_definition.h"  // kUnusedFieldLabel
 #include "styles/templates/template_codes.h"
 
 namespace qx {
