@@ -270,6 +270,9 @@ private:
     void SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes);
     void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout);
     void AttachKeyFileTrees();
+    // Calls visit(member, tag, id) for the three record sets and the two stop lists.
+    template <class Visit>
+    void VisitSetsAndStopLists(Visit&& visit);
     void LoadNamedObjects();
     void LoadGroups();
     void StoreNamedObjects();

@@ -105,6 +105,16 @@ void DBDatabase::ResetMembers()
     startingRecordId = recordIdIncrement = reserved = 0;
 }
 
+template <class Visit>
+void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
+{
+    visit(m_allRecords, kTagRecordSet, kIdAllRecords);
+    visit(m_marked, kTagRecordSet, kIdMarkedRecords);
+    visit(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    visit(m_authorStops, kTagStringList, kIdAuthorStopList);
+    visit(m_genericStops, kTagStringList, kIdGenericStopList);
+}
+
 void DBDatabase::AttachKeyFileTrees()
 {
     for (BTree* tree : std::initializer_list<BTree*>{
@@ -235,13 +245,9 @@ void DBDatabase::InitHeader()
         ArchivedRef<std::remove_reference_t<decltype(member)>> ref(member);
         m_namedObjects.AddObject(ref, tag, id);
     };
-    add(m_allRecords, kTagRecordSet, kIdAllRecords);
-    add(m_marked, kTagRecordSet, kIdMarkedRecords);
-    add(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
     m_authorStops = settings::AuthorStopList.Get();
-    add(m_authorStops, kTagStringList, kIdAuthorStopList);
     m_genericStops = settings::GenericStopList.Get();
-    add(m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists(add);
 
     const SortSpec customSort = settings::CustomSort.Get();
     const uint32_t now = RecordNow();
@@ -292,11 +298,7 @@ void DBDatabase::ReadHeader()
 
 void DBDatabase::LoadNamedObjects()
 {
-    ReadNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReadNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReadNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReadNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReadNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReadNamed(m_namedObjects, member, tag, id); });
     SortIndexArray sorts;
     if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0)) {
         // Entries beyond the 54 are dropped; missing ones stay empty definitions.
@@ -331,11 +333,7 @@ std::vector<SortIndexSlot> DBDatabase::SortIndexImages() const
 
 void DBDatabase::StoreNamedObjects()
 {
-    ReplaceNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReplaceNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReplaceNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReplaceNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReplaceNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReplaceNamed(m_namedObjects, member, tag, id); });
     SortIndexArray sorts{SortIndexImages()};
     ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
