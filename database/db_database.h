@@ -18,7 +18,8 @@
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
-// pass. Group changes flush at once. Main thread only.
+// pass. Group changes flush at once. Open sorted lists must be released before the database
+// is destroyed. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -184,6 +185,8 @@ public:
     // Stores the group again (its members changed) and flushes.
     bool SaveGroup(RecordSet& group);
     bool DeleteGroup(const std::string& name);
+    // False (nothing changed) when the group is not found or another group has the new name's
+    // key text.
     bool RenameGroup(RecordSet& group, const std::string& newName);
     // The key text a group name is stored under.
     std::string GroupKey(const std::string& name) const;

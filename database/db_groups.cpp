@@ -117,11 +117,16 @@ bool DBDatabase::RenameGroup(RecordSet& set, const std::string& newName)
     const auto it = FindGroupEntry(set.GetName().GetText());
     if (it == m_groups.end())
         return false;
+    // Another group under the new key would be overwritten in the tree.
+    const std::string newKey = GroupKey(newName);
+    for (const Group& other : m_groups)
+        if (&other != &*it && (other.storedKey ? *other.storedKey : GroupKey(other.set->GetName().GetText())) == newKey)
+            return false;
     Group group = std::move(*it);
     m_groups.erase(it);
     m_groupTree.RemoveObject(group.storedKey ? *group.storedKey : GroupKey(group.set->GetName().GetText()));
     group.set->SetName(CStyledString(newName));
-    group.storedKey = GroupKey(newName);
+    group.storedKey = newKey;
     ArchivedRef<RecordSet> ref(*group.set);
     m_groupTree.StoreObject(ref, *group.storedKey);
     InsertGroupInOrder(std::move(group));

@@ -131,6 +131,8 @@ TEST_F(DBRecordsTest, RenameAndDeleteGroups)
     db.CreateGroup("Beta");
     group->Add(4);
     db.SaveGroup(*group);
+    EXPECT_FALSE(db.RenameGroup(*group, "the BETA"));  // Beta's key: refused
+    EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
     ASSERT_TRUE(db.RenameGroup(*group, "Omega"));
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Beta", "Omega"}));
     test::Blob blob;
