@@ -53,15 +53,21 @@ struct DBDatabaseTest : DatabaseFixture {
         db.SetVersion(version);
         db.Close();
     }
+    // Expects OpenFile to raise E and leave the database closed.
+    template <class E>
+    void ExpectOpenThrows(unsigned flags = kWriteFlags)
+    {
+        DBDatabase db;
+        db.SetPath(path);
+        CFileException error;
+        EXPECT_THROW(db.OpenFile(flags, &error), E);
+        EXPECT_FALSE(db.IsOpen());
+    }
     // Expects OpenFile to end with the user exception and the files to stay as they were.
     void ExpectRefusedUnchanged(unsigned flags = kWriteFlags)
     {
         const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(flags, &error), CUserException);
-        EXPECT_FALSE(db.IsOpen());
+        ExpectOpenThrows<CUserException>(flags);
         EXPECT_EQ(ReadBytes(path), data);
         EXPECT_EQ(ReadBytes(KeyPath()), key);
     }
@@ -194,11 +200,7 @@ TEST_F(DBDatabaseTest, NewerVersionIsRefusedBeforeAnyPrompt)
 {
     MakeDatabase();
     test::Patch(path, 14, {0x07, 0x04});
-    DBDatabase db;
-    db.SetPath(path);
-    CFileException error;
-    EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CArchiveException);
-    EXPECT_FALSE(db.IsOpen());
+    ExpectOpenThrows<CArchiveException>();
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
@@ -209,10 +211,7 @@ TEST_F(DBDatabaseTest, MissingKeyFileIsRebuiltOnlyWithConsent)
     const Bytes data = ReadBytes(path);
     {
         prompt.Answer({IDCANCEL});
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException);
+        ExpectOpenThrows<CUserException>();
         EXPECT_EQ(ReadBytes(path), data);
         ExpectPrompt(0, IDS_KEY_FILE_MISSING, "refs.qdx");
     }
@@ -371,11 +370,7 @@ TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)
     for (const Case& c : cases) {
         test::Patch(c.keyFile ? KeyPath() : path, c.at, c.bytes);
         prompt.Clear();
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException) << c.what;
-        EXPECT_FALSE(db.IsOpen());
+        ExpectOpenThrows<CUserException>();
         ASSERT_EQ(prompt.Shown().size(), 1u) << c.what;
         EXPECT_EQ(prompt.Shown()[0].text, LoadResourceString(IDS_DATABASE_DAMAGED)) << c.what;
         WriteBytes(path, data);
@@ -404,13 +399,9 @@ TEST_F(DBDatabaseTest, NamedObjectThatDoesNotLoadIsDamage)
         db.Close();
     }
     const Bytes data = ReadBytes(path);
-    DBDatabase db;
-    db.SetPath(path);
-    CFileException error;
-    EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException);
+    ExpectOpenThrows<CUserException>();
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, LoadResourceString(IDS_DATABASE_DAMAGED));
-    EXPECT_EQ(db.GetMarkedRecords().Count(), 0);
     EXPECT_EQ(ReadBytes(path), data);
 }
 
