@@ -27,7 +27,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBatch = 1000;
 constexpr int kChanged = 1000;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 std::string Join(const std::vector<std::string>& items, const char* separator)
 {
@@ -53,7 +56,8 @@ struct Times {
     double add = 0, reopenRead = 0, update = 0, remove = 0;
 };
 
-Times RunDatabase(const std::vector<bench::GeneratedReference>& refs, const std::filesystem::path& path)
+Times RunDatabase(const std::vector<bench::GeneratedReference>& refs,
+                  const std::filesystem::path& path)
 {
     Times t;
     DBDatabase db;
@@ -77,7 +81,8 @@ Times RunDatabase(const std::vector<bench::GeneratedReference>& refs, const std:
     start = Clock::now();
     if (!db.OpenFile(rw, &error))
         std::exit(1);
-    for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0; n = db.GetAllRecords().NextMember(n))
+    for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0;
+         n = db.GetAllRecords().NextMember(n))
         db.ReadRecord(record, n);
     t.reopenRead = Seconds(start);
 
@@ -107,12 +112,14 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
-Times RunSqlite(const std::vector<bench::GeneratedReference>& refs, const std::filesystem::path& path)
+Times RunSqlite(const std::vector<bench::GeneratedReference>& refs,
+                const std::filesystem::path& path)
 {
     Times t;
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    Exec(db, "CREATE TABLE refs(n INTEGER PRIMARY KEY, recid TEXT, workform INT, author TEXT, title TEXT,"
+    Exec(db, "CREATE TABLE refs(n INTEGER PRIMARY KEY, recid TEXT, workform INT, author TEXT, "
+             "title TEXT,"
              " journal TEXT, year TEXT, abstract TEXT, keywords TEXT);"
              "CREATE INDEX r_id ON refs(recid); CREATE INDEX r_author ON refs(author);"
              "CREATE INDEX r_title ON refs(title); CREATE INDEX r_journal ON refs(journal);"
@@ -165,7 +172,8 @@ Times RunSqlite(const std::vector<bench::GeneratedReference>& refs, const std::f
     const int64_t count = static_cast<int64_t>(refs.size());
     Exec(db, "BEGIN");
     sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE refs SET title = 'Revised: ' || title WHERE n = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE refs SET title = 'Revised: ' || title WHERE n = ?", -1, &update,
+                       nullptr);
     for (int64_t n = 0; n < kChanged && n < count; ++n) {
         sqlite3_bind_int64(update, 1, n * 7 % count);
         sqlite3_step(update);
@@ -196,7 +204,7 @@ public:
     int Show(const std::string&, unsigned style, unsigned) override { return DefaultAnswer(style); }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -204,10 +212,12 @@ int main(int argc, char** argv)
     SilentPrompts prompts;
     SetPromptService(&prompts);
     const auto refs = bench::ReferenceGenerator(20261214).Generate(count);
-    const auto folder = std::filesystem::temp_directory_path() / ("qx_database_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("qx_database_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const Times ours = RunDatabase(refs, folder / "refs.qdt");
-    const auto dataSize = std::filesystem::file_size(folder / "refs.qdt") + std::filesystem::file_size(folder / "refs.qdx");
+    const auto dataSize = std::filesystem::file_size(folder / "refs.qdt") +
+                          std::filesystem::file_size(folder / "refs.qdx");
     const Times base = RunSqlite(refs, folder / "refs.sqlite");
     const auto sqliteSize = std::filesystem::file_size(folder / "refs.sqlite");
     std::filesystem::remove_all(folder);
