@@ -9,26 +9,14 @@
 #include "database/record.h"
 #include "database/record_set.h"
 #include "tests/database/fake_sorted_list_database.h"
+#include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-RecordSet SetOf(std::initializer_list<int32_t> numbers)
-{
-    RecordSet set;
-    for (int32_t n : numbers)
-        set.Add(n);
-    return set;
-}
-
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> members;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        members.push_back(n);
-    return members;
-}
+using test::Members;
+using test::SetOf;
 
 class SortedRecordCursorTest : public ::testing::Test {
 protected:
