@@ -69,6 +69,9 @@ public:
     void Attach(PageStore* file, SortedListDatabase* database);
     using BTree::Attach;
     SortedListDatabase* Database() const { return m_database; }
+    // For a database that closes while lists it handed out are still held: the list keeps
+    // its tree but no longer calls the database (it must not be used to key records then).
+    void ForgetDatabase() { m_database = nullptr; }
     SortSpec& Spec() { return m_spec; }
     const SortSpec& Spec() const { return m_spec; }
 
