@@ -9,6 +9,8 @@
 
 namespace qx {
 
+QX_IMPLEMENT_SERIAL(RecordSet, CObject, 0)
+
 namespace {
 
 constexpr uint8_t kRawChunk = 0;

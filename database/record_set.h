@@ -20,6 +20,9 @@
 // first starts as a value other than the first byte. A chunk whose packed form would reach
 // 128 bytes is stored raw. A packed chunk that does not unpack to exactly 128 bytes is damage
 // (CArchiveException endOfFile), as is a short read. A failed load leaves the set empty.
+//
+// A serial CObject so that the key kinds store it; the image is what Serialize writes, nothing
+// of the class is added.
 #pragma once
 
 #include <array>
@@ -29,10 +32,13 @@
 
 #include "foundation/styled_string.h"
 #include "platform/archive.h"
+#include "platform/object.h"
 
 namespace qx {
 
-class RecordSet {
+class RecordSet : public CObject {
+    QX_DECLARE_SERIAL(RecordSet)
+
 public:
     static constexpr int kChunkRecords = 1024;
     static constexpr int kChunkBytes = 128;
@@ -67,7 +73,7 @@ public:
     // The smallest number >= 0 that is not a member.
     int32_t FirstNonMember() const;
 
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
     const CStyledString& GetName() const { return m_name; }
     void SetName(const CStyledString& name) { m_name = name; }

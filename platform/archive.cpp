@@ -84,6 +84,8 @@ void CArchive::Write(const void* buffer, size_t count)
 {
     if (!IsStoring())
         ThrowException(CArchiveException::readOnly);
+    if (count == 0)
+        return;  // empty strings pass a null pointer, which memcpy may not take
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (count >= m_bufferSize) {
         FlushStore();

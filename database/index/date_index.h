@@ -1,0 +1,63 @@
+// DateIndex: the dates of fields 12, 20 and 21 as packed keys (date_walk.h): the start-date
+// tree keeps each date's start key, the end-date tree its end key (the start part again for a
+// date that is not a range), each with the set of records that carry it.
+//
+// The lookups give candidates for the date search operators, which then test each record:
+// they never leave out a record that the test accepts (so they take every key of the boundary
+// year, every B.C. key and every end key of year 0), and every lookup gives all records when
+// the query has no year.
+//
+// The index owns its trees; the database attaches them to its key file and stores their
+// headers. Page errors and database damage propagate.
+#pragma once
+
+#include <cstdint>
+
+#include "database/fields/date_value.h"
+#include "database/index/field_index.h"
+#include "database/record_set.h"
+#include "database/storage/number_key_tree.h"
+
+namespace qx {
+
+class DateIndex : public FieldIndex {
+public:
+    // Fields 12, 20 and 21.
+    DateIndex();
+
+    NumberKeyTree& StartTree() { return m_startTree; }
+    NumberKeyTree& EndTree() { return m_endTree; }
+
+    // Candidates for "=": start keys not after the query's upper bound, intersected with end
+    // keys not before its start.
+    void FindOverlapping(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
+    // Candidates for "<" and "<=": start keys not after the query's start.
+    void FindBefore(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
+    void FindBeforeOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+    {
+        FindBefore(query, allRecords, result);
+    }
+    // Candidates for ">" and ">=": end keys not before the query's start.
+    void FindAfter(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
+    void FindAfterOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+    {
+        FindAfter(query, allRecords, result);
+    }
+
+protected:
+    // A text without a year is not indexed.
+    void AddFieldText(int32_t number, const CStyledString& field) override;
+    void RemoveFieldText(int32_t number, const CStyledString& field) override;
+
+private:
+    // The union of the sets of the start keys below limit.
+    RecordSet StartKeysBelow(uint64_t limit);
+    // The union of the sets of the end keys at or above floor and of those below
+    // kDateFrontKeyLimit.
+    RecordSet EndKeysFrom(uint32_t floor);
+
+    NumberKeyTree m_startTree;
+    NumberKeyTree m_endTree;
+};
+
+}  // namespace qx

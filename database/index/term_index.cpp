@@ -1,0 +1,91 @@
+#include "database/index/term_index.h"
+
+#include "database/index/record_set_tree.h"
+
+namespace qx {
+namespace {
+
+std::initializer_list<uint8_t> FieldsOf(TermIndexKind kind)
+{
+    switch (kind) {
+    case TermIndexKind::Author:
+        return kAuthorIndexFields;
+    case TermIndexKind::Journal:
+        return kJournalIndexFields;
+    case TermIndexKind::Title:
+        return kTitleIndexFields;
+    case TermIndexKind::Keyword:
+        break;
+    }
+    return kKeywordIndexFields;
+}
+
+TermExtractor ExtractorOf(TermIndexKind kind)
+{
+    switch (kind) {
+    case TermIndexKind::Author:
+        return ExtractAuthorTerm;
+    case TermIndexKind::Journal:
+    case TermIndexKind::Title:
+        return ExtractWholeFieldTerm;
+    case TermIndexKind::Keyword:
+        break;
+    }
+    return ExtractKeywordTerm;
+}
+
+}  // namespace
+
+void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                 const TermVisitor& visit)
+{
+    const int length = field.GetLength();
+    int position = 0;
+    while (position < length) {
+        char key[kKeyBufferSize];
+        CStyledString term;
+        const int next = extractor(context, field, position, key, term);
+        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
+        if (key[0] != '\0')
+            visit(std::string(key), term, next);
+        // An extractor that does not move on would loop for ever.
+        if (next <= position)
+            break;
+        position = next;
+    }
+}
+
+TermIndex::TermIndex(TermIndexKind kind, const TermKeyContext& context)
+    : TermIndex(FieldsOf(kind), ExtractorOf(kind), context)
+{
+}
+
+TermIndex::TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context)
+    : FieldIndex(fields), m_extractor(extractor), m_context(context)
+{
+}
+
+std::string TermIndex::TermKeyOf(const CStyledString& text) const
+{
+    std::string first;
+    ForEachTerm(m_extractor, m_context, text, [&](const std::string& key, const CStyledString&, int) {
+        if (first.empty())
+            first = key;
+    });
+    return first;
+}
+
+void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
+{
+    ForEachTerm(m_extractor, m_context, field, [&](const std::string& key, const CStyledString& term, int) {
+        AddToRecordSet(m_tree, key, number, &term);
+    });
+}
+
+void TermIndex::RemoveFieldText(int32_t number, const CStyledString& field)
+{
+    ForEachTerm(m_extractor, m_context, field,
+                [&](const std::string& key, const CStyledString&, int) { RemoveFromRecordSet(m_tree, key, number); });
+}
+
+}  // namespace qx

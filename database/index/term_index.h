@@ -1,0 +1,60 @@
+// TermIndex: the author, journal, title and keyword indexes. Each term of a listed field is
+// kept under its term key (term_extractors.h) with the set of records that carry it; the set's
+// name is the styled term as the record most recently added to it wrote it, which the Terms
+// list shows.
+//
+// The index owns its tree; the database attaches it to its key file and stores its header with
+// the database header. The context's collation and stop lists are referenced: they must outlive
+// the index, and a change of them calls for a rebuild of the key file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "database/index/field_index.h"
+#include "database/index/record_set_tree.h"
+#include "database/index/term_extractors.h"
+#include "database/record_set.h"
+#include "database/storage/text_key_tree.h"
+
+namespace qx {
+
+enum class TermIndexKind { Author, Journal, Title, Keyword };
+
+class TermIndex : public FieldIndex {
+public:
+    // The field list and extractor of the kind: authors (1, 7, 16, 30; each author), journals
+    // (10; the whole field), titles (4, 9, 11, 32; the whole field), keywords (45; each keyword).
+    TermIndex(TermIndexKind kind, const TermKeyContext& context);
+    // Any field list and extractor.
+    TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context);
+
+    TextKeyTree& Tree() { return m_tree; }
+    const TermKeyContext& Context() const { return m_context; }
+
+    // The set of a term key, named with its display text; an empty unnamed set when absent.
+    void LookupRecordSet(const std::string& key, RecordSet& result) { qx::LookupRecordSet(m_tree, key, result); }
+    // The key of the first term of text (plain text in one run), empty when it has none.
+    std::string TermKeyOf(const CStyledString& text) const;
+
+protected:
+    // Each term with a non-empty key: the record is added to its set, and when it was not a
+    // member yet, the set takes the term (when not empty) as its name.
+    void AddFieldText(int32_t number, const CStyledString& field) override;
+    // Each term with a non-empty key: the record leaves its set; the key goes with the last.
+    void RemoveFieldText(int32_t number, const CStyledString& field) override;
+
+private:
+    TermExtractor m_extractor;
+    TermKeyContext m_context;
+    TextKeyTree m_tree;
+};
+
+// Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
+// the position after the term. Stops at the end of the text, and when the extractor does not
+// move on.
+using TermVisitor = std::function<void(const std::string& key, const CStyledString& term, int end)>;
+void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                 const TermVisitor& visit);
+
+}  // namespace qx

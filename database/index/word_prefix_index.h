@@ -1,0 +1,42 @@
+// WordPrefixIndex: the word index. The first four folded characters of every word of the
+// author, title, journal and keyword fields are kept as keys with the set of records that have
+// such a word (sets unnamed). Searches use it for candidates, which they then test record by
+// record, so a lookup never leaves out a record that has the words.
+//
+// The index owns its tree; the database attaches it to its key file and stores its header.
+#pragma once
+
+#include <string>
+
+#include "database/index/field_index.h"
+#include "database/record_set.h"
+#include "database/storage/text_key_tree.h"
+
+namespace qx {
+
+class WordPrefixIndex : public FieldIndex {
+public:
+    // Fields 1, 4, 7, 9, 10, 11, 16, 30, 32 and 45.
+    WordPrefixIndex();
+
+    TextKeyTree& Tree() { return m_tree; }
+
+    // The records of allRecords that have, for every word of text, a word with the same
+    // prefix (allRecords itself when text has no word). Replaces result's members; result
+    // keeps allRecords' name.
+    void FindWords(const std::string& text, const RecordSet& allRecords, RecordSet& result);
+    // As FindWords, but when the text ends with a word (nothing after it), that word matches
+    // every prefix that begins with it ("bio" finds BIOL, BIOG, ...).
+    void FindWordsTruncated(const std::string& text, const RecordSet& allRecords, RecordSet& result);
+
+protected:
+    void AddFieldText(int32_t number, const CStyledString& field) override;
+    void RemoveFieldText(int32_t number, const CStyledString& field) override;
+
+private:
+    void Find(const std::string& text, bool truncated, const RecordSet& allRecords, RecordSet& result);
+
+    TextKeyTree m_tree;
+};
+
+}  // namespace qx
