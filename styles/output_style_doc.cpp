@@ -46,7 +46,7 @@ bool COutputStyleDoc::OnNewDocument()
         m_style.InitNewStyle(labels);
     } else {
         // Before the program has set the environment, the built-in field names stand in.
-        m_style.InitNewStyle([](int field) { return std::string(DefaultWorkformDefinition().GetFieldLabel(field)); });
+        m_style.InitNewStyle(TemplateTokenTable::LabelsOf(DefaultWorkformDefinition()));
     }
     return true;
 }

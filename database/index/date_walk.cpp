@@ -4,13 +4,22 @@ namespace qx {
 namespace {
 constexpr uint32_t kNotBeforeChrist = 0x80000000u;
 constexpr int kYearShift = 16;
-constexpr uint32_t kYearMask = 0x7FFF;
+constexpr uint32_t kLargestKeyYear = 0x7FFF;
+
+uint32_t KeyYear(const DatePart& part) { return part.year < kLargestKeyYear ? part.year : kLargestKeyYear; }
 }  // namespace
+
+uint32_t DateIndexKey(const DatePart& part)
+{
+    DatePart saturated = part;
+    saturated.year = static_cast<uint16_t>(KeyYear(part));
+    return PackDateKey(saturated, false);
+}
 
 uint64_t DateStartKeyLimit(const DatePart& q)
 {
     // Every key of q's year, whatever its letter and month, and every B.C. key.
-    return kNotBeforeChrist + ((static_cast<uint64_t>(q.year & kYearMask) + 1) << kYearShift);
+    return kNotBeforeChrist + ((static_cast<uint64_t>(KeyYear(q)) + 1) << kYearShift);
 }
 
 uint32_t DateEndKeyFloor(const DatePart& q)
@@ -18,7 +27,7 @@ uint32_t DateEndKeyFloor(const DatePart& q)
     // Any A.D. date is after a B.C. bound.
     if (q.era == kEraBC)
         return 0;
-    return kNotBeforeChrist | (static_cast<uint32_t>(q.year & kYearMask) << kYearShift);
+    return kNotBeforeChrist | (KeyYear(q) << kYearShift);
 }
 
 const DatePart& DateQueryUpperBound(const DateValue& query)

@@ -71,13 +71,13 @@ TEST_F(DateIndexTest, TextWithoutAYearIsNotIndexedAndRemovalEmptiesTheTrees)
 
 // The candidates of every operator hold every record that the operator's test accepts:
 // B.C. dates, ranges written backwards (their end part has no year), letters and months of
-// the boundary year and seasons included.
+// the boundary year, seasons and years too large for the key's 15 bits included.
 TEST_F(DateIndexTest, CandidatesNeverMissAnAcceptedRecord)
 {
     const char* dates[] = {"1990-1995", "1993",       "March 1993", "1993a",       "1993b",    "Spring 1994",
                            "Dec 1993",  "44 B.C.",    "100 B.C.",   "1995-1990",   "1998-",    "In Press",
                            "c1850",     "10",         "Winter 1992", "1999b",      "1992 Nov", "500 B.C.-44 B.C.",
-                           "1993c Feb", "2001-1999"};
+                           "1993c Feb", "2001-1999", "40000",    "1993-40000"};
     int32_t n = 0;
     for (const char* date : dates) {
         AddDate(n, n % 2 ? 20 : 12, date);
@@ -86,7 +86,8 @@ TEST_F(DateIndexTest, CandidatesNeverMissAnAcceptedRecord)
 
     const char* queries[] = {"1993",     "1992",      "1991",     "1994-1998", "March 1993", "1993a",
                              "1993b",    "50 B.C.",   "1990-1980", "In Press", "Dec 1993",   "10",
-                             "1 B.C.",   "Fall 1993", "2000",     "1993 Jan",  "1999-2001",  "300 B.C.-1 B.C."};
+                             "1 B.C.",   "Fall 1993", "2000",     "1993 Jan",  "1999-2001",  "300 B.C.-1 B.C.",
+                             "10000",    "33000",     "50000"};
     for (const char* queryText : queries) {
         const DateValue query(queryText);
         for (int32_t i = 0; i < n; ++i) {
