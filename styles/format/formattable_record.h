@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/styled_string.h"
 #include "styles/templates/template_codes.h"
@@ -19,6 +20,9 @@ public:
     virtual uint16_t GetWorkformId() const = 0;
     // The field a role code (author, title, date, author or title) prints for this record.
     virtual int ResolveFieldRole(TemplateCode role) const = 0;
+    // The label of field 1..45 in the record's workform; the built-in name unless the
+    // workform renames the field.
+    virtual std::string_view GetFieldLabel(int field) const;
 };
 
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "database/fields/author_name.h"
 #include "foundation/field_set.h"
 #include "foundation/styled_string.h"
 #include "styles/format/alternate_text.h"
@@ -65,6 +66,8 @@ struct FormatterState {
     ComposedTextSink* sink = nullptr;
     std::unique_ptr<PunctuationComposer> composer;
     int32_t atEntryStart = 1;
+    // The author list that opened the previous entry, compared for repeated authors.
+    std::unique_ptr<AuthorList> previousAuthors;
     int32_t leastAuthorCount = 0;
     int32_t yearSuffixIndex = 0;
     int32_t citationMode = 0;

@@ -1,0 +1,63 @@
+#include "styles/format/field_element_makers.h"
+
+#include <memory>
+
+#include "styles/format/date_format.h"
+#include "styles/format/name_format.h"
+#include "styles/format/page_format.h"
+
+namespace qx {
+
+namespace {
+
+bool IsAuthorField(int field) { return field == 1 || field == 7 || field == 16 || field == 30; }
+bool IsDateField(int field) { return field == 12 || field == 20 || field == 21; }
+constexpr int kPageNumbersField = 25;
+
+// The element of a date or page-number field; null for any other field.
+template <class Formats>
+std::unique_ptr<FieldElement> MakeDateOrPages(const Formats& formats, uint8_t field, CStyledString leading,
+                                              CStyledString trailing, const FormatRun& runFormat) {
+    if (IsDateField(field)) {
+        auto date = std::make_unique<DateElement>(field, std::move(leading), std::move(trailing), runFormat);
+        date->SetOptions(formats.DateFormat(field));
+        return date;
+    }
+    if (field == kPageNumbersField) {
+        auto pages = std::make_unique<PageNumbersElement>(std::move(leading), std::move(trailing), runFormat);
+        pages->SetOptions(formats.pageNumbers);
+        return pages;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SetFieldElementMakers(ElementOptions& options, const BibliographyEntryFormat& format) {
+    const auto formats = std::make_shared<const BibliographyEntryFormat>(format);
+    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
+                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+        if (IsAuthorField(field)) {
+            auto names = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
+            names->SetOptions(formats->AuthorFormat(field));
+            return names;
+        }
+        return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
+    };
+}
+
+void SetCitationFieldElementMakers(ElementOptions& options, const CitationFormat& format) {
+    const auto formats = std::make_shared<const CitationFormat>(format);
+    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
+                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+        if (IsAuthorField(field)) {
+            auto names =
+                std::make_unique<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat);
+            names->SetCitationOptions(formats->AuthorFormat(field));
+            return names;
+        }
+        return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
+    };
+}
+
+}  // namespace qx

@@ -1,0 +1,328 @@
+#include "styles/format/name_format.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/util/char_tables.h"
+#include "styles/format/compiled_template.h"
+#include "styles/format/formattable_record.h"
+#include "styles/format/text_case.h"
+
+namespace qx {
+
+namespace {
+
+// Capitals change letters only; the runs stay as they are.
+void RaiseLetters(CStyledString& text) {
+    for (char& c : text.Text()) c = CharToUpper(c);
+}
+
+// What follows the initials of a given name, by initials code 2 to 5.
+const char* InitialsEnd(int32_t initials) {
+    switch (initials) {
+    case kInitialsSpaced: return ". ";
+    case kInitialsDotted: return ".";
+    case kInitialsBlank: return " ";
+    default: return "";
+    }
+}
+
+bool AbbreviatesGivenNames(int32_t initials) { return initials >= kInitialsSpaced && initials <= kInitialsBare; }
+
+// A given name as initials with their ending; the name itself when it gives no initials.
+CStyledString GivenInitials(const CStyledString& name, bool periodsInside, const char* end) {
+    CStyledString initials = MakeInitials(name, periodsInside);
+    if (initials.IsEmpty()) return name;
+    initials.AppendText(end);
+    return initials;
+}
+
+CStyledString GivenNames(const AuthorName& name, int32_t initials) {
+    CStyledString given;
+    const bool periodsInside = initials >= kInitialsMiddle && initials <= kInitialsDotted;
+    if (AbbreviatesGivenNames(initials)) {
+        given += GivenInitials(name.firstName, periodsInside, InitialsEnd(initials));
+    } else if (!name.firstName.IsEmpty()) {
+        given += name.firstName;
+        given.AppendText(" ");
+    }
+    for (const CStyledString& other : name.otherNames) {
+        if (initials == kInitialsMiddle) {
+            given += GivenInitials(other, periodsInside, ". ");
+        } else if (AbbreviatesGivenNames(initials)) {
+            given += GivenInitials(other, periodsInside, InitialsEnd(initials));
+        } else {
+            given += other;
+            given.AppendText(" ");
+        }
+    }
+    given.TrimRight(" ");
+    return given;
+}
+
+PunctuationComposer& ComposerOf(FormatterState& state) { return *state.composer; }
+
+}  // namespace
+
+CStyledString MakeInitials(const CStyledString& name, bool periodsInside) {
+    const std::string& s = name.GetText();
+    if (s.size() == 3 && s[2] == '.') return name.Left(2);
+    if (s.size() < 2 || s.find('-') == std::string::npos) return name.Left(1);
+
+    CStyledString initials;
+    bool justTaken = false;
+    if (IsUpperCaseChar(s[0])) {
+        initials += name.Left(1);
+        justTaken = true;
+    }
+    size_t from = 0;
+    for (size_t hyphen = s.find('-'); hyphen != std::string::npos; hyphen = s.find('-', from)) {
+        const size_t next = hyphen + 1;
+        const bool upper = next < s.size() && IsUpperCaseChar(s[next]);
+        if (upper && (justTaken || !initials.IsEmpty())) {
+            if (periodsInside) initials.AppendText(".");
+            initials.AppendText("-");
+        }
+        if (upper) initials += name.Mid(static_cast<int>(next), 1);
+        justTaken = upper;
+        from = next + 1;
+        if (from >= s.size()) break;
+    }
+    return initials;
+}
+
+CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format) {
+    const CStyledString given = GivenNames(name, format.initials);
+    CStyledString last = name.lastName;
+    if (format.upperCase == kUpperLastName) RaiseLetters(last);
+
+    CStyledString out;
+    if (given.IsEmpty()) {
+        out = last;
+        out += name.suffix;
+    } else {
+        switch (format.order) {
+        case kGivenFirst:
+            out = given;
+            out.AppendText(" ");
+            out += last;
+            out += name.suffix;
+            break;
+        case kLastGiven:
+            out = last;
+            out.AppendText(" ");
+            out += given;
+            out += name.suffix;
+            break;
+        case kLastOnly:
+            out = last;
+            break;
+        default:
+            out = last;
+            out.AppendText(", ");
+            out += given;
+            out += name.suffix;
+            break;
+        }
+    }
+    if (format.upperCase == kUpperWholeName) RaiseLetters(out);
+    return out;
+}
+
+NamesElement::NamesElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat) {}
+
+void NamesElement::SetCommonOptions(const AuthorAbbreviation& abbreviation, const EmptyAuthorSubstitution& emptyAuthor,
+                                    const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
+                                    const AuthorTextPage& text) {
+    m_listAll = abbreviation.abbreviate ? 0 : 1;
+    // Counts are words in the file; a negative one can only come from a damaged style.
+    m_threshold = std::max(abbreviation.threshold, 0);
+    m_listFirst = std::max(abbreviation.listFirstCount, 0);
+    m_abbreviation = abbreviation.text;
+    m_singlePreceding = text.singlePreceding;
+    m_singleFollowing = text.singleFollowing;
+    m_multiplePreceding = text.multiplePreceding;
+    m_multipleFollowing = text.multipleFollowing;
+    m_twoAuthorSeparator = separators.twoAuthorSeparator;
+    m_separator = separators.separator;
+    m_lastSeparator = separators.lastSeparator;
+    m_first = {names.firstNameOrder, names.firstInitials, names.firstUpperCase};
+    m_others = {names.otherNameOrder, names.otherInitials, names.otherUpperCase};
+    m_emptyMode = emptyAuthor.mode;
+    m_emptyText = emptyAuthor.text;
+}
+
+void NamesElement::SetOptions(const AuthorFormatSheet& sheet) {
+    SetCommonOptions(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names,
+                     sheet.text);
+    m_repeatedMode = sheet.authorList.repeatedAuthorMode;
+    m_repeatedText = sheet.authorList.repeatedAuthorText;
+}
+
+void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, bool listAll, int32_t limit,
+                                    const CStyledString& separator, const CStyledString& abbreviation) const {
+    const auto& names = list.Names();
+    size_t count = names.size();
+    if (!listAll && limit >= 0 && static_cast<size_t>(limit) < count) count = static_cast<size_t>(limit);
+    for (size_t i = 0; i < count; ++i) {
+        const AuthorName& name = *names[i];
+        if (name.etAl) {
+            out += abbreviation;
+        } else if (name.corporate) {
+            out += name.lastName;
+        } else {
+            out += FormatPersonName(name, i == 0 ? m_first : m_others);
+        }
+        const size_t toCome = count - 1 - i;
+        if (toCome > 1) {
+            out += separator;
+        } else if (toCome == 1) {
+            if (!names[i + 1]->etAl) out += (listAll && count > 2) ? m_lastSeparator : separator;
+        } else if (!name.etAl && !listAll) {
+            out += abbreviation;
+        }
+    }
+}
+
+bool NamesElement::EmptyFieldIsSkipped(const FormattableRecord& record) const {
+    switch (m_emptyMode) {
+    case kEmptyMoveTitle: return record.GetFieldText(TitleFieldOfAuthorField(m_field)).IsEmpty();
+    case kEmptyText: return false;
+    default: return true;
+    }
+}
+
+bool NamesElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const {
+    const CStyledString& text = record.GetFieldText(m_field);
+    if (text.IsEmpty()) return EmptyFieldIsSkipped(record);
+    if (!state.previousAuthors || m_repeatedMode == kRepeatPrint || m_repeatedMode == kRepeatReplace) return false;
+    AuthorList list;
+    list.Parse(text);
+    return state.previousAuthors->IsEqual(list);
+}
+
+CStyledString NamesElement::EmptyFieldValue(FormatterState& state, const FormattableRecord& record) const {
+    if (m_emptyMode == kEmptyMoveTitle) return record.GetFieldText(TitleFieldOfAuthorField(m_field));
+    if (m_emptyMode == kEmptyNothing) return CStyledString();
+    // The title keeps its own place.
+    state.movedTitleField = kNoMovedTitle;
+    return m_emptyText;
+}
+
+void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& value) const {
+    PunctuationComposer& composer = ComposerOf(state);
+    state.FlushPendingOpenings();
+    composer.Write(m_leading);
+    const auto* title = dynamic_cast<const TitleElement*>(state.movedTitleElement);
+    if (m_emptyMode == kEmptyMoveTitle && title) {
+        ApplyTextCase(composer, value, title->GetTextCase(), &title->GetRunFormat());
+    } else {
+        composer.Write(value);
+    }
+    composer.Write(m_trailing);
+}
+
+void NamesElement::WriteNames(FormatterState& state, const AuthorList& list, int32_t n, int32_t limit) const {
+    PunctuationComposer& composer = ComposerOf(state);
+    state.FlushPendingOpenings();
+    composer.Write(m_leading);
+    const bool listAll = m_listAll != 0 || n < m_threshold || limit >= n;
+    CStyledString names;
+    if (n == 1) {
+        composer.Write(m_singlePreceding);
+        FormatAuthorList(names, list, listAll, limit, m_twoAuthorSeparator, m_abbreviation);
+        composer.WriteFormatted(names, &m_runFormat);
+        composer.Write(m_singleFollowing);
+    } else {
+        composer.Write(m_multiplePreceding);
+        FormatAuthorList(names, list, listAll, limit, n == 2 ? m_twoAuthorSeparator : m_separator, m_abbreviation);
+        composer.WriteFormatted(names, &m_runFormat);
+        composer.Write(m_multipleFollowing);
+    }
+    composer.Write(m_trailing);
+}
+
+void NamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
+    CStyledString value = record.GetFieldText(m_field);
+    const bool substituted = value.IsEmpty();
+    if (substituted) {
+        if (m_emptyMode == kEmptyNothing) return;
+        value = EmptyFieldValue(state, record);
+    }
+    value = SubstituteAlternateText(value, state.alternateTextsOn != 0, state.alternateTexts);
+    if (value.IsEmpty()) return;
+
+    if (substituted) {
+        WriteSubstitute(state, value);
+        state.atEntryStart = 0;
+        return;
+    }
+
+    auto list = std::make_unique<AuthorList>();
+    list->Parse(value);
+    const int32_t n = list->GetAuthorCount();
+    if (n == 0) return;
+    const int32_t limit = std::max(std::max(state.leastAuthorCount, 0), m_listFirst);
+
+    if (!m_listAll && n > m_threshold && limit <= 0) {
+        state.atEntryStart = 0;
+        return;
+    }
+    if (state.atEntryStart && state.previousAuthors && m_repeatedMode != kRepeatPrint &&
+        state.previousAuthors->IsEqual(*list)) {
+        if (m_repeatedMode == kRepeatReplace) {
+            PunctuationComposer& composer = ComposerOf(state);
+            state.FlushPendingOpenings();
+            composer.Write(m_leading);
+            composer.WriteFormatted(m_repeatedText, &m_runFormat);
+            composer.Write(m_trailing);
+        }
+        state.atEntryStart = 0;
+        return;
+    }
+
+    WriteNames(state, *list, n, limit);
+    // Only a list that opens its entry is compared with the next entry's.
+    if (state.atEntryStart) state.previousAuthors = std::move(list);
+    state.atEntryStart = 0;
+}
+
+void CitationNamesElement::SetCitationOptions(const CitationAuthorFormatSheet& sheet) {
+    SetCommonOptions(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names,
+                     sheet.text);
+}
+
+bool CitationNamesElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const {
+    return record.GetFieldText(m_field).IsEmpty() && EmptyFieldIsSkipped(record);
+}
+
+void CitationNamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
+    CStyledString value = record.GetFieldText(m_field);
+    const bool substituted = value.IsEmpty();
+    if (substituted) {
+        if (m_emptyMode == kEmptyNothing) return;
+        value = EmptyFieldValue(state, record);
+    }
+    value = SubstituteAlternateText(value, state.alternateTextsOn != 0, state.alternateTexts);
+    if (value.IsEmpty() || state.hideAuthor) return;
+
+    if (substituted) {
+        // Citations never move a title, so the value prints as a template text.
+        PunctuationComposer& composer = ComposerOf(state);
+        state.FlushPendingOpenings();
+        composer.Write(m_leading);
+        composer.Write(value);
+        composer.Write(m_trailing);
+        return;
+    }
+
+    AuthorList list;
+    list.Parse(value);
+    const auto n = static_cast<int32_t>(std::min<size_t>(list.Names().size(), AuthorList::kEtAlCount));
+    if (n == 0) return;
+    if (!m_listAll && n > m_threshold && m_listFirst <= 0) return;
+    WriteNames(state, list, n, m_listFirst);
+}
+
+}  // namespace qx
