@@ -12,7 +12,8 @@ namespace qx {
 
 namespace {
 
-// Capitals change letters only; the runs stay as they are.
+// Capitals change letters only; the runs stay as they are. The blank and comma that join the
+// parts of a name are plain, whatever format the parts have.
 void RaiseLetters(CStyledString& text) {
     for (char& c : text.Text()) c = CharToUpper(c);
 }
@@ -104,13 +105,13 @@ CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat&
         switch (format.order) {
         case kGivenFirst:
             out = given;
-            out.AppendText(" ");
+            out += CStyledString(" ");
             out += last;
             out += name.suffix;
             break;
         case kLastGiven:
             out = last;
-            out.AppendText(" ");
+            out += CStyledString(" ");
             out += given;
             out += name.suffix;
             break;
@@ -119,7 +120,7 @@ CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat&
             break;
         default:
             out = last;
-            out.AppendText(", ");
+            out += CStyledString(", ");
             out += given;
             out += name.suffix;
             break;
