@@ -1,5 +1,6 @@
 #include "styles/format/field_element_makers.h"
 
+#include <array>
 #include <memory>
 
 #include "styles/format/date_format.h"
@@ -31,16 +32,25 @@ std::unique_ptr<FieldElement> MakeDateOrPages(const Formats& formats, uint8_t fi
     return nullptr;
 }
 
+// The name options of the four author fields, made once for every element of a format set.
+template <class Formats>
+std::array<std::shared_ptr<const NameListOptions>, 4> NameOptionsOf(const Formats& formats) {
+    std::array<std::shared_ptr<const NameListOptions>, 4> options;
+    for (size_t i = 0; i < options.size(); ++i) options[i] = std::make_shared<const NameListOptions>(formats.authors[i]);
+    return options;
+}
+
 }  // namespace
 
 void SetFieldElementMakers(ElementOptions& options, const BibliographyEntryFormat& format) {
     const auto formats = std::make_shared<const BibliographyEntryFormat>(format);
-    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
-                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+    const auto names = NameOptionsOf(format);
+    options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
+                                                   const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
         if (IsAuthorField(field)) {
-            auto names = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-            names->SetOptions(formats->AuthorFormat(field));
-            return names;
+            auto element = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
+            element->SetOptions(names[BibliographyEntryFormat::AuthorIndex(field)]);
+            return element;
         }
         return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
     };
@@ -48,13 +58,14 @@ void SetFieldElementMakers(ElementOptions& options, const BibliographyEntryForma
 
 void SetCitationFieldElementMakers(ElementOptions& options, const CitationFormat& format) {
     const auto formats = std::make_shared<const CitationFormat>(format);
-    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
-                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+    const auto names = NameOptionsOf(format);
+    options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
+                                                   const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
         if (IsAuthorField(field)) {
-            auto names =
+            auto element =
                 std::make_unique<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-            names->SetCitationOptions(formats->AuthorFormat(field));
-            return names;
+            element->SetOptions(names[CitationFormat::AuthorIndex(field)]);
+            return element;
         }
         return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
     };

@@ -63,6 +63,11 @@ CStyledString GivenNames(const AuthorName& name, int32_t initials) {
 
 PunctuationComposer& ComposerOf(FormatterState& state) { return *state.composer; }
 
+const std::shared_ptr<const NameListOptions>& DefaultOptions() {
+    static const auto options = std::make_shared<const NameListOptions>(AuthorFormatSheet());
+    return options;
+}
+
 }  // namespace
 
 CStyledString MakeInitials(const CStyledString& name, bool periodsInside) {
@@ -131,38 +136,44 @@ CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat&
 }
 
 NamesElement::NamesElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : FieldElement(field, std::move(leading), std::move(trailing), runFormat) {}
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat), m_options(DefaultOptions()) {}
 
-void NamesElement::SetCommonOptions(const AuthorAbbreviation& abbreviation, const EmptyAuthorSubstitution& emptyAuthor,
-                                    const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
-                                    const AuthorTextPage& text) {
-    m_listAll = abbreviation.abbreviate ? 0 : 1;
+NameListOptions::NameListOptions(const AuthorFormatSheet& sheet) {
+    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names, sheet.text);
+    repeatedMode = sheet.authorList.repeatedAuthorMode;
+    repeatedText = sheet.authorList.repeatedAuthorText;
+}
+
+NameListOptions::NameListOptions(const CitationAuthorFormatSheet& sheet) {
+    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names, sheet.text);
+}
+
+void NameListOptions::SetCommon(const AuthorAbbreviation& abbreviationPage, const EmptyAuthorSubstitution& emptyAuthor,
+                                const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
+                                const AuthorTextPage& text) {
+    listAll = abbreviationPage.abbreviate ? 0 : 1;
     // Counts are words in the file; a negative one can only come from a damaged style.
-    m_threshold = std::max(abbreviation.threshold, 0);
-    m_listFirst = std::max(abbreviation.listFirstCount, 0);
-    m_abbreviation = abbreviation.text;
-    m_singlePreceding = text.singlePreceding;
-    m_singleFollowing = text.singleFollowing;
-    m_multiplePreceding = text.multiplePreceding;
-    m_multipleFollowing = text.multipleFollowing;
-    m_twoAuthorSeparator = separators.twoAuthorSeparator;
-    m_separator = separators.separator;
-    m_lastSeparator = separators.lastSeparator;
-    m_first = {names.firstNameOrder, names.firstInitials, names.firstUpperCase};
-    m_others = {names.otherNameOrder, names.otherInitials, names.otherUpperCase};
-    m_emptyMode = emptyAuthor.mode;
-    m_emptyText = emptyAuthor.text;
+    threshold = std::max(abbreviationPage.threshold, 0);
+    listFirst = std::max(abbreviationPage.listFirstCount, 0);
+    abbreviation = abbreviationPage.text;
+    singlePreceding = text.singlePreceding;
+    singleFollowing = text.singleFollowing;
+    multiplePreceding = text.multiplePreceding;
+    multipleFollowing = text.multipleFollowing;
+    twoAuthorSeparator = separators.twoAuthorSeparator;
+    separator = separators.separator;
+    lastSeparator = separators.lastSeparator;
+    first = {names.firstNameOrder, names.firstInitials, names.firstUpperCase};
+    others = {names.otherNameOrder, names.otherInitials, names.otherUpperCase};
+    emptyMode = emptyAuthor.mode;
+    emptyText = emptyAuthor.text;
 }
 
-void NamesElement::SetOptions(const AuthorFormatSheet& sheet) {
-    SetCommonOptions(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names,
-                     sheet.text);
-    m_repeatedMode = sheet.authorList.repeatedAuthorMode;
-    m_repeatedText = sheet.authorList.repeatedAuthorText;
-}
+void NamesElement::SetOptions(const AuthorFormatSheet& sheet) { m_options = std::make_shared<NameListOptions>(sheet); }
 
 void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, bool listAll, int32_t limit,
                                     const CStyledString& separator, const CStyledString& abbreviation) const {
+    const NameListOptions& o = Options();
     const auto& names = list.Names();
     size_t count = names.size();
     if (!listAll && limit >= 0 && static_cast<size_t>(limit) < count) count = static_cast<size_t>(limit);
@@ -173,13 +184,13 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
         } else if (name.corporate) {
             out += name.lastName;
         } else {
-            out += FormatPersonName(name, i == 0 ? m_first : m_others);
+            out += FormatPersonName(name, i == 0 ? o.first : o.others);
         }
         const size_t toCome = count - 1 - i;
         if (toCome > 1) {
             out += separator;
         } else if (toCome == 1) {
-            if (!names[i + 1]->etAl) out += (listAll && count > 2) ? m_lastSeparator : separator;
+            if (!names[i + 1]->etAl) out += (listAll && count > 2) ? o.lastSeparator : separator;
         } else if (!name.etAl && !listAll) {
             out += abbreviation;
         }
@@ -187,7 +198,7 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
 }
 
 bool NamesElement::EmptyFieldIsSkipped(const FormattableRecord& record) const {
-    switch (m_emptyMode) {
+    switch (Options().emptyMode) {
     case kEmptyMoveTitle: return record.GetFieldText(TitleFieldOfAuthorField(m_field)).IsEmpty();
     case kEmptyText: return false;
     default: return true;
@@ -195,20 +206,32 @@ bool NamesElement::EmptyFieldIsSkipped(const FormattableRecord& record) const {
 }
 
 bool NamesElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const {
+    const NameListOptions& o = Options();
     const CStyledString& text = record.GetFieldText(m_field);
     if (text.IsEmpty()) return EmptyFieldIsSkipped(record);
-    if (!state.previousAuthors || m_repeatedMode == kRepeatPrint || m_repeatedMode == kRepeatReplace) return false;
+    if (!state.previousAuthors || o.repeatedMode == kRepeatPrint || o.repeatedMode == kRepeatReplace) return false;
     AuthorList list;
     list.Parse(text);
     return state.previousAuthors->IsEqual(list);
 }
 
-CStyledString NamesElement::EmptyFieldValue(FormatterState& state, const FormattableRecord& record) const {
-    if (m_emptyMode == kEmptyMoveTitle) return record.GetFieldText(TitleFieldOfAuthorField(m_field));
-    if (m_emptyMode == kEmptyNothing) return CStyledString();
-    // The title keeps its own place.
-    state.movedTitleField = kNoMovedTitle;
-    return m_emptyText;
+CStyledString NamesElement::ValueToPrint(FormatterState& state, const FormattableRecord& record,
+                                         bool& substituted) const {
+    const CStyledString& field = record.GetFieldText(m_field);
+    substituted = field.IsEmpty();
+    const bool alternates = state.alternateTextsOn != 0;
+    if (!substituted) return SubstituteAlternateText(field, alternates, state.alternateTexts);
+    switch (Options().emptyMode) {
+    case kEmptyNothing:
+        return CStyledString();
+    case kEmptyMoveTitle:
+        return SubstituteAlternateText(record.GetFieldText(TitleFieldOfAuthorField(m_field)), alternates,
+                                       state.alternateTexts);
+    default:
+        // The title keeps its own place.
+        state.movedTitleField = kNoMovedTitle;
+        return SubstituteAlternateText(Options().emptyText, alternates, state.alternateTexts);
+    }
 }
 
 void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& value) const {
@@ -216,7 +239,7 @@ void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& v
     state.FlushPendingOpenings();
     composer.Write(m_leading);
     const auto* title = dynamic_cast<const TitleElement*>(state.movedTitleElement);
-    if (m_emptyMode == kEmptyMoveTitle && title) {
+    if (Options().emptyMode == kEmptyMoveTitle && title) {
         ApplyTextCase(composer, value, title->GetTextCase(), &title->GetRunFormat());
     } else {
         composer.Write(value);
@@ -225,33 +248,30 @@ void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& v
 }
 
 void NamesElement::WriteNames(FormatterState& state, const AuthorList& list, int32_t n, int32_t limit) const {
+    const NameListOptions& o = Options();
     PunctuationComposer& composer = ComposerOf(state);
     state.FlushPendingOpenings();
     composer.Write(m_leading);
-    const bool listAll = m_listAll != 0 || n < m_threshold || limit >= n;
+    const bool listAll = o.listAll != 0 || n < o.threshold || limit >= n;
     CStyledString names;
     if (n == 1) {
-        composer.Write(m_singlePreceding);
-        FormatAuthorList(names, list, listAll, limit, m_twoAuthorSeparator, m_abbreviation);
+        composer.Write(o.singlePreceding);
+        FormatAuthorList(names, list, listAll, limit, o.twoAuthorSeparator, o.abbreviation);
         composer.WriteFormatted(names, &m_runFormat);
-        composer.Write(m_singleFollowing);
+        composer.Write(o.singleFollowing);
     } else {
-        composer.Write(m_multiplePreceding);
-        FormatAuthorList(names, list, listAll, limit, n == 2 ? m_twoAuthorSeparator : m_separator, m_abbreviation);
+        composer.Write(o.multiplePreceding);
+        FormatAuthorList(names, list, listAll, limit, n == 2 ? o.twoAuthorSeparator : o.separator, o.abbreviation);
         composer.WriteFormatted(names, &m_runFormat);
-        composer.Write(m_multipleFollowing);
+        composer.Write(o.multipleFollowing);
     }
     composer.Write(m_trailing);
 }
 
 void NamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    CStyledString value = record.GetFieldText(m_field);
-    const bool substituted = value.IsEmpty();
-    if (substituted) {
-        if (m_emptyMode == kEmptyNothing) return;
-        value = EmptyFieldValue(state, record);
-    }
-    value = SubstituteAlternateText(value, state.alternateTextsOn != 0, state.alternateTexts);
+    const NameListOptions& o = Options();
+    bool substituted = false;
+    const CStyledString value = ValueToPrint(state, record, substituted);
     if (value.IsEmpty()) return;
 
     if (substituted) {
@@ -264,19 +284,19 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
     list->Parse(value);
     const int32_t n = list->GetAuthorCount();
     if (n == 0) return;
-    const int32_t limit = std::max(std::max(state.leastAuthorCount, 0), m_listFirst);
+    const int32_t limit = std::max(std::max(state.leastAuthorCount, 0), o.listFirst);
 
-    if (!m_listAll && n > m_threshold && limit <= 0) {
+    if (!o.listAll && n > o.threshold && limit <= 0) {
         state.atEntryStart = 0;
         return;
     }
-    if (state.atEntryStart && state.previousAuthors && m_repeatedMode != kRepeatPrint &&
+    if (state.atEntryStart && state.previousAuthors && o.repeatedMode != kRepeatPrint &&
         state.previousAuthors->IsEqual(*list)) {
-        if (m_repeatedMode == kRepeatReplace) {
+        if (o.repeatedMode == kRepeatReplace) {
             PunctuationComposer& composer = ComposerOf(state);
             state.FlushPendingOpenings();
             composer.Write(m_leading);
-            composer.WriteFormatted(m_repeatedText, &m_runFormat);
+            composer.WriteFormatted(o.repeatedText, &m_runFormat);
             composer.Write(m_trailing);
         }
         state.atEntryStart = 0;
@@ -290,8 +310,7 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
 }
 
 void CitationNamesElement::SetCitationOptions(const CitationAuthorFormatSheet& sheet) {
-    SetCommonOptions(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names,
-                     sheet.text);
+    m_options = std::make_shared<NameListOptions>(sheet);
 }
 
 bool CitationNamesElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const {
@@ -299,22 +318,14 @@ bool CitationNamesElement::IsEmpty(const FormattableRecord& record, const Format
 }
 
 void CitationNamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    CStyledString value = record.GetFieldText(m_field);
-    const bool substituted = value.IsEmpty();
-    if (substituted) {
-        if (m_emptyMode == kEmptyNothing) return;
-        value = EmptyFieldValue(state, record);
-    }
-    value = SubstituteAlternateText(value, state.alternateTextsOn != 0, state.alternateTexts);
+    const NameListOptions& o = Options();
+    bool substituted = false;
+    const CStyledString value = ValueToPrint(state, record, substituted);
     if (value.IsEmpty() || state.hideAuthor) return;
 
     if (substituted) {
-        // Citations never move a title, so the value prints as a template text.
-        PunctuationComposer& composer = ComposerOf(state);
-        state.FlushPendingOpenings();
-        composer.Write(m_leading);
-        composer.Write(value);
-        composer.Write(m_trailing);
+        // Citations never move a title (the state has no moved title element for them).
+        WriteSubstitute(state, value);
         return;
     }
 
@@ -322,8 +333,8 @@ void CitationNamesElement::Format(FormatterState& state, const FormattableRecord
     list.Parse(value);
     const auto n = static_cast<int32_t>(std::min<size_t>(list.Names().size(), AuthorList::kEtAlCount));
     if (n == 0) return;
-    if (!m_listAll && n > m_threshold && m_listFirst <= 0) return;
-    WriteNames(state, list, n, m_listFirst);
+    if (!o.listAll && n > o.threshold && o.listFirst <= 0) return;
+    WriteNames(state, list, n, o.listFirst);
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "database/fields/author_name.h"
 #include "styles/format/format_elements.h"
@@ -46,12 +47,44 @@ CStyledString MakeInitials(const CStyledString& name, bool periodsInside);
 // it. Corporate names and the et-al marker are not persons; callers print those themselves.
 CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format);
 
+// The options of an author field's format, in the element's terms. Elements made from one
+// format share one copy.
+struct NameListOptions {
+    NameListOptions() = default;
+    explicit NameListOptions(const AuthorFormatSheet& sheet);
+    explicit NameListOptions(const CitationAuthorFormatSheet& sheet);
+
+    int32_t listAll = 1;  // the sheet's abbreviate option off
+    int32_t threshold = 4;
+    int32_t listFirst = 1;
+    CStyledString abbreviation;
+    CStyledString singlePreceding;
+    CStyledString singleFollowing;
+    CStyledString multiplePreceding;
+    CStyledString multipleFollowing;
+    CStyledString twoAuthorSeparator;
+    CStyledString separator;
+    CStyledString lastSeparator;
+    NamePositionFormat first;
+    NamePositionFormat others;
+    int32_t repeatedMode = kRepeatPrint;  // never set for citations
+    CStyledString repeatedText;
+    int32_t emptyMode = kEmptyNothing;
+    CStyledString emptyText;
+
+private:
+    void SetCommon(const AuthorAbbreviation& abbreviation, const EmptyAuthorSubstitution& emptyAuthor,
+                   const AuthorSeparatorsPage& separators, const AuthorNamesPage& names, const AuthorTextPage& text);
+};
+
 class NamesElement : public FieldElement {
 public:
     NamesElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
     void SetOptions(const AuthorFormatSheet& sheet);
+    // Options made once for many elements; never null.
+    void SetOptions(std::shared_ptr<const NameListOptions> options) { m_options = std::move(options); }
 
     // Skipped, texts included, when the field is empty and nothing stands in for it, or when the
     // list repeats the previous entry's and repeated lists are suppressed.
@@ -64,34 +97,18 @@ public:
                           const CStyledString& separator, const CStyledString& abbreviation) const;
 
 protected:
-    void SetCommonOptions(const AuthorAbbreviation& abbreviation, const EmptyAuthorSubstitution& emptyAuthor,
-                          const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
-                          const AuthorTextPage& text);
-    // The text standing in for an empty field, or nothing (empty) for mode 0.
-    CStyledString EmptyFieldValue(FormatterState& state, const FormattableRecord& record) const;
+    // The field text through the alternate texts, or, for an empty field (`substituted`), what
+    // stands in for it: nothing, the corresponding title or the empty-author text.
+    CStyledString ValueToPrint(FormatterState& state, const FormattableRecord& record, bool& substituted) const;
     // Prints a value that stands in for the names with the element's texts around it.
     void WriteSubstitute(FormatterState& state, const CStyledString& value) const;
     // Prints the list of n authors (n as the caller counts them) with the limit.
     void WriteNames(FormatterState& state, const AuthorList& list, int32_t n, int32_t limit) const;
     bool EmptyFieldIsSkipped(const FormattableRecord& record) const;
 
-    int32_t m_listAll = 1;
-    int32_t m_threshold = 4;
-    int32_t m_listFirst = 1;
-    CStyledString m_abbreviation;
-    CStyledString m_singlePreceding;
-    CStyledString m_singleFollowing;
-    CStyledString m_multiplePreceding;
-    CStyledString m_multipleFollowing;
-    CStyledString m_twoAuthorSeparator;
-    CStyledString m_separator;
-    CStyledString m_lastSeparator;
-    NamePositionFormat m_first;
-    NamePositionFormat m_others;
-    int32_t m_repeatedMode = kRepeatPrint;
-    CStyledString m_repeatedText;
-    int32_t m_emptyMode = kEmptyNothing;
-    CStyledString m_emptyText;
+    const NameListOptions& Options() const { return *m_options; }
+
+    std::shared_ptr<const NameListOptions> m_options;
 };
 
 // The citation form: no repeated-author rule, the list-first count alone limits the list, an

@@ -1,0 +1,164 @@
+// Formatting 10,000 generated references as bibliography entries through the default output
+// style (the "<Default>" template of a new style with its default field formats) into a plain
+// text file and into an RTF file, both in memory. Each record is compiled from the style's
+// parsed template, as the formatter does per record, and printed through the punctuation
+// composer into the output writer. Target: under 0.2 s per 10,000 entries on one core.
+//
+// Field mapping of a generated reference: authors 1 (joined by "//"), editors 16, title 4,
+// journal or book title 9 (the default template has no journal token), place 18, publisher
+// 19, month and year 20, volume 22, issue 24, pages 25, keywords 45.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/refgen/reference_generator.h"
+#include "output/composer_sink_adapter.h"
+#include "output/rtf_output_writer.h"
+#include "output/text_output_writer.h"
+#include "platform/file.h"
+#include "styles/format/compiled_template.h"
+#include "styles/format/field_element_makers.h"
+#include "styles/output_style.h"
+#include "styles/templates/template_parser.h"
+#include "tests/styles/default_labels.h"
+#include "tests/styles/fake_formattable_record.h"
+
+namespace {
+
+using namespace qx;
+
+constexpr size_t kRecordCount = 10000;
+constexpr uint64_t kSeed = 20261214;
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+    std::string joined;
+    for (const std::string& item : items) {
+        if (!joined.empty()) joined += separator;
+        joined += item;
+    }
+    return joined;
+}
+
+test::FakeFormattableRecord RecordOf(const bench::GeneratedReference& ref) {
+    std::map<int, CStyledString> fields;
+    const auto set = [&](int field, const std::string& text) {
+        if (!text.empty()) fields[field] = CStyledString(text);
+    };
+    set(1, Joined(ref.authors, "//"));
+    set(16, Joined(ref.editors, "//"));
+    set(4, ref.title);
+    set(9, ref.container);
+    set(18, ref.place);
+    set(19, ref.publisher);
+    set(20, ref.month.empty() ? ref.year : ref.month + " " + ref.year);
+    set(22, ref.volume);
+    set(24, ref.issue);
+    set(25, ref.pages);
+    set(45, Joined(ref.keywords, "//"));
+    return test::FakeFormattableRecord(std::move(fields), CStyledString(std::to_string(ref.id)));
+}
+
+const std::vector<test::FakeFormattableRecord>& Records() {
+    static const auto records = [] {
+        std::vector<test::FakeFormattableRecord> out;
+        bench::ReferenceGenerator generator(kSeed);
+        for (const bench::GeneratedReference& ref : generator.Generate(kRecordCount)) out.push_back(RecordOf(ref));
+        return out;
+    }();
+    return records;
+}
+
+// The default style's one entry format, parsed once, with the element options of its field
+// formats.
+struct DefaultStyleEntry {
+    DefaultStyleEntry() {
+        OutputStyle style;
+        style.InitNewStyle(test::DefaultLabel);
+        BibliographyEntryFormat format;
+        style.LoadEntryFormat(kDefaultReferenceType, format);
+        text = format.templateText;
+        TemplateTokenTable table;
+        table.BuildStoredTable();
+        ParseTemplate(table, text.GetText(), parsed);
+        for (int i = 0; i < 4; ++i) options.titleCase[i] = static_cast<uint8_t>(format.titles[static_cast<size_t>(i)].titleCase);
+        options.journalCase = static_cast<uint8_t>(format.journal.titleCase);
+        options.keywordSeparator = format.keywords.separator;
+        SetFieldElementMakers(options, format);
+    }
+
+    CStyledString text;
+    TemplateElementList parsed;
+    ElementOptions options;
+};
+
+// Formats every record into the writer; answers the bytes written (and, when asked, the text).
+size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr) {
+    static const DefaultStyleEntry entry;
+    CMemFile file;
+    writer.AttachFile(&file);
+    writer.BeginOutput();
+    writer.m_currentParagraph = writer.m_pageFormat.defaultParagraph;
+    writer.BeginBody();
+    {
+        ComposerSinkAdapter adapter(writer);
+        FormatterState state;
+        state.sink = &adapter;
+        state.composer = std::make_unique<PunctuationComposer>(&adapter);
+        state.entryNumbering.Set(true, EntryNumbering::kLeft, CStyledString(""), CStyledString("."));
+        for (const test::FakeFormattableRecord& record : Records()) {
+            const auto compiled = CompileTemplate(entry.text, entry.parsed, entry.options, record);
+            FormatEntry(state, *compiled, record);
+        }
+    }
+    writer.EndBody();
+    writer.EndOutput();
+    if (output) output->assign(file.Bytes().begin(), file.Bytes().end());
+    return file.Bytes().size();
+}
+
+void BM_FormatText(benchmark::State& state) {
+    Records();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TextOutputWriter writer;
+        bytes = FormatAll(writer);
+    }
+    state.counters["entries"] = static_cast<double>(kRecordCount);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_FormatRtf(benchmark::State& state) {
+    Records();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        RtfOutputWriter writer;
+        bytes = FormatAll(writer);
+    }
+    state.counters["entries"] = static_cast<double>(kRecordCount);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FormatRtf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // What is being formatted: the first entries of the text output.
+    TextOutputWriter writer;
+    std::string text;
+    FormatAll(writer, &text);
+    size_t end = 0;
+    for (int line = 0; line < 4 && end != std::string::npos; ++line) end = text.find('\n', end + 1);
+    std::printf("First entries:\n%s\n", text.substr(0, end).c_str());
+    return 0;
+}
