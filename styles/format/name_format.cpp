@@ -14,8 +14,9 @@ namespace {
 
 // Capitals change letters only; the runs stay as they are. The blank and comma that join the
 // parts of a name are plain, whatever format the parts have.
-void RaiseLetters(CStyledString& text) {
-    for (char& c : text.Text()) c = CharToUpper(c);
+void RaiseLetters(CStyledString& text, int from) {
+    std::string& bytes = text.Text();
+    for (size_t i = static_cast<size_t>(from); i < bytes.size(); ++i) bytes[i] = CharToUpper(bytes[i]);
 }
 
 // What follows the initials of a given name, by initials code 2 to 5.
@@ -97,41 +98,50 @@ CStyledString MakeInitials(const CStyledString& name, bool periodsInside) {
     return initials;
 }
 
-CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format) {
+void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePositionFormat& format) {
+    static const CStyledString blank(" ");
+    static const CStyledString comma(", ");
+    const int start = out.GetLength();
+    const auto appendLast = [&] {
+        const int from = out.GetLength();
+        out += name.lastName;
+        if (format.upperCase == kUpperLastName) RaiseLetters(out, from);
+    };
     const CStyledString given = GivenNames(name, format.initials);
-    CStyledString last = name.lastName;
-    if (format.upperCase == kUpperLastName) RaiseLetters(last);
-
-    CStyledString out;
     if (given.IsEmpty()) {
-        out = last;
+        appendLast();
         out += name.suffix;
     } else {
         switch (format.order) {
         case kGivenFirst:
-            out = given;
-            out += CStyledString(" ");
-            out += last;
+            out += given;
+            out += blank;
+            appendLast();
             out += name.suffix;
             break;
         case kLastGiven:
-            out = last;
-            out += CStyledString(" ");
+            appendLast();
+            out += blank;
             out += given;
             out += name.suffix;
             break;
         case kLastOnly:
-            out = last;
+            appendLast();
             break;
         default:
-            out = last;
-            out += CStyledString(", ");
+            appendLast();
+            out += comma;
             out += given;
             out += name.suffix;
             break;
         }
     }
-    if (format.upperCase == kUpperWholeName) RaiseLetters(out);
+    if (format.upperCase == kUpperWholeName) RaiseLetters(out, start);
+}
+
+CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format) {
+    CStyledString out;
+    AppendPersonName(out, name, format);
     return out;
 }
 
@@ -184,7 +194,7 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
         } else if (name.corporate) {
             out += name.lastName;
         } else {
-            out += FormatPersonName(name, i == 0 ? o.first : o.others);
+            AppendPersonName(out, name, i == 0 ? o.first : o.others);
         }
         const size_t toCome = count - 1 - i;
         if (toCome > 1) {

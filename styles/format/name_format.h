@@ -46,6 +46,8 @@ CStyledString MakeInitials(const CStyledString& name, bool periodsInside);
 // One person's name in the position's order, initials and capitals, its suffix right after
 // it. Corporate names and the et-al marker are not persons; callers print those themselves.
 CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format);
+// The same, appended to `out`.
+void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePositionFormat& format);
 
 // The options of an author field's format, in the element's terms. Elements made from one
 // format share one copy.
