@@ -121,30 +121,20 @@ size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr) {
     return file.Bytes().size();
 }
 
-void BM_FormatText(benchmark::State& state) {
+template <class Writer>
+void BM_Format(benchmark::State& state) {
     Records();
     size_t bytes = 0;
     for (auto _ : state) {
-        TextOutputWriter writer;
+        Writer writer;
         bytes = FormatAll(writer);
     }
     state.counters["entries"] = static_cast<double>(kRecordCount);
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_FormatRtf(benchmark::State& state) {
-    Records();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        RtfOutputWriter writer;
-        bytes = FormatAll(writer);
-    }
-    state.counters["entries"] = static_cast<double>(kRecordCount);
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-
-BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FormatRtf)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Format<TextOutputWriter>)->Name("FormatText")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Format<RtfOutputWriter>)->Name("FormatRtf")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -40,35 +40,30 @@ std::array<std::shared_ptr<const NameListOptions>, 4> NameOptionsOf(const Format
     return options;
 }
 
-}  // namespace
-
-void SetFieldElementMakers(ElementOptions& options, const BibliographyEntryFormat& format) {
-    const auto formats = std::make_shared<const BibliographyEntryFormat>(format);
+// The maker of a format set: author fields print through `NamesKind`.
+template <class NamesKind, class Formats>
+void SetMakers(ElementOptions& options, const Formats& format) {
+    const auto formats = std::make_shared<const Formats>(format);
     const auto names = NameOptionsOf(format);
     options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
                                                    const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
         if (IsAuthorField(field)) {
-            auto element = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-            element->SetOptions(names[BibliographyEntryFormat::AuthorIndex(field)]);
+            auto element = std::make_unique<NamesKind>(field, std::move(leading), std::move(trailing), runFormat);
+            element->SetOptions(names[Formats::AuthorIndex(field)]);
             return element;
         }
         return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
     };
 }
 
+}  // namespace
+
+void SetFieldElementMakers(ElementOptions& options, const BibliographyEntryFormat& format) {
+    SetMakers<NamesElement>(options, format);
+}
+
 void SetCitationFieldElementMakers(ElementOptions& options, const CitationFormat& format) {
-    const auto formats = std::make_shared<const CitationFormat>(format);
-    const auto names = NameOptionsOf(format);
-    options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
-                                                   const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
-        if (IsAuthorField(field)) {
-            auto element =
-                std::make_unique<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-            element->SetOptions(names[CitationFormat::AuthorIndex(field)]);
-            return element;
-        }
-        return MakeDateOrPages(*formats, field, std::move(leading), std::move(trailing), runFormat);
-    };
+    SetMakers<CitationNamesElement>(options, format);
 }
 
 }  // namespace qx

@@ -31,6 +31,11 @@ void YearOnly(DateFormatPage& page) {
     page.yearFormat = kYearFourDigits;
 }
 
+void TwoDigitYear(DateFormatPage& page) {
+    YearOnly(page);
+    page.yearFormat = kYearTwoDigits;
+}
+
 void MonthYear(DateFormatPage& page) {
     Components(page, kComponentMonth, " ", kComponentYear, "", kComponentNone);
     page.monthFormat = kMonthFull;
@@ -78,27 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "March 5, 1999", "03/05/99"},
         DateCase{"two digits only in the 1900s",
-                 [](DateFormatPage& p) {
-                     YearOnly(p);
-                     p.yearFormat = kYearTwoDigits;
-                 },
+                 TwoDigitYear,
                  "2001", "2001"},
         DateCase{"unknown last digit", YearOnly, "199?", "199?"},
         DateCase{"unknown last digit forces the full year",
-                 [](DateFormatPage& p) {
-                     YearOnly(p);
-                     p.yearFormat = kYearTwoDigits;
-                 },
+                 TwoDigitYear,
                  "199?", "199?"},
         DateCase{"uncertain year", YearOnly, "1999?", "1999?"},
         DateCase{"year suffix", YearOnly, "1999", "1999b", 2},
         DateCase{"year suffix past z", YearOnly, "1999", "1999a1", 27},
         DateCase{"letter typed after the year", YearOnly, "1999a", "1999a"},
         DateCase{"era",
-                 [](DateFormatPage& p) {
-                     YearOnly(p);
-                     p.yearFormat = kYearTwoDigits;
-                 },
+                 TwoDigitYear,
                  "44 B.C.", "44 B.C."},
         DateCase{"season", MonthYear, "Spring 1999", "Spring 1999"},
         DateCase{"roman numerals",
@@ -125,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateElementTest, ReprintStatus) {
     BibliographyEntryFormat format;
-    YearOnly(format.DateFormat(12));
-    format.DateFormat(12).yearFormat = kYearTwoDigits;
+    TwoDigitYear(format.DateFormat(12));
     MonthYear(format.DateFormat(20));
     test::EntryFixture fixture;
     SetFieldElementMakers(fixture.options, format);
