@@ -64,14 +64,17 @@ TEST(PageFormatTest, Splitting) {
 }
 
 TEST(PageFormatTest, LongItemKeepsItsSuffix) {
-    const std::string tail(300, 'x');
+    std::string text = "12-14 ";
+    text.append(300, 'x');
     PageNumberItem item;
-    item.Parse(CStyledString("12-14 " + tail));
+    item.Parse(CStyledString(text));
     EXPECT_EQ(item.range, 1);
-    EXPECT_EQ(item.suffix.GetText(), " " + tail);
+    EXPECT_EQ(item.suffix.GetText(), text.substr(5));
     // Pages are only looked for in the first 255 characters.
+    text.assign(260, ' ');
+    text.append("12-14");
     item = PageNumberItem();
-    item.Parse(CStyledString(std::string(260, ' ') + "12-14"));
+    item.Parse(CStyledString(text));
     EXPECT_EQ(item.range, 0);
     EXPECT_EQ(item.text.GetLength(), 265);
 }
