@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "foundation/util/char_tables.h"
 #include "styles/format/compiled_template.h"
@@ -31,34 +33,57 @@ const char* InitialsEnd(int32_t initials) {
 
 bool AbbreviatesGivenNames(int32_t initials) { return initials >= kInitialsSpaced && initials <= kInitialsBare; }
 
-// A given name as initials with their ending; the name itself when it gives no initials.
-CStyledString GivenInitials(const CStyledString& name, bool periodsInside, const char* end) {
-    CStyledString initials = MakeInitials(name, periodsInside);
-    if (initials.IsEmpty()) return name;
-    initials.AppendText(end);
-    return initials;
-}
+// Given names with what follows each ("Karl ", "K. ", "K", ...), the blanks at the very end
+// left off. An empty piece adds nothing.
+class GivenNamesBuilder {
+public:
+    explicit GivenNamesBuilder(CStyledString& out) : m_out(out) {}
+
+    void Add(const CStyledString& piece, std::string_view end) {
+        if (piece.IsEmpty()) return;
+        if (!m_end.empty()) m_out.AppendText(std::string(m_end));
+        m_out += piece;
+        m_end = end;
+    }
+    // A given name as initials with their ending; the name itself when it gives no initials.
+    void AddInitials(const CStyledString& name, bool periodsInside, std::string_view end) {
+        const CStyledString initials = MakeInitials(name, periodsInside);
+        if (initials.IsEmpty()) {
+            Add(name, "");
+        } else {
+            Add(initials, end);
+        }
+    }
+    void Finish() {
+        const size_t kept = m_end.find_last_not_of(' ');
+        if (kept != std::string_view::npos) m_out.AppendText(std::string(m_end.substr(0, kept + 1)));
+        m_end = {};
+    }
+
+private:
+    CStyledString& m_out;
+    std::string_view m_end;
+};
 
 CStyledString GivenNames(const AuthorName& name, int32_t initials) {
     CStyledString given;
+    GivenNamesBuilder builder(given);
     const bool periodsInside = initials >= kInitialsMiddle && initials <= kInitialsDotted;
     if (AbbreviatesGivenNames(initials)) {
-        given += GivenInitials(name.firstName, periodsInside, InitialsEnd(initials));
-    } else if (!name.firstName.IsEmpty()) {
-        given += name.firstName;
-        given.AppendText(" ");
+        builder.AddInitials(name.firstName, periodsInside, InitialsEnd(initials));
+    } else {
+        builder.Add(name.firstName, " ");
     }
     for (const CStyledString& other : name.otherNames) {
         if (initials == kInitialsMiddle) {
-            given += GivenInitials(other, periodsInside, ". ");
+            builder.AddInitials(other, periodsInside, ". ");
         } else if (AbbreviatesGivenNames(initials)) {
-            given += GivenInitials(other, periodsInside, InitialsEnd(initials));
+            builder.AddInitials(other, periodsInside, InitialsEnd(initials));
         } else {
-            given += other;
-            given.AppendText(" ");
+            builder.Add(other, " ");
         }
     }
-    given.TrimRight(" ");
+    builder.Finish();
     return given;
 }
 
