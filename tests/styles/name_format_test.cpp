@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PersonCase{"Lund, Karl Bror", {kLastOnly, kInitialsSpaced, kUpperNone}, "Lund"},
                       PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperLastName}, "LUND, Karl"},
                       PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperWholeName}, "LUND, KARL"},
+                      PersonCase{"M\xFCller, J\xFCrgen", {kLastCommaGiven, kInitialsNone, kUpperWholeName},
+                                 "M\xDCLLER, J\xDCRGEN"},
                       PersonCase{"Lund, K. B.", {kGivenFirst, kInitialsSpaced, kUpperNone}, "K. B. Lund"},
                       PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Meyer, K.-O."},
                       PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, K-O"},
