@@ -9,7 +9,7 @@
 // 19, month and year 20, volume 22, issue 24, pages 25, keywords 45.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -133,8 +133,21 @@ void BM_Format(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK(BM_Format<TextOutputWriter>)->Name("FormatText")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Format<RtfOutputWriter>)->Name("FormatRtf")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// On a shared machine the least of the repetitions is the figure closest to one free core.
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+BENCHMARK(BM_Format<TextOutputWriter>)
+    ->Name("FormatText")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_Format<RtfOutputWriter>)
+    ->Name("FormatRtf")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least);
 
 }  // namespace
 
