@@ -1,8 +1,7 @@
 // Formatting 10,000 generated references as bibliography entries through the default output
-// style (the "<Default>" template of a new style with its default field formats) into a plain
-// text file and into an RTF file, both in memory. Each record is compiled from the style's
-// parsed template, as the formatter does per record, and printed through the punctuation
-// composer into the output writer. Target: under 0.2 s per 10,000 entries on one core.
+// style (a new style: the "<Default>" template with its default field formats, the default
+// layout) with the BibliographyFormatter into a plain text file and into an RTF file, both in
+// memory. Target: under 0.2 s per 10,000 entries on one core.
 //
 // Field mapping of a generated reference: authors 1 (joined by "//"), editors 16, title 4,
 // journal or book title 9 (the default template has no journal token), place 18, publisher
@@ -17,16 +16,13 @@
 #include <vector>
 
 #include "bench/refgen/reference_generator.h"
+#include "database/record.h"
 #include "output/composer_sink_adapter.h"
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"
 #include "platform/file.h"
-#include "styles/format/compiled_template.h"
-#include "styles/format/field_element_makers.h"
-#include "styles/output_style.h"
-#include "styles/templates/template_parser.h"
-#include "tests/styles/default_labels.h"
-#include "tests/styles/fake_formattable_record.h"
+#include "styles/format/bibliography_formatter.h"
+#include "styles/output_style_doc.h"
 
 namespace {
 
@@ -44,10 +40,12 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
     return joined;
 }
 
-test::FakeFormattableRecord RecordOf(const bench::GeneratedReference& ref) {
-    std::map<int, CStyledString> fields;
+std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref) {
+    auto record = std::make_unique<DBRecord>();
+    record->SetWorkform(static_cast<int16_t>(ref.type));
+    record->SetRecordIdText(std::to_string(ref.id));
     const auto set = [&](int field, const std::string& text) {
-        if (!text.empty()) fields[field] = CStyledString(text);
+        if (!text.empty()) record->SetField(field, CStyledString(text));
     };
     set(1, Joined(ref.authors, "//"));
     set(16, Joined(ref.editors, "//"));
@@ -60,12 +58,12 @@ test::FakeFormattableRecord RecordOf(const bench::GeneratedReference& ref) {
     set(24, ref.issue);
     set(25, ref.pages);
     set(45, Joined(ref.keywords, "//"));
-    return test::FakeFormattableRecord(std::move(fields), CStyledString(std::to_string(ref.id)));
+    return record;
 }
 
-const std::vector<test::FakeFormattableRecord>& Records() {
+const std::vector<std::unique_ptr<DBRecord>>& Records() {
     static const auto records = [] {
-        std::vector<test::FakeFormattableRecord> out;
+        std::vector<std::unique_ptr<DBRecord>> out;
         bench::ReferenceGenerator generator(kSeed);
         for (const bench::GeneratedReference& ref : generator.Generate(kRecordCount)) out.push_back(RecordOf(ref));
         return out;
@@ -73,50 +71,23 @@ const std::vector<test::FakeFormattableRecord>& Records() {
     return records;
 }
 
-// The default style's one entry format, parsed once, with the element options of its field
-// formats.
-struct DefaultStyleEntry {
-    DefaultStyleEntry() {
-        OutputStyle style;
-        style.InitNewStyle(test::DefaultLabel);
-        BibliographyEntryFormat format;
-        style.LoadEntryFormat(kDefaultReferenceType, format);
-        text = format.templateText;
-        TemplateTokenTable table;
-        table.BuildStoredTable();
-        ParseTemplate(table, text.GetText(), parsed);
-        for (int i = 0; i < 4; ++i) options.titleCase[i] = static_cast<uint8_t>(format.titles[static_cast<size_t>(i)].titleCase);
-        options.journalCase = static_cast<uint8_t>(format.journal.titleCase);
-        options.keywordSeparator = format.keywords.separator;
-        SetFieldElementMakers(options, format);
-    }
-
-    CStyledString text;
-    TemplateElementList parsed;
-    ElementOptions options;
-};
-
-// Formats every record into the writer; answers the bytes written (and, when asked, the text).
+// Formats every record into the writer with a new style's "<Default>" definition and the
+// default layout; answers the bytes written (and, when asked, the text).
 size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr) {
-    static const DefaultStyleEntry entry;
+    COutputStyleDoc style;
+    style.m_bAutoDelete = false;
+    style.OnNewDocument();
     CMemFile file;
     writer.AttachFile(&file);
-    writer.BeginOutput();
-    writer.m_currentParagraph = writer.m_pageFormat.defaultParagraph;
-    writer.BeginBody();
+    ComposerSinkAdapter adapter(writer);
     {
-        ComposerSinkAdapter adapter(writer);
-        FormatterState state;
-        state.sink = &adapter;
-        state.composer = std::make_unique<PunctuationComposer>(&adapter);
-        state.entryNumbering.Set(true, EntryNumbering::kLeft, CStyledString(""), CStyledString("."));
-        for (const test::FakeFormattableRecord& record : Records()) {
-            const auto compiled = CompileTemplate(entry.text, entry.parsed, entry.options, record);
-            FormatEntry(state, *compiled, record);
-        }
+        BibliographyFormatter formatter(&style);
+        ApplyLayoutToFormatter(formatter, BibliographyLayout());
+        formatter.SetOutputSink(&adapter);
+        formatter.BeginOutput();
+        for (const auto& record : Records()) formatter.FormatRecord(*record);
+        formatter.EndOutput();
     }
-    writer.EndBody();
-    writer.EndOutput();
     if (output) output->assign(file.Bytes().begin(), file.Bytes().end());
     return file.Bytes().size();
 }

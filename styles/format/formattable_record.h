@@ -20,6 +20,8 @@ public:
     virtual uint16_t GetWorkformId() const = 0;
     // The field a role code (author, title, date, author or title) prints for this record.
     virtual int ResolveFieldRole(TemplateCode role) const = 0;
+    // Whether the record's workform uses field 1..45 (its label is not "---").
+    virtual bool IsFieldUsed(int field) const { return field >= 1 && field <= 45; }
     // The label of field 1..45 in the record's workform; the built-in name unless the
     // workform renames the field.
     virtual std::string_view GetFieldLabel(int field) const;

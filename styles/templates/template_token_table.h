@@ -14,12 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "database/fields/workform_definition.h"  // kUnusedFieldLabel
 #include "styles/templates/template_codes.h"
 
 namespace qx {
-
-// Label of a field that a workform does not use.
-inline constexpr const char* kUnusedFieldLabel = "---";
 
 class TemplateTokenTable {
 public:

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
         EntryCase{"group prints its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}, {10, "Nature"}},
                   "Title (Nature).\r"},
+        EntryCase{"group of separators vanishes with its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}}, "Title.\r"},
+        EntryCase{"group of separators prints its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}, {10, "Nature"}},
+                  "Title(Nature).\r"},
         EntryCase{"outer group prints when an inner field does",
                   "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.", {{4, "T"}, {11, "Series"}}, "T [Series].\r"},
         EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
@@ -57,6 +60,25 @@ TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
     EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
 }
 
+TEST(EntryTest, RecordIdTokenPrintsItsTextsWithoutAnId) {
+    EntryFixture fixture;
+    EXPECT_EQ(fixture.Format("|[{I}] |{4}", test::FakeFormattableRecord({{4, "T"}})), "[] T\r");
+}
+
+TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase) {
+    EntryFixture fixture;
+    fixture.options.journalCase = kCaseUpper;
+    fixture.state.journalAbbreviation = [](const CStyledString& title) {
+        if (title.GetText() == "Journal of Ice") return CStyledString("J Ice");
+        if (title.GetText() == "Unabbreviated") return CStyledString();
+        return title;
+    };
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Journal of Ice"}})), "J ICE.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Polar Notes"}})), "POLAR NOTES.\r");
+    // A list entry with an empty abbreviation keeps the title.
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})), "UNABBREVIATED.\r");
+}
+
 TEST(EntryTest, AlternateTextsWhenOn) {
     EntryFixture fixture;
     fixture.state.alternateTextsOn = 1;
@@ -70,6 +92,35 @@ TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry) {
     const test::FakeFormattableRecord record({{4, "T"}});
     EXPECT_EQ(fixture.Format("\xAB(sic {10}", record), "\r");
     EXPECT_EQ(fixture.Format("{4}", record), "T\r");
+}
+
+// Stands in for the names element: prints the authors, or "[title]" when the title is moved
+// into the author position.
+class MovingNamesElement : public FieldElement {
+public:
+    MovingNamesElement() : FieldElement(1, CStyledString(), CStyledString(), FormatRun()) {}
+    FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
+    bool IsEmpty(const FormattableRecord&, const FormatterState&) const override { return false; }
+    void Format(FormatterState& state, const FormattableRecord& record) const override {
+        const auto* title = state.movedTitleElement;
+        const CStyledString text = title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
+                                         : record.GetFieldText(1);
+        state.composer->WriteFormatted(text, nullptr);
+    }
+};
+
+TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace) {
+    CompiledTemplate compiled;
+    compiled.Append(std::make_unique<MovingNamesElement>());
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    compiled.Append(std::make_unique<LiteralTextElement>(CStyledString("+")));
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    EntryFixture fixture;
+    const test::FakeFormattableRecord anonymous({{4, "Ice"}});
+    FormatEntry(fixture.state, compiled, anonymous);
+    const test::FakeFormattableRecord authored({{1, "Lund"}, {4, "Ice"}});
+    FormatEntry(fixture.state, compiled, authored);
+    EXPECT_EQ(fixture.sink.Text(), "[Ice]+Ice\rLundIce+Ice\r");
 }
 
 TEST(EntryTest, EntryNumbers) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "styles/format/field_element_makers.h"
+#include "styles/format/template_caches.h"
 #include "tests/styles/entry_fixture.h"
 
 namespace qx {
@@ -63,7 +63,7 @@ TEST_P(DateElementTest, PrintsTheDate) {
     BibliographyEntryFormat format;
     GetParam().configure(format.DateFormat(20));
     test::EntryFixture fixture;
-    SetFieldElementMakers(fixture.options, format);
+    fixture.options = MakeElementOptions(format);
     fixture.state.yearSuffixIndex = GetParam().yearSuffix;
     EXPECT_EQ(fixture.Format("|<{20}>|", test::FakeFormattableRecord({{20, GetParam().text}})),
               std::string("<") + GetParam().expected + ">\r");
@@ -124,7 +124,7 @@ TEST(DateElementTest, ReprintStatus) {
     TwoDigitYear(format.DateFormat(12));
     MonthYear(format.DateFormat(20));
     test::EntryFixture fixture;
-    SetFieldElementMakers(fixture.options, format);
+    fixture.options = MakeElementOptions(format);
     const auto print = [&](const char* text) {
         return fixture.Format("|<{12}>|", test::FakeFormattableRecord({{12, text}}));
     };

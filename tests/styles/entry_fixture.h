@@ -6,30 +6,9 @@
 #include "styles/format/compiled_template.h"
 #include "tests/styles/fake_formattable_record.h"
 #include "tests/styles/recording_composed_sink.h"
+#include "tests/styles/stored_template.h"
 
 namespace qx::test {
-
-// Writes a template with field tokens as "{n}" (field n), "{A}" author, "{T}" title, "{N}"
-// citation number, "{I}" record ID, in their stored form.
-inline std::string StoredTemplate(const std::string& shorthand) {
-    std::string stored;
-    for (size_t i = 0; i < shorthand.size(); ++i) {
-        if (shorthand[i] != '{') {
-            stored += shorthand[i];
-            continue;
-        }
-        const size_t close = shorthand.find('}', i);
-        const std::string name = shorthand.substr(i + 1, close - i - 1);
-        TemplateCode code = name == "A" ? TemplateCode::Author
-                            : name == "T" ? TemplateCode::Title
-                            : name == "N" ? TemplateCode::CitationNumber
-                            : name == "I" ? TemplateCode::RecordId
-                                          : FieldTemplateCode(std::stoi(name));
-        stored += TemplateTokenTable::StoredToken(code);
-        i = close;
-    }
-    return stored;
-}
 
 class EntryFixture {
 public:

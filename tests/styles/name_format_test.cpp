@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "styles/format/field_element_makers.h"
+#include "styles/format/template_caches.h"
 #include "styles/format/text_case.h"
 #include "tests/styles/entry_fixture.h"
 
@@ -85,7 +85,7 @@ class NamesEntry {
 public:
     explicit NamesEntry(const std::function<void(AuthorFormatSheet&)>& configure = nullptr) {
         if (configure) configure(format.AuthorFormat(1));
-        SetFieldElementMakers(fixture.options, format);
+        fixture.options = MakeElementOptions(format);
     }
     std::string Format(const std::string& shorthand, std::map<int, CStyledString> fields) {
         return fixture.Format(shorthand, test::FakeFormattableRecord(std::move(fields)));
@@ -215,7 +215,7 @@ TEST(CitationNamesElementTest, Citations) {
     sheet.authorList.abbreviation.text = " et al.";
     test::EntryFixture fixture;
     fixture.state.citationMode = 1;
-    SetCitationFieldElementMakers(fixture.options, format);
+    fixture.options = MakeElementOptions(format);
     const auto cite = [&](const char* authors) {
         return fixture.Format("({1} {20})", test::FakeFormattableRecord({{1, authors}, {20, "1999"}}));
     };

@@ -92,6 +92,22 @@ TEST_F(OutputStyleDocTest, NewStyleRoundTripsByteForByte)
     EXPECT_EQ(ReadAll(dir.File("again.qos")), saved);
 }
 
+TEST_F(OutputStyleDocTest, NewStyleBeforeTheEnvironmentIsSetUsesTheBuiltInLabels)
+{
+    COutputStyleDoc withLabels;
+    ASSERT_TRUE(withLabels.OnNewDocument());
+    BibliographyEntryFormat expected;
+    withLabels.LoadEntryFormat(kDefaultReferenceType, expected);
+
+    COutputStyleDoc::SetEnvironment({});
+    COutputStyleDoc unset;
+    ASSERT_TRUE(unset.OnNewDocument());
+    BibliographyEntryFormat format;
+    unset.LoadEntryFormat(kDefaultReferenceType, format);
+    EXPECT_FALSE(format.templateText.IsEmpty());
+    EXPECT_EQ(format.templateText.GetText(), expected.templateText.GetText());
+}
+
 TEST_F(OutputStyleDocTest, EveryVersionReadsAndSavesAsTheCurrentOne)
 {
     LegacyCitationFormat legacy;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "styles/format/field_element_makers.h"
+#include "styles/format/template_caches.h"
 #include "tests/styles/entry_fixture.h"
 
 namespace qx {
@@ -97,7 +97,7 @@ TEST_P(PagesElementTest, PrintsThePages) {
     page.rangeFollowing = " (range)";
     page.rangeFormat = GetParam().rangeFormat;
     test::EntryFixture fixture;
-    SetFieldElementMakers(fixture.options, format);
+    fixture.options = MakeElementOptions(format);
     EXPECT_EQ(fixture.Format("|: {25}.|", test::FakeFormattableRecord({{25, GetParam().text}})),
               std::string(": ") + GetParam().expected + ".\r");
 }

@@ -22,7 +22,7 @@ std::string SmallWorkformLabel(int field)
     case 1: return "Author";
     case 4: return "Article Title";
     case 20: return "Year";
-    default: return kUnusedFieldLabel;
+    default: return std::string(kUnusedFieldLabel);
     }
 }
 

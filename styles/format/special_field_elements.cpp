@@ -1,0 +1,47 @@
+#include "styles/format/special_field_elements.h"
+
+#include "styles/format/date_format.h"
+#include "styles/format/name_format.h"
+#include "styles/format/page_format.h"
+
+namespace qx {
+
+std::shared_ptr<const NameListOptions> MakeNameListOptions(const AuthorFormatSheet& sheet) {
+    return std::make_shared<const NameListOptions>(sheet);
+}
+
+std::shared_ptr<const NameListOptions> MakeNameListOptions(const CitationAuthorFormatSheet& sheet) {
+    return std::make_shared<const NameListOptions>(sheet);
+}
+
+std::unique_ptr<FieldElement> MakeNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                               const FormatRun& runFormat,
+                                               std::shared_ptr<const NameListOptions> options) {
+    auto element = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
+    element->SetOptions(std::move(options));
+    return element;
+}
+
+std::unique_ptr<FieldElement> MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                                       const FormatRun& runFormat,
+                                                       std::shared_ptr<const NameListOptions> options) {
+    auto element = std::make_unique<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat);
+    element->SetOptions(std::move(options));
+    return element;
+}
+
+std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                              const FormatRun& runFormat, const DateFormatPage& page) {
+    auto element = std::make_unique<DateElement>(field, std::move(leading), std::move(trailing), runFormat);
+    element->SetOptions(page);
+    return element;
+}
+
+std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
+                                                     const FormatRun& runFormat, const PageNumberFormatPage& page) {
+    auto element = std::make_unique<PageNumbersElement>(std::move(leading), std::move(trailing), runFormat);
+    element->SetOptions(page);
+    return element;
+}
+
+}  // namespace qx
