@@ -14,20 +14,29 @@ std::shared_ptr<const NameListOptions> MakeNameListOptions(const CitationAuthorF
     return std::make_shared<const NameListOptions>(sheet);
 }
 
+namespace {
+
+template <class Kind>
+std::unique_ptr<FieldElement> MakeNames(uint8_t field, CStyledString leading, CStyledString trailing,
+                                        const FormatRun& runFormat, std::shared_ptr<const NameListOptions> options) {
+    auto element = std::make_unique<Kind>(field, std::move(leading), std::move(trailing), runFormat);
+    element->SetOptions(std::move(options));
+    return element;
+}
+
+}  // namespace
+
 std::unique_ptr<FieldElement> MakeNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
                                                const FormatRun& runFormat,
                                                std::shared_ptr<const NameListOptions> options) {
-    auto element = std::make_unique<NamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-    element->SetOptions(std::move(options));
-    return element;
+    return MakeNames<NamesElement>(field, std::move(leading), std::move(trailing), runFormat, std::move(options));
 }
 
 std::unique_ptr<FieldElement> MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
                                                        const FormatRun& runFormat,
                                                        std::shared_ptr<const NameListOptions> options) {
-    auto element = std::make_unique<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat);
-    element->SetOptions(std::move(options));
-    return element;
+    return MakeNames<CitationNamesElement>(field, std::move(leading), std::move(trailing), runFormat,
+                                           std::move(options));
 }
 
 std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading, CStyledString trailing,
