@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "styles/format/db_record_view.h"
 #include "styles/format/template_caches.h"
 #include "tests/styles/entry_fixture.h"
 
@@ -41,13 +44,6 @@ void MonthYear(DateFormatPage& page) {
     page.monthFormat = kMonthFull;
     page.yearFormat = kYearFourDigits;
 }
-
-// A record whose workform renames fields.
-class RelabelledRecord : public test::FakeFormattableRecord {
-public:
-    using FakeFormattableRecord::FakeFormattableRecord;
-    std::string_view GetFieldLabel(int) const override { return "Edition"; }
-};
 
 struct DateCase {
     const char* name;
@@ -132,8 +128,26 @@ TEST(DateElementTest, ReprintStatus) {
     EXPECT_EQ(print("Requested (March 1999)"), "<Requested, 99>\r");
     EXPECT_EQ(print("In File"), "<In File>\r");
     EXPECT_EQ(print("Not in File, =soon"), "<Not in File, soon>\r");
-    // A workform that renames field 12 keeps it a plain date.
-    EXPECT_EQ(fixture.Format("|<{12}>|", RelabelledRecord({{12, "In File, 1999"}})), "<99>\r");
+}
+
+// A workform that renames field 12 keeps it a plain date.
+TEST(DateElementTest, ReprintStatusFollowsTheRecordsWorkform) {
+    WorkformList workforms(1);
+    WorkformLabels labels;
+    labels[11] = "Date Written";
+    ASSERT_TRUE(workforms.Add(std::make_unique<WorkformDefinition>("Letter", 30, labels, "")));
+    BibliographyEntryFormat format;
+    TwoDigitYear(format.DateFormat(12));
+    test::EntryFixture fixture;
+    fixture.options = MakeElementOptions(format);
+    const auto print = [&](int16_t workform) {
+        DBRecord record;
+        record.SetWorkform(workform);
+        record.SetField(12, CStyledString("In File, 1999"));
+        return fixture.Format("|<{12}>|", DBRecordView(record, workforms));
+    };
+    EXPECT_EQ(print(-1), "<In File, 99>\r");
+    EXPECT_EQ(print(30), "<99>\r");
 }
 
 TEST(DateFormatTest, RomanNumerals) {
