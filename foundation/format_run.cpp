@@ -91,14 +91,18 @@ void FormatRunArray::Append(const FormatRunArray& other)
 {
     if (other.IsEmpty())
         return;
-    const FormatRunArray copy = other;  // other may be this array
+    if (&other == this) {
+        const FormatRunArray copy = other;
+        Append(copy);
+        return;
+    }
     int first = 0;
-    if (!IsEmpty() && m_runs.back().IsSameFormat(copy[0])) {
-        m_runs.back().length += copy[0].length;
+    if (!IsEmpty() && m_runs.back().IsSameFormat(other[0])) {
+        m_runs.back().length += other[0].length;
         first = 1;
     }
-    for (int i = first; i < copy.GetSize(); ++i)
-        Add(copy[i]);
+    for (int i = first; i < other.GetSize(); ++i)
+        Add(other[i]);
 }
 
 FormatRunArray FormatRunArray::Extract(int offset, int count) const

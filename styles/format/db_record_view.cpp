@@ -43,4 +43,10 @@ bool DBRecordView::IsFieldUsed(int field) const {
     return m_workforms.IsFieldUsed(m_record.GetWorkform(), field);
 }
 
+std::string_view DBRecordView::GetFieldLabel(int field) const {
+    if (field < 1 || field > kRecordFieldCount) return std::string_view();
+    const char* label = m_workforms.GetFieldLabel(m_record.GetWorkform(), field);
+    return label ? std::string_view(label) : std::string_view();
+}
+
 }  // namespace qx

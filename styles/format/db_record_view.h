@@ -21,6 +21,7 @@ public:
     uint16_t GetWorkformId() const override { return static_cast<uint16_t>(m_record.GetWorkform()); }
     int ResolveFieldRole(TemplateCode role) const override;
     bool IsFieldUsed(int field) const override;
+    std::string_view GetFieldLabel(int field) const override;
 
 private:
     const DBRecord& m_record;

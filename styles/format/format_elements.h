@@ -111,6 +111,7 @@ public:
                  uint8_t textCase);
     FormatElementKind GetKind() const override { return FormatElementKind::kTitle; }
     void Format(FormatterState& state, const FormattableRecord& record) const override;
+    uint8_t GetTextCase() const { return m_case; }
 
 protected:
     // Prints `text` (already substituted) in the element's case with its texts around it.

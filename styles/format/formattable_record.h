@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/styled_string.h"
 #include "styles/templates/template_codes.h"
@@ -21,6 +22,9 @@ public:
     virtual int ResolveFieldRole(TemplateCode role) const = 0;
     // Whether the record's workform uses field 1..45 (its label is not "---").
     virtual bool IsFieldUsed(int field) const { return field >= 1 && field <= 45; }
+    // The label of field 1..45 in the record's workform; the built-in name unless the
+    // workform renames the field.
+    virtual std::string_view GetFieldLabel(int field) const;
 };
 
 }  // namespace qx

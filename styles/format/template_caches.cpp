@@ -1,5 +1,9 @@
 #include "styles/format/template_caches.h"
 
+#include <array>
+#include <memory>
+#include <type_traits>
+
 #include "styles/format/special_field_elements.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
@@ -20,16 +24,6 @@ const TemplateTokenTable& StoredTokens() {
     return table;
 }
 
-std::unique_ptr<FieldElement> MakeNamesElementOf(uint8_t field, CStyledString leading, CStyledString trailing,
-                                                 const FormatRun& runFormat, const AuthorFormatSheet& sheet) {
-    return MakeNamesElement(field, std::move(leading), std::move(trailing), runFormat, sheet);
-}
-
-std::unique_ptr<FieldElement> MakeNamesElementOf(uint8_t field, CStyledString leading, CStyledString trailing,
-                                                 const FormatRun& runFormat, const CitationAuthorFormatSheet& sheet) {
-    return MakeCitationNamesElement(field, std::move(leading), std::move(trailing), runFormat, sheet);
-}
-
 template <class Format>
 ElementOptions MakeOptions(const Format& format) {
     ElementOptions options;
@@ -37,15 +31,23 @@ ElementOptions MakeOptions(const Format& format) {
     options.journalCase = CaseCode(format.journal.titleCase);
     options.keywordSeparator = format.keywords.separator;
     const Format* formats = &format;
-    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
-                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+    // Every record compiles its own elements; the name options are made once.
+    std::array<std::shared_ptr<const NameListOptions>, 4> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = MakeNameListOptions(format.authors[i]);
+    options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
+                                                   const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
         switch (field) {
         case 1:
         case 7:
         case 16:
         case 30:
-            return MakeNamesElementOf(field, std::move(leading), std::move(trailing), runFormat,
-                                      formats->AuthorFormat(field));
+            if constexpr (std::is_same_v<Format, CitationFormat>) {
+                return MakeCitationNamesElement(field, std::move(leading), std::move(trailing), runFormat,
+                                                names[Format::AuthorIndex(field)]);
+            } else {
+                return MakeNamesElement(field, std::move(leading), std::move(trailing), runFormat,
+                                        names[Format::AuthorIndex(field)]);
+            }
         case 12:
         case 20:
         case 21:

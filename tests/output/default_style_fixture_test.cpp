@@ -69,10 +69,11 @@ int CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
+// A new style's date format prints years of the 1900s with two digits.
 TEST(DefaultStyleFixtureTest, PlainText) {
     TextOutputWriter writer;
     EXPECT_EQ(FormatFixture(writer),
-              "\t1. \tLund, Karl B. Ice and time.  Polar Studies. 1999;12: 3:45-67.Read twice.\r\n"
+              "\t1. \tLund, Karl B. Ice and time.  Polar Studies. 99;12: 3:45-67.Read twice.\r\n"
               "\t2. \tBerg, Anna. Rivers. 2nd ed. Oslo: Fjord Press; 2001.\r\n"
               "\t3. \tNystr\xF6m, Eva. Deltas. In: Berg, Anna, ed. Rivers.  Oslo: Fjord Press; 2001:10-20.\r\n"
               "\t4. \t1850.\r\n");
@@ -89,7 +90,7 @@ TEST(DefaultStyleFixtureTest, Rtf) {
         if (c != '\r' && c != '\n') rtf += c;
     }
     EXPECT_EQ(CountOf(rtf, "\\par "), 4);
-    for (const char* entry : {"Lund, Karl B. Ice and time.  Polar Studies. 1999;12: 3:45-67.Read twice.",
+    for (const char* entry : {"Lund, Karl B. Ice and time.  Polar Studies. 99;12: 3:45-67.Read twice.",
                               "Berg, Anna. Rivers. 2nd ed. Oslo: Fjord Press; 2001.",
                               "Nystr\\'f6m, Eva. Deltas. In: Berg, Anna, ed. Rivers.  Oslo: Fjord Press; 2001:10-20.",
                               "1850."}) {

@@ -6,38 +6,12 @@
 #include <string>
 
 #include "styles/format/text_case.h"
-#include "tests/styles/fake_formattable_record.h"
-#include "tests/styles/recording_composed_sink.h"
-#include "tests/styles/stored_template.h"
+#include "tests/styles/entry_fixture.h"
 
 namespace qx {
 namespace {
 
-class EntryFixture {
-public:
-    EntryFixture() {
-        state.sink = &sink;
-        state.composer = std::make_unique<PunctuationComposer>(&sink);
-        state.entryNumbering.numbering = 0;
-    }
-
-    // Formats one entry and answers what it added to the output.
-    std::string Format(const std::string& shorthand, const test::FakeFormattableRecord& record) {
-        const CStyledString text(test::StoredTemplate(shorthand));
-        TemplateTokenTable table;
-        table.BuildStoredTable();
-        TemplateElementList parsed;
-        ParseTemplate(table, text.GetText(), parsed);
-        const auto compiled = CompileTemplate(text, parsed, options, record);
-        const size_t before = sink.Text().size();
-        FormatEntry(state, *compiled, record);
-        return sink.Text().substr(before);
-    }
-
-    test::RecordingComposedSink sink;
-    FormatterState state;
-    ElementOptions options;
-};
+using test::EntryFixture;
 
 struct EntryCase {
     const char* name;

@@ -1,0 +1,157 @@
+#include "styles/format/page_format.h"
+
+#include <algorithm>
+
+#include "foundation/util/char_tables.h"
+#include "styles/format/formattable_record.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kPageNumbersField = 25;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipBlanks(const std::string& s, size_t from, size_t end) {
+    while (from < end && s[from] == ' ') ++from;
+    return from;
+}
+
+size_t LetterOrDigitRunEnd(const std::string& s, size_t from, size_t end) {
+    while (from < end && IsLetterOrDigitChar(s[from])) ++from;
+    return from;
+}
+
+// Drops the characters the last page shares with the first, from the left, keeping `keep`.
+std::string DropSharedStart(const std::string& first, const std::string& last, size_t keep) {
+    size_t dropped = 0;
+    while (dropped < last.size() && dropped < first.size() && last.size() - dropped > keep &&
+           last[dropped] == first[dropped]) {
+        ++dropped;
+    }
+    return last.substr(dropped);
+}
+
+}  // namespace
+
+void PageNumberItem::Parse(const CStyledString& item) {
+    range = 0;
+    const std::string& s = item.GetText();
+    if (!s.empty() && s[0] != '=') {
+        const size_t scan = std::min<size_t>(s.size(), kPageItemScanLength);
+        size_t firstBegin = 0;
+        while (firstBegin < scan && !IsDigit(s[firstBegin])) ++firstBegin;
+        if (firstBegin < scan) {
+            const size_t firstEnd = LetterOrDigitRunEnd(s, firstBegin, scan);
+            size_t p = SkipBlanks(s, firstEnd, scan);
+            if (p < scan && (s[p] == '-' || s[p] == '/')) {
+                p = SkipBlanks(s, p + 1, scan);
+                if (p < scan && IsDigit(s[p])) {
+                    const size_t lastEnd = LetterOrDigitRunEnd(s, p, scan);
+                    text = CStyledString(s.substr(0, firstBegin));
+                    firstPage = CStyledString(s.substr(firstBegin, firstEnd - firstBegin));
+                    lastPage = CStyledString(s.substr(p, lastEnd - p));
+                    // Taken from the whole item, so a long item keeps what lies past the scan.
+                    suffix = CStyledString(s.substr(lastEnd));
+                    range = 1;
+                    return;
+                }
+            }
+        }
+    }
+    text = (!s.empty() && s[0] == '=') ? item.Mid(1) : item;
+}
+
+void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text) {
+    const std::string& s = text.GetText();
+    std::vector<CStyledString> pieces;
+    if (!s.empty() && s[0] == '=') {
+        pieces.push_back(text);
+    } else {
+        size_t start = 0;
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            if (s[i] != ',') continue;
+            pieces.push_back(text.Mid(static_cast<int>(start), static_cast<int>(i - start)));
+            start = i + 1;
+        }
+        pieces.push_back(text.Mid(static_cast<int>(start)));
+    }
+    for (const CStyledString& piece : pieces) {
+        PageNumberItem item;
+        item.Parse(piece);
+        items.push_back(std::move(item));
+    }
+}
+
+std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat) {
+    const size_t n = first.size();
+    const bool sameLength = n == last.size();
+    switch (rangeFormat) {
+    case kPagesAbbreviated:
+        return sameLength && n > 0 ? DropSharedStart(first, last, 0) : last;
+    case kPagesChicago:
+        if (!sameLength || n < 3) return last;
+        if (first[n - 2] == '0') return first[n - 1] == '0' ? last : DropSharedStart(first, last, 0);
+        return first[n - 1] == '0' ? last : DropSharedStart(first, last, 2);
+    case kPagesMla:
+        return sameLength && n > 0 ? DropSharedStart(first, last, 2) : last;
+    case kPagesStartOnly:
+        return std::string();
+    default:
+        return last;
+    }
+}
+
+PageNumbersElement::PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
+    : FieldElement(kPageNumbersField, std::move(leading), std::move(trailing), runFormat) {}
+
+void PageNumbersElement::SetOptions(const PageNumberFormatPage& page) {
+    m_singlePreceding = page.singlePreceding;
+    m_singleFollowing = page.singleFollowing;
+    m_rangePreceding = page.rangePreceding;
+    m_rangeFollowing = page.rangeFollowing;
+    m_rangeFormat = static_cast<uint8_t>(page.rangeFormat);
+}
+
+void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& record) const {
+    const CStyledString& value = record.GetFieldText(m_field);
+    const bool literal = !value.IsEmpty() && value.GetText()[0] == '=';
+    const CStyledString text =
+        SubstituteAlternateText(literal ? value.Mid(1) : value, state.alternateTextsOn != 0, state.alternateTexts);
+    if (text.IsEmpty()) return;
+
+    PunctuationComposer& composer = *state.composer;
+    state.FlushPendingOpenings();
+    PageNumberItemArray items;
+    SplitPageNumbers(items, text);
+    WritePrefix(composer);
+    const bool ranged = items.size() > 1 || items.front().range;
+    composer.Write(ranged ? m_rangePreceding : m_singlePreceding);
+
+    if (literal) {
+        composer.WriteFormatted(text, &m_runFormat);
+    } else {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const PageNumberItem& item = items[i];
+            composer.WriteFormatted(item.text, &m_runFormat);
+            if (item.range) {
+                composer.WriteFormatted(item.firstPage, &m_runFormat);
+                if (m_rangeFormat != kPagesStartOnly) {
+                    composer.WriteFormatted(CStyledString("-"), &m_runFormat);
+                    composer.WriteFormatted(
+                        CStyledString(ShortenLastPage(item.firstPage.GetText(), item.lastPage.GetText(), m_rangeFormat)),
+                        &m_runFormat);
+                }
+                composer.WriteFormatted(item.suffix, &m_runFormat);
+            }
+            if (i + 1 < items.size()) composer.WriteFormatted(CStyledString(","), &m_runFormat);
+        }
+    }
+
+    composer.Write(ranged ? m_rangeFollowing : m_singleFollowing);
+    WriteSuffix(composer);
+    state.atEntryStart = 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,65 @@
+// Page numbers: the element that prints field 25, and the splitter that cuts the field into
+// items ("52-53, 101-104" is two) and each item into a prefix, first page, last page and
+// suffix. Ranges print in the style's range format: full, abbreviated, Chicago, MLA or the
+// start page alone. A field that begins with "=" prints as typed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "styles/format/format_elements.h"
+#include "styles/records/field_formats.h"
+
+namespace qx {
+
+enum PageRangeFormat : uint8_t {
+    kPagesFull = 0,          // 558-561
+    kPagesAbbreviated = 1,   // 558-61 ... 871-9
+    kPagesChicago = 2,
+    kPagesMla = 3,
+    kPagesStartOnly = 4,     // 558
+};
+
+// At most this many characters of an item are scanned for its pages; the rest is its suffix.
+inline constexpr int kPageItemScanLength = 255;
+
+struct PageNumberItem {
+    // Fills the item from one item's text. A range is a first page (a run of letters and digits
+    // starting at the first digit), "-" or "/" between optional blanks, and a last page starting
+    // with a digit; anything else, and a text beginning with "=", is one text.
+    void Parse(const CStyledString& item);
+
+    CStyledString text;   // the whole item, or the text before the first page of a range
+    CStyledString firstPage;
+    CStyledString lastPage;
+    CStyledString suffix;  // after the last page
+    int32_t range = 0;
+};
+
+using PageNumberItemArray = std::vector<PageNumberItem>;
+
+// Appends the items of a field text: cut at every comma but a final one, blanks kept. A text
+// that begins with "=" is one item.
+void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text);
+
+// The last page as the range format prints it after the first page.
+std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat);
+
+class PageNumbersElement : public FieldElement {
+public:
+    PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+
+    FormatElementKind GetKind() const override { return FormatElementKind::kPageNumbers; }
+    void SetOptions(const PageNumberFormatPage& page);
+    void Format(FormatterState& state, const FormattableRecord& record) const override;
+
+private:
+    CStyledString m_singlePreceding;
+    CStyledString m_singleFollowing;
+    CStyledString m_rangePreceding;
+    CStyledString m_rangeFollowing;
+    uint8_t m_rangeFormat = kPagesFull;
+};
+
+}  // namespace qx
