@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/index/field_index.h"
+#include "database/index/record_set_cache.h"
 #include "database/index/record_set_tree.h"
 #include "database/index/term_extractors.h"
 #include "database/record_set.h"
@@ -29,11 +30,21 @@ public:
     // Any field list and extractor.
     TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context);
 
-    TextKeyTree& Tree() { return m_tree; }
+    // The tree, with every pending set written.
+    TextKeyTree& Tree()
+    {
+        m_sets.WritePending();
+        return m_tree;
+    }
+    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
+    // writes them before it stores its header.
+    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
+    void WritePending() { m_sets.WritePending(); }
+    void DiscardPending() { m_sets.DiscardPending(); }
     const TermKeyContext& Context() const { return m_context; }
 
     // The set of a term key, named with its display text; an empty unnamed set when absent.
-    void LookupRecordSet(const std::string& key, RecordSet& result) { qx::LookupRecordSet(m_tree, key, result); }
+    void LookupRecordSet(const std::string& key, RecordSet& result) { result = m_sets.Read(key); }
     // The key of the first term of text (plain text in one run), empty when it has none.
     std::string TermKeyOf(const CStyledString& text) const;
 
@@ -48,6 +59,7 @@ private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
     TextKeyTree m_tree;
+    TextRecordSetCache m_sets{m_tree};
 };
 
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is

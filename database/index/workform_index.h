@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "database/index/record_set_cache.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
@@ -24,7 +25,17 @@ public:
     WorkformIndex(const WorkformIndex&) = delete;
     WorkformIndex& operator=(const WorkformIndex&) = delete;
 
-    TextKeyTree& Tree() { return m_tree; }
+    // The tree, with every pending set written.
+    TextKeyTree& Tree()
+    {
+        m_sets.WritePending();
+        return m_tree;
+    }
+    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
+    // writes them before it stores its header.
+    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
+    void WritePending() { m_sets.WritePending(); }
+    void DiscardPending() { m_sets.DiscardPending(); }
 
     // The record joins the set of its workform's name.
     void AddRecord(const DBRecord& record);
@@ -47,6 +58,7 @@ public:
 private:
     const WorkformListBase& m_workforms;
     TextKeyTree m_tree;
+    TextRecordSetCache m_sets{m_tree};
 };
 
 }  // namespace qx
