@@ -9,8 +9,12 @@
 // title words. Each side runs in its own child process so that its peak memory is its own.
 // Prints records per second, times, file sizes and peak memory of both, and their ratios; then
 // the pages of each tree of the database.
-// Measured (RelWithDebInfo, 100,000 records, one core, shared machine): see the commit that
-// last changed this file.
+// Measured (RelWithDebInfo, 100,000 records, one pass, shared machine), before the record-set
+// cache -> after: add and close 185 s -> 24.4 s (SQLite 4.4 s); reopen 5.9 -> 6.5 ms (0.3 ms);
+// author look-up 0.07 -> 0.08 ms, keyword look-up 0.21 -> 0.19 ms (SQLite 0.04 and 15 ms);
+// first 50 rows of sort index 0 0.29 -> 0.31 ms (0.27 ms); deleting 10,000 and closing
+// 31.1 -> 4.6 s (0.8 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
+// 253 -> 431 MB (143 MB). Flushed every 1,000 records, adding takes 92 s (302 s before).
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -140,7 +144,10 @@ Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Qu
     }
     db.Close();
     f.add = Seconds(start);
-    f.bytes = static_cast<double>(FileSize(path) + FileSize(fs::path(path).replace_extension(".qdx")));
+    const auto dataBytes = FileSize(path), keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
+    f.bytes = static_cast<double>(dataBytes + keyBytes);
+    std::printf("Data file %.1f MB, key file %.1f MB\n", static_cast<double>(dataBytes) / 1e6,
+                static_cast<double>(keyBytes) / 1e6);
 
     start = Clock::now();
     if (!db.OpenFile(rw, &error))
