@@ -221,6 +221,18 @@ int CountRows(sqlite3_stmt* statement)
     return rows;
 }
 
+// Prepares and runs a one-parameter query; answers its time, hits its rows.
+double TimedLookup(sqlite3* db, const char* sql, const std::string& value, int& hits)
+{
+    const auto start = Clock::now();
+    sqlite3_stmt* statement = Prepare(db, sql);
+    sqlite3_bind_text(statement, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    hits = CountRows(statement);
+    const double time = Seconds(start);
+    sqlite3_finalize(statement);
+    return time;
+}
+
 Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Query& query, const fs::path& path)
 {
     Figures f;
@@ -284,19 +296,8 @@ Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Quer
     Exec(db, "SELECT count(*) FROM sqlite_master");
     f.reopen = Seconds(start);
 
-    start = Clock::now();
-    sqlite3_stmt* byAuthor = Prepare(db, "SELECT n FROM authors WHERE name = ?");
-    sqlite3_bind_text(byAuthor, 1, query.author.c_str(), -1, SQLITE_TRANSIENT);
-    f.authorHits = CountRows(byAuthor);
-    f.authorLookup = Seconds(start);
-    sqlite3_finalize(byAuthor);
-
-    start = Clock::now();
-    sqlite3_stmt* byKeyword = Prepare(db, "SELECT n FROM keywords WHERE word = ?");
-    sqlite3_bind_text(byKeyword, 1, query.keyword.c_str(), -1, SQLITE_TRANSIENT);
-    f.keywordHits = CountRows(byKeyword);
-    f.keywordLookup = Seconds(start);
-    sqlite3_finalize(byKeyword);
+    f.authorLookup = TimedLookup(db, "SELECT n FROM authors WHERE name = ?", query.author, f.authorHits);
+    f.keywordLookup = TimedLookup(db, "SELECT n FROM keywords WHERE word = ?", query.keyword, f.keywordHits);
 
     start = Clock::now();
     sqlite3_stmt* sorted = Prepare(db, "SELECT * FROM records ORDER BY first_author LIMIT 50");

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "database/record_set.h"
+#include "database/storage/text_key_tree.h"
 
 namespace qx {
 
@@ -69,5 +70,24 @@ using NumberRecordSetCache = RecordSetCache<NumberKeyTree, uint32_t>;
 
 extern template class RecordSetCache<TextKeyTree, std::string>;
 extern template class RecordSetCache<NumberKeyTree, uint32_t>;
+
+// The text-key tree of an index that owns one, with the cache of its sets.
+class CachedSetTree {
+public:
+    // The tree, with every pending set written.
+    TextKeyTree& Tree()
+    {
+        m_sets.WritePending();
+        return m_tree;
+    }
+    // The database defers the writes of the sets and writes them before it stores its header.
+    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
+    void WritePending() { m_sets.WritePending(); }
+    void DiscardPending() { m_sets.DiscardPending(); }
+
+protected:
+    TextKeyTree m_tree;
+    TextRecordSetCache m_sets{m_tree};
+};
 
 }  // namespace qx

@@ -22,7 +22,7 @@ namespace qx {
 
 enum class TermIndexKind { Author, Journal, Title, Keyword };
 
-class TermIndex : public FieldIndex {
+class TermIndex : public FieldIndex, public CachedSetTree {
 public:
     // The field list and extractor of the kind: authors (1, 7, 16, 30; each author), journals
     // (10; the whole field), titles (4, 9, 11, 32; the whole field), keywords (45; each keyword).
@@ -30,17 +30,6 @@ public:
     // Any field list and extractor.
     TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context);
 
-    // The tree, with every pending set written.
-    TextKeyTree& Tree()
-    {
-        m_sets.WritePending();
-        return m_tree;
-    }
-    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
-    // writes them before it stores its header.
-    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
-    void WritePending() { m_sets.WritePending(); }
-    void DiscardPending() { m_sets.DiscardPending(); }
     const TermKeyContext& Context() const { return m_context; }
 
     // The set of a term key, named with its display text; an empty unnamed set when absent.
@@ -58,8 +47,6 @@ protected:
 private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
-    TextKeyTree m_tree;
-    TextRecordSetCache m_sets{m_tree};
 };
 
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is

@@ -15,22 +15,11 @@
 
 namespace qx {
 
-class WordPrefixIndex : public FieldIndex {
+class WordPrefixIndex : public FieldIndex, public CachedSetTree {
 public:
     // Fields 1, 4, 7, 9, 10, 11, 16, 30, 32 and 45.
     WordPrefixIndex();
 
-    // The tree, with every pending set written.
-    TextKeyTree& Tree()
-    {
-        m_sets.WritePending();
-        return m_tree;
-    }
-    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
-    // writes them before it stores its header.
-    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
-    void WritePending() { m_sets.WritePending(); }
-    void DiscardPending() { m_sets.DiscardPending(); }
 
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result
@@ -46,9 +35,6 @@ protected:
 
 private:
     void Find(const std::string& text, bool truncated, const RecordSet& allRecords, RecordSet& result);
-
-    TextKeyTree m_tree;
-    TextRecordSetCache m_sets{m_tree};
 };
 
 }  // namespace qx

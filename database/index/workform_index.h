@@ -19,23 +19,12 @@ namespace qx {
 class DBRecord;
 class WorkformListBase;
 
-class WorkformIndex {
+class WorkformIndex : public CachedSetTree {
 public:
     explicit WorkformIndex(const WorkformListBase& workforms);
     WorkformIndex(const WorkformIndex&) = delete;
     WorkformIndex& operator=(const WorkformIndex&) = delete;
 
-    // The tree, with every pending set written.
-    TextKeyTree& Tree()
-    {
-        m_sets.WritePending();
-        return m_tree;
-    }
-    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
-    // writes them before it stores its header.
-    void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
-    void WritePending() { m_sets.WritePending(); }
-    void DiscardPending() { m_sets.DiscardPending(); }
 
     // The record joins the set of its workform's name.
     void AddRecord(const DBRecord& record);
@@ -57,8 +46,6 @@ public:
 
 private:
     const WorkformListBase& m_workforms;
-    TextKeyTree m_tree;
-    TextRecordSetCache m_sets{m_tree};
 };
 
 }  // namespace qx
