@@ -10,11 +10,11 @@
 // Prints records per second, times, file sizes and peak memory of both, and their ratios; then
 // the pages of each tree of the database.
 // Measured (RelWithDebInfo, 100,000 records, one pass, shared machine), before the record-set
-// cache -> after: add and close 185 s -> 24.4 s (SQLite 4.4 s); reopen 5.9 -> 6.5 ms (0.3 ms);
-// author look-up 0.07 -> 0.08 ms, keyword look-up 0.21 -> 0.19 ms (SQLite 0.04 and 15 ms);
-// first 50 rows of sort index 0 0.29 -> 0.31 ms (0.27 ms); deleting 10,000 and closing
-// 31.1 -> 4.6 s (0.8 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
-// 253 -> 431 MB (143 MB). Flushed every 1,000 records, adding takes 92 s (302 s before).
+// cache -> now: add and close 185 s -> 23.0 s (SQLite 4.5 s); reopen 5.9 -> 7.2 ms (0.4 ms);
+// author look-up 0.07 -> 0.09 ms, keyword look-up 0.21 -> 0.20 ms (SQLite 0.06 and 21 ms);
+// first 50 rows of sort index 0 0.29 -> 0.30 ms (0.39 ms); deleting 10,000 and closing
+// 31.1 -> 4.5 s (0.9 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
+// 253 -> 432 MB (143 MB). Flushed every 1,000 records, adding takes 65 s.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
