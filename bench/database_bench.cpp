@@ -14,7 +14,7 @@
 // author look-up 0.07 -> 0.09 ms, keyword look-up 0.21 -> 0.20 ms (SQLite 0.06 and 21 ms);
 // first 50 rows of sort index 0 0.29 -> 0.30 ms (0.39 ms); deleting 10,000 and closing
 // 31.1 -> 4.5 s (0.9 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
-// 253 -> 432 MB (143 MB). Flushed every 1,000 records, adding takes 65 s.
+// 253 -> 356 MB (143 MB). Flushed every 1,000 records, adding takes 65 s.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -50,6 +50,12 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     const int before = set.GetChunkCount();
     set.Add(n);
     m_chunks += static_cast<size_t>(set.GetChunkCount() - before);
+    WriteWhenFull();
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::WriteWhenFull()
+{
     if (m_chunks > kMaxPendingChunks)
         WritePending();
 }
@@ -78,6 +84,7 @@ void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
         m_chunks -= std::min(m_chunks, static_cast<size_t>(set.GetChunkCount()));
         set = RecordSet();
     }
+    WriteWhenFull();
 }
 
 template <class Tree, class Key>

@@ -11,7 +11,8 @@
 // writes pending sets before the tree's header is stored, and discards them when the file is
 // abandoned or the tree re-attached. Writing pending sets is always safe: it is what every call
 // did before. A set leaves the cache only once stored, so after a page error the rest stay
-// pending. To bound memory, Add writes every pending set when their chunks pass kMaxPendingChunks.
+// pending. To bound memory, Add and Remove write every pending set when their chunks pass
+// kMaxPendingChunks.
 //
 // Not deferred (the default), every call goes straight to the tree. Single-threaded.
 #pragma once
@@ -51,6 +52,8 @@ public:
     RecordSet Read(const Key& key);
 
     bool HasPending() const { return !m_sets.empty(); }
+    // Decoded chunks of the pending sets.
+    size_t PendingChunks() const { return m_chunks; }
     void WritePending();
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
@@ -58,6 +61,8 @@ public:
 private:
     // The pending set of key, read from the tree (or empty) when not cached yet.
     RecordSet& Pending(const Key& key);
+    // WritePending when the pending chunks pass kMaxPendingChunks.
+    void WriteWhenFull();
 
     Tree& m_tree;
     std::map<Key, RecordSet> m_sets;

@@ -75,6 +75,25 @@ TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
     EXPECT_TRUE(deferredFile.terms.ReadObject(stored, "B"));
 }
 
+// Removes as well as adds write the pending sets once they hold too many chunks.
+TEST_F(RecordSetCacheTest, PendingChunksStayBounded)
+{
+    constexpr int32_t kFar = 200 * RecordSet::kChunkRecords;  // sets of 201 chunks
+    const size_t keys = TextRecordSetCache::kMaxPendingChunks / 201 + 20;
+    for (size_t k = 0; k < keys; ++k) {
+        cache.Add("K" + std::to_string(k), 0);
+        cache.Add("K" + std::to_string(k), kFar);
+        EXPECT_LE(cache.PendingChunks(), TextRecordSetCache::kMaxPendingChunks + 201);
+    }
+    cache.WritePending();
+    for (size_t k = 0; k < keys; ++k) {
+        cache.Remove("K" + std::to_string(k), 0);
+        EXPECT_LE(cache.PendingChunks(), TextRecordSetCache::kMaxPendingChunks + 201);
+    }
+    EXPECT_EQ(Members(cache.Read("K0")), (std::set<int32_t>{kFar}));
+    EXPECT_EQ(Members(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
+}
+
 // Random adds, removes and writes against a model, and against the same calls written
 // through: after every write both trees hold the same images.
 TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
