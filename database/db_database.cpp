@@ -64,7 +64,29 @@ DBDatabase::DBDatabase()
     for (unsigned i = 0; i < kSortIndexCount; ++i)
         m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
     m_duplicateIndex.Bind(&m_listSite);
+    ForEachRecordSetIndex([](auto& index) { index.SetDeferredWrites(true); });
     ResetMembers();
+}
+
+template <class Op> void DBDatabase::ForEachRecordSetIndex(Op op)
+{
+    op(m_workformIndex);
+    op(m_authorIndex);
+    op(m_journalIndex);
+    op(m_titleIndex);
+    op(m_dateIndex);
+    op(m_keywordIndex);
+    op(m_wordPrefixIndex);
+}
+
+void DBDatabase::WritePendingIndexSets()
+{
+    ForEachRecordSetIndex([](auto& index) { index.WritePending(); });
+}
+
+void DBDatabase::DiscardPendingIndexSets()
+{
+    ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });
 }
 
 DBDatabase::~DBDatabase()
@@ -82,6 +104,7 @@ void DBDatabase::SetPath(const fs::path& path)
 
 void DBDatabase::Abort()
 {
+    DiscardPendingIndexSets();
     CloseIndexCache();
     BTPagedFile::Abort();
     m_keyFile.Abort();
@@ -314,6 +337,7 @@ void DBDatabase::RecreateKeyFile()
         SortIndexesAdd(record);
         DuplicateIndexAdd(record);
     }
+    WritePendingIndexSets();  // the callers store the key file's header themselves
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
 }
 

@@ -18,7 +18,8 @@
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
-// pass. Group changes flush at once. Open sorted lists must be released before the database
+// pass. The index record sets they change are kept decoded and written once each when the
+// header is stored (FlushHeader, Close); Abort drops them with the pages. Group changes flush at once. Open sorted lists must be released before the database
 // is destroyed. Main thread only.
 #pragma once
 
@@ -289,6 +290,10 @@ private:
     // The key-file steps of OpenFile; false after an answer that refuses.
     bool OpenKeyFile(unsigned flags, CFileException* error);
     void CloseIndexCache();
+    // The index record sets held back by the record operations (record_set_cache.h).
+    template <class Op> void ForEachRecordSetIndex(Op op);
+    void WritePendingIndexSets();
+    void DiscardPendingIndexSets();
 
     // Record steps (db_records.cpp), in the order every record change runs them.
     void IndexRecordAdd(DBRecord& record);

@@ -115,6 +115,7 @@ template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
 
 void DBDatabase::AttachKeyFileTrees()
 {
+    DiscardPendingIndexSets();  // they belong to the trees' previous file
     for (BTree* tree : std::initializer_list<BTree*>{
              &m_workformIndex.Tree(), &m_authorIndex.Tree(), &m_journalIndex.Tree(),
              &m_titleIndex.Tree(), &m_dateIndex.StartTree(), &m_dateIndex.EndTree(),
@@ -348,6 +349,8 @@ void DBDatabase::StoreNamedObjects()
 
 void DBDatabase::WriteHeader()
 {
+    // The trees' headers below must describe the sets as changed.
+    WritePendingIndexSets();
     // Files of versions below 1024 are never written: they are converted into a new file.
     if (GetVersion() < kDatabaseFirstUpdatableVersion ||
         !DataHeaderLayoutFor(GetVersion()).writable)
@@ -360,6 +363,7 @@ void DBDatabase::WriteHeader()
 void DBDatabase::OnClosed()
 {
     BTPagedFile::OnClosed();
+    DiscardPendingIndexSets();
     m_allRecords.Clear();
     m_marked.Clear();
     m_duplicates.Clear();
@@ -371,6 +375,7 @@ void DBDatabase::OnClosed()
 void DBDatabase::OnAborted()
 {
     BTPagedFile::OnAborted();
+    DiscardPendingIndexSets();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
 }

@@ -191,6 +191,19 @@ int32_t RecordSet::FirstNonMember() const
 
 int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
 {
+    // Most chunks of most sets are one byte repeated (empty or full): the first byte, then a
+    // run of the other 127.
+    const uint64_t first = Word(chunk, 0);
+    if (first == chunk[0] * 0x0101010101010101ull) {
+        size_t i = 1;
+        while (i < kWords && Word(chunk, i) == first)
+            ++i;
+        if (i == kWords) {
+            packed[0] = packed[1] = chunk[0];
+            packed[2] = kMaxRepeat;
+            return 3;
+        }
+    }
     uint8_t previous = chunk[0] == 0 ? 1 : 0;
     int length = 0;
     auto emit = [&](uint8_t byte) {

@@ -24,8 +24,8 @@ void DateIndex::AddFieldText(int32_t number, const CStyledString& field)
     const DateValue date(field.GetText());
     if (date.start.year == 0)
         return;
-    AddToRecordSet(m_startTree, DateIndexKey(date.start), number);
-    AddToRecordSet(m_endTree, DateIndexKey(date.end), number);
+    m_startSets.Add(DateIndexKey(date.start), number);
+    m_endSets.Add(DateIndexKey(date.end), number);
 }
 
 void DateIndex::RemoveFieldText(int32_t number, const CStyledString& field)
@@ -33,12 +33,13 @@ void DateIndex::RemoveFieldText(int32_t number, const CStyledString& field)
     const DateValue date(field.GetText());
     if (date.start.year == 0)
         return;
-    RemoveFromRecordSet(m_startTree, DateIndexKey(date.start), number);
-    RemoveFromRecordSet(m_endTree, DateIndexKey(date.end), number);
+    m_startSets.Remove(DateIndexKey(date.start), number);
+    m_endSets.Remove(DateIndexKey(date.end), number);
 }
 
 RecordSet DateIndex::StartKeysBelow(uint64_t limit)
 {
+    m_startSets.WritePending();
     RecordSet result;
     BTreeCursor cursor(&m_startTree);
     for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
@@ -52,6 +53,7 @@ RecordSet DateIndex::StartKeysBelow(uint64_t limit)
 
 RecordSet DateIndex::EndKeysFrom(uint32_t floor)
 {
+    m_endSets.WritePending();
     RecordSet result;
     BTreeCursor cursor(&m_endTree);
     for (bool on = cursor.MoveLast(); on; on = cursor.MovePrev()) {

@@ -15,6 +15,7 @@
 
 #include "database/fields/date_value.h"
 #include "database/index/field_index.h"
+#include "database/index/record_set_cache.h"
 #include "database/record_set.h"
 #include "database/storage/number_key_tree.h"
 
@@ -25,8 +26,35 @@ public:
     // Fields 12, 20 and 21.
     DateIndex();
 
-    NumberKeyTree& StartTree() { return m_startTree; }
-    NumberKeyTree& EndTree() { return m_endTree; }
+    // The trees, with every pending set written.
+    NumberKeyTree& StartTree()
+    {
+        WritePending();
+        return m_startTree;
+    }
+    NumberKeyTree& EndTree()
+    {
+        WritePending();
+        return m_endTree;
+    }
+
+    // Deferred writes of the record sets (record_set_cache.h): the database defers them and
+    // writes them before it stores its header.
+    void SetDeferredWrites(bool deferred)
+    {
+        m_startSets.SetDeferred(deferred);
+        m_endSets.SetDeferred(deferred);
+    }
+    void WritePending()
+    {
+        m_startSets.WritePending();
+        m_endSets.WritePending();
+    }
+    void DiscardPending()
+    {
+        m_startSets.DiscardPending();
+        m_endSets.DiscardPending();
+    }
 
     // Candidates for "=": start keys not after the query's upper bound, intersected with end
     // keys not before its start.
@@ -58,6 +86,8 @@ private:
 
     NumberKeyTree m_startTree;
     NumberKeyTree m_endTree;
+    NumberRecordSetCache m_startSets{m_startTree};
+    NumberRecordSetCache m_endSets{m_endTree};
 };
 
 }  // namespace qx

@@ -12,6 +12,15 @@ void Store(TextKeyTree& tree, const std::string& text, RecordSet& set) { tree.St
 void Store(NumberKeyTree& tree, uint32_t key, RecordSet& set) { tree.ReplaceObject(set, key); }
 
 template <class Tree, class Key>
+void StoreOrRemove(Tree& tree, const Key& key, RecordSet& set)
+{
+    if (set.Count() == 0)
+        tree.RemoveObject(key);
+    else
+        Store(tree, key, set);
+}
+
+template <class Tree, class Key>
 void AddTo(Tree& tree, const Key& key, int32_t n, const CStyledString* name)
 {
     if (n < 0)  // never a member: storing would leave a key with an empty set
@@ -35,10 +44,7 @@ void RemoveFrom(Tree& tree, const Key& key, int32_t n)
     if (!set.Contains(n) && set.Count() > 0)
         return;
     set.Remove(n);
-    if (set.Count() == 0)
-        tree.RemoveObject(key);
-    else
-        Store(tree, key, set);
+    StoreOrRemove(tree, key, set);
 }
 
 void UniteAtCursor(BTreeCursor& cursor, RecordSet& result)
@@ -79,6 +85,10 @@ void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n) 
 void AddToRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { AddTo(tree, key, n, nullptr); }
 
 void RemoveFromRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { RemoveFrom(tree, key, n); }
+
+void StoreRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& set) { StoreOrRemove(tree, text, set); }
+
+void StoreRecordSet(NumberKeyTree& tree, uint32_t key, RecordSet& set) { StoreOrRemove(tree, key, set); }
 
 void LookupRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& result)
 {

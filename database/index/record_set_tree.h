@@ -30,6 +30,10 @@ void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n);
 void AddToRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n);
 void RemoveFromRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n);
 
+// Stores set under key as it stands, or removes the key when the set is empty.
+void StoreRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& set);
+void StoreRecordSet(NumberKeyTree& tree, uint32_t key, RecordSet& set);
+
 // Lookups; each replaces result's members and name.
 // The set under text; an empty unnamed set when text is not a key (workform "=").
 void LookupRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& result);

@@ -78,14 +78,14 @@ std::string TermIndex::TermKeyOf(const CStyledString& text) const
 void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTerm(m_extractor, m_context, field, [&](const std::string& key, const CStyledString& term, int) {
-        AddToRecordSet(m_tree, key, number, &term);
+        m_sets.Add(key, number, &term);
     });
 }
 
 void TermIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTerm(m_extractor, m_context, field,
-                [&](const std::string& key, const CStyledString&, int) { RemoveFromRecordSet(m_tree, key, number); });
+                [&](const std::string& key, const CStyledString&, int) { m_sets.Remove(key, number); });
 }
 
 }  // namespace qx

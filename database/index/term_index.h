@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/index/field_index.h"
+#include "database/index/record_set_cache.h"
 #include "database/index/record_set_tree.h"
 #include "database/index/term_extractors.h"
 #include "database/record_set.h"
@@ -21,7 +22,7 @@ namespace qx {
 
 enum class TermIndexKind { Author, Journal, Title, Keyword };
 
-class TermIndex : public FieldIndex {
+class TermIndex : public FieldIndex, public CachedSetTree {
 public:
     // The field list and extractor of the kind: authors (1, 7, 16, 30; each author), journals
     // (10; the whole field), titles (4, 9, 11, 32; the whole field), keywords (45; each keyword).
@@ -29,11 +30,10 @@ public:
     // Any field list and extractor.
     TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context);
 
-    TextKeyTree& Tree() { return m_tree; }
     const TermKeyContext& Context() const { return m_context; }
 
     // The set of a term key, named with its display text; an empty unnamed set when absent.
-    void LookupRecordSet(const std::string& key, RecordSet& result) { qx::LookupRecordSet(m_tree, key, result); }
+    void LookupRecordSet(const std::string& key, RecordSet& result) { result = m_sets.Read(key); }
     // The key of the first term of text (plain text in one run), empty when it has none.
     std::string TermKeyOf(const CStyledString& text) const;
 
@@ -47,7 +47,6 @@ protected:
 private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
-    TextKeyTree m_tree;
 };
 
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is

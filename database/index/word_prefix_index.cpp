@@ -23,13 +23,13 @@ WordPrefixIndex::WordPrefixIndex() : FieldIndex(kWordIndexFields) {}
 void WordPrefixIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTerm(ExtractWordPrefix, PrefixContext(), field,
-                [&](const std::string& prefix, const CStyledString&, int) { AddToRecordSet(m_tree, prefix, number); });
+                [&](const std::string& prefix, const CStyledString&, int) { m_sets.Add(prefix, number); });
 }
 
 void WordPrefixIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTerm(ExtractWordPrefix, PrefixContext(), field, [&](const std::string& prefix, const CStyledString&, int) {
-        RemoveFromRecordSet(m_tree, prefix, number);
+        m_sets.Remove(prefix, number);
     });
 }
 
@@ -49,10 +49,12 @@ void WordPrefixIndex::Find(const std::string& text, bool truncated, const Record
     const CStyledString typed(text);
     ForEachTerm(ExtractWordPrefix, PrefixContext(), typed, [&](const std::string& prefix, const CStyledString&, int end) {
         RecordSet found;
-        if (truncated && end >= typed.GetLength())
+        if (truncated && end >= typed.GetLength()) {
+            m_sets.WritePending();
             RecordSetsWithPrefix(m_tree, prefix, found);
-        else
-            found = ReadRecordSet(m_tree, prefix);
+        } else {
+            found = m_sets.Read(prefix);
+        }
         result.IntersectWith(found);
     });
 }

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "database/index/field_index.h"
+#include "database/index/record_set_cache.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
 namespace qx {
 
-class WordPrefixIndex : public FieldIndex {
+class WordPrefixIndex : public FieldIndex, public CachedSetTree {
 public:
     // Fields 1, 4, 7, 9, 10, 11, 16, 30, 32 and 45.
     WordPrefixIndex();
 
-    TextKeyTree& Tree() { return m_tree; }
 
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result
@@ -35,8 +35,6 @@ protected:
 
 private:
     void Find(const std::string& text, bool truncated, const RecordSet& allRecords, RecordSet& result);
-
-    TextKeyTree m_tree;
 };
 
 }  // namespace qx

@@ -18,47 +18,49 @@ void WorkformIndex::AddRecord(const DBRecord& record)
 {
     const std::string name = NameOf(record.GetWorkform());
     const CStyledString styledName(name);
-    AddToRecordSet(m_tree, name, record.GetRecordNumber(), &styledName);
+    m_sets.Add(name, record.GetRecordNumber(), &styledName);
 }
 
 void WorkformIndex::UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord)
 {
     if (oldRecord.GetWorkform() == newRecord.GetWorkform())
         return;
-    RemoveFromRecordSet(m_tree, NameOf(oldRecord.GetWorkform()), newRecord.GetRecordNumber());
+    m_sets.Remove(NameOf(oldRecord.GetWorkform()), newRecord.GetRecordNumber());
     AddRecord(newRecord);
 }
 
 void WorkformIndex::RemoveRecord(const DBRecord& record)
 {
-    RemoveFromRecordSet(m_tree, NameOf(record.GetWorkform()), record.GetRecordNumber());
+    m_sets.Remove(NameOf(record.GetWorkform()), record.GetRecordNumber());
 }
 
 void WorkformIndex::LookupRecordSet(const std::string& name, RecordSet& result)
 {
-    qx::LookupRecordSet(m_tree, name, result);
+    result = m_sets.Read(name);
 }
 
 void WorkformIndex::RecordSetsBefore(const std::string& name, RecordSet& result)
 {
+    m_sets.WritePending();
     qx::RecordSetsBefore(m_tree, name, result);
 }
 
 void WorkformIndex::RecordSetsAfter(const std::string& name, RecordSet& result)
 {
+    m_sets.WritePending();
     qx::RecordSetsAfter(m_tree, name, result);
 }
 
 void WorkformIndex::RecordSetsBeforeOrSame(const std::string& name, RecordSet& result)
 {
-    qx::RecordSetsBefore(m_tree, name, result);
-    result.UnionWith(ReadRecordSet(m_tree, name));
+    RecordSetsBefore(name, result);
+    result.UnionWith(m_sets.Read(name));
 }
 
 void WorkformIndex::RecordSetsAfterOrSame(const std::string& name, RecordSet& result)
 {
-    qx::RecordSetsAfter(m_tree, name, result);
-    result.UnionWith(ReadRecordSet(m_tree, name));
+    RecordSetsAfter(name, result);
+    result.UnionWith(m_sets.Read(name));
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "database/index/record_set_cache.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
@@ -18,13 +19,12 @@ namespace qx {
 class DBRecord;
 class WorkformListBase;
 
-class WorkformIndex {
+class WorkformIndex : public CachedSetTree {
 public:
     explicit WorkformIndex(const WorkformListBase& workforms);
     WorkformIndex(const WorkformIndex&) = delete;
     WorkformIndex& operator=(const WorkformIndex&) = delete;
 
-    TextKeyTree& Tree() { return m_tree; }
 
     // The record joins the set of its workform's name.
     void AddRecord(const DBRecord& record);
@@ -46,7 +46,6 @@ public:
 
 private:
     const WorkformListBase& m_workforms;
-    TextKeyTree m_tree;
 };
 
 }  // namespace qx

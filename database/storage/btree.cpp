@@ -1,5 +1,6 @@
 #include "database/storage/btree.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -275,7 +276,11 @@ int BTree::InsertOrReplace(ItemBytes item)
         return 1;
     }
     NodeView node(leaf.Image());
-    const int growth = static_cast<int>(item.size()) - static_cast<int>(node.Item(pos).size());
+    const ItemBytes stored = node.Item(pos);
+    // An unchanged item leaves its page clean: rewriting whole objects then costs no page write.
+    if (stored.size() == item.size() && std::equal(item.begin(), item.end(), stored.begin()))
+        return 0;
+    const int growth = static_cast<int>(item.size()) - static_cast<int>(stored.size());
     if (growth <= node.Free()) {
         node.ReplaceItem(pos, item);
         leaf.MarkDirty();

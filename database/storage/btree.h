@@ -94,7 +94,8 @@ public:
     // --- Operations. The item or key is passed in; nothing of it is kept.
     // Inserts item: 0, or kKeyExists when an item with the same full key exists (no change).
     int Insert(ItemBytes item);
-    // Inserts item (1) or replaces the item with the same full key (0).
+    // Inserts item (1) or replaces the item with the same full key (0); an equal item is left
+    // as it is, its page untouched.
     int InsertOrReplace(ItemBytes item);
     // Removes the item with the full key of key: 0, or kKeyMissing (no change).
     int Remove(ItemBytes key);

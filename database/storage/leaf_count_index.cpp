@@ -31,7 +31,9 @@ uint32_t LoadBigEndian(CArchive& ar)
 
 LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 {
+    other.Settle();
     m_entries = std::move(other.m_entries);
+    m_counts.clear();
     m_checked = other.m_checked;
     other.Clear();
     return *this;
@@ -49,8 +51,22 @@ int LeafCountIndex::Find(uint32_t leaf) const
     return -1;
 }
 
+void LeafCountIndex::Settle() const
+{
+    if (m_counts.empty())
+        return;
+    for (Entry& entry : m_entries) {
+        const auto found = m_counts.find(entry.page);
+        if (found != m_counts.end())
+            entry.count = found->second;
+    }
+    m_counts.clear();
+}
+
 void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 {
+    // A count given while the leaf had no entry was dropped: the new entry starts at 0.
+    m_counts.erase(newLeaf);
     if (previousLeaf == 0) {
         m_entries.insert(m_entries.begin(), Entry{newLeaf, 0});
         return;
@@ -62,13 +78,19 @@ void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 
 void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
 {
-    const int at = Find(leaf);
-    if (at >= 0)
-        m_entries[static_cast<size_t>(at)].count = count;
+    if (m_entries.empty())
+        return;
+    if (m_hint < m_entries.size() && m_entries[m_hint].page == leaf) {
+        m_entries[m_hint].count = count;
+        m_counts.erase(leaf);
+        return;
+    }
+    m_counts[leaf] = count;
 }
 
 void LeafCountIndex::RemoveEntry(uint32_t leaf)
 {
+    m_counts.erase(leaf);
     const int at = Find(leaf);
     if (at >= 0)
         m_entries.erase(m_entries.begin() + at);
@@ -77,6 +99,7 @@ void LeafCountIndex::RemoveEntry(uint32_t leaf)
 void LeafCountIndex::Rebuild()
 {
     m_entries.clear();
+    m_counts.clear();
     m_checked = false;
     if (!m_tree)
         return;
@@ -99,6 +122,7 @@ bool LeafCountIndex::Prepare()
 {
     if (!m_tree)
         return false;
+    Settle();
     if (m_entries.empty()) {
         Rebuild();
         return true;
@@ -185,6 +209,7 @@ bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
 void LeafCountIndex::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        Settle();
         ar.WriteCount(static_cast<uint32_t>(m_entries.size()));
         for (const Entry& entry : m_entries) {
             StoreBigEndian(ar, entry.page);
@@ -200,6 +225,7 @@ void LeafCountIndex::Serialize(CArchive& ar)
         entry.count = LoadBigEndian(ar);
     }
     m_entries = std::move(entries);
+    m_counts.clear();
     m_checked = false;
 }
 

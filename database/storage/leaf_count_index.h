@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -50,18 +51,28 @@ public:
     void Clear()
     {
         m_entries.clear();
+        m_counts.clear();
         m_checked = false;
     }
     bool IsEmpty() const { return m_entries.empty(); }
-    const std::vector<Entry>& Entries() const { return m_entries; }
-    std::vector<Entry>& MutableEntries() { return m_entries; }
+    const std::vector<Entry>& Entries() const
+    {
+        Settle();
+        return m_entries;
+    }
+    std::vector<Entry>& MutableEntries()
+    {
+        Settle();
+        return m_entries;
+    }
     BTree* Tree() const { return m_tree; }
 
     // --- Upkeep by the tree engine.
     // Inserts (newLeaf, 0) right after previousLeaf's entry, or at the front when previousLeaf
     // is 0; nothing when previousLeaf has no entry (an index not built yet stays empty).
     void InsertAfter(uint32_t previousLeaf, uint32_t newLeaf);
-    // The leaf's entry gets the count; nothing when it has none.
+    // The leaf's entry gets the count; nothing when it has none. Kept aside by leaf until the
+    // entries are next read: leaves change all the time, and finding an entry takes a scan.
     void SetCount(uint32_t leaf, uint32_t count);
     // Drops the entry of a freed leaf.
     void RemoveEntry(uint32_t leaf);
@@ -87,8 +98,12 @@ private:
     bool Prepare();
     // Whether the leaf at entry i links to its neighbouring entries and holds count objects.
     bool LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const;
+    // Moves the counts kept aside into the entries of their leaves.
+    void Settle() const;
 
-    std::vector<Entry> m_entries;
+    // Mutable: a read of the entries first settles the counts kept aside.
+    mutable std::vector<Entry> m_entries;
+    mutable std::unordered_map<uint32_t, uint32_t> m_counts;
     BTree* m_tree = nullptr;
     bool m_checked = false;  // the entries were built here or passed the header check
     mutable size_t m_hint = 0;  // where the last search ended: changes come leaf by leaf

@@ -23,7 +23,7 @@ class PageCodec {
 public:
     PageCodec()
     {
-        m_ready = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK && inflateInit(&m_inflate) == Z_OK;
+        m_ready = deflateInit(&m_deflate, kPageCompressionLevel) == Z_OK && inflateInit(&m_inflate) == Z_OK;
     }
     ~PageCodec()
     {

@@ -61,6 +61,9 @@ inline constexpr uint32_t kSlotFirstPart = 1274;      // stream bytes before the
 inline constexpr uint32_t kOverflowOffsetAt = 1276;
 inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize;  // 2554
 inline constexpr uint8_t kFreePageType = 0x80;
+// zlib level of the page streams. Any level reads back alike; the fastest keeps the page
+// writes of a flush cheap at a file size within a few per cent of the default level's.
+inline constexpr int kPageCompressionLevel = 1;
 inline constexpr uint32_t kFreeNextAt = 2;
 
 class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/db_database.h"
+#include "database/fields/date_value.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
 
@@ -207,6 +208,39 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     db.DeleteRecord(0);
     EXPECT_EQ(authors("Jones, K."), 0);
     EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 1u);
+}
+
+// The index sets changed by record operations are held back until the header is stored.
+TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
+{
+    const auto authorHas = [&](const char* name, int32_t n) {
+        RecordSet found;
+        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)),
+                                            found);
+        return found.Contains(n);
+    };
+    DBRecord record;
+    record.SetField(1, CStyledString("Smith, J."));
+    record.SetField(20, CStyledString("1998"));
+    record.SetField(45, CStyledString("tides\r\nmoon"));
+    db.AddRecord(record, 0);
+    EXPECT_TRUE(authorHas("Smith, J.", 0)); // seen before any flush
+    RecordSet dates;
+    db.GetDateIndex().FindOverlapping(DateValue("1998"), db.GetAllRecords(), dates);
+    EXPECT_TRUE(dates.Contains(0));
+    db.FlushHeader();
+
+    DBRecord second;
+    second.SetField(1, CStyledString("Jones, K."));
+    db.AddRecord(second, 1);
+    db.Abort(); // the second record's sets go with its pages
+    Open(db, kWriteFlags);
+    EXPECT_TRUE(authorHas("Smith, J.", 0));
+    RecordSet keywords;
+    db.GetKeywordIndex().LookupRecordSet(db.GetKeywordIndex().TermKeyOf(CStyledString("moon")),
+                                         keywords);
+    EXPECT_TRUE(keywords.Contains(0));
+    EXPECT_EQ(db.GetAuthorIndex().Tree().ObjectCount(), 1u);
 }
 
 TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)

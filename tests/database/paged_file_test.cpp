@@ -170,7 +170,7 @@ std::vector<uint8_t> ImageWithStreamLength(uLong wanted)
             std::fill(image.begin() + static_cast<long>(randomBytes),
                       image.begin() + static_cast<long>(randomBytes + run), 0x41);
             uLongf length = stream.size();
-            compress(stream.data(), &length, image.data(), kPageSize);
+            compress2(stream.data(), &length, image.data(), kPageSize, kPageCompressionLevel);
             if (length == wanted)
                 return image;
         }
