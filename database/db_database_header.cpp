@@ -93,22 +93,53 @@ void DBDatabase::ResetMembers()
     m_duplicates = RecordSet();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
-    m_sortIndexes.assign(kSortIndexCount, SortIndexSlot{});
+    for (auto& list : m_sortIndexes) {
+        list->Attach(&m_keyFile, &m_listSite);
+        list->Spec() = SortSpec();
+    }
     m_sortTimes.assign(kSortIndexCount, 0);
-    m_duplicateOptions = settings::DuplicateDetection.Get();
+    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
     m_collation = CLanguageSort(1);
     m_groups.clear();
     currentSortIndex = ascending = renumberSortIndex = 0;
     startingRecordId = recordIdIncrement = reserved = 0;
 }
 
+template <class Visit>
+void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
+{
+    visit(m_allRecords, kTagRecordSet, kIdAllRecords);
+    visit(m_marked, kTagRecordSet, kIdMarkedRecords);
+    visit(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    visit(m_authorStops, kTagStringList, kIdAuthorStopList);
+    visit(m_genericStops, kTagStringList, kIdGenericStopList);
+}
+
 void DBDatabase::AttachKeyFileTrees()
 {
-    for (BTree* tree : std::initializer_list<BTree*>{&m_keyTrees.workform, &m_keyTrees.author, &m_keyTrees.journal,
-                                                     &m_keyTrees.title, &m_keyTrees.dateStart, &m_keyTrees.dateEnd,
-                                                     &m_keyTrees.keyword, &m_keyTrees.wordPrefix,
-                                                     &m_keyTrees.duplicates})
+    for (BTree* tree : std::initializer_list<BTree*>{
+             &m_workformIndex.Tree(), &m_authorIndex.Tree(), &m_journalIndex.Tree(), &m_titleIndex.Tree(),
+             &m_dateIndex.StartTree(), &m_dateIndex.EndTree(), &m_keywordIndex.Tree(), &m_wordPrefixIndex.Tree(),
+             &m_duplicateIndex})
         tree->Attach(&m_keyFile);
+    for (auto& list : m_sortIndexes) {
+        const SortSpec spec = list->Spec();
+        list->Attach(&m_keyFile, &m_listSite);
+        list->Spec() = spec;
+    }
+}
+
+SortIndexSlot DBDatabase::MakeSortIndexSlot(unsigned index) const
+{
+    return SortIndexSlot{m_sortIndexes[index]->Header(), m_sortIndexes[index]->Spec()};
+}
+
+void DBDatabase::ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot)
+{
+    SortedRecordList& list = *m_sortIndexes[index];
+    list.Attach(&m_keyFile, &m_listSite);
+    list.SetHeader(slot.tree);
+    list.Spec() = slot.spec;
 }
 
 void DBDatabase::SerializeTree(CArchive& ar, BTree& tree, PageStore* file)
@@ -121,7 +152,13 @@ void DBDatabase::SerializeTree(CArchive& ar, BTree& tree, PageStore* file)
 void DBDatabase::SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes)
 {
     for (unsigned i = 0; i < count; ++i) {
-        m_sortIndexes[i].Serialize(ar);
+        if (ar.IsStoring()) {
+            MakeSortIndexSlot(i).Serialize(ar);
+        } else {
+            SortIndexSlot slot;
+            slot.Serialize(ar);
+            ApplySortIndexSlot(i, slot);
+        }
         if (withTimes)
             ar.IsStoring() ? ar << m_sortTimes[i] : ar >> m_sortTimes[i];
     }
@@ -154,24 +191,24 @@ void DBDatabase::SerializeHeader(CArchive& ar)
     SerializeTree(ar, m_namedObjects, this);
     if (!layout.treesBeyondField3)
         return;
-    SerializeTree(ar, m_keyTrees.workform, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.author, &m_keyFile);
+    SerializeTree(ar, m_workformIndex.Tree(), &m_keyFile);
+    SerializeTree(ar, m_authorIndex.Tree(), &m_keyFile);
     if (layout.journalIndex)
-        SerializeTree(ar, m_keyTrees.journal, &m_keyFile);
+        SerializeTree(ar, m_journalIndex.Tree(), &m_keyFile);
     else if (ar.IsLoading())
-        m_keyTrees.journal.Attach(&m_keyFile);
-    SerializeTree(ar, m_keyTrees.title, &m_keyFile);
+        m_journalIndex.Tree().Attach(&m_keyFile);
+    SerializeTree(ar, m_titleIndex.Tree(), &m_keyFile);
     if (layout.discardedTermTree) {
         TextKeyTree discarded;
         SerializeTree(ar, discarded, nullptr);
     }
-    SerializeTree(ar, m_keyTrees.dateStart, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.dateEnd, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.keyword, &m_keyFile);
+    SerializeTree(ar, m_dateIndex.StartTree(), &m_keyFile);
+    SerializeTree(ar, m_dateIndex.EndTree(), &m_keyFile);
+    SerializeTree(ar, m_keywordIndex.Tree(), &m_keyFile);
     if (layout.wordPrefixTree)
-        SerializeTree(ar, m_keyTrees.wordPrefix, &m_keyFile);
+        SerializeTree(ar, m_wordPrefixIndex.Tree(), &m_keyFile);
     else if (ar.IsLoading())
-        m_keyTrees.wordPrefix.Attach(&m_keyFile);
+        m_wordPrefixIndex.Tree().Attach(&m_keyFile);
 
     if (layout.countedSortIndexes) {
         uint16_t count = kCountedSortIndexesStored;
@@ -188,11 +225,11 @@ void DBDatabase::SerializeHeader(CArchive& ar)
     }
     SerializeNumbering(ar, layout);
     if (layout.duplicateTree)
-        SerializeTree(ar, m_keyTrees.duplicates, &m_keyFile);
+        SerializeTree(ar, m_duplicateIndex, &m_keyFile);
     else if (ar.IsLoading())
-        m_keyTrees.duplicates.Attach(&m_keyFile);
+        m_duplicateIndex.Attach(&m_keyFile);
     if (layout.duplicateOptionsInHeader)
-        m_duplicateOptions.Serialize(ar);
+        m_duplicateIndex.Options().Serialize(ar);
 }
 
 void DBDatabase::InitHeader()
@@ -208,27 +245,23 @@ void DBDatabase::InitHeader()
         ArchivedRef<std::remove_reference_t<decltype(member)>> ref(member);
         m_namedObjects.AddObject(ref, tag, id);
     };
-    add(m_allRecords, kTagRecordSet, kIdAllRecords);
-    add(m_marked, kTagRecordSet, kIdMarkedRecords);
-    add(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
     m_authorStops = settings::AuthorStopList.Get();
-    add(m_authorStops, kTagStringList, kIdAuthorStopList);
     m_genericStops = settings::GenericStopList.Get();
-    add(m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists(add);
 
     const SortSpec customSort = settings::CustomSort.Get();
     const uint32_t now = RecordNow();
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        m_sortIndexes[i].spec = DefaultSortIndexSpec(i, customSort);
+        m_sortIndexes[i]->Spec() = DefaultSortIndexSpec(i, customSort);
         m_sortTimes[i] = now;
     }
-    SortIndexArray sorts{m_sortIndexes};
+    SortIndexArray sorts{SortIndexImages()};
     add(sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
     add(times, kTagSortTimes, 0);
 
-    m_duplicateOptions = settings::DuplicateDetection.Get();
-    add(m_duplicateOptions, kTagDuplicateOptions, 0);
+    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
+    add(m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
     currentSortIndex = 1;
     ascending = 1;
     m_collation.SetLanguage(settings::LanguageSortId.Get());
@@ -265,45 +298,47 @@ void DBDatabase::ReadHeader()
 
 void DBDatabase::LoadNamedObjects()
 {
-    ReadNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReadNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReadNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReadNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReadNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReadNamed(m_namedObjects, member, tag, id); });
     SortIndexArray sorts;
-    if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0))
-        m_sortIndexes = std::move(sorts.slots);
+    if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0)) {
+        // Entries beyond the 54 are dropped; missing ones stay empty definitions.
+        for (unsigned i = 0; i < kSortIndexCount && i < sorts.slots.size(); ++i)
+            ApplySortIndexSlot(i, sorts.slots[i]);
+    }
     SortTimeArray times;
     if (ReadNamed(m_namedObjects, times, kTagSortTimes, 0))
         m_sortTimes = std::move(times.times);
     CompleteSortIndexes();
-    ReadNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+    ReadNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
 }
 
 void DBDatabase::CompleteSortIndexes()
 {
-    m_sortIndexes.resize(kSortIndexCount);
     m_sortTimes.resize(kSortIndexCount, 0);
     const SortSpec customSort = settings::CustomSort.Get();
     const uint32_t now = RecordNow();
     for (unsigned i = kFirstCompletedSortIndex; i < kSortIndexCount; ++i) {
-        if (CompleteSortIndexSpec(i, m_sortIndexes[i].spec, customSort))
+        if (CompleteSortIndexSpec(i, m_sortIndexes[i]->Spec(), customSort))
             m_sortTimes[i] = now;
     }
 }
 
+std::vector<SortIndexSlot> DBDatabase::SortIndexImages() const
+{
+    std::vector<SortIndexSlot> slots;
+    for (unsigned i = 0; i < kSortIndexCount; ++i)
+        slots.push_back(MakeSortIndexSlot(i));
+    return slots;
+}
+
 void DBDatabase::StoreNamedObjects()
 {
-    ReplaceNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReplaceNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReplaceNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReplaceNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReplaceNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
-    SortIndexArray sorts{m_sortIndexes};
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReplaceNamed(m_namedObjects, member, tag, id); });
+    SortIndexArray sorts{SortIndexImages()};
     ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
     ReplaceNamed(m_namedObjects, times, kTagSortTimes, 0);
-    ReplaceNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+    ReplaceNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
     ReplaceNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
 }
 
