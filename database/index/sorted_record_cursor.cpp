@@ -2,103 +2,74 @@
 
 #include "database/record.h"
 #include "database/record_set.h"
-#include "database/storage/btree.h"
-#include "database/storage/storage_damage.h"
 
 namespace qx {
 
-// An item-by-item walk over the list's leaves in either direction, from an end or from a
-// position. It makes at most as many moves as the tree has items: more means a looping leaf
-// chain (damage), which would otherwise never end.
-class SortedRecordCursor::Walk {
-public:
-    explicit Walk(SortedRecordList* list)
-        : m_tree(list), m_at(list), m_movesLeft(list ? uint64_t{list->Header().itemCount} + 1 : 0)
-    {
-    }
+SortedRecordCursor::SortedRecordCursor(SortedRecordList* list) : m_list(list), m_cursor(list) {}
 
-    // On the first (forward) or last item; false for an empty list.
-    bool FromEnd(bool forward)
-    {
-        if (!m_tree)
-            return false;
-        return forward ? m_at.MoveFirst() : m_at.MoveLast();
-    }
-    // On the cursor's position, which may be off an item.
-    void From(const BTreeCursor& cursor) { m_at.SetPosition(cursor.Page(), cursor.Index(), cursor.State()); }
-
-    bool Move(bool forward)
-    {
-        if (!m_tree || m_at.Page() == 0)
-            return false;
-        if (m_movesLeft-- == 0)
-            ThrowDamage(m_tree->File() ? m_tree->File()->DamagePath() : std::filesystem::path(), "leaf chain loops");
-        if (!(forward ? m_tree->Advance(m_at) : m_tree->StepBack(m_at)))
-            return false;
-        m_at.SetPosition(m_at.Page(), m_at.Index(), BTreeCursor::onItem);
-        return true;
-    }
-
-    // The current item; empty when the walk stands off an item (past a leaf's end).
-    SortItem Item() const { return m_at.GetKey(); }
-    Place Here(const SortItem& item) const
-    {
-        return {m_at.Page(), m_at.Index(), SortedRecordList::ItemRecordNumber(item)};
-    }
-    const BTreeCursor& At() const { return m_at; }
-
-private:
-    SortedRecordList* m_tree;
-    BTreeCursor m_at;
-    uint64_t m_movesLeft;
-};
-
-SortedRecordCursor::SortedRecordCursor(SortedRecordList* list) : BTreeCursor(list), m_list(list)
+bool SortedRecordCursor::OnItem(const BTreeCursor& at) const
 {
-    if (m_list)
-        m_list->AddRef();
+    return m_list && at.Page() != 0 && at.State() == BTreeCursor::onItem;
 }
 
-SortedRecordCursor::~SortedRecordCursor()
+bool SortedRecordCursor::Move(BTreeCursor& at, bool forward) const
 {
-    if (m_list)
-        m_list->Release();
+    if (!m_list || at.Page() == 0)
+        return false;
+    // A seek beyond every key leaves the cursor after the last item of the last leaf: the
+    // step back lands on that item.
+    if (!(forward ? m_list->Advance(at) : m_list->StepBack(at)))
+        return false;
+    at.SetPosition(at.Page(), at.Index(), BTreeCursor::onItem);
+    return true;
 }
+
+int32_t SortedRecordCursor::RecordAt(const BTreeCursor& at) const
+{
+    const std::vector<uint8_t> key = at.GetKey();
+    return key.empty() ? -1 : SortedRecordList::ItemRecordNumber(key);
+}
+
+SortItem SortedRecordCursor::GetCurrentKey() const { return OnItem(m_cursor) ? m_cursor.GetKey() : SortItem(); }
+
+int32_t SortedRecordCursor::CurrentRecord() const { return OnItem(m_cursor) ? RecordAt(m_cursor) : -1; }
 
 bool SortedRecordCursor::SeekRecord(const DBRecord& record)
 {
     if (!m_list)
         return false;
-    const SortItem item = m_list->MakeRecordKey(record);
-    return m_list->Seek(*this, item);
+    return m_list->Seek(m_cursor, m_list->MakeRecordKey(record));
 }
 
 bool SortedRecordCursor::SeekText(std::string_view text)
 {
-    return m_list && m_list->SeekTextKey(text, true, *this);
+    return m_list && m_list->SeekTextKey(text, true, m_cursor);
 }
 
-SortItem SortedRecordCursor::GetCurrentKey() const { return GetKey(); }
-
-int32_t SortedRecordCursor::GetRecordNumber() const
+int32_t SortedRecordCursor::FirstMemberFrom(BTreeCursor at, const RecordSet& set, bool forward)
 {
-    const SortItem item = GetKey();
-    return item.empty() ? -1 : SortedRecordList::ItemRecordNumber(item);
+    for (bool more = OnItem(at); more; more = Move(at, forward)) {
+        const int32_t number = RecordAt(at);
+        if (set.Contains(number)) {
+            m_cursor = at;
+            return number;
+        }
+    }
+    return -1;
 }
 
 int32_t SortedRecordCursor::MoveToNth(int32_t n, const RecordSet& set, bool forward)
 {
-    if (n < 0)
+    if (!m_list || n < 0)
         return -1;
-    Walk walk(m_list);
-    for (bool on = walk.FromEnd(forward); on; on = walk.Move(forward)) {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
-        const Place place = walk.Here(item);
-        if (set.Contains(place.record) && n-- == 0) {
-            MoveTo(place);
-            return place.record;
+    BTreeCursor at(m_list.Get());
+    if (!(forward ? at.MoveFirst() : at.MoveLast()))
+        return -1;
+    for (bool more = true; more; more = Move(at, forward)) {
+        const int32_t number = RecordAt(at);
+        if (set.Contains(number) && n-- == 0) {
+            m_cursor = at;
+            return number;
         }
     }
     return -1;
@@ -106,37 +77,26 @@ int32_t SortedRecordCursor::MoveToNth(int32_t n, const RecordSet& set, bool forw
 
 int32_t SortedRecordCursor::Step(const RecordSet& set, bool forward)
 {
-    Walk walk(m_list);
-    walk.From(*this);
-    while (walk.Move(forward)) {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
-        const Place place = walk.Here(item);
-        if (set.Contains(place.record)) {
-            MoveTo(place);
-            return place.record;
-        }
-    }
-    return -1;
+    BTreeCursor at = m_cursor;
+    if (!OnItem(at) || !Move(at, forward))
+        return -1;
+    return FirstMemberFrom(at, set, forward);
 }
 
-int32_t SortedRecordCursor::StepToMember(const RecordSet& listSet, const RecordSet& target, bool forward)
+int32_t SortedRecordCursor::StepToMember(const RecordSet& listSet, const RecordSet& targetSet, bool forward)
 {
-    Walk walk(m_list);
-    walk.From(*this);
-    int32_t passed = 0;
-    while (walk.Move(forward)) {
-        const SortItem item = walk.Item();
-        if (item.empty())
+    BTreeCursor at = m_cursor;
+    if (!OnItem(at))
+        return 0;
+    int32_t count = 0;
+    while (Move(at, forward)) {
+        const int32_t number = RecordAt(at);
+        if (!listSet.Contains(number))
             continue;
-        const Place place = walk.Here(item);
-        if (!listSet.Contains(place.record))
-            continue;
-        ++passed;
-        if (target.Contains(place.record)) {
-            MoveTo(place);
-            return passed;
+        ++count;
+        if (targetSet.Contains(number)) {
+            m_cursor = at;
+            return count;
         }
     }
     return 0;
@@ -146,25 +106,20 @@ int32_t SortedRecordCursor::SeekTextRow(std::string_view text, const RecordSet& 
 {
     if (!m_list)
         return 0;
-    m_list->SeekTextKey(text, ascending, *this);
-    const uint32_t seekPage = Page();
-    const int32_t seekIndex = Index();
-    // Rows count from the first item (ascending) or from the last (descending); the row of
-    // the text is that of the first member met at or beyond the seek's position.
+    m_list->SeekTextKey(text, ascending, m_cursor);
+    const BTreeCursor target = m_cursor;
+    BTreeCursor at(m_list.Get());
+    if (!(ascending ? at.MoveFirst() : at.MoveLast()))
+        return 0;
     int32_t row = 0;
     bool reached = false;
-    Walk walk(m_list);
-    for (bool on = walk.FromEnd(ascending); on; on = walk.Move(ascending)) {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
-        const Place place = walk.Here(item);
-        if (!reached && place.page == seekPage && (ascending ? place.index >= seekIndex : place.index <= seekIndex))
-            reached = true;
-        if (!set.Contains(place.record))
+    for (bool more = true; more; more = Move(at, ascending)) {
+        if (!reached && at.Page() == target.Page())
+            reached = ascending ? at.Index() >= target.Index() : at.Index() <= target.Index();
+        if (!set.Contains(RecordAt(at)))
             continue;
         if (reached) {
-            MoveTo(place);
+            m_cursor = at;
             return row;
         }
         ++row;
@@ -176,119 +131,89 @@ int32_t SortedRecordCursor::FindFromText(std::string_view text, const RecordSet&
 {
     if (!m_list)
         return -1;
-    BTreeCursor seek(m_list);  // an empty list leaves it off the list
-    m_list->SeekTextKey(text, true, seek);
-    if (seek.Page() == 0)
-        return -1;
-    Walk walk(m_list);
-    walk.From(seek);
-    do {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
-        const Place place = walk.Here(item);
-        if (set.Contains(place.record)) {
-            MoveTo(place);
-            return place.record;
-        }
-    } while (walk.Move(true));
-    return -1;
+    m_list->SeekTextKey(text, true, m_cursor);
+    return FirstMemberFrom(m_cursor, set, true);
 }
 
 int32_t SortedRecordCursor::FindBeforeText(std::string_view text, const RecordSet& set)
 {
     if (!m_list)
         return -1;
-    BTreeCursor seek(m_list);  // an empty list leaves it off the list
-    m_list->SeekTextKey(text, false, seek);
-    if (seek.Page() == 0)
+    m_list->SeekTextKey(text, false, m_cursor);
+    BTreeCursor at = m_cursor;
+    // Beyond every key: the search starts at the last item.
+    if (at.Page() != 0 && at.State() == BTreeCursor::afterLast && !Move(at, false))
         return -1;
-    Walk walk(m_list);
-    walk.From(seek);
-    do {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
-        const Place place = walk.Here(item);
-        if (set.Contains(place.record)) {
-            MoveTo(place);
-            return place.record;
-        }
-    } while (walk.Move(false));
-    return -1;
+    return FirstMemberFrom(at, set, false);
 }
 
 int32_t SortedRecordCursor::FindNearest(std::string_view text, const RecordSet& set, bool forward)
 {
     if (forward) {
-        const int32_t found = FindFromText(text, set);
-        return found != -1 ? found : FindBeforeText(text, set);
+        const int32_t number = FindFromText(text, set);
+        return number >= 0 ? number : FindBeforeText(text, set);
     }
-    const int32_t found = FindBeforeText(text, set);
-    return found != -1 ? found : FindFromText(text, set);
+    const int32_t number = FindBeforeText(text, set);
+    return number >= 0 ? number : FindFromText(text, set);
 }
 
 SortItem SortedRecordCursor::SearchItem(std::string_view text)
 {
-    SortItem search;
-    BTreeCursor scratch(m_list);
-    m_list->SeekTextKey(text, true, scratch, &search);
-    return search;
+    SortItem item;
+    BTreeCursor scratch(m_list.Get());
+    m_list->SeekTextKey(text, true, scratch, &item);
+    return item;
 }
 
 template <class Keep>
-void SortedRecordCursor::CollectFromEnd(std::string_view text, bool forward, RecordSet& out, Keep keep)
+void SortedRecordCursor::CollectWhile(std::string_view text, RecordSet& output, bool forward, Keep keep)
 {
     if (!m_list)
         return;
     const SortItem search = SearchItem(text);
-    Walk walk(m_list);
-    for (bool on = walk.FromEnd(forward); on; on = walk.Move(forward)) {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
+    BTreeCursor at(m_list.Get());
+    for (bool more = forward ? at.MoveFirst() : at.MoveLast(); more; more = Move(at, forward)) {
+        const std::vector<uint8_t> item = at.GetKey();
         if (!keep(m_list->CompareFirstParts(item, search)))
             return;
-        out.Add(SortedRecordList::ItemRecordNumber(item));
+        output.Add(SortedRecordList::ItemRecordNumber(item));
     }
 }
 
-void SortedRecordCursor::CollectEqual(std::string_view text, RecordSet& out)
+void SortedRecordCursor::CollectEqual(std::string_view text, RecordSet& output)
 {
     if (!m_list)
         return;
     SortItem search;
-    m_list->SeekTextKey(text, true, *this, &search);
-    Walk walk(m_list);
-    walk.From(*this);
-    do {
-        const SortItem item = walk.Item();
-        if (item.empty())
-            continue;
+    m_list->SeekTextKey(text, true, m_cursor, &search);
+    for (BTreeCursor at = m_cursor; OnItem(at); ) {
+        const std::vector<uint8_t> item = at.GetKey();
         if (m_list->CompareFirstParts(search, item) != 0)
             return;
-        out.Add(SortedRecordList::ItemRecordNumber(item));
-    } while (walk.Move(true));
+        output.Add(SortedRecordList::ItemRecordNumber(item));
+        if (!Move(at, true))
+            return;
+    }
 }
 
-void SortedRecordCursor::CollectLess(std::string_view text, RecordSet& out)
+void SortedRecordCursor::CollectLess(std::string_view text, RecordSet& output)
 {
-    CollectFromEnd(text, true, out, [](int order) { return order < 0; });
+    CollectWhile(text, output, true, [](int order) { return order < 0; });
 }
 
-void SortedRecordCursor::CollectLessOrEqual(std::string_view text, RecordSet& out)
+void SortedRecordCursor::CollectLessOrEqual(std::string_view text, RecordSet& output)
 {
-    CollectFromEnd(text, true, out, [](int order) { return order <= 0; });
+    CollectWhile(text, output, true, [](int order) { return order <= 0; });
 }
 
-void SortedRecordCursor::CollectGreater(std::string_view text, RecordSet& out)
+void SortedRecordCursor::CollectGreater(std::string_view text, RecordSet& output)
 {
-    CollectFromEnd(text, false, out, [](int order) { return order > 0; });
+    CollectWhile(text, output, false, [](int order) { return order > 0; });
 }
 
-void SortedRecordCursor::CollectGreaterOrEqual(std::string_view text, RecordSet& out)
+void SortedRecordCursor::CollectGreaterOrEqual(std::string_view text, RecordSet& output)
 {
-    CollectFromEnd(text, false, out, [](int order) { return order >= 0; });
+    CollectWhile(text, output, false, [](int order) { return order >= 0; });
 }
 
 }  // namespace qx

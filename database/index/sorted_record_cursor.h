@@ -1,16 +1,12 @@
-// SortedRecordCursor: a position in a SortedRecordList and the moves over it that count only
-// the records of a given RecordSet (its members). The record list of the database window
-// shows all, marked, found or grouped records through one cursor over one list, and moves
-// first, last, next, previous, to the n-th row, to the next marked record, to the row of a
-// typed text ("Go to Record") or to the record nearest a text; the record-ID search
-// operators collect their records through it.
+// SortedRecordCursor: a position in a SortedRecordList and the walks over it that count only
+// the records of a given set (a member is an item whose record number is in the set). The
+// record list of a database window, "Go to Record" and the record-ID search operators use it.
 //
-// The cursor holds a reference to its list (RefCounted) for its lifetime. A position is valid
-// only while the list is unchanged; after a change, seek again (by record or by row). Moves
-// that find nothing answer -1 (record numbers) or 0 (counts) and leave the cursor where it
-// was. The text operations seek by the list's first sort key (SortedRecordList::SeekTextKey);
-// the Collect operations compare first parts without the key's direction (they serve the
-// ascending record-ID index). Page read errors and damage propagate. Main thread only.
+// The cursor holds a reference to its list for its lifetime (SortedRecordListRef), so a
+// temporary list lives as long as a cursor on it. A position is valid only while the list is
+// unchanged: after a change, seek again. Operations that answer a record number answer -1
+// when nothing is found, counts answer 0; the cursor then stays where it was (or where the
+// seek of a text operation left it). Page errors propagate. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,75 +20,68 @@ namespace qx {
 class DBRecord;
 class RecordSet;
 
-class SortedRecordCursor : public BTreeCursor {
+class SortedRecordCursor {
 public:
-    // A cursor before the first item of the list's tree; takes a reference to the list (none
-    // allowed: every move then finds nothing).
-    explicit SortedRecordCursor(SortedRecordList* list);
-    // Releases the list (which may destroy a temporary list).
-    ~SortedRecordCursor();
-    SortedRecordCursor(const SortedRecordCursor&) = delete;
-    SortedRecordCursor& operator=(const SortedRecordCursor&) = delete;
+    // A cursor before the first item of the list (which may be null: then every operation
+    // finds nothing).
+    explicit SortedRecordCursor(SortedRecordList* list = nullptr);
 
-    SortedRecordList* List() const { return m_list; }
-
-    // Seeks the record's item; true when the list holds it.
-    bool SeekRecord(const DBRecord& record);
-    // SeekTextKey (text, first match): true when an item equals the search item.
-    bool SeekText(std::string_view text);
-    // The current item; empty off an item or without a list.
+    SortedRecordList* List() const { return m_list.Get(); }
+    // The position, for saving (SetPosition) and for the grid lists.
+    BTreeCursor& Position() { return m_cursor; }
+    const BTreeCursor& Position() const { return m_cursor; }
+    // The current item; empty when not on one.
     SortItem GetCurrentKey() const;
-    // The record number of the current item; -1 off an item.
-    int32_t GetRecordNumber() const;
+    // The record number of the current item; -1 when not on one.
+    int32_t CurrentRecord() const;
 
-    // The n-th member (from 0) counted from the first item forwards or from the last item
-    // backwards; -1 when there are n or fewer.
+    // Seeks the record's item; true when it is in the list.
+    bool SeekRecord(const DBRecord& record);
+    // SortedRecordList::SeekTextKey with the first match.
+    bool SeekText(std::string_view text);
+
+    // The n-th member (from 0) counted from the first item (forward) or the last (backward).
     int32_t MoveToNth(int32_t n, const RecordSet& set, bool forward);
-    // The first member after (forward) or before the cursor's item; -1 when none. A cursor
-    // that has fallen off the list finds nothing.
+    // The first member after (forward) or before the current item.
     int32_t Step(const RecordSet& set, bool forward);
-    // From the item after (or before) the cursor's, counts the members of `listSet` passed; at
-    // the first that is also in `target` the cursor stops and the count (that item included)
-    // is answered; 0 when none.
-    int32_t StepToMember(const RecordSet& listSet, const RecordSet& target, bool forward);
-    // "Go to Record": the row, in the list as shown (ascending or descending), of the first
-    // member at or after the text's position; the cursor is put on it. When no member follows,
-    // the member count, with the cursor where the seek left it.
+    // Counts the members of listSet after (before) the current item up to and including the
+    // first that is also in targetSet, and rests there; 0 when there is none.
+    int32_t StepToMember(const RecordSet& listSet, const RecordSet& targetSet, bool forward);
+    // "Go to Record": the row of the record a text leads to in the list shown ascending (or
+    // descending), counting members only; the member count when no member follows the text.
     int32_t SeekTextRow(std::string_view text, const RecordSet& set, bool ascending);
-    // The first member at or after the text (first match), forwards.
+    // The first member at or after the text.
     int32_t FindFromText(std::string_view text, const RecordSet& set);
-    // From the last item that begins with the text's key part (or the first item after the
-    // text), included, backwards to the first member.
+    // The last member at or before the last item beginning with the text (or the first after it).
     int32_t FindBeforeText(std::string_view text, const RecordSet& set);
-    // Forward: FindFromText, else FindBeforeText; backward: the other way round.
+    // FindFromText, else FindBeforeText (forward); the other way round backward.
     int32_t FindNearest(std::string_view text, const RecordSet& set, bool forward);
 
-    // Adds to `out` the record numbers of the items whose first part is equal to, below,
-    // below or equal, above, or above or equal to the text's search part.
-    void CollectEqual(std::string_view text, RecordSet& out);
-    void CollectLess(std::string_view text, RecordSet& out);
-    void CollectLessOrEqual(std::string_view text, RecordSet& out);
-    void CollectGreater(std::string_view text, RecordSet& out);
-    void CollectGreaterOrEqual(std::string_view text, RecordSet& out);
+    // Record-ID search operators, over a list whose first key is ascending: the records whose
+    // first part compares equal, below, below or equal, above, above or equal to the text's.
+    // Directions are not applied.
+    void CollectEqual(std::string_view text, RecordSet& output);
+    void CollectLess(std::string_view text, RecordSet& output);
+    void CollectLessOrEqual(std::string_view text, RecordSet& output);
+    void CollectGreater(std::string_view text, RecordSet& output);
+    void CollectGreaterOrEqual(std::string_view text, RecordSet& output);
 
 private:
-    // One item of a walk: where it is and its record number.
-    struct Place {
-        uint32_t page;
-        int32_t index;
-        int32_t record;
-    };
-    class Walk;
-
-    void MoveTo(const Place& place) { SetPosition(place.page, place.index, onItem); }
-    // The search item of the text for the list's first key.
+    bool OnItem(const BTreeCursor& at) const;
+    // One item on; false (and nothing useful in `at`) at the end.
+    bool Move(BTreeCursor& at, bool forward) const;
+    // From `at` (included) on, the first member: the cursor is put there.
+    int32_t FirstMemberFrom(BTreeCursor at, const RecordSet& set, bool forward);
+    int32_t RecordAt(const BTreeCursor& at) const;
+    // The search item of a text (the list's first key).
     SortItem SearchItem(std::string_view text);
-    // Adds items from one end while `keep` (the first part's order against the search part)
-    // holds; stops at the first item that fails.
+    // Adds the record numbers from the first (forward) or last item while keep(order) holds,
+    // order being the item's first part against the search part.
     template <class Keep>
-    void CollectFromEnd(std::string_view text, bool forward, RecordSet& out, Keep keep);
+    void CollectWhile(std::string_view text, RecordSet& output, bool forward, Keep keep);
 
-    SortedRecordList* m_list;
+    SortedRecordListRef m_list;
+    BTreeCursor m_cursor;
 };
 
 }  // namespace qx

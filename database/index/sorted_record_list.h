@@ -64,8 +64,10 @@ public:
     SortedRecordList();
     ~SortedRecordList() override;
 
-    // Binds the tree to the file as an empty tree and records the database.
+    // Binds the tree to the file as an empty tree and records the database. A stored list is
+    // attached first, then its header and order are loaded with Serialize.
     void Attach(PageStore* file, SortedListDatabase* database);
+    using BTree::Attach;
     SortedListDatabase* Database() const { return m_database; }
     SortSpec& Spec() { return m_spec; }
     const SortSpec& Spec() const { return m_spec; }

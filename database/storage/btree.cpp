@@ -313,6 +313,9 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
     items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);
+    // With keys of varying length a split can leave a branch above it underfull, and the
+    // merge that follows can take the root's last separator.
+    CollapseRoot();
 }
 
 int BTree::Remove(ItemBytes key)
