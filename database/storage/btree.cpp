@@ -313,8 +313,11 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
     items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);
-    // With keys of varying length a split can leave a branch above it underfull, and the
-    // merge that follows can take the root's last separator.
+    // A separator that shrinks on the way up can leave a branch underfull and merge the root's
+    // last two children; a root left with one child must go, or the next split below it finds
+    // a node without neighbours.
+    path.clear();
+    leaf = PageRef();
     CollapseRoot();
 }
 
