@@ -34,6 +34,9 @@ DBDocument::DBDocument()
     : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(this, IDR_RECORD_WINDOW, kRecordEditFrameClass,
                                                              IDR_RECORD_WINDOW, kURLFrameClass))
 {
+    OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
+        ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
+    });
 }
 
 DBDocument::~DBDocument()
@@ -67,6 +70,15 @@ bool DBDocument::SaveModified()
         return false;
     }
     return m_recordTemplate->SaveAllModified() && CQDocument::SaveModified();
+}
+
+void DBDocument::OnFileRename()
+{
+    if (m_database.IsBusy()) {
+        MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CQDocument::OnFileRename();
 }
 
 void DBDocument::NoteNewRecord(int32_t number) { m_recordTemplate->NoteRecordOpened(number); }

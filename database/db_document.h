@@ -6,8 +6,8 @@
 // shell, which completes this class.
 //
 // While a record pass holds the database busy (db_busy_guard.h) the document refuses to close
-// (message 4190): its frames stay, and Close, Save-and-close and the program's close-all
-// leave it open.
+// or rename its file (message 4190, Rename disabled): its frames stay, and Close,
+// Save-and-close and the program's close-all leave it open.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,8 @@ public:
     // Busy: message 4190 and false. Otherwise each modified open record is offered for saving
     // (false when the user cancels), then the document's own views.
     bool SaveModified() override;
+    // Busy: message 4190, the file keeps its name. Otherwise the base's rename.
+    void OnFileRename() override;
 
     // DBRecordStore: the database, except for the title (the document's), the open records
     // and the record numbers (the template's) and update hints (the document's views and

@@ -192,13 +192,20 @@ TEST_F(RecordPassesTest, APassHoldsItsDocumentAndKeepsTheDatabaseBusy)
         EXPECT_THROW(db().Rename(dir.File("moved.qdt")), CUserException);
         EXPECT_THROW(db().RebuildKeyFile(5150), CUserException);
         EXPECT_TRUE(db().IsOpen());
+        CCmdUI rename(ID_FILE_RENAME);
+        rename.DoUpdate(*doc);
+        EXPECT_FALSE(rename.m_bEnabled);
+        doc->OnFileRename();
         return true;
     };
     EXPECT_TRUE(pass.Run(true, kCaption));
     EXPECT_EQ(pass.visited.size(), 2u);
     EXPECT_FALSE(db().IsBusy());
     EXPECT_EQ(doc->GetRefCount(), 0);
-    EXPECT_EQ(prompt.Shown().size(), 10u);
+    CCmdUI rename(ID_FILE_RENAME);
+    rename.DoUpdate(*doc);
+    EXPECT_TRUE(rename.m_bEnabled);
+    EXPECT_EQ(prompt.Shown().size(), 12u);
     for (const auto& shown : prompt.Shown())
         EXPECT_EQ(shown.text.substr(0, 24), "This database is in use ");
     EXPECT_TRUE(rebuilder.keyFileCaptions.empty());
