@@ -28,6 +28,7 @@ namespace qx {
 
 class DBDocument;
 class DBRecord;
+struct RecordPassHold;
 class RecordSet;
 
 inline constexpr unsigned IDS_RECORDS_FAILED = 4191;
@@ -79,14 +80,13 @@ protected:
     int32_t m_failed = 0;
 
 private:
-    struct Hold;
     // Opens the current record (no window) and runs ProcessRecord on it between AddRef and
     // Release. Answers false when the record could not be opened or threw (counted).
     bool ProcessCurrent(bool& goOn);
     // Commit, then the failure report.
     void Finish();
 
-    std::unique_ptr<Hold> m_hold;  // the document and the busy guard across ProcessNext calls
+    std::unique_ptr<RecordPassHold> m_hold;  // the document and the busy guard across ProcessNext calls
 };
 
 }  // namespace qx

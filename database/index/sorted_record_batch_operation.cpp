@@ -4,17 +4,11 @@
 
 #include "database/db_document.h"
 #include "database/record.h"
+#include "database/record_pass_support.h"
 #include "foundation/util/error_reports.h"
 #include "foundation/util/progress.h"
 
 namespace qx {
-
-// The document stays alive and its database busy while a pass runs; the guard goes first.
-struct SortedRecordBatchOperation::Hold {
-    explicit Hold(DBDocument* document) : document(document), busy(document->GetDatabase()) {}
-    DocumentRef document;
-    DatabaseBusyGuard busy;
-};
 
 SortedRecordBatchOperation::SortedRecordBatchOperation(DBDocument* document, SortedRecordList* list,
                                                        const RecordSet& records, bool ascending)
@@ -32,7 +26,7 @@ void SortedRecordBatchOperation::SetRecords(DBDocument* document, const RecordSe
 
 bool SortedRecordBatchOperation::Run(bool progress, unsigned captionId)
 {
-    const Hold hold(m_document);
+    const RecordPassHold hold(m_document);
     Begin();
     std::unique_ptr<ProgressReporter> reporter;
     if (progress)
@@ -69,7 +63,7 @@ SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessNext()
 {
     int32_t n;
     if (m_current == -1) {
-        m_hold = std::make_unique<Hold>(m_document);
+        m_hold = std::make_unique<RecordPassHold>(m_document);
         Begin();
         n = m_cursor.MoveToNth(0, m_records, m_ascending);
     } else {
@@ -91,20 +85,8 @@ SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessNext()
 
 SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessRecordNumber(int32_t number, bool& failed)
 {
-    DBRecord* record = m_document->OpenRecord(number, false);
-    if (!record) {
-        failed = true;  // reported by the template or the record
-        return 0;
-    }
-    record->AddRef();
     Result result = 0;
-    try {
-        result = Process(*record);
-    } catch (const std::exception& e) {
-        ReportException(e);
-        failed = true;
-    }
-    record->Release();
+    failed = !WithOpenRecord(*m_document, number, true, [&](DBRecord& record) { result = Process(record); });
     return result;
 }
 

@@ -22,6 +22,7 @@ namespace qx {
 
 class DBDocument;
 class DBRecord;
+struct RecordPassHold;
 
 class SortedRecordBatchOperation {
 public:
@@ -71,13 +72,12 @@ protected:
     int32_t m_done = 0;
 
 private:
-    struct Hold;
     // Opens record n and runs Process on it; `failed` when it cannot be opened or throws.
     Result ProcessRecordNumber(int32_t number, bool& failed);
     // End, reported when it throws; answers false then.
     bool RunEnd();
 
-    std::unique_ptr<Hold> m_hold;  // across ProcessNext calls
+    std::unique_ptr<RecordPassHold> m_hold;  // across ProcessNext calls
 };
 
 }  // namespace qx
