@@ -45,8 +45,8 @@ bool RecordBatchOperation::Run(bool progress, unsigned captionId)
             }
         }
     } while (Next());
-    Finish();
-    return !m_stopped && m_failed == 0;
+    const bool committed = Finish();
+    return !m_stopped && m_failed == 0 && committed;
 }
 
 bool RecordBatchOperation::ProcessNext()
@@ -93,16 +93,18 @@ bool RecordBatchOperation::ProcessCurrent(bool& goOn)
     return false;
 }
 
-void RecordBatchOperation::Finish()
+bool RecordBatchOperation::Finish()
 {
+    bool committed = true;
     try {
         Commit();
     } catch (const std::exception& e) {
         ReportException(e);
-        ++m_failed;
+        committed = false;
     }
     if (m_failed > 0)
         DoMessageBox(FormatCountMessage(IDS_RECORDS_FAILED, m_failed), MB_OK | MB_ICONWARNING);
+    return committed;
 }
 
 bool RecordBatchOperation::First(int32_t startPosition)
