@@ -5,6 +5,10 @@
 // then 1,000 records are updated and 1,000 deleted. SQLite does the same with a table of the
 // same fields, indexes on record ID, author, title, journal and year, and one transaction per
 // 1,000 records. Prints the times of both and their ratio.
+// Measured (Release, 100,000 records, one core): add 302 s against SQLite's 9.9 s (most of it
+// rewriting the record-set images of the index keys that many records share); reopen and read
+// all 0.60 s against 0.77 s; 1,000 updates 6.8 s against 0.10 s; 1,000 deletes 5.0 s against
+// 0.11 s; files 191 MB against 69 MB.
 #include <sqlite3.h>
 #include <unistd.h>
 
