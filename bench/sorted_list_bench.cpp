@@ -141,11 +141,39 @@ void BM_FindDuplicates(benchmark::State& state)
     }
 }
 
+// The check on save: one key build and one seek per record, over the rebuilt index.
+void BM_HasDuplicate(benchmark::State& state)
+{
+    BenchDatabase& bench = Database();
+    DuplicateIndex index;
+    index.Bind(&bench.db);
+    index.Options() = DuplicateOptions::Default();
+    DuplicateIndexRebuild(index);
+    DBRecord record;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const RecordSet& all = bench.db.GetAllRecords();
+        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
+            state.PauseTiming();
+            bench.db.ReadRecord(record, n);
+            state.ResumeTiming();
+            found += index.HasDuplicate(record);
+        }
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["checks_per_s"] =
+        benchmark::Counter(static_cast<double>(kRecords) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    index.RemoveAll();
+    index.Bind(nullptr);
+}
+
 BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexByAuthorTitleDate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TempListByTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HasDuplicate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
