@@ -69,7 +69,8 @@ bool DBDocument::SaveModified()
         MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    return m_recordTemplate->SaveAllModified() && CQDocument::SaveModified();
+    // The database itself writes as it goes: only open records can hold unsaved changes.
+    return m_recordTemplate->SaveAllModified();
 }
 
 void DBDocument::OnFileRename()

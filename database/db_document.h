@@ -74,8 +74,8 @@ public:
     uint16_t GetHeaderWord2() const override { return 0; }
     // Busy: message 4190, nothing closes. Otherwise the records close, then the document.
     void OnCloseDocument() override;
-    // Busy: message 4190 and false. Otherwise each modified open record is offered for saving
-    // (false when the user cancels), then the document's own views.
+    // Busy: message 4190 and false. Otherwise each modified open record is offered for saving;
+    // false when the user cancels.
     bool SaveModified() override;
     // Busy: message 4190, the file keeps its name. Otherwise the base's rename.
     void OnFileRename() override;

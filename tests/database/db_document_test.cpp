@@ -106,6 +106,24 @@ TEST_F(DBDocumentTest, IdentityAndRecords)
     EXPECT_EQ(doc->GetOpenRecords(), std::vector<DBRecord*>{record});
 }
 
+TEST_F(DBDocumentTest, ClosingOffersModifiedRecordsAndClosesThem)
+{
+    const auto n = AddRecords(2);
+    DBRecord* edited = doc->OpenRecord(n[0], true);
+    ASSERT_NE(edited, nullptr);
+    ASSERT_NE(doc->OpenRecord(n[1], false), nullptr);
+    edited->SetField(4, CStyledString("Changed"));
+    prompt.Answer({IDCANCEL, IDNO});
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_TRUE(doc->SaveModified());
+    ASSERT_EQ(prompt.Shown().size(), 2u);
+    EXPECT_EQ(prompt.Shown()[0].text, "Save changes to database record?");
+
+    doc->OnCloseDocument();
+    EXPECT_TRUE(records().GetDocuments().empty());
+    EXPECT_FALSE(db().IsOpen());
+}
+
 TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
 {
     const auto n = AddRecords(5);
