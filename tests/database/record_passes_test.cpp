@@ -159,8 +159,12 @@ TEST_F(RecordPassesTest, RecordsAddedDuringAPassAreNotReachedBeyondTheCountTaken
 TEST_F(RecordPassesTest, BatchPassCountsFailuresAndReportsThemOnce)
 {
     const auto n = AddRecords(5);
-    const RecordSet set = SetOf(n);
+    RecordSet set = SetOf(n);
     db().DeleteRecord(n[1]);
+    // Listed but missing from the record tree: its load fails, and no empty record reaches
+    // the pass.
+    db().GetAllRecords().Add(1000);
+    set.Add(1000);
     CountingPass pass(doc.get(), &set);
     pass.onRecord = [&](DBRecord& record) -> bool {
         if (record.GetRecordNumber() == n[3])
@@ -168,13 +172,15 @@ TEST_F(RecordPassesTest, BatchPassCountsFailuresAndReportsThemOnce)
         return true;
     };
     EXPECT_FALSE(pass.Run(true, kCaption));
+    db().GetAllRecords().Remove(1000);
     EXPECT_EQ(pass.visited, std::vector<int32_t>({n[0], n[2], n[3], n[4]}));
-    EXPECT_EQ(pass.GetFailedCount(), 2);
+    EXPECT_EQ(pass.GetFailedCount(), 3);
     EXPECT_FALSE(pass.IsStopped());
     EXPECT_EQ(pass.commits, 1);
-    ASSERT_EQ(prompt.Shown().size(), 2u);
+    ASSERT_EQ(prompt.Shown().size(), 3u);
     EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from refs.");
-    EXPECT_EQ(prompt.Shown()[1].text, "The operation could not be completed for 2 records.");
+    EXPECT_EQ(prompt.Shown()[1].text.substr(0, 17), "An error occurred");
+    EXPECT_EQ(prompt.Shown()[2].text, "The operation could not be completed for 3 records.");
     EXPECT_TRUE(records().GetOpenRecords().empty());
 }
 
