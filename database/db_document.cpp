@@ -17,6 +17,7 @@ constexpr size_t kKeepMaintainedAtMost = 8;
 constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
 constexpr int32_t kSmallSetRecords = 250;
 constexpr int32_t kSmallSetShare = 10;  // a set under a tenth of the database is sorted apart
+constexpr unsigned kSortingDatabaseCaption = 5264;  // "Sorting Database..."
 
 SortIndexBuildFunction& SortIndexBuild()
 {
@@ -99,7 +100,7 @@ bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
     spec.maintained = 1;
     const RecordSet everything(all);
     const SortIndexBuildFunction& build = SortIndexBuild();
-    if (!build || !build(m_database, everything, IDS_SORTING_DATABASE)) {
+    if (!build || !build(m_database, everything, kSortingDatabaseCaption)) {
         // A build that failed leaves the index empty; it must not pass for a maintained one.
         DropSortIndex(n);
         return false;

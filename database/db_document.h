@@ -23,7 +23,6 @@ namespace qx {
 
 class DBURLRecordTemplate;
 
-inline constexpr unsigned IDS_SORTING_DATABASE = 5264;
 // Sent to the document and every open record when the sort indexes changed.
 inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
 
