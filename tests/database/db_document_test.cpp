@@ -132,6 +132,22 @@ TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
     EXPECT_TRUE(builds.empty());
     EXPECT_EQ(db().GetSortTime(5), 1u);
     EXPECT_EQ(db().GetSortSpec(5).maintained, 0);
+
+    // 250 members or more: small only under a tenth of the database, in whole tenths.
+    RecordSet& all = db().GetAllRecords();
+    RecordSet quarterThousand;
+    for (int32_t i = 0; i < 250; ++i)
+        quarterThousand.Add(i);
+    for (int32_t i = 0; i < 2750; ++i)
+        all.Add(i);
+    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand));  // 2750 / 250 = 11
+    EXPECT_TRUE(builds.empty());
+    all.Remove(2749);
+    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand));  // 2749 / 250 = 10: built
+    EXPECT_EQ(builds.size(), 1u);
+    all.Clear();
+    for (int32_t number : n)
+        all.Add(number);
 }
 
 TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
