@@ -45,22 +45,32 @@ bool DuplicateIndex::HasDuplicate(const DBRecord& record)
     return cursor.SeekText(MakeKey(record));
 }
 
+// One read and one write per change: the set read is the one the duplicates set needs.
 void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    AddToRecordSet(*this, key, number);
-    const RecordSet set = ReadRecordSet(*this, key);
+    RecordSet set = ReadRecordSet(*this, key);
+    if (!set.Contains(number)) {
+        set.Add(number);
+        StoreObject(set, key);
+    }
     if (set.Count() >= 2)
         duplicates.UnionWith(set);
 }
 
 void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    RemoveFromRecordSet(*this, key, number);
+    RecordSet set = ReadRecordSet(*this, key);
     duplicates.Remove(number);
+    if (!set.Contains(number))
+        return;
+    set.Remove(number);
     // A record left alone under its key is no longer a duplicate.
-    const RecordSet set = ReadRecordSet(*this, key);
     if (set.Count() == 1)
         duplicates.Remove(set.NextMember(-1));
+    if (set.Count() > 0)
+        StoreObject(set, key);
+    else
+        RemoveObject(key);
 }
 
 void DuplicateIndex::AddRecord(const DBRecord& record, RecordSet& duplicates)
