@@ -29,10 +29,10 @@
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/paged_file.h"
+#include "foundation/file_header.h"  // kKeyFileKind
 
 namespace qx {
 
-inline constexpr uint16_t kKeyFileKind = 0x8003;
 inline constexpr uint16_t kKeyFileVersion = 1047;
 // First version whose header carries the own tree and whose own tree holds the indexes.
 inline constexpr uint16_t kKeyFileOwnTreeVersion = 1047;

@@ -1,0 +1,299 @@
+#include "database/db_database.h"
+
+#include <system_error>
+
+#include "database/db_file_set.h"
+#include "database/storage/storage_damage.h"
+#include "foundation/util/error_reports.h"
+#include "foundation/util/file_services.h"
+#include "foundation/util/messages.h"
+#include "foundation/util/paths.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DefaultRebuilder : public DatabaseRebuilder {
+public:
+    void RebuildDatabase(const fs::path&, unsigned, bool) override { CNotSupportedException::Throw(); }
+    void RebuildKeyFile(DBDatabase& database, unsigned) override { database.RecreateKeyFile(); }
+};
+
+DefaultRebuilder g_defaultRebuilder;
+DatabaseRebuilder* g_rebuilder = &g_defaultRebuilder;
+
+int AskWithName(unsigned id, const std::string& name, unsigned style)
+{
+    return ask(FormatString(LoadResourceString(id), {name}), style);
+}
+
+}  // namespace
+
+DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder)
+{
+    DatabaseRebuilder* previous = g_rebuilder == &g_defaultRebuilder ? nullptr : g_rebuilder;
+    g_rebuilder = rebuilder ? rebuilder : &g_defaultRebuilder;
+    return previous;
+}
+
+DatabaseRebuilder& GetDatabaseRebuilder() { return *g_rebuilder; }
+
+DBDatabase::DBDatabase() : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_collation(1)
+{
+    m_keyTrees.workform.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(0));
+    m_keyTrees.author.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(1));
+    m_keyTrees.journal.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(2));
+    m_keyTrees.title.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(3));
+    m_keyTrees.keyword.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(4));
+    ResetMembers();
+}
+
+DBDatabase::~DBDatabase()
+{
+    // The document closes or aborts first; a database still open here loses its changes.
+    if (IsOpen() || m_keyFile.IsOpen() || m_indexCache.IsOpen())
+        Abort();
+}
+
+void DBDatabase::SetPath(const fs::path& path)
+{
+    BTPagedFile::SetPath(path);
+    m_keyFile.SetPath(ChangeFileExtension(path, ".qdx"));
+}
+
+void DBDatabase::Abort()
+{
+    CloseIndexCache();
+    BTPagedFile::Abort();
+    m_keyFile.Abort();
+}
+
+void DBDatabase::Close()
+{
+    CloseIndexCache();
+    BTPagedFile::Close();
+    m_keyFile.Close();
+}
+
+void DBDatabase::Create()
+{
+    BTPagedFile::Create();
+    m_keyFile.Create();
+}
+
+void DBDatabase::Delete()
+{
+    Close();
+    CFile::Remove(GetPath());
+    const fs::path key = KeyFilePathFor(GetPath());
+    if (CFile::GetStatus(key))
+        CFile::Remove(key);
+}
+
+void DBDatabase::CopyTo(const fs::path& destination)
+{
+    BTPagedFile::CopyTo(destination);
+    m_keyFile.CopyTo(ChangeFileExtension(destination, ".qdx"));
+}
+
+void DBDatabase::RenameAndSetPath(const fs::path& newPath)
+{
+    RenameDatabaseFiles(GetPath(), newPath);
+    SetPath(newPath);
+}
+
+void DBDatabase::Rename(const fs::path& newPath)
+{
+    RenameDatabaseFiles(GetPath(), newPath);
+}
+
+bool DBDatabase::IsOpen() const { return BTPagedFile::IsOpen(); }
+
+bool DBDatabase::IsWritable() const { return BTPagedFile::IsWritable() && m_keyFile.IsWritable(); }
+
+bool DBDatabase::Exists() const
+{
+    return BTPagedFile::Exists() && CFile::GetStatus(KeyFilePathFor(GetPath()));
+}
+
+void DBDatabase::FlushHeader()
+{
+    BTPagedFile::FlushHeader();  // named objects, groups, pages, header, fsync
+    m_keyFile.FlushHeader();
+    if (m_indexCache.IsOpen())
+        m_indexCache.FlushHeader();
+}
+
+KeyFile& DBDatabase::GetIndexCacheFile()
+{
+    if (m_indexCache.IsOpen())
+        return m_indexCache;
+    m_indexCachePath = MakeTempFileName();
+    m_indexCache.SetPath(m_indexCachePath);
+    m_indexCache.Create();
+    CFileException error;
+    if (!m_indexCache.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+        CFileException::Throw(error.m_cause, error.m_lOsError, m_indexCachePath);
+    return m_indexCache;
+}
+
+void DBDatabase::CloseIndexCache()
+{
+    if (m_groupTree.File() == &m_indexCache)
+        m_groupTree.Attach(nullptr);
+    // A scratch file: nothing in it is worth writing.
+    m_indexCache.Abort();
+    if (!m_indexCachePath.empty()) {
+        std::error_code ignored;
+        fs::remove(m_indexCachePath, ignored);
+        m_indexCachePath.clear();
+    }
+}
+
+void DBDatabase::RebuildKeyFile(unsigned captionId)
+{
+    try {
+        GetDatabaseRebuilder().RebuildKeyFile(*this, captionId);
+    } catch (...) {
+        Abort();
+        throw;
+    }
+}
+
+void DBDatabase::AbortDamaged()
+{
+    Abort();
+    AbortWithMessage(IDS_DATABASE_DAMAGED);
+}
+
+void DBDatabase::AbortRefused()
+{
+    Abort();
+    CUserException::Throw();
+}
+
+bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
+{
+    SetVersion(kDatabaseVersion);
+    m_keyFile.SetVersion(kKeyFileVersion);
+    try {
+        if (!BTPagedFile::OpenFile(flags, error))
+            return false;
+    } catch (const CArchiveException& e) {
+        if (e.m_cause == CArchiveException::badSchema && !dynamic_cast<const CDatabaseDamageException*>(&e)) {
+            Abort();
+            throw;  // another kind or a newer version
+        }
+        AbortDamaged();
+    } catch (...) {
+        Abort();
+        throw;
+    }
+
+    switch (ClassifyDataVersion(GetVersion())) {
+    case DataVersionAction::Current:
+    case DataVersionAction::TooNew:  // refused by the header read
+        break;
+    case DataVersionAction::Convert: {
+        const fs::path path = GetPath();
+        Abort();
+        if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            try {
+                GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
+            } catch (const std::exception& e) {
+                ReportException(e);
+            }
+        }
+        CUserException::Throw();
+    }
+    case DataVersionAction::Update:
+        if (AskWithName(IDS_UPDATE_DATABASE, GetFileTitle(GetPath()), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            AbortRefused();
+        SetVersion(kDatabaseVersion);
+        RebuildKeyFile(IDS_UPDATING_DATABASE_VERSION);
+        m_keyFile.Close();
+        break;
+    }
+    return OpenKeyFile(flags, error);
+}
+
+bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
+{
+    if (!(flags & CFile::modeCreate))
+        m_keyFile.SetPath(KeyFilePathFor(GetPath()));
+    const fs::path keyPath = m_keyFile.GetPath();
+    CFileException keyError;
+    bool opened = false;
+    try {
+        opened = m_keyFile.OpenFile(flags, &keyError);
+    } catch (const CArchiveException& e) {
+        if (e.m_cause == CArchiveException::badSchema && !dynamic_cast<const CDatabaseDamageException*>(&e)) {
+            Abort();
+            CArchiveException shown(e.m_cause, keyPath);
+            ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            CUserException::Throw();
+        }
+        AbortDamaged();
+    } catch (...) {
+        Abort();
+        throw;
+    }
+    if (!opened) {
+        if (keyError.m_cause != CFileException::fileNotFound) {
+            Abort();
+            ReportFileException(keyPath, &keyError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            CUserException::Throw();
+        }
+        if (AskWithName(IDS_KEY_FILE_MISSING, GetFileTitle(keyPath), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            AbortRefused();
+        RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+        return true;
+    }
+    const KeyFileAction action =
+        ClassifyKeyFile(m_keyFile.GetVersion(), static_cast<uint16_t>(m_collation.GetStoredVersion()),
+                        m_collation.GetSortVersion());
+    if (action == KeyFileAction::Current)
+        return true;
+    const unsigned question =
+        action == KeyFileAction::Update ? IDS_UPDATE_KEY_FILE : IDS_UPDATE_KEY_FILE_SORTING;
+    if (AskWithName(question, GetFileTitle(keyPath), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        AbortRefused();
+    RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+    m_keyFile.SetVersion(kKeyFileVersion);
+    m_collation.SetStoredVersion(m_collation.GetSortVersion());
+    m_keyFile.FlushHeader();
+    return true;
+}
+
+void DBDatabase::RecreateKeyFile()
+{
+    const fs::path keyPath = ChangeFileExtension(GetPath(), ".qdx");
+    m_keyFile.Abort();
+    m_keyFile.SetVersion(kKeyFileVersion);
+    m_keyFile.SetPath(keyPath);
+    CFileException error;
+    if (!m_keyFile.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
+        CFileException::Throw(error.m_cause, error.m_lOsError, keyPath);
+    AttachKeyFileTrees();
+    for (auto& slot : m_sortIndexes)
+        slot.tree = BTreeHeader{};
+    m_duplicates.Clear();
+    DBRecord record;
+    for (int32_t n = m_allRecords.NextMember(-1); n >= 0; n = m_allRecords.NextMember(n)) {
+        LoadStoredRecord(record, n);
+        IndexRecordAdd(record);
+        SortIndexesAdd(record);
+        DuplicateIndexAdd(record);
+    }
+    m_collation.SetStoredVersion(m_collation.GetSortVersion());
+}
+
+std::string DBDatabase::GetDocumentTitle() const { return GetFileDisplayName(GetPath(), ".qdt"); }
+
+uint64_t DBDatabase::GetFreeDiskSpace() { return qx::GetFreeDiskSpace(GetPath()); }
+
+}  // namespace qx

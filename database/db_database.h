@@ -1,0 +1,281 @@
+// DBDatabase: the record store of one database. The object is itself the data file (.qdt,
+// kind 0x8002, version 1030, db_header.h gives its header); it owns the key file (.qdx, the
+// same path with ".qdx", found whatever the case of its name) and a scratch index-cache key
+// file on a temporary file, opened on first use and deleted at Close.
+//
+// Named objects of the data file (tags in db_header.h): RSET 0-2 the all-records, marked and
+// duplicates sets; STR# 1000/1001 the author and generic stop lists; SORT 0 the 54 sort
+// indexes (u16 54, then each 22-byte tree header and its 26-byte SortSpec); SMOD 0 their time
+// stamps (u16 54, then u32 each); DUPE 0 the duplicate options; LSRT 0 the collation;
+// Obj n the objects the database document stores by number.
+//
+// Opening (OpenFile) checks versions and asks through the prompt service: a data file below
+// 1024 is offered conversion and never opened, 1024-1029 is updated after consent, a missing
+// key file or one of an older version or collation is rebuilt after consent. Every refusal or
+// failure inside OpenFile closes both files without writing anything and ends with the user
+// exception after its message (damage: message 4100); another kind or a newer version raises
+// the paged file's badSchema archive exception before any prompt.
+//
+// Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
+// the record operations flushes; callers run FlushHeader after an edit or at the end of a
+// pass. Group changes flush at once. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/db_header.h"
+#include "database/index/duplicate_options.h"
+#include "database/index/language_sort.h"
+#include "database/index/sort_order.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "database/storage/key_file.h"
+#include "database/storage/named_object_tree.h"
+#include "database/storage/number_key_tree.h"
+#include "database/storage/paged_file.h"
+#include "database/storage/text_key_tree.h"
+#include "foundation/util/stop_word_list.h"
+
+namespace qx {
+
+class DBDatabase;
+
+// Message ids of opening and record storage.
+inline constexpr unsigned IDS_DATABASE_DAMAGED = 4100;
+inline constexpr unsigned IDS_CONVERT_DATABASE = 5146;
+inline constexpr unsigned IDS_CONVERTING_DATABASE = 5147;
+inline constexpr unsigned IDS_KEY_FILE_MISSING = 5149;
+inline constexpr unsigned IDS_REBUILDING_KEY_FILE = 5150;
+inline constexpr unsigned IDS_UPDATE_KEY_FILE = 5151;
+inline constexpr unsigned IDS_UPDATE_KEY_FILE_SORTING = 5152;
+inline constexpr unsigned IDS_UPDATING_DATABASE_VERSION = 5153;
+inline constexpr unsigned IDS_UPDATE_DATABASE = 5158;
+
+// What opening needs of the rebuild and conversion passes, which live elsewhere. The program
+// installs its own; until then the default converts nothing (CNotSupportedException) and
+// rebuilds a key file with DBDatabase::RecreateKeyFile.
+class DatabaseRebuilder {
+public:
+    virtual ~DatabaseRebuilder() = default;
+    // Copies the database at the path into a new database file chosen by the user; with
+    // `conversion` the file is of a version below 1024.
+    virtual void RebuildDatabase(const std::filesystem::path& path, unsigned captionId, bool conversion) = 0;
+    // Rebuilds the key file of the database from its records and leaves it open. On failure
+    // the database is aborted and the exception goes on.
+    virtual void RebuildKeyFile(DBDatabase& database, unsigned captionId) = 0;
+};
+// Installs a rebuilder (not owned; nullptr restores the default); answers the previous one.
+DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder);
+DatabaseRebuilder& GetDatabaseRebuilder();
+
+// A sort index as the database stores it: its tree in the key file and its definition. Held
+// here until the sorted record lists are wired in; the image is the one SortedRecordList
+// writes (the 22-byte tree header, then the SortSpec).
+struct SortIndexSlot {
+    BTreeHeader tree;
+    SortSpec spec;
+    // A loaded tree header taller than a tree can be is damage (badIndex).
+    void Serialize(CArchive& ar);
+};
+
+class DBDatabase : public BTPagedFile, public DBRecordStore {
+public:
+    // Closed; the duplicate options from the "Duplicate Detection" setting, collation language 1,
+    // 54 empty sort indexes.
+    DBDatabase();
+    ~DBDatabase() override;
+    DBDatabase(const DBDatabase&) = delete;
+    DBDatabase& operator=(const DBDatabase&) = delete;
+
+    // --- Files. Every operation acts on the data file, then on the key file.
+    void SetPath(const std::filesystem::path& path) override;
+    // Both files closed without writing; pending changes are lost. Deletes the index-cache file.
+    void Abort() override;
+    // Writes both files back (when writable) and closes them; deletes the index-cache file.
+    void Close() override;
+    void Create() override;
+    // Closes, then removes the data file and the key file (a missing key file is no error).
+    void Delete() override;
+    // Copies both files as they stand on disk to the destination and its ".qdx".
+    void CopyTo(const std::filesystem::path& destination) override;
+    // Moves both files (RenameDatabaseFiles: refused when a data file stands at the new path;
+    // a stray key file there is replaced) and adopts the new path.
+    void RenameAndSetPath(const std::filesystem::path& newPath) override;
+    // As RenameAndSetPath, but the stored path stays.
+    void Rename(const std::filesystem::path& newPath) override;
+    bool OpenFile(unsigned flags, CFileException* error) override;
+    // Writes the named objects, groups and both headers, then syncs both files to disk; the
+    // index-cache file too when it is open.
+    void FlushHeader() override;
+    bool IsOpen() const override;
+    bool IsWritable() const override;
+    bool Exists() const override;
+    // The commands that change a database are enabled by it.
+    virtual bool CanEdit() const { return IsWritable(); }
+
+    void InitHeader() override;
+    void ReadHeader() override;
+    void WriteHeader() override;
+    void SerializeHeader(CArchive& ar) override;
+    void OnClosed() override;
+    void OnAborted() override;
+
+    KeyFile& GetKeyFile() { return m_keyFile; }
+    // The index-cache file, created and opened on first use (CFileException with the
+    // temporary file's name when it cannot be).
+    KeyFile& GetIndexCacheFile();
+    bool IsIndexCacheOpen() const { return m_indexCache.IsOpen(); }
+    const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
+    // Rebuilds the key file through the installed rebuilder (it stays open).
+    void RebuildKeyFile(unsigned captionId);
+    // Replaces the key file by an empty one holding every key-file tree empty, then indexes
+    // every record again; the key file is left open. The default key-file rebuild.
+    void RecreateKeyFile();
+
+    // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
+    // the user exception, nothing changed.
+    void ReadRecord(DBRecord& record, int32_t number) override;
+    // Refuses (4100, nothing written) a number that the record tree already holds.
+    void AddRecord(DBRecord& record, int32_t number) override;
+    void UpdateRecord(DBRecord& record) override;
+    void DeleteRecord(int32_t number);
+    int32_t NextFreeRecordNumber() override;
+    std::string NextRecordId() override;
+    void IncrementRecordId(std::string& id) override;
+
+    // DBRecordStore, for records used without a database document.
+    std::string GetDocumentTitle() const override;
+    std::filesystem::path GetDataFilePath() const override { return GetPath(); }
+    bool ContainsRecord(int32_t number) const override { return m_allRecords.Contains(number); }
+    bool HasDuplicate(DBRecord& record) override;
+    void MarkRecord(int32_t number) override { m_marked.Add(number); }
+    void NoteNewRecord(int32_t) override {}
+    std::vector<DBRecord*> GetOpenRecords() override { return {}; }
+    uint64_t GetFreeDiskSpace() override;
+    void BroadcastUpdate(uint32_t) override {}
+
+    // --- Objects stored by number under the tag "Obj " (neither flushes).
+    bool LoadObject(CObject& object, uint32_t id);
+    void StoreObject(CObject& object, uint32_t id);
+
+    // --- Groups (db_groups.cpp). A group is a RecordSet named with the group's name. Groups
+    // are the same when the key texts of their names (collation and generic stop list) are.
+    bool GroupExists(const std::string& name) const;
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    RecordSet& GetGroup(int index) { return *m_groups.at(static_cast<size_t>(index)).set; }
+    void GetGroupNames(std::vector<std::string>& names, int maximum) const;
+    // A new empty group, stored and flushed; nullptr (nothing changed) when a group with the
+    // same key text exists.
+    RecordSet* CreateGroup(const std::string& name);
+    // First group whose name equals the name ignoring ASCII case; nullptr when none.
+    RecordSet* FindGroup(const std::string& name);
+    // Stores the group again (its members changed) and flushes.
+    bool SaveGroup(RecordSet& group);
+    bool DeleteGroup(const std::string& name);
+    bool RenameGroup(RecordSet& group, const std::string& newName);
+    // The key text a group name is stored under.
+    std::string GroupKey(const std::string& name) const;
+
+    // --- Sort indexes.
+    // Exactly 54 sort indexes and time stamps; definitions without keys of indexes 7 to 53 get
+    // their defaults, not maintained, stamped now.
+    void CompleteSortIndexes();
+    const SortSpec& GetSortSpec(unsigned index) const { return m_sortIndexes.at(index).spec; }
+    SortSpec& GetSortSpec(unsigned index) { return m_sortIndexes.at(index).spec; }
+    const BTreeHeader& GetSortTree(unsigned index) const { return m_sortIndexes.at(index).tree; }
+    uint32_t GetSortTime(unsigned index) const { return m_sortTimes.at(index); }
+    void SetSortTime(unsigned index, uint32_t time) { m_sortTimes.at(index) = time; }
+
+    // --- Members the document and the passes read.
+    RecordSet& GetAllRecords() { return m_allRecords; }
+    RecordSet& GetMarkedRecords() { return m_marked; }
+    RecordSet& GetDuplicateRecords() { return m_duplicates; }
+    StopWordList& GetAuthorStopList() { return m_authorStops; }
+    StopWordList& GetGenericStopList() { return m_genericStops; }
+    CLanguageSort& GetLanguageSort() { return m_collation; }
+    DuplicateOptions& GetDuplicateOptions() { return m_duplicateOptions; }
+    NumberKeyTree& GetRecordTree() { return m_records; }
+    TextKeyTree& GetGroupTree() { return m_groupTree; }
+    NamedObjectTree& GetNamedObjects() { return m_namedObjects; }
+
+    uint16_t currentSortIndex = 0;
+    uint16_t ascending = 0;
+    uint32_t startingRecordId = 0;
+    uint32_t recordIdIncrement = 0;
+    uint16_t renumberSortIndex = 0;
+    uint32_t reserved = 0;
+
+private:
+    struct Group {
+        std::unique_ptr<RecordSet> set;
+        std::optional<std::string> storedKey;  // the key it is stored under in the group tree
+    };
+    // The trees of the key file whose headers the data file holds, in header order.
+    struct KeyFileTrees {
+        TextKeyTree workform, author, journal, title;
+        NumberKeyTree dateStart, dateEnd;
+        TextKeyTree keyword, wordPrefix, duplicates;
+    };
+
+    // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
+    void ResetMembers();
+    void SerializeTree(CArchive& ar, BTree& tree, PageStore* file);
+    void SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes);
+    void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout);
+    void AttachKeyFileTrees();
+    void LoadNamedObjects();
+    void LoadGroups();
+    void StoreNamedObjects();
+    void StoreGroups();
+    // Closes both files without writing, then throws the user exception after message 4100.
+    [[noreturn]] void AbortDamaged();
+    [[noreturn]] void AbortRefused();
+    // The key-file steps of OpenFile; false after an answer that refuses.
+    bool OpenKeyFile(unsigned flags, CFileException* error);
+    void CloseIndexCache();
+
+    // Record steps (db_records.cpp), in the order every record change runs them.
+    void IndexRecordAdd(DBRecord& record);
+    void IndexRecordUpdate(DBRecord& before, DBRecord& after);
+    void IndexRecordRemove(DBRecord& record);
+    void SortIndexesAdd(DBRecord& record);
+    void SortIndexesUpdate(DBRecord& before, DBRecord& after);
+    void SortIndexesRemove(DBRecord& record);
+    void OpenSortedListsUpdate(DBRecord& before, DBRecord& after);
+    void OpenSortedListsRemove(DBRecord& record);
+    void DuplicateIndexAdd(DBRecord& record);
+    void DuplicateIndexUpdate(DBRecord& before, DBRecord& after);
+    void DuplicateIndexRemove(DBRecord& record);
+    bool RecordTreeHolds(int32_t number);
+    void LoadStoredRecord(DBRecord& record, int32_t number);
+    // The sort key of the last record-ID item before twenty nines, when there is one.
+    std::optional<std::string> LastRecordIdKey();
+
+    // Groups (db_groups.cpp).
+    void InsertGroupInOrder(Group group);
+    void FlushGroupTree();
+    std::vector<Group>::iterator FindGroupEntry(const std::string& name);
+
+    // The files come first: the trees bound to them are destroyed before them.
+    KeyFile m_keyFile;
+    KeyFile m_indexCache;
+    std::filesystem::path m_indexCachePath;
+    std::vector<Group> m_groups;
+    RecordSet m_allRecords, m_marked, m_duplicates;
+    StopWordList m_authorStops, m_genericStops;
+    KeyFileTrees m_keyTrees;
+    std::vector<uint32_t> m_sortTimes;
+    std::vector<SortIndexSlot> m_sortIndexes;
+    DuplicateOptions m_duplicateOptions;
+    CLanguageSort m_collation;
+    NumberKeyTree m_records;
+    TextKeyTree m_groupTree;
+    NamedObjectTree m_namedObjects;
+};
+
+}  // namespace qx

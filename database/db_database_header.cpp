@@ -1,0 +1,348 @@
+// DBDatabase: the data-file header of every version, the named objects and the contents of a
+// new database.
+#include "database/archived_object.h"
+#include "database/db_database.h"
+#include "database/index/sort_order_setting.h"
+#include "database/sort_index_definitions.h"
+#include "database/storage/storage_damage.h"
+#include "foundation/settings_table.h"
+#include "platform/archive.h"
+
+namespace qx {
+
+namespace {
+
+constexpr uint32_t kSortIndexImageSize = 22 + kSortSpecArchiveSize;
+
+// SORT 0: a counted array of sort indexes.
+struct SortIndexArray {
+    std::vector<SortIndexSlot> slots;
+    void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<uint32_t>(slots.size()));
+            for (auto& slot : slots)
+                slot.Serialize(ar);
+            return;
+        }
+        const uint32_t count = ar.ReadCount();
+        ar.RequireBytes(uint64_t{count} * kSortIndexImageSize);
+        slots.assign(count, SortIndexSlot{});
+        for (auto& slot : slots)
+            slot.Serialize(ar);
+    }
+};
+
+// SMOD 0: a counted array of time stamps.
+struct SortTimeArray {
+    std::vector<uint32_t> times;
+    void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<uint32_t>(times.size()));
+            for (uint32_t t : times)
+                ar << t;
+            return;
+        }
+        const uint32_t count = ar.ReadCount();
+        ar.RequireBytes(uint64_t{count} * 4);
+        times.assign(count, 0);
+        for (uint32_t& t : times)
+            ar >> t;
+    }
+};
+
+template <class T>
+bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
+{
+    ArchivedValue<T> loaded;
+    if (!tree.ReadObject(loaded, tag, id))
+        return false;
+    member = std::move(loaded.value);
+    return true;
+}
+
+template <class T>
+void ReplaceNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
+{
+    ArchivedRef<T> ref(member);
+    tree.ReplaceObject(ref, tag, id);
+}
+
+}  // namespace
+
+void SortIndexSlot::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << tree.root << tree.firstLeaf << tree.lastLeaf << tree.itemCount << tree.objectCount << tree.height;
+    } else {
+        BTreeHeader loaded;
+        ar >> loaded.root >> loaded.firstLeaf >> loaded.lastLeaf >> loaded.itemCount >> loaded.objectCount >>
+            loaded.height;
+        if (loaded.height > kMaxLevels)
+            ar.ThrowException(CArchiveException::badIndex);
+        tree = loaded;
+    }
+    spec.Serialize(ar);
+}
+
+void DBDatabase::ResetMembers()
+{
+    m_allRecords = RecordSet();
+    m_marked = RecordSet();
+    m_duplicates = RecordSet();
+    m_authorStops = StopWordList();
+    m_genericStops = StopWordList();
+    m_sortIndexes.assign(kSortIndexCount, SortIndexSlot{});
+    m_sortTimes.assign(kSortIndexCount, 0);
+    m_duplicateOptions = settings::DuplicateDetection.Get();
+    m_collation = CLanguageSort(1);
+    m_groups.clear();
+    currentSortIndex = ascending = renumberSortIndex = 0;
+    startingRecordId = recordIdIncrement = reserved = 0;
+}
+
+void DBDatabase::AttachKeyFileTrees()
+{
+    for (BTree* tree : std::initializer_list<BTree*>{&m_keyTrees.workform, &m_keyTrees.author, &m_keyTrees.journal,
+                                                     &m_keyTrees.title, &m_keyTrees.dateStart, &m_keyTrees.dateEnd,
+                                                     &m_keyTrees.keyword, &m_keyTrees.wordPrefix,
+                                                     &m_keyTrees.duplicates})
+        tree->Attach(&m_keyFile);
+}
+
+void DBDatabase::SerializeTree(CArchive& ar, BTree& tree, PageStore* file)
+{
+    if (ar.IsLoading())
+        tree.Attach(file);
+    tree.Serialize(ar);
+}
+
+void DBDatabase::SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        m_sortIndexes[i].Serialize(ar);
+        if (withTimes)
+            ar.IsStoring() ? ar << m_sortTimes[i] : ar >> m_sortTimes[i];
+    }
+}
+
+void DBDatabase::SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout)
+{
+    if (layout.numberingAsU32) {  // read only
+        uint32_t current = 0, asc = 0, renumber = 0;
+        ar >> current >> asc >> startingRecordId >> recordIdIncrement >> renumber;
+        currentSortIndex = static_cast<uint16_t>(current);
+        ascending = static_cast<uint16_t>(asc);
+        renumberSortIndex = static_cast<uint16_t>(renumber);
+        return;
+    }
+    if (ar.IsStoring())
+        ar << currentSortIndex << ascending << startingRecordId << recordIdIncrement << renumberSortIndex;
+    else
+        ar >> currentSortIndex >> ascending >> startingRecordId >> recordIdIncrement >> renumberSortIndex;
+    if (layout.reservedWord)
+        ar.IsStoring() ? ar << reserved : ar >> reserved;
+}
+
+void DBDatabase::SerializeHeader(CArchive& ar)
+{
+    BTPagedFile::SerializeHeader(ar);
+    const DataHeaderLayout layout = DataHeaderLayoutFor(GetVersion());
+    SerializeTree(ar, m_records, this);
+    SerializeTree(ar, m_groupTree, this);
+    SerializeTree(ar, m_namedObjects, this);
+    if (!layout.treesBeyondField3)
+        return;
+    SerializeTree(ar, m_keyTrees.workform, &m_keyFile);
+    SerializeTree(ar, m_keyTrees.author, &m_keyFile);
+    if (layout.journalIndex)
+        SerializeTree(ar, m_keyTrees.journal, &m_keyFile);
+    else if (ar.IsLoading())
+        m_keyTrees.journal.Attach(&m_keyFile);
+    SerializeTree(ar, m_keyTrees.title, &m_keyFile);
+    if (layout.discardedTermTree) {
+        TextKeyTree discarded;
+        SerializeTree(ar, discarded, nullptr);
+    }
+    SerializeTree(ar, m_keyTrees.dateStart, &m_keyFile);
+    SerializeTree(ar, m_keyTrees.dateEnd, &m_keyFile);
+    SerializeTree(ar, m_keyTrees.keyword, &m_keyFile);
+    if (layout.wordPrefixTree)
+        SerializeTree(ar, m_keyTrees.wordPrefix, &m_keyFile);
+    else if (ar.IsLoading())
+        m_keyTrees.wordPrefix.Attach(&m_keyFile);
+
+    if (layout.countedSortIndexes) {
+        uint16_t count = kCountedSortIndexesStored;
+        ar.IsStoring() ? ar << count : ar >> count;
+        if (count > kSortIndexCount)
+            ar.ThrowException(CArchiveException::badIndex);
+        SerializeSortIndexes(ar, count, true);
+    } else {
+        SerializeSortIndexes(ar, layout.fixedSortIndexes, false);
+        if (layout.discardedNinthSortIndex) {
+            SortIndexSlot ninth;
+            ninth.Serialize(ar);
+        }
+    }
+    SerializeNumbering(ar, layout);
+    if (layout.duplicateTree)
+        SerializeTree(ar, m_keyTrees.duplicates, &m_keyFile);
+    else if (ar.IsLoading())
+        m_keyTrees.duplicates.Attach(&m_keyFile);
+    if (layout.duplicateOptionsInHeader)
+        m_duplicateOptions.Serialize(ar);
+}
+
+void DBDatabase::InitHeader()
+{
+    BTPagedFile::InitHeader();
+    ResetMembers();
+    m_records.Attach(this);
+    m_groupTree.Attach(this);
+    m_namedObjects.Attach(this);
+    AttachKeyFileTrees();
+
+    const auto add = [this](auto& member, uint32_t tag, uint32_t id) {
+        ArchivedRef<std::remove_reference_t<decltype(member)>> ref(member);
+        m_namedObjects.AddObject(ref, tag, id);
+    };
+    add(m_allRecords, kTagRecordSet, kIdAllRecords);
+    add(m_marked, kTagRecordSet, kIdMarkedRecords);
+    add(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    m_authorStops = settings::AuthorStopList.Get();
+    add(m_authorStops, kTagStringList, kIdAuthorStopList);
+    m_genericStops = settings::GenericStopList.Get();
+    add(m_genericStops, kTagStringList, kIdGenericStopList);
+
+    const SortSpec customSort = settings::CustomSort.Get();
+    const uint32_t now = RecordNow();
+    for (unsigned i = 0; i < kSortIndexCount; ++i) {
+        m_sortIndexes[i].spec = DefaultSortIndexSpec(i, customSort);
+        m_sortTimes[i] = now;
+    }
+    SortIndexArray sorts{m_sortIndexes};
+    add(sorts, kTagSortIndexes, 0);
+    SortTimeArray times{m_sortTimes};
+    add(times, kTagSortTimes, 0);
+
+    m_duplicateOptions = settings::DuplicateDetection.Get();
+    add(m_duplicateOptions, kTagDuplicateOptions, 0);
+    currentSortIndex = 1;
+    ascending = 1;
+    m_collation.SetLanguage(settings::LanguageSortId.Get());
+    m_collation.SetStoredVersion(m_collation.GetSortVersion());
+    add(m_collation, kTagLanguageSort, 0);
+    startingRecordId = static_cast<uint32_t>(settings::StartingRecordId.Get());
+    recordIdIncrement = static_cast<uint32_t>(settings::RecordIdIncrement.Get());
+    renumberSortIndex = 0;
+    reserved = 0;
+}
+
+void DBDatabase::ReadHeader()
+{
+    ResetMembers();
+    BTPagedFile::ReadHeader();
+    if (GetVersion() < kDatabaseFirstUpdatableVersion)
+        return;  // refused by OpenFile; nothing more is read
+    LoadNamedObjects();
+    LoadGroups();
+    ReadNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
+    if (!BTPagedFile::IsWritable()) {
+        // A read-only database keeps its groups in the index-cache file while it is open.
+        KeyFile& cache = GetIndexCacheFile();
+        m_groupTree.Attach(&cache);
+        for (Group& group : m_groups) {
+            const std::string key = GroupKey(group.set->GetName().GetText());
+            ArchivedRef<RecordSet> ref(*group.set);
+            if (m_groupTree.AddObject(ref, key))
+                group.storedKey = key;
+        }
+        cache.FlushHeader();
+    }
+}
+
+void DBDatabase::LoadNamedObjects()
+{
+    ReadNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
+    ReadNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
+    ReadNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    ReadNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
+    ReadNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    SortIndexArray sorts;
+    if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0))
+        m_sortIndexes = std::move(sorts.slots);
+    SortTimeArray times;
+    if (ReadNamed(m_namedObjects, times, kTagSortTimes, 0))
+        m_sortTimes = std::move(times.times);
+    CompleteSortIndexes();
+    ReadNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+}
+
+void DBDatabase::CompleteSortIndexes()
+{
+    m_sortIndexes.resize(kSortIndexCount);
+    m_sortTimes.resize(kSortIndexCount, 0);
+    const SortSpec customSort = settings::CustomSort.Get();
+    const uint32_t now = RecordNow();
+    for (unsigned i = kFirstCompletedSortIndex; i < kSortIndexCount; ++i) {
+        if (CompleteSortIndexSpec(i, m_sortIndexes[i].spec, customSort))
+            m_sortTimes[i] = now;
+    }
+}
+
+void DBDatabase::StoreNamedObjects()
+{
+    ReplaceNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
+    ReplaceNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
+    ReplaceNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    ReplaceNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
+    ReplaceNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    SortIndexArray sorts{m_sortIndexes};
+    ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
+    SortTimeArray times{m_sortTimes};
+    ReplaceNamed(m_namedObjects, times, kTagSortTimes, 0);
+    ReplaceNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+    ReplaceNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
+}
+
+void DBDatabase::WriteHeader()
+{
+    // Files of versions below 1024 are never written: they are converted into a new file.
+    if (GetVersion() < kDatabaseFirstUpdatableVersion || !DataHeaderLayoutFor(GetVersion()).writable)
+        return;
+    StoreNamedObjects();
+    StoreGroups();
+    BTPagedFile::WriteHeader();
+}
+
+void DBDatabase::OnClosed()
+{
+    BTPagedFile::OnClosed();
+    m_allRecords.Clear();
+    m_marked.Clear();
+    m_duplicates.Clear();
+    m_authorStops = StopWordList();
+    m_genericStops = StopWordList();
+    m_groups.clear();
+}
+
+void DBDatabase::OnAborted()
+{
+    BTPagedFile::OnAborted();
+    m_authorStops = StopWordList();
+    m_genericStops = StopWordList();
+}
+
+bool DBDatabase::LoadObject(CObject& object, uint32_t id)
+{
+    return m_namedObjects.ReadObjectInto(object, NamedObjectTree::MainKey(kTagStoredObject, id));
+}
+
+void DBDatabase::StoreObject(CObject& object, uint32_t id)
+{
+    m_namedObjects.ReplaceObject(object, kTagStoredObject, id);
+}
+
+}  // namespace qx

@@ -1,0 +1,191 @@
+#include "database/index/duplicate_index.h"
+
+#include <utility>
+
+#include "database/index/sort_key_parts.h"
+#include "database/index/sorted_list_database.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "database/storage/key_file.h"
+#include "foundation/util/progress.h"
+#include "platform/archive.h"
+#include "platform/object.h"
+
+namespace qx {
+
+namespace {
+
+// A record set as the object a text key stores.
+class StoredRecordSet : public CObject {
+public:
+    StoredRecordSet() = default;
+    StoredRecordSet(StoredRecordSet&&) = default;
+    StoredRecordSet& operator=(StoredRecordSet&&) = default;
+    void Serialize(CArchive& ar) override { set.Serialize(ar); }
+
+    RecordSet set;
+};
+
+}  // namespace
+
+int RecordDuplicateKeySource::ResolveFieldRole(int code) const
+{
+    const int field = ResolveRecordField(m_record, code);
+    return field >= 1 && field <= kRecordFieldCount ? field : 0;
+}
+
+std::string_view RecordDuplicateKeySource::FieldText(int field) const
+{
+    if (field < 1 || field > kRecordFieldCount)
+        return {};
+    return m_record.GetField(field).GetText();
+}
+
+void DuplicateIndex::Bind(SortedListDatabase* database)
+{
+    m_database = database;
+    Attach(database ? &database->GetKeyFile() : nullptr);
+}
+
+std::string DuplicateIndex::MakeKey(const DBRecord& record) const
+{
+    const DuplicateStopLists stops{m_database->GetAuthorStopList(), m_database->GetGenericStopList()};
+    return MakeDuplicateKey(m_options, RecordDuplicateKeySource(record), stops);
+}
+
+bool DuplicateIndex::HasDuplicate(const DBRecord& record)
+{
+    if (m_options.fieldCount <= 0)
+        return false;
+    BTreeCursor cursor(this);
+    return cursor.SeekText(MakeKey(record));
+}
+
+void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
+{
+    StoredRecordSet stored;
+    ReadObject(stored, key);
+    stored.set.Add(number);
+    StoreObject(stored, key);
+    if (stored.set.Count() >= 2)
+        duplicates.UnionWith(stored.set);
+}
+
+void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
+{
+    StoredRecordSet stored;
+    ReadObject(stored, key);
+    stored.set.Remove(number);
+    duplicates.Remove(number);
+    if (stored.set.Count() == 1)
+        duplicates.Remove(stored.set.NextMember(-1));
+    if (stored.set.Count() > 0)
+        StoreObject(stored, key);
+    else
+        RemoveObject(key);
+}
+
+void DuplicateIndex::AddRecord(const DBRecord& record, RecordSet& duplicates)
+{
+    if (m_options.fieldCount <= 0)
+        return;
+    AddUnderKey(MakeKey(record), record.GetRecordNumber(), duplicates);
+}
+
+void DuplicateIndex::RemoveRecord(const DBRecord& record, RecordSet& duplicates)
+{
+    if (m_options.fieldCount <= 0)
+        return;
+    RemoveUnderKey(MakeKey(record), record.GetRecordNumber(), duplicates);
+}
+
+void DuplicateIndex::UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord, RecordSet& duplicates)
+{
+    if (m_options.fieldCount <= 0)
+        return;
+    const std::string oldKey = MakeKey(oldRecord);
+    const std::string newKey = MakeKey(newRecord);
+    if (oldKey == newKey && oldRecord.GetRecordNumber() == newRecord.GetRecordNumber())
+        return;
+    RemoveUnderKey(oldKey, oldRecord.GetRecordNumber(), duplicates);
+    AddUnderKey(newKey, newRecord.GetRecordNumber(), duplicates);
+}
+
+bool DuplicateIndex::MarkBySize(RecordSet& output) { return Mark(output, KeepRule::largest); }
+
+bool DuplicateIndex::MarkByDate(RecordSet& output) { return Mark(output, KeepRule::oldest); }
+
+bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
+{
+    const RecordSet& duplicates = m_database->GetDuplicatesSet();
+    const int32_t steps = static_cast<int32_t>(Header().itemCount) + duplicates.Count();
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, steps, kMsgMarkingDuplicates);
+    int32_t position = 0;
+    const auto step = [&] { return progress->UpdateProgress(++position); };
+
+    output.AssignMembers(duplicates);
+    BTreeCursor cursor(this);
+    DBRecord record;
+    for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
+        if (!step())
+            return false;
+        StoredRecordSet stored;
+        if (!cursor.ReadObject(stored))
+            return false;
+        if (stored.set.Count() < 2)
+            continue;
+        int32_t kept = -1;
+        // Sizes start below any record's, so a group of empty records keeps its first one.
+        int64_t bestSize = -1;
+        uint32_t bestTime = 0;
+        for (int32_t n = stored.set.NextMember(-1); n >= 0; n = stored.set.NextMember(n)) {
+            if (!step())
+                return false;
+            if (!m_database->ReadRecord(record, n))
+                return false;
+            if (rule == KeepRule::largest) {
+                const int64_t size = record.GetTotalTextLength();
+                if (size > bestSize) {
+                    bestSize = size;
+                    kept = n;
+                }
+            } else if (kept < 0 || record.GetCreated() < bestTime) {
+                bestTime = record.GetCreated();
+                kept = n;
+            }
+        }
+        if (kept >= 0)
+            output.Remove(kept);
+    }
+    return true;
+}
+
+bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId)
+{
+    SortedListDatabase& database = *index.Database();
+    RecordSet& duplicates = database.GetDuplicatesSet();
+    const RecordSet records = database.GetAllRecords();
+    index.RemoveAll();
+    duplicates.Clear();
+
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, records.Count(), captionId);
+    int32_t position = 0;
+    DBRecord record;
+    for (int32_t n = records.NextMember(-1); n >= 0; n = records.NextMember(n)) {
+        if (!progress->UpdateProgress(++position)) {
+            // A half-built index would answer wrongly: detection goes off until rebuilt.
+            index.RemoveAll();
+            index.Options().fieldCount = 0;
+            duplicates.Clear();
+            database.FlushDatabase();
+            return false;
+        }
+        // A number of the set that holds no record is skipped: the record is simply not there.
+        if (database.ReadRecord(record, n))
+            index.AddRecord(record, duplicates);
+    }
+    database.FlushDatabase();
+    return true;
+}
+
+}  // namespace qx

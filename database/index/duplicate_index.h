@@ -1,0 +1,84 @@
+// DuplicateIndex: the records of every duplicate key (duplicate_key.h), as a TextKeyTree in
+// the database's key file: key text -> the RecordSet of the records with that key. With it the
+// database keeps its duplicates set D: every record whose key is shared with another record.
+//
+// Nothing happens while the options have no fields (detection off). Missing keys read as empty
+// sets; page errors propagate to the caller's record operation. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "database/index/duplicate_key.h"
+#include "database/index/duplicate_options.h"
+#include "database/storage/text_key_tree.h"
+
+namespace qx {
+
+class DBRecord;
+class RecordSet;
+class SortedListDatabase;
+
+inline constexpr unsigned kMsgUpdatingDuplicates = 5173;  // "Updating Duplicates..."
+inline constexpr unsigned kMsgMarkingDuplicates = 5174;   // "Marking Duplicate Records..."
+
+// A record seen as a DuplicateKeySource: roles resolve to the record's first non-empty field
+// of the role.
+class RecordDuplicateKeySource : public DuplicateKeySource {
+public:
+    explicit RecordDuplicateKeySource(const DBRecord& record) : m_record(record) {}
+    int ResolveFieldRole(int code) const override;
+    std::string_view FieldText(int field) const override;
+
+private:
+    const DBRecord& m_record;
+};
+
+class DuplicateIndex : public TextKeyTree {
+public:
+    // A tree over no file, empty options, no database.
+    DuplicateIndex() = default;
+
+    // Attaches the tree to the database's key file as an empty tree and records the database.
+    void Bind(SortedListDatabase* database);
+    SortedListDatabase* Database() const { return m_database; }
+    DuplicateOptions& Options() { return m_options; }
+    const DuplicateOptions& Options() const { return m_options; }
+
+    // The record's key; empty when the options have no fields.
+    std::string MakeKey(const DBRecord& record) const;
+    // False with no fields; else whether the record's key is stored (whatever records it has).
+    bool HasDuplicate(const DBRecord& record);
+
+    // Adds the record to its key's set; a set of two or more joins `duplicates`.
+    void AddRecord(const DBRecord& record, RecordSet& duplicates);
+    // Takes the record out of its key's set and out of `duplicates`; a last member left alone
+    // leaves `duplicates` too; an empty set's key is removed.
+    void RemoveRecord(const DBRecord& record, RecordSet& duplicates);
+    // Nothing when both keys are equal; else RemoveRecord(old) and AddRecord(new).
+    void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord, RecordSet& duplicates);
+
+    // "Mark by Size" and "Mark by Date": `output` gets the database's duplicates set less one
+    // record of every group, the largest (first of equal sizes; a group of empty records keeps
+    // its first) or the first created (first in record-number order of equal times). Progress
+    // 5174 over the tree's items and the duplicates; false when stopped or when a record or a
+    // set cannot be read (output then holds what it held at that point).
+    bool MarkBySize(RecordSet& output);
+    bool MarkByDate(RecordSet& output);
+
+private:
+    enum class KeepRule { largest, oldest };
+    bool Mark(RecordSet& output, KeepRule rule);
+    void AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates);
+    void RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates);
+
+    DuplicateOptions m_options;
+    SortedListDatabase* m_database = nullptr;
+};
+
+// Rebuilds the index from every record of the database (a copy of its all-records set) under
+// a progress window titled captionId: empties the tree and the duplicates set, adds each
+// record, flushes the database. Stopped, it empties the tree again, turns detection off (no
+// fields), empties the duplicates set, flushes and answers false.
+bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId = kMsgUpdatingDuplicates);
+
+}  // namespace qx

@@ -1,0 +1,259 @@
+#include "database/index/sorted_record_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "database/index/language_sort.h"
+#include "database/index/sort_key_parts.h"
+#include "database/index/sorted_list_database.h"
+#include "database/record.h"
+#include "foundation/util/messages.h"
+
+namespace qx {
+
+namespace {
+
+// Compares like CompareSortKeys: bytes unsigned, a text that is a prefix of the other first.
+int CompareParts(std::string_view a, std::string_view b)
+{
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (order != 0)
+        return order < 0 ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+// The empty-first rule, then the parts themselves; 0 when neither decides.
+int ComparePartPair(std::string_view a, std::string_view b, bool emptyFirst, bool ascending)
+{
+    if (a.empty() != b.empty()) {
+        const int aFirst = emptyFirst ? -1 : 1;
+        return a.empty() ? aFirst : -aFirst;
+    }
+    const int order = CompareParts(a, b);
+    return ascending ? order : -order;
+}
+
+// The extent of an item as its length byte gives it, never past its bytes.
+ItemBytes Extent(ItemBytes item)
+{
+    if (item.empty())
+        return item;
+    return item.first(std::min<size_t>(item.size(), size_t{item[0]} + 1));
+}
+
+[[noreturn]] void Inconsistent() { AbortWithMessage(kMsgDatabaseInconsistent); }
+
+}  // namespace
+
+void RefCounted::Release()
+{
+    if (--m_refCount <= 0 && m_deleteAtZero != 0) {
+        m_refCount = 0;
+        delete this;
+    }
+}
+
+SortedRecordList::SortedRecordList() : BTree(nullptr) {}
+
+SortedRecordList::~SortedRecordList() = default;
+
+void SortedRecordList::Attach(PageStore* file, SortedListDatabase* database)
+{
+    BTree::Attach(file);
+    m_database = database;
+}
+
+void SortedRecordList::Serialize(CArchive& ar)
+{
+    BTree::Serialize(ar);
+    m_spec.Serialize(ar);
+}
+
+std::vector<std::string_view> SortedRecordList::ItemParts(ItemBytes item)
+{
+    std::vector<std::string_view> parts;
+    item = Extent(item);
+    if (item.size() < 5)
+        return parts;
+    const auto* bytes = reinterpret_cast<const char*>(item.data());
+    const size_t end = item.size() - 4;  // the record number follows the parts
+    for (size_t pos = 1; pos < end;) {
+        const auto* nul = static_cast<const char*>(std::memchr(bytes + pos, 0, end - pos));
+        const size_t stop = nul ? static_cast<size_t>(nul - bytes) : end;
+        parts.emplace_back(bytes + pos, stop - pos);
+        pos = stop + 1;
+    }
+    return parts;
+}
+
+int32_t SortedRecordList::ItemRecordNumber(ItemBytes item)
+{
+    item = Extent(item);
+    if (item.size() < 5)
+        return 0;
+    return static_cast<int32_t>(LoadU32(item.data() + item.size() - 4));
+}
+
+int SortedRecordList::CompareKeys(ItemBytes a, ItemBytes b) const
+{
+    const std::vector<std::string_view> pa = ItemParts(a);
+    const std::vector<std::string_view> pb = ItemParts(b);
+    const size_t n = std::min(pa.size(), pb.size());
+    for (size_t i = 0; i < n; ++i) {
+        const bool ascending = i >= static_cast<size_t>(std::clamp(m_spec.keyCount, 0, kMaxSortKeys)) ||
+                               m_spec.keys[i].ascending != 0;
+        if (const int order = ComparePartPair(pa[i], pb[i], m_spec.emptyFirst != 0, ascending))
+            return order;
+    }
+    const int32_t ra = ItemRecordNumber(a), rb = ItemRecordNumber(b);
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+int SortedRecordList::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const { return CompareKeys(a, b); }
+
+int SortedRecordList::CompareFirstParts(ItemBytes a, ItemBytes b) const
+{
+    const std::vector<std::string_view> pa = ItemParts(a);
+    const std::vector<std::string_view> pb = ItemParts(b);
+    const std::string_view first = pa.empty() ? std::string_view() : pa.front();
+    const std::string_view second = pb.empty() ? std::string_view() : pb.front();
+    return ComparePartPair(first, second, m_spec.emptyFirst != 0, true);
+}
+
+uint32_t SortedRecordList::GetItemLength(ItemBytes item) const
+{
+    return item.empty() ? 0 : static_cast<uint32_t>(item[0]) + 1;
+}
+
+namespace {
+
+SortItem FinishItem(const std::string& parts, int32_t number)
+{
+    SortItem item;
+    item.reserve(parts.size() + 5);
+    item.push_back(static_cast<uint8_t>(parts.size() + 4));
+    item.insert(item.end(), parts.begin(), parts.end());
+    uint8_t bytes[4];
+    StoreU32(bytes, static_cast<uint32_t>(number));
+    item.insert(item.end(), bytes, bytes + 4);
+    return item;
+}
+
+}  // namespace
+
+SortItem SortedRecordList::MakeRecordKey(const DBRecord& record) const
+{
+    const SortKeyContext context{m_database->GetLanguageSort(), m_database->GetAuthorStopList(),
+                                 m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
+                                 m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
+    std::string parts;
+    size_t room = kSortItemPartRoom;
+    const int keys = std::clamp(m_spec.keyCount, 0, kMaxSortKeys);
+    for (int i = 0; i < keys && room > 1; ++i) {
+        const int field = ResolveRecordField(record, m_spec.keys[static_cast<size_t>(i)].keyCode);
+        const std::string name =
+            field == kSortKeyWorkform ? m_database->GetWorkformName(record.GetWorkform()) : std::string();
+        const std::string part = MakeRecordSortPart(record, field, room, context, name);
+        parts += part;
+        parts += '\0';
+        room -= part.size() + 1;
+    }
+    return FinishItem(parts, record.GetRecordNumber());
+}
+
+void SortedRecordList::AddRecord(const DBRecord& record)
+{
+    const SortItem item = MakeRecordKey(record);
+    if (Insert(item) != 0)
+        Inconsistent();
+    SetObjectCount(ObjectCount() + 1);
+}
+
+void SortedRecordList::UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord)
+{
+    const SortItem oldItem = MakeRecordKey(oldRecord);
+    const SortItem newItem = MakeRecordKey(newRecord);
+    if (oldItem == newItem)
+        return;
+    if (Remove(oldItem) != 0)
+        Inconsistent();
+    if (Insert(newItem) != 0)
+        Inconsistent();
+}
+
+void SortedRecordList::RemoveRecord(const DBRecord& record)
+{
+    if (Remove(MakeRecordKey(record)) != 0)
+        Inconsistent();
+    SetObjectCount(ObjectCount() - 1);
+}
+
+bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor, SortItem* searchItem)
+{
+    const SortKeyContext context{m_database->GetLanguageSort(), m_database->GetAuthorStopList(),
+                                 m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
+                                 m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
+    const int code = m_spec.keyCount > 0 ? m_spec.keys[0].keyCode : kSortKeyRecordId;
+    const std::string part = MakeSearchSortPart(code, text, kSortItemPartRoom, context);
+    const SortItem item = FinishItem(part + '\0', 0);
+    if (searchItem)
+        *searchItem = item;
+    const bool found = Seek(cursor, item);
+    if (firstMatch)
+        return found;
+    // On to the last item of the run whose first part begins with the search part.
+    const auto startsWithPart = [&](const BTreeCursor& at) {
+        if (at.State() != BTreeCursor::onItem || at.Page() == 0)
+            return false;
+        const std::vector<uint8_t> key = at.GetKey();
+        const std::vector<std::string_view> parts = ItemParts(key);
+        return !parts.empty() && parts.front().substr(0, part.size()) == part;
+    };
+    BTreeCursor walk = cursor;
+    while (startsWithPart(walk)) {
+        cursor = walk;
+        if (!Advance(walk))
+            break;
+    }
+    return found;
+}
+
+bool SortedRecordList::CopyItemsTo(BTree& other)
+{
+    BTreeCursor cursor(this);
+    for (bool more = cursor.MoveFirst(); more; more = Advance(cursor)) {
+        if (other.Insert(cursor.GetKey()) != 0)
+            return false;
+    }
+    return true;
+}
+
+SortedRecordListRef::SortedRecordListRef(SortedRecordList* list) : m_list(list)
+{
+    if (m_list)
+        m_list->AddRef();
+}
+
+SortedRecordListRef::SortedRecordListRef(const SortedRecordListRef& other) : SortedRecordListRef(other.m_list) {}
+
+SortedRecordListRef& SortedRecordListRef::operator=(const SortedRecordListRef& other)
+{
+    if (this != &other)
+        Reset(other.m_list);
+    return *this;
+}
+
+SortedRecordListRef::~SortedRecordListRef() { Reset(); }
+
+void SortedRecordListRef::Reset(SortedRecordList* list)
+{
+    if (list)
+        list->AddRef();
+    if (SortedRecordList* old = std::exchange(m_list, list))
+        old->Release();
+}
+
+}  // namespace qx

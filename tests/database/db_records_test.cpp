@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "database/db_database.h"
+#include "tests/database/chunked_objects_test_support.h"
+#include "tests/database/database_fixture.h"
+
+namespace qx {
+namespace {
+
+using test::kCreateFlags;
+using test::kWriteFlags;
+
+struct DBRecordsTest : test::DatabaseFixture {
+    DBRecordsTest() { Open(db, kCreateFlags); }
+    ~DBRecordsTest() override
+    {
+        if (db.IsOpen())
+            db.Close();
+    }
+    void Reopen()
+    {
+        db.Close();
+        Open(db, kWriteFlags);
+    }
+    std::vector<std::string> GroupNames()
+    {
+        std::vector<std::string> names;
+        db.GetGroupNames(names, 100);
+        return names;
+    }
+    DBDatabase db;
+};
+
+TEST_F(DBRecordsTest, StoresReadsUpdatesAndDeletesRecords)
+{
+    const int32_t first = AddRecord(db, "10", "Old title");
+    DBRecord record;
+    db.ReadRecord(record, first);
+    EXPECT_EQ(record.GetRecordNumber(), first);
+    EXPECT_EQ(record.GetField(4).GetText(), "Old title");
+    record.SetField(4, CStyledString("New title"));
+    db.UpdateRecord(record);
+    Reopen();
+    DBRecord again;
+    db.ReadRecord(again, first);
+    EXPECT_EQ(again.GetField(4).GetText(), "New title");
+
+    db.DeleteRecord(first);
+    EXPECT_FALSE(db.ContainsRecord(first));
+    prompt.Answer({IDOK});
+    EXPECT_THROW(db.ReadRecord(again, first), CUserException);
+    EXPECT_THROW(db.DeleteRecord(first), CUserException);
+    ASSERT_EQ(prompt.Shown().size(), 2u);
+    EXPECT_EQ(prompt.Shown()[0].text.substr(0, 17), "An error occurred");
+}
+
+TEST_F(DBRecordsTest, LowestFreedNumberIsReused)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(AddRecord(db, std::to_string(10 * (i + 1))), i);
+    db.DeleteRecord(1);
+    EXPECT_EQ(db.NextFreeRecordNumber(), 1);
+    EXPECT_EQ(AddRecord(db, "40"), 1);
+    EXPECT_EQ(db.NextFreeRecordNumber(), 3);
+}
+
+TEST_F(DBRecordsTest, NumberHeldByTheTreeIsNeverOverwritten)
+{
+    AddRecord(db, "10", "Live record");
+    db.GetAllRecords().Remove(0);  // out of step with the record tree, as after damage
+    ASSERT_EQ(db.NextFreeRecordNumber(), 0);
+    const auto before = db.GetRecordTree().Header();
+    EXPECT_THROW(AddRecord(db, "20", "Intruder"), CUserException);
+    EXPECT_EQ(db.GetRecordTree().Header(), before);
+    EXPECT_EQ(prompt.Shown().size(), 1u);
+    DBRecord record;
+    db.ReadRecord(record, 0);
+    EXPECT_EQ(record.GetField(4).GetText(), "Live record");
+}
+
+TEST_F(DBRecordsTest, NextRecordIdFollowsTheLargestNumericId)
+{
+    struct Case {
+        std::vector<std::string> ids;
+        uint32_t increment;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, 10, "10"},
+        {{"10", "20"}, 10, "30"},
+        {{"0099"}, 10, "109"},
+        {{"9999"}, 1, "10000"},
+        {{"20", "abc"}, 5, "25"},
+        {{"12a"}, 10, "10"},
+    };
+    for (const Case& c : cases) {
+        db.Close();
+        Open(db, kCreateFlags);
+        db.recordIdIncrement = c.increment;
+        for (const auto& id : c.ids)
+            AddRecord(db, id);
+        EXPECT_EQ(db.NextRecordId(), c.expected) << c.ids.size();
+    }
+    std::string id = "0099";
+    db.recordIdIncrement = 0;
+    db.IncrementRecordId(id);
+    EXPECT_EQ(id, "0099");
+}
+
+TEST_F(DBRecordsTest, GroupsAreTheSameByCaseAndLeadingStopWord)
+{
+    ASSERT_NE(db.CreateGroup("Physics"), nullptr);
+    ASSERT_NE(db.CreateGroup("alpha"), nullptr);
+    ASSERT_NE(db.CreateGroup("Zoology"), nullptr);
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"alpha", "Physics", "Zoology"}));
+    EXPECT_TRUE(db.GroupExists("PHYSICS"));
+    EXPECT_TRUE(db.GroupExists("The Physics"));
+    EXPECT_FALSE(db.GroupExists("Physic"));
+    EXPECT_EQ(db.CreateGroup("the physics"), nullptr);  // same key: refused, nothing added
+    EXPECT_EQ(db.GetGroupCount(), 3);
+    EXPECT_EQ(db.FindGroup("ZOOLOGY"), &db.GetGroup(2));
+    EXPECT_EQ(db.FindGroup("Botany"), nullptr);
+
+    Reopen();
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"alpha", "Physics", "Zoology"}));
+}
+
+TEST_F(DBRecordsTest, RenameAndDeleteGroups)
+{
+    RecordSet* group = db.CreateGroup("Alpha");
+    db.CreateGroup("Beta");
+    group->Add(4);
+    db.SaveGroup(*group);
+    ASSERT_TRUE(db.RenameGroup(*group, "Omega"));
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Beta", "Omega"}));
+    test::Blob blob;
+    EXPECT_FALSE(db.GetGroupTree().ReadObject(blob, db.GroupKey("Alpha")));
+    EXPECT_TRUE(db.GetGroupTree().ReadObject(blob, db.GroupKey("Omega")));
+    EXPECT_FALSE(db.DeleteGroup("Gamma"));
+    EXPECT_TRUE(db.DeleteGroup("beta"));
+    Reopen();
+    ASSERT_EQ(GroupNames(), std::vector<std::string>{"Omega"});
+    EXPECT_TRUE(db.GetGroup(0).Contains(4));
+}
+
+TEST_F(DBRecordsTest, StopListChangeDoesNotDuplicateGroups)
+{
+    db.CreateGroup("An Apple");
+    db.CreateGroup("Pears");
+    auto& words = db.GetGenericStopList().Words();
+    words.erase(std::find(words.begin(), words.end(), "an"));
+    Reopen();
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"An Apple", "Pears"}));
+    EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
+    EXPECT_TRUE(db.GroupExists("an apple"));
+    EXPECT_FALSE(db.GroupExists("apple"));
+}
+
+TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
+{
+    for (int i = 0; i < 3; ++i)
+        AddRecord(db, std::to_string(i + 1));
+    RecordSet* group = db.CreateGroup("Cited");
+    group->Add(1);
+    group->Add(2);
+    db.GetMarkedRecords().Add(1);
+    db.GetDuplicateRecords().Add(1);
+    db.DeleteRecord(1);
+    EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
+    EXPECT_FALSE(group->Contains(1));
+    EXPECT_TRUE(group->Contains(2));
+    EXPECT_TRUE(db.GetDuplicateRecords().Contains(1));  // the duplicate index's business
+    Reopen();
+    EXPECT_FALSE(db.GetGroup(0).Contains(1));
+    EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
+}
+
+TEST_F(DBRecordsTest, ObjectsStoredByNumber)
+{
+    test::Note note("window layout");
+    EXPECT_FALSE(db.LoadObject(note, 2000));
+    db.StoreObject(note, 2000);
+    test::Note other("kept");
+    db.StoreObject(other, 2001);
+    Reopen();
+    test::Note loaded;
+    ASSERT_TRUE(db.LoadObject(loaded, 2000));
+    EXPECT_EQ(loaded.text, "window layout");
+}
+
+TEST_F(DBRecordsTest, FlushHeaderWritesEverythingForAReader)
+{
+    AddRecord(db, "10");
+    db.GetMarkedRecords().Add(0);
+    db.FlushHeader();
+    const auto copy = dir.File("copy.qdt");
+    std::filesystem::copy_file(path, copy);
+    std::filesystem::copy_file(KeyPath(), dir.File("copy.qdx"));
+    DBDatabase reader;
+    Open(reader, kWriteFlags, copy);
+    EXPECT_TRUE(reader.GetMarkedRecords().Contains(0));
+    EXPECT_EQ(ReadId(reader, 0), "10");
+    reader.Close();
+}
+
+}  // namespace
+}  // namespace qx
