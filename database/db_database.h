@@ -224,9 +224,7 @@ private:
 
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
-    void SerializeTree(CArchive& ar, BTree& tree, PageStore* file);
-    void SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes);
-    void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout);
+    class HeaderFields;  // the header walk's view of the members
     void AttachKeyFileTrees();
     void LoadNamedObjects();
     void LoadGroups();

@@ -111,88 +111,73 @@ void DBDatabase::AttachKeyFileTrees()
         tree->Attach(&m_keyFile);
 }
 
-void DBDatabase::SerializeTree(CArchive& ar, BTree& tree, PageStore* file)
-{
-    if (ar.IsLoading())
+// The database keeps every field of its header: the key-file trees bound to the key file,
+// the sort indexes and numbering in its members.
+class DBDatabase::HeaderFields : public DataHeaderFields {
+public:
+    explicit HeaderFields(DBDatabase& db) : m_db(db) {}
+
+    void SerializeTree(CArchive& ar, DataHeaderTree which) override
+    {
+        auto [tree, file] = Tree(which);
+        if (ar.IsLoading())
+            tree.Attach(file);
+        tree.Serialize(ar);
+    }
+    void AbsentTree(DataHeaderTree which) override
+    {
+        auto [tree, file] = Tree(which);
         tree.Attach(file);
-    tree.Serialize(ar);
-}
-
-void DBDatabase::SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes)
-{
-    for (unsigned i = 0; i < count; ++i) {
-        m_sortIndexes[i].Serialize(ar);
-        if (withTimes)
-            ar.IsStoring() ? ar << m_sortTimes[i] : ar >> m_sortTimes[i];
     }
-}
-
-void DBDatabase::SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout)
-{
-    if (layout.numberingAsU32) {  // read only
-        uint32_t current = 0, asc = 0, renumber = 0;
-        ar >> current >> asc >> startingRecordId >> recordIdIncrement >> renumber;
-        currentSortIndex = static_cast<uint16_t>(current);
-        ascending = static_cast<uint16_t>(asc);
-        renumberSortIndex = static_cast<uint16_t>(renumber);
-        return;
+    void SerializeSortIndex(CArchive& ar, unsigned index) override { m_db.m_sortIndexes[index].Serialize(ar); }
+    void SerializeSortTime(CArchive& ar, unsigned index) override
+    {
+        ar.IsStoring() ? ar << m_db.m_sortTimes[index] : ar >> m_db.m_sortTimes[index];
     }
-    if (ar.IsStoring())
-        ar << currentSortIndex << ascending << startingRecordId << recordIdIncrement << renumberSortIndex;
-    else
-        ar >> currentSortIndex >> ascending >> startingRecordId >> recordIdIncrement >> renumberSortIndex;
-    if (layout.reservedWord)
-        ar.IsStoring() ? ar << reserved : ar >> reserved;
-}
+    void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout) override
+    {
+        DataHeaderNumbering numbering{m_db.currentSortIndex, m_db.ascending,         m_db.startingRecordId,
+                                      m_db.recordIdIncrement, m_db.renumberSortIndex, m_db.reserved};
+        numbering.Serialize(ar, layout);
+        m_db.currentSortIndex = numbering.currentSortIndex;
+        m_db.ascending = numbering.ascending;
+        m_db.startingRecordId = numbering.startingRecordId;
+        m_db.recordIdIncrement = numbering.recordIdIncrement;
+        m_db.renumberSortIndex = numbering.renumberSortIndex;
+        m_db.reserved = numbering.reserved;
+    }
+    void SerializeDuplicateOptions(CArchive& ar) override { m_db.m_duplicateOptions.Serialize(ar); }
+
+private:
+    std::pair<BTree&, PageStore*> Tree(DataHeaderTree which)
+    {
+        KeyFileTrees& k = m_db.m_keyTrees;
+        PageStore* key = &m_db.m_keyFile;
+        switch (which) {
+        case DataHeaderTree::records: return {m_db.m_records, &m_db};
+        case DataHeaderTree::groups: return {m_db.m_groupTree, &m_db};
+        case DataHeaderTree::namedObjects: return {m_db.m_namedObjects, &m_db};
+        case DataHeaderTree::workform: return {k.workform, key};
+        case DataHeaderTree::author: return {k.author, key};
+        case DataHeaderTree::journal: return {k.journal, key};
+        case DataHeaderTree::title: return {k.title, key};
+        case DataHeaderTree::dateStart: return {k.dateStart, key};
+        case DataHeaderTree::dateEnd: return {k.dateEnd, key};
+        case DataHeaderTree::keyword: return {k.keyword, key};
+        case DataHeaderTree::wordPrefix: return {k.wordPrefix, key};
+        case DataHeaderTree::duplicates: break;
+        }
+        return {k.duplicates, key};
+    }
+
+    DBDatabase& m_db;
+};
 
 void DBDatabase::SerializeHeader(CArchive& ar)
 {
     BTPagedFile::SerializeHeader(ar);
-    const DataHeaderLayout layout = DataHeaderLayoutFor(GetVersion());
-    SerializeTree(ar, m_records, this);
-    SerializeTree(ar, m_groupTree, this);
-    SerializeTree(ar, m_namedObjects, this);
-    if (!layout.treesBeyondField3)
-        return;
-    SerializeTree(ar, m_keyTrees.workform, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.author, &m_keyFile);
-    if (layout.journalIndex)
-        SerializeTree(ar, m_keyTrees.journal, &m_keyFile);
-    else if (ar.IsLoading())
-        m_keyTrees.journal.Attach(&m_keyFile);
-    SerializeTree(ar, m_keyTrees.title, &m_keyFile);
-    if (layout.discardedTermTree) {
-        TextKeyTree discarded;
-        SerializeTree(ar, discarded, nullptr);
-    }
-    SerializeTree(ar, m_keyTrees.dateStart, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.dateEnd, &m_keyFile);
-    SerializeTree(ar, m_keyTrees.keyword, &m_keyFile);
-    if (layout.wordPrefixTree)
-        SerializeTree(ar, m_keyTrees.wordPrefix, &m_keyFile);
-    else if (ar.IsLoading())
-        m_keyTrees.wordPrefix.Attach(&m_keyFile);
-
-    if (layout.countedSortIndexes) {
-        uint16_t count = kCountedSortIndexesStored;
-        ar.IsStoring() ? ar << count : ar >> count;
-        if (count > kSortIndexCount)
-            ar.ThrowException(CArchiveException::badIndex);
-        SerializeSortIndexes(ar, count, true);
-    } else {
-        SerializeSortIndexes(ar, layout.fixedSortIndexes, false);
-        if (layout.discardedNinthSortIndex) {
-            SortIndexSlot ninth;
-            ninth.Serialize(ar);
-        }
-    }
-    SerializeNumbering(ar, layout);
-    if (layout.duplicateTree)
-        SerializeTree(ar, m_keyTrees.duplicates, &m_keyFile);
-    else if (ar.IsLoading())
-        m_keyTrees.duplicates.Attach(&m_keyFile);
-    if (layout.duplicateOptionsInHeader)
-        m_duplicateOptions.Serialize(ar);
+    HeaderFields fields(*this);
+    SerializeDataHeaderFields(ar, GetVersion(), fields);
 }
 
 void DBDatabase::InitHeader()
