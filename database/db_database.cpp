@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "database/db_file_set.h"
+#include "database/fields/workform_list.h"
 #include "database/storage/storage_damage.h"
 #include "foundation/util/error_reports.h"
 #include "foundation/util/file_services.h"
@@ -42,13 +43,23 @@ DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder)
 
 DatabaseRebuilder& GetDatabaseRebuilder() { return *g_rebuilder; }
 
-DBDatabase::DBDatabase() : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_collation(1)
+DBDatabase::DBDatabase()
+    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion),
+      m_collation(1),
+      m_workformIndex(TheWorkformList()),
+      m_authorIndex(TermIndexKind::Author, m_termContext),
+      m_journalIndex(TermIndexKind::Journal, m_termContext),
+      m_titleIndex(TermIndexKind::Title, m_termContext),
+      m_keywordIndex(TermIndexKind::Keyword, m_termContext)
 {
-    m_keyTrees.workform.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(0));
-    m_keyTrees.author.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(1));
-    m_keyTrees.journal.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(2));
-    m_keyTrees.title.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(3));
-    m_keyTrees.keyword.SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(4));
+    m_workformIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(0));
+    m_authorIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(1));
+    m_journalIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(2));
+    m_titleIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(3));
+    m_keywordIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(4));
+    for (unsigned i = 0; i < kSortIndexCount; ++i)
+        m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
+    m_duplicateIndex.Bind(&m_listSite);
     ResetMembers();
 }
 
@@ -279,8 +290,6 @@ void DBDatabase::RecreateKeyFile()
     if (!m_keyFile.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
         CFileException::Throw(error.m_cause, error.m_lOsError, keyPath);
     AttachKeyFileTrees();
-    for (auto& slot : m_sortIndexes)
-        slot.tree = BTreeHeader{};
     m_duplicates.Clear();
     DBRecord record;
     for (int32_t n = m_allRecords.NextMember(-1); n >= 0; n = m_allRecords.NextMember(n)) {
@@ -290,6 +299,20 @@ void DBDatabase::RecreateKeyFile()
         DuplicateIndexAdd(record);
     }
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
+}
+
+std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const
+{
+    const char* name = TheWorkformList().GetName(id);
+    return name ? name : "";
+}
+
+bool DBDatabase::ListSite::ReadRecord(DBRecord& record, int32_t number)
+{
+    if (number < 0 || !m_db.m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
+        return false;
+    record.SetRecordNumber(number);
+    return true;
 }
 
 std::string DBDatabase::GetDocumentTitle() const { return GetFileDisplayName(GetPath(), ".qdt"); }

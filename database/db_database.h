@@ -29,9 +29,17 @@
 #include <vector>
 
 #include "database/db_header.h"
-#include "database/index/duplicate_options.h"
+#include "database/index/date_index.h"
+#include "database/index/duplicate_index.h"
 #include "database/index/language_sort.h"
 #include "database/index/sort_order.h"
+#include "database/index/sorted_list_database.h"
+#include "database/index/sorted_record_list.h"
+#include "database/index/temp_file_sorted_record_list.h"
+#include "database/index/term_extractors.h"
+#include "database/index/term_index.h"
+#include "database/index/word_prefix_index.h"
+#include "database/index/workform_index.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
@@ -73,9 +81,8 @@ public:
 DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder);
 DatabaseRebuilder& GetDatabaseRebuilder();
 
-// A sort index as the database stores it: its tree in the key file and its definition. Held
-// here until the sorted record lists are wired in; the image is the one SortedRecordList
-// writes (the 22-byte tree header, then the SortSpec).
+// The image of a sort index as SortedRecordList writes it (the 22-byte tree header, then the
+// SortSpec), read apart so that a damaged image leaves the live list untouched.
 struct SortIndexSlot {
     BTreeHeader tree;
     SortSpec spec;
@@ -185,11 +192,21 @@ public:
     // Exactly 54 sort indexes and time stamps; definitions without keys of indexes 7 to 53 get
     // their defaults, not maintained, stamped now.
     void CompleteSortIndexes();
-    const SortSpec& GetSortSpec(unsigned index) const { return m_sortIndexes.at(index).spec; }
-    SortSpec& GetSortSpec(unsigned index) { return m_sortIndexes.at(index).spec; }
-    const BTreeHeader& GetSortTree(unsigned index) const { return m_sortIndexes.at(index).tree; }
+    SortedRecordList& GetSortIndex(unsigned index) { return *m_sortIndexes.at(index); }
+    const SortSpec& GetSortSpec(unsigned index) const { return m_sortIndexes.at(index)->Spec(); }
+    SortSpec& GetSortSpec(unsigned index) { return m_sortIndexes.at(index)->Spec(); }
     uint32_t GetSortTime(unsigned index) const { return m_sortTimes.at(index); }
     void SetSortTime(unsigned index, uint32_t time) { m_sortTimes.at(index) = time; }
+    // An open sorted list of the set in the order of the sort index (SortSpec and set equal),
+    // else CreateSortedRecordList.
+    SortedRecordList* GetSortedRecordList(unsigned index, const RecordSet& set);
+    // A new temporary sorted list of the set, built at once, kept among the open lists and
+    // destroyed by its last Release; its count starts at 0, the caller takes the first
+    // reference. A failed build destroys it and the exception goes on.
+    SortedRecordList* CreateSortedRecordList(unsigned index, const RecordSet& set);
+    // The list leaves the open lists (its destructor calls this).
+    void RemoveSortedRecordList(SortedRecordList* list);
+    int GetOpenSortedListCount() const { return static_cast<int>(m_openLists.size()); }
 
     // --- Members the document and the passes read.
     RecordSet& GetAllRecords() { return m_allRecords; }
@@ -198,7 +215,17 @@ public:
     StopWordList& GetAuthorStopList() { return m_authorStops; }
     StopWordList& GetGenericStopList() { return m_genericStops; }
     CLanguageSort& GetLanguageSort() { return m_collation; }
-    DuplicateOptions& GetDuplicateOptions() { return m_duplicateOptions; }
+    DuplicateOptions& GetDuplicateOptions() { return m_duplicateIndex.Options(); }
+    WorkformIndex& GetWorkformIndex() { return m_workformIndex; }
+    TermIndex& GetAuthorIndex() { return m_authorIndex; }
+    TermIndex& GetJournalIndex() { return m_journalIndex; }
+    TermIndex& GetTitleIndex() { return m_titleIndex; }
+    DateIndex& GetDateIndex() { return m_dateIndex; }
+    TermIndex& GetKeywordIndex() { return m_keywordIndex; }
+    WordPrefixIndex& GetWordPrefixIndex() { return m_wordPrefixIndex; }
+    DuplicateIndex& GetDuplicateIndex() { return m_duplicateIndex; }
+    // What the sorted lists and the duplicate index use of this database.
+    SortedListDatabase& GetListSite() { return m_listSite; }
     NumberKeyTree& GetRecordTree() { return m_records; }
     TextKeyTree& GetGroupTree() { return m_groupTree; }
     NamedObjectTree& GetNamedObjects() { return m_namedObjects; }
@@ -215,17 +242,35 @@ private:
         std::unique_ptr<RecordSet> set;
         std::optional<std::string> storedKey;  // the key it is stored under in the group tree
     };
-    // The trees of the key file whose headers the data file holds, in header order.
-    struct KeyFileTrees {
-        TextKeyTree workform, author, journal, title;
-        NumberKeyTree dateStart, dateEnd;
-        TextKeyTree keyword, wordPrefix, duplicates;
+    // SortedListDatabase over this database (its ReadRecord answers instead of raising).
+    class ListSite : public SortedListDatabase {
+    public:
+        explicit ListSite(DBDatabase& db) : m_db(db) {}
+        const CLanguageSort& GetLanguageSort() const override { return m_db.m_collation; }
+        const StopWordList& GetAuthorStopList() const override { return m_db.m_authorStops; }
+        const StopWordList& GetGenericStopList() const override { return m_db.m_genericStops; }
+        std::string GetWorkformName(int16_t id) const override;
+        bool ReadRecord(DBRecord& record, int32_t number) override;
+        KeyFile& GetKeyFile() override { return m_db.m_keyFile; }
+        const RecordSet& GetAllRecords() const override { return m_db.m_allRecords; }
+        RecordSet& GetDuplicatesSet() override { return m_db.m_duplicates; }
+        void FlushDatabase() override { m_db.FlushHeader(); }
+        void OnSortedListClosed(SortedRecordList* list) override { m_db.RemoveSortedRecordList(list); }
+
+    private:
+        DBDatabase& m_db;
     };
+    SortIndexSlot MakeSortIndexSlot(unsigned index) const;
+    std::vector<SortIndexSlot> SortIndexImages() const;
+    void ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot);
 
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
     class HeaderFields;  // the header walk's view of the members
     void AttachKeyFileTrees();
+    // Calls visit(member, tag, id) for the three record sets and the two stop lists.
+    template <class Visit>
+    void VisitSetsAndStopLists(Visit&& visit);
     void LoadNamedObjects();
     void LoadGroups();
     void StoreNamedObjects();
@@ -246,12 +291,16 @@ private:
     void SortIndexesRemove(DBRecord& record);
     void OpenSortedListsUpdate(DBRecord& before, DBRecord& after);
     void OpenSortedListsRemove(DBRecord& record);
+    // Runs op on every open sorted list whose set holds the number.
+    template <class Op>
+    void ForOpenListsHolding(int32_t number, Op op);
     void DuplicateIndexAdd(DBRecord& record);
     void DuplicateIndexUpdate(DBRecord& before, DBRecord& after);
     void DuplicateIndexRemove(DBRecord& record);
     bool RecordTreeHolds(int32_t number);
     void LoadStoredRecord(DBRecord& record, int32_t number);
-    // The sort key of the last record-ID item before twenty nines, when there is one.
+    // The key part of the item just before twenty nines in sort index 0, unless there is
+    // none or the seek finds the twenty nines themselves.
     std::optional<std::string> LastRecordIdKey();
 
     // Groups (db_groups.cpp).
@@ -266,11 +315,18 @@ private:
     std::vector<Group> m_groups;
     RecordSet m_allRecords, m_marked, m_duplicates;
     StopWordList m_authorStops, m_genericStops;
-    KeyFileTrees m_keyTrees;
+    CLanguageSort m_collation;  // before the indexes, which refer to it
+    TermKeyContext m_termContext{m_collation, m_authorStops, m_genericStops};
+    ListSite m_listSite{*this};
+    WorkformIndex m_workformIndex;
+    TermIndex m_authorIndex, m_journalIndex, m_titleIndex;
+    DateIndex m_dateIndex;
+    TermIndex m_keywordIndex;
+    WordPrefixIndex m_wordPrefixIndex;
     std::vector<uint32_t> m_sortTimes;
-    std::vector<SortIndexSlot> m_sortIndexes;
-    DuplicateOptions m_duplicateOptions;
-    CLanguageSort m_collation;
+    std::vector<std::unique_ptr<SortedRecordList>> m_sortIndexes;
+    std::vector<TempFileSortedRecordList*> m_openLists;  // not owned
+    DuplicateIndex m_duplicateIndex;
     NumberKeyTree m_records;
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;

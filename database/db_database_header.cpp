@@ -93,22 +93,53 @@ void DBDatabase::ResetMembers()
     m_duplicates = RecordSet();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
-    m_sortIndexes.assign(kSortIndexCount, SortIndexSlot{});
+    for (auto& list : m_sortIndexes) {
+        list->Attach(&m_keyFile, &m_listSite);
+        list->Spec() = SortSpec();
+    }
     m_sortTimes.assign(kSortIndexCount, 0);
-    m_duplicateOptions = settings::DuplicateDetection.Get();
+    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
     m_collation = CLanguageSort(1);
     m_groups.clear();
     currentSortIndex = ascending = renumberSortIndex = 0;
     startingRecordId = recordIdIncrement = reserved = 0;
 }
 
+template <class Visit>
+void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
+{
+    visit(m_allRecords, kTagRecordSet, kIdAllRecords);
+    visit(m_marked, kTagRecordSet, kIdMarkedRecords);
+    visit(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
+    visit(m_authorStops, kTagStringList, kIdAuthorStopList);
+    visit(m_genericStops, kTagStringList, kIdGenericStopList);
+}
+
 void DBDatabase::AttachKeyFileTrees()
 {
-    for (BTree* tree : std::initializer_list<BTree*>{&m_keyTrees.workform, &m_keyTrees.author, &m_keyTrees.journal,
-                                                     &m_keyTrees.title, &m_keyTrees.dateStart, &m_keyTrees.dateEnd,
-                                                     &m_keyTrees.keyword, &m_keyTrees.wordPrefix,
-                                                     &m_keyTrees.duplicates})
+    for (BTree* tree : std::initializer_list<BTree*>{
+             &m_workformIndex.Tree(), &m_authorIndex.Tree(), &m_journalIndex.Tree(), &m_titleIndex.Tree(),
+             &m_dateIndex.StartTree(), &m_dateIndex.EndTree(), &m_keywordIndex.Tree(), &m_wordPrefixIndex.Tree(),
+             &m_duplicateIndex})
         tree->Attach(&m_keyFile);
+    for (auto& list : m_sortIndexes) {
+        const SortSpec spec = list->Spec();
+        list->Attach(&m_keyFile, &m_listSite);
+        list->Spec() = spec;
+    }
+}
+
+SortIndexSlot DBDatabase::MakeSortIndexSlot(unsigned index) const
+{
+    return SortIndexSlot{m_sortIndexes[index]->Header(), m_sortIndexes[index]->Spec()};
+}
+
+void DBDatabase::ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot)
+{
+    SortedRecordList& list = *m_sortIndexes[index];
+    list.Attach(&m_keyFile, &m_listSite);
+    list.SetHeader(slot.tree);
+    list.Spec() = slot.spec;
 }
 
 // The database keeps every field of its header: the key-file trees bound to the key file,
@@ -129,7 +160,16 @@ public:
         auto [tree, file] = Tree(which);
         tree.Attach(file);
     }
-    void SerializeSortIndex(CArchive& ar, unsigned index) override { m_db.m_sortIndexes[index].Serialize(ar); }
+    void SerializeSortIndex(CArchive& ar, unsigned index) override
+    {
+        if (ar.IsStoring()) {
+            m_db.MakeSortIndexSlot(index).Serialize(ar);
+            return;
+        }
+        SortIndexSlot slot;
+        slot.Serialize(ar);
+        m_db.ApplySortIndexSlot(index, slot);
+    }
     void SerializeSortTime(CArchive& ar, unsigned index) override
     {
         ar.IsStoring() ? ar << m_db.m_sortTimes[index] : ar >> m_db.m_sortTimes[index];
@@ -146,28 +186,28 @@ public:
         m_db.renumberSortIndex = numbering.renumberSortIndex;
         m_db.reserved = numbering.reserved;
     }
-    void SerializeDuplicateOptions(CArchive& ar) override { m_db.m_duplicateOptions.Serialize(ar); }
+    void SerializeDuplicateOptions(CArchive& ar) override { m_db.m_duplicateIndex.Options().Serialize(ar); }
 
 private:
     std::pair<BTree&, PageStore*> Tree(DataHeaderTree which)
     {
-        KeyFileTrees& k = m_db.m_keyTrees;
-        PageStore* key = &m_db.m_keyFile;
+        DBDatabase& d = m_db;
+        PageStore* key = &d.m_keyFile;
         switch (which) {
-        case DataHeaderTree::records: return {m_db.m_records, &m_db};
-        case DataHeaderTree::groups: return {m_db.m_groupTree, &m_db};
-        case DataHeaderTree::namedObjects: return {m_db.m_namedObjects, &m_db};
-        case DataHeaderTree::workform: return {k.workform, key};
-        case DataHeaderTree::author: return {k.author, key};
-        case DataHeaderTree::journal: return {k.journal, key};
-        case DataHeaderTree::title: return {k.title, key};
-        case DataHeaderTree::dateStart: return {k.dateStart, key};
-        case DataHeaderTree::dateEnd: return {k.dateEnd, key};
-        case DataHeaderTree::keyword: return {k.keyword, key};
-        case DataHeaderTree::wordPrefix: return {k.wordPrefix, key};
+        case DataHeaderTree::records: return {d.m_records, &d};
+        case DataHeaderTree::groups: return {d.m_groupTree, &d};
+        case DataHeaderTree::namedObjects: return {d.m_namedObjects, &d};
+        case DataHeaderTree::workform: return {d.m_workformIndex.Tree(), key};
+        case DataHeaderTree::author: return {d.m_authorIndex.Tree(), key};
+        case DataHeaderTree::journal: return {d.m_journalIndex.Tree(), key};
+        case DataHeaderTree::title: return {d.m_titleIndex.Tree(), key};
+        case DataHeaderTree::dateStart: return {d.m_dateIndex.StartTree(), key};
+        case DataHeaderTree::dateEnd: return {d.m_dateIndex.EndTree(), key};
+        case DataHeaderTree::keyword: return {d.m_keywordIndex.Tree(), key};
+        case DataHeaderTree::wordPrefix: return {d.m_wordPrefixIndex.Tree(), key};
         case DataHeaderTree::duplicates: break;
         }
-        return {k.duplicates, key};
+        return {d.m_duplicateIndex, key};
     }
 
     DBDatabase& m_db;
@@ -193,27 +233,23 @@ void DBDatabase::InitHeader()
         ArchivedRef<std::remove_reference_t<decltype(member)>> ref(member);
         m_namedObjects.AddObject(ref, tag, id);
     };
-    add(m_allRecords, kTagRecordSet, kIdAllRecords);
-    add(m_marked, kTagRecordSet, kIdMarkedRecords);
-    add(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
     m_authorStops = settings::AuthorStopList.Get();
-    add(m_authorStops, kTagStringList, kIdAuthorStopList);
     m_genericStops = settings::GenericStopList.Get();
-    add(m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists(add);
 
     const SortSpec customSort = settings::CustomSort.Get();
     const uint32_t now = RecordNow();
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        m_sortIndexes[i].spec = DefaultSortIndexSpec(i, customSort);
+        m_sortIndexes[i]->Spec() = DefaultSortIndexSpec(i, customSort);
         m_sortTimes[i] = now;
     }
-    SortIndexArray sorts{m_sortIndexes};
+    SortIndexArray sorts{SortIndexImages()};
     add(sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
     add(times, kTagSortTimes, 0);
 
-    m_duplicateOptions = settings::DuplicateDetection.Get();
-    add(m_duplicateOptions, kTagDuplicateOptions, 0);
+    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
+    add(m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
     currentSortIndex = 1;
     ascending = 1;
     m_collation.SetLanguage(settings::LanguageSortId.Get());
@@ -250,45 +286,47 @@ void DBDatabase::ReadHeader()
 
 void DBDatabase::LoadNamedObjects()
 {
-    ReadNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReadNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReadNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReadNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReadNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReadNamed(m_namedObjects, member, tag, id); });
     SortIndexArray sorts;
-    if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0))
-        m_sortIndexes = std::move(sorts.slots);
+    if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0)) {
+        // Entries beyond the 54 are dropped; missing ones stay empty definitions.
+        for (unsigned i = 0; i < kSortIndexCount && i < sorts.slots.size(); ++i)
+            ApplySortIndexSlot(i, sorts.slots[i]);
+    }
     SortTimeArray times;
     if (ReadNamed(m_namedObjects, times, kTagSortTimes, 0))
         m_sortTimes = std::move(times.times);
     CompleteSortIndexes();
-    ReadNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+    ReadNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
 }
 
 void DBDatabase::CompleteSortIndexes()
 {
-    m_sortIndexes.resize(kSortIndexCount);
     m_sortTimes.resize(kSortIndexCount, 0);
     const SortSpec customSort = settings::CustomSort.Get();
     const uint32_t now = RecordNow();
     for (unsigned i = kFirstCompletedSortIndex; i < kSortIndexCount; ++i) {
-        if (CompleteSortIndexSpec(i, m_sortIndexes[i].spec, customSort))
+        if (CompleteSortIndexSpec(i, m_sortIndexes[i]->Spec(), customSort))
             m_sortTimes[i] = now;
     }
 }
 
+std::vector<SortIndexSlot> DBDatabase::SortIndexImages() const
+{
+    std::vector<SortIndexSlot> slots;
+    for (unsigned i = 0; i < kSortIndexCount; ++i)
+        slots.push_back(MakeSortIndexSlot(i));
+    return slots;
+}
+
 void DBDatabase::StoreNamedObjects()
 {
-    ReplaceNamed(m_namedObjects, m_allRecords, kTagRecordSet, kIdAllRecords);
-    ReplaceNamed(m_namedObjects, m_marked, kTagRecordSet, kIdMarkedRecords);
-    ReplaceNamed(m_namedObjects, m_duplicates, kTagRecordSet, kIdDuplicateRecords);
-    ReplaceNamed(m_namedObjects, m_authorStops, kTagStringList, kIdAuthorStopList);
-    ReplaceNamed(m_namedObjects, m_genericStops, kTagStringList, kIdGenericStopList);
-    SortIndexArray sorts{m_sortIndexes};
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReplaceNamed(m_namedObjects, member, tag, id); });
+    SortIndexArray sorts{SortIndexImages()};
     ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
     ReplaceNamed(m_namedObjects, times, kTagSortTimes, 0);
-    ReplaceNamed(m_namedObjects, m_duplicateOptions, kTagDuplicateOptions, 0);
+    ReplaceNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
     ReplaceNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
 }
 

@@ -3,8 +3,7 @@
 // Every record change runs the same steps in the same order: the record tree and the
 // all-records set, then the term indexes (workform, author, journal, title, date, keyword,
 // word prefix), every maintained sort index, the open sorted lists (update and remove only),
-// and the duplicate index. The index steps are kept as one private step per group so each
-// index is wired in one place.
+// and the duplicate index.
 #include <optional>
 
 #include "database/db_database.h"
@@ -87,45 +86,141 @@ std::string DBDatabase::NextRecordId()
                              static_cast<int32_t>(startingRecordId), static_cast<int32_t>(recordIdIncrement));
 }
 
-// Until sort index 0 is a sorted record list, the last all-digit ID in record-ID order is found
-// by reading the records: the largest all-digit ID of at most 20 digits, zero-padded as sort
-// index 0 keys it.
 std::optional<std::string> DBDatabase::LastRecordIdKey()
 {
-    std::optional<std::string> best;
-    DBRecord record;
-    for (int32_t n = m_allRecords.NextMember(-1); n >= 0; n = m_allRecords.NextMember(n)) {
-        LoadStoredRecord(record, n);
-        const std::string& id = record.GetRecordIdText();
-        if (id.empty() || id.size() > kRecordIdKeyLength || id.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::string key = std::string(kRecordIdKeyLength - id.size(), '0') + id;
-        if (key == std::string(kRecordIdKeyLength, '9'))
-            continue;  // the seek key itself: the item before it counts
-        if (!best || key > *best)
-            best = std::move(key);
+    SortedRecordList& list = *m_sortIndexes[0];
+    BTreeCursor cursor(&list);
+    if (list.SeekTextKey(std::string(kRecordIdKeyLength, '9'), true, cursor))
+        return std::nullopt;
+    if (cursor.Page() == 0)
+        return std::nullopt;  // an empty index
+    // Past the last item the cursor rests after it in the last leaf.
+    if (cursor.State() != BTreeCursor::afterLast || cursor.Index() == 0) {
+        if (!list.StepBack(cursor))
+            return std::nullopt;
+    } else {
+        cursor.SetPosition(cursor.Page(), cursor.Index() - 1, BTreeCursor::onItem);
     }
-    return best;
+    PageRef leaf = list.GetNode(cursor.Page());
+    const NodeView node(leaf.Image());
+    if (cursor.Index() < 0 || cursor.Index() >= node.Count())
+        return std::nullopt;
+    const auto parts = SortedRecordList::ItemParts(node.Item(cursor.Index()));
+    if (parts.empty())
+        return std::nullopt;
+    return std::string(parts[0]);
 }
 
-bool DBDatabase::HasDuplicate(DBRecord&)
+bool DBDatabase::HasDuplicate(DBRecord& record) { return m_duplicateIndex.HasDuplicate(record); }
+
+// --- Index steps, in the order every record change runs them.
+
+void DBDatabase::IndexRecordAdd(DBRecord& record)
 {
-    return false;  // the duplicate index answers once it is wired in
+    m_workformIndex.AddRecord(record);
+    m_authorIndex.AddRecord(record);
+    m_journalIndex.AddRecord(record);
+    m_titleIndex.AddRecord(record);
+    m_dateIndex.AddRecord(record);
+    m_keywordIndex.AddRecord(record);
+    m_wordPrefixIndex.AddRecord(record);
 }
 
-// --- Index steps. The term indexes, sort indexes, open sorted lists and the duplicate index
-// come from their own units; each step below is where one group is wired in.
+void DBDatabase::IndexRecordUpdate(DBRecord& before, DBRecord& after)
+{
+    m_workformIndex.UpdateRecord(before, after);
+    m_authorIndex.UpdateRecord(before, after);
+    m_journalIndex.UpdateRecord(before, after);
+    m_titleIndex.UpdateRecord(before, after);
+    m_dateIndex.UpdateRecord(before, after);
+    m_keywordIndex.UpdateRecord(before, after);
+    m_wordPrefixIndex.UpdateRecord(before, after);
+}
 
-void DBDatabase::IndexRecordAdd(DBRecord&) {}
-void DBDatabase::IndexRecordUpdate(DBRecord&, DBRecord&) {}
-void DBDatabase::IndexRecordRemove(DBRecord&) {}
-void DBDatabase::SortIndexesAdd(DBRecord&) {}
-void DBDatabase::SortIndexesUpdate(DBRecord&, DBRecord&) {}
-void DBDatabase::SortIndexesRemove(DBRecord&) {}
-void DBDatabase::OpenSortedListsUpdate(DBRecord&, DBRecord&) {}
-void DBDatabase::OpenSortedListsRemove(DBRecord&) {}
-void DBDatabase::DuplicateIndexAdd(DBRecord&) {}
-void DBDatabase::DuplicateIndexUpdate(DBRecord&, DBRecord&) {}
-void DBDatabase::DuplicateIndexRemove(DBRecord&) {}
+void DBDatabase::IndexRecordRemove(DBRecord& record)
+{
+    m_workformIndex.RemoveRecord(record);
+    m_authorIndex.RemoveRecord(record);
+    m_journalIndex.RemoveRecord(record);
+    m_titleIndex.RemoveRecord(record);
+    m_dateIndex.RemoveRecord(record);
+    m_keywordIndex.RemoveRecord(record);
+    m_wordPrefixIndex.RemoveRecord(record);
+}
+
+void DBDatabase::SortIndexesAdd(DBRecord& record)
+{
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->AddRecord(record);
+}
+
+void DBDatabase::SortIndexesUpdate(DBRecord& before, DBRecord& after)
+{
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->UpdateRecord(before, after);
+}
+
+void DBDatabase::SortIndexesRemove(DBRecord& record)
+{
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->RemoveRecord(record);
+}
+
+template <class Op>
+void DBDatabase::ForOpenListsHolding(int32_t number, Op op)
+{
+    // A copy: a list may go away while another one changes.
+    const std::vector<TempFileSortedRecordList*> lists = m_openLists;
+    for (TempFileSortedRecordList* list : lists)
+        if (list->Records().Contains(number))
+            op(*list);
+}
+
+void DBDatabase::OpenSortedListsUpdate(DBRecord& before, DBRecord& after)
+{
+    ForOpenListsHolding(after.GetRecordNumber(), [&](SortedRecordList& list) { list.UpdateRecord(before, after); });
+}
+
+void DBDatabase::OpenSortedListsRemove(DBRecord& record)
+{
+    ForOpenListsHolding(record.GetRecordNumber(), [&](SortedRecordList& list) { list.RemoveRecord(record); });
+}
+
+void DBDatabase::DuplicateIndexAdd(DBRecord& record) { m_duplicateIndex.AddRecord(record, m_duplicates); }
+
+void DBDatabase::DuplicateIndexUpdate(DBRecord& before, DBRecord& after)
+{
+    m_duplicateIndex.UpdateRecord(before, after, m_duplicates);
+}
+
+void DBDatabase::DuplicateIndexRemove(DBRecord& record) { m_duplicateIndex.RemoveRecord(record, m_duplicates); }
+
+// --- Sorted lists of record sets.
+
+SortedRecordList* DBDatabase::GetSortedRecordList(unsigned index, const RecordSet& set)
+{
+    const SortSpec& spec = GetSortSpec(index);
+    for (TempFileSortedRecordList* list : m_openLists)
+        if (list->Spec().IsEqual(spec) && list->Records().IsEqual(set))
+            return list;
+    return CreateSortedRecordList(index, set);
+}
+
+SortedRecordList* DBDatabase::CreateSortedRecordList(unsigned index, const RecordSet& set)
+{
+    auto list = std::make_unique<TempFileSortedRecordList>(&m_listSite, set, GetSortSpec(index));
+    list->Build();
+    list->SetDeleteAtZero(true);
+    m_openLists.push_back(list.get());
+    return list.release();
+}
+
+void DBDatabase::RemoveSortedRecordList(SortedRecordList* list)
+{
+    std::erase_if(m_openLists, [list](TempFileSortedRecordList* open) { return open == list; });
+}
 
 }  // namespace qx

@@ -383,6 +383,37 @@ TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)
     }
 }
 
+// Writes the database as usual, then a marked set that does not load.
+struct BadMarkedSetWriter : DBDatabase {
+    void WriteHeader() override
+    {
+        DBDatabase::WriteHeader();
+        Blob junk;
+        junk.bytes = {0x05, 'a', 'b'};  // a name longer than the image
+        GetNamedObjects().ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
+        BTPagedFile::WriteHeader();
+    }
+};
+
+TEST_F(DBDatabaseTest, NamedObjectThatDoesNotLoadIsDamage)
+{
+    MakeDatabase();
+    {
+        BadMarkedSetWriter db;
+        Open(db, kWriteFlags);
+        db.Close();
+    }
+    const Bytes data = ReadBytes(path);
+    DBDatabase db;
+    db.SetPath(path);
+    CFileException error;
+    EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException);
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].text, LoadResourceString(IDS_DATABASE_DAMAGED));
+    EXPECT_EQ(db.GetMarkedRecords().Count(), 0);
+    EXPECT_EQ(ReadBytes(path), data);
+}
+
 TEST_F(DBDatabaseTest, PatchedBytesAnywhereNeverCrash)
 {
     MakeDatabase();

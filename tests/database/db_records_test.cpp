@@ -164,15 +164,92 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
     group->Add(1);
     group->Add(2);
     db.GetMarkedRecords().Add(1);
-    db.GetDuplicateRecords().Add(1);
+    ASSERT_EQ(db.GetDuplicateRecords().Count(), 3);  // the same title, no author or date
     db.DeleteRecord(1);
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
     EXPECT_FALSE(group->Contains(1));
     EXPECT_TRUE(group->Contains(2));
-    EXPECT_TRUE(db.GetDuplicateRecords().Contains(1));  // the duplicate index's business
+    EXPECT_FALSE(db.GetDuplicateRecords().Contains(1));  // by the duplicate index
+    EXPECT_TRUE(db.GetDuplicateRecords().Contains(2));
     Reopen();
     EXPECT_FALSE(db.GetGroup(0).Contains(1));
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
+}
+
+TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
+{
+    DBRecord record;
+    record.SetRecordIdText("10");
+    record.SetField(1, CStyledString("Smith, J."));
+    record.SetField(4, CStyledString("Tides of the north"));
+    record.SetField(20, CStyledString("1998"));
+    db.AddRecord(record, 0);
+    AddRecord(db, "11", "Other");
+    const auto authors = [&](const char* name) {
+        RecordSet found;
+        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
+        return found.Count();
+    };
+    EXPECT_EQ(authors("Smith, J."), 1);
+    RecordSet words;
+    db.GetWordPrefixIndex().FindWords("tides", db.GetAllRecords(), words);
+    EXPECT_TRUE(words.Contains(0) && !words.Contains(1));
+    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(db.GetSortIndex(1).ObjectCount(), 2u);
+    EXPECT_EQ(db.GetSortIndex(2).ObjectCount(), 0u);  // not maintained
+
+    Reopen();
+    EXPECT_EQ(authors("Smith, J."), 1);
+    db.ReadRecord(record, 0);
+    record.SetField(1, CStyledString("Jones, K."));
+    db.UpdateRecord(record);
+    EXPECT_EQ(authors("Smith, J."), 0);
+    EXPECT_EQ(authors("Jones, K."), 1);
+    db.DeleteRecord(0);
+    EXPECT_EQ(authors("Jones, K."), 0);
+    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 1u);
+}
+
+TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
+{
+    DBRecord record;
+    record.SetField(1, CStyledString("Smith, J."));
+    db.AddRecord(record, 0);
+    AddRecord(db, "20");
+    db.Close();
+    std::filesystem::remove(KeyPath());
+    prompt.Answer({IDOK});
+    Open(db, kWriteFlags);
+    RecordSet found;
+    db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")), found);
+    EXPECT_TRUE(found.Contains(0));
+    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(db.NextRecordId(), "30");
+}
+
+TEST_F(DBRecordsTest, SortedListOfASetIsSharedWhileHeld)
+{
+    for (const char* title : {"Beta", "Alpha", "Gamma"})
+        AddRecord(db, "1", title);
+    RecordSet set;
+    set.Add(0);
+    set.Add(1);
+    {
+        SortedRecordListRef first(db.GetSortedRecordList(4, set));
+        SortedRecordListRef second(db.GetSortedRecordList(4, set));
+        EXPECT_EQ(first.Get(), second.Get());
+        EXPECT_EQ(first->ObjectCount(), 2u);
+        EXPECT_EQ(db.GetOpenSortedListCount(), 1);
+        SortedRecordListRef other(db.GetSortedRecordList(5, set));
+        EXPECT_NE(other.Get(), first.Get());
+        DBRecord record;
+        db.ReadRecord(record, 1);
+        record.SetField(4, CStyledString("Zeta"));
+        db.UpdateRecord(record);
+        db.DeleteRecord(0);
+        EXPECT_EQ(first->ObjectCount(), 1u);
+    }
+    EXPECT_EQ(db.GetOpenSortedListCount(), 0);
 }
 
 TEST_F(DBRecordsTest, ObjectsStoredByNumber)
