@@ -85,6 +85,7 @@ void DBDatabase::Abort()
 
 void DBDatabase::Close()
 {
+    CheckNotBusy();
     CloseIndexCache();
     BTPagedFile::Close();
     m_keyFile.Close();
@@ -113,12 +114,14 @@ void DBDatabase::CopyTo(const fs::path& destination)
 
 void DBDatabase::RenameAndSetPath(const fs::path& newPath)
 {
+    CheckNotBusy();
     RenameDatabaseFiles(GetPath(), newPath);
     SetPath(newPath);
 }
 
 void DBDatabase::Rename(const fs::path& newPath)
 {
+    CheckNotBusy();
     RenameDatabaseFiles(GetPath(), newPath);
 }
 
@@ -167,6 +170,7 @@ void DBDatabase::CloseIndexCache()
 
 void DBDatabase::RebuildKeyFile(unsigned captionId)
 {
+    CheckNotBusy();
     try {
         GetDatabaseRebuilder().RebuildKeyFile(*this, captionId);
     } catch (...) {

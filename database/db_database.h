@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "database/db_busy_guard.h"
 #include "database/db_header.h"
 #include "database/index/date_index.h"
 #include "database/index/duplicate_index.h"
@@ -90,7 +91,7 @@ struct SortIndexSlot {
     void Serialize(CArchive& ar);
 };
 
-class DBDatabase : public BTPagedFile, public DBRecordStore {
+class DBDatabase : public BTPagedFile, public DBRecordStore, public DatabaseBusyState {
 public:
     // Closed; the duplicate options from the "Duplicate Detection" setting, collation language 1,
     // 54 empty sort indexes.
@@ -100,6 +101,8 @@ public:
     DBDatabase& operator=(const DBDatabase&) = delete;
 
     // --- Files. Every operation acts on the data file, then on the key file.
+    // Close, Delete, Rename, RenameAndSetPath and RebuildKeyFile refuse (message 4190 and
+    // CUserException, nothing changed) while a record pass holds the database busy.
     void SetPath(const std::filesystem::path& path) override;
     // Both files closed without writing; pending changes are lost. Deletes the index-cache file.
     void Abort() override;

@@ -1,0 +1,278 @@
+#include "database/db_record_template.h"
+
+#include <exception>
+
+#include "database/db_document.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "foundation/util/messages.h"
+#include "platform/docview/doc_host.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/view.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+
+namespace qx {
+namespace {
+
+RecordWindowClasses& WindowClasses()
+{
+    static RecordWindowClasses classes;
+    return classes;
+}
+
+WebPageRecordSource*& WebPageSource()
+{
+    static WebPageRecordSource* source = nullptr;
+    return source;
+}
+
+// The installed view, or a plain one until the record editor provides its own.
+CDocTemplate::ViewFactory ViewOf(CDocTemplate::ViewFactory RecordWindowClasses::*member)
+{
+    return [member](CFrame& frame, CDocument& doc) -> CView* {
+        const CDocTemplate::ViewFactory& factory = WindowClasses().*member;
+        return factory ? factory(frame, doc) : new CView;
+    };
+}
+
+void ShowFailedToCreate() { GetDocViewHost().ShowMessage(framework_msg::kFailedToCreateDoc); }
+
+}  // namespace
+
+void SetRecordWindowClasses(RecordWindowClasses classes) { WindowClasses() = std::move(classes); }
+
+const RecordWindowClasses& GetRecordWindowClasses() { return WindowClasses(); }
+
+WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)
+{
+    WebPageRecordSource* previous = WebPageSource();
+    WebPageSource() = source;
+    return previous;
+}
+
+DBRecordTemplate::DBRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass)
+    : CDocTemplate(resourceId, kRecordDocStrings, {}, std::move(frameClass), ViewOf(&RecordWindowClasses::recordView)),
+      m_document(document)
+{
+}
+
+DBRecordTemplate::~DBRecordTemplate()
+{
+    CloseAllDocuments(true);
+    // Records held elsewhere outlive the template; their database document is going.
+    for (DBRecord* record : GetOpenRecords())
+        record->SetStore(nullptr);
+}
+
+CDocument* DBRecordTemplate::CreateNewDocument()
+{
+    auto* record = new DBRecord(m_document);
+    AddDocument(record);
+    return record;
+}
+
+void DBRecordTemplate::AddRecordDocument(DBRecord& record)
+{
+    AddDocument(&record);
+    record.SetStore(m_document);
+}
+
+DBRecord* DBRecordTemplate::FindRecordWindow(int32_t number)
+{
+    for (DBRecord* record : GetOpenRecords())
+        if (record->GetRecordNumber() == number)
+            return record;
+    return nullptr;
+}
+
+// OpenRecordWindow (n, visible, frame, set, position):
+// 1. An open record of n: its views' data is pulled into it; hidden, it is answered as it
+//    is; without a frame its window is activated; with a frame it goes on at step 4.
+// 2. Otherwise a new record document: for n, refused (4137) when the database lacks n, else
+//    loaded; for -1, initialised as a new record. A record that cannot be loaded or
+//    initialised is destroyed and none answered, so no empty record reaches a window or a
+//    pass.
+// 3. Hidden: the record, without a window.
+// 4.-8. ShowRecord.
+DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFrame* frame, const RecordSet* records,
+                                             int32_t position)
+{
+    if (number != kNewRecordNumber) {
+        if (DBRecord* open = FindRecordWindow(number)) {
+            open->UpdateAllViewsData(true);
+            if (!visible)
+                return open;
+            if (!frame) {
+                CFrame* own = open->GetViews().empty() ? nullptr : open->GetViews().front()->GetParentFrame();
+                if (own)
+                    own->ActivateFrame();
+                GetDocViewHost().ActivateMainFrame();
+                return open;
+            }
+            return ShowRecord(open, number, visible, frame, records, position, false);
+        }
+    }
+
+    auto* record = dynamic_cast<DBRecord*>(CreateNewDocument());
+    if (!record) {
+        ShowFailedToCreate();
+        return nullptr;
+    }
+    if (number != kNewRecordNumber) {
+        if (!m_document || !m_document->ContainsRecord(number)) {
+            const std::string title = m_document ? m_document->GetTitle() : std::string();
+            DoMessageBox(FormatString(LoadResourceString(IDS_RECORD_DELETED_FROM), {title}), MB_OK);
+            delete record;
+            return nullptr;
+        }
+        if (!record->LoadRecord(number)) {
+            delete record;
+            return nullptr;
+        }
+    } else if (!record->InitNewRecord()) {
+        delete record;
+        return nullptr;
+    }
+    if (!visible)
+        return record;
+    return ShowRecord(record, number, visible, frame, records, position, true);
+}
+
+// 4. Into the given frame's active view, or into a new window (whose record view browses the
+//    given set); 5. the title; 6. the first display; 7. the record numbers.
+DBRecord* DBRecordTemplate::ShowRecord(DBRecord* record, int32_t number, bool visible, CFrame* frame,
+                                       const RecordSet* records, int32_t position, bool made)
+{
+    if (frame) {
+        if (CView* view = frame->GetActiveView())
+            MoveViewTo(view, *record);
+    } else {
+        const bool autoDelete = record->m_bAutoDelete;
+        record->m_bAutoDelete = false;
+        frame = CreateNewFrame(*record);
+        record->m_bAutoDelete = autoDelete;
+        if (!frame) {
+            ShowFailedToCreate();
+            if (made)
+                delete record;
+            return nullptr;
+        }
+        if (records) {
+            for (CView* view : frame->GetViews()) {
+                if (auto* browser = dynamic_cast<RecordBrowseView*>(view)) {
+                    browser->SetBrowseSet(*records, position);
+                    break;
+                }
+            }
+        }
+    }
+    SetRecordTitle(*record, number == kNewRecordNumber);
+    InitialUpdateFrame(*frame, record, visible);
+    if (number == kNewRecordNumber)
+        NoteNewRecordOpened();
+    else
+        NoteRecordOpened(number);
+    return record;
+}
+
+void DBRecordTemplate::MoveViewTo(CView* view, DBRecord& record)
+{
+    if (view->GetDocument() == &record)
+        return;
+    if (CDocument* old = view->GetDocument())
+        old->RemoveView(view);
+    record.AddView(view);
+}
+
+void DBRecordTemplate::SetRecordTitle(DBRecord& record, bool isNew)
+{
+    const std::string title = m_document ? m_document->GetTitle() : std::string();
+    record.SetTitle(title + (isNew ? kNewRecordTitleSuffix : kEditRecordTitleSuffix));
+}
+
+bool DBRecordTemplate::GetPreviousRecordNumber(int32_t& number) const
+{
+    if (m_previousRecord == -1 || !m_document || !m_document->ContainsRecord(m_previousRecord))
+        return false;
+    number = m_previousRecord;
+    return true;
+}
+
+void DBRecordTemplate::NoteRecordOpened(int32_t number)
+{
+    NoteNewRecordOpened();
+    m_lastRecord = number;
+}
+
+void DBRecordTemplate::NoteNewRecordOpened()
+{
+    if (m_lastRecord != -1)
+        m_previousRecord = m_lastRecord;
+}
+
+std::vector<DBRecord*> DBRecordTemplate::GetOpenRecords() const
+{
+    std::vector<DBRecord*> records;
+    for (CDocument* doc : GetDocuments())
+        if (auto* record = dynamic_cast<DBRecord*>(doc))
+            records.push_back(record);
+    return records;
+}
+
+void DBRecordTemplate::UpdateAllRecords(uint32_t hint)
+{
+    for (DBRecord* record : GetOpenRecords())
+        record->UpdateAllViews(nullptr, hint, nullptr);
+}
+
+DBURLRecordTemplate::DBURLRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass,
+                                         unsigned webResourceId, std::string webFrameClass)
+    : DBRecordTemplate(document, resourceId, std::move(frameClass)),
+      m_webResourceId(webResourceId),
+      m_webFrames(std::make_unique<CDocTemplate>(webResourceId, kRecordDocStrings, CDocTemplate::DocumentFactory{},
+                                                 std::move(webFrameClass), ViewOf(&RecordWindowClasses::webView)))
+{
+}
+
+DBURLRecordTemplate::~DBURLRecordTemplate() = default;
+
+CFrame* DBURLRecordTemplate::CreateWebPageFrame(DBRecord& record, CFrame*)
+{
+    FrameFactory* factory = GetFrameFactory();
+    return factory ? factory->CreateFrame(*m_webFrames, record) : nullptr;
+}
+
+DBRecord* DBURLRecordTemplate::OpenWebPageRecord(const std::string& address, CFrame* frame)
+{
+    WebPageRecordSource* source = WebPageSource();
+    DBRecord* record = source ? source->CreateWebPageRecord() : nullptr;
+    if (!record)
+        return nullptr;
+    AddRecordDocument(*record);
+    if (!source->InitFromUrl(*record, address)) {
+        delete record;
+        return nullptr;
+    }
+    if (frame) {
+        // A web-page frame: its two panes show the record.
+        for (CView* view : std::vector<CView*>(frame->GetViews()))
+            MoveViewTo(view, *record);
+    } else {
+        const bool autoDelete = record->m_bAutoDelete;
+        record->m_bAutoDelete = false;
+        frame = CreateWebPageFrame(*record, nullptr);
+        record->m_bAutoDelete = autoDelete;
+        if (!frame) {
+            ShowFailedToCreate();
+            delete record;
+            return nullptr;
+        }
+    }
+    SetRecordTitle(*record, true);
+    InitialUpdateFrame(*frame, record, true);
+    NoteNewRecordOpened();
+    return record;
+}
+
+}  // namespace qx

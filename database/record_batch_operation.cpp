@@ -1,0 +1,149 @@
+#include "database/record_batch_operation.h"
+
+#include <exception>
+
+#include "database/db_document.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "foundation/util/error_reports.h"
+#include "foundation/util/messages.h"
+#include "foundation/util/progress.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+// The document stays alive and its database busy while a pass runs. The guard goes first, so
+// the document's last release (which may close it) finds the database free.
+struct RecordBatchOperation::Hold {
+    explicit Hold(DBDocument* document) : document(document), busy(document->GetDatabase()) {}
+    DocumentRef document;
+    DatabaseBusyGuard busy;
+};
+
+RecordBatchOperation::RecordBatchOperation(DBDocument* document, const RecordSet* records)
+    : m_document(document), m_records(records), m_memberCount(records->Count())
+{
+}
+
+RecordBatchOperation::~RecordBatchOperation() = default;
+
+bool RecordBatchOperation::Run(bool progress, unsigned captionId)
+{
+    const Hold hold(m_document);
+    m_failed = 0;
+    std::unique_ptr<ProgressReporter> reporter;
+    if (progress)
+        reporter = MakeProgress(0, m_records->Count(), captionId);
+    if (!First(m_startPosition))
+        return !m_stopped;
+    Begin();
+    do {
+        bool goOn = true;
+        ProcessCurrent(goOn);
+        if (!goOn) {
+            m_stopped = true;
+            break;
+        }
+        if (reporter) {
+            ++m_processed;
+            if (!reporter->UpdateProgress(m_processed)) {
+                m_stopped = true;
+                break;
+            }
+        }
+    } while (Next());
+    Finish();
+    return !m_stopped && m_failed == 0;
+}
+
+bool RecordBatchOperation::ProcessNext()
+{
+    switch (m_state) {
+    case -1:
+        m_failed = 0;
+        m_state = First(m_startPosition) ? 1 : 0;
+        if (m_state == 0)
+            return false;
+        m_hold = std::make_unique<Hold>(m_document);
+        m_state = 2;
+        Begin();
+        break;
+    case 0:
+        return false;
+    default:
+        if (!Next()) {
+            m_state = 0;
+            Finish();
+            m_hold.reset();
+            return false;
+        }
+        break;
+    }
+    bool goOn = true;
+    if (!ProcessCurrent(goOn)) {
+        m_state = 0;
+        Finish();
+        m_hold.reset();
+        return false;
+    }
+    ++m_processed;
+    return true;
+}
+
+bool RecordBatchOperation::ProcessCurrent(bool& goOn)
+{
+    DBRecord* record = m_document->OpenRecord(m_current, false);
+    if (!record) {
+        // Deleted meanwhile (4137) or unreadable (reported by the record).
+        ++m_failed;
+        return false;
+    }
+    record->AddRef();
+    bool processed = true;
+    try {
+        goOn = ProcessRecord(*record);
+    } catch (const std::exception&) {
+        // Counted and reported once, with the others, when the pass ends.
+        ++m_failed;
+        processed = false;
+    }
+    record->Release();
+    return processed;
+}
+
+void RecordBatchOperation::Finish()
+{
+    try {
+        Commit();
+    } catch (const std::exception& e) {
+        ReportException(e);
+        ++m_failed;
+    }
+    if (m_failed > 0)
+        DoMessageBox(FormatCountMessage(IDS_RECORDS_FAILED, m_failed), MB_OK | MB_ICONWARNING);
+}
+
+bool RecordBatchOperation::First(int32_t startPosition)
+{
+    m_current = -1;
+    for (int32_t step = 0; step < startPosition; ++step) {
+        m_current = m_records->NextMember(m_current);
+        if (m_current == -1)
+            return false;
+    }
+    return startPosition >= 1;
+}
+
+bool RecordBatchOperation::Next()
+{
+    if (m_processed >= m_memberCount)
+        return false;
+    m_current = m_records->NextMember(m_current);
+    return m_current != -1;
+}
+
+void RecordBatchOperation::Begin() {}
+
+void RecordBatchOperation::Commit() { m_document->GetDatabase().FlushHeader(); }
+
+}  // namespace qx
