@@ -21,7 +21,7 @@ namespace {
 class DefaultRebuilder : public DatabaseRebuilder {
 public:
     void RebuildDatabase(const fs::path&, unsigned, bool) override { CNotSupportedException::Throw(); }
-    void RebuildKeyFile(DBDatabase& database, unsigned) override { database.RecreateKeyFile(); }
+    void RebuildKeyFile(DBDatabase& database, unsigned captionId) override { database.RecreateKeyFile(captionId); }
 };
 
 DefaultRebuilder g_defaultRebuilder;
@@ -282,27 +282,6 @@ bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
     m_keyFile.FlushHeader();
     return true;
-}
-
-void DBDatabase::RecreateKeyFile()
-{
-    const fs::path keyPath = ChangeFileExtension(GetPath(), ".qdx");
-    m_keyFile.Abort();
-    m_keyFile.SetVersion(kKeyFileVersion);
-    m_keyFile.SetPath(keyPath);
-    CFileException error;
-    if (!m_keyFile.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
-        CFileException::Throw(error.m_cause, error.m_lOsError, keyPath);
-    AttachKeyFileTrees();
-    m_duplicates.Clear();
-    DBRecord record;
-    for (int32_t n = m_allRecords.NextMember(-1); n >= 0; n = m_allRecords.NextMember(n)) {
-        LoadStoredRecord(record, n);
-        IndexRecordAdd(record);
-        SortIndexesAdd(record);
-        DuplicateIndexAdd(record);
-    }
-    m_collation.SetStoredVersion(m_collation.GetSortVersion());
 }
 
 std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const

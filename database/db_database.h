@@ -67,7 +67,7 @@ inline constexpr unsigned IDS_UPDATE_DATABASE = 5158;
 
 // What opening needs of the rebuild and conversion passes, which live elsewhere. The program
 // installs its own; until then the default converts nothing (CNotSupportedException) and
-// rebuilds a key file with DBDatabase::RecreateKeyFile.
+// rebuilds a key file with DBDatabase::RecreateKeyFile (a KeyFileRebuild pass).
 class DatabaseRebuilder {
 public:
     virtual ~DatabaseRebuilder() = default;
@@ -143,9 +143,35 @@ public:
     const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
     // Rebuilds the key file through the installed rebuilder (it stays open).
     void RebuildKeyFile(unsigned captionId);
-    // Replaces the key file by an empty one holding every key-file tree empty, then indexes
-    // every record again; the key file is left open. The default key-file rebuild.
-    void RecreateKeyFile();
+    // The default key-file rebuild (key_file_rebuild.cpp): sort indexes 0 and 1 maintained and
+    // the others not, all stamped now, sort index 1 ascending, the current collation version,
+    // then a KeyFileRebuild over every record under a progress window titled by the caption.
+    // A rebuild that fails or is stopped leaves the previous key file (if any) in place, aborts
+    // the database (nothing written) and throws the user exception after its message.
+    void RecreateKeyFile(unsigned captionId = IDS_REBUILDING_KEY_FILE);
+
+    // --- What a key-file rebuild changes (key_file_rebuild.cpp).
+    // Kept aside before a rebuild, so that a failed one puts every member that points into the
+    // key file back before anything is flushed.
+    struct KeyFileState {
+        std::vector<BTreeHeader> trees;  // term, date, workform, word-prefix and duplicate trees
+        std::vector<SortIndexSlot> sortIndexes;
+        std::vector<uint32_t> sortTimes;
+        uint32_t storedCollationVersion = 0;
+        RecordSet duplicates;
+        uint16_t currentSortIndex = 0;
+        uint16_t ascending = 0;
+    };
+    KeyFileState SaveKeyFileState();
+    // Binds every key-file tree, sort index and the duplicate tree to the key file with the
+    // kept headers (the key file is the one they came from, reopened or still open).
+    void RestoreKeyFileState(const KeyFileState& state);
+    // Binds the same trees to the key file as empty trees; the sort definitions stay.
+    void ResetKeyFileTrees() { AttachKeyFileTrees(); }
+    // Adds the record to every index of the key file: the term, date, workform and word-prefix
+    // indexes, every maintained sort index, and the duplicate index with `duplicates` as the
+    // set of records whose key is shared.
+    void AddRecordToKeyFile(DBRecord& record, RecordSet& duplicates);
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
     // the user exception, nothing changed.
@@ -271,6 +297,8 @@ private:
     void ResetMembers();
     class HeaderFields;  // the header walk's view of the members
     void AttachKeyFileTrees();
+    // The key-file trees whose headers the data file holds, but the sort indexes.
+    std::vector<BTree*> KeyFileTreeList();
     // Calls visit(member, tag, id) for the three record sets and the two stop lists.
     template <class Visit>
     void VisitSetsAndStopLists(Visit&& visit);

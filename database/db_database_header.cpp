@@ -115,12 +115,16 @@ void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
     visit(m_genericStops, kTagStringList, kIdGenericStopList);
 }
 
+std::vector<BTree*> DBDatabase::KeyFileTreeList()
+{
+    return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),   &m_journalIndex.Tree(),
+            &m_titleIndex.Tree(),    &m_dateIndex.StartTree(), &m_dateIndex.EndTree(),
+            &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex};
+}
+
 void DBDatabase::AttachKeyFileTrees()
 {
-    for (BTree* tree : std::initializer_list<BTree*>{
-             &m_workformIndex.Tree(), &m_authorIndex.Tree(), &m_journalIndex.Tree(), &m_titleIndex.Tree(),
-             &m_dateIndex.StartTree(), &m_dateIndex.EndTree(), &m_keywordIndex.Tree(), &m_wordPrefixIndex.Tree(),
-             &m_duplicateIndex})
+    for (BTree* tree : KeyFileTreeList())
         tree->Attach(&m_keyFile);
     for (auto& list : m_sortIndexes) {
         const SortSpec spec = list->Spec();
