@@ -313,6 +313,10 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
     items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);
+    // New separators of other lengths can leave an upper node underfull, and its merge can take
+    // the root down to one child: that root goes, or the level below it is left without a
+    // neighbour for its next split.
+    CollapseRoot();
 }
 
 int BTree::Remove(ItemBytes key)
