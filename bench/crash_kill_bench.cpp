@@ -1,0 +1,43 @@
+// Kills a process that adds records to a database (SIGKILL at random moments, flushing every
+// few records) hundreds of times and prints how the database came back each time: opened
+// cleanly, opened after a key-file rebuild, damage reported, crashed, hung, and whether every
+// record flushed before the kill was there and whole. Usage:
+//   crash_kill_bench [--kills N] [--flush-every K] [--seed S] [--max-delay-ms D]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/database/crash_harness.h"
+
+int main(int argc, char** argv)
+{
+    int kills = 300, flushEvery = 3, maxDelay = 40;
+    uint32_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (flag == "--kills")
+            kills = value;
+        else if (flag == "--flush-every")
+            flushEvery = value;
+        else if (flag == "--seed")
+            seed = static_cast<uint32_t>(value);
+        else if (flag == "--max-delay-ms")
+            maxDelay = value;
+    }
+    char folder[] = "/tmp/qxcrashXXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    setenv("QUILLEX_CONFIG_DIR", folder, 1);
+    qx::test::CrashHarness harness(std::filesystem::path(folder) / "killed.qdt", flushEvery, seed, maxDelay);
+    qx::test::CrashCounts counts;
+    for (int i = 0; i < kills; ++i) {
+        harness.KillOnce(counts);
+        if ((i + 1) % 50 == 0)
+            std::fprintf(stderr, "%s\n", counts.Text().c_str());
+    }
+    std::printf("%s\n", counts.Text().c_str());
+    std::filesystem::remove_all(folder);
+    return counts.Sound() ? 0 : 2;
+}
