@@ -74,10 +74,35 @@ void DBDatabase::SetPath(const fs::path& path)
 {
     BTPagedFile::SetPath(path);
     m_keyFile.SetPath(ChangeFileExtension(path, ".qdx"));
+    m_journal.SetPaths(path, m_keyFile.GetPath());
+}
+
+void DBDatabase::AttachJournal()
+{
+    m_journal.SetPaths(GetPath(), m_keyFile.GetPath());
+    SetJournal(&m_journal, 0);
+    m_keyFile.SetJournal(&m_journal, 1);
+    m_journalling = true;
+}
+
+void DBDatabase::DetachJournal()
+{
+    SetJournal(nullptr, 0);
+    m_keyFile.SetJournal(nullptr, 0);
+    m_journalling = false;
+}
+
+void DBDatabase::ReattachKeyFileJournal()
+{
+    if (m_journalling)
+        m_keyFile.SetJournal(&m_journal, 1);
 }
 
 void DBDatabase::Abort()
 {
+    // What was written since the last flush is put back at the next open for writing.
+    DetachJournal();
+    m_journal.Leave();
     CloseIndexCache();
     BTPagedFile::Abort();
     m_keyFile.Abort();
@@ -89,6 +114,8 @@ void DBDatabase::Close()
     CloseIndexCache();
     BTPagedFile::Close();
     m_keyFile.Close();
+    DetachJournal();
+    m_journal.Checkpoint();
 }
 
 void DBDatabase::Create()
@@ -101,6 +128,8 @@ void DBDatabase::Delete()
 {
     Close();
     CFile::Remove(GetPath());
+    std::error_code ignored;
+    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
     const fs::path key = KeyFilePathFor(GetPath());
     if (CFile::GetStatus(key))
         CFile::Remove(key);
@@ -140,6 +169,7 @@ void DBDatabase::FlushHeader()
     m_keyFile.FlushHeader();
     if (m_indexCache.IsOpen())
         m_indexCache.FlushHeader();
+    m_journal.Checkpoint();  // both files are on disk: the journal's bytes are no longer needed
 }
 
 KeyFile& DBDatabase::GetIndexCacheFile()
@@ -193,6 +223,10 @@ void DBDatabase::AbortRefused()
 
 bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
 {
+    // A process that died while writing left a journal: the files go back to their last
+    // completed flush before anything reads them. A read-only open leaves that to a writer.
+    if ((flags & CFile::modeReadWrite) && !(flags & CFile::modeCreate))
+        RollbackJournal::RollBack(GetPath(), KeyFilePathFor(GetPath()));
     SetVersion(kDatabaseVersion);
     m_keyFile.SetVersion(kKeyFileVersion);
     try {
@@ -233,7 +267,10 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
         m_keyFile.Close();
         break;
     }
-    return OpenKeyFile(flags, error);
+    const bool opened = OpenKeyFile(flags, error);
+    if (opened && IsWritable())
+        AttachJournal();
+    return opened;
 }
 
 bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)

@@ -47,6 +47,7 @@
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/paged_file.h"
+#include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/util/stop_word_list.h"
 
@@ -136,6 +137,14 @@ public:
     void OnAborted() override;
 
     KeyFile& GetKeyFile() { return m_keyFile; }
+    // The journal of a database open for writing ("<data file>-journal", rollback_journal.h):
+    // every write of either file first saves what it overwrites; FlushHeader and Close end it;
+    // Abort leaves it, and the next open for writing puts the files back as they were at the
+    // last completed flush.
+    RollbackJournal& GetJournal() { return m_journal; }
+    // The key file writes through the journal again (after a key-file rebuild replaced it),
+    // when the database is journalled.
+    void ReattachKeyFileJournal();
     // The index-cache file, created and opened on first use (CFileException with the
     // temporary file's name when it cannot be).
     KeyFile& GetIndexCacheFile();
@@ -339,6 +348,11 @@ private:
     void FlushGroupTree();
     std::vector<Group>::iterator FindGroupEntry(const std::string& name);
 
+    void AttachJournal();
+    void DetachJournal();
+
+    RollbackJournal m_journal;  // outlives the files that point to it
+    bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
     KeyFile m_keyFile;
     KeyFile m_indexCache;

@@ -99,12 +99,17 @@ bool KeyFileRebuild::Begin()
         ReportFileException(db.GetPath(), &denied, true, AFX_IDP_FAILED_TO_CREATE_DOC);
         return false;
     }
-    if (key.IsOpen())
-        key.Close();
     // The key file as it stands beside the data file, whatever the case of its name.
     const fs::path keyPath = KeyFilePathFor(db.GetPath());
-    key.SetPath(keyPath);
     try {
+        // From here until End's flush a process that dies leaves a journal, and the next open
+        // puts the previous key file back from ".old" (rollback_journal.h).
+        db.GetJournal().SetPaths(db.GetPath(), keyPath);
+        db.GetJournal().Start();
+        if (key.IsOpen())
+            key.Close();
+        key.SetJournal(nullptr, 0);  // the new file has no earlier state to keep
+        key.SetPath(keyPath);
         if (FileExists(keyPath)) {
             const fs::path oldPath = ChangeFileExtension(keyPath, ".old");
             std::error_code ignored;
@@ -148,11 +153,12 @@ void KeyFileRebuild::End()
     // Both files reach the disk before the previous key file goes: a crash in between leaves
     // a data file that matches the new key file, and a stray ".old".
     db.GetKeyFile().FlushHeader();
-    db.FlushHeader();
+    db.FlushHeader();  // ends the journal
     if (!m_oldPath.empty()) {
         std::error_code ignored;
         fs::remove(m_oldPath, ignored);
     }
+    db.ReattachKeyFileJournal();
 }
 
 void KeyFileRebuild::Abort()
@@ -176,6 +182,7 @@ void KeyFileRebuild::Abort()
             ReportException(e);
         }
     }
+    db.ReattachKeyFileJournal();
     // Before anything is written: the data file must point into the key file that is back.
     db.RestoreKeyFileState(m_kept);
     if (m_flushOnAbort)

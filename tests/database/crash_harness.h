@@ -3,7 +3,8 @@
 // (every question answered yes) and checks the records. The opening runs in a child so that a
 // crash or a hang is seen and counted instead of taking the runner down.
 //
-// Outcomes per kill: the database opens cleanly, opens after a key-file rebuild, or reports
+// Outcomes per kill: the database opens cleanly (perhaps after its journal put the last
+// completed flush back), opens after a key-file rebuild, or reports
 // the damage (a message, then the user exception or a reported exception); a crash (signal)
 // or a hang (no answer within the time limit) is a fault. For a database that opens, every
 // record whose add and flush completed before the kill must be present and whole.
@@ -35,6 +36,7 @@ struct CrashCounts {
     int kills = 0;
     int openedClean = 0;
     int openedAfterRebuild = 0;
+    int openedAfterRollback = 0;  // the journal put the last completed flush back first
     int damageReported = 0;
     int crashed = 0;
     int hung = 0;
@@ -44,15 +46,16 @@ struct CrashCounts {
     long recordsChanged = 0;
     int opensIndexOutOfStep = 0;  // opened, but a flushed record is missing from sort index 0 or the title index
 
-    bool Sound() const { return crashed == 0 && hung == 0 && opensMissingRecords == 0; }
+    bool Sound() const { return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0; }
     std::string Text() const
     {
         char text[400];
         std::snprintf(text, sizeof text,
-                      "kills %d: opened clean %d, opened after rebuild %d, damage reported %d, crashed %d, "
+                      "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
+                      "rebuild %d, damage reported %d, crashed %d, "
                       "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
                       "missing %ld, changed %ld); opened with indexes out of step %d",
-                      kills, openedClean, openedAfterRebuild, damageReported, crashed, hung, opensMissingRecords,
+                      kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed, hung, opensMissingRecords,
                       recordsChecked, recordsMissing, recordsChanged, opensIndexOutOfStep);
         return text;
     }
@@ -137,6 +140,7 @@ private:
     enum Outcome : uint32_t { kClean, kRebuilt, kDamage };
     struct Report {
         uint32_t outcome = kDamage;
+        uint32_t rolledBack = 0;
         uint32_t checked = 0, missing = 0, changed = 0, unindexed = 0;
     };
 
@@ -180,6 +184,7 @@ private:
             db.SetPath(m_path);
             CFileException error;
             bool opened = false;
+            report.rolledBack = std::filesystem::exists(RollbackJournal::PathFor(m_path)) ? 1 : 0;
             try {
                 opened = db.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error);
             } catch (const std::exception&) {
@@ -245,7 +250,10 @@ private:
         counts.recordsMissing += report.missing;
         counts.recordsChanged += report.changed;
         switch (report.outcome) {
-        case kClean: ++counts.openedClean; break;
+        case kClean:
+            ++counts.openedClean;
+            counts.openedAfterRollback += static_cast<int>(report.rolledBack);
+            break;
         case kRebuilt: ++counts.openedAfterRebuild; break;
         default:
             ++counts.damageReported;
@@ -267,6 +275,7 @@ private:
         auto key = m_path;
         std::filesystem::remove(key.replace_extension(".qdx"), ignored);
         std::filesystem::remove(key.replace_extension(".old"), ignored);
+        std::filesystem::remove(RollbackJournal::PathFor(m_path), ignored);
         m_durable = 0;
     }
 

@@ -20,6 +20,7 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
     EXPECT_EQ(counts.crashed, 0);
     EXPECT_EQ(counts.hung, 0);
     EXPECT_EQ(counts.opensMissingRecords, 0) << counts.Text();
+    EXPECT_EQ(counts.opensIndexOutOfStep, 0) << counts.Text();
 }
 
 }  // namespace

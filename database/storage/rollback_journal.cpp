@@ -1,0 +1,238 @@
+#include "database/storage/rollback_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "database/storage/page_ref.h"  // LoadU32, StoreU32
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kHeaderSize = 28;
+constexpr size_t kEntryHeaderSize = 24;
+
+uint32_t Checksum(const uint8_t* bytes, size_t count)
+{
+    uint32_t sum = 0x9E3779B9;
+    for (size_t i = 0; i < count; ++i)
+        sum = (sum ^ bytes[i]) * 16777619u;
+    return sum;
+}
+
+void StoreU64(uint8_t* p, uint64_t v)
+{
+    StoreU32(p, static_cast<uint32_t>(v));
+    StoreU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+uint64_t LoadU64(const uint8_t* p) { return LoadU32(p) | uint64_t{LoadU32(p + 4)} << 32; }
+
+uint64_t LengthOf(const fs::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : RollbackJournal::kNoFile;
+}
+
+void WriteFully(int fd, const uint8_t* bytes, size_t count, const fs::path& path)
+{
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowOsError(errno, path);
+        }
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+}
+
+void SyncPath(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+RollbackJournal::~RollbackJournal() { Leave(); }
+
+fs::path RollbackJournal::PathFor(const fs::path& dataPath)
+{
+    fs::path path = dataPath;
+    path += "-journal";
+    return path;
+}
+
+void RollbackJournal::SetPaths(const fs::path& dataPath, const fs::path& keyPath)
+{
+    m_dataPath = dataPath;
+    m_keyPath = keyPath;
+    m_path = PathFor(dataPath);
+}
+
+void RollbackJournal::Start()
+{
+    if (m_fd >= 0)
+        return;
+    m_lengths[0] = LengthOf(m_dataPath);
+    m_lengths[1] = LengthOf(m_keyPath);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        CFileException::ThrowOsError(errno, m_path);
+    uint8_t header[kHeaderSize];
+    StoreU32(header, kJournalMagic);
+    StoreU32(header + 4, 1);
+    StoreU64(header + 8, m_lengths[0]);
+    StoreU64(header + 16, m_lengths[1]);
+    StoreU32(header + 24, Checksum(header, 24));
+    try {
+        WriteFully(fd, header, sizeof header, m_path);
+        if (::fsync(fd) != 0)
+            CFileException::ThrowOsError(errno, m_path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    m_fd = fd;
+    m_saved.clear();
+}
+
+void RollbackJournal::BeforeWrite(unsigned index, CFile& file, uint64_t offset, uint32_t count)
+{
+    if (m_path.empty() || index > 1)
+        return;
+    Start();
+    const uint64_t length = m_lengths[index];
+    if (length == kNoFile || offset >= length || m_saved.count({index, offset}))
+        return;  // bytes past the checkpoint's end go when the file is cut back
+    const uint32_t saved = static_cast<uint32_t>(std::min<uint64_t>(count, length - offset));
+    std::vector<uint8_t> entry(kEntryHeaderSize + saved);
+    file.Seek(static_cast<int64_t>(offset), CFile::begin);
+    const unsigned got = file.Read(entry.data() + kEntryHeaderSize, saved);
+    if (got != saved)
+        CFileException::Throw(CFileException::endOfFile, 0, file.GetFilePath());
+    StoreU32(entry.data(), kEntryMagic);
+    StoreU32(entry.data() + 4, index);
+    StoreU64(entry.data() + 8, offset);
+    StoreU32(entry.data() + 16, saved);
+    StoreU32(entry.data() + 20, Checksum(entry.data() + kEntryHeaderSize, saved));
+    WriteFully(m_fd, entry.data(), entry.size(), m_path);
+    if (::fdatasync(m_fd) != 0)
+        CFileException::ThrowOsError(errno, m_path);
+    m_saved.insert({index, offset});
+}
+
+void RollbackJournal::Checkpoint()
+{
+    if (m_fd < 0)
+        return;
+    SyncPath(m_dataPath);
+    SyncPath(m_keyPath);
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_path.c_str());
+    m_saved.clear();
+}
+
+void RollbackJournal::Leave()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_saved.clear();
+}
+
+bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath)
+{
+    const fs::path path = PathFor(dataPath);
+    fs::path oldKey = keyPath;
+    oldKey.replace_extension(".old");
+    std::error_code ec;
+    std::vector<uint8_t> bytes;
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // A rebuild finished its flushes (the checkpoint) but not the removal of ".old".
+            fs::remove(oldKey, ec);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            bytes.resize(static_cast<size_t>(st.st_size));
+            const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+            bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        }
+        ::close(fd);
+    }
+    if (bytes.size() < kHeaderSize || LoadU32(bytes.data()) != kJournalMagic ||
+        LoadU32(bytes.data() + 24) != Checksum(bytes.data(), 24)) {
+        // Torn before its header was complete: nothing had been overwritten yet.
+        fs::remove(path, ec);
+        fs::remove(oldKey, ec);
+        return false;
+    }
+    // A key-file rebuild was under way: its previous key file is the one the journal knows.
+    if (fs::exists(oldKey, ec)) {
+        fs::remove(keyPath, ec);
+        CFile::Rename(oldKey, keyPath);
+    }
+    const uint64_t lengths[2] = {LoadU64(bytes.data() + 8), LoadU64(bytes.data() + 16)};
+    const fs::path paths[2] = {dataPath, keyPath};
+    int fds[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        if (lengths[i] == kNoFile) {
+            fs::remove(paths[i], ec);  // made after the checkpoint
+            continue;
+        }
+        fds[i] = ::open(paths[i].c_str(), O_RDWR | O_CLOEXEC);
+        if (fds[i] < 0) {
+            const int error = errno;
+            if (fds[0] >= 0)
+                ::close(fds[0]);
+            CFileException::ThrowOsError(error, paths[i]);
+        }
+    }
+    for (size_t at = kHeaderSize; at + kEntryHeaderSize <= bytes.size();) {
+        const uint8_t* e = bytes.data() + at;
+        const uint32_t index = LoadU32(e + 4), count = LoadU32(e + 16);
+        const uint64_t offset = LoadU64(e + 8);
+        if (LoadU32(e) != kEntryMagic || index > 1 || count > bytes.size() - at - kEntryHeaderSize ||
+            LoadU32(e + 20) != Checksum(e + kEntryHeaderSize, count) || fds[index] < 0)
+            break;  // the torn end
+        if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count))
+            CFileException::ThrowOsError(errno, paths[index]);
+        at += kEntryHeaderSize + count;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i] < 0)
+            continue;
+        if (::ftruncate(fds[i], static_cast<off_t>(lengths[i])) != 0 || ::fsync(fds[i]) != 0) {
+            const int error = errno;
+            ::close(fds[0]);
+            if (fds[1] >= 0)
+                ::close(fds[1]);
+            CFileException::ThrowOsError(error, paths[i]);
+        }
+    }
+    for (int fd : fds)
+        if (fd >= 0)
+            ::close(fd);
+    fs::remove(path, ec);
+    return true;
+}
+
+}  // namespace qx
