@@ -11,8 +11,7 @@ namespace qx {
 
 // Owns a value; the key kinds load into a fresh one, so a failed load leaves the caller's
 // value untouched.
-template <class T>
-class ArchivedValue : public CObject {
+template <class T> class ArchivedValue : public CObject {
 public:
     ArchivedValue() = default;
     explicit ArchivedValue(T v) : value(std::move(v)) {}
@@ -21,8 +20,7 @@ public:
 };
 
 // Stores a value in place (not owned); never used for loading.
-template <class T>
-class ArchivedRef : public CObject {
+template <class T> class ArchivedRef : public CObject {
 public:
     explicit ArchivedRef(T& v) : m_value(v) {}
     void Serialize(CArchive& ar) override { m_value.Serialize(ar); }
@@ -31,4 +29,4 @@ private:
     T& m_value;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -32,7 +32,7 @@ int AskWithName(unsigned id, const std::string& name, unsigned style)
     return ask(FormatString(LoadResourceString(id), {name}), style);
 }
 
-}  // namespace
+} // namespace
 
 DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder)
 {
@@ -41,13 +41,14 @@ DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder)
     return previous;
 }
 
-DatabaseRebuilder& GetDatabaseRebuilder() { return *g_rebuilder; }
+DatabaseRebuilder& GetDatabaseRebuilder()
+{
+    return *g_rebuilder;
+}
 
 DBDatabase::DBDatabase()
-    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion),
-      m_collation(1),
-      m_workformIndex(TheWorkformList()),
-      m_authorIndex(TermIndexKind::Author, m_termContext),
+    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_collation(1),
+      m_workformIndex(TheWorkformList()), m_authorIndex(TermIndexKind::Author, m_termContext),
       m_journalIndex(TermIndexKind::Journal, m_termContext),
       m_titleIndex(TermIndexKind::Title, m_termContext),
       m_keywordIndex(TermIndexKind::Keyword, m_termContext)
@@ -154,9 +155,15 @@ void DBDatabase::Rename(const fs::path& newPath)
     RenameDatabaseFiles(GetPath(), newPath);
 }
 
-bool DBDatabase::IsOpen() const { return BTPagedFile::IsOpen(); }
+bool DBDatabase::IsOpen() const
+{
+    return BTPagedFile::IsOpen();
+}
 
-bool DBDatabase::IsWritable() const { return BTPagedFile::IsWritable() && m_keyFile.IsWritable(); }
+bool DBDatabase::IsWritable() const
+{
+    return BTPagedFile::IsWritable() && m_keyFile.IsWritable();
+}
 
 bool DBDatabase::Exists() const
 {
@@ -165,7 +172,7 @@ bool DBDatabase::Exists() const
 
 void DBDatabase::FlushHeader()
 {
-    BTPagedFile::FlushHeader();  // named objects, groups, pages, header, fsync
+    BTPagedFile::FlushHeader(); // named objects, groups, pages, header, fsync
     m_keyFile.FlushHeader();
     if (m_indexCache.IsOpen())
         m_indexCache.FlushHeader();
@@ -233,9 +240,10 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
         if (!BTPagedFile::OpenFile(flags, error))
             return false;
     } catch (const CArchiveException& e) {
-        if (e.m_cause == CArchiveException::badSchema && !dynamic_cast<const CDatabaseDamageException*>(&e)) {
+        if (e.m_cause == CArchiveException::badSchema &&
+            !dynamic_cast<const CDatabaseDamageException*>(&e)) {
             Abort();
-            throw;  // another kind or a newer version
+            throw; // another kind or a newer version
         }
         AbortDamaged();
     } catch (...) {
@@ -245,12 +253,13 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
 
     switch (ClassifyDataVersion(GetVersion())) {
     case DataVersionAction::Current:
-    case DataVersionAction::TooNew:  // refused by the header read
+    case DataVersionAction::TooNew: // refused by the header read
         break;
     case DataVersionAction::Convert: {
         const fs::path path = GetPath();
         Abort();
-        if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
             try {
                 GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
             } catch (const std::exception& e) {
@@ -260,7 +269,8 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
         CUserException::Throw();
     }
     case DataVersionAction::Update:
-        if (AskWithName(IDS_UPDATE_DATABASE, GetFileTitle(GetPath()), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (AskWithName(IDS_UPDATE_DATABASE, GetFileTitle(GetPath()),
+                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             AbortRefused();
         SetVersion(kDatabaseVersion);
         RebuildKeyFile(IDS_UPDATING_DATABASE_VERSION);
@@ -283,7 +293,8 @@ bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
     try {
         opened = m_keyFile.OpenFile(flags, &keyError);
     } catch (const CArchiveException& e) {
-        if (e.m_cause == CArchiveException::badSchema && !dynamic_cast<const CDatabaseDamageException*>(&e)) {
+        if (e.m_cause == CArchiveException::badSchema &&
+            !dynamic_cast<const CDatabaseDamageException*>(&e)) {
             Abort();
             CArchiveException shown(e.m_cause, keyPath);
             ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -300,14 +311,15 @@ bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
             ReportFileException(keyPath, &keyError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
             CUserException::Throw();
         }
-        if (AskWithName(IDS_KEY_FILE_MISSING, GetFileTitle(keyPath), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (AskWithName(IDS_KEY_FILE_MISSING, GetFileTitle(keyPath),
+                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             AbortRefused();
         RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         return true;
     }
-    const KeyFileAction action =
-        ClassifyKeyFile(m_keyFile.GetVersion(), static_cast<uint16_t>(m_collation.GetStoredVersion()),
-                        m_collation.GetSortVersion());
+    const KeyFileAction action = ClassifyKeyFile(
+        m_keyFile.GetVersion(), static_cast<uint16_t>(m_collation.GetStoredVersion()),
+        m_collation.GetSortVersion());
     if (action == KeyFileAction::Current)
         return true;
     const unsigned question =
@@ -329,14 +341,21 @@ std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const
 
 bool DBDatabase::ListSite::ReadRecord(DBRecord& record, int32_t number)
 {
-    if (number < 0 || !m_db.m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
+    if (number < 0 || !m_db.m_records.ReadObjectInto(
+                          record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         return false;
     record.SetRecordNumber(number);
     return true;
 }
 
-std::string DBDatabase::GetDocumentTitle() const { return GetFileDisplayName(GetPath(), ".qdt"); }
+std::string DBDatabase::GetDocumentTitle() const
+{
+    return GetFileDisplayName(GetPath(), ".qdt");
+}
 
-uint64_t DBDatabase::GetFreeDiskSpace() { return qx::GetFreeDiskSpace(GetPath()); }
+uint64_t DBDatabase::GetFreeDiskSpace()
+{
+    return qx::GetFreeDiskSpace(GetPath());
+}
 
-}  // namespace qx
+} // namespace qx

@@ -18,7 +18,8 @@
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
-// pass. Group changes flush at once. Main thread only.
+// pass. Group changes flush at once. Open sorted lists must be released before the database
+// is destroyed. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +75,8 @@ public:
     virtual ~DatabaseRebuilder() = default;
     // Copies the database at the path into a new database file chosen by the user; with
     // `conversion` the file is of a version below 1024.
-    virtual void RebuildDatabase(const std::filesystem::path& path, unsigned captionId, bool conversion) = 0;
+    virtual void RebuildDatabase(const std::filesystem::path& path, unsigned captionId,
+                                 bool conversion) = 0;
     // Rebuilds the key file of the database from its records and leaves it open. On failure
     // the database is aborted and the exception goes on.
     virtual void RebuildKeyFile(DBDatabase& database, unsigned captionId) = 0;
@@ -222,6 +224,8 @@ public:
     // Stores the group again (its members changed) and flushes.
     bool SaveGroup(RecordSet& group);
     bool DeleteGroup(const std::string& name);
+    // False (nothing changed) when the group is not found or another group has the new name's
+    // key text.
     bool RenameGroup(RecordSet& group, const std::string& newName);
     // The key text a group name is stored under.
     std::string GroupKey(const std::string& name) const;
@@ -278,7 +282,7 @@ public:
 private:
     struct Group {
         std::unique_ptr<RecordSet> set;
-        std::optional<std::string> storedKey;  // the key it is stored under in the group tree
+        std::optional<std::string> storedKey; // the key it is stored under in the group tree
     };
     // SortedListDatabase over this database (its ReadRecord answers instead of raising).
     class ListSite : public SortedListDatabase {
@@ -293,7 +297,10 @@ private:
         const RecordSet& GetAllRecords() const override { return m_db.m_allRecords; }
         RecordSet& GetDuplicatesSet() override { return m_db.m_duplicates; }
         void FlushDatabase() override { m_db.FlushHeader(); }
-        void OnSortedListClosed(SortedRecordList* list) override { m_db.RemoveSortedRecordList(list); }
+        void OnSortedListClosed(SortedRecordList* list) override
+        {
+            m_db.RemoveSortedRecordList(list);
+        }
 
     private:
         DBDatabase& m_db;
@@ -309,8 +316,7 @@ private:
     // The key-file trees whose headers the data file holds, but the sort indexes.
     std::vector<BTree*> KeyFileTreeList();
     // Calls visit(member, tag, id) for the three record sets and the two stop lists.
-    template <class Visit>
-    void VisitSetsAndStopLists(Visit&& visit);
+    template <class Visit> void VisitSetsAndStopLists(Visit&& visit);
     void LoadNamedObjects();
     void LoadGroups();
     void StoreNamedObjects();
@@ -332,8 +338,7 @@ private:
     void OpenSortedListsUpdate(DBRecord& before, DBRecord& after);
     void OpenSortedListsRemove(DBRecord& record);
     // Runs op on every open sorted list whose set holds the number.
-    template <class Op>
-    void ForOpenListsHolding(int32_t number, Op op);
+    template <class Op> void ForOpenListsHolding(int32_t number, Op op);
     void DuplicateIndexAdd(DBRecord& record);
     void DuplicateIndexUpdate(DBRecord& before, DBRecord& after);
     void DuplicateIndexRemove(DBRecord& record);
@@ -360,7 +365,7 @@ private:
     std::vector<Group> m_groups;
     RecordSet m_allRecords, m_marked, m_duplicates;
     StopWordList m_authorStops, m_genericStops;
-    CLanguageSort m_collation;  // before the indexes, which refer to it
+    CLanguageSort m_collation; // before the indexes, which refer to it
     TermKeyContext m_termContext{m_collation, m_authorStops, m_genericStops};
     ListSite m_listSite{*this};
     WorkformIndex m_workformIndex;
@@ -370,11 +375,11 @@ private:
     WordPrefixIndex m_wordPrefixIndex;
     std::vector<uint32_t> m_sortTimes;
     std::vector<std::unique_ptr<SortedRecordList>> m_sortIndexes;
-    std::vector<TempFileSortedRecordList*> m_openLists;  // not owned
+    std::vector<TempFileSortedRecordList*> m_openLists; // not owned
     DuplicateIndex m_duplicateIndex;
     NumberKeyTree m_records;
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -52,8 +52,7 @@ struct SortTimeArray {
     }
 };
 
-template <class T>
-bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
+template <class T> bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
 {
     ArchivedValue<T> loaded;
     if (!tree.ReadObject(loaded, tag, id))
@@ -62,23 +61,23 @@ bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
     return true;
 }
 
-template <class T>
-void ReplaceNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
+template <class T> void ReplaceNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
 {
     ArchivedRef<T> ref(member);
     tree.ReplaceObject(ref, tag, id);
 }
 
-}  // namespace
+} // namespace
 
 void SortIndexSlot::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << tree.root << tree.firstLeaf << tree.lastLeaf << tree.itemCount << tree.objectCount << tree.height;
+        ar << tree.root << tree.firstLeaf << tree.lastLeaf << tree.itemCount << tree.objectCount
+           << tree.height;
     } else {
         BTreeHeader loaded;
-        ar >> loaded.root >> loaded.firstLeaf >> loaded.lastLeaf >> loaded.itemCount >> loaded.objectCount >>
-            loaded.height;
+        ar >> loaded.root >> loaded.firstLeaf >> loaded.lastLeaf >> loaded.itemCount >>
+            loaded.objectCount >> loaded.height;
         if (loaded.height > kMaxLevels)
             ar.ThrowException(CArchiveException::badIndex);
         tree = loaded;
@@ -105,8 +104,7 @@ void DBDatabase::ResetMembers()
     startingRecordId = recordIdIncrement = reserved = 0;
 }
 
-template <class Visit>
-void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
+template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
 {
     visit(m_allRecords, kTagRecordSet, kIdAllRecords);
     visit(m_marked, kTagRecordSet, kIdMarkedRecords);
@@ -270,7 +268,7 @@ void DBDatabase::ReadHeader()
     ResetMembers();
     BTPagedFile::ReadHeader();
     if (GetVersion() < kDatabaseFirstUpdatableVersion)
-        return;  // refused by OpenFile; nothing more is read
+        return; // refused by OpenFile; nothing more is read
     LoadNamedObjects();
     LoadGroups();
     ReadNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
@@ -290,7 +288,9 @@ void DBDatabase::ReadHeader()
 
 void DBDatabase::LoadNamedObjects()
 {
-    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReadNamed(m_namedObjects, member, tag, id); });
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) {
+        ReadNamed(m_namedObjects, member, tag, id);
+    });
     SortIndexArray sorts;
     if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0)) {
         // Entries beyond the 54 are dropped; missing ones stay empty definitions.
@@ -325,7 +325,9 @@ std::vector<SortIndexSlot> DBDatabase::SortIndexImages() const
 
 void DBDatabase::StoreNamedObjects()
 {
-    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) { ReplaceNamed(m_namedObjects, member, tag, id); });
+    VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) {
+        ReplaceNamed(m_namedObjects, member, tag, id);
+    });
     SortIndexArray sorts{SortIndexImages()};
     ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
     SortTimeArray times{m_sortTimes};
@@ -337,7 +339,8 @@ void DBDatabase::StoreNamedObjects()
 void DBDatabase::WriteHeader()
 {
     // Files of versions below 1024 are never written: they are converted into a new file.
-    if (GetVersion() < kDatabaseFirstUpdatableVersion || !DataHeaderLayoutFor(GetVersion()).writable)
+    if (GetVersion() < kDatabaseFirstUpdatableVersion ||
+        !DataHeaderLayoutFor(GetVersion()).writable)
         return;
     StoreNamedObjects();
     StoreGroups();
@@ -372,4 +375,4 @@ void DBDatabase::StoreObject(CObject& object, uint32_t id)
     m_namedObjects.ReplaceObject(object, kTagStoredObject, id);
 }
 
-}  // namespace qx
+} // namespace qx

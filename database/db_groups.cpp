@@ -43,7 +43,8 @@ void DBDatabase::InsertGroupInOrder(Group group)
 {
     const std::string& name = group.set->GetName().GetText();
     auto at = m_groups.begin();
-    while (at != m_groups.end() && strcasecmp(at->set->GetName().GetText().c_str(), name.c_str()) <= 0)
+    while (at != m_groups.end() &&
+           strcasecmp(at->set->GetName().GetText().c_str(), name.c_str()) <= 0)
         ++at;
     m_groups.insert(at, std::move(group));
 }
@@ -117,11 +118,19 @@ bool DBDatabase::RenameGroup(RecordSet& set, const std::string& newName)
     const auto it = FindGroupEntry(set.GetName().GetText());
     if (it == m_groups.end())
         return false;
+    // Another group under the new key would be overwritten in the tree.
+    const std::string newKey = GroupKey(newName);
+    for (const Group& other : m_groups)
+        if (&other != &*it &&
+            (other.storedKey ? *other.storedKey : GroupKey(other.set->GetName().GetText())) ==
+                newKey)
+            return false;
     Group group = std::move(*it);
     m_groups.erase(it);
-    m_groupTree.RemoveObject(group.storedKey ? *group.storedKey : GroupKey(group.set->GetName().GetText()));
+    m_groupTree.RemoveObject(group.storedKey ? *group.storedKey
+                                             : GroupKey(group.set->GetName().GetText()));
     group.set->SetName(CStyledString(newName));
-    group.storedKey = GroupKey(newName);
+    group.storedKey = newKey;
     ArchivedRef<RecordSet> ref(*group.set);
     m_groupTree.StoreObject(ref, *group.storedKey);
     InsertGroupInOrder(std::move(group));
@@ -145,7 +154,7 @@ void DBDatabase::LoadGroups()
 void DBDatabase::StoreGroups()
 {
     if (m_groupTree.File() != this)
-        return;  // a read-only database keeps its groups in the index-cache file
+        return; // a read-only database keeps its groups in the index-cache file
     // Old keys go first, so a group whose new key is another group's old one is not lost.
     std::vector<std::string> keys;
     keys.reserve(m_groups.size());
@@ -161,4 +170,4 @@ void DBDatabase::StoreGroups()
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -16,23 +16,28 @@ namespace {
 
 constexpr size_t kRecordIdKeyLength = 20;
 
-}  // namespace
+} // namespace
 
 bool DBDatabase::RecordTreeHolds(int32_t number)
 {
     BTreeCursor cursor(&m_records);
-    const auto key = ChunkedObjectTree::MakeItem(NumberKeyTree::MainKey(static_cast<uint32_t>(number)), 0, {}, false);
+    const auto key = ChunkedObjectTree::MakeItem(
+        NumberKeyTree::MainKey(static_cast<uint32_t>(number)), 0, {}, false);
     return m_records.Seek(cursor, key);
 }
 
 void DBDatabase::LoadStoredRecord(DBRecord& record, int32_t number)
 {
-    if (number < 0 || !m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
+    if (number < 0 ||
+        !m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         AbortWithMessage(IDS_DATABASE_DAMAGED);
     record.SetRecordNumber(number);
 }
 
-void DBDatabase::ReadRecord(DBRecord& record, int32_t number) { LoadStoredRecord(record, number); }
+void DBDatabase::ReadRecord(DBRecord& record, int32_t number)
+{
+    LoadStoredRecord(record, number);
+}
 
 void DBDatabase::AddRecord(DBRecord& record, int32_t number)
 {
@@ -75,15 +80,22 @@ void DBDatabase::DeleteRecord(int32_t number)
         group.set->Remove(number);
 }
 
-int32_t DBDatabase::NextFreeRecordNumber() { return m_allRecords.FirstNonMember(); }
+int32_t DBDatabase::NextFreeRecordNumber()
+{
+    return m_allRecords.FirstNonMember();
+}
 
-void DBDatabase::IncrementRecordId(std::string& id) { qx::IncrementRecordId(id, static_cast<int32_t>(recordIdIncrement)); }
+void DBDatabase::IncrementRecordId(std::string& id)
+{
+    qx::IncrementRecordId(id, static_cast<int32_t>(recordIdIncrement));
+}
 
 std::string DBDatabase::NextRecordId()
 {
     const std::optional<std::string> last = LastRecordIdKey();
     return NextRecordIdAfter(last ? std::optional<std::string_view>(*last) : std::nullopt,
-                             static_cast<int32_t>(startingRecordId), static_cast<int32_t>(recordIdIncrement));
+                             static_cast<int32_t>(startingRecordId),
+                             static_cast<int32_t>(recordIdIncrement));
 }
 
 std::optional<std::string> DBDatabase::LastRecordIdKey()
@@ -93,7 +105,7 @@ std::optional<std::string> DBDatabase::LastRecordIdKey()
     if (list.SeekTextKey(std::string(kRecordIdKeyLength, '9'), true, cursor))
         return std::nullopt;
     if (cursor.Page() == 0)
-        return std::nullopt;  // an empty index
+        return std::nullopt; // an empty index
     // Past the last item the cursor rests after it in the last leaf.
     if (cursor.State() != BTreeCursor::afterLast || cursor.Index() == 0) {
         if (!list.StepBack(cursor))
@@ -111,7 +123,10 @@ std::optional<std::string> DBDatabase::LastRecordIdKey()
     return std::string(parts[0]);
 }
 
-bool DBDatabase::HasDuplicate(DBRecord& record) { return m_duplicateIndex.HasDuplicate(record); }
+bool DBDatabase::HasDuplicate(DBRecord& record)
+{
+    return m_duplicateIndex.HasDuplicate(record);
+}
 
 // --- Index steps, in the order every record change runs them.
 
@@ -169,8 +184,7 @@ void DBDatabase::SortIndexesRemove(DBRecord& record)
             list->RemoveRecord(record);
 }
 
-template <class Op>
-void DBDatabase::ForOpenListsHolding(int32_t number, Op op)
+template <class Op> void DBDatabase::ForOpenListsHolding(int32_t number, Op op)
 {
     // A copy: a list may go away while another one changes.
     const std::vector<TempFileSortedRecordList*> lists = m_openLists;
@@ -181,22 +195,30 @@ void DBDatabase::ForOpenListsHolding(int32_t number, Op op)
 
 void DBDatabase::OpenSortedListsUpdate(DBRecord& before, DBRecord& after)
 {
-    ForOpenListsHolding(after.GetRecordNumber(), [&](SortedRecordList& list) { list.UpdateRecord(before, after); });
+    ForOpenListsHolding(after.GetRecordNumber(),
+                        [&](SortedRecordList& list) { list.UpdateRecord(before, after); });
 }
 
 void DBDatabase::OpenSortedListsRemove(DBRecord& record)
 {
-    ForOpenListsHolding(record.GetRecordNumber(), [&](SortedRecordList& list) { list.RemoveRecord(record); });
+    ForOpenListsHolding(record.GetRecordNumber(),
+                        [&](SortedRecordList& list) { list.RemoveRecord(record); });
 }
 
-void DBDatabase::DuplicateIndexAdd(DBRecord& record) { m_duplicateIndex.AddRecord(record, m_duplicates); }
+void DBDatabase::DuplicateIndexAdd(DBRecord& record)
+{
+    m_duplicateIndex.AddRecord(record, m_duplicates);
+}
 
 void DBDatabase::DuplicateIndexUpdate(DBRecord& before, DBRecord& after)
 {
     m_duplicateIndex.UpdateRecord(before, after, m_duplicates);
 }
 
-void DBDatabase::DuplicateIndexRemove(DBRecord& record) { m_duplicateIndex.RemoveRecord(record, m_duplicates); }
+void DBDatabase::DuplicateIndexRemove(DBRecord& record)
+{
+    m_duplicateIndex.RemoveRecord(record, m_duplicates);
+}
 
 // --- Sorted lists of record sets.
 
@@ -223,4 +245,4 @@ void DBDatabase::RemoveSortedRecordList(SortedRecordList* list)
     std::erase_if(m_openLists, [list](TempFileSortedRecordList* open) { return open == list; });
 }
 
-}  // namespace qx
+} // namespace qx

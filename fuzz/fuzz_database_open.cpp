@@ -21,7 +21,10 @@ public:
     int Show(const std::string&, unsigned, unsigned) override { return IDCANCEL; }
 };
 
-std::string TempBase() { return "/tmp/qx_fuzz_database_" + std::to_string(getpid()); }
+std::string TempBase()
+{
+    return "/tmp/qx_fuzz_database_" + std::to_string(getpid());
+}
 
 // The key file of a new, empty database.
 const std::vector<char>& SoundKeyFile()
@@ -32,7 +35,8 @@ const std::vector<char>& SoundKeyFile()
             DBDatabase db;
             db.SetPath(base + ".qdt");
             CFileException error;
-            if (db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
+            if (db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                            &error))
                 db.Close();
         }
         std::ifstream in(base + ".qdx", std::ios::binary);
@@ -48,7 +52,8 @@ void Exercise(DBDatabase& db)
 {
     DBRecord record;
     int read = 0;
-    for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0 && read < 200; n = db.GetAllRecords().NextMember(n), ++read)
+    for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0 && read < 200;
+         n = db.GetAllRecords().NextMember(n), ++read)
         db.ReadRecord(record, n);
     std::vector<std::string> names;
     db.GetGroupNames(names, 50);
@@ -68,7 +73,7 @@ void Exercise(DBDatabase& db)
     db.DeleteRecord(number);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -79,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         std::ofstream out(base + ".qdt", std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        std::ofstream(base + ".qdx", std::ios::binary).write(key.data(), static_cast<std::streamsize>(key.size()));
+        std::ofstream(base + ".qdx", std::ios::binary)
+            .write(key.data(), static_cast<std::streamsize>(key.size()));
     }
     try {
         DBDatabase db;

@@ -313,9 +313,11 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
     items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);
-    // New separators of other lengths can leave an upper node underfull, and its merge can take
-    // the root down to one child: that root goes, or the level below it is left without a
-    // neighbour for its next split.
+    // A separator that shrinks on the way up can leave a branch underfull and merge the root's
+    // last two children; a root left with one child must go, or the next split below it finds
+    // a node without neighbours.
+    path.clear();
+    leaf = PageRef();
     CollapseRoot();
 }
 

@@ -319,6 +319,30 @@ INSTANTIATE_TEST_SUITE_P(Profiles, BTreeModel,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name; });
 
+// Long keys in random order: shrinking separators can merge the root's last two children
+// during an insert; the root must not be left with a single child.
+TEST(BTree, InsertsOfLongKeysKeepTheRootAboveTwoChildren)
+{
+    MemoryPageStore store;
+    TextTree tree(&store);
+    std::mt19937 rng(100);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 16000; ++i) {
+        const int length = 20 + static_cast<int>(rng() % 80);
+        std::string key;
+        for (int j = 0; j < length; ++j)
+            key += static_cast<char>('A' + rng() % 26);
+        if (tree.Insert(TextTree::Item(key, 0, "")) == 0)
+            keys.push_back(key);
+    }
+    EXPECT_EQ(CheckBTree(tree), "");
+    EXPECT_GE(tree.Header().height, 4);
+    for (size_t i = 0; i < keys.size(); i += 97) {
+        BTreeCursor cursor(&tree);
+        EXPECT_TRUE(tree.Seek(cursor, TextTree::Key(keys[i], 0))) << i;
+    }
+}
+
 TEST(BTree, RemoveAllFreesEveryPage)
 {
     Fixture f;

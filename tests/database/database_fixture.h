@@ -20,7 +20,8 @@ class RecordingRebuilder : public DatabaseRebuilder {
 public:
     RecordingRebuilder() : m_previous(SetDatabaseRebuilder(this)) {}
     ~RecordingRebuilder() override { SetDatabaseRebuilder(m_previous); }
-    void RebuildDatabase(const std::filesystem::path& path, unsigned captionId, bool conversion) override
+    void RebuildDatabase(const std::filesystem::path& path, unsigned captionId,
+                         bool conversion) override
     {
         conversions.push_back({path, captionId, conversion});
     }
@@ -87,4 +88,4 @@ private:
     RecordClock m_previousClock;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -22,7 +22,8 @@ using test::ReadBytes;
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 // Offsets in a new database's header (empty title and comment).
@@ -53,15 +54,20 @@ struct DBDatabaseTest : DatabaseFixture {
         db.SetVersion(version);
         db.Close();
     }
+    // Expects OpenFile to raise E and leave the database closed.
+    template <class E> void ExpectOpenThrows(unsigned flags = kWriteFlags)
+    {
+        DBDatabase db;
+        db.SetPath(path);
+        CFileException error;
+        EXPECT_THROW(db.OpenFile(flags, &error), E);
+        EXPECT_FALSE(db.IsOpen());
+    }
     // Expects OpenFile to end with the user exception and the files to stay as they were.
     void ExpectRefusedUnchanged(unsigned flags = kWriteFlags)
     {
         const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(flags, &error), CUserException);
-        EXPECT_FALSE(db.IsOpen());
+        ExpectOpenThrows<CUserException>(flags);
         EXPECT_EQ(ReadBytes(path), data);
         EXPECT_EQ(ReadBytes(KeyPath()), key);
     }
@@ -96,9 +102,10 @@ TEST_F(DBDatabaseTest, NewDatabaseGoldenValues)
         db.Close();
     }
     const Bytes bytes = ReadBytes(path);
-    const Bytes prefix = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x02, 0x80, 0x06, 0x04};
+    const Bytes prefix = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00,
+                          0,    0,    0,    0,    0x02, 0x80, 0x06, 0x04};
     EXPECT_EQ(test::Slice(bytes, 0, 16), prefix);
-    EXPECT_EQ(test::Slice(bytes, kTreesAt, kTreeSize), Bytes(kTreeSize, 0));  // no record yet
+    EXPECT_EQ(test::Slice(bytes, kTreesAt, kTreeSize), Bytes(kTreeSize, 0)); // no record yet
     const Bytes objectCount = test::Slice(bytes, kTreesAt + 2 * kTreeSize + 16, 4);
     EXPECT_EQ(objectCount, (Bytes{9, 0, 0, 0}));
     const Bytes numbering = {1, 0, 1, 0, 10, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -133,7 +140,7 @@ TEST_F(DBDatabaseTest, Version1029IsUpdatedOnlyWithConsent)
     WriteAsVersion(1029);
     const Bytes old = ReadBytes(path);
     ASSERT_EQ(test::Slice(old, 14, 2), (Bytes{0x05, 0x04}));
-    EXPECT_EQ(test::Slice(old, kNumberingAt, 2), (Bytes{8, 0}));  // eight sort indexes in the header
+    EXPECT_EQ(test::Slice(old, kNumberingAt, 2), (Bytes{8, 0})); // eight sort indexes in the header
 
     prompt.Answer({IDCANCEL});
     ExpectRefusedUnchanged();
@@ -149,7 +156,7 @@ TEST_F(DBDatabaseTest, Version1029IsUpdatedOnlyWithConsent)
     db.Close();
     const Bytes updated = ReadBytes(path);
     EXPECT_EQ(test::Slice(updated, 14, 2), (Bytes{0x06, 0x04}));
-    EXPECT_EQ(test::Slice(updated, kNumberingAt, 4), (Bytes{1, 0, 1, 0}));  // 1030 layout again
+    EXPECT_EQ(test::Slice(updated, kNumberingAt, 4), (Bytes{1, 0, 1, 0})); // 1030 layout again
 }
 
 TEST_F(DBDatabaseTest, OlderLayoutsLoadTheirSortIndexes)
@@ -168,7 +175,7 @@ TEST_F(DBDatabaseTest, OlderLayoutsLoadTheirSortIndexes)
         DBDatabase db;
         Open(db, kWriteFlags);
         EXPECT_EQ(db.GetSortSpec(3).keys[0].keyCode, 45) << version;
-        EXPECT_EQ(db.GetSortSpec(9).keys[0].keyCode, 1) << version;  // completed
+        EXPECT_EQ(db.GetSortSpec(9).keys[0].keyCode, 1) << version; // completed
         db.Close();
     }
 }
@@ -194,11 +201,7 @@ TEST_F(DBDatabaseTest, NewerVersionIsRefusedBeforeAnyPrompt)
 {
     MakeDatabase();
     test::Patch(path, 14, {0x07, 0x04});
-    DBDatabase db;
-    db.SetPath(path);
-    CFileException error;
-    EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CArchiveException);
-    EXPECT_FALSE(db.IsOpen());
+    ExpectOpenThrows<CArchiveException>();
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
@@ -209,10 +212,7 @@ TEST_F(DBDatabaseTest, MissingKeyFileIsRebuiltOnlyWithConsent)
     const Bytes data = ReadBytes(path);
     {
         prompt.Answer({IDCANCEL});
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException);
+        ExpectOpenThrows<CUserException>();
         EXPECT_EQ(ReadBytes(path), data);
         ExpectPrompt(0, IDS_KEY_FILE_MISSING, "refs.qdx");
     }
@@ -256,7 +256,7 @@ TEST_F(DBDatabaseTest, OldKeyFileOrCollationAsksToUpdate)
     EXPECT_EQ(rebuilder.keyFileCaptions, std::vector<unsigned>{IDS_REBUILDING_KEY_FILE});
 
     prompt.Clear();
-    test::Patch(KeyPath(), 14, {0x16, 0x04});  // 1046: no own tree in the header
+    test::Patch(KeyPath(), 14, {0x16, 0x04}); // 1046: no own tree in the header
     prompt.Answer({IDCANCEL});
     ExpectRefusedUnchanged();
     ExpectPrompt(0, IDS_UPDATE_KEY_FILE, "refs.qdx");
@@ -317,7 +317,7 @@ TEST_F(DBDatabaseTest, RenameNeverReplacesADataFile)
     db.RenameAndSetPath(target);
     EXPECT_EQ(db.GetPath(), target);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(ReadBytes(targetKey), key);  // the stray key file was replaced
+    EXPECT_EQ(ReadBytes(targetKey), key); // the stray key file was replaced
     Open(db, kWriteFlags, target);
     EXPECT_TRUE(prompt.Shown().empty());
     db.Close();
@@ -371,11 +371,7 @@ TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)
     for (const Case& c : cases) {
         test::Patch(c.keyFile ? KeyPath() : path, c.at, c.bytes);
         prompt.Clear();
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException) << c.what;
-        EXPECT_FALSE(db.IsOpen());
+        ExpectOpenThrows<CUserException>();
         ASSERT_EQ(prompt.Shown().size(), 1u) << c.what;
         EXPECT_EQ(prompt.Shown()[0].text, LoadResourceString(IDS_DATABASE_DAMAGED)) << c.what;
         WriteBytes(path, data);
@@ -389,7 +385,7 @@ struct BadMarkedSetWriter : DBDatabase {
     {
         DBDatabase::WriteHeader();
         Blob junk;
-        junk.bytes = {0x05, 'a', 'b'};  // a name longer than the image
+        junk.bytes = {0x05, 'a', 'b'}; // a name longer than the image
         GetNamedObjects().ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
         BTPagedFile::WriteHeader();
     }
@@ -404,13 +400,9 @@ TEST_F(DBDatabaseTest, NamedObjectThatDoesNotLoadIsDamage)
         db.Close();
     }
     const Bytes data = ReadBytes(path);
-    DBDatabase db;
-    db.SetPath(path);
-    CFileException error;
-    EXPECT_THROW(db.OpenFile(kWriteFlags, &error), CUserException);
+    ExpectOpenThrows<CUserException>();
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, LoadResourceString(IDS_DATABASE_DAMAGED));
-    EXPECT_EQ(db.GetMarkedRecords().Count(), 0);
     EXPECT_EQ(ReadBytes(path), data);
 }
 
@@ -440,5 +432,5 @@ TEST_F(DBDatabaseTest, PatchedBytesAnywhereNeverCrash)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

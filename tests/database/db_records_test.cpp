@@ -67,7 +67,7 @@ TEST_F(DBRecordsTest, LowestFreedNumberIsReused)
 TEST_F(DBRecordsTest, NumberHeldByTheTreeIsNeverOverwritten)
 {
     AddRecord(db, "10", "Live record");
-    db.GetAllRecords().Remove(0);  // out of step with the record tree, as after damage
+    db.GetAllRecords().Remove(0); // out of step with the record tree, as after damage
     ASSERT_EQ(db.NextFreeRecordNumber(), 0);
     const auto before = db.GetRecordTree().Header();
     EXPECT_THROW(AddRecord(db, "20", "Intruder"), CUserException);
@@ -86,12 +86,8 @@ TEST_F(DBRecordsTest, NextRecordIdFollowsTheLargestNumericId)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{}, 10, "10"},
-        {{"10", "20"}, 10, "30"},
-        {{"0099"}, 10, "109"},
-        {{"9999"}, 1, "10000"},
-        {{"20", "abc"}, 5, "25"},
-        {{"12a"}, 10, "10"},
+        {{}, 10, "10"},         {{"10", "20"}, 10, "30"}, {{"0099"}, 10, "109"},
+        {{"9999"}, 1, "10000"}, {{"20", "abc"}, 5, "25"}, {{"12a"}, 10, "10"},
     };
     for (const Case& c : cases) {
         db.Close();
@@ -116,7 +112,7 @@ TEST_F(DBRecordsTest, GroupsAreTheSameByCaseAndLeadingStopWord)
     EXPECT_TRUE(db.GroupExists("PHYSICS"));
     EXPECT_TRUE(db.GroupExists("The Physics"));
     EXPECT_FALSE(db.GroupExists("Physic"));
-    EXPECT_EQ(db.CreateGroup("the physics"), nullptr);  // same key: refused, nothing added
+    EXPECT_EQ(db.CreateGroup("the physics"), nullptr); // same key: refused, nothing added
     EXPECT_EQ(db.GetGroupCount(), 3);
     EXPECT_EQ(db.FindGroup("ZOOLOGY"), &db.GetGroup(2));
     EXPECT_EQ(db.FindGroup("Botany"), nullptr);
@@ -131,6 +127,8 @@ TEST_F(DBRecordsTest, RenameAndDeleteGroups)
     db.CreateGroup("Beta");
     group->Add(4);
     db.SaveGroup(*group);
+    EXPECT_FALSE(db.RenameGroup(*group, "the BETA")); // Beta's key: refused
+    EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
     ASSERT_TRUE(db.RenameGroup(*group, "Omega"));
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Beta", "Omega"}));
     test::Blob blob;
@@ -164,12 +162,12 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
     group->Add(1);
     group->Add(2);
     db.GetMarkedRecords().Add(1);
-    ASSERT_EQ(db.GetDuplicateRecords().Count(), 3);  // the same title, no author or date
+    ASSERT_EQ(db.GetDuplicateRecords().Count(), 3); // the same title, no author or date
     db.DeleteRecord(1);
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
     EXPECT_FALSE(group->Contains(1));
     EXPECT_TRUE(group->Contains(2));
-    EXPECT_FALSE(db.GetDuplicateRecords().Contains(1));  // by the duplicate index
+    EXPECT_FALSE(db.GetDuplicateRecords().Contains(1)); // by the duplicate index
     EXPECT_TRUE(db.GetDuplicateRecords().Contains(2));
     Reopen();
     EXPECT_FALSE(db.GetGroup(0).Contains(1));
@@ -187,7 +185,8 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     AddRecord(db, "11", "Other");
     const auto authors = [&](const char* name) {
         RecordSet found;
-        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
+        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)),
+                                            found);
         return found.Count();
     };
     EXPECT_EQ(authors("Smith, J."), 1);
@@ -196,7 +195,7 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     EXPECT_TRUE(words.Contains(0) && !words.Contains(1));
     EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
     EXPECT_EQ(db.GetSortIndex(1).ObjectCount(), 2u);
-    EXPECT_EQ(db.GetSortIndex(2).ObjectCount(), 0u);  // not maintained
+    EXPECT_EQ(db.GetSortIndex(2).ObjectCount(), 0u); // not maintained
 
     Reopen();
     EXPECT_EQ(authors("Smith, J."), 1);
@@ -221,7 +220,8 @@ TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
     prompt.Answer({IDOK});
     Open(db, kWriteFlags);
     RecordSet found;
-    db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")), found);
+    db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")),
+                                        found);
     EXPECT_TRUE(found.Contains(0));
     EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
     EXPECT_EQ(db.NextRecordId(), "30");
@@ -280,5 +280,5 @@ TEST_F(DBRecordsTest, FlushHeaderWritesEverythingForAReader)
     reader.Close();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx
