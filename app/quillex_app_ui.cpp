@@ -1,14 +1,25 @@
 #include "app/quillex_app_ui.h"
 
+#include "app/doc_templates.h"
 #include "app/main_frame_ui.h"
+#include "database/fields/workform_list.h"
+#include "foundation/doc_view_host_ui.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/file_kind_folders.h"
 #include "foundation/util/char_tables.h"
 #include "foundation/util/resource_lists_ui.h"
 #include "foundation/util/window_ui.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt_ui.h"
 #include "platform/settings_ui.h"
+#include "styles/output_style_view_ui.h"
 #include "output/rtf_font_provider_ui.h"
 
 namespace qx {
+
+CQuillexApp::CQuillexApp() = default;
+CQuillexApp::~CQuillexApp() = default;
 
 bool CQuillexApp::OnInit()
 {
@@ -24,7 +35,18 @@ bool CQuillexApp::OnInit()
     InstallSystemPrinterFonts();
     // RTF documents list the installed font families (enumerated on the first RTF written).
     InstallSystemRtfFontProvider();
+    UpdateFileKindFolders();
+    // Style documents read and write with the workform list (filled as workforms are read).
+    InstallOutputStyleEnvironment(TheWorkformList());
     m_mainFrame = new CMainFrame();
+    m_docHost = std::make_unique<WxDocViewHost>();
+    SetDocViewHost(m_docHost.get());
+    m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
+    SetFrameFactory(m_frameFactory.get());
+    m_docManager = std::make_unique<CFileDocManager>();
+    DocViewFactories views;
+    views.outputStyle = &COutputStyleView::Create;
+    RegisterDocTemplates(*m_docManager, views);
     m_mainFrame->Show();
     SetTopWindow(m_mainFrame);
     return true;
@@ -33,6 +55,11 @@ bool CQuillexApp::OnInit()
 int CQuillexApp::OnExit()
 {
     m_mainFrame = nullptr;
+    m_docManager.reset();
+    SetFrameFactory(nullptr);
+    m_frameFactory.reset();
+    SetDocViewHost(nullptr);
+    m_docHost.reset();
     return wxApp::OnExit();
 }
 

@@ -253,8 +253,11 @@ bool DBRecord::ValidateRecordId()
             editorView = view;
         }
     }
-    if (editorView && editorView->GetParentFrame())
-        editorView->GetParentFrame()->ActivateFrame();
+    if (CFrame* frame = editorView ? editorView->GetParentFrame() : nullptr) {
+        if (frame->IsFrameMinimized())
+            frame->RestoreFrame();
+        frame->ActivateFrame();
+    }
     DoMessageBox(LoadResourceString(IDS_INVALID_RECORD_ID), MB_OK | MB_ICONEXCLAMATION);
     if (editor)
         editor->FocusRecordId();

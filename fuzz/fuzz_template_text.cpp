@@ -15,7 +15,7 @@ namespace {
 std::string Label(int field)
 {
     if (field % 7 == 0)
-        return qx::kUnusedFieldLabel;
+        return std::string(qx::kUnusedFieldLabel);
     if (field == 3)
         return "A|B \xAB" "x\xBB";
     if (field == 4)

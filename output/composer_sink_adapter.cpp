@@ -11,6 +11,17 @@ void ComposerSinkAdapter::WriteComposedRun(const ComposedRunFormat& format, cons
     m_sink.WriteBytes(text, length);
 }
 
+void ComposerSinkAdapter::BeginOutput() {
+    m_sink.BeginOutput();
+    m_sink.m_currentParagraph = m_sink.m_pageFormat.defaultParagraph;
+    m_sink.BeginBody();
+}
+
+void ComposerSinkAdapter::EndOutput() {
+    m_sink.EndBody();
+    m_sink.EndOutput();
+}
+
 void ComposerSinkAdapter::BeginEntryParagraph() { m_sink.m_currentParagraph.spaceAfter = 0; }
 
 void ComposerSinkAdapter::EndEntryParagraph(bool pageBreak) {

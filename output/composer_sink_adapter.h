@@ -15,6 +15,8 @@ public:
     std::string DefaultFace() const override;
     int32_t DefaultPointSize() const override;
     void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) override;
+    void BeginOutput() override;
+    void EndOutput() override;
     void BeginEntryParagraph() override;
     void EndEntryParagraph(bool pageBreak) override;
     void BeginRunInHeading() override;

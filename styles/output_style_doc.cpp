@@ -1,5 +1,6 @@
 #include "styles/output_style_doc.h"
 
+#include "database/fields/workform_definition.h"
 #include "foundation/file_header.h"
 #include "platform/archive.h"
 
@@ -40,7 +41,13 @@ bool COutputStyleDoc::OnNewDocument()
 {
     if (!CFileBasedDocument::OnNewDocument())
         return false;
-    m_style.InitNewStyle(GetEnvironment().defaultWorkformLabel);
+    const auto& labels = GetEnvironment().defaultWorkformLabel;
+    if (labels) {
+        m_style.InitNewStyle(labels);
+    } else {
+        // Before the program has set the environment, the built-in field names stand in.
+        m_style.InitNewStyle([](int field) { return std::string(DefaultWorkformDefinition().GetFieldLabel(field)); });
+    }
     return true;
 }
 

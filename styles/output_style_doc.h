@@ -65,7 +65,8 @@ public:
     void DeleteContents() override;
 
     // What every style document reads and writes with: set once by the program at start-up
-    // (workform rules, program and list folders, the "<Default>" labels).
+    // (workform rules, program and list folders, the "<Default>" labels). Without labels a new
+    // style takes the built-in field names.
     static void SetEnvironment(const OutputStyleEnvironment& environment);
     static const OutputStyleEnvironment& GetEnvironment();
 

@@ -11,6 +11,8 @@
 
 namespace qx {
 
+class WorkformList;
+
 struct OutputStyleEnvironment {
     // Folders (";"-separated) searched with their subfolders for a journal list that has
     // moved: the folders of the list-file kind. Stored paths are relative to the program
@@ -25,5 +27,10 @@ struct OutputStyleEnvironment {
     // Field labels of the "<Default>" workform, for the template of a new style.
     std::function<std::string(int field)> defaultWorkformLabel;
 };
+
+// The program's environment: the workform rules and the "<Default>" labels are asked of
+// `workforms` each time a style is read or made, so workforms read or saved later count; the
+// list must outlive every style document. `listFolders` as in OutputStyleEnvironment.
+OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms, std::string listFolders);
 
 }  // namespace qx

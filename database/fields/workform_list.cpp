@@ -13,6 +13,9 @@ constexpr int16_t kFirstUserWorkformId = 26;
 // Ids the journal title upgrade treats as its own, so never handed out.
 constexpr int16_t kReservedWorkformIds[] = {17762, 21426};
 constexpr std::size_t kMaxPickerLine = 255;
+// The one workform whose journal title moves into the monographic author field.
+constexpr int16_t kField10MoveWorkform = 8;
+constexpr int kField10MoveTarget = 7;
 
 }  // namespace
 
@@ -98,6 +101,20 @@ const char* WorkformList::GetFieldLabel(int16_t id, int n) const { return FindBy
 bool WorkformList::IsFieldUsed(int16_t id, int n) const { return FindById(id)->IsFieldUsed(n); }
 
 bool WorkformList::Exists(int16_t id) const { return FindById(id)->GetId() != kDefaultWorkformId; }
+
+bool WorkformList::NeedsField9To10Move(int16_t id) const
+{
+    const WorkformDefinition* definition = FindById(id);
+    return definition->IsFieldUsed(10) && !definition->IsFieldUsed(9);
+}
+
+bool WorkformList::NeedsField10Move(int16_t id) const
+{
+    const WorkformDefinition* definition = FindById(id);
+    return id == kField10MoveWorkform && definition->IsFieldUsed(7) && !definition->IsFieldUsed(11);
+}
+
+int WorkformList::GetField10MoveTarget(int16_t) const { return kField10MoveTarget; }
 
 int16_t WorkformList::NewWorkformId()
 {

@@ -17,6 +17,8 @@
 
 #include "database/fields/workform_definition.h"
 
+class wxItemContainer;
+
 namespace qx {
 
 class CWorkformDoc;
@@ -75,6 +77,13 @@ public:
     // TRUE when some definition (not "<Default>") has the id.
     bool Exists(int16_t id) const;
 
+    // Journal-title rules of old styles and databases, for the workform FindById gives:
+    // field 9 moves to 10 when the workform uses 10 and not 9; field 10 moves (to
+    // GetField10MoveTarget, always 7) for workform 8 when it uses 7 and not 11.
+    bool NeedsField9To10Move(int16_t id) const;
+    bool NeedsField10Move(int16_t id) const;
+    int GetField10MoveTarget(int16_t id) const;
+
     // An id for a new workform (26-32767): never a built-in id (0-25), never one of the ids
     // the journal title upgrade treats specially, never one in the list or handed out before
     // by this list.
@@ -88,6 +97,10 @@ public:
     // workform file read at start-up, UpdateFromDocument after a workform is saved.
     bool AddFromDocument(CWorkformDoc& doc);
     void UpdateFromDocument(CWorkformDoc& doc);
+
+    // Adds every name, in list order, to a combo box (or any item list). Part of the _ui
+    // library (field_pickers_ui.cpp): only windowed code calls it.
+    void FillComboBox(wxItemContainer& comboBox) const;
 
 private:
     int IndexOfId(int16_t id) const;

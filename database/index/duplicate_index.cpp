@@ -2,31 +2,15 @@
 
 #include <utility>
 
+#include "database/index/record_set_tree.h"
 #include "database/index/sort_key_parts.h"
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
 #include "foundation/util/progress.h"
-#include "platform/archive.h"
-#include "platform/object.h"
 
 namespace qx {
-
-namespace {
-
-// A record set as the object a text key stores.
-class StoredRecordSet : public CObject {
-public:
-    StoredRecordSet() = default;
-    StoredRecordSet(StoredRecordSet&&) = default;
-    StoredRecordSet& operator=(StoredRecordSet&&) = default;
-    void Serialize(CArchive& ar) override { set.Serialize(ar); }
-
-    RecordSet set;
-};
-
-}  // namespace
 
 int RecordDuplicateKeySource::ResolveFieldRole(int code) const
 {
@@ -61,26 +45,30 @@ bool DuplicateIndex::HasDuplicate(const DBRecord& record)
     return cursor.SeekText(MakeKey(record));
 }
 
+// One read and one write per change: the set read is the one the duplicates set needs.
 void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    StoredRecordSet stored;
-    ReadObject(stored, key);
-    stored.set.Add(number);
-    StoreObject(stored, key);
-    if (stored.set.Count() >= 2)
-        duplicates.UnionWith(stored.set);
+    RecordSet set = ReadRecordSet(*this, key);
+    if (!set.Contains(number)) {
+        set.Add(number);
+        StoreObject(set, key);
+    }
+    if (set.Count() >= 2)
+        duplicates.UnionWith(set);
 }
 
 void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    StoredRecordSet stored;
-    ReadObject(stored, key);
-    stored.set.Remove(number);
+    RecordSet set = ReadRecordSet(*this, key);
     duplicates.Remove(number);
-    if (stored.set.Count() == 1)
-        duplicates.Remove(stored.set.NextMember(-1));
-    if (stored.set.Count() > 0)
-        StoreObject(stored, key);
+    if (!set.Contains(number))
+        return;
+    set.Remove(number);
+    // A record left alone under its key is no longer a duplicate.
+    if (set.Count() == 1)
+        duplicates.Remove(set.NextMember(-1));
+    if (set.Count() > 0)
+        StoreObject(set, key);
     else
         RemoveObject(key);
 }
@@ -129,16 +117,16 @@ bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
     for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
         if (!step())
             return false;
-        StoredRecordSet stored;
-        if (!cursor.ReadObject(stored))
+        RecordSet group;
+        if (!cursor.ReadObject(group))
             return false;
-        if (stored.set.Count() < 2)
+        if (group.Count() < 2)
             continue;
         int32_t kept = -1;
         // Sizes start below any record's, so a group of empty records keeps its first one.
         int64_t bestSize = -1;
         uint32_t bestTime = 0;
-        for (int32_t n = stored.set.NextMember(-1); n >= 0; n = stored.set.NextMember(n)) {
+        for (int32_t n = group.NextMember(-1); n >= 0; n = group.NextMember(n)) {
             if (!step())
                 return false;
             if (!m_database->ReadRecord(record, n))

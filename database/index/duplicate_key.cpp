@@ -4,6 +4,7 @@
 
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
+#include "database/index/key_field_kinds.h"
 #include "foundation/util/char_tables.h"
 #include "foundation/util/stop_word_list.h"
 #include "foundation/util/text_spans.h"
@@ -13,10 +14,6 @@ namespace qx {
 namespace {
 
 constexpr char kValueSeparator = '\x01';
-
-bool IsAuthorField(int field) { return field == 1 || field == 7 || field == 16 || field == 30; }
-bool IsDateField(int field) { return field == 12 || field == 20 || field == 21; }
-constexpr int kCallNumberField = 44;
 
 // Gathers words into a value no longer than the field's text: each word is cut to the room
 // left, and no word starts once all but two bytes of that room are used.
@@ -113,14 +110,14 @@ std::string Reduced(std::string value, size_t share)
 std::string DuplicateFieldValue(int field, std::string_view text, const DuplicateOptions& options,
                                 const DuplicateStopLists& stops)
 {
-    if (IsAuthorField(field))
+    if (IsAuthorKeyField(field))
         return AuthorValue(text, options.lastNameOnly != 0, stops);
-    if (IsDateField(field)) {
+    if (IsDateKeyField(field)) {
         std::string value;
         if (DateValueKey(text, options.yearOnly != 0, value))
             return value;
     }
-    if (field == kCallNumberField) {
+    if (field == kCallNumberKeyField) {
         std::string key = MakeCallNumberKey(text);
         key.resize(std::min(key.size(), text.size()));
         return key;

@@ -5,6 +5,7 @@
 
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
+#include "database/index/key_field_kinds.h"
 #include "database/index/key_text.h"
 #include "database/index/language_sort.h"
 #include "database/index/sort_order.h"
@@ -15,10 +16,6 @@
 namespace qx {
 
 namespace {
-
-bool IsAuthorField(int field) { return field == 1 || field == 7 || field == 16 || field == 30; }
-bool IsDateField(int field) { return field == 12 || field == 20 || field == 21; }
-constexpr int kCallNumberField = 44;
 
 std::string Flatten(const CStyledString& text)
 {
@@ -162,11 +159,11 @@ std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room, c
     if (field < 1 || field > kRecordFieldCount)
         return {};
     const CStyledString& text = record.GetField(field);
-    if (IsAuthorField(field))
+    if (IsAuthorKeyField(field))
         return MakeAuthorSortPart(text, room, context);
-    if (IsDateField(field))
+    if (IsDateKeyField(field))
         return MakeDateSortPart(text, room, context);
-    if (field == kCallNumberField)
+    if (field == kCallNumberKeyField)
         return MakeCallNumberSortPart(text.GetText(), room);
     return MakeTitleSortPart(text, room, context);
 }
@@ -176,11 +173,11 @@ std::string MakeSearchSortPart(int code, std::string_view text, size_t room, con
     const CStyledString styled{std::string(text)};
     if (code == kSortKeyRecordId)
         return MakeRecordIdSortPart(styled, room, context);
-    if (IsAuthorField(code) || code == kSortKeyAuthorTitle || code == kSortKeyAuthor)
+    if (IsAuthorKeyField(code) || code == kSortKeyAuthorTitle || code == kSortKeyAuthor)
         return MakeAuthorSortPart(styled, room, context);
-    if (IsDateField(code) || code == kSortKeyDate)
+    if (IsDateKeyField(code) || code == kSortKeyDate)
         return MakeDateSortPart(styled, room, context);
-    if (code == kCallNumberField)
+    if (code == kCallNumberKeyField)
         return MakeCallNumberSortPart(text, room);
     return MakeTitleSortPart(styled, room, context);
 }

@@ -202,6 +202,13 @@ bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTree
     if (searchItem)
         *searchItem = item;
     const bool found = Seek(cursor, item);
+    // A seek may rest past the last item of a leaf that has a next one: the item after the
+    // text is the next leaf's first. Past the last leaf, the cursor stays after its last item.
+    if (cursor.Page() != 0 && cursor.State() == BTreeCursor::afterLast) {
+        BTreeCursor next = cursor;
+        if (Advance(next))
+            cursor.SetPosition(next.Page(), next.Index(), BTreeCursor::onItem);
+    }
     if (firstMatch)
         return found;
     // On to the last item of the run whose first part begins with the search part.

@@ -64,9 +64,14 @@ public:
     SortedRecordList();
     ~SortedRecordList() override;
 
-    // Binds the tree to the file as an empty tree and records the database.
+    // Binds the tree to the file as an empty tree and records the database. A stored list is
+    // attached first, then its header and order are loaded with Serialize.
     void Attach(PageStore* file, SortedListDatabase* database);
+    using BTree::Attach;
     SortedListDatabase* Database() const { return m_database; }
+    // For a database that closes while lists it handed out are still held: the list keeps
+    // its tree but no longer calls the database (it must not be used to key records then).
+    void ForgetDatabase() { m_database = nullptr; }
     SortSpec& Spec() { return m_spec; }
     const SortSpec& Spec() const { return m_spec; }
 
@@ -98,7 +103,8 @@ public:
     // Seeks the item (part of text by the first key's code, record number 0): the cursor is on
     // the first item at or after it; answers whether an equal item exists. With firstMatch
     // false the cursor then moves on to the last item of the run whose first part begins with
-    // the search part. The search item is copied to *searchItem when given.
+    // the search part. The search item is copied to *searchItem when given. A text beyond
+    // every item leaves the cursor after the last item of the last leaf (state afterLast).
     bool SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor, SortItem* searchItem = nullptr);
 
     // Inserts every item, in order, into `other`: false at the first one already there

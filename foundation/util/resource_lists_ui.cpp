@@ -10,13 +10,14 @@
 #include "resources/string_table.h"
 
 namespace qx {
-namespace {
 
 wxString FromAnsi(const std::string& text)
 {
     static wxCSConv ansi(wxFONTENCODING_CP1252);
     return wxString(text.c_str(), ansi);
 }
+
+namespace {
 
 class WxClipboard : public ClipboardBackend {
 public:

@@ -47,6 +47,9 @@ public:
 
     // Window-system operations.
     virtual void ActivateFrame() = 0;
+    // A minimised frame (or one inside a minimised main window) and bringing it back.
+    virtual bool IsFrameMinimized() const { return false; }
+    virtual void RestoreFrame() {}
     virtual void ShowFrame(bool visible) = 0;
     virtual bool IsFrameVisible() const = 0;
     virtual void SetFrameTitle(const std::string& title) = 0;
@@ -75,12 +78,15 @@ private:
 class HeadlessFrame : public CFrame {
 public:
     void ActivateFrame() override { ++m_activations; }
+    bool IsFrameMinimized() const override { return m_minimized; }
+    void RestoreFrame() override { m_minimized = false; }
     void ShowFrame(bool visible) override { m_visible = visible; }
     bool IsFrameVisible() const override { return m_visible; }
     void SetFrameTitle(const std::string& title) override { m_title = title; }
     std::string GetFrameTitle() const override { return m_title; }
 
     int m_activations = 0;
+    bool m_minimized = false;
 
 protected:
     void DestroyWindow() override;

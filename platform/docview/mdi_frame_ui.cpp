@@ -1,5 +1,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 
+#include <wx/toplevel.h>
+
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -15,6 +17,29 @@ CMDIChildFrame::CMDIChildFrame(wxAuiMDIParentFrame* parent, const std::string& t
 void CMDIChildFrame::ActivateFrame()
 {
     Activate();
+}
+
+namespace {
+
+wxTopLevelWindow* MainWindowOf(const wxWindow* window)
+{
+    return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(window)));
+}
+
+}  // namespace
+
+bool CMDIChildFrame::IsFrameMinimized() const
+{
+    const wxTopLevelWindow* main = MainWindowOf(this);
+    return IsIconized() || (main && main->IsIconized());
+}
+
+void CMDIChildFrame::RestoreFrame()
+{
+    if (IsIconized())
+        Restore();
+    if (wxTopLevelWindow* main = MainWindowOf(this); main && main->IsIconized())
+        main->Iconize(false);
 }
 
 void CMDIChildFrame::ShowFrame(bool visible)

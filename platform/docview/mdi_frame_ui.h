@@ -23,6 +23,9 @@ public:
     CMDIChildFrame(wxAuiMDIParentFrame* parent, const std::string& title);
 
     void ActivateFrame() override;
+    // Child windows are tabs of the main window: minimised with it.
+    bool IsFrameMinimized() const override;
+    void RestoreFrame() override;
     void ShowFrame(bool visible) override;
     bool IsFrameVisible() const override;
     void SetFrameTitle(const std::string& title) override;

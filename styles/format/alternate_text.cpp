@@ -33,8 +33,13 @@ void AddEntry(std::string_view line, AlternateTextMap& map) {
 bool ReadAlternateTextFile(const std::filesystem::path& path, AlternateTextMap& map) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
+    ReadAlternateText(file, map);
+    return true;
+}
+
+void ReadAlternateText(std::istream& in, AlternateTextMap& map) {
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();  // text-mode line ends
         if (line.empty()) {
             AddEntry(line, map);
@@ -44,7 +49,6 @@ bool ReadAlternateTextFile(const std::filesystem::path& path, AlternateTextMap& 
             AddEntry(std::string_view(line).substr(start, kMaxLineChunk), map);
         }
     }
-    return true;
 }
 
 void LoadAlternateText(const std::filesystem::path& databasePath, AlternateTextMap& map) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <string>
 
@@ -28,6 +29,8 @@ void LoadAlternateText(const std::filesystem::path& databasePath, AlternateTextM
 
 // Adds the entries of one file; false when it cannot be opened (true for an empty file).
 bool ReadAlternateTextFile(const std::filesystem::path& path, AlternateTextMap& map);
+// Adds the entries of the file's bytes read from `in`.
+void ReadAlternateText(std::istream& in, AlternateTextMap& map);
 
 // The field text with every carriage return turned into a line feed and, when `enabled`, every
 // «name» replaced by its alternate (or the name) and stray guillemets removed. A replacement is

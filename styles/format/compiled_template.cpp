@@ -95,7 +95,7 @@ int TitleFieldOfAuthorField(int authorField) {
 std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateText,
                                                   const TemplateElementList& parsed,
                                                   const ElementOptions& options,
-                                                  const FormattableRecord& record) {
+                                                  const FormattableRecord& record, bool hideAuthor) {
     auto compiled = std::make_unique<CompiledTemplate>();
     const size_t length = static_cast<size_t>(templateText.GetLength());
     const auto clamp = [length](size_t p) { return p < length ? p : length; };
@@ -115,9 +115,17 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
             break;
         case TemplateElementKind::FieldToken: {
             int field = static_cast<int>(e.code);
-            if (e.code == TemplateCode::Author || e.code == TemplateCode::Title || e.code == TemplateCode::Date ||
-                e.code == TemplateCode::AuthorOrTitle) {
+            if (e.code == TemplateCode::AuthorOrTitle && hideAuthor) {
+                field = 1;  // the author is hidden; the names element prints nothing
+            } else if (e.code == TemplateCode::Author || e.code == TemplateCode::Title ||
+                       e.code == TemplateCode::Date || e.code == TemplateCode::AuthorOrTitle) {
                 field = record.ResolveFieldRole(e.code);
+            }
+            // A record without authors binds the author role to field 7 when its workform has
+            // no field 1 but a field 7, so field 7's options (and its title, 9) apply.
+            if (e.code == TemplateCode::Author && field == 1 && record.GetFieldText(1).IsEmpty() &&
+                !record.IsFieldUsed(1) && record.IsFieldUsed(7)) {
+                field = 7;
             }
             compiled->Append(MakeFieldElement(field, Slice(templateText, p1, p2), Slice(templateText, p3, p4),
                                               RunFormatAt(templateText, p2), options));

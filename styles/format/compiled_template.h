@@ -22,7 +22,8 @@ struct ElementOptions {
     uint8_t journalCase = 0;              // field 10
     CStyledString keywordSeparator = CStyledString("/");
     // Makes the element of a names, date or page-number field (1, 7, 16, 30, 12, 20, 21, 25);
-    // when unset or when it answers null, the field prints as a plain field.
+    // when unset or when it answers null, the field prints as a plain field. The caches set it
+    // from the format set (MakeElementOptions).
     std::function<std::unique_ptr<FieldElement>(uint8_t field, CStyledString leading, CStyledString trailing,
                                                  const FormatRun& runFormat)>
         specialFieldElement;
@@ -48,11 +49,12 @@ CStyledString UnescapeTemplateText(const CStyledString& text);
 // The title field that belongs to an author field (1->4, 7->9, 16->11, 30->32); 0 for none.
 int TitleFieldOfAuthorField(int authorField);
 
-// Compiles the stored template text, already parsed into `parsed`, for the record.
+// Compiles the stored template text, already parsed into `parsed`, for the record. In an
+// in-text citation with the author hidden (`hideAuthor`), the author-or-title role binds field 1.
 std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateText,
                                                   const TemplateElementList& parsed,
                                                   const ElementOptions& options,
-                                                  const FormattableRecord& record);
+                                                  const FormattableRecord& record, bool hideAuthor = false);
 
 // Formats one record as one bibliography entry: the entry paragraph is opened on the sink, the
 // template printed, and the paragraph ended (with a page break when the layout asks for one).

@@ -37,6 +37,11 @@ public:
     // Writes `length` (> 0) bytes in `format`; control bytes 9, 10, 12, 13 keep their meaning.
     virtual void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) = 0;
 
+    // An output run: the document is begun with its body (the current paragraph format back at
+    // the default), and at the end the pending paragraph is written and the document ended.
+    virtual void BeginOutput() {}
+    virtual void EndOutput() {}
+
     // Paragraphs of entries; a sink without paragraph formats keeps only the paragraph end.
     // While an entry is written its paragraph has no space after.
     virtual void BeginEntryParagraph() {}

@@ -116,7 +116,11 @@ void JournalElement::Format(FormatterState& state, const FormattableRecord& reco
     if (IsEmpty(record, state)) return;
     CStyledString text = SubstitutedText(state, record);
     if (text.IsEmpty()) return;
-    if (state.journalAbbreviation) text = state.journalAbbreviation(text);
+    if (state.journalAbbreviation) {
+        // A list entry without an abbreviation must not lose the title from the entry.
+        CStyledString abbreviation = state.journalAbbreviation(text);
+        if (!abbreviation.IsEmpty()) text = std::move(abbreviation);
+    }
     FormatCased(state, text);
 }
 

@@ -19,6 +19,8 @@ public:
     virtual uint16_t GetWorkformId() const = 0;
     // The field a role code (author, title, date, author or title) prints for this record.
     virtual int ResolveFieldRole(TemplateCode role) const = 0;
+    // Whether the record's workform uses field 1..45 (its label is not "---").
+    virtual bool IsFieldUsed(int field) const { return field >= 1 && field <= 45; }
 };
 
 }  // namespace qx

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "database/fields/author_name.h"
 #include "foundation/field_set.h"
 #include "foundation/styled_string.h"
 #include "styles/format/alternate_text.h"
 #include "styles/format/punctuation_composer.h"
+#include "styles/records/bibliography_layout.h"
 
 namespace qx {
 
@@ -59,11 +61,17 @@ struct FormatterState {
     void FlushPendingOpenings();
 
     FieldSet fieldsToPrint{FieldSet::kAllBits};
+    // The layout in effect (ApplyLayoutToFormatter); the subject settings only for a subject
+    // bibliography.
+    SubjectBibliographyLayout layout;
     int32_t firstEntryNumber = 1;
     int32_t currentEntryNumber = 1;
     EntryNumbering entryNumbering;
     ComposedTextSink* sink = nullptr;
     std::unique_ptr<PunctuationComposer> composer;
+    // The author list that opened the previous entry, for the repeated-author rule; dropped
+    // when a list restarts and when the run ends.
+    std::unique_ptr<AuthorList> previousAuthors;
     int32_t atEntryStart = 1;
     int32_t leastAuthorCount = 0;
     int32_t yearSuffixIndex = 0;

@@ -98,6 +98,16 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
         m_slots[SlotOfCode(TemplateCode::CitationNumber)] = kCitationNumberHiddenDisplay;
 }
 
+TemplateTokenTable::FieldLabelSource TemplateTokenTable::LabelsOf(const WorkformDefinitionBase& workform)
+{
+    return [&workform](int field) { return std::string(workform.GetFieldLabel(field)); };
+}
+
+void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber, const WorkformDefinitionBase& workform)
+{
+    BuildDisplayTable(allowCitationNumber, LabelsOf(workform));
+}
+
 void TemplateTokenTable::BuildStoredTable()
 {
     m_slots = {};

@@ -14,12 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "database/fields/workform_definition.h"  // kUnusedFieldLabel
 #include "styles/templates/template_codes.h"
 
 namespace qx {
-
-// Label of a field that a workform does not use.
-inline constexpr const char* kUnusedFieldLabel = "---";
 
 class TemplateTokenTable {
 public:
@@ -31,6 +29,8 @@ public:
 
     // Gives the label of field n (1..45); kUnusedFieldLabel when the workform does not use it.
     using FieldLabelSource = std::function<std::string(int field)>;
+    // The label source of a workform definition; the definition must outlive it.
+    static FieldLabelSource LabelsOf(const WorkformDefinitionBase& workform);
 
     // Fills the display table of a workform: "<Record ID>", "<%02d %s>" for each field,
     // "<Author>", "<Author-Title>", "<Title>", "<Citation Number>" (only when
@@ -42,6 +42,8 @@ public:
     // "<Citation Number --->". Typing the label form of an unused field, or "<Citation Number>"
     // into a bibliography template, stays literal text.
     void BuildDisplayTable(bool allowCitationNumber, const FieldLabelSource& fieldLabel);
+    // The same with the labels of a workform definition.
+    void BuildDisplayTable(bool allowCitationNumber, const WorkformDefinitionBase& workform);
 
     // Fills the stored table: "<" 0x01 code-byte ">" in every slot.
     void BuildStoredTable();

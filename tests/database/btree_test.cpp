@@ -248,6 +248,16 @@ struct ModelCase {
 
 class BTreeModel : public ::testing::TestWithParam<ModelCase> {};
 
+// A branch root without separators is a level too many: its only child is alone on its level,
+// and the next split there is taken for damage.
+bool RootHasSeparators(BTree& tree)
+{
+    if (tree.Header().height <= 1)
+        return true;
+    PageRef root = tree.GetNode(tree.Header().root);
+    return NodeView(root.Image()).Count() > 0;
+}
+
 TEST_P(BTreeModel, MatchesAMap)
 {
     const ModelCase& c = GetParam();
@@ -288,6 +298,7 @@ TEST_P(BTreeModel, MatchesAMap)
             }
         }
         ASSERT_EQ(CheckBTree(f.tree), "") << "after operation " << op;
+        ASSERT_TRUE(RootHasSeparators(f.tree)) << "after operation " << op;
         ASSERT_EQ(f.tree.Header().itemCount, model.size());
         height = std::max<int>(height, f.tree.Header().height);
         if (op % 97 == 0) {

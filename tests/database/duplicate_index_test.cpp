@@ -10,18 +10,13 @@
 #include "database/record_set.h"
 #include "foundation/util/progress.h"
 #include "tests/database/fake_sorted_list_database.h"
+#include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> members;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        members.push_back(n);
-    return members;
-}
+using test::Members;
 
 class DuplicateIndexTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/database/record_set_helpers.h"
 #include "tests/support/archive_bytes.h"
 
 #include <functional>
@@ -13,21 +14,8 @@ namespace {
 
 using test::Bytes;
 
-RecordSet Of(std::initializer_list<int32_t> members)
-{
-    RecordSet set;
-    for (int32_t n : members)
-        set.Add(n);
-    return set;
-}
-
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> out;
-    for (int32_t n = set.NextMember(-1); n != -1; n = set.NextMember(n))
-        out.push_back(n);
-    return out;
-}
+using test::Members;
+RecordSet (*const Of)(std::initializer_list<int32_t>) = test::SetOf;
 
 Bytes Stored(RecordSet& set)
 {

@@ -9,6 +9,7 @@
 
 #include "database/fields/workform_list.h"
 #include "platform/archive.h"
+#include "platform/docview/frame.h"
 #include "platform/docview/view.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
@@ -360,6 +361,23 @@ TEST_F(RecordTest, RecordIdIsCheckedBeforeSaving)
     view.accept = true;
     EXPECT_TRUE(record->SaveRecord(kNewRecordNumber, 0));
     record->RemoveView(&view);
+}
+
+TEST_F(RecordTest, InvalidRecordIdRestoresAMinimisedWindow)
+{
+    auto record = NewRecord();
+    auto* frame = new HeadlessFrame;
+    auto* view = new IdEditView;
+    frame->AttachView(view, *record);
+    frame->m_minimized = true;
+
+    record->SetRecordIdText("");
+    EXPECT_FALSE(record->ValidateRecordId());
+    EXPECT_FALSE(frame->m_minimized);
+    EXPECT_EQ(frame->m_activations, 1);
+    EXPECT_EQ(view->focused, 1);
+    EXPECT_EQ(prompt.Shown().size(), 1u);
+    frame->DestroyFrame();
 }
 
 TEST_F(RecordTest, AskAndSaveFollowsTheAnswer)

@@ -190,6 +190,23 @@ TEST(WorkformListTest, NewIdsAreFreshAndNeverReserved)
     }
 }
 
+TEST(WorkformListTest, JournalTitleRulesFollowTheFieldsInUse)
+{
+    WorkformList list(1);
+    list.Add(std::make_unique<WorkformDefinition>("Journal", 0, LabelsFor({{1, "A"}, {10, "J"}}), ""));
+    list.Add(std::make_unique<WorkformDefinition>("Both", 1, LabelsFor({{9, "T"}, {10, "J"}}), ""));
+    list.Add(std::make_unique<WorkformDefinition>("Eight", 8, LabelsFor({{7, "A"}, {10, "J"}}), ""));
+    list.Add(std::make_unique<WorkformDefinition>("Eight-like", 9, LabelsFor({{7, "A"}, {10, "J"}}), ""));
+
+    EXPECT_TRUE(list.NeedsField9To10Move(0));
+    EXPECT_FALSE(list.NeedsField9To10Move(1));
+    EXPECT_FALSE(list.NeedsField9To10Move(1234));  // "<Default>" uses both
+    EXPECT_TRUE(list.NeedsField10Move(8));
+    EXPECT_FALSE(list.NeedsField10Move(9));        // only workform 8
+    EXPECT_FALSE(list.NeedsField10Move(0));
+    EXPECT_EQ(list.GetField10MoveTarget(8), 7);
+}
+
 TEST(WorkformListTest, FieldPickerLinesNumberEveryField)
 {
     const std::vector<std::string> lines = FieldPickerLines(DefaultWorkformDefinition());

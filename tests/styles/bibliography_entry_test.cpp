@@ -8,31 +8,10 @@
 #include "styles/format/text_case.h"
 #include "tests/styles/fake_formattable_record.h"
 #include "tests/styles/recording_composed_sink.h"
+#include "tests/styles/stored_template.h"
 
 namespace qx {
 namespace {
-
-// Writes a template with field tokens as "{n}" (field n), "{A}" author, "{T}" title, "{N}"
-// citation number, "{I}" record ID, in their stored form.
-std::string StoredTemplate(const std::string& shorthand) {
-    std::string stored;
-    for (size_t i = 0; i < shorthand.size(); ++i) {
-        if (shorthand[i] != '{') {
-            stored += shorthand[i];
-            continue;
-        }
-        const size_t close = shorthand.find('}', i);
-        const std::string name = shorthand.substr(i + 1, close - i - 1);
-        TemplateCode code = name == "A" ? TemplateCode::Author
-                            : name == "T" ? TemplateCode::Title
-                            : name == "N" ? TemplateCode::CitationNumber
-                            : name == "I" ? TemplateCode::RecordId
-                                          : FieldTemplateCode(std::stoi(name));
-        stored += TemplateTokenTable::StoredToken(code);
-        i = close;
-    }
-    return stored;
-}
 
 class EntryFixture {
 public:
@@ -44,7 +23,7 @@ public:
 
     // Formats one entry and answers what it added to the output.
     std::string Format(const std::string& shorthand, const test::FakeFormattableRecord& record) {
-        const CStyledString text(StoredTemplate(shorthand));
+        const CStyledString text(test::StoredTemplate(shorthand));
         TemplateTokenTable table;
         table.BuildStoredTable();
         TemplateElementList parsed;
@@ -87,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
         EntryCase{"group prints its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}, {10, "Nature"}},
                   "Title (Nature).\r"},
+        EntryCase{"group of separators vanishes with its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}}, "Title.\r"},
+        EntryCase{"group of separators prints its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}, {10, "Nature"}},
+                  "Title(Nature).\r"},
         EntryCase{"outer group prints when an inner field does",
                   "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.", {{4, "T"}, {11, "Series"}}, "T [Series].\r"},
         EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
@@ -104,6 +86,25 @@ TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
     EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
 }
 
+TEST(EntryTest, RecordIdTokenPrintsItsTextsWithoutAnId) {
+    EntryFixture fixture;
+    EXPECT_EQ(fixture.Format("|[{I}] |{4}", test::FakeFormattableRecord({{4, "T"}})), "[] T\r");
+}
+
+TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase) {
+    EntryFixture fixture;
+    fixture.options.journalCase = kCaseUpper;
+    fixture.state.journalAbbreviation = [](const CStyledString& title) {
+        if (title.GetText() == "Journal of Ice") return CStyledString("J Ice");
+        if (title.GetText() == "Unabbreviated") return CStyledString();
+        return title;
+    };
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Journal of Ice"}})), "J ICE.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Polar Notes"}})), "POLAR NOTES.\r");
+    // A list entry with an empty abbreviation keeps the title.
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})), "UNABBREVIATED.\r");
+}
+
 TEST(EntryTest, AlternateTextsWhenOn) {
     EntryFixture fixture;
     fixture.state.alternateTextsOn = 1;
@@ -117,6 +118,35 @@ TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry) {
     const test::FakeFormattableRecord record({{4, "T"}});
     EXPECT_EQ(fixture.Format("\xAB(sic {10}", record), "\r");
     EXPECT_EQ(fixture.Format("{4}", record), "T\r");
+}
+
+// Stands in for the names element: prints the authors, or "[title]" when the title is moved
+// into the author position.
+class MovingNamesElement : public FieldElement {
+public:
+    MovingNamesElement() : FieldElement(1, CStyledString(), CStyledString(), FormatRun()) {}
+    FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
+    bool IsEmpty(const FormattableRecord&, const FormatterState&) const override { return false; }
+    void Format(FormatterState& state, const FormattableRecord& record) const override {
+        const auto* title = state.movedTitleElement;
+        const CStyledString text = title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
+                                         : record.GetFieldText(1);
+        state.composer->WriteFormatted(text, nullptr);
+    }
+};
+
+TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace) {
+    CompiledTemplate compiled;
+    compiled.Append(std::make_unique<MovingNamesElement>());
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    compiled.Append(std::make_unique<LiteralTextElement>(CStyledString("+")));
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    EntryFixture fixture;
+    const test::FakeFormattableRecord anonymous({{4, "Ice"}});
+    FormatEntry(fixture.state, compiled, anonymous);
+    const test::FakeFormattableRecord authored({{1, "Lund"}, {4, "Ice"}});
+    FormatEntry(fixture.state, compiled, authored);
+    EXPECT_EQ(fixture.sink.Text(), "[Ice]+Ice\rLundIce+Ice\r");
 }
 
 TEST(EntryTest, EntryNumbers) {

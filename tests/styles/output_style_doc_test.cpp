@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "database/fields/workform_list.h"
 #include "foundation/file_header.h"
 #include "platform/docview/doc_host.h"
 #include "styles/output_style_doc.h"
@@ -92,6 +93,22 @@ TEST_F(OutputStyleDocTest, NewStyleRoundTripsByteForByte)
     EXPECT_EQ(ReadAll(dir.File("again.qos")), saved);
 }
 
+TEST_F(OutputStyleDocTest, NewStyleBeforeTheEnvironmentIsSetUsesTheBuiltInLabels)
+{
+    COutputStyleDoc withLabels;
+    ASSERT_TRUE(withLabels.OnNewDocument());
+    BibliographyEntryFormat expected;
+    withLabels.LoadEntryFormat(kDefaultReferenceType, expected);
+
+    COutputStyleDoc::SetEnvironment({});
+    COutputStyleDoc unset;
+    ASSERT_TRUE(unset.OnNewDocument());
+    BibliographyEntryFormat format;
+    unset.LoadEntryFormat(kDefaultReferenceType, format);
+    EXPECT_FALSE(format.templateText.IsEmpty());
+    EXPECT_EQ(format.templateText.GetText(), expected.templateText.GetText());
+}
+
 TEST_F(OutputStyleDocTest, EveryVersionReadsAndSavesAsTheCurrentOne)
 {
     LegacyCitationFormat legacy;
@@ -135,6 +152,35 @@ TEST_F(OutputStyleDocTest, EveryVersionReadsAndSavesAsTheCurrentOne)
         again.Style().LoadEntryFormat(3, read);
         EXPECT_EQ(read.templateText.GetText(), file.entryText);
     }
+}
+
+TEST_F(OutputStyleDocTest, ProgramEnvironmentAsksTheWorkformList)
+{
+    WorkformList workforms(1);
+    COutputStyleDoc::SetEnvironment(MakeOutputStyleEnvironment(workforms, "/lists"));
+    const OutputStyleEnvironment& environment = COutputStyleDoc::GetEnvironment();
+    EXPECT_EQ(environment.listFolders, "/lists");
+    EXPECT_EQ(environment.field10MoveTarget, 7);
+    EXPECT_EQ(environment.defaultWorkformLabel(10), "Journal Title");
+    EXPECT_FALSE(environment.needsField9To10Move(3));
+
+    // Workforms read after start-up count.
+    WorkformLabels labels;
+    labels[9] = "Journal";
+    workforms.Add(std::make_unique<WorkformDefinition>("Article", 3, labels, ""));
+    labels[6] = "Author";
+    workforms.Add(std::make_unique<WorkformDefinition>("Magazine", 8, labels, ""));
+    EXPECT_TRUE(environment.needsField9To10Move(3));
+    EXPECT_TRUE(environment.needsField10Move(8));
+    EXPECT_FALSE(environment.needsField10Move(3));
+
+    // A new style gets the "<Default>" template in stored form.
+    COutputStyleDoc created;
+    ASSERT_TRUE(created.OnNewDocument());
+    BibliographyEntryFormat entry;
+    created.Style().LoadEntryFormat(kDefaultReferenceType, entry);
+    EXPECT_NE(entry.templateText.GetText().find("<\x01\x01>"), std::string::npos);
+    EXPECT_EQ(entry.templateText.GetText().find("<01 "), std::string::npos);
 }
 
 TEST_F(OutputStyleDocTest, NewerOrDamagedFilesAreRefused)

@@ -21,6 +21,9 @@ public:
         runs.push_back({format, std::string(text, static_cast<size_t>(length))});
     }
 
+    void BeginOutput() override { ++begun; }
+    void EndOutput() override { ++ended; }
+
     std::string Text() const {
         std::string all;
         for (const Run& run : runs) all += run.text;
@@ -28,6 +31,8 @@ public:
     }
 
     std::vector<Run> runs;
+    int begun = 0;
+    int ended = 0;
 };
 
 }  // namespace qx::test

@@ -22,7 +22,7 @@ std::string SmallWorkformLabel(int field)
     case 1: return "Author";
     case 4: return "Article Title";
     case 20: return "Year";
-    default: return kUnusedFieldLabel;
+    default: return std::string(kUnusedFieldLabel);
     }
 }
 
@@ -152,6 +152,29 @@ TEST(TemplateTokenTable, CodesAndStoredBytesAreLinkedOnlyByTheTable)
     EXPECT_FALSE(TemplateTokenTable::CodeOfStoredByte(0));
     EXPECT_FALSE(TemplateTokenTable::CodeOfStoredByte(46));
     EXPECT_FALSE(TemplateTokenTable::CodeOfStoredByte(0xF9));
+}
+
+TEST(TemplateTokenTable, DisplayTableOfAWorkformDefinitionUsesItsLabels)
+{
+    WorkformLabels labels;
+    labels[0] = "Author";
+    labels[9] = "Periodical";
+    FieldSet fields(1);
+    fields |= FieldSet(10);
+    const WorkformDefinition journal("Journal", 40, fields, labels, "");
+
+    TemplateTokenTable table;
+    table.BuildDisplayTable(false, journal);
+    EXPECT_EQ(table.Slot(1), "<01 Author>");
+    EXPECT_EQ(table.Slot(10), "<10 Periodical>");
+    EXPECT_EQ(table.Slot(5), "<05 --->");
+    EXPECT_EQ(table.TextOf(TemplateCode::CitationNumber), DisplayTable(false, DefaultLabel).TextOf(TemplateCode::CitationNumber));
+
+    // "<Default>" gives the same table as its built-in labels.
+    table.BuildDisplayTable(true, DefaultWorkformDefinition());
+    const TemplateTokenTable expected = DisplayTable(true, DefaultLabel);
+    for (int slot = 0; slot < TemplateTokenTable::kSlotCount; ++slot)
+        EXPECT_EQ(table.Slot(slot), expected.Slot(slot)) << slot;
 }
 
 TEST(TemplateTokenMatch, LongestTokenWinsAndNonTokensDoNot)

@@ -1,0 +1,26 @@
+// The elements of the fields that have a formatting of their own: author names (fields 1, 7,
+// 16, 30; bibliography and in-text citation kinds), dates (12, 20, 21) and page numbers (25). Template compilation calls one of these per
+// field token of such a field, with the page of the entry format that belongs to the field.
+// A null answer makes the field print as a plain field.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/styled_string.h"
+#include "styles/format/format_elements.h"
+#include "styles/records/field_formats.h"
+
+namespace qx {
+
+std::unique_ptr<FieldElement> MakeNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                               const FormatRun& runFormat, const AuthorFormatSheet& sheet);
+std::unique_ptr<FieldElement> MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                                       const FormatRun& runFormat,
+                                                       const CitationAuthorFormatSheet& sheet);
+std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                                              const FormatRun& runFormat, const DateFormatPage& page);
+std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
+                                                     const FormatRun& runFormat, const PageNumberFormatPage& page);
+
+}  // namespace qx

@@ -1,0 +1,122 @@
+#include "styles/format/template_caches.h"
+
+#include "styles/format/special_field_elements.h"
+#include "styles/output_style_doc.h"
+#include "styles/templates/template_token_table.h"
+
+namespace qx {
+
+namespace {
+
+// A case code that does not fit a byte names no case: it prints nothing, like any unknown code.
+uint8_t CaseCode(int32_t code) { return code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 255; }
+
+const TemplateTokenTable& StoredTokens() {
+    static const TemplateTokenTable table = [] {
+        TemplateTokenTable t;
+        t.BuildStoredTable();
+        return t;
+    }();
+    return table;
+}
+
+std::unique_ptr<FieldElement> MakeNamesElementOf(uint8_t field, CStyledString leading, CStyledString trailing,
+                                                 const FormatRun& runFormat, const AuthorFormatSheet& sheet) {
+    return MakeNamesElement(field, std::move(leading), std::move(trailing), runFormat, sheet);
+}
+
+std::unique_ptr<FieldElement> MakeNamesElementOf(uint8_t field, CStyledString leading, CStyledString trailing,
+                                                 const FormatRun& runFormat, const CitationAuthorFormatSheet& sheet) {
+    return MakeCitationNamesElement(field, std::move(leading), std::move(trailing), runFormat, sheet);
+}
+
+template <class Format>
+ElementOptions MakeOptions(const Format& format) {
+    ElementOptions options;
+    for (size_t i = 0; i < format.titles.size(); ++i) options.titleCase[i] = CaseCode(format.titles[i].titleCase);
+    options.journalCase = CaseCode(format.journal.titleCase);
+    options.keywordSeparator = format.keywords.separator;
+    const Format* formats = &format;
+    options.specialFieldElement = [formats](uint8_t field, CStyledString leading, CStyledString trailing,
+                                            const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+        switch (field) {
+        case 1:
+        case 7:
+        case 16:
+        case 30:
+            return MakeNamesElementOf(field, std::move(leading), std::move(trailing), runFormat,
+                                      formats->AuthorFormat(field));
+        case 12:
+        case 20:
+        case 21:
+            return MakeDateElement(field, std::move(leading), std::move(trailing), runFormat,
+                                   formats->DateFormat(field));
+        case 25:
+            return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat, formats->pageNumbers);
+        default:
+            return nullptr;
+        }
+    };
+    return options;
+}
+
+void Parse(CitationTemplateCache::ParsedFormat& parsed) {
+    ParseTemplate(StoredTokens(), parsed.format.templateText.GetText(), parsed.parsed);
+    parsed.options = MakeElementOptions(parsed.format);
+}
+
+}  // namespace
+
+ElementOptions MakeElementOptions(const BibliographyEntryFormat& format) { return MakeOptions(format); }
+
+ElementOptions MakeElementOptions(const CitationFormat& format) { return MakeOptions(format); }
+
+std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputStyleDoc* style,
+                                                                  const FormattableRecord& record,
+                                                                  ReferenceType type) {
+    auto found = m_entries.find(type);
+    if (found == m_entries.end()) {
+        auto entry = std::make_unique<Entry>();
+        if (style) style->LoadEntryFormat(type, entry->format);
+        ParseTemplate(StoredTokens(), entry->format.templateText.GetText(), entry->parsed);
+        entry->options = MakeElementOptions(entry->format);
+        found = m_entries.emplace(type, std::move(entry)).first;
+    }
+    const Entry& entry = *found->second;
+    return CompileTemplate(entry.format.templateText, entry.parsed, entry.options, record);
+}
+
+const CitationTemplateCache::Entry& CitationTemplateCache::LoadEntry(const COutputStyleDoc* style,
+                                                                     ReferenceType type) {
+    auto found = m_entries.find(type);
+    if (found == m_entries.end()) {
+        auto entry = std::make_unique<Entry>();
+        if (style) {
+            style->LoadFirstCitationFormat(type, entry->first.format);
+            style->LoadSubsequentCitationFormat(type, entry->subsequent.format);
+            if (entry->subsequent.format.templateText.IsEmpty()) {
+                entry->subsequent.format = CitationFormat();
+                style->LoadFirstCitationFormat(type, entry->subsequent.format);
+            }
+        }
+        Parse(entry->first);
+        Parse(entry->subsequent);
+        found = m_entries.emplace(type, std::move(entry)).first;
+    }
+    return *found->second;
+}
+
+std::unique_ptr<CompiledTemplate> CitationTemplateCache::GetTemplate(const COutputStyleDoc* style,
+                                                                     const FormattableRecord& record,
+                                                                     ReferenceType type, bool subsequent,
+                                                                     bool hideAuthor) {
+    if (type != kDefaultReferenceType &&
+        (!style || (!style->HasFirstCitationFormat(type) && !style->HasSubsequentCitationFormat(type)))) {
+        type = kDefaultReferenceType;
+    }
+    const Entry& entry = LoadEntry(style, type);
+    const ParsedFormat& chosen = subsequent ? entry.subsequent : entry.first;
+    return CompileTemplate(chosen.format.templateText, chosen.parsed, chosen.options, record, hideAuthor);
+}
+
+}  // namespace qx
