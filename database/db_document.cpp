@@ -17,6 +17,7 @@ constexpr size_t kKeepMaintainedAtMost = 8;
 constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
 constexpr int32_t kSmallSetRecords = 250;
 constexpr int32_t kSmallSetShare = 10;  // a set under a tenth of the database is sorted apart
+constexpr unsigned kSortingDatabaseCaption = 5264;  // "Sorting Database..."
 
 SortIndexBuildFunction& SortIndexBuild()
 {
@@ -34,6 +35,9 @@ DBDocument::DBDocument()
     : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(this, IDR_RECORD_WINDOW, kRecordEditFrameClass,
                                                              IDR_RECORD_WINDOW, kURLFrameClass))
 {
+    OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
+        ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
+    });
 }
 
 DBDocument::~DBDocument()
@@ -66,7 +70,17 @@ bool DBDocument::SaveModified()
         MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    return m_recordTemplate->SaveAllModified() && CQDocument::SaveModified();
+    // The database itself writes as it goes: only open records can hold unsaved changes.
+    return m_recordTemplate->SaveAllModified();
+}
+
+void DBDocument::OnFileRename()
+{
+    if (m_database.IsBusy()) {
+        MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CQDocument::OnFileRename();
 }
 
 void DBDocument::NoteNewRecord(int32_t number) { m_recordTemplate->NoteRecordOpened(number); }
@@ -86,7 +100,7 @@ bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
     spec.maintained = 1;
     const RecordSet everything(all);
     const SortIndexBuildFunction& build = SortIndexBuild();
-    if (!build || !build(m_database, everything, IDS_SORTING_DATABASE)) {
+    if (!build || !build(m_database, everything, kSortingDatabaseCaption)) {
         // A build that failed leaves the index empty; it must not pass for a maintained one.
         DropSortIndex(n);
         return false;

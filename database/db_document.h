@@ -6,8 +6,8 @@
 // shell, which completes this class.
 //
 // While a record pass holds the database busy (db_busy_guard.h) the document refuses to close
-// (message 4190): its frames stay, and Close, Save-and-close and the program's close-all
-// leave it open.
+// or rename its file (message 4190, Rename disabled): its frames stay, and Close,
+// Save-and-close and the program's close-all leave it open.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,6 @@ namespace qx {
 
 class DBURLRecordTemplate;
 
-inline constexpr unsigned IDS_SORTING_DATABASE = 5264;
 // Sent to the document and every open record when the sort indexes changed.
 inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
 
@@ -74,9 +73,11 @@ public:
     uint16_t GetHeaderWord2() const override { return 0; }
     // Busy: message 4190, nothing closes. Otherwise the records close, then the document.
     void OnCloseDocument() override;
-    // Busy: message 4190 and false. Otherwise each modified open record is offered for saving
-    // (false when the user cancels), then the document's own views.
+    // Busy: message 4190 and false. Otherwise each modified open record is offered for saving;
+    // false when the user cancels.
     bool SaveModified() override;
+    // Busy: message 4190, the file keeps its name. Otherwise the base's rename.
+    void OnFileRename() override;
 
     // DBRecordStore: the database, except for the title (the document's), the open records
     // and the record numbers (the template's) and update hints (the document's views and

@@ -88,7 +88,8 @@ DBRecord* DBRecordTemplate::FindRecordWindow(int32_t number)
 
 // OpenRecordWindow (n, visible, frame, set, position):
 // 1. An open record of n: its views' data is pulled into it; hidden, it is answered as it
-//    is; without a frame its window is activated; with a frame it goes on at step 4.
+//    is; without a frame its window is activated; with a frame, or when it has no window
+//    yet (a pass holds it), it goes on at step 4.
 // 2. Otherwise a new record document: for n, refused (4137) when the database lacks n, else
 //    loaded; for -1, initialised as a new record. A record that cannot be loaded or
 //    initialised is destroyed and none answered, so no empty record reaches a window or a
@@ -103,13 +104,13 @@ DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFram
             open->UpdateAllViewsData(true);
             if (!visible)
                 return open;
-            if (!frame) {
-                CFrame* own = open->GetViews().empty() ? nullptr : open->GetViews().front()->GetParentFrame();
-                if (own)
-                    own->ActivateFrame();
+            CFrame* own = open->GetViews().empty() ? nullptr : open->GetViews().front()->GetParentFrame();
+            if (!frame && own) {
+                own->ActivateFrame();
                 GetDocViewHost().ActivateMainFrame();
                 return open;
             }
+            // Held without a window (by a pass): asked to show it, it gets its window.
             return ShowRecord(open, number, visible, frame, records, position, false);
         }
     }

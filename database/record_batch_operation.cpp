@@ -4,6 +4,7 @@
 
 #include "database/db_document.h"
 #include "database/record.h"
+#include "database/record_pass_support.h"
 #include "database/record_set.h"
 #include "foundation/util/error_reports.h"
 #include "foundation/util/messages.h"
@@ -11,14 +12,6 @@
 #include "platform/prompt.h"
 
 namespace qx {
-
-// The document stays alive and its database busy while a pass runs. The guard goes first, so
-// the document's last release (which may close it) finds the database free.
-struct RecordBatchOperation::Hold {
-    explicit Hold(DBDocument* document) : document(document), busy(document->GetDatabase()) {}
-    DocumentRef document;
-    DatabaseBusyGuard busy;
-};
 
 RecordBatchOperation::RecordBatchOperation(DBDocument* document, const RecordSet* records)
     : m_document(document), m_records(records), m_memberCount(records->Count())
@@ -29,7 +22,7 @@ RecordBatchOperation::~RecordBatchOperation() = default;
 
 bool RecordBatchOperation::Run(bool progress, unsigned captionId)
 {
-    const Hold hold(m_document);
+    const RecordPassHold hold(m_document);
     m_failed = 0;
     std::unique_ptr<ProgressReporter> reporter;
     if (progress)
@@ -52,8 +45,8 @@ bool RecordBatchOperation::Run(bool progress, unsigned captionId)
             }
         }
     } while (Next());
-    Finish();
-    return !m_stopped && m_failed == 0;
+    const bool committed = Finish();
+    return !m_stopped && m_failed == 0 && committed;
 }
 
 bool RecordBatchOperation::ProcessNext()
@@ -64,7 +57,7 @@ bool RecordBatchOperation::ProcessNext()
         m_state = First(m_startPosition) ? 1 : 0;
         if (m_state == 0)
             return false;
-        m_hold = std::make_unique<Hold>(m_document);
+        m_hold = std::make_unique<RecordPassHold>(m_document);
         m_state = 2;
         Begin();
         break;
@@ -92,35 +85,26 @@ bool RecordBatchOperation::ProcessNext()
 
 bool RecordBatchOperation::ProcessCurrent(bool& goOn)
 {
-    DBRecord* record = m_document->OpenRecord(m_current, false);
-    if (!record) {
-        // Deleted meanwhile (4137) or unreadable (reported by the record).
-        ++m_failed;
-        return false;
-    }
-    record->AddRef();
-    bool processed = true;
-    try {
-        goOn = ProcessRecord(*record);
-    } catch (const std::exception&) {
-        // Counted and reported once, with the others, when the pass ends.
-        ++m_failed;
-        processed = false;
-    }
-    record->Release();
-    return processed;
+    // A record deleted meanwhile (4137), unreadable (reported by the record) or whose work
+    // threw is counted and reported once, with the others, when the pass ends.
+    if (WithOpenRecord(*m_document, m_current, false, [&](DBRecord& record) { goOn = ProcessRecord(record); }))
+        return true;
+    ++m_failed;
+    return false;
 }
 
-void RecordBatchOperation::Finish()
+bool RecordBatchOperation::Finish()
 {
+    bool committed = true;
     try {
         Commit();
     } catch (const std::exception& e) {
         ReportException(e);
-        ++m_failed;
+        committed = false;
     }
     if (m_failed > 0)
         DoMessageBox(FormatCountMessage(IDS_RECORDS_FAILED, m_failed), MB_OK | MB_ICONWARNING);
+    return committed;
 }
 
 bool RecordBatchOperation::First(int32_t startPosition)

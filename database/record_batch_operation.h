@@ -9,7 +9,7 @@
 // window, stops the pass after the current record. A record that cannot be opened or whose
 // ProcessRecord throws is counted as failed and the pass goes on; the failures are reported
 // once, after Commit (message 4191 with the count). Run answers true only when the pass was
-// neither stopped nor had a failure.
+// neither stopped nor had a failure, and Commit succeeded (a Commit that throws is reported).
 //
 // With a progress window the pass visits at most as many records as the set held at
 // construction (records added to the set meanwhile are not reached); without one it runs to
@@ -28,6 +28,7 @@ namespace qx {
 
 class DBDocument;
 class DBRecord;
+struct RecordPassHold;
 class RecordSet;
 
 inline constexpr unsigned IDS_RECORDS_FAILED = 4191;
@@ -79,14 +80,13 @@ protected:
     int32_t m_failed = 0;
 
 private:
-    struct Hold;
     // Opens the current record (no window) and runs ProcessRecord on it between AddRef and
     // Release. Answers false when the record could not be opened or threw (counted).
     bool ProcessCurrent(bool& goOn);
-    // Commit, then the failure report.
-    void Finish();
+    // Commit, then the failure report; false when Commit threw (reported).
+    bool Finish();
 
-    std::unique_ptr<Hold> m_hold;  // the document and the busy guard across ProcessNext calls
+    std::unique_ptr<RecordPassHold> m_hold;  // the document and the busy guard across ProcessNext calls
 };
 
 }  // namespace qx
