@@ -2,7 +2,9 @@
 // few records) hundreds of times and prints how the database came back each time: opened
 // cleanly, opened after a key-file rebuild, damage reported, crashed, hung, and whether every
 // record flushed before the kill was there and whole. Usage:
+// A share of the rounds first rebuild the key file, so that some kills fall inside a rebuild.
 //   crash_kill_bench [--kills N] [--flush-every K] [--seed S] [--max-delay-ms D]
+//                    [--rebuild-percent P]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,7 @@
 
 int main(int argc, char** argv)
 {
-    int kills = 300, flushEvery = 3, maxDelay = 40;
+    int kills = 300, flushEvery = 3, maxDelay = 40, rebuildPercent = 25;
     uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -25,19 +27,21 @@ int main(int argc, char** argv)
             seed = static_cast<uint32_t>(value);
         else if (flag == "--max-delay-ms")
             maxDelay = value;
+        else if (flag == "--rebuild-percent")
+            rebuildPercent = value;
     }
     char folder[] = "/tmp/qxcrashXXXXXX";
     if (!mkdtemp(folder))
         return 1;
     setenv("QUILLEX_CONFIG_DIR", folder, 1);
-    qx::test::CrashHarness harness(std::filesystem::path(folder) / "killed.qdt", flushEvery, seed, maxDelay);
+    qx::test::CrashHarness harness(std::filesystem::path(folder) / "killed.qdt", flushEvery, seed, maxDelay, rebuildPercent);
     qx::test::CrashCounts counts;
     for (int i = 0; i < kills; ++i) {
         harness.KillOnce(counts);
         if ((i + 1) % 50 == 0)
             std::fprintf(stderr, "%s\n", counts.Text().c_str());
     }
-    std::printf("%s\n", counts.Text().c_str());
+    std::printf("%s; rounds that began with a key-file rebuild %d\n", counts.Text().c_str(), harness.RebuildRounds());
     std::filesystem::remove_all(folder);
     return counts.Sound() ? 0 : 2;
 }

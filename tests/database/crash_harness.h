@@ -44,9 +44,14 @@ struct CrashCounts {
     long recordsChecked = 0;
     long recordsMissing = 0;
     long recordsChanged = 0;
-    int opensIndexOutOfStep = 0;  // opened, but a flushed record is missing from sort index 0 or the title index
+    int opensIndexOutOfStep = 0;
+    int oldKeyFilesLeft = 0;  // a ".old" key file still beside a database that opened
+    int killedInRebuild = 0;  // a ".old" key file stood beside the database before it opened  // opened, but a flushed record is missing from sort index 0 or the title index
 
-    bool Sound() const { return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0; }
+    bool Sound() const
+    {
+        return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0 && oldKeyFilesLeft == 0;
+    }
     std::string Text() const
     {
         char text[400];
@@ -54,9 +59,10 @@ struct CrashCounts {
                       "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
                       "rebuild %d, damage reported %d, crashed %d, "
                       "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
-                      "missing %ld, changed %ld); opened with indexes out of step %d",
+                      "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a key-file "
+                      "rebuild %d, .old files left after opening %d",
                       kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed, hung, opensMissingRecords,
-                      recordsChecked, recordsMissing, recordsChanged, opensIndexOutOfStep);
+                      recordsChecked, recordsMissing, recordsChanged, opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
         return text;
     }
 };
@@ -101,10 +107,12 @@ inline bool SameAsMade(const DBRecord& record, int32_t n)
 class CrashHarness {
 public:
     // path: the data file (created by the first writer). flushEvery: records per flush.
+    // rebuildPercent: the share of rounds whose writer first rebuilds the key file, and is
+    // killed without waiting for its first flush, so that some kills fall inside the rebuild.
     CrashHarness(std::filesystem::path path, int flushEvery, uint32_t seed, int maxDelayMs = 40,
-                 int openTimeoutMs = 30000)
+                 int rebuildPercent = 0, int openTimeoutMs = 30000)
         : m_path(std::move(path)), m_flushEvery(flushEvery), m_random(seed), m_maxDelayMs(maxDelayMs),
-          m_openTimeoutMs(openTimeoutMs)
+          m_rebuildPercent(rebuildPercent), m_openTimeoutMs(openTimeoutMs)
     {
     }
 
@@ -114,15 +122,18 @@ public:
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
             return;
+        const bool rebuild = std::filesystem::exists(m_path) && static_cast<int>(m_random() % 100) < m_rebuildPercent;
         const pid_t writer = fork();
         if (writer == 0) {
             close(pipeFds[0]);
-            RunWriter(pipeFds[1]);
+            RunWriter(pipeFds[1], rebuild);
         }
         close(pipeFds[1]);
         // Wait for the first flush (or the writer's end), then let it run a random while.
         uint32_t durable = 0;
-        if (ReadU32(pipeFds[0], durable, 10000))
+        if (rebuild)
+            ++m_rebuildRounds;
+        else if (ReadU32(pipeFds[0], durable, 10000))
             m_durable = std::max(m_durable, durable);
         std::this_thread::sleep_for(std::chrono::microseconds(m_random() % (m_maxDelayMs * 1000 + 1)));
         kill(writer, SIGKILL);
@@ -135,18 +146,21 @@ public:
     }
 
     uint32_t Durable() const { return m_durable; }
+    int RebuildRounds() const { return m_rebuildRounds; }
 
 private:
     enum Outcome : uint32_t { kClean, kRebuilt, kDamage };
     struct Report {
         uint32_t outcome = kDamage;
         uint32_t rolledBack = 0;
+        uint32_t oldLeft = 0;
+        uint32_t oldBefore = 0;
         uint32_t checked = 0, missing = 0, changed = 0, unindexed = 0;
     };
 
     // Child: opens (or creates) the database and adds records until it is killed; after each
     // flush writes the count of records now on disk (every number below it is stored).
-    [[noreturn]] void RunWriter(int out)
+    [[noreturn]] void RunWriter(int out, bool rebuild)
     {
         try {
             AgreeingPrompt prompt;
@@ -157,6 +171,8 @@ private:
             const unsigned flags = CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0 : CFile::modeCreate);
             if (!db.OpenFile(flags, &error))
                 _exit(2);
+            if (rebuild)
+                db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
             for (int added = 0;; ++added) {
                 DBRecord record;
                 const int32_t n = db.NextFreeRecordNumber();
@@ -185,6 +201,8 @@ private:
             CFileException error;
             bool opened = false;
             report.rolledBack = std::filesystem::exists(RollbackJournal::PathFor(m_path)) ? 1 : 0;
+            auto oldKey = m_path;
+            report.oldBefore = std::filesystem::exists(oldKey.replace_extension(".old")) ? 1 : 0;
             try {
                 opened = db.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error);
             } catch (const std::exception&) {
@@ -212,6 +230,8 @@ private:
                         ++report.missing;
                     }
                 }
+                auto old = m_path;
+                report.oldLeft = std::filesystem::exists(old.replace_extension(".old")) ? 1 : 0;
                 if (db.GetSortIndex(0).Header().itemCount != static_cast<uint32_t>(db.GetAllRecords().Count()))
                     ++report.unindexed;
                 db.Close();
@@ -262,6 +282,8 @@ private:
         }
         if (report.unindexed)
             ++counts.opensIndexOutOfStep;
+        counts.oldKeyFilesLeft += static_cast<int>(report.oldLeft);
+        counts.killedInRebuild += static_cast<int>(report.oldBefore);
         if (report.missing || report.changed) {
             ++counts.opensMissingRecords;
             Restart();
@@ -300,7 +322,9 @@ private:
     int m_flushEvery;
     std::mt19937 m_random;
     int m_maxDelayMs;
+    int m_rebuildPercent;
     int m_openTimeoutMs;
+    int m_rebuildRounds = 0;
     uint32_t m_durable = 0;
 };
 

@@ -11,7 +11,7 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
 {
     test::ScopedConfigDir config;
     test::TempDir dir;
-    test::CrashHarness harness(dir.File("killed.qdt"), 3, 20261214);
+    test::CrashHarness harness(dir.File("killed.qdt"), 3, 20261214, 40, 25);
     test::CrashCounts counts;
     for (int i = 0; i < 30; ++i)
         harness.KillOnce(counts);
@@ -21,6 +21,7 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
     EXPECT_EQ(counts.hung, 0);
     EXPECT_EQ(counts.opensMissingRecords, 0) << counts.Text();
     EXPECT_EQ(counts.opensIndexOutOfStep, 0) << counts.Text();
+    EXPECT_EQ(counts.oldKeyFilesLeft, 0) << counts.Text();
 }
 
 }  // namespace
