@@ -1,6 +1,7 @@
 #include "database/storage/rollback_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,27 @@ void RollbackJournal::Leave()
 
 bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath)
 {
+    // Only with the data file to ourselves: a journal beside a database that another process
+    // has open belongs to that process's session, not to a dead one.
+    const int dataFd = ::open(dataPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (dataFd < 0)
+        return false;
+    if (::flock(dataFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(dataFd);
+        return false;
+    }
+    try {
+        const bool rolledBack = RollBackLocked(dataFd, dataPath, keyPath);
+        ::close(dataFd);
+        return rolledBack;
+    } catch (...) {
+        ::close(dataFd);
+        throw;
+    }
+}
+
+bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const fs::path& keyPath)
+{
     const fs::path path = PathFor(dataPath);
     fs::path oldKey = keyPath;
     oldKey.replace_extension(".old");
@@ -192,20 +214,19 @@ bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath
     }
     const uint64_t lengths[2] = {LoadU64(bytes.data() + 8), LoadU64(bytes.data() + 16)};
     const fs::path paths[2] = {dataPath, keyPath};
-    int fds[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        if (lengths[i] == kNoFile) {
-            fs::remove(paths[i], ec);  // made after the checkpoint
-            continue;
-        }
-        fds[i] = ::open(paths[i].c_str(), O_RDWR | O_CLOEXEC);
-        if (fds[i] < 0) {
-            const int error = errno;
-            if (fds[0] >= 0)
-                ::close(fds[0]);
-            CFileException::ThrowOsError(error, paths[i]);
-        }
+    int fds[2] = {dataFd, -1};
+    if (lengths[1] == kNoFile) {
+        fs::remove(keyPath, ec);  // made after the checkpoint
+    } else {
+        fds[1] = ::open(keyPath.c_str(), O_RDWR | O_CLOEXEC);
+        if (fds[1] < 0)
+            CFileException::ThrowOsError(errno, keyPath);
     }
+    const auto closeKey = [&] {
+        if (fds[1] >= 0)
+            ::close(fds[1]);
+        fds[1] = -1;
+    };
     for (size_t at = kHeaderSize; at + kEntryHeaderSize <= bytes.size();) {
         const uint8_t* e = bytes.data() + at;
         const uint32_t index = LoadU32(e + 4), count = LoadU32(e + 16);
@@ -213,8 +234,11 @@ bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath
         if (LoadU32(e) != kEntryMagic || index > 1 || count > bytes.size() - at - kEntryHeaderSize ||
             LoadU32(e + 20) != Checksum(e + kEntryHeaderSize, count) || fds[index] < 0)
             break;  // the torn end
-        if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count))
-            CFileException::ThrowOsError(errno, paths[index]);
+        if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count)) {
+            const int error = errno;
+            closeKey();
+            CFileException::ThrowOsError(error, paths[index]);
+        }
         at += kEntryHeaderSize + count;
     }
     for (int i = 0; i < 2; ++i) {
@@ -222,15 +246,11 @@ bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath
             continue;
         if (::ftruncate(fds[i], static_cast<off_t>(lengths[i])) != 0 || ::fsync(fds[i]) != 0) {
             const int error = errno;
-            ::close(fds[0]);
-            if (fds[1] >= 0)
-                ::close(fds[1]);
+            closeKey();
             CFileException::ThrowOsError(error, paths[i]);
         }
     }
-    for (int fd : fds)
-        if (fd >= 0)
-            ::close(fd);
+    closeKey();
     fs::remove(path, ec);
     return true;
 }

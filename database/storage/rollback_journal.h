@@ -59,10 +59,14 @@ public:
     // When a complete journal header stands beside the data file: restores the files it
     // describes (and the previous key file from its ".old" when a key-file rebuild was under
     // way) and deletes the journal; true when it did. A stray ".old" without a journal is
-    // deleted. Raises CFileException when the files cannot be written.
+    // deleted. Nothing is touched while another process holds the data file (its lock), nor
+    // when the data file is missing. Raises CFileException when the files cannot be written.
     static bool RollBack(const std::filesystem::path& dataPath, const std::filesystem::path& keyPath);
 
 private:
+    // RollBack with the data file open (dataFd) and locked.
+    static bool RollBackLocked(int dataFd, const std::filesystem::path& dataPath, const std::filesystem::path& keyPath);
+
     std::filesystem::path m_path, m_dataPath, m_keyPath;
     int m_fd = -1;
     uint64_t m_lengths[2] = {0, 0};

@@ -95,6 +95,32 @@ TEST_F(RollbackJournalTest, ADeathInAKeyFileRebuildPutsThePreviousKeyFileBack)
     EXPECT_FALSE(fs::exists(fs::path(path).replace_extension(".old")));
 }
 
+TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
+{
+    DBDatabase db;
+    Open(db, kCreateFlags);
+    AddRecord(db, "10");
+    db.FlushHeader();
+    AddRecord(db, "20");
+    db.BTPagedFile::FlushHeader();  // written, the session's journal kept
+    ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    const Bytes data = ReadBytes(path);
+
+    EXPECT_FALSE(RollbackJournal::RollBack(path, KeyPath()));
+    DBDatabase second;
+    second.SetPath(path);
+    CFileException error;
+    EXPECT_FALSE(second.OpenFile(kWriteFlags, &error));
+    EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_EQ(ReadBytes(path), data);
+    db.Close();
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    DBDatabase again;
+    Open(again, kWriteFlags);
+    EXPECT_EQ(Ids(again), (std::vector<std::string>{"10", "20"}));
+    again.Close();
+}
+
 TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
 {
     test::WriteBytes(path, Bytes(2048, 1));
