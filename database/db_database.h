@@ -14,7 +14,9 @@
 // key file or one of an older version or collation is rebuilt after consent. Every refusal or
 // failure inside OpenFile closes both files without writing anything and ends with the user
 // exception after its message (damage: message 4100); another kind or a newer version raises
-// the paged file's badSchema archive exception before any prompt.
+// the paged file's badSchema archive exception before any prompt. Before anything is read, an
+// open for writing puts back the last completed flush when a process died while writing the
+// database (its journal, "<data file>-journal", rollback_journal.h).
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a

@@ -106,6 +106,7 @@ bool KeyFileRebuild::Begin()
         // puts the previous key file back from ".old" (rollback_journal.h).
         db.GetJournal().SetPaths(db.GetPath(), keyPath);
         db.GetJournal().Start();
+        db.SetJournal(&db.GetJournal(), 0);  // End's flush rewrites the data file's header
         if (key.IsOpen())
             key.Close();
         key.SetJournal(nullptr, 0);  // the new file has no earlier state to keep
