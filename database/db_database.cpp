@@ -78,6 +78,13 @@ void DBDatabase::SetPath(const fs::path& path)
     m_journal.SetPaths(path, m_keyFile.GetPath());
 }
 
+void DBDatabase::RemoveStaleJournal()
+{
+    // New files replace whatever stood there: a journal of those must never be applied to them.
+    std::error_code ignored;
+    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
+}
+
 void DBDatabase::AttachJournal()
 {
     m_journal.SetPaths(GetPath(), m_keyFile.GetPath());
@@ -121,6 +128,7 @@ void DBDatabase::Close()
 
 void DBDatabase::Create()
 {
+    RemoveStaleJournal();
     BTPagedFile::Create();
     m_keyFile.Create();
 }
@@ -232,7 +240,9 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
 {
     // A process that died while writing left a journal: the files go back to their last
     // completed flush before anything reads them. A read-only open leaves that to a writer.
-    if ((flags & CFile::modeReadWrite) && !(flags & CFile::modeCreate))
+    if (flags & CFile::modeCreate)
+        RemoveStaleJournal();
+    else if (flags & CFile::modeReadWrite)
         RollbackJournal::RollBack(GetPath(), KeyFilePathFor(GetPath()));
     SetVersion(kDatabaseVersion);
     m_keyFile.SetVersion(kKeyFileVersion);

@@ -357,6 +357,7 @@ private:
 
     void AttachJournal();
     void DetachJournal();
+    void RemoveStaleJournal();
 
     RollbackJournal m_journal;  // outlives the files that point to it
     bool m_journalling = false;

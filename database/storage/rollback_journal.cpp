@@ -80,9 +80,16 @@ fs::path RollbackJournal::PathFor(const fs::path& dataPath)
 
 void RollbackJournal::SetPaths(const fs::path& dataPath, const fs::path& keyPath)
 {
+    const fs::path path = PathFor(dataPath);
+    if (m_fd >= 0 && path != m_path) {
+        // The database moved while a journal was running: it moves along, so that no journal
+        // is left beside a name that a new database may take.
+        std::error_code ignored;
+        fs::rename(m_path, path, ignored);
+    }
     m_dataPath = dataPath;
     m_keyPath = keyPath;
-    m_path = PathFor(dataPath);
+    m_path = path;
 }
 
 void RollbackJournal::Start()
@@ -207,12 +214,20 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
         fs::remove(oldKey, ec);
         return false;
     }
+    const uint64_t recorded[2] = {LoadU64(bytes.data() + 8), LoadU64(bytes.data() + 16)};
+    // Paged files never shrink: a checkpoint longer than the data file is not this file's.
+    struct stat dataStat {};
+    if (recorded[0] == kNoFile || ::fstat(dataFd, &dataStat) != 0 ||
+        recorded[0] > static_cast<uint64_t>(dataStat.st_size)) {
+        fs::remove(path, ec);
+        return false;
+    }
     // A key-file rebuild was under way: its previous key file is the one the journal knows.
     if (fs::exists(oldKey, ec)) {
         fs::remove(keyPath, ec);
         CFile::Rename(oldKey, keyPath);
     }
-    const uint64_t lengths[2] = {LoadU64(bytes.data() + 8), LoadU64(bytes.data() + 16)};
+    uint64_t lengths[2] = {recorded[0], recorded[1]};
     const fs::path paths[2] = {dataPath, keyPath};
     int fds[2] = {dataFd, -1};
     if (lengths[1] == kNoFile) {
@@ -221,6 +236,9 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
         fds[1] = ::open(keyPath.c_str(), O_RDWR | O_CLOEXEC);
         if (fds[1] < 0)
             CFileException::ThrowOsError(errno, keyPath);
+        struct stat keyStat {};
+        if (::fstat(fds[1], &keyStat) == 0 && lengths[1] > static_cast<uint64_t>(keyStat.st_size))
+            lengths[1] = static_cast<uint64_t>(keyStat.st_size);  // never grown by a rollback
     }
     const auto closeKey = [&] {
         if (fds[1] >= 0)
@@ -231,9 +249,12 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
         const uint8_t* e = bytes.data() + at;
         const uint32_t index = LoadU32(e + 4), count = LoadU32(e + 16);
         const uint64_t offset = LoadU64(e + 8);
+        // Only bytes inside a file's checkpoint length were ever saved; anything else is the
+        // torn end (or damage), and nothing after it is trusted.
         if (LoadU32(e) != kEntryMagic || index > 1 || count > bytes.size() - at - kEntryHeaderSize ||
-            LoadU32(e + 20) != Checksum(e + kEntryHeaderSize, count) || fds[index] < 0)
-            break;  // the torn end
+            fds[index] < 0 || offset > lengths[index] || count > lengths[index] - offset ||
+            LoadU32(e + 20) != Checksum(e + kEntryHeaderSize, count))
+            break;
         if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count)) {
             const int error = errno;
             closeKey();

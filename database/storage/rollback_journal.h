@@ -39,7 +39,8 @@ public:
     RollbackJournal(const RollbackJournal&) = delete;
     RollbackJournal& operator=(const RollbackJournal&) = delete;
 
-    // The journal of the data file at dataPath; the key file is keyPath.
+    // The journal of the data file at dataPath; the key file is keyPath. A running journal's
+    // file is renamed to the new data file's journal name.
     void SetPaths(const std::filesystem::path& dataPath, const std::filesystem::path& keyPath);
     const std::filesystem::path& GetPath() const { return m_path; }
     static std::filesystem::path PathFor(const std::filesystem::path& dataPath);

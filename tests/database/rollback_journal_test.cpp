@@ -121,6 +121,32 @@ TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
     again.Close();
 }
 
+TEST_F(RollbackJournalTest, ANewDatabaseNeverTakesTheJournalOfAnOldOne)
+{
+    test::WriteBytes(path, Bytes(4096, 0x11));
+    test::WriteBytes(KeyPath(), Bytes(2304, 0x22));
+    RollbackJournal stale;
+    stale.SetPaths(path, KeyPath());
+    stale.Start();
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        stale.BeforeWrite(0, file, 0, 1024);
+    }
+    stale.Leave();
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        AddRecord(db, "10");
+        db.Close();
+    }
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(Ids(db), std::vector<std::string>{"10"});
+    db.Close();
+}
+
 TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
 {
     test::WriteBytes(path, Bytes(2048, 1));
