@@ -314,6 +314,15 @@ void BTPagedFile::ReadHeader()
 
 void BTPagedFile::WriteHeader()
 {
+    if (m_journal) {
+        // One sync of the journal covers every slot this flush overwrites.
+        m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
+        PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
+            if (page.dirty)
+                m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
+        });
+        m_journal->Sync();
+    }
     PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
         if (page.dirty)
             WritePage(page);

@@ -121,6 +121,21 @@ void RollbackJournal::Start()
 
 void RollbackJournal::BeforeWrite(unsigned index, CFile& file, uint64_t offset, uint32_t count)
 {
+    Save(index, file, offset, count);
+    Sync();
+}
+
+void RollbackJournal::Sync()
+{
+    if (!m_unsynced)
+        return;
+    if (::fdatasync(m_fd) != 0)
+        CFileException::ThrowOsError(errno, m_path);
+    m_unsynced = false;
+}
+
+void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_t count)
+{
     if (m_path.empty() || index > 1)
         return;
     Start();
@@ -139,9 +154,8 @@ void RollbackJournal::BeforeWrite(unsigned index, CFile& file, uint64_t offset, 
     StoreU32(entry.data() + 16, saved);
     StoreU32(entry.data() + 20, Checksum(entry.data() + kEntryHeaderSize, saved));
     WriteFully(m_fd, entry.data(), entry.size(), m_path);
-    if (::fdatasync(m_fd) != 0)
-        CFileException::ThrowOsError(errno, m_path);
     m_saved.insert({index, offset});
+    m_unsynced = true;
 }
 
 void RollbackJournal::Checkpoint()
@@ -154,6 +168,7 @@ void RollbackJournal::Checkpoint()
     m_fd = -1;
     ::unlink(m_path.c_str());
     m_saved.clear();
+    m_unsynced = false;
 }
 
 void RollbackJournal::Leave()
@@ -162,6 +177,7 @@ void RollbackJournal::Leave()
         ::close(m_fd);
     m_fd = -1;
     m_saved.clear();
+    m_unsynced = false;
 }
 
 bool RollbackJournal::RollBack(const fs::path& dataPath, const fs::path& keyPath)

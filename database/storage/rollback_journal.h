@@ -49,8 +49,12 @@ public:
     void Start();
     bool IsStarted() const { return m_fd >= 0; }
     // Saves the bytes at [offset, offset + count) of file `index` (0 data, 1 key) that the
-    // checkpoint held, unless saved already; `file` is open on that file.
+    // checkpoint held, unless saved already, and syncs the journal when it saved any; `file` is
+    // open on that file.
     void BeforeWrite(unsigned index, CFile& file, uint64_t offset, uint32_t count);
+    // The same without the sync, for a batch of writes that Sync then covers at once.
+    void Save(unsigned index, CFile& file, uint64_t offset, uint32_t count);
+    void Sync();
     // Syncs both files (by path) and deletes the journal; nothing when it is not started.
     void Checkpoint();
     // Closes the journal and leaves it on disk (the database was aborted: the next writable
@@ -72,6 +76,7 @@ private:
     int m_fd = -1;
     uint64_t m_lengths[2] = {0, 0};
     std::set<std::pair<unsigned, uint64_t>> m_saved;  // (file, offset) saved since the checkpoint
+    bool m_unsynced = false;
 };
 
 }  // namespace qx
