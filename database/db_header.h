@@ -110,8 +110,8 @@ public:
     virtual void SerializeDuplicateOptions(CArchive& ar) = 0;
 };
 
-// Walks the header fields that follow the paged-file part, in the layout of `version` (the
-// caller has refused versions above 1030). What a layout marks discarded (769's extra term
+// Walks the header fields that follow the paged-file part, in the layout of `version`
+// (versions above 1030, which only the header reader accepts, walk as 1030). What a layout marks discarded (769's extra term
 // tree, the ninth sort index of 1025-1028) is read into a scratch object and dropped. Loading
 // a 1029 header that announces more than 54 sort indexes raises the badIndex archive exception.
 void SerializeDataHeaderFields(CArchive& ar, uint16_t version, DataHeaderFields& fields);

@@ -7,6 +7,7 @@
 #include "database/archived_object.h"
 #include "database/index/sort_order_setting.h"
 #include "database/record.h"
+#include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
@@ -118,14 +119,20 @@ Bytes Tail1029(uint16_t count)
 }
 
 struct DatabaseHeaderReaderTest : DatabaseFixture {
-    // A file of the version with the tail and two records (numbers 0 and 1).
-    void WriteSynthetic(uint16_t version, Bytes tail)
+    // A file of the version with the tail and two records (numbers 0 and 1), and the named
+    // object SORT 0 when its image is given.
+    void WriteSynthetic(uint16_t version, Bytes tail, const Bytes& sortImage = {})
     {
         SyntheticDataFile file(version);
         file.SetPath(path);
         file.tail = std::move(tail);
         CFileException error;
         ASSERT_TRUE(file.OpenFile(kCreateFlags, &error));
+        if (!sortImage.empty()) {
+            test::Blob image;
+            image.bytes = sortImage;
+            file.named.AddObject(image, kTagSortIndexes, 0);
+        }
         for (int32_t n : {0, 1}) {
             DBRecord record;
             record.SetRecordIdText(std::to_string(70 + n));
@@ -262,6 +269,24 @@ TEST_F(DatabaseHeaderReaderTest, RefusesWhatIsNotADatabaseItCanRead)
 
     std::filesystem::resize_file(path, 10);
     ExpectRefused<CArchiveException>(path, CArchiveException::endOfFile);
+}
+
+TEST_F(DatabaseHeaderReaderTest, SortObjectCountIsBounded)
+{
+    for (uint16_t count : {54, 55}) {
+        Tail image;
+        image.U16(count);
+        for (uint16_t i = 0; i < count; ++i)
+            image.Sort(static_cast<uint8_t>(i % 40 + 1));
+        WriteSynthetic(1000, Tail1000(10, 10), image.bytes);
+        if (count == 54) {
+            DatabaseHeaderReader reader;
+            OpenReader(reader, path);
+            EXPECT_EQ(reader.GetSortSpec(53).keys[0].keyCode, 53 % 40 + 1);
+        } else {
+            ExpectRefused<CArchiveException>(path, CArchiveException::badIndex);
+        }
+    }
 }
 
 TEST_F(DatabaseHeaderReaderTest, RefusesToOpenForWriting)
