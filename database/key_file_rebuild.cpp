@@ -193,8 +193,19 @@ void KeyFileRebuild::Abort()
 // --- SortIndexBuild.
 
 SortIndexBuild::SortIndexBuild(DBDatabase& database)
-    : RecordLoop(database, database.GetAllRecords(), IDS_SORTING_DATABASE), m_fill(kSortIndexCount, false)
+    : SortIndexBuild(database, database.GetAllRecords(), IDS_SORTING_DATABASE)
 {
+}
+
+SortIndexBuild::SortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId)
+    : RecordLoop(database, records, captionId), m_fill(kSortIndexCount, false)
+{
+}
+
+bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId)
+{
+    SortIndexBuild build(database, records, captionId);
+    return build.Run();
 }
 
 bool SortIndexBuild::Begin()

@@ -60,6 +60,7 @@ class SortIndexBuild : public RecordLoop {
 public:
     // Over a copy of the database's all-records set, captioned "Sorting Database...".
     explicit SortIndexBuild(DBDatabase& database);
+    SortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
     bool Begin() override;
     void Abort() override;
@@ -73,5 +74,9 @@ private:
     std::vector<bool> m_fill;
     bool m_fillDuplicates = false;
 };
+
+// Runs a SortIndexBuild over the records; true when it succeeded. The database document's
+// default sort index build (SetSortIndexBuild, db_document.h).
+bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
 }  // namespace qx
