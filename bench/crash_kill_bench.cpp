@@ -34,14 +34,16 @@ int main(int argc, char** argv)
     if (!mkdtemp(folder))
         return 1;
     setenv("QUILLEX_CONFIG_DIR", folder, 1);
-    qx::test::CrashHarness harness(std::filesystem::path(folder) / "killed.qdt", flushEvery, seed, maxDelay, rebuildPercent);
+    qx::test::CrashHarness harness(std::filesystem::path(folder) / "killed.qdt", flushEvery, seed,
+                                   maxDelay, rebuildPercent);
     qx::test::CrashCounts counts;
     for (int i = 0; i < kills; ++i) {
         harness.KillOnce(counts);
         if ((i + 1) % 50 == 0)
             std::fprintf(stderr, "%s\n", counts.Text().c_str());
     }
-    std::printf("%s; rounds that began with a key-file rebuild %d\n", counts.Text().c_str(), harness.RebuildRounds());
+    std::printf("%s; rounds that began with a key-file rebuild %d\n", counts.Text().c_str(),
+                harness.RebuildRounds());
     std::filesystem::remove_all(folder);
     return counts.Sound() ? 0 : 2;
 }

@@ -2,7 +2,7 @@
 
 #include "database/archived_object.h"
 #include "database/index/sort_order_setting.h"
-#include "database/storage/page_ref.h"  // LoadU16, LoadU32
+#include "database/storage/page_ref.h" // LoadU16, LoadU32
 #include "database/storage/storage_damage.h"
 #include "foundation/settings_table.h"
 #include "platform/archive.h"
@@ -34,15 +34,14 @@ struct SortDefinitionImage {
     }
 };
 
-template <class T>
-void ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
+template <class T> void ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
 {
     ArchivedValue<T> loaded;
     if (tree.ReadObject(loaded, tag, id))
         member = std::move(loaded.value);
 }
 
-}  // namespace
+} // namespace
 
 // The reader keeps the data-file trees, the sort definitions, the starting record ID and
 // increment and the duplicate index; the key-file trees and the rest are read and dropped.
@@ -53,10 +52,14 @@ public:
     void SerializeTree(CArchive& ar, DataHeaderTree which) override
     {
         switch (which) {
-        case DataHeaderTree::records: return Keep(ar, m_reader.m_records);
-        case DataHeaderTree::groups: return Keep(ar, m_reader.m_groups);
-        case DataHeaderTree::namedObjects: return Keep(ar, m_reader.m_namedObjects);
-        case DataHeaderTree::duplicates: return m_reader.m_duplicates.Serialize(ar);  // bound to no file
+        case DataHeaderTree::records:
+            return Keep(ar, m_reader.m_records);
+        case DataHeaderTree::groups:
+            return Keep(ar, m_reader.m_groups);
+        case DataHeaderTree::namedObjects:
+            return Keep(ar, m_reader.m_namedObjects);
+        case DataHeaderTree::duplicates:
+            return m_reader.m_duplicates.Serialize(ar); // bound to no file
         default: {
             TextKeyTree dropped;
             dropped.Serialize(ar);
@@ -80,7 +83,10 @@ public:
         m_reader.startingRecordId = numbering.startingRecordId;
         m_reader.recordIdIncrement = numbering.recordIdIncrement;
     }
-    void SerializeDuplicateOptions(CArchive& ar) override { m_reader.m_duplicates.Options().Serialize(ar); }
+    void SerializeDuplicateOptions(CArchive& ar) override
+    {
+        m_reader.m_duplicates.Options().Serialize(ar);
+    }
 
 private:
     void Keep(CArchive& ar, BTree& tree)
@@ -92,7 +98,8 @@ private:
     DatabaseHeaderReader& m_reader;
 };
 
-DatabaseHeaderReader::DatabaseHeaderReader() : BTPagedFile(kDatabaseFileKind, kHeaderReaderMaxVersion)
+DatabaseHeaderReader::DatabaseHeaderReader()
+    : BTPagedFile(kDatabaseFileKind, kHeaderReaderMaxVersion)
 {
     ResetMembers();
 }
@@ -134,7 +141,7 @@ bool DatabaseHeaderReader::OpenFile(unsigned flags, CFileException* error)
     try {
         return BTPagedFile::OpenFile(flags, error);
     } catch (...) {
-        Abort();  // a header that does not read leaves nothing open
+        Abort(); // a header that does not read leaves nothing open
         throw;
     }
 }
@@ -148,8 +155,8 @@ void DatabaseHeaderReader::ReadHeader()
     SeekToBegin();
     if (Read(head, sizeof head) != sizeof head)
         CArchiveException::Throw(CArchiveException::endOfFile, GetPath());
-    if (LoadU32(head) != kPagedFileMagic1 || LoadU32(head + 4) != kPagedFileMagic2 || LoadU16(head + 8) != 0 ||
-        LoadU16(head + 10) != 0)
+    if (LoadU32(head) != kPagedFileMagic1 || LoadU32(head + 4) != kPagedFileMagic2 ||
+        LoadU16(head + 8) != 0 || LoadU16(head + 10) != 0)
         CArchiveException::Throw(CArchiveException::badSchema, GetPath());
     if (LoadU16(head + 12) != kDatabaseFileKind || LoadU16(head + 14) > kHeaderReaderMaxVersion)
         CArchiveException::Throw(CArchiveException::endOfFile, GetPath());
@@ -185,4 +192,4 @@ void DatabaseHeaderReader::SerializeHeader(CArchive& ar)
         ThrowDamage(GetPath(), "the header runs past its area");
 }
 
-}  // namespace qx
+} // namespace qx

@@ -95,4 +95,4 @@ private:
     unsigned m_headerSortCount = 0;
 };
 
-}  // namespace qx
+} // namespace qx

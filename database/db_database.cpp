@@ -20,8 +20,14 @@ namespace {
 
 class DefaultRebuilder : public DatabaseRebuilder {
 public:
-    void RebuildDatabase(const fs::path&, unsigned, bool) override { CNotSupportedException::Throw(); }
-    void RebuildKeyFile(DBDatabase& database, unsigned captionId) override { database.RecreateKeyFile(captionId); }
+    void RebuildDatabase(const fs::path&, unsigned, bool) override
+    {
+        CNotSupportedException::Throw();
+    }
+    void RebuildKeyFile(DBDatabase& database, unsigned captionId) override
+    {
+        database.RecreateKeyFile(captionId);
+    }
 };
 
 DefaultRebuilder g_defaultRebuilder;
@@ -184,7 +190,7 @@ void DBDatabase::FlushHeader()
     m_keyFile.FlushHeader();
     if (m_indexCache.IsOpen())
         m_indexCache.FlushHeader();
-    m_journal.Checkpoint();  // both files are on disk: the journal's bytes are no longer needed
+    m_journal.Checkpoint(); // both files are on disk: the journal's bytes are no longer needed
 }
 
 KeyFile& DBDatabase::GetIndexCacheFile()

@@ -167,7 +167,7 @@ public:
     // Kept aside before a rebuild, so that a failed one puts every member that points into the
     // key file back before anything is flushed.
     struct KeyFileState {
-        std::vector<BTreeHeader> trees;  // term, date, workform, word-prefix and duplicate trees
+        std::vector<BTreeHeader> trees; // term, date, workform, word-prefix and duplicate trees
         std::vector<SortIndexSlot> sortIndexes;
         std::vector<uint32_t> sortTimes;
         uint32_t storedCollationVersion = 0;
@@ -313,7 +313,7 @@ private:
 
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
-    class HeaderFields;  // the header walk's view of the members
+    class HeaderFields; // the header walk's view of the members
     void AttachKeyFileTrees();
     // The key-file trees whose headers the data file holds, but the sort indexes.
     std::vector<BTree*> KeyFileTreeList();
@@ -359,7 +359,7 @@ private:
     void DetachJournal();
     void RemoveStaleJournal();
 
-    RollbackJournal m_journal;  // outlives the files that point to it
+    RollbackJournal m_journal; // outlives the files that point to it
     bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
     KeyFile m_keyFile;

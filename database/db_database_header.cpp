@@ -115,8 +115,8 @@ template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
 
 std::vector<BTree*> DBDatabase::KeyFileTreeList()
 {
-    return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),   &m_journalIndex.Tree(),
-            &m_titleIndex.Tree(),    &m_dateIndex.StartTree(), &m_dateIndex.EndTree(),
+    return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),     &m_journalIndex.Tree(),
+            &m_titleIndex.Tree(),    &m_dateIndex.StartTree(),  &m_dateIndex.EndTree(),
             &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex};
 }
 
@@ -178,8 +178,9 @@ public:
     }
     void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout) override
     {
-        DataHeaderNumbering numbering{m_db.currentSortIndex, m_db.ascending,         m_db.startingRecordId,
-                                      m_db.recordIdIncrement, m_db.renumberSortIndex, m_db.reserved};
+        DataHeaderNumbering numbering{m_db.currentSortIndex,  m_db.ascending,
+                                      m_db.startingRecordId,  m_db.recordIdIncrement,
+                                      m_db.renumberSortIndex, m_db.reserved};
         numbering.Serialize(ar, layout);
         m_db.currentSortIndex = numbering.currentSortIndex;
         m_db.ascending = numbering.ascending;
@@ -188,7 +189,10 @@ public:
         m_db.renumberSortIndex = numbering.renumberSortIndex;
         m_db.reserved = numbering.reserved;
     }
-    void SerializeDuplicateOptions(CArchive& ar) override { m_db.m_duplicateIndex.Options().Serialize(ar); }
+    void SerializeDuplicateOptions(CArchive& ar) override
+    {
+        m_db.m_duplicateIndex.Options().Serialize(ar);
+    }
 
 private:
     std::pair<BTree&, PageStore*> Tree(DataHeaderTree which)
@@ -196,18 +200,30 @@ private:
         DBDatabase& d = m_db;
         PageStore* key = &d.m_keyFile;
         switch (which) {
-        case DataHeaderTree::records: return {d.m_records, &d};
-        case DataHeaderTree::groups: return {d.m_groupTree, &d};
-        case DataHeaderTree::namedObjects: return {d.m_namedObjects, &d};
-        case DataHeaderTree::workform: return {d.m_workformIndex.Tree(), key};
-        case DataHeaderTree::author: return {d.m_authorIndex.Tree(), key};
-        case DataHeaderTree::journal: return {d.m_journalIndex.Tree(), key};
-        case DataHeaderTree::title: return {d.m_titleIndex.Tree(), key};
-        case DataHeaderTree::dateStart: return {d.m_dateIndex.StartTree(), key};
-        case DataHeaderTree::dateEnd: return {d.m_dateIndex.EndTree(), key};
-        case DataHeaderTree::keyword: return {d.m_keywordIndex.Tree(), key};
-        case DataHeaderTree::wordPrefix: return {d.m_wordPrefixIndex.Tree(), key};
-        case DataHeaderTree::duplicates: break;
+        case DataHeaderTree::records:
+            return {d.m_records, &d};
+        case DataHeaderTree::groups:
+            return {d.m_groupTree, &d};
+        case DataHeaderTree::namedObjects:
+            return {d.m_namedObjects, &d};
+        case DataHeaderTree::workform:
+            return {d.m_workformIndex.Tree(), key};
+        case DataHeaderTree::author:
+            return {d.m_authorIndex.Tree(), key};
+        case DataHeaderTree::journal:
+            return {d.m_journalIndex.Tree(), key};
+        case DataHeaderTree::title:
+            return {d.m_titleIndex.Tree(), key};
+        case DataHeaderTree::dateStart:
+            return {d.m_dateIndex.StartTree(), key};
+        case DataHeaderTree::dateEnd:
+            return {d.m_dateIndex.EndTree(), key};
+        case DataHeaderTree::keyword:
+            return {d.m_keywordIndex.Tree(), key};
+        case DataHeaderTree::wordPrefix:
+            return {d.m_wordPrefixIndex.Tree(), key};
+        case DataHeaderTree::duplicates:
+            break;
         }
         return {d.m_duplicateIndex, key};
     }

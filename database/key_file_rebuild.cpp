@@ -23,7 +23,7 @@ bool FileExists(const fs::path& path)
     return fs::exists(path, ec);
 }
 
-}  // namespace
+} // namespace
 
 // --- What the rebuild changes in the database.
 
@@ -84,8 +84,10 @@ void DBDatabase::RecreateKeyFile(unsigned captionId)
 
 // --- KeyFileRebuild.
 
-KeyFileRebuild::KeyFileRebuild(DBDatabase& database, const RecordSet& records, unsigned captionId, bool flushOnAbort)
-    : RecordLoop(database, records, captionId), m_kept(database.SaveKeyFileState()), m_flushOnAbort(flushOnAbort)
+KeyFileRebuild::KeyFileRebuild(DBDatabase& database, const RecordSet& records, unsigned captionId,
+                               bool flushOnAbort)
+    : RecordLoop(database, records, captionId), m_kept(database.SaveKeyFileState()),
+      m_flushOnAbort(flushOnAbort)
 {
 }
 
@@ -106,22 +108,22 @@ bool KeyFileRebuild::Begin()
         // puts the previous key file back from ".old" (rollback_journal.h).
         db.GetJournal().SetPaths(db.GetPath(), keyPath);
         db.GetJournal().Start();
-        db.SetJournal(&db.GetJournal(), 0);  // End's flush rewrites the data file's header
+        db.SetJournal(&db.GetJournal(), 0); // End's flush rewrites the data file's header
         if (key.IsOpen())
             key.Close();
-        key.SetJournal(nullptr, 0);  // the new file has no earlier state to keep
+        key.SetJournal(nullptr, 0); // the new file has no earlier state to keep
         key.SetPath(keyPath);
         if (FileExists(keyPath)) {
             const fs::path oldPath = ChangeFileExtension(keyPath, ".old");
             std::error_code ignored;
             fs::remove(oldPath, ignored);
-            key.Rename(oldPath);  // never over a file: one left there fails the pass
+            key.Rename(oldPath); // never over a file: one left there fails the pass
             m_oldPath = oldPath;
         }
         return BeginNewKeyFile();
     } catch (const std::exception& e) {
         ReportException(e);
-        return false;  // Abort puts back what was moved
+        return false; // Abort puts back what was moved
     }
 }
 
@@ -130,7 +132,7 @@ bool KeyFileRebuild::BeginNewKeyFile()
     DBDatabase& db = m_database;
     KeyFile& key = db.GetKeyFile();
     key.SetVersion(kKeyFileVersion);
-    m_begun = true;  // from here on a file at the key path is this pass's own
+    m_begun = true; // from here on a file at the key path is this pass's own
     CFileException error;
     if (!key.OpenFile(kCreateNew, &error)) {
         ReportFileException(key.GetPath(), &error, true, AFX_IDP_FAILED_TO_CREATE_DOC);
@@ -154,7 +156,7 @@ void KeyFileRebuild::End()
     // Both files reach the disk before the previous key file goes: a crash in between leaves
     // a data file that matches the new key file, and a stray ".old".
     db.GetKeyFile().FlushHeader();
-    db.FlushHeader();  // ends the journal
+    db.FlushHeader(); // ends the journal
     if (!m_oldPath.empty()) {
         std::error_code ignored;
         fs::remove(m_oldPath, ignored);
@@ -216,7 +218,7 @@ bool SortIndexBuild::Begin()
         SortedRecordList& list = db.GetSortIndex(i);
         m_fill[i] = list.Spec().maintained && list.Header().itemCount == 0;
         if (m_fill[i] && readOnly)
-            list.Attach(&db.GetIndexCacheFile(), &db.GetListSite());  // keeps its SortSpec
+            list.Attach(&db.GetIndexCacheFile(), &db.GetListSite()); // keeps its SortSpec
     }
     DuplicateIndex& duplicates = db.GetDuplicateIndex();
     m_fillDuplicates = duplicates.Options().fieldCount > 0 && duplicates.Header().itemCount == 0;
@@ -256,4 +258,4 @@ void SortIndexBuild::Abort()
     db.FlushHeader();
 }
 
-}  // namespace qx
+} // namespace qx

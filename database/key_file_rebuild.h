@@ -36,7 +36,8 @@ public:
     // so make it before changing sort definitions or the collation for the rebuild. With
     // flushOnAbort false, Abort leaves the data file unwritten (the caller aborts the
     // database anyway).
-    KeyFileRebuild(DBDatabase& database, const RecordSet& records, unsigned captionId, bool flushOnAbort = true);
+    KeyFileRebuild(DBDatabase& database, const RecordSet& records, unsigned captionId,
+                   bool flushOnAbort = true);
 
     bool Begin() override;
     void End() override;
@@ -53,7 +54,7 @@ private:
     RecordSet m_newDuplicates;
     DBDatabase::KeyFileState m_kept;
     bool m_flushOnAbort;
-    bool m_begun = false;  // the previous key file has been moved aside
+    bool m_begun = false; // the previous key file has been moved aside
 };
 
 class SortIndexBuild : public RecordLoop {
@@ -79,4 +80,4 @@ private:
 // default sort index build (SetSortIndexBuild, db_document.h).
 bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
-}  // namespace qx
+} // namespace qx

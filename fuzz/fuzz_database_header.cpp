@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace qx;
-    static const std::string path = "/tmp/qx_fuzz_database_header_" + std::to_string(getpid()) + ".qdt";
+    static const std::string path =
+        "/tmp/qx_fuzz_database_header_" + std::to_string(getpid()) + ".qdt";
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);
@@ -26,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFileException error;
         if (reader.OpenFile(CFile::modeRead | CFile::shareDenyWrite, &error)) {
             try {
-                for (ChunkedObjectTree* tree : {static_cast<ChunkedObjectTree*>(&reader.GetRecordTree()),
-                                                static_cast<ChunkedObjectTree*>(&reader.GetGroupTree())}) {
+                for (ChunkedObjectTree* tree :
+                     {static_cast<ChunkedObjectTree*>(&reader.GetRecordTree()),
+                      static_cast<ChunkedObjectTree*>(&reader.GetGroupTree())}) {
                     BTreeCursor cursor(tree);
                     if (!cursor.MoveFirst())
                         continue;

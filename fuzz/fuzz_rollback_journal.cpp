@@ -21,7 +21,7 @@ void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t si
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CException&) {
     }
     if (std::filesystem::file_size(dataPath, ec) > dataBytes.size() ||
-        (std::filesystem::exists(keyPath, ec) && std::filesystem::file_size(keyPath, ec) > keyBytes.size()))
+        (std::filesystem::exists(keyPath, ec) &&
+         std::filesystem::file_size(keyPath, ec) > keyBytes.size()))
         __builtin_trap();
     std::filesystem::remove_all(folder, ec);
     return 0;

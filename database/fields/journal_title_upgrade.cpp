@@ -4,8 +4,8 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "foundation/util/messages.h"
-#include "platform/prompt.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -24,7 +24,10 @@ WorkformOpener& Opener()
     return opener;
 }
 
-std::string ValueName(int16_t id) { return std::to_string(static_cast<uint16_t>(id)); }
+std::string ValueName(int16_t id)
+{
+    return std::to_string(static_cast<uint16_t>(id));
+}
 
 // Appends field `from` to field `to` (runs kept, merged at the seam) and empties `from`.
 void AppendField(DBRecord& record, int from, int to)
@@ -37,9 +40,10 @@ void AppendField(DBRecord& record, int from, int to)
     record.SetField(from, CStyledString());
 }
 
-}  // namespace
+} // namespace
 
-void MoveJournalTitleFields(DBRecord& record, const WorkformRemapMap* map, const WorkformList& workforms)
+void MoveJournalTitleFields(DBRecord& record, const WorkformRemapMap* map,
+                            const WorkformList& workforms)
 {
     const int16_t id = record.GetWorkform();
     if (workforms.NeedsField10Move(id))
@@ -57,15 +61,19 @@ void CollectWorkformRemap(WorkformRemapMap& map, const WorkformList& workforms)
 {
     for (int i = 0; i < workforms.GetCount(); ++i) {
         const int16_t id = workforms.GetIdAt(i);
-        if ((id >= 0 && id <= kLastBuiltInId) || id == kReservedRemapIds[0] || id == kReservedRemapIds[1])
+        if ((id >= 0 && id <= kLastBuiltInId) || id == kReservedRemapIds[0] ||
+            id == kReservedRemapIds[1])
             continue;
-        if (IsWorkformRemapChosen(id) != 0 ||
-            (workforms.IsFieldUsed(id, kOldJournalField) && !workforms.IsFieldUsed(id, kJournalField)))
+        if (IsWorkformRemapChosen(id) != 0 || (workforms.IsFieldUsed(id, kOldJournalField) &&
+                                               !workforms.IsFieldUsed(id, kJournalField)))
             map[id] = 0;
     }
 }
 
-int32_t IsWorkformRemapChosen(int16_t id) { return GetProfileInt(kWorkformRemapSection, ValueName(id), 0); }
+int32_t IsWorkformRemapChosen(int16_t id)
+{
+    return GetProfileInt(kWorkformRemapSection, ValueName(id), 0);
+}
 
 void LoadWorkformRemapChoices(WorkformRemapMap& map)
 {
@@ -79,9 +87,13 @@ void SaveWorkformRemapChoices(const WorkformRemapMap& map)
         WriteProfileInt(kWorkformRemapSection, ValueName(id), choice);
 }
 
-void SetWorkformOpener(WorkformOpener opener) { Opener() = std::move(opener); }
+void SetWorkformOpener(WorkformOpener opener)
+{
+    Opener() = std::move(opener);
+}
 
-std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map, WorkformList& workforms)
+std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map,
+                                                  WorkformList& workforms)
 {
     std::vector<std::string> notUpdated;
     for (const auto& [id, choice] : map) {
@@ -118,4 +130,4 @@ void ReportWorkformsNotUpdated(const std::vector<std::string>& names)
     tell(FormatString(LoadResourceString(IDS_WORKFORMS_NOT_UPDATED), {list}), MB_ICONWARNING);
 }
 
-}  // namespace qx
+} // namespace qx

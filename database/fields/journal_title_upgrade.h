@@ -39,7 +39,8 @@ using WorkformRemapMap = std::map<int16_t, int32_t>;
 // workform uses field 10 and not 9 or the map holds a non-zero choice for it, field 9 is
 // appended to field 10 and emptied. Text and format runs move together (runs of equal format
 // merge at the seam); no separator is added, and the target's own text stays in front.
-void MoveJournalTitleFields(DBRecord& record, const WorkformRemapMap* map, const WorkformList& workforms);
+void MoveJournalTitleFields(DBRecord& record, const WorkformRemapMap* map,
+                            const WorkformList& workforms);
 
 // Fills the map with the user-defined workforms to offer, in list order: not the built-in
 // ids 0-25 nor 17762 or 21426; a workform whose choice is remembered as non-zero, or that uses
@@ -64,8 +65,9 @@ void SetWorkformOpener(WorkformOpener opener);
 // stays in the document. Answers the names of chosen workforms whose file could not be opened
 // or saved; their records are still moved, so the caller tells the user
 // (ReportWorkformsNotUpdated).
-std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map, WorkformList& workforms);
+std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map,
+                                                  WorkformList& workforms);
 // Message IDS_WORKFORMS_NOT_UPDATED naming them; nothing when the list is empty.
 void ReportWorkformsNotUpdated(const std::vector<std::string>& names);
 
-}  // namespace qx
+} // namespace qx

@@ -14,16 +14,17 @@ namespace qx {
 namespace {
 
 constexpr unsigned IDS_UPDATE_JOURNAL_TITLES = 5290;
-constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5291;  // then 5292, 5293: the three paragraphs
+constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5291; // then 5292, 5293: the three paragraphs
 // The layout's size in dialog units: the text 293 x 83 above the list 295 x 90.
 const wxSize kTextSize(293, 83);
 const wxSize kListSize(295, 90);
 
-}  // namespace
+} // namespace
 
-CUpdateJournalTitlesDlg::CUpdateJournalTitlesDlg(WorkformRemapMap& map, const WorkformList& workforms,
-                                                 wxWindow* parent)
-    : wxDialog(parent, kDialogId, FromAnsi(LoadResourceString(IDS_UPDATE_JOURNAL_TITLES))), m_map(map)
+CUpdateJournalTitlesDlg::CUpdateJournalTitlesDlg(WorkformRemapMap& map,
+                                                 const WorkformList& workforms, wxWindow* parent)
+    : wxDialog(parent, kDialogId, FromAnsi(LoadResourceString(IDS_UPDATE_JOURNAL_TITLES))),
+      m_map(map)
 {
     std::string text;
     for (unsigned id = IDS_JOURNAL_TITLES_WHY; id < IDS_JOURNAL_TITLES_WHY + 3; ++id)
@@ -48,7 +49,7 @@ CUpdateJournalTitlesDlg::CUpdateJournalTitlesDlg(WorkformRemapMap& map, const Wo
     top->Add(buttons, 0, wxTOP | wxRIGHT, 8);
     SetSizerAndFit(top);
     CentreOnParent();
-    TransferDataToWindow();  // the check marks are there before the dialog shows
+    TransferDataToWindow(); // the check marks are there before the dialog shows
 }
 
 std::string CUpdateJournalTitlesDlg::GetExplanation() const
@@ -72,10 +73,11 @@ bool CUpdateJournalTitlesDlg::TransferDataFromWindow()
     return true;
 }
 
-bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& workforms, wxWindow* parent)
+bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& workforms,
+                                  wxWindow* parent)
 {
     CUpdateJournalTitlesDlg dialog(map, workforms, parent);
     return dialog.ShowModal() == wxID_OK;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -36,6 +36,7 @@ private:
 };
 
 // Runs the dialog modally over the parent; true on OK (the map then holds the check marks).
-bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& workforms, wxWindow* parent);
+bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& workforms,
+                                  wxWindow* parent);
 
-}  // namespace qx
+} // namespace qx

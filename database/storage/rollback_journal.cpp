@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "database/storage/page_ref.h"  // LoadU32, StoreU32
+#include "database/storage/page_ref.h" // LoadU32, StoreU32
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
@@ -36,12 +36,16 @@ void StoreU64(uint8_t* p, uint64_t v)
     StoreU32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
-uint64_t LoadU64(const uint8_t* p) { return LoadU32(p) | uint64_t{LoadU32(p + 4)} << 32; }
+uint64_t LoadU64(const uint8_t* p)
+{
+    return LoadU32(p) | uint64_t{LoadU32(p + 4)} << 32;
+}
 
 uint64_t LengthOf(const fs::path& path)
 {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : RollbackJournal::kNoFile;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size)
+                                          : RollbackJournal::kNoFile;
 }
 
 void WriteFully(int fd, const uint8_t* bytes, size_t count, const fs::path& path)
@@ -67,9 +71,12 @@ void SyncPath(const fs::path& path)
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
-RollbackJournal::~RollbackJournal() { Leave(); }
+RollbackJournal::~RollbackJournal()
+{
+    Leave();
+}
 
 fs::path RollbackJournal::PathFor(const fs::path& dataPath)
 {
@@ -141,7 +148,7 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
     Start();
     const uint64_t length = m_lengths[index];
     if (length == kNoFile || offset >= length || m_saved.count({index, offset}))
-        return;  // bytes past the checkpoint's end go when the file is cut back
+        return; // bytes past the checkpoint's end go when the file is cut back
     const uint32_t saved = static_cast<uint32_t>(std::min<uint64_t>(count, length - offset));
     std::vector<uint8_t> entry(kEntryHeaderSize + saved);
     file.Seek(static_cast<int64_t>(offset), CFile::begin);
@@ -247,14 +254,14 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
     const fs::path paths[2] = {dataPath, keyPath};
     int fds[2] = {dataFd, -1};
     if (lengths[1] == kNoFile) {
-        fs::remove(keyPath, ec);  // made after the checkpoint
+        fs::remove(keyPath, ec); // made after the checkpoint
     } else {
         fds[1] = ::open(keyPath.c_str(), O_RDWR | O_CLOEXEC);
         if (fds[1] < 0)
             CFileException::ThrowOsError(errno, keyPath);
         struct stat keyStat {};
         if (::fstat(fds[1], &keyStat) == 0 && lengths[1] > static_cast<uint64_t>(keyStat.st_size))
-            lengths[1] = static_cast<uint64_t>(keyStat.st_size);  // never grown by a rollback
+            lengths[1] = static_cast<uint64_t>(keyStat.st_size); // never grown by a rollback
     }
     const auto closeKey = [&] {
         if (fds[1] >= 0)
@@ -267,11 +274,13 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
         const uint64_t offset = LoadU64(e + 8);
         // Only bytes inside a file's checkpoint length were ever saved; anything else is the
         // torn end (or damage), and nothing after it is trusted.
-        if (LoadU32(e) != kEntryMagic || index > 1 || count > bytes.size() - at - kEntryHeaderSize ||
-            fds[index] < 0 || offset > lengths[index] || count > lengths[index] - offset ||
+        if (LoadU32(e) != kEntryMagic || index > 1 ||
+            count > bytes.size() - at - kEntryHeaderSize || fds[index] < 0 ||
+            offset > lengths[index] || count > lengths[index] - offset ||
             LoadU32(e + 20) != Checksum(e + kEntryHeaderSize, count))
             break;
-        if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count)) {
+        if (::pwrite(fds[index], e + kEntryHeaderSize, count, static_cast<off_t>(offset)) !=
+            static_cast<ssize_t>(count)) {
             const int error = errno;
             closeKey();
             CFileException::ThrowOsError(error, paths[index]);
@@ -292,4 +301,4 @@ bool RollbackJournal::RollBackLocked(int dataFd, const fs::path& dataPath, const
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -30,8 +30,8 @@ class CFile;
 
 class RollbackJournal {
 public:
-    static constexpr uint32_t kJournalMagic = 0x524A5851;  // "QXJR"
-    static constexpr uint32_t kEntryMagic = 0x52544E45;    // "ENTR"
+    static constexpr uint32_t kJournalMagic = 0x524A5851; // "QXJR"
+    static constexpr uint32_t kEntryMagic = 0x52544E45;   // "ENTR"
     static constexpr uint64_t kNoFile = ~uint64_t{0};
 
     RollbackJournal() = default;
@@ -66,17 +66,19 @@ public:
     // way) and deletes the journal; true when it did. A stray ".old" without a journal is
     // deleted. Nothing is touched while another process holds the data file (its lock), nor
     // when the data file is missing. Raises CFileException when the files cannot be written.
-    static bool RollBack(const std::filesystem::path& dataPath, const std::filesystem::path& keyPath);
+    static bool RollBack(const std::filesystem::path& dataPath,
+                         const std::filesystem::path& keyPath);
 
 private:
     // RollBack with the data file open (dataFd) and locked.
-    static bool RollBackLocked(int dataFd, const std::filesystem::path& dataPath, const std::filesystem::path& keyPath);
+    static bool RollBackLocked(int dataFd, const std::filesystem::path& dataPath,
+                               const std::filesystem::path& keyPath);
 
     std::filesystem::path m_path, m_dataPath, m_keyPath;
     int m_fd = -1;
     uint64_t m_lengths[2] = {0, 0};
-    std::set<std::pair<unsigned, uint64_t>> m_saved;  // (file, offset) saved since the checkpoint
+    std::set<std::pair<unsigned, uint64_t>> m_saved; // (file, offset) saved since the checkpoint
     bool m_unsynced = false;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -36,33 +36,39 @@ struct CrashCounts {
     int kills = 0;
     int openedClean = 0;
     int openedAfterRebuild = 0;
-    int openedAfterRollback = 0;  // the journal put the last completed flush back first
+    int openedAfterRollback = 0; // the journal put the last completed flush back first
     int damageReported = 0;
     int crashed = 0;
     int hung = 0;
-    int opensMissingRecords = 0;  // opened, but a record flushed before the kill is gone or changed
+    int opensMissingRecords = 0; // opened, but a record flushed before the kill is gone or changed
     long recordsChecked = 0;
     long recordsMissing = 0;
     long recordsChanged = 0;
     int opensIndexOutOfStep = 0;
-    int oldKeyFilesLeft = 0;  // a ".old" key file still beside a database that opened
-    int killedInRebuild = 0;  // a ".old" key file stood beside the database before it opened  // opened, but a flushed record is missing from sort index 0 or the title index
+    int oldKeyFilesLeft = 0; // a ".old" key file still beside a database that opened
+    int killedInRebuild =
+        0; // a ".old" key file stood beside the database before it opened  // opened, but a flushed
+           // record is missing from sort index 0 or the title index
 
     bool Sound() const
     {
-        return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0 && oldKeyFilesLeft == 0;
+        return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0 &&
+               oldKeyFilesLeft == 0;
     }
     std::string Text() const
     {
         char text[400];
-        std::snprintf(text, sizeof text,
-                      "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
-                      "rebuild %d, damage reported %d, crashed %d, "
-                      "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
-                      "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a key-file "
-                      "rebuild %d, .old files left after opening %d",
-                      kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed, hung, opensMissingRecords,
-                      recordsChecked, recordsMissing, recordsChanged, opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
+        std::snprintf(
+            text, sizeof text,
+            "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
+            "rebuild %d, damage reported %d, crashed %d, "
+            "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
+            "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a "
+            "key-file "
+            "rebuild %d, .old files left after opening %d",
+            kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed,
+            hung, opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
+            opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
         return text;
     }
 };
@@ -90,7 +96,8 @@ inline void MakeCrashRecord(DBRecord& record, int32_t n)
 {
     record.SetRecordIdText(std::to_string(n + 1));
     record.SetField(1, CStyledString("Author" + std::to_string(n % 17) + ", A."));
-    record.SetField(4, CStyledString("Title of record " + std::to_string(n) + std::string(static_cast<size_t>(n * 37 % 700), 'x')));
+    record.SetField(4, CStyledString("Title of record " + std::to_string(n) +
+                                     std::string(static_cast<size_t>(n * 37 % 700), 'x')));
     record.SetField(12, CStyledString(std::to_string(1950 + n % 60)));
 }
 
@@ -111,8 +118,8 @@ public:
     // killed without waiting for its first flush, so that some kills fall inside the rebuild.
     CrashHarness(std::filesystem::path path, int flushEvery, uint32_t seed, int maxDelayMs = 40,
                  int rebuildPercent = 0, int openTimeoutMs = 30000)
-        : m_path(std::move(path)), m_flushEvery(flushEvery), m_random(seed), m_maxDelayMs(maxDelayMs),
-          m_rebuildPercent(rebuildPercent), m_openTimeoutMs(openTimeoutMs)
+        : m_path(std::move(path)), m_flushEvery(flushEvery), m_random(seed),
+          m_maxDelayMs(maxDelayMs), m_rebuildPercent(rebuildPercent), m_openTimeoutMs(openTimeoutMs)
     {
     }
 
@@ -122,7 +129,8 @@ public:
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
             return;
-        const bool rebuild = std::filesystem::exists(m_path) && static_cast<int>(m_random() % 100) < m_rebuildPercent;
+        const bool rebuild = std::filesystem::exists(m_path) &&
+                             static_cast<int>(m_random() % 100) < m_rebuildPercent;
         const pid_t writer = fork();
         if (writer == 0) {
             close(pipeFds[0]);
@@ -135,10 +143,11 @@ public:
             ++m_rebuildRounds;
         else if (ReadU32(pipeFds[0], durable, 10000))
             m_durable = std::max(m_durable, durable);
-        std::this_thread::sleep_for(std::chrono::microseconds(m_random() % (m_maxDelayMs * 1000 + 1)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(m_random() % (m_maxDelayMs * 1000 + 1)));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
-        while (ReadU32(pipeFds[0], durable, 0))  // reports written before the kill
+        while (ReadU32(pipeFds[0], durable, 0)) // reports written before the kill
             m_durable = std::max(m_durable, durable);
         close(pipeFds[0]);
         ++counts.kills;
@@ -168,7 +177,8 @@ private:
             db.SetPath(m_path);
             CFileException error;
             const bool exists = std::filesystem::exists(m_path);
-            const unsigned flags = CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0 : CFile::modeCreate);
+            const unsigned flags =
+                CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0 : CFile::modeCreate);
             if (!db.OpenFile(flags, &error))
                 _exit(2);
             if (rebuild)
@@ -180,7 +190,8 @@ private:
                 db.AddRecord(record, n);
                 if ((added + 1) % m_flushEvery == 0) {
                     db.FlushHeader();
-                    const uint32_t stored = static_cast<uint32_t>(db.GetAllRecords().FirstNonMember());
+                    const uint32_t stored =
+                        static_cast<uint32_t>(db.GetAllRecords().FirstNonMember());
                     if (write(out, &stored, sizeof stored) != sizeof stored)
                         _exit(3);
                 }
@@ -232,7 +243,8 @@ private:
                 }
                 auto old = m_path;
                 report.oldLeft = std::filesystem::exists(old.replace_extension(".old")) ? 1 : 0;
-                if (db.GetSortIndex(0).Header().itemCount != static_cast<uint32_t>(db.GetAllRecords().Count()))
+                if (db.GetSortIndex(0).Header().itemCount !=
+                    static_cast<uint32_t>(db.GetAllRecords().Count()))
                     ++report.unindexed;
                 db.Close();
             }
@@ -274,10 +286,12 @@ private:
             ++counts.openedClean;
             counts.openedAfterRollback += static_cast<int>(report.rolledBack);
             break;
-        case kRebuilt: ++counts.openedAfterRebuild; break;
+        case kRebuilt:
+            ++counts.openedAfterRebuild;
+            break;
         default:
             ++counts.damageReported;
-            Restart();  // the damage stands; the next round starts a new database
+            Restart(); // the damage stands; the next round starts a new database
             return;
         }
         if (report.unindexed)
@@ -316,7 +330,10 @@ private:
         }
         return true;
     }
-    static bool ReadU32(int fd, uint32_t& value, int timeoutMs) { return ReadAll(fd, &value, sizeof value, timeoutMs); }
+    static bool ReadU32(int fd, uint32_t& value, int timeoutMs)
+    {
+        return ReadAll(fd, &value, sizeof value, timeoutMs);
+    }
 
     std::filesystem::path m_path;
     int m_flushEvery;
@@ -328,4 +345,4 @@ private:
     uint32_t m_durable = 0;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

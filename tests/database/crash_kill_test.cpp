@@ -24,5 +24,5 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
     EXPECT_EQ(counts.oldKeyFilesLeft, 0) << counts.Text();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -57,14 +57,25 @@ public:
 struct Tail {
     Bytes bytes;
     Tail& U16(uint16_t v) { return Raw({uint8_t(v), uint8_t(v >> 8)}); }
-    Tail& U32(uint32_t v) { return Raw({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+    Tail& U32(uint32_t v)
+    {
+        return Raw({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    }
     Tail& Raw(const Bytes& b)
     {
         bytes.insert(bytes.end(), b.begin(), b.end());
         return *this;
     }
     // A valid one-leaf tree header whose values show if the reader slips by a byte.
-    Tail& Tree(uint32_t tag) { return U32(1024 + tag * 2048).U32(1024 + tag * 2048).U32(1024 + tag * 2048).U32(tag).U32(tag).U16(1); }
+    Tail& Tree(uint32_t tag)
+    {
+        return U32(1024 + tag * 2048)
+            .U32(1024 + tag * 2048)
+            .U32(1024 + tag * 2048)
+            .U32(tag)
+            .U32(tag)
+            .U16(1);
+    }
     // A serialised sort index: empty tree, then a one-key SortSpec (code, ascending, empty first).
     Tail& Sort(uint8_t code)
     {
@@ -114,7 +125,7 @@ Bytes Tail1029(uint16_t count)
         t.Sort(static_cast<uint8_t>(40 + i)).U32(0x12345678);
     t.U16(1).U16(1).U32(100).U32(5).U16(0).U32(0);
     t.Tree(12);
-    t.Raw({3, 0, 0, 0, 0xFF, 0xFE, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0});  // DuplicateOptions
+    t.Raw({3, 0, 0, 0, 0xFF, 0xFE, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0}); // DuplicateOptions
     return t.bytes;
 }
 
@@ -153,8 +164,7 @@ struct DatabaseHeaderReaderTest : DatabaseFixture {
         EXPECT_TRUE(reader.GetRecordTree().ReadObjectInto(record, NumberKeyTree::MainKey(number)));
         return record.GetRecordIdText();
     }
-    template <class E>
-    void ExpectRefused(const std::filesystem::path& at, int cause)
+    template <class E> void ExpectRefused(const std::filesystem::path& at, int cause)
     {
         DatabaseHeaderReader reader;
         reader.SetPath(at);
@@ -193,7 +203,7 @@ TEST_F(DatabaseHeaderReaderTest, Version1000TakesSevenSortsAndTheTailNumbering)
     EXPECT_EQ(RecordId(reader, 0), "70");
     EXPECT_EQ(RecordId(reader, 1), "71");
     reader.Close();
-    EXPECT_EQ(ReadBytes(path), before);  // never written
+    EXPECT_EQ(ReadBytes(path), before); // never written
 }
 
 TEST_F(DatabaseHeaderReaderTest, Version769ReadsItsOwnLayout)
@@ -203,7 +213,7 @@ TEST_F(DatabaseHeaderReaderTest, Version769ReadsItsOwnLayout)
     OpenReader(reader, path);
     EXPECT_EQ(reader.GetHeaderSortCount(), 7u);
     EXPECT_EQ(reader.GetSortSpec(6).keys[0].keyCode, 36);
-    EXPECT_EQ(reader.startingRecordId, 1000u);  // the tail's third and fourth u32
+    EXPECT_EQ(reader.startingRecordId, 1000u); // the tail's third and fourth u32
     EXPECT_EQ(reader.recordIdIncrement, 25u);
     EXPECT_EQ(RecordId(reader, 1), "71");
 }
@@ -214,7 +224,7 @@ TEST_F(DatabaseHeaderReaderTest, Version1029KeepsItsSortsAndDuplicateTree)
     DatabaseHeaderReader reader;
     OpenReader(reader, path);
     EXPECT_EQ(reader.GetHeaderSortCount(), 8u);
-    EXPECT_EQ(reader.GetSortSpec(7).keys[0].keyCode, 47);  // the header replaces the custom sort
+    EXPECT_EQ(reader.GetSortSpec(7).keys[0].keyCode, 47); // the header replaces the custom sort
     EXPECT_EQ(reader.GetDuplicateIndex().Header().root, 1024u + 12 * 2048);
     EXPECT_EQ(reader.GetDuplicateOptions().fieldCount, 3);
     EXPECT_EQ(reader.startingRecordId, 100u);
@@ -239,7 +249,7 @@ TEST_F(DatabaseHeaderReaderTest, Version1030TakesItsSettingsFromTheNamedObjects)
     EXPECT_EQ(reader.GetVersion(), kDatabaseVersion);
     EXPECT_EQ(reader.GetTitle(), "Library");
     EXPECT_EQ(reader.GetHeaderSortCount(), 0u);
-    EXPECT_EQ(reader.GetSortSpec(3).keys[0].keyCode, 45);  // from SORT 0
+    EXPECT_EQ(reader.GetSortSpec(3).keys[0].keyCode, 45); // from SORT 0
     EXPECT_TRUE(reader.GetSortSpec(1).maintained);
     EXPECT_EQ(reader.startingRecordId, 300u);
     EXPECT_EQ(reader.recordIdIncrement, 3u);
@@ -259,7 +269,8 @@ TEST_F(DatabaseHeaderReaderTest, RefusesWhatIsNotADatabaseItCanRead)
     };
     ExpectRefused<CArchiveException>(variant(0, {0xB5}), CArchiveException::badSchema);
     ExpectRefused<CArchiveException>(variant(10, {1}), CArchiveException::badSchema);
-    ExpectRefused<CArchiveException>(variant(12, {0x03, 0x80}), CArchiveException::endOfFile);  // a key file
+    ExpectRefused<CArchiveException>(variant(12, {0x03, 0x80}),
+                                     CArchiveException::endOfFile); // a key file
     ExpectRefused<CArchiveException>(variant(14, {0x00, 0x80}), CArchiveException::endOfFile);
     // A title of 1000 characters runs past the header area into the pages.
     ExpectRefused<CArchiveException>(variant(16, {0xFF, 0xE8, 0x03}), CArchiveException::badIndex);
@@ -303,5 +314,5 @@ TEST_F(DatabaseHeaderReaderTest, RefusesToOpenForWriting)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -15,12 +15,14 @@ namespace {
 CStyledString Styled(const std::string& text, uint16_t style)
 {
     CStyledString s;
-    s.AppendRun(text.data(), static_cast<int>(text.size()), FormatRun(style, 12, "Times New Roman", 0));
+    s.AppendRun(text.data(), static_cast<int>(text.size()),
+                FormatRun(style, 12, "Times New Roman", 0));
     return s;
 }
 
 // A workform of the given id using the given fields; field n is labelled "Label n".
-std::unique_ptr<WorkformDefinition> Form(int16_t id, std::initializer_list<int> fields, std::string path = "")
+std::unique_ptr<WorkformDefinition> Form(int16_t id, std::initializer_list<int> fields,
+                                         std::string path = "")
 {
     FieldSet set;
     WorkformLabels labels;
@@ -28,19 +30,20 @@ std::unique_ptr<WorkformDefinition> Form(int16_t id, std::initializer_list<int> 
         set.Set(f);
         labels[static_cast<size_t>(f - 1)] = "Label " + std::to_string(f);
     }
-    return std::make_unique<WorkformDefinition>("Form " + std::to_string(id), id, set, labels, std::move(path));
+    return std::make_unique<WorkformDefinition>("Form " + std::to_string(id), id, set, labels,
+                                                std::move(path));
 }
 
 struct JournalTitleUpgradeTest : ::testing::Test {
     JournalTitleUpgradeTest()
     {
-        list.Add(Form(100, {1, 4, 10}));     // journal in 10: field 9 always moves
-        list.Add(Form(8, {1, 7, 10}));       // built-in 8 with 7 and not 11
-        list.Add(Form(101, {1, 4, 9}));      // user-defined, field 9 without 10: offered
-        list.Add(Form(102, {1, 4, 9, 10}));  // both: offered only when remembered
+        list.Add(Form(100, {1, 4, 10}));    // journal in 10: field 9 always moves
+        list.Add(Form(8, {1, 7, 10}));      // built-in 8 with 7 and not 11
+        list.Add(Form(101, {1, 4, 9}));     // user-defined, field 9 without 10: offered
+        list.Add(Form(102, {1, 4, 9, 10})); // both: offered only when remembered
         list.Add(Form(17762, {1, 9}));
         list.Add(Form(21426, {1, 9}));
-        list.Add(Form(5, {1, 9}));            // built-in id
+        list.Add(Form(5, {1, 9})); // built-in id
     }
     test::ScopedConfigDir config;
     WorkformList list{7};
@@ -87,14 +90,14 @@ TEST_F(JournalTitleUpgradeTest, UserDefinedWorkformsMoveOnlyWhenChosen)
     for (const auto& [map, moved] : std::vector<std::pair<WorkformRemapMap, bool>>{
              {{}, false}, {{{101, 0}}, false}, {{{101, 1}}, true}}) {
         DBRecord record;
-    record.SetWorkform(101);
+        record.SetWorkform(101);
         record.SetField(9, Styled("Cell", 0));
         MoveJournalTitleFields(record, &map, list);
         EXPECT_EQ(record.GetField(10).GetText(), moved ? "Cell" : "");
         EXPECT_EQ(record.GetField(9).GetText(), moved ? "" : "Cell");
     }
     DBRecord imported;
-    imported.SetWorkform(101);  // import passes no map
+    imported.SetWorkform(101); // import passes no map
     imported.SetField(9, Styled("Cell", 0));
     MoveJournalTitleFields(imported, nullptr, list);
     EXPECT_EQ(imported.GetField(9).GetText(), "Cell");
@@ -111,7 +114,7 @@ TEST_F(JournalTitleUpgradeTest, OffersUserWorkformsThatStillUseField9)
     WriteProfileInt(kWorkformRemapSection, "17762", 1);
     map.clear();
     CollectWorkformRemap(map, list);
-    EXPECT_EQ(map, (WorkformRemapMap{{101, 0}, {102, 0}}));  // never 17762, 21426 or built-ins
+    EXPECT_EQ(map, (WorkformRemapMap{{101, 0}, {102, 0}})); // never 17762, 21426 or built-ins
     LoadWorkformRemapChoices(map);
     EXPECT_EQ(map, (WorkformRemapMap{{101, 0}, {102, 1}}));
 
@@ -128,7 +131,7 @@ TEST_F(JournalTitleUpgradeTest, ChosenWorkformsAreRewrittenAndFailuresReported)
     WorkformList& workforms = TheWorkformList();
     workforms.Update(Form(201, {1, 4, 9}, dir.File("thesis.qwf").string()));
     workforms.Update(Form(202, {1, 9}, dir.File("missing.qwf").string()));
-    workforms.Update(Form(203, {1, 9}, ""));  // no file: skipped
+    workforms.Update(Form(203, {1, 9}, "")); // no file: skipped
     std::vector<std::filesystem::path> opened;
     SetWorkformOpener([&](const std::filesystem::path& path) -> CWorkformDoc* {
         opened.push_back(path);
@@ -162,5 +165,5 @@ TEST_F(JournalTitleUpgradeTest, ChosenWorkformsAreRewrittenAndFailuresReported)
     EXPECT_EQ(prompt.Shown().size(), 1u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -32,7 +32,8 @@ private:
 struct ScopedStop {
     explicit ScopedStop(int32_t at)
     {
-        SetProgressFactory([at](int32_t, int32_t, unsigned) { return std::make_unique<StopAt>(at); });
+        SetProgressFactory(
+            [at](int32_t, int32_t, unsigned) { return std::make_unique<StopAt>(at); });
     }
     ~ScopedStop() { SetProgressFactory(nullptr); }
 };
@@ -166,7 +167,7 @@ TEST_F(KeyFileRebuildTest, RebuildAnswersAsBeforeAndLeavesNoOldFile)
         db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         EXPECT_EQ(Answers(db), before);
         EXPECT_TRUE(db.GetKeyFile().IsOpen());
-        EXPECT_FALSE(db.GetSortSpec(5).maintained);  // only 0 and 1 come back
+        EXPECT_FALSE(db.GetSortSpec(5).maintained); // only 0 and 1 come back
         EXPECT_TRUE(db.GetSortSpec(0).maintained && db.GetSortSpec(1).maintained);
         EXPECT_EQ(db.currentSortIndex, 1);
         EXPECT_EQ(db.ascending, 1);
@@ -283,7 +284,7 @@ TEST_F(KeyFileRebuildTest, ReadOnlyDatabaseIsNotGivenAKeyFileItCannotRecord)
     const Bytes data = ReadBytes(path);
     prompt.Answer({IDOK, IDOK});
     ExpectOpenFails(kReadFlags);
-    ASSERT_EQ(prompt.Shown().size(), 2u);  // the question, then why it cannot be done
+    ASSERT_EQ(prompt.Shown().size(), 2u); // the question, then why it cannot be done
     EXPECT_EQ(ReadBytes(path), data);
     EXPECT_FALSE(std::filesystem::exists(KeyPath()));
 }
@@ -318,12 +319,12 @@ TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetSortSpec(9).maintained = 1;  // 9: title order
+        db.GetSortSpec(9).maintained = 1; // 9: title order
         SortIndexBuild build(db);
         EXPECT_TRUE(build.Run());
         EXPECT_TRUE(build.Fills(9));
         EXPECT_FALSE(build.Fills(1));  // already filled
-        EXPECT_FALSE(build.Fills(10));  // not maintained
+        EXPECT_FALSE(build.Fills(10)); // not maintained
         EXPECT_FALSE(build.FillsDuplicates());
         EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
         db.Close();
@@ -333,7 +334,7 @@ TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
     EXPECT_TRUE(db.GetSortSpec(9).maintained);
     const std::string order = Order(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
-    AddRecord(db, "90", "Aardvarks");  // kept current from now on
+    AddRecord(db, "90", "Aardvarks"); // kept current from now on
     const std::string after = Order(db, 9);
     EXPECT_EQ(std::count(after.begin(), after.end(), ','), 9);
     EXPECT_NE(after.find("8,"), std::string::npos);
@@ -346,7 +347,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     DBDatabase db;
     Open(db, kWriteFlags);
     db.GetSortSpec(9).maintained = 1;
-    db.GetDuplicateIndex().RemoveAll();  // detection on, index empty: filled too
+    db.GetDuplicateIndex().RemoveAll(); // detection on, index empty: filled too
     db.GetDuplicateRecords().Clear();
     {
         ScopedStop stop(4);
@@ -359,7 +360,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     EXPECT_EQ(db.GetDuplicateOptions().fieldCount, 0);
     EXPECT_EQ(db.GetDuplicateRecords().Count(), 0);
 
-    db.GetSortSpec(9).maintained = 1;  // asked again: built again
+    db.GetSortSpec(9).maintained = 1; // asked again: built again
     db.GetDuplicateOptions() = DuplicateOptions::Default();
     SortIndexBuild again(db);
     EXPECT_TRUE(again.Run());
@@ -386,5 +387,5 @@ TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
     EXPECT_EQ(ReadBytes(KeyPath()), key);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

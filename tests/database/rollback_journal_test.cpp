@@ -31,7 +31,8 @@ struct RollbackJournalTest : DatabaseFixture {
     std::vector<std::string> Ids(DBDatabase& db)
     {
         std::vector<std::string> ids;
-        for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0; n = db.GetAllRecords().NextMember(n))
+        for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0;
+             n = db.GetAllRecords().NextMember(n))
             ids.push_back(ReadId(db, n));
         return ids;
     }
@@ -48,7 +49,7 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     for (int i = 0; i < 40; ++i)
         AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
-    db.BTPagedFile::FlushHeader();  // the data file is written, the key file not yet
+    db.BTPagedFile::FlushHeader(); // the data file is written, the key file not yet
     const fs::path died = CopyAsDied("died");
     db.FlushHeader();
     db.Close();
@@ -59,10 +60,11 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     EXPECT_TRUE(prompt.Shown().empty());
     EXPECT_EQ(Ids(back), (std::vector<std::string>{"10", "20", "30"}));
     RecordSet found;
-    back.GetTitleIndex().LookupRecordSet(back.GetTitleIndex().TermKeyOf(CStyledString("Title 20")), found);
+    back.GetTitleIndex().LookupRecordSet(back.GetTitleIndex().TermKeyOf(CStyledString("Title 20")),
+                                         found);
     EXPECT_TRUE(found.Contains(1));
     back.Abort();
-    EXPECT_EQ(ReadBytes(died), data);  // exactly the bytes of the last flush
+    EXPECT_EQ(ReadBytes(died), data); // exactly the bytes of the last flush
     EXPECT_EQ(ReadBytes(fs::path(died).replace_extension(".qdx")), key);
     EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(died)));
 }
@@ -102,7 +104,7 @@ TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
     AddRecord(db, "10");
     db.FlushHeader();
     AddRecord(db, "20");
-    db.BTPagedFile::FlushHeader();  // written, the session's journal kept
+    db.BTPagedFile::FlushHeader(); // written, the session's journal kept
     ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
     const Bytes data = ReadBytes(path);
 
@@ -158,14 +160,14 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
         ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
         journal.BeforeWrite(0, file, 100, 10);
         journal.BeforeWrite(0, file, 100, 10);  // saved once
-        journal.BeforeWrite(0, file, 4000, 10);  // past the checkpoint's end: nothing to keep
+        journal.BeforeWrite(0, file, 4000, 10); // past the checkpoint's end: nothing to keep
         test::Patch(path, 100, Bytes(10, 9));
         journal.BeforeWrite(0, file, 200, 10);
         test::Patch(path, 200, Bytes(10, 9));
     }
     journal.Leave();
     const fs::path journalPath = RollbackJournal::PathFor(path);
-    fs::resize_file(journalPath, fs::file_size(journalPath) - 3);  // the second entry is torn
+    fs::resize_file(journalPath, fs::file_size(journalPath) - 3); // the second entry is torn
     test::WriteBytes(path, [&] {
         Bytes grown = ReadBytes(path);
         grown.resize(6000, 7);
@@ -174,9 +176,9 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
 
     EXPECT_TRUE(RollbackJournal::RollBack(path, KeyPath()));
     const Bytes after = ReadBytes(path);
-    ASSERT_EQ(after.size(), 2048u);  // cut back to its checkpoint length
-    EXPECT_EQ(after[100], 1);        // restored
-    EXPECT_EQ(after[200], 9);        // torn entry: left as it is
+    ASSERT_EQ(after.size(), 2048u); // cut back to its checkpoint length
+    EXPECT_EQ(after[100], 1);       // restored
+    EXPECT_EQ(after[200], 9);       // torn entry: left as it is
     EXPECT_FALSE(fs::exists(journalPath));
 
     // No journal: a stray ".old" is all that is left of a finished rebuild.
@@ -186,5 +188,5 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
     EXPECT_FALSE(fs::exists(old));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -16,7 +16,10 @@ namespace {
 // Ticks the items whose index is in `ticks` (and unticks the others), then answers.
 class AnswerJournalTitles : public wxExpectModalBase<CUpdateJournalTitlesDlg> {
 public:
-    AnswerJournalTitles(std::vector<bool> ticks, int answer) : m_ticks(std::move(ticks)), m_answer(answer) {}
+    AnswerJournalTitles(std::vector<bool> ticks, int answer)
+        : m_ticks(std::move(ticks)), m_answer(answer)
+    {
+    }
 
 protected:
     int OnInvoked(CUpdateJournalTitlesDlg* dialog) const override
@@ -74,9 +77,9 @@ TEST(UpdateJournalTitlesDialogUi, ShowsTheChoicesAndOkStoresTheCheckMarks)
     bool ok = true;
     wxTEST_DIALOG(ok = RunUpdateJournalTitlesDialog(map, list, nullptr), cancel);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(cancel.shown, (std::vector<bool>{false, true}));  // the remembered choices
+    EXPECT_EQ(cancel.shown, (std::vector<bool>{false, true})); // the remembered choices
     EXPECT_EQ(cancel.names, (std::vector<std::string>{"Lab Notebook", "Thesis"}));
-    EXPECT_EQ(map, (WorkformRemapMap{{301, 0}, {302, 1}}));  // Cancel: unchanged
+    EXPECT_EQ(map, (WorkformRemapMap{{301, 0}, {302, 1}})); // Cancel: unchanged
     EXPECT_EQ(cancel.explanation.substr(0, 25), "Earlier versions of Quill");
     EXPECT_NE(cancel.explanation.find("titles.\n\nThe list below"), std::string::npos);
     EXPECT_NE(cancel.explanation.find("workforms.\n\nPlease indicate"), std::string::npos);
@@ -90,5 +93,5 @@ TEST(UpdateJournalTitlesDialogUi, ShowsTheChoicesAndOkStoresTheCheckMarks)
     EXPECT_EQ(IsWorkformRemapChosen(302), 0);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx
