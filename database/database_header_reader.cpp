@@ -146,20 +146,46 @@ bool DatabaseHeaderReader::OpenFile(unsigned flags, CFileException* error)
     }
 }
 
+void DatabaseHeaderReader::CheckHeaderTexts(const uint8_t* head, unsigned size) const
+{
+    // The title and comment must end inside the header area: their lengths are read before
+    // anything is kept for them.
+    size_t at = 16;
+    for (int text = 0; text < 2; ++text) {
+        if (at + 7 > size)
+            break; // too near the end to hold a long prefix: the archive's own checks hold
+        uint64_t length = head[at];
+        size_t prefix = 1;
+        if (length == 0xFF) {
+            length = LoadU16(head + at + 1);
+            prefix = 3;
+            if (length == 0xFFFF) {
+                length = LoadU32(head + at + 3);
+                prefix = 7;
+            }
+        }
+        at += prefix + length;
+        if (at > kHeaderAreaSize)
+            ThrowDamage(GetPath(), "the header's texts run past its area");
+    }
+}
+
 void DatabaseHeaderReader::ReadHeader()
 {
     ResetMembers();
     // The reader's own checks of the fixed header words, before the paged file reads them:
     // a file of another kind or of an unknown version is not a database this reader knows.
-    uint8_t head[16] = {};
+    uint8_t head[kHeaderAreaSize] = {};
     SeekToBegin();
-    if (Read(head, sizeof head) != sizeof head)
+    const unsigned got = Read(head, sizeof head);
+    if (got < 16)
         CArchiveException::Throw(CArchiveException::endOfFile, GetPath());
     if (LoadU32(head) != kPagedFileMagic1 || LoadU32(head + 4) != kPagedFileMagic2 ||
         LoadU16(head + 8) != 0 || LoadU16(head + 10) != 0)
         CArchiveException::Throw(CArchiveException::badSchema, GetPath());
     if (LoadU16(head + 12) != kDatabaseFileKind || LoadU16(head + 14) > kHeaderReaderMaxVersion)
         CArchiveException::Throw(CArchiveException::endOfFile, GetPath());
+    CheckHeaderTexts(head, got);
     SetVersion(kHeaderReaderMaxVersion);
 
     BTPagedFile::ReadHeader();

@@ -20,7 +20,9 @@
 // past its 1024-byte area, announces more than 54 sort indexes (1029, or in SORT 0) or holds a
 // tree header that cannot be, CDatabaseDamageException or badIndex naming the file. A named
 // object that is present but does not load is damage too (nothing is half-taken). Damaged trees
-// are left to the caller's record salvage. Main thread only.
+// are left to the caller's record salvage. A journal beside the file (a process died while
+// writing it, rollback_journal.h) is not applied here: the reader never writes, so the caller
+// rolls it back first (RollbackJournal::RollBack) when it may write. Main thread only.
 #pragma once
 
 #include <array>
@@ -83,6 +85,8 @@ private:
 
     // Every member as constructed.
     void ResetMembers();
+    // Damage when the title or comment would end past the header area.
+    void CheckHeaderTexts(const uint8_t* head, unsigned size) const;
     void LoadSortDefinitions();
 
     NumberKeyTree m_records;

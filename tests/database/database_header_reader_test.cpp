@@ -274,6 +274,9 @@ TEST_F(DatabaseHeaderReaderTest, RefusesWhatIsNotADatabaseItCanRead)
     ExpectRefused<CArchiveException>(variant(14, {0x00, 0x80}), CArchiveException::endOfFile);
     // A title of 1000 characters runs past the header area into the pages.
     ExpectRefused<CArchiveException>(variant(16, {0xFF, 0xE8, 0x03}), CArchiveException::badIndex);
+    // A comment of two gigabytes is refused before anything is kept for it.
+    ExpectRefused<CArchiveException>(variant(17, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
+                                     CArchiveException::badIndex);
 
     WriteSynthetic(1029, Tail1029(55));
     ExpectRefused<CArchiveException>(path, CArchiveException::badIndex);
