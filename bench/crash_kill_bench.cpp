@@ -1,8 +1,8 @@
 // Kills a process that adds records to a database (SIGKILL at random moments, flushing every
 // few records) hundreds of times and prints how the database came back each time: opened
 // cleanly, opened after a key-file rebuild, damage reported, crashed, hung, and whether every
-// record flushed before the kill was there and whole. Usage:
-// A share of the rounds first rebuild the key file, so that some kills fall inside a rebuild.
+// record flushed before the kill was there and whole. A share of the rounds first rebuild the
+// key file, so that some kills fall inside a rebuild. Usage:
 //   crash_kill_bench [--kills N] [--flush-every K] [--seed S] [--max-delay-ms D]
 //                    [--rebuild-percent P]
 // Measured (300 kills, flush every 3 records, kills up to 60 ms in, a quarter of the rounds
