@@ -101,6 +101,7 @@ private:
 DatabaseHeaderReader::DatabaseHeaderReader()
     : BTPagedFile(kDatabaseFileKind, kHeaderReaderMaxVersion)
 {
+    SetPageLimit(kDatabasePageLimit);
     ResetMembers();
 }
 
