@@ -80,4 +80,17 @@ bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& wor
     return dialog.ShowModal() == wxID_OK;
 }
 
+bool ChooseWorkformRemap(WorkformRemapMap& map, WorkformList& workforms, wxWindow* parent)
+{
+    CollectWorkformRemap(map, workforms);
+    if (map.empty())
+        return true;
+    LoadWorkformRemapChoices(map);
+    if (!RunUpdateJournalTitlesDialog(map, workforms, parent))
+        return false;
+    SaveWorkformRemapChoices(map);
+    ReportWorkformsNotUpdated(RemapWorkformDefinitions(map, workforms));
+    return true;
+}
+
 } // namespace qx

@@ -39,4 +39,10 @@ private:
 bool RunUpdateJournalTitlesDialog(WorkformRemapMap& map, const WorkformList& workforms,
                                   wxWindow* parent);
 
+// The choices of a database copy that upgrades journal titles, in their order: the workforms
+// to offer (CollectWorkformRemap); when there are any, their remembered choices, the dialog,
+// then the choices remembered again and the chosen workforms rewritten (those that could not
+// be are reported). False when the user cancelled: the copy is abandoned, nothing changed.
+bool ChooseWorkformRemap(WorkformRemapMap& map, WorkformList& workforms, wxWindow* parent);
+
 } // namespace qx

@@ -93,5 +93,30 @@ TEST(UpdateJournalTitlesDialogUi, ShowsTheChoicesAndOkStoresTheCheckMarks)
     EXPECT_EQ(IsWorkformRemapChosen(302), 0);
 }
 
+TEST(UpdateJournalTitlesDialogUi, CancelAbandonsTheCopyAndOkRemembersTheChoices)
+{
+    test::ScopedConfigDir config;
+    WorkformList list(4);
+    list.Add(Form(311, "Field Notes"));
+    WorkformRemapMap map;
+    bool ok = true;
+    wxTEST_DIALOG(ok = ChooseWorkformRemap(map, list, nullptr),
+                  AnswerJournalTitles({true}, wxID_CANCEL));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(IsWorkformRemapChosen(311), 0); // nothing remembered
+
+    map.clear();
+    wxTEST_DIALOG(ok = ChooseWorkformRemap(map, list, nullptr),
+                  AnswerJournalTitles({true}, wxID_OK));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(map, (WorkformRemapMap{{311, 1}}));
+    EXPECT_EQ(IsWorkformRemapChosen(311), 1); // the workform has no file: nothing rewritten
+
+    WorkformList none(5);
+    map.clear();
+    EXPECT_TRUE(ChooseWorkformRemap(map, none, nullptr)); // nothing to offer: no dialog
+    EXPECT_TRUE(map.empty());
+}
+
 } // namespace
 } // namespace qx
