@@ -46,6 +46,16 @@ std::string Members(const RecordSet& set)
     return text;
 }
 
+// Record numbers in the order of sort index `index`.
+std::string SortOrder(DBDatabase& db, unsigned index)
+{
+    std::string order;
+    BTreeCursor cursor(&db.GetSortIndex(index));
+    for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
+        order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
+    return order;
+}
+
 // Everything the key file answers, as text: every key of every term, date, workform,
 // word-prefix and duplicate tree with its records, and the order of sort indexes 0 and 1.
 std::map<std::string, std::string> Answers(DBDatabase& db)
@@ -77,13 +87,8 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
     textTree("duplicates", db.GetDuplicateIndex());
     numberTree("start", db.GetDateIndex().StartTree());
     numberTree("end", db.GetDateIndex().EndTree());
-    for (unsigned index : {0u, 1u}) {
-        std::string order;
-        BTreeCursor cursor(&db.GetSortIndex(index));
-        for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
-            order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
-        answers["sort" + std::to_string(index)] = order;
-    }
+    for (unsigned index : {0u, 1u})
+        answers["sort" + std::to_string(index)] = SortOrder(db, index);
     answers["duplicate set"] = Members(db.GetDuplicateRecords());
     std::vector<std::string> groups;
     db.GetGroupNames(groups, 100);
@@ -301,17 +306,7 @@ TEST_F(KeyFileRebuildTest, AnEarlierOldFileIsReplaced)
     db.Close();
 }
 
-struct SortIndexBuildTest : KeyFileRebuildTest {
-    // Record numbers in the order of sort index `index`.
-    static std::string Order(DBDatabase& db, unsigned index)
-    {
-        std::string order;
-        BTreeCursor cursor(&db.GetSortIndex(index));
-        for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
-            order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
-        return order;
-    }
-};
+using SortIndexBuildTest = KeyFileRebuildTest;
 
 TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
 {
@@ -332,10 +327,10 @@ TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
     DBDatabase db;
     Open(db, kWriteFlags);
     EXPECT_TRUE(db.GetSortSpec(9).maintained);
-    const std::string order = Order(db, 9);
+    const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
     AddRecord(db, "90", "Aardvarks"); // kept current from now on
-    const std::string after = Order(db, 9);
+    const std::string after = SortOrder(db, 9);
     EXPECT_EQ(std::count(after.begin(), after.end(), ','), 9);
     EXPECT_NE(after.find("8,"), std::string::npos);
     db.Close();
@@ -380,7 +375,7 @@ TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
     EXPECT_TRUE(build.Run());
     EXPECT_EQ(db.GetSortIndex(9).File(), &db.GetIndexCacheFile());
     EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
-    const std::string order = Order(db, 9);
+    const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
     db.Close();
     EXPECT_EQ(ReadBytes(path), data);
