@@ -24,7 +24,10 @@ public:
     {
         CNotSupportedException::Throw();
     }
-    void RebuildKeyFile(DBDatabase& database, unsigned) override { database.RecreateKeyFile(); }
+    void RebuildKeyFile(DBDatabase& database, unsigned captionId) override
+    {
+        database.RecreateKeyFile(captionId);
+    }
 };
 
 DefaultRebuilder g_defaultRebuilder;
@@ -100,11 +103,43 @@ void DBDatabase::SetPath(const fs::path& path)
 {
     BTPagedFile::SetPath(path);
     m_keyFile.SetPath(ChangeFileExtension(path, ".qdx"));
+    m_journal.SetPaths(path, m_keyFile.GetPath());
+}
+
+void DBDatabase::RemoveStaleJournal()
+{
+    // New files replace whatever stood there: a journal of those must never be applied to them.
+    std::error_code ignored;
+    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
+}
+
+void DBDatabase::AttachJournal()
+{
+    m_journal.SetPaths(GetPath(), m_keyFile.GetPath());
+    SetJournal(&m_journal, 0);
+    m_keyFile.SetJournal(&m_journal, 1);
+    m_journalling = true;
+}
+
+void DBDatabase::DetachJournal()
+{
+    SetJournal(nullptr, 0);
+    m_keyFile.SetJournal(nullptr, 0);
+    m_journalling = false;
+}
+
+void DBDatabase::ReattachKeyFileJournal()
+{
+    if (m_journalling)
+        m_keyFile.SetJournal(&m_journal, 1);
 }
 
 void DBDatabase::Abort()
 {
     DiscardPendingIndexSets();
+    // What was written since the last flush is put back at the next open for writing.
+    DetachJournal();
+    m_journal.Leave();
     CloseIndexCache();
     BTPagedFile::Abort();
     m_keyFile.Abort();
@@ -116,10 +151,13 @@ void DBDatabase::Close()
     CloseIndexCache();
     BTPagedFile::Close();
     m_keyFile.Close();
+    DetachJournal();
+    m_journal.Checkpoint();
 }
 
 void DBDatabase::Create()
 {
+    RemoveStaleJournal();
     BTPagedFile::Create();
     m_keyFile.Create();
 }
@@ -128,6 +166,8 @@ void DBDatabase::Delete()
 {
     Close();
     CFile::Remove(GetPath());
+    std::error_code ignored;
+    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
     const fs::path key = KeyFilePathFor(GetPath());
     if (CFile::GetStatus(key))
         CFile::Remove(key);
@@ -173,6 +213,7 @@ void DBDatabase::FlushHeader()
     m_keyFile.FlushHeader();
     if (m_indexCache.IsOpen())
         m_indexCache.FlushHeader();
+    m_journal.Checkpoint(); // both files are on disk: the journal's bytes are no longer needed
 }
 
 KeyFile& DBDatabase::GetIndexCacheFile()
@@ -226,6 +267,12 @@ void DBDatabase::AbortRefused()
 
 bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
 {
+    // A process that died while writing left a journal: the files go back to their last
+    // completed flush before anything reads them. A read-only open leaves that to a writer.
+    if (flags & CFile::modeCreate)
+        RemoveStaleJournal();
+    else if (flags & CFile::modeReadWrite)
+        RollbackJournal::RollBack(GetPath(), KeyFilePathFor(GetPath()));
     SetVersion(kDatabaseVersion);
     m_keyFile.SetVersion(kKeyFileVersion);
     try {
@@ -269,7 +316,10 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
         m_keyFile.Close();
         break;
     }
-    return OpenKeyFile(flags, error);
+    const bool opened = OpenKeyFile(flags, error);
+    if (opened && IsWritable())
+        AttachJournal();
+    return opened;
 }
 
 bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
@@ -320,29 +370,6 @@ bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
     m_keyFile.FlushHeader();
     return true;
-}
-
-void DBDatabase::RecreateKeyFile()
-{
-    const fs::path keyPath = ChangeFileExtension(GetPath(), ".qdx");
-    m_keyFile.Abort();
-    m_keyFile.SetVersion(kKeyFileVersion);
-    m_keyFile.SetPath(keyPath);
-    CFileException error;
-    if (!m_keyFile.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                            &error))
-        CFileException::Throw(error.m_cause, error.m_lOsError, keyPath);
-    AttachKeyFileTrees();
-    m_duplicates.Clear();
-    DBRecord record;
-    for (int32_t n = m_allRecords.NextMember(-1); n >= 0; n = m_allRecords.NextMember(n)) {
-        LoadStoredRecord(record, n);
-        IndexRecordAdd(record);
-        SortIndexesAdd(record);
-        DuplicateIndexAdd(record);
-    }
-    WritePendingIndexSets();  // the callers store the key file's header themselves
-    m_collation.SetStoredVersion(m_collation.GetSortVersion());
 }
 
 std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const

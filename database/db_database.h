@@ -14,7 +14,9 @@
 // key file or one of an older version or collation is rebuilt after consent. Every refusal or
 // failure inside OpenFile closes both files without writing anything and ends with the user
 // exception after its message (damage: message 4100); another kind or a newer version raises
-// the paged file's badSchema archive exception before any prompt.
+// the paged file's badSchema archive exception before any prompt. Before anything is read, an
+// open for writing puts back the last completed flush when a process died while writing the
+// database (its journal, "<data file>-journal", rollback_journal.h).
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
@@ -49,6 +51,7 @@
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/paged_file.h"
+#include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/util/stop_word_list.h"
 
@@ -69,7 +72,7 @@ inline constexpr unsigned IDS_UPDATE_DATABASE = 5158;
 
 // What opening needs of the rebuild and conversion passes, which live elsewhere. The program
 // installs its own; until then the default converts nothing (CNotSupportedException) and
-// rebuilds a key file with DBDatabase::RecreateKeyFile.
+// rebuilds a key file with DBDatabase::RecreateKeyFile (a KeyFileRebuild pass).
 class DatabaseRebuilder {
 public:
     virtual ~DatabaseRebuilder() = default;
@@ -139,6 +142,14 @@ public:
     void OnAborted() override;
 
     KeyFile& GetKeyFile() { return m_keyFile; }
+    // The journal of a database open for writing ("<data file>-journal", rollback_journal.h):
+    // every write of either file first saves what it overwrites; FlushHeader and Close end it;
+    // Abort leaves it, and the next open for writing puts the files back as they were at the
+    // last completed flush.
+    RollbackJournal& GetJournal() { return m_journal; }
+    // The key file writes through the journal again (after a key-file rebuild replaced it),
+    // when the database is journalled.
+    void ReattachKeyFileJournal();
     // The index-cache file, created and opened on first use (CFileException with the
     // temporary file's name when it cannot be).
     KeyFile& GetIndexCacheFile();
@@ -146,9 +157,35 @@ public:
     const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
     // Rebuilds the key file through the installed rebuilder (it stays open).
     void RebuildKeyFile(unsigned captionId);
-    // Replaces the key file by an empty one holding every key-file tree empty, then indexes
-    // every record again; the key file is left open. The default key-file rebuild.
-    void RecreateKeyFile();
+    // The default key-file rebuild (key_file_rebuild.cpp): sort indexes 0 and 1 maintained and
+    // the others not, all stamped now, sort index 1 ascending, the current collation version,
+    // then a KeyFileRebuild over every record under a progress window titled by the caption.
+    // A rebuild that fails or is stopped leaves the previous key file (if any) in place, aborts
+    // the database (nothing written) and throws the user exception after its message.
+    void RecreateKeyFile(unsigned captionId = IDS_REBUILDING_KEY_FILE);
+
+    // --- What a key-file rebuild changes (key_file_rebuild.cpp).
+    // Kept aside before a rebuild, so that a failed one puts every member that points into the
+    // key file back before anything is flushed.
+    struct KeyFileState {
+        std::vector<BTreeHeader> trees; // term, date, workform, word-prefix and duplicate trees
+        std::vector<SortIndexSlot> sortIndexes;
+        std::vector<uint32_t> sortTimes;
+        uint32_t storedCollationVersion = 0;
+        RecordSet duplicates;
+        uint16_t currentSortIndex = 0;
+        uint16_t ascending = 0;
+    };
+    KeyFileState SaveKeyFileState();
+    // Binds every key-file tree, sort index and the duplicate tree to the key file with the
+    // kept headers (the key file is the one they came from, reopened or still open).
+    void RestoreKeyFileState(const KeyFileState& state);
+    // Binds the same trees to the key file as empty trees; the sort definitions stay.
+    void ResetKeyFileTrees() { AttachKeyFileTrees(); }
+    // Adds the record to every index of the key file: the term, date, workform and word-prefix
+    // indexes, every maintained sort index, and the duplicate index with `duplicates` as the
+    // set of records whose key is shared.
+    void AddRecordToKeyFile(DBRecord& record, RecordSet& duplicates);
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
     // the user exception, nothing changed.
@@ -277,10 +314,10 @@ private:
 
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
-    void SerializeTree(CArchive& ar, BTree& tree, PageStore* file);
-    void SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes);
-    void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout);
+    class HeaderFields; // the header walk's view of the members
     void AttachKeyFileTrees();
+    // The key-file trees whose headers the data file holds, but the sort indexes.
+    std::vector<BTree*> KeyFileTreeList();
     // Calls visit(member, tag, id) for the three record sets and the two stop lists.
     template <class Visit> void VisitSetsAndStopLists(Visit&& visit);
     void LoadNamedObjects();
@@ -323,6 +360,12 @@ private:
     void FlushGroupTree();
     std::vector<Group>::iterator FindGroupEntry(const std::string& name);
 
+    void AttachJournal();
+    void DetachJournal();
+    void RemoveStaleJournal();
+
+    RollbackJournal m_journal; // outlives the files that point to it
+    bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
     KeyFile m_keyFile;
     KeyFile m_indexCache;

@@ -113,13 +113,17 @@ template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
     visit(m_genericStops, kTagStringList, kIdGenericStopList);
 }
 
+std::vector<BTree*> DBDatabase::KeyFileTreeList()
+{
+    return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),     &m_journalIndex.Tree(),
+            &m_titleIndex.Tree(),    &m_dateIndex.StartTree(),  &m_dateIndex.EndTree(),
+            &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex};
+}
+
 void DBDatabase::AttachKeyFileTrees()
 {
     DiscardPendingIndexSets();  // they belong to the trees' previous file
-    for (BTree* tree : std::initializer_list<BTree*>{
-             &m_workformIndex.Tree(), &m_authorIndex.Tree(), &m_journalIndex.Tree(),
-             &m_titleIndex.Tree(), &m_dateIndex.StartTree(), &m_dateIndex.EndTree(),
-             &m_keywordIndex.Tree(), &m_wordPrefixIndex.Tree(), &m_duplicateIndex})
+    for (BTree* tree : KeyFileTreeList())
         tree->Attach(&m_keyFile);
     for (auto& list : m_sortIndexes) {
         const SortSpec spec = list->Spec();
@@ -141,96 +145,98 @@ void DBDatabase::ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot)
     list.Spec() = slot.spec;
 }
 
-void DBDatabase::SerializeTree(CArchive& ar, BTree& tree, PageStore* file)
-{
-    if (ar.IsLoading())
+// The database keeps every field of its header: the key-file trees bound to the key file,
+// the sort indexes and numbering in its members.
+class DBDatabase::HeaderFields : public DataHeaderFields {
+public:
+    explicit HeaderFields(DBDatabase& db) : m_db(db) {}
+
+    void SerializeTree(CArchive& ar, DataHeaderTree which) override
+    {
+        auto [tree, file] = Tree(which);
+        if (ar.IsLoading())
+            tree.Attach(file);
+        tree.Serialize(ar);
+    }
+    void AbsentTree(DataHeaderTree which) override
+    {
+        auto [tree, file] = Tree(which);
         tree.Attach(file);
-    tree.Serialize(ar);
-}
-
-void DBDatabase::SerializeSortIndexes(CArchive& ar, unsigned count, bool withTimes)
-{
-    for (unsigned i = 0; i < count; ++i) {
+    }
+    void SerializeSortIndex(CArchive& ar, unsigned index) override
+    {
         if (ar.IsStoring()) {
-            MakeSortIndexSlot(i).Serialize(ar);
-        } else {
-            SortIndexSlot slot;
-            slot.Serialize(ar);
-            ApplySortIndexSlot(i, slot);
+            m_db.MakeSortIndexSlot(index).Serialize(ar);
+            return;
         }
-        if (withTimes)
-            ar.IsStoring() ? ar << m_sortTimes[i] : ar >> m_sortTimes[i];
+        SortIndexSlot slot;
+        slot.Serialize(ar);
+        m_db.ApplySortIndexSlot(index, slot);
     }
-}
+    void SerializeSortTime(CArchive& ar, unsigned index) override
+    {
+        ar.IsStoring() ? ar << m_db.m_sortTimes[index] : ar >> m_db.m_sortTimes[index];
+    }
+    void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout) override
+    {
+        DataHeaderNumbering numbering{m_db.currentSortIndex,  m_db.ascending,
+                                      m_db.startingRecordId,  m_db.recordIdIncrement,
+                                      m_db.renumberSortIndex, m_db.reserved};
+        numbering.Serialize(ar, layout);
+        m_db.currentSortIndex = numbering.currentSortIndex;
+        m_db.ascending = numbering.ascending;
+        m_db.startingRecordId = numbering.startingRecordId;
+        m_db.recordIdIncrement = numbering.recordIdIncrement;
+        m_db.renumberSortIndex = numbering.renumberSortIndex;
+        m_db.reserved = numbering.reserved;
+    }
+    void SerializeDuplicateOptions(CArchive& ar) override
+    {
+        m_db.m_duplicateIndex.Options().Serialize(ar);
+    }
 
-void DBDatabase::SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout)
-{
-    if (layout.numberingAsU32) { // read only
-        uint32_t current = 0, asc = 0, renumber = 0;
-        ar >> current >> asc >> startingRecordId >> recordIdIncrement >> renumber;
-        currentSortIndex = static_cast<uint16_t>(current);
-        ascending = static_cast<uint16_t>(asc);
-        renumberSortIndex = static_cast<uint16_t>(renumber);
-        return;
+private:
+    std::pair<BTree&, PageStore*> Tree(DataHeaderTree which)
+    {
+        DBDatabase& d = m_db;
+        PageStore* key = &d.m_keyFile;
+        switch (which) {
+        case DataHeaderTree::records:
+            return {d.m_records, &d};
+        case DataHeaderTree::groups:
+            return {d.m_groupTree, &d};
+        case DataHeaderTree::namedObjects:
+            return {d.m_namedObjects, &d};
+        case DataHeaderTree::workform:
+            return {d.m_workformIndex.Tree(), key};
+        case DataHeaderTree::author:
+            return {d.m_authorIndex.Tree(), key};
+        case DataHeaderTree::journal:
+            return {d.m_journalIndex.Tree(), key};
+        case DataHeaderTree::title:
+            return {d.m_titleIndex.Tree(), key};
+        case DataHeaderTree::dateStart:
+            return {d.m_dateIndex.StartTree(), key};
+        case DataHeaderTree::dateEnd:
+            return {d.m_dateIndex.EndTree(), key};
+        case DataHeaderTree::keyword:
+            return {d.m_keywordIndex.Tree(), key};
+        case DataHeaderTree::wordPrefix:
+            return {d.m_wordPrefixIndex.Tree(), key};
+        case DataHeaderTree::duplicates:
+            break;
+        }
+        return {d.m_duplicateIndex, key};
     }
-    if (ar.IsStoring())
-        ar << currentSortIndex << ascending << startingRecordId << recordIdIncrement
-           << renumberSortIndex;
-    else
-        ar >> currentSortIndex >> ascending >> startingRecordId >> recordIdIncrement >>
-            renumberSortIndex;
-    if (layout.reservedWord)
-        ar.IsStoring() ? ar << reserved : ar >> reserved;
-}
+
+    DBDatabase& m_db;
+};
 
 void DBDatabase::SerializeHeader(CArchive& ar)
 {
     BTPagedFile::SerializeHeader(ar);
-    const DataHeaderLayout layout = DataHeaderLayoutFor(GetVersion());
-    SerializeTree(ar, m_records, this);
-    SerializeTree(ar, m_groupTree, this);
-    SerializeTree(ar, m_namedObjects, this);
-    if (!layout.treesBeyondField3)
-        return;
-    SerializeTree(ar, m_workformIndex.Tree(), &m_keyFile);
-    SerializeTree(ar, m_authorIndex.Tree(), &m_keyFile);
-    if (layout.journalIndex)
-        SerializeTree(ar, m_journalIndex.Tree(), &m_keyFile);
-    else if (ar.IsLoading())
-        m_journalIndex.Tree().Attach(&m_keyFile);
-    SerializeTree(ar, m_titleIndex.Tree(), &m_keyFile);
-    if (layout.discardedTermTree) {
-        TextKeyTree discarded;
-        SerializeTree(ar, discarded, nullptr);
-    }
-    SerializeTree(ar, m_dateIndex.StartTree(), &m_keyFile);
-    SerializeTree(ar, m_dateIndex.EndTree(), &m_keyFile);
-    SerializeTree(ar, m_keywordIndex.Tree(), &m_keyFile);
-    if (layout.wordPrefixTree)
-        SerializeTree(ar, m_wordPrefixIndex.Tree(), &m_keyFile);
-    else if (ar.IsLoading())
-        m_wordPrefixIndex.Tree().Attach(&m_keyFile);
-
-    if (layout.countedSortIndexes) {
-        uint16_t count = kCountedSortIndexesStored;
-        ar.IsStoring() ? ar << count : ar >> count;
-        if (count > kSortIndexCount)
-            ar.ThrowException(CArchiveException::badIndex);
-        SerializeSortIndexes(ar, count, true);
-    } else {
-        SerializeSortIndexes(ar, layout.fixedSortIndexes, false);
-        if (layout.discardedNinthSortIndex) {
-            SortIndexSlot ninth;
-            ninth.Serialize(ar);
-        }
-    }
-    SerializeNumbering(ar, layout);
-    if (layout.duplicateTree)
-        SerializeTree(ar, m_duplicateIndex, &m_keyFile);
-    else if (ar.IsLoading())
-        m_duplicateIndex.Attach(&m_keyFile);
-    if (layout.duplicateOptionsInHeader)
-        m_duplicateIndex.Options().Serialize(ar);
+    HeaderFields fields(*this);
+    SerializeDataHeaderFields(ar, GetVersion(), fields);
 }
 
 void DBDatabase::InitHeader()

@@ -9,6 +9,10 @@
 #include "platform/prompt.h"
 
 namespace qx {
+
+// The sort index pass (key_file_rebuild.h), the default build.
+bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
+
 namespace {
 
 constexpr unsigned kFirstDroppableSortIndex = 1;   // index 0 (record IDs) is always kept
@@ -21,7 +25,7 @@ constexpr unsigned kSortingDatabaseCaption = 5264;  // "Sorting Database..."
 
 SortIndexBuildFunction& SortIndexBuild()
 {
-    static SortIndexBuildFunction build;
+    static SortIndexBuildFunction build = RunSortIndexBuild;
     return build;
 }
 

@@ -31,8 +31,9 @@ inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
 // key-file rebuild. False when it failed or was stopped; it then leaves the indexes it was
 // building empty and not maintained.
 using SortIndexBuildFunction = std::function<bool(DBDatabase& database, const RecordSet& records, unsigned captionId)>;
-// Installs the build (an empty function removes it; without one no index can be built and
-// PrepareSortIndex answers false for an index that is not maintained).
+// Installs the build; the default is the SortIndexBuild pass (key_file_rebuild.h). An empty
+// function removes it: no index can then be built and PrepareSortIndex answers false for an
+// index that is not maintained.
 void SetSortIndexBuild(SortIndexBuildFunction build);
 
 class DBDocument : public CQDocument, public DBRecordStore {

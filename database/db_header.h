@@ -30,6 +30,8 @@
 
 namespace qx {
 
+class CArchive;
+
 // The data file's kind is kDatabaseFileKind (foundation/file_header.h).
 constexpr uint16_t kDatabaseVersion = 1030;
 constexpr uint16_t kDatabaseFirstUpdatableVersion = 1024;  // below: convert to a new file
@@ -73,6 +75,46 @@ struct DataHeaderLayout {
 
 // The layout of a version; versions above kDatabaseVersion have none (callers refuse them).
 DataHeaderLayout DataHeaderLayoutFor(uint16_t version);
+
+// The trees whose 22-byte headers a data-file header holds, in file order.
+enum class DataHeaderTree {
+    records, groups, namedObjects,  // data file
+    workform, author, journal, title, dateStart, dateEnd, keyword, wordPrefix, duplicates,  // key file
+};
+
+// Fields 12 to 17 (769: five u32 and no reserved word, loaded only).
+struct DataHeaderNumbering {
+    uint16_t currentSortIndex = 0;
+    uint16_t ascending = 0;
+    uint32_t startingRecordId = 0;
+    uint32_t recordIdIncrement = 0;
+    uint16_t renumberSortIndex = 0;
+    uint32_t reserved = 0;
+    void Serialize(CArchive& ar, const DataHeaderLayout& layout);
+};
+
+// What one walk of a data-file header loads into or stores from. DBDatabase keeps every
+// field; DatabaseHeaderReader keeps only what lives in the data file.
+class DataHeaderFields {
+public:
+    virtual ~DataHeaderFields() = default;
+    // The tree's header; loading binds the tree to its file first.
+    virtual void SerializeTree(CArchive& ar, DataHeaderTree tree) = 0;
+    // Loading only: a tree this version lacks, which starts empty.
+    virtual void AbsentTree(DataHeaderTree) {}
+    // Sort index `index` (below kSortIndexCount) as SORT stores it: tree header, then SortSpec.
+    virtual void SerializeSortIndex(CArchive& ar, unsigned index) = 0;
+    // Its u32 time stamp (1029 only).
+    virtual void SerializeSortTime(CArchive& ar, unsigned index) = 0;
+    virtual void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout) = 0;
+    virtual void SerializeDuplicateOptions(CArchive& ar) = 0;
+};
+
+// Walks the header fields that follow the paged-file part, in the layout of `version`
+// (versions above 1030, which only the header reader accepts, walk as 1030). What a layout marks discarded (769's extra term
+// tree, the ninth sort index of 1025-1028) is read into a scratch object and dropped. Loading
+// a 1029 header that announces more than 54 sort indexes raises the badIndex archive exception.
+void SerializeDataHeaderFields(CArchive& ar, uint16_t version, DataHeaderFields& fields);
 
 // What opening a data file of a version asks of the user.
 enum class DataVersionAction {

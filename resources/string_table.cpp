@@ -12,6 +12,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_documents.inc"
 #include "resources/strings_database.inc"
 #include "resources/strings_passes.inc"
+#include "resources/strings_journal_titles.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()

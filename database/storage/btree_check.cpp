@@ -40,6 +40,8 @@ public:
         }
         if (m_levels[0].size() != 1)
             return "more than one node at the root level";
+        if (m_levels.size() > 1 && m_levels[1].size() < 2)
+            return "a branch root with a single child";
         const std::vector<uint32_t>& leaves = m_levels.back();
         if (h.firstLeaf != leaves.front() || h.lastLeaf != leaves.back())
             return "header's first or last leaf is wrong";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/storage/btree.h"
+#include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
 
@@ -93,6 +94,8 @@ void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
 
 void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
 {
+    if (m_journal)
+        m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
     Seek(offset, begin);
     Write(buffer, count);
 }
@@ -311,6 +314,15 @@ void BTPagedFile::ReadHeader()
 
 void BTPagedFile::WriteHeader()
 {
+    if (m_journal) {
+        // One sync of the journal covers every slot this flush overwrites.
+        m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
+        PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
+            if (page.dirty)
+                m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
+        });
+        m_journal->Sync();
+    }
     PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
         if (page.dirty)
             WritePage(page);

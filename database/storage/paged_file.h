@@ -51,6 +51,7 @@
 namespace qx {
 
 class CArchive;
+class RollbackJournal;
 
 inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
 inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
@@ -97,6 +98,14 @@ public:
     void WritePage(PageBuffer& page) override;
     bool IsWritable() const override { return CQFile::IsWritable(); }
 
+    // Every later write of the file first saves what it overwrites in the journal (not owned;
+    // nullptr stops it), as file `index` of the journal.
+    void SetJournal(RollbackJournal* journal, unsigned index)
+    {
+        m_journal = journal;
+        m_journalIndex = index;
+    }
+
     // Stores (load false) or loads the header at offset 0.
     void ArchiveHeader(bool load);
     // The header fields above; a subclass archives its own fields after calling this.
@@ -122,6 +131,8 @@ private:
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
 
     bool m_compressed = false;
+    RollbackJournal* m_journal = nullptr;
+    unsigned m_journalIndex = 0;
     std::unordered_map<uint32_t, uint32_t> m_overflow;
     uint16_t m_kind;
     uint16_t m_version;

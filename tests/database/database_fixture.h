@@ -15,7 +15,7 @@
 
 namespace qx::test {
 
-// Records the passes asked for; key files are rebuilt with the default (RecreateKeyFile).
+// Records the passes asked for; key files are rebuilt with the default (RecreateKeyFile, a KeyFileRebuild).
 class RecordingRebuilder : public DatabaseRebuilder {
 public:
     RecordingRebuilder() : m_previous(SetDatabaseRebuilder(this)) {}
@@ -28,7 +28,7 @@ public:
     void RebuildKeyFile(DBDatabase& database, unsigned captionId) override
     {
         keyFileCaptions.push_back(captionId);
-        database.RecreateKeyFile();
+        database.RecreateKeyFile(captionId);
     }
     struct Conversion {
         std::filesystem::path path;

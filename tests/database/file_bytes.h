@@ -15,6 +15,12 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 inline void Patch(const std::filesystem::path& path, uint64_t at, const std::vector<uint8_t>& bytes)
 {
     std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);

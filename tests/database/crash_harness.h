@@ -1,0 +1,348 @@
+// Kill tests of a database: a child process adds records (flushing every few) and is killed
+// with SIGKILL at a random moment; another child then opens the database as the program would
+// (every question answered yes) and checks the records. The opening runs in a child so that a
+// crash or a hang is seen and counted instead of taking the runner down.
+//
+// Outcomes per kill: the database opens cleanly (perhaps after its journal put the last
+// completed flush back), opens after a key-file rebuild, or reports
+// the damage (a message, then the user exception or a reported exception); a crash (signal)
+// or a hang (no answer within the time limit) is a fault. For a database that opens, every
+// record whose add and flush completed before the kill must be present and whole.
+//
+// Used by tests/database/crash_kill_test.cpp (a few dozen kills) and
+// bench/crash_kill_bench.cpp (hundreds). Header-only, POSIX.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "database/db_database.h"
+#include "platform/prompt.h"
+
+namespace qx::test {
+
+struct CrashCounts {
+    int kills = 0;
+    int openedClean = 0;
+    int openedAfterRebuild = 0;
+    int openedAfterRollback = 0; // the journal put the last completed flush back first
+    int damageReported = 0;
+    int crashed = 0;
+    int hung = 0;
+    int opensMissingRecords = 0; // opened, but a record flushed before the kill is gone or changed
+    long recordsChecked = 0;
+    long recordsMissing = 0;
+    long recordsChanged = 0;
+    int opensIndexOutOfStep = 0;
+    int oldKeyFilesLeft = 0; // a ".old" key file still beside a database that opened
+    int killedInRebuild =
+        0; // a ".old" key file stood beside the database before it opened  // opened, but a flushed
+           // record is missing from sort index 0 or the title index
+
+    bool Sound() const
+    {
+        return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0 &&
+               oldKeyFilesLeft == 0;
+    }
+    std::string Text() const
+    {
+        char text[400];
+        std::snprintf(
+            text, sizeof text,
+            "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
+            "rebuild %d, damage reported %d, crashed %d, "
+            "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
+            "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a "
+            "key-file "
+            "rebuild %d, .old files left after opening %d",
+            kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed,
+            hung, opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
+            opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
+        return text;
+    }
+};
+
+// Answers yes or OK to every question and remembers how many were asked.
+class AgreeingPrompt : public PromptService {
+public:
+    AgreeingPrompt() : m_previous(SetPromptService(this)) {}
+    ~AgreeingPrompt() override { SetPromptService(m_previous); }
+    int Show(const std::string&, unsigned style, unsigned) override
+    {
+        ++shown;
+        const unsigned buttons = style & MB_TYPEMASK;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    }
+    int shown = 0;
+
+private:
+    PromptService* m_previous;
+};
+
+// The record stored under number n: its contents follow from n alone, with sizes from a few
+// bytes to a few chunks, so a record that comes back changed is seen.
+inline void MakeCrashRecord(DBRecord& record, int32_t n)
+{
+    record.SetRecordIdText(std::to_string(n + 1));
+    record.SetField(1, CStyledString("Author" + std::to_string(n % 17) + ", A."));
+    record.SetField(4, CStyledString("Title of record " + std::to_string(n) +
+                                     std::string(static_cast<size_t>(n * 37 % 700), 'x')));
+    record.SetField(12, CStyledString(std::to_string(1950 + n % 60)));
+}
+
+inline bool SameAsMade(const DBRecord& record, int32_t n)
+{
+    DBRecord expected;
+    MakeCrashRecord(expected, n);
+    for (int field : {1, 4, 12})
+        if (record.GetField(field).GetText() != expected.GetField(field).GetText())
+            return false;
+    return record.GetRecordIdText() == expected.GetRecordIdText();
+}
+
+class CrashHarness {
+public:
+    // path: the data file (created by the first writer). flushEvery: records per flush.
+    // rebuildPercent: the share of rounds whose writer first rebuilds the key file, and is
+    // killed without waiting for its first flush, so that some kills fall inside the rebuild.
+    CrashHarness(std::filesystem::path path, int flushEvery, uint32_t seed, int maxDelayMs = 40,
+                 int rebuildPercent = 0, int openTimeoutMs = 30000)
+        : m_path(std::move(path)), m_flushEvery(flushEvery), m_random(seed),
+          m_maxDelayMs(maxDelayMs), m_rebuildPercent(rebuildPercent), m_openTimeoutMs(openTimeoutMs)
+    {
+    }
+
+    // One round: a writer killed at a random moment, then the check.
+    void KillOnce(CrashCounts& counts)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        const bool rebuild = std::filesystem::exists(m_path) &&
+                             static_cast<int>(m_random() % 100) < m_rebuildPercent;
+        const pid_t writer = fork();
+        if (writer == 0) {
+            close(pipeFds[0]);
+            RunWriter(pipeFds[1], rebuild);
+        }
+        close(pipeFds[1]);
+        // Wait for the first flush (or the writer's end), then let it run a random while.
+        uint32_t durable = 0;
+        if (rebuild)
+            ++m_rebuildRounds;
+        else if (ReadU32(pipeFds[0], durable, 10000))
+            m_durable = std::max(m_durable, durable);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(m_random() % (m_maxDelayMs * 1000 + 1)));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        while (ReadU32(pipeFds[0], durable, 0)) // reports written before the kill
+            m_durable = std::max(m_durable, durable);
+        close(pipeFds[0]);
+        ++counts.kills;
+        Check(counts);
+    }
+
+    uint32_t Durable() const { return m_durable; }
+    int RebuildRounds() const { return m_rebuildRounds; }
+
+private:
+    enum Outcome : uint32_t { kClean, kRebuilt, kDamage };
+    struct Report {
+        uint32_t outcome = kDamage;
+        uint32_t rolledBack = 0;
+        uint32_t oldLeft = 0;
+        uint32_t oldBefore = 0;
+        uint32_t checked = 0, missing = 0, changed = 0, unindexed = 0;
+    };
+
+    // Child: opens (or creates) the database and adds records until it is killed; after each
+    // flush writes the count of records now on disk (every number below it is stored).
+    [[noreturn]] void RunWriter(int out, bool rebuild)
+    {
+        try {
+            AgreeingPrompt prompt;
+            DBDatabase db;
+            db.SetPath(m_path);
+            CFileException error;
+            const bool exists = std::filesystem::exists(m_path);
+            const unsigned flags =
+                CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0 : CFile::modeCreate);
+            if (!db.OpenFile(flags, &error))
+                _exit(2);
+            if (rebuild)
+                db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+            for (int added = 0;; ++added) {
+                DBRecord record;
+                const int32_t n = db.NextFreeRecordNumber();
+                MakeCrashRecord(record, n);
+                db.AddRecord(record, n);
+                if ((added + 1) % m_flushEvery == 0) {
+                    db.FlushHeader();
+                    const uint32_t stored =
+                        static_cast<uint32_t>(db.GetAllRecords().FirstNonMember());
+                    if (write(out, &stored, sizeof stored) != sizeof stored)
+                        _exit(3);
+                }
+            }
+        } catch (...) {
+            _exit(4);
+        }
+    }
+
+    // Child: opens the database as the program would and checks the durable records.
+    [[noreturn]] void RunChecker(int out, uint32_t durable)
+    {
+        Report report;
+        try {
+            AgreeingPrompt prompt;
+            DBDatabase db;
+            db.SetPath(m_path);
+            CFileException error;
+            bool opened = false;
+            report.rolledBack = std::filesystem::exists(RollbackJournal::PathFor(m_path)) ? 1 : 0;
+            auto oldKey = m_path;
+            report.oldBefore = std::filesystem::exists(oldKey.replace_extension(".old")) ? 1 : 0;
+            try {
+                opened = db.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error);
+            } catch (const std::exception&) {
+                opened = false;
+            }
+            if (opened) {
+                report.outcome = prompt.shown == 0 ? kClean : kRebuilt;
+                for (uint32_t n = 0; n < durable; ++n) {
+                    ++report.checked;
+                    try {
+                        DBRecord record;
+                        if (!db.ContainsRecord(static_cast<int32_t>(n))) {
+                            ++report.missing;
+                            continue;
+                        }
+                        db.ReadRecord(record, static_cast<int32_t>(n));
+                        if (!SameAsMade(record, static_cast<int32_t>(n)))
+                            ++report.changed;
+                        RecordSet found;
+                        TermIndex& titles = db.GetTitleIndex();
+                        titles.LookupRecordSet(titles.TermKeyOf(record.GetField(4)), found);
+                        if (!found.Contains(static_cast<int32_t>(n)))
+                            ++report.unindexed;
+                    } catch (const std::exception&) {
+                        ++report.missing;
+                    }
+                }
+                auto old = m_path;
+                report.oldLeft = std::filesystem::exists(old.replace_extension(".old")) ? 1 : 0;
+                if (db.GetSortIndex(0).Header().itemCount !=
+                    static_cast<uint32_t>(db.GetAllRecords().Count()))
+                    ++report.unindexed;
+                db.Close();
+            }
+        } catch (...) {
+            report.outcome = kDamage;
+        }
+        (void)!write(out, &report, sizeof report);
+        _exit(0);
+    }
+
+    void Check(CrashCounts& counts)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        const pid_t checker = fork();
+        if (checker == 0) {
+            close(pipeFds[0]);
+            RunChecker(pipeFds[1], m_durable);
+        }
+        close(pipeFds[1]);
+        Report report;
+        const bool answered = ReadAll(pipeFds[0], &report, sizeof report, m_openTimeoutMs);
+        close(pipeFds[0]);
+        if (!answered) {
+            kill(checker, SIGKILL);
+            int status = 0;
+            waitpid(checker, &status, 0);
+            ++(WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL ? counts.crashed : counts.hung);
+            Restart();
+            return;
+        }
+        waitpid(checker, nullptr, 0);
+        counts.recordsChecked += report.checked;
+        counts.recordsMissing += report.missing;
+        counts.recordsChanged += report.changed;
+        switch (report.outcome) {
+        case kClean:
+            ++counts.openedClean;
+            counts.openedAfterRollback += static_cast<int>(report.rolledBack);
+            break;
+        case kRebuilt:
+            ++counts.openedAfterRebuild;
+            break;
+        default:
+            ++counts.damageReported;
+            Restart(); // the damage stands; the next round starts a new database
+            return;
+        }
+        if (report.unindexed)
+            ++counts.opensIndexOutOfStep;
+        counts.oldKeyFilesLeft += static_cast<int>(report.oldLeft);
+        counts.killedInRebuild += static_cast<int>(report.oldBefore);
+        if (report.missing || report.changed) {
+            ++counts.opensMissingRecords;
+            Restart();
+        }
+    }
+
+    void Restart()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+        auto key = m_path;
+        std::filesystem::remove(key.replace_extension(".qdx"), ignored);
+        std::filesystem::remove(key.replace_extension(".old"), ignored);
+        std::filesystem::remove(RollbackJournal::PathFor(m_path), ignored);
+        m_durable = 0;
+    }
+
+    static bool ReadAll(int fd, void* buffer, size_t size, int timeoutMs)
+    {
+        auto* bytes = static_cast<uint8_t*>(buffer);
+        size_t got = 0;
+        while (got < size) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0)
+                return false;
+            const ssize_t n = read(fd, bytes + got, size - got);
+            if (n <= 0)
+                return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    static bool ReadU32(int fd, uint32_t& value, int timeoutMs)
+    {
+        return ReadAll(fd, &value, sizeof value, timeoutMs);
+    }
+
+    std::filesystem::path m_path;
+    int m_flushEvery;
+    std::mt19937 m_random;
+    int m_maxDelayMs;
+    int m_rebuildPercent;
+    int m_openTimeoutMs;
+    int m_rebuildRounds = 0;
+    uint32_t m_durable = 0;
+};
+
+} // namespace qx::test

@@ -1,0 +1,386 @@
+#include "database/key_file_rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "database/storage/btree_cursor.h"
+#include "foundation/util/messages.h"
+#include "foundation/util/progress.h"
+#include "tests/database/database_fixture.h"
+
+namespace qx {
+namespace {
+
+using test::DatabaseFixture;
+using test::kCreateFlags;
+using test::kReadFlags;
+using test::kWriteFlags;
+using test::ReadBytes;
+using Bytes = std::vector<uint8_t>;
+
+// Presses Stop at the update that reaches `stopAt` (1 = after the first record).
+class StopAt : public ProgressReporter {
+public:
+    explicit StopAt(int32_t stopAt) : m_stopAt(stopAt) {}
+    bool UpdateProgress(int32_t position) override { return position < m_stopAt; }
+
+private:
+    int32_t m_stopAt;
+};
+
+struct ScopedStop {
+    explicit ScopedStop(int32_t at)
+    {
+        SetProgressFactory(
+            [at](int32_t, int32_t, unsigned) { return std::make_unique<StopAt>(at); });
+    }
+    ~ScopedStop() { SetProgressFactory(nullptr); }
+};
+
+std::string Members(const RecordSet& set)
+{
+    std::string text;
+    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+        text += std::to_string(n) + ",";
+    return text;
+}
+
+// Record numbers in the order of sort index `index`.
+std::string SortOrder(DBDatabase& db, unsigned index)
+{
+    std::string order;
+    BTreeCursor cursor(&db.GetSortIndex(index));
+    for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
+        order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
+    return order;
+}
+
+// Everything the key file answers, as text: every key of every term, date, workform,
+// word-prefix and duplicate tree with its records, and the order of sort indexes 0 and 1.
+std::map<std::string, std::string> Answers(DBDatabase& db)
+{
+    std::map<std::string, std::string> answers;
+    const auto textTree = [&](const std::string& name, TextKeyTree& tree) {
+        BTreeCursor cursor(&tree);
+        for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext()) {
+            RecordSet set;
+            EXPECT_TRUE(cursor.ReadObject(set));
+            answers[name + ":" + cursor.GetKeyText()] = Members(set);
+        }
+    };
+    const auto numberTree = [&](const std::string& name, NumberKeyTree& tree) {
+        BTreeCursor cursor(&tree);
+        for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext()) {
+            RecordSet set;
+            const uint32_t key = cursor.GetNumberKey();
+            EXPECT_TRUE(cursor.ReadNumberObject(set, key));
+            answers[name + ":" + std::to_string(key)] = Members(set);
+        }
+    };
+    textTree("workform", db.GetWorkformIndex().Tree());
+    textTree("author", db.GetAuthorIndex().Tree());
+    textTree("journal", db.GetJournalIndex().Tree());
+    textTree("title", db.GetTitleIndex().Tree());
+    textTree("keyword", db.GetKeywordIndex().Tree());
+    textTree("prefix", db.GetWordPrefixIndex().Tree());
+    textTree("duplicates", db.GetDuplicateIndex());
+    numberTree("start", db.GetDateIndex().StartTree());
+    numberTree("end", db.GetDateIndex().EndTree());
+    for (unsigned index : {0u, 1u})
+        answers["sort" + std::to_string(index)] = SortOrder(db, index);
+    answers["duplicate set"] = Members(db.GetDuplicateRecords());
+    std::vector<std::string> groups;
+    db.GetGroupNames(groups, 100);
+    for (const std::string& name : groups)
+        answers["group:" + name] = Members(*db.FindGroup(name));
+    return answers;
+}
+
+struct KeyFileRebuildTest : DatabaseFixture {
+    struct Fields {
+        const char* id;
+        const char* author;
+        const char* title;
+        const char* journal;
+        const char* date;
+        const char* keywords;
+    };
+    // Eight records, two of them duplicates of each other, and two groups; closed.
+    void MakeDatabase()
+    {
+        const Fields rows[] = {
+            {"10", "Smith, J.", "Cells of the heart", "Nature", "1990", "heart\nmuscle"},
+            {"20", "Jones, A.//Brown, K.", "Lung capacity", "Science", "1985-1987", "lung"},
+            {"30", "Smith, J.", "Cells of the heart", "Nature", "1990", "heart"},
+            {"40", "Zeta, Q.", "Zebrafish fins", "Development", "2001", "fish\nfins"},
+            {"50", "Müller, K.", "Über Zellen", "Zellbiologie", "1975", "zelle"},
+            {"60", "Adams, B.", "A study of the kidney", "Kidney Int.", "1999 Mar", "kidney"},
+            {"70", "Brown, K.", "Bone growth", "Bone", "2010", "bone\ngrowth"},
+            {"80", "", "Anonymous notes", "", "", ""},
+        };
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        for (const Fields& row : rows) {
+            DBRecord record;
+            record.SetRecordIdText(row.id);
+            record.SetField(1, CStyledString(row.author));
+            record.SetField(4, CStyledString(row.title));
+            record.SetField(10, CStyledString(row.journal));
+            record.SetField(12, CStyledString(row.date));
+            record.SetField(45, CStyledString(row.keywords));
+            db.AddRecord(record, db.NextFreeRecordNumber());
+        }
+        for (const char* name : {"Reading", "To order"}) {
+            RecordSet* group = db.CreateGroup(name);
+            ASSERT_NE(group, nullptr);
+            group->Add(name[0] == 'R' ? 1 : 6);
+            db.SaveGroup(*group);
+        }
+        before = Answers(db);
+        db.Close();
+    }
+    std::filesystem::path OldPath() const
+    {
+        auto old = path;
+        return old.replace_extension(".old");
+    }
+    // Expects OpenFile to fail with the user exception.
+    void ExpectOpenFails(unsigned flags = kWriteFlags)
+    {
+        DBDatabase db;
+        db.SetPath(path);
+        CFileException error;
+        EXPECT_THROW(db.OpenFile(flags, &error), CUserException);
+        EXPECT_FALSE(db.IsOpen());
+    }
+
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(KeyFileRebuildTest, RebuildAnswersAsBeforeAndLeavesNoOldFile)
+{
+    MakeDatabase();
+    ASSERT_EQ(before.at("duplicate set"), "0,2,");
+    ASSERT_GT(before.size(), 40u);
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        db.GetSortSpec(5).maintained = 1;
+        db.currentSortIndex = 4;
+        db.ascending = 0;
+        db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+        EXPECT_EQ(Answers(db), before);
+        EXPECT_TRUE(db.GetKeyFile().IsOpen());
+        EXPECT_FALSE(db.GetSortSpec(5).maintained); // only 0 and 1 come back
+        EXPECT_TRUE(db.GetSortSpec(0).maintained && db.GetSortSpec(1).maintained);
+        EXPECT_EQ(db.currentSortIndex, 1);
+        EXPECT_EQ(db.ascending, 1);
+        EXPECT_FALSE(std::filesystem::exists(OldPath()));
+        db.Close();
+    }
+    EXPECT_EQ(test::Slice(ReadBytes(KeyPath()), 12, 4), (Bytes{0x03, 0x80, 0x17, 0x04}));
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(Answers(db), before);
+    db.Close();
+}
+
+TEST_F(KeyFileRebuildTest, DeletedKeyFileIsRebuiltWithEveryRecordFindable)
+{
+    MakeDatabase();
+    std::filesystem::remove(KeyPath());
+    prompt.Answer({IDOK});
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(Answers(db), before);
+    for (int32_t n = 0; n < 8; ++n) {
+        DBRecord record;
+        db.ReadRecord(record, n);
+        RecordSet found;
+        db.GetTitleIndex().LookupRecordSet(db.GetTitleIndex().TermKeyOf(record.GetField(4)), found);
+        EXPECT_TRUE(found.Contains(n)) << n;
+    }
+    db.Close();
+    EXPECT_FALSE(std::filesystem::exists(OldPath()));
+}
+
+TEST_F(KeyFileRebuildTest, StoppedRebuildOfAnOpenDatabasePutsEverythingBack)
+{
+    MakeDatabase();
+    for (int32_t stopAt : {1, 5}) {
+        SCOPED_TRACE(stopAt);
+        {
+            DBDatabase db;
+            Open(db, kWriteFlags);
+            const uint32_t collation = db.GetLanguageSort().GetStoredVersion();
+            const SortSpec spec3 = db.GetSortSpec(3);
+            KeyFileRebuild rebuild(db, db.GetAllRecords(), IDS_REBUILDING_KEY_FILE);
+            // What a caller changes for its rebuild once the pass is made.
+            db.GetSortSpec(3).maintained = 1;
+            db.GetLanguageSort().SetStoredVersion(collation + 7);
+            db.GetDuplicateRecords().Clear();
+            {
+                ScopedStop stop(stopAt);
+                EXPECT_FALSE(rebuild.Run());
+            }
+            EXPECT_EQ(Answers(db), before);
+            EXPECT_EQ(db.GetLanguageSort().GetStoredVersion(), collation);
+            EXPECT_EQ(db.GetSortSpec(3).maintained, spec3.maintained);
+            EXPECT_FALSE(std::filesystem::exists(OldPath()));
+            // The database goes on working against the key file that is back.
+            AddRecord(db, "90", "Cells of the heart");
+            db.DeleteRecord(8);
+            db.Close();
+        }
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        EXPECT_TRUE(prompt.Shown().empty());
+        EXPECT_EQ(Answers(db), before);
+        db.Close();
+    }
+}
+
+TEST_F(KeyFileRebuildTest, StoppedRebuildWhileOpeningLeavesBothFilesUnchanged)
+{
+    MakeDatabase();
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        db.GetLanguageSort().SetStoredVersion(db.GetLanguageSort().GetSortVersion() + 1);
+        db.Close();
+    }
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    {
+        ScopedStop stop(3);
+        prompt.Answer({IDOK});
+        ExpectOpenFails();
+    }
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_EQ(ReadBytes(KeyPath()), key);
+    EXPECT_FALSE(std::filesystem::exists(OldPath()));
+
+    // Agreed without a stop, the same open rebuilds and answers as before.
+    prompt.Answer({IDOK});
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(Answers(db), before);
+    db.Close();
+}
+
+TEST_F(KeyFileRebuildTest, StoppedRebuildOfAMissingKeyFileLeavesNothingBehind)
+{
+    MakeDatabase();
+    std::filesystem::remove(KeyPath());
+    const Bytes data = ReadBytes(path);
+    ScopedStop stop(2);
+    prompt.Answer({IDOK});
+    ExpectOpenFails();
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_FALSE(std::filesystem::exists(KeyPath()));
+    EXPECT_FALSE(std::filesystem::exists(OldPath()));
+}
+
+TEST_F(KeyFileRebuildTest, ReadOnlyDatabaseIsNotGivenAKeyFileItCannotRecord)
+{
+    MakeDatabase();
+    std::filesystem::remove(KeyPath());
+    const Bytes data = ReadBytes(path);
+    prompt.Answer({IDOK, IDOK});
+    ExpectOpenFails(kReadFlags);
+    ASSERT_EQ(prompt.Shown().size(), 2u); // the question, then why it cannot be done
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_FALSE(std::filesystem::exists(KeyPath()));
+}
+
+TEST_F(KeyFileRebuildTest, AnEarlierOldFileIsReplaced)
+{
+    MakeDatabase();
+    test::WriteBytes(OldPath(), Bytes(100, 0xAB));
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+    EXPECT_FALSE(std::filesystem::exists(OldPath()));
+    EXPECT_EQ(Answers(db), before);
+    db.Close();
+}
+
+using SortIndexBuildTest = KeyFileRebuildTest;
+
+TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
+{
+    MakeDatabase();
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        db.GetSortSpec(9).maintained = 1; // 9: title order
+        SortIndexBuild build(db);
+        EXPECT_TRUE(build.Run());
+        EXPECT_TRUE(build.Fills(9));
+        EXPECT_FALSE(build.Fills(1));  // already filled
+        EXPECT_FALSE(build.Fills(10)); // not maintained
+        EXPECT_FALSE(build.FillsDuplicates());
+        EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+        db.Close();
+    }
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_TRUE(db.GetSortSpec(9).maintained);
+    const std::string order = SortOrder(db, 9);
+    EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
+    AddRecord(db, "90", "Aardvarks"); // kept current from now on
+    const std::string after = SortOrder(db, 9);
+    EXPECT_EQ(std::count(after.begin(), after.end(), ','), 9);
+    EXPECT_NE(after.find("8,"), std::string::npos);
+    db.Close();
+}
+
+TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
+{
+    MakeDatabase();
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    db.GetSortSpec(9).maintained = 1;
+    db.GetDuplicateIndex().RemoveAll(); // detection on, index empty: filled too
+    db.GetDuplicateRecords().Clear();
+    {
+        ScopedStop stop(4);
+        SortIndexBuild build(db);
+        EXPECT_FALSE(build.Run());
+        EXPECT_TRUE(build.FillsDuplicates());
+    }
+    EXPECT_FALSE(db.GetSortSpec(9).maintained);
+    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 0u);
+    EXPECT_EQ(db.GetDuplicateOptions().fieldCount, 0);
+    EXPECT_EQ(db.GetDuplicateRecords().Count(), 0);
+
+    db.GetSortSpec(9).maintained = 1; // asked again: built again
+    db.GetDuplicateOptions() = DuplicateOptions::Default();
+    SortIndexBuild again(db);
+    EXPECT_TRUE(again.Run());
+    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+    EXPECT_EQ(Members(db.GetDuplicateRecords()), "0,2,");
+    db.Close();
+}
+
+TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
+{
+    MakeDatabase();
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    DBDatabase db;
+    Open(db, kReadFlags);
+    db.GetSortSpec(9).maintained = 1;
+    SortIndexBuild build(db);
+    EXPECT_TRUE(build.Run());
+    EXPECT_EQ(db.GetSortIndex(9).File(), &db.GetIndexCacheFile());
+    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+    const std::string order = SortOrder(db, 9);
+    EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
+    db.Close();
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_EQ(ReadBytes(KeyPath()), key);
+}
+
+} // namespace
+} // namespace qx

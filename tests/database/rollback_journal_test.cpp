@@ -1,0 +1,192 @@
+#include "database/storage/rollback_journal.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/database/database_fixture.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DatabaseFixture;
+using test::kCreateFlags;
+using test::kWriteFlags;
+using test::ReadBytes;
+using Bytes = std::vector<uint8_t>;
+
+struct RollbackJournalTest : DatabaseFixture {
+    // The files of a process that died now: copied, with the journal, beside a new name.
+    fs::path CopyAsDied(const std::string& name)
+    {
+        const fs::path to = dir.File(name + ".qdt");
+        const auto copy = [](const fs::path& from, const fs::path& at) {
+            if (fs::exists(from))
+                fs::copy_file(from, at, fs::copy_options::overwrite_existing);
+        };
+        copy(path, to);
+        copy(KeyPath(), fs::path(to).replace_extension(".qdx"));
+        copy(RollbackJournal::PathFor(path), RollbackJournal::PathFor(to));
+        return to;
+    }
+    std::vector<std::string> Ids(DBDatabase& db)
+    {
+        std::vector<std::string> ids;
+        for (int32_t n = db.GetAllRecords().NextMember(-1); n >= 0;
+             n = db.GetAllRecords().NextMember(n))
+            ids.push_back(ReadId(db, n));
+        return ids;
+    }
+};
+
+TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBefore)
+{
+    DBDatabase db;
+    Open(db, kCreateFlags);
+    for (const char* id : {"10", "20", "30"})
+        AddRecord(db, id, std::string("Title ") + id);
+    db.FlushHeader();
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    for (int i = 0; i < 40; ++i)
+        AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
+    db.BTPagedFile::FlushHeader(); // the data file is written, the key file not yet
+    const fs::path died = CopyAsDied("died");
+    db.FlushHeader();
+    db.Close();
+
+    EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(died)));
+    DBDatabase back;
+    Open(back, kWriteFlags, died);
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(Ids(back), (std::vector<std::string>{"10", "20", "30"}));
+    RecordSet found;
+    back.GetTitleIndex().LookupRecordSet(back.GetTitleIndex().TermKeyOf(CStyledString("Title 20")),
+                                         found);
+    EXPECT_TRUE(found.Contains(1));
+    back.Abort();
+    EXPECT_EQ(ReadBytes(died), data); // exactly the bytes of the last flush
+    EXPECT_EQ(ReadBytes(fs::path(died).replace_extension(".qdx")), key);
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(died)));
+}
+
+TEST_F(RollbackJournalTest, ADeathInAKeyFileRebuildPutsThePreviousKeyFileBack)
+{
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        for (const char* id : {"10", "20", "30"})
+            AddRecord(db, id);
+        db.Close();
+    }
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    // What a rebuild leaves when it dies half way: the journal, ".old" and a partial key file.
+    RollbackJournal journal;
+    journal.SetPaths(path, KeyPath());
+    journal.Start();
+    fs::rename(KeyPath(), fs::path(path).replace_extension(".old"));
+    test::WriteBytes(KeyPath(), Bytes(3000, 0x55));
+    journal.Leave();
+
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(Ids(db), (std::vector<std::string>{"10", "20", "30"}));
+    db.Abort();
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_EQ(ReadBytes(KeyPath()), key);
+    EXPECT_FALSE(fs::exists(fs::path(path).replace_extension(".old")));
+}
+
+TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
+{
+    DBDatabase db;
+    Open(db, kCreateFlags);
+    AddRecord(db, "10");
+    db.FlushHeader();
+    AddRecord(db, "20");
+    db.BTPagedFile::FlushHeader(); // written, the session's journal kept
+    ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    const Bytes data = ReadBytes(path);
+
+    EXPECT_FALSE(RollbackJournal::RollBack(path, KeyPath()));
+    DBDatabase second;
+    second.SetPath(path);
+    CFileException error;
+    EXPECT_FALSE(second.OpenFile(kWriteFlags, &error));
+    EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_EQ(ReadBytes(path), data);
+    db.Close();
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    DBDatabase again;
+    Open(again, kWriteFlags);
+    EXPECT_EQ(Ids(again), (std::vector<std::string>{"10", "20"}));
+    again.Close();
+}
+
+TEST_F(RollbackJournalTest, ANewDatabaseNeverTakesTheJournalOfAnOldOne)
+{
+    test::WriteBytes(path, Bytes(4096, 0x11));
+    test::WriteBytes(KeyPath(), Bytes(2304, 0x22));
+    RollbackJournal stale;
+    stale.SetPaths(path, KeyPath());
+    stale.Start();
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        stale.BeforeWrite(0, file, 0, 1024);
+    }
+    stale.Leave();
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        AddRecord(db, "10");
+        db.Close();
+    }
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(Ids(db), std::vector<std::string>{"10"});
+    db.Close();
+}
+
+TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
+{
+    test::WriteBytes(path, Bytes(2048, 1));
+    test::WriteBytes(KeyPath(), Bytes(1024, 2));
+    RollbackJournal journal;
+    journal.SetPaths(path, KeyPath());
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        journal.BeforeWrite(0, file, 100, 10);
+        journal.BeforeWrite(0, file, 100, 10);  // saved once
+        journal.BeforeWrite(0, file, 4000, 10); // past the checkpoint's end: nothing to keep
+        test::Patch(path, 100, Bytes(10, 9));
+        journal.BeforeWrite(0, file, 200, 10);
+        test::Patch(path, 200, Bytes(10, 9));
+    }
+    journal.Leave();
+    const fs::path journalPath = RollbackJournal::PathFor(path);
+    fs::resize_file(journalPath, fs::file_size(journalPath) - 3); // the second entry is torn
+    test::WriteBytes(path, [&] {
+        Bytes grown = ReadBytes(path);
+        grown.resize(6000, 7);
+        return grown;
+    }());
+
+    EXPECT_TRUE(RollbackJournal::RollBack(path, KeyPath()));
+    const Bytes after = ReadBytes(path);
+    ASSERT_EQ(after.size(), 2048u); // cut back to its checkpoint length
+    EXPECT_EQ(after[100], 1);       // restored
+    EXPECT_EQ(after[200], 9);       // torn entry: left as it is
+    EXPECT_FALSE(fs::exists(journalPath));
+
+    // No journal: a stray ".old" is all that is left of a finished rebuild.
+    const fs::path old = fs::path(path).replace_extension(".old");
+    test::WriteBytes(old, Bytes(10, 0));
+    EXPECT_FALSE(RollbackJournal::RollBack(path, KeyPath()));
+    EXPECT_FALSE(fs::exists(old));
+}
+
+} // namespace
+} // namespace qx
