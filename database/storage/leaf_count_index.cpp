@@ -10,6 +10,12 @@ namespace qx {
 
 QX_IMPLEMENT_SERIAL(LeafCountIndex, CObject, 1)
 
+LeafCountIndex::~LeafCountIndex()
+{
+    if (m_tree && m_tree->GetLeafCountIndex() == this)
+        m_tree->SetLeafCountIndex(nullptr);
+}
+
 namespace {
 
 void StoreBigEndian(CArchive& ar, uint32_t value)

@@ -42,6 +42,8 @@ public:
     };
 
     LeafCountIndex() = default;
+    // Detaches from the tree that still uses it, so neither outlives the other's pointer.
+    ~LeafCountIndex() override;
     LeafCountIndex(const LeafCountIndex&) = delete;
     LeafCountIndex& operator=(const LeafCountIndex&) = delete;
     // Takes the other's entries (as loaded, not yet checked); the tree this index is attached
