@@ -4,7 +4,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "styles/format/special_field_elements.h"
+#include "styles/format/field_kind_elements.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
 

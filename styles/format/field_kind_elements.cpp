@@ -1,4 +1,4 @@
-#include "styles/format/special_field_elements.h"
+#include "styles/format/field_kind_elements.h"
 
 #include "styles/format/date_format.h"
 #include "styles/format/name_format.h"
