@@ -10,27 +10,13 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "tests/support/archive_bytes.h"
 
 namespace qx {
 namespace {
 
-std::vector<uint8_t> Store(DuplicateOptions options)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    options.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-DuplicateOptions Load(std::vector<uint8_t> bytes)
-{
-    CMemFile file(std::move(bytes));
-    CArchive ar(&file, CArchive::load);
-    DuplicateOptions options;
-    options.Serialize(ar);
-    return options;
-}
+std::vector<uint8_t> Store(DuplicateOptions value) { return test::Stored(value); }
+DuplicateOptions Load(const std::vector<uint8_t>& bytes) { return test::Loaded<DuplicateOptions>(bytes); }
 
 TEST(DuplicateOptionsTest, ArchiveRoundTripAndDamage)
 {

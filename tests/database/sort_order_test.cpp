@@ -6,27 +6,13 @@
 
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "tests/support/archive_bytes.h"
 
 namespace qx {
 namespace {
 
-std::vector<uint8_t> Store(SortSpec spec)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    spec.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-SortSpec Load(std::vector<uint8_t> bytes)
-{
-    CMemFile file(std::move(bytes));
-    CArchive ar(&file, CArchive::load);
-    SortSpec spec;
-    spec.Serialize(ar);
-    return spec;
-}
+std::vector<uint8_t> Store(SortSpec value) { return test::Stored(value); }
+SortSpec Load(const std::vector<uint8_t>& bytes) { return test::Loaded<SortSpec>(bytes); }
 
 std::vector<uint8_t> Bytes(std::vector<uint8_t> head, uint8_t options)
 {

@@ -47,4 +47,20 @@ void LoadFromBytes(T& object, const Bytes& bytes)
     object.Serialize(ar);
 }
 
+// The bytes a copy of `object` stores, so temporaries can be given.
+template <class T>
+Bytes Stored(T object)
+{
+    return StoreToBytes(object);
+}
+
+// A fresh T loaded from `bytes`; its exceptions pass through.
+template <class T>
+T Loaded(const Bytes& bytes)
+{
+    T object;
+    LoadFromBytes(object, bytes);
+    return object;
+}
+
 }  // namespace qx::test
