@@ -42,8 +42,8 @@ class TextKeyTree;
 template <class Tree, class Key>
 class RecordSetCache {
 public:
-    // About 16 MB of decoded chunks.
-    static constexpr size_t kMaxPendingChunks = 131072;
+    // About 32 MB of decoded chunks and queued changes.
+    static constexpr size_t kMaxPendingChunks = 262144;
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
 
