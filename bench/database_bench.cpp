@@ -15,6 +15,10 @@
 // first 50 rows of sort index 0 0.29 -> 0.30 ms (0.39 ms); deleting 10,000 and closing
 // 31.1 -> 4.5 s (0.9 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
 // 253 -> 356 MB (143 MB). Flushed every 1,000 records, adding takes 65 s.
+// Then, with queued changes of unread sets and batched journal syncs on eviction (100,000):
+// add and close 26.7 -> 12.0 s (SQLite 4.3 s); delete a tenth and close 11.6 -> 4.1 s (0.8 s);
+// peak memory 355 -> 360 MB (pending sets up to 32 MB per index); files 171.7 -> 177.7 MB. 10,000: add 0.89 -> 0.81 s (0.29 s),
+// delete 0.32 -> 0.25 s, peak 66 -> 48 MB. 30,000 flushed every 1,000: add 10.8 -> 10.1 s.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -19,15 +19,67 @@ void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
 }
 
 template <class Tree, class Key>
-RecordSet& RecordSetCache<Tree, Key>::Pending(const Key& key)
+void RecordSetCache<Tree, Key>::Apply(Entry& entry, const Op& op, const CStyledString* name)
 {
-    const auto found = m_sets.find(key);
-    if (found != m_sets.end())
-        return found->second;
-    RecordSet set;
-    m_tree.ReadObject(set, key);
-    m_chunks += static_cast<size_t>(set.GetChunkCount());
-    return m_sets.emplace(key, std::move(set)).first->second;
+    RecordSet& set = entry.set;
+    if (!op.remove) {
+        if (set.Contains(op.n))
+            return;
+        if (name && !name->IsEmpty())
+            set.SetName(*name);
+        set.Add(op.n);
+        entry.present = entry.changed = true;
+        return;
+    }
+    if (!entry.present || (!set.Contains(op.n) && set.Count() > 0))
+        return;
+    set.Remove(op.n);
+    entry.changed = true;
+    // An emptied set loses its key; one added again starts unnamed and without chunks.
+    if (set.Count() == 0) {
+        set = RecordSet();
+        entry.present = false;
+    }
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
+{
+    entry.present = m_tree.ReadObject(entry.set, key);
+    entry.decoded = true;
+    for (const Op& op : entry.ops)
+        Apply(entry, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
+    m_opBytes -= std::min(m_opBytes, entry.ops.size() * sizeof(Op));
+    entry.ops = {};
+    entry.names = {};
+    m_chunks += static_cast<size_t>(entry.set.GetChunkCount());
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Change(const Key& key, const Op& op, const CStyledString* name)
+{
+    auto [it, fresh] = m_sets.try_emplace(key);
+    Entry& entry = it->second;
+    if (fresh)
+        m_opBytes += kEntryBytes;
+    if (entry.decoded) {
+        const size_t before = static_cast<size_t>(entry.set.GetChunkCount());
+        Apply(entry, op, name);
+        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.set.GetChunkCount());
+    } else {
+        Op queued = op;
+        queued.name = -1;
+        if (name && !name->IsEmpty()) {
+            if (entry.names.empty() || entry.names.back().GetText() != name->GetText())
+                entry.names.push_back(*name);
+            queued.name = static_cast<int32_t>(entry.names.size() - 1);
+        }
+        entry.ops.push_back(queued);
+        m_opBytes += sizeof(Op);
+        if (entry.ops.size() > kMaxDeltaOps)
+            Decode(key, entry);
+    }
+    WriteWhenFull();
 }
 
 template <class Tree, class Key>
@@ -42,21 +94,16 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     }
     if (n < 0)
         return;
-    RecordSet& set = Pending(key);
-    if (set.Contains(n))
-        return;
-    if (name && !name->IsEmpty())
-        set.SetName(*name);
-    const int before = set.GetChunkCount();
-    set.Add(n);
-    m_chunks += static_cast<size_t>(set.GetChunkCount() - before);
-    WriteWhenFull();
+    if constexpr (std::is_same_v<Key, std::string>)
+        Change(key, Op{n, -1, false}, name);
+    else
+        Change(key, Op{n, -1, false}, nullptr);
 }
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::WriteWhenFull()
 {
-    if (m_chunks > kMaxPendingChunks)
+    if (PendingChunks() > kMaxPendingChunks)
         WritePending();
 }
 
@@ -67,24 +114,7 @@ void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
         RemoveFromRecordSet(m_tree, key, n);
         return;
     }
-    auto found = m_sets.find(key);
-    if (found == m_sets.end()) {
-        RecordSet stored;
-        // Only a change is cached; a stored empty set is one (its key goes).
-        if (!m_tree.ReadObject(stored, key) || (!stored.Contains(n) && stored.Count() > 0))
-            return;
-        m_chunks += static_cast<size_t>(stored.GetChunkCount());
-        found = m_sets.emplace(key, std::move(stored)).first;
-    }
-    RecordSet& set = found->second;
-    set.Remove(n);
-    // An emptied set stays cached so that writing removes its key; it starts again unnamed and
-    // without chunks, as a set added to a removed key would.
-    if (set.Count() == 0) {
-        m_chunks -= std::min(m_chunks, static_cast<size_t>(set.GetChunkCount()));
-        set = RecordSet();
-    }
-    WriteWhenFull();
+    Change(key, Op{n, -1, true}, nullptr);
 }
 
 template <class Tree, class Key>
@@ -96,8 +126,18 @@ RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
         m_tree.ReadObject(set, key);
         return set;
     }
-    // An emptied set reads as a missing key does.
-    return found->second.Count() == 0 ? RecordSet() : found->second;
+    const Entry* entry = &found->second;
+    Entry replayed;
+    if (!entry->decoded) {
+        replayed.present = m_tree.ReadObject(replayed.set, key);
+        for (const Op& op : entry->ops)
+            Apply(replayed, op, op.name >= 0 ? &entry->names[static_cast<size_t>(op.name)] : nullptr);
+        entry = &replayed;
+    }
+    // A changed set that was emptied reads as a missing key does.
+    if (entry->changed && entry->set.Count() == 0)
+        return RecordSet();
+    return entry->set;
 }
 
 template <class Tree, class Key>
@@ -105,11 +145,17 @@ void RecordSetCache<Tree, Key>::WritePending()
 {
     while (!m_sets.empty()) {
         const auto first = m_sets.begin();
-        StoreRecordSet(m_tree, first->first, first->second);
-        m_chunks -= std::min(m_chunks, static_cast<size_t>(first->second.GetChunkCount()));
+        Entry& entry = first->second;
+        if (!entry.decoded)
+            Decode(first->first, entry);
+        if (entry.changed)
+            StoreRecordSet(m_tree, first->first, entry.set);
+        m_chunks -= std::min(m_chunks, static_cast<size_t>(entry.set.GetChunkCount()));
+        m_opBytes -= std::min(m_opBytes, kEntryBytes);
         m_sets.erase(first);
     }
     m_chunks = 0;
+    m_opBytes = 0;
 }
 
 template <class Tree, class Key>
@@ -117,6 +163,7 @@ void RecordSetCache<Tree, Key>::DiscardPending()
 {
     m_sets.clear();
     m_chunks = 0;
+    m_opBytes = 0;
 }
 
 template class RecordSetCache<TextKeyTree, std::string>;

@@ -14,6 +14,13 @@
 // pending. To bound memory, Add and Remove write every pending set when their chunks pass
 // kMaxPendingChunks.
 //
+// A key first touched since the last write is not read at once: its changes are kept as a
+// short list of operations and replayed on the stored set when it is written (in key order,
+// next to the write) or read. Sparse sets of high record numbers (an author's few records)
+// decode to many chunks, so holding them decoded filled the cache every few hundred records
+// and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
+// into a decoded set, which then changes in place.
+//
 // Not deferred (the default), every call goes straight to the tree. Single-threaded.
 #pragma once
 
@@ -21,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
@@ -34,8 +42,10 @@ class TextKeyTree;
 template <class Tree, class Key>
 class RecordSetCache {
 public:
-    // About 16 MB of decoded chunks.
-    static constexpr size_t kMaxPendingChunks = 131072;
+    // About 32 MB of decoded chunks and queued changes.
+    static constexpr size_t kMaxPendingChunks = 262144;
+    // Operations kept for a key before its set is read and decoded.
+    static constexpr size_t kMaxDeltaOps = 32;
 
     explicit RecordSetCache(Tree& tree) : m_tree(tree) {}
     RecordSetCache(const RecordSetCache&) = delete;
@@ -52,21 +62,42 @@ public:
     RecordSet Read(const Key& key);
 
     bool HasPending() const { return !m_sets.empty(); }
-    // Decoded chunks of the pending sets.
-    size_t PendingChunks() const { return m_chunks; }
+    // Decoded chunks of the pending sets, with the operation lists counted at their size.
+    size_t PendingChunks() const { return m_chunks + m_opBytes / RecordSet::kChunkBytes; }
     void WritePending();
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
 
 private:
-    // The pending set of key, read from the tree (or empty) when not cached yet.
-    RecordSet& Pending(const Key& key);
+    // A change not applied yet: an add (with the index of its name in names, or -1) or a remove.
+    struct Op {
+        int32_t n;
+        int32_t name;
+        bool remove;
+    };
+    struct Entry {
+        bool decoded = false;  // set holds the stored set with every change applied
+        bool present = false;  // the key would be in the tree (when decoded)
+        bool changed = false;  // a decoded set differs from the stored one
+        RecordSet set;
+        std::vector<Op> ops;
+        std::vector<CStyledString> names;
+    };
+    static constexpr size_t kEntryBytes = 256;  // rough cost of an entry besides its chunks
+
+    // Reads the stored set of key and applies the entry's operations to it.
+    void Decode(const Key& key, Entry& entry);
+    // Changes a decoded set as the same call written through would change the tree.
+    static void Apply(Entry& entry, const Op& op, const CStyledString* name);
+    // Applies op to a decoded entry, or queues it (decoding once the list is long).
+    void Change(const Key& key, const Op& op, const CStyledString* name);
     // WritePending when the pending chunks pass kMaxPendingChunks.
     void WriteWhenFull();
 
     Tree& m_tree;
-    std::map<Key, RecordSet> m_sets;
+    std::map<Key, Entry> m_sets;
     size_t m_chunks = 0;
+    size_t m_opBytes = 0;
     bool m_deferred = false;
 };
 

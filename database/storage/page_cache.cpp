@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "platform/exceptions.h"
 
@@ -61,6 +62,24 @@ PageBuffer* PageCache::Find(PageCacheClient& file, uint32_t offset)
     return page;
 }
 
+void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
+{
+    const uint32_t limit = std::max<uint32_t>(1, file.WriteBatchSize());
+    if (limit == 1) {
+        file.WritePage(*oldest);
+        return;
+    }
+    std::vector<PageRef> pinned;
+    std::vector<PageBuffer*> batch;
+    for (PageBuffer* page = oldest; page && batch.size() < limit; page = page->newer) {
+        if (page->pins == 0 && page->dirty) {
+            pinned.emplace_back(page);
+            batch.push_back(page);
+        }
+    }
+    file.WritePages(batch.data(), batch.size());
+}
+
 PageBuffer* PageCache::Evict()
 {
     for (PageCacheClient* file : m_files) {
@@ -68,7 +87,7 @@ PageBuffer* PageCache::Evict()
             if (page->pins != 0)
                 continue;
             if (page->dirty && file->IsWritable())
-                file->WritePage(*page);
+                WriteBack(*file, page);
             Unlink(*file, page);
             file->m_table.erase(page->offset);
             --file->m_count;

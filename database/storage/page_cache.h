@@ -5,11 +5,13 @@
 // kMaxBuffers buffers in all. When a file needs a buffer and may not take a new one, the cache
 // evicts: files from the front of the list (the asking file is moved there first), within a
 // file from its least recently used page on; the first unpinned page is taken, written back
-// first when it is dirty and its file is writable.
+// first when it is dirty and its file is writable (with the next oldest dirty pages of the file,
+// up to its WriteBatchSize).
 //
 // Used from the main thread only; nothing is locked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -23,6 +25,16 @@ public:
     virtual ~PageCacheClient() = default;
     // Writes a dirty page back to the file and marks it clean.
     virtual void WritePage(PageBuffer& page) = 0;
+    // Writes dirty pages back, oldest first; by default one WritePage each. The pages are
+    // pinned meanwhile. A failure leaves the pages not yet written dirty.
+    virtual void WritePages(PageBuffer* const* pages, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            WritePage(*pages[i]);
+    }
+    // How many dirty pages an eviction writes back at once (the oldest unpinned ones; the
+    // others stay cached, clean): more than one where each write-back has a fixed cost.
+    virtual uint32_t WriteBatchSize() const { return 1; }
     virtual bool IsWritable() const = 0;
 
     uint32_t CachedPageCount() const { return m_count; }
@@ -79,6 +91,8 @@ private:
     void Unlink(PageCacheClient& file, PageBuffer* page);
     void LinkFront(PageCacheClient& file, PageBuffer* page);
     PageBuffer* Evict();
+    // Writes back the dirty page oldest and the batch that goes with it.
+    void WriteBack(PageCacheClient& file, PageBuffer* oldest);
 
     std::list<PageCacheClient*> m_files;
     uint32_t m_inUse = 0;

@@ -206,6 +206,24 @@ uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
     return slot;
 }
 
+void BTPagedFile::SaveOldSlots(const PageBuffer& page)
+{
+    m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
+    if (const auto it = m_overflow.find(page.offset); it != m_overflow.end())
+        m_journal->Save(m_journalIndex, *this, it->second, kCompressedSlotSize);
+}
+
+void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
+{
+    if (m_journal) {
+        for (size_t i = 0; i < count; ++i)
+            SaveOldSlots(*pages[i]);
+        m_journal->Sync();
+    }
+    for (size_t i = 0; i < count; ++i)
+        WritePage(*pages[i]);
+}
+
 void BTPagedFile::WritePage(PageBuffer& page)
 {
     if (page.owner)
@@ -319,7 +337,7 @@ void BTPagedFile::WriteHeader()
         m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
         PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
             if (page.dirty)
-                m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
+                SaveOldSlots(page);
         });
         m_journal->Sync();
     }

@@ -60,6 +60,9 @@ inline constexpr uint32_t kCompressedSlotSize = 1280;
 inline constexpr uint32_t kSlotStreamRoom = 1278;     // stream bytes one slot holds
 inline constexpr uint32_t kSlotFirstPart = 1274;      // stream bytes before the overflow offset
 inline constexpr uint32_t kOverflowOffsetAt = 1276;
+// Dirty pages an eviction writes back together when a journal guards the file: one journal
+// sync covers them all instead of one sync per page.
+inline constexpr uint32_t kJournalWriteBatch = 128;
 inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize;  // 2554
 inline constexpr uint8_t kFreePageType = 0x80;
 // zlib level of the page streams. Any level reads back alike; the fastest keeps the page
@@ -96,6 +99,9 @@ public:
     // PageCacheClient: writes the page (compressed when the file is) and marks it clean. An
     // owning tree first refreshes its leaf count for the page.
     void WritePage(PageBuffer& page) override;
+    // With a journal: saves what every page overwrites, syncs the journal once, then writes.
+    void WritePages(PageBuffer* const* pages, size_t count) override;
+    uint32_t WriteBatchSize() const override { return m_journal ? kJournalWriteBatch : 1; }
     bool IsWritable() const override { return CQFile::IsWritable(); }
 
     // Every later write of the file first saves what it overwrites in the journal (not owned;
@@ -115,6 +121,9 @@ public:
     uint32_t FindOverflowSlot(uint32_t pageOffset);
     void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset) { m_overflow[pageOffset] = slotOffset; }
     void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.erase(pageOffset); }
+    // Journals what a write-back of the page may overwrite (its slot and a known overflow
+    // slot) without syncing.
+    void SaveOldSlots(const PageBuffer& page);
 
     // CQFile hooks.
     void InitHeader() override;

@@ -69,6 +69,39 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(died)));
 }
 
+// Under a small page limit, evictions between two flushes write back batches of pages over
+// those of the last flush (one journal sync per batch); a death then still goes back exactly.
+TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefore)
+{
+    DBDatabase db;
+    Open(db, kCreateFlags);
+    for (int i = 0; i < 60; ++i)
+        AddRecord(db, std::to_string(10 + i), "Title " + std::to_string(i) + std::string(200, 'k'));
+    db.FlushHeader();
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    db.GetKeyFile().SetPageLimit(6);
+    for (int i = 0; i < 200; ++i)
+        AddRecord(db, std::to_string(500 + i), std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
+    EXPECT_NE(ReadBytes(KeyPath()), key); // pages of the last flush were overwritten
+    const fs::path died = CopyAsDied("died");
+    db.FlushHeader();
+    db.Close();
+
+    DBDatabase back;
+    Open(back, kWriteFlags, died);
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(Ids(back).size(), 60u);
+    back.Abort();
+    EXPECT_EQ(ReadBytes(died), data);
+    EXPECT_EQ(ReadBytes(fs::path(died).replace_extension(".qdx")), key);
+
+    // The live database kept every record through the evictions.
+    DBDatabase reopened;
+    Open(reopened, kWriteFlags);
+    EXPECT_EQ(Ids(reopened).size(), 260u);
+    reopened.Abort();
+}
+
 TEST_F(RollbackJournalTest, ADeathInAKeyFileRebuildPutsThePreviousKeyFileBack)
 {
     {
