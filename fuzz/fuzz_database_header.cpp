@@ -8,19 +8,15 @@
 
 #include "database/database_header_reader.h"
 #include "database/storage/btree_cursor.h"
+#include "fuzz/fuzz_file.h"
 #include "tests/database/chunked_objects_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace qx;
-    static const std::string path =
-        "/tmp/qx_fuzz_database_header_" + std::to_string(getpid()) + ".qdt";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = fuzz::FuzzFilePath("database_header", ".qdt");
+    if (!fuzz::WriteFuzzFile(path, data, size))
         return 0;
-    }
     try {
         DatabaseHeaderReader reader;
         reader.SetPath(path);

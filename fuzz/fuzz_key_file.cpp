@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_file.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/term_key_file.h"
 
@@ -51,13 +52,9 @@ void Exercise(TermKeyFile& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace qx;
-    static const std::string path = "/tmp/qx_fuzz_key_file_" + std::to_string(getpid()) + ".qdx";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = fuzz::FuzzFilePath("key_file", ".qdx");
+    if (!fuzz::WriteFuzzFile(path, data, size))
         return 0;
-    }
     try {
         TermKeyFile file;
         file.SetPath(path);

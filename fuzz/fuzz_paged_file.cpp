@@ -7,6 +7,7 @@
 #include <string>
 
 #include "database/storage/btree_check.h"
+#include "fuzz/fuzz_file.h"
 #include "tests/database/btree_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,13 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace qx;
     if (size < 1)
         return 0;
-    static const std::string path = "/tmp/qx_fuzz_paged_file_" + std::to_string(getpid()) + ".qdx";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data + 1, 1, size - 1, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = fuzz::FuzzFilePath("paged_file", ".qdx");
+    if (!fuzz::WriteFuzzFile(path, data + 1, size - 1))
         return 0;
-    }
     const bool compressed = (data[0] & 1) != 0;
     try {
         test::TreeFile file;

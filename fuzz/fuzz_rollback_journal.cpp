@@ -9,19 +9,8 @@
 #include <vector>
 
 #include "database/storage/rollback_journal.h"
+#include "fuzz/fuzz_file.h"
 #include "platform/exceptions.h"
-
-namespace {
-
-void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size)
-{
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path dataPath = folder / "db.qdt", keyPath = folder / "db.qdx";
     const std::vector<uint8_t> dataBytes(3072, 0x11), keyBytes(2304, 0x22);
-    WriteFile(dataPath, dataBytes.data(), dataBytes.size());
-    WriteFile(keyPath, keyBytes.data(), keyBytes.size());
-    WriteFile(RollbackJournal::PathFor(dataPath), data, size);
+    fuzz::WriteFuzzFile(dataPath, dataBytes.data(), dataBytes.size());
+    fuzz::WriteFuzzFile(keyPath, keyBytes.data(), keyBytes.size());
+    fuzz::WriteFuzzFile(RollbackJournal::PathFor(dataPath), data, size);
     try {
         RollbackJournal::RollBack(dataPath, keyPath);
     } catch (const CException&) {

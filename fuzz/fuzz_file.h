@@ -1,0 +1,29 @@
+// For fuzz targets whose reader takes a file: the input's bytes go to a file of this process.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace qx::fuzz {
+
+// "/tmp/qx_fuzz_<name>_<pid><extension>": one file per target and process.
+inline std::string FuzzFilePath(const char* name, const char* extension)
+{
+    return "/tmp/qx_fuzz_" + std::string(name) + "_" + std::to_string(getpid()) + extension;
+}
+
+// Replaces the file with the bytes; false when it cannot be written.
+inline bool WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(data, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
+}  // namespace qx::fuzz
