@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,65 +13,95 @@
 #include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
+#include "platform/parallel_for.h"
 
 namespace qx {
 namespace {
 
-// Shared by every file: the stored form of one compressed page, two slots' worth and more.
+// The read side's stored form of one page, two slots' worth and more. Reads happen on the
+// calling thread only.
 std::array<uint8_t, 4096> g_compressionBuffer;
 
-// One zlib stream each way, reset for every page: compress() and uncompress() would allocate
-// and free the deflate state (about 256 KB) per page. The output is the same.
-class PageCodec {
+// The stored form of one compressed page as written: u16 stream length, the stream, zeros to
+// the end of two slots. The room past two slots lets deflate finish a stream too long to store,
+// which is then refused.
+struct StoredPage {
+    std::array<uint8_t, 4096> bytes;
+    uint32_t length;  // 0 when compression failed
+};
+
+// A zlib stream reset for every page: compress() would allocate and free the deflate state
+// (about 256 KB) per page. The output is the same. One per thread that compresses pages.
+class PageDeflater {
 public:
-    PageCodec()
-    {
-        m_ready = deflateInit(&m_deflate, kPageCompressionLevel) == Z_OK && inflateInit(&m_inflate) == Z_OK;
-    }
-    ~PageCodec()
-    {
-        deflateEnd(&m_deflate);
-        inflateEnd(&m_inflate);
-    }
-    PageCodec(const PageCodec&) = delete;
-    PageCodec& operator=(const PageCodec&) = delete;
+    PageDeflater() { m_ready = deflateInit(&m_stream, kPageCompressionLevel) == Z_OK; }
+    ~PageDeflater() { deflateEnd(&m_stream); }
+    PageDeflater(const PageDeflater&) = delete;
+    PageDeflater& operator=(const PageDeflater&) = delete;
 
     // The stream's length, or 0 when compression fails.
     uint32_t Compress(const uint8_t* image, uint8_t* stream, uint32_t room)
     {
-        if (!m_ready || deflateReset(&m_deflate) != Z_OK)
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
             return 0;
-        m_deflate.next_in = const_cast<uint8_t*>(image);
-        m_deflate.avail_in = kPageSize;
-        m_deflate.next_out = stream;
-        m_deflate.avail_out = room;
-        if (deflate(&m_deflate, Z_FINISH) != Z_STREAM_END)
+        m_stream.next_in = const_cast<uint8_t*>(image);
+        m_stream.avail_in = kPageSize;
+        m_stream.next_out = stream;
+        m_stream.avail_out = room;
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
             return 0;
-        return static_cast<uint32_t>(m_deflate.total_out);
-    }
-    // True when the stream inflates to exactly one page image.
-    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image)
-    {
-        if (!m_ready || inflateReset(&m_inflate) != Z_OK)
-            return false;
-        m_inflate.next_in = const_cast<uint8_t*>(stream);
-        m_inflate.avail_in = length;
-        m_inflate.next_out = image;
-        m_inflate.avail_out = kPageSize;
-        return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.total_out == kPageSize;
+        return static_cast<uint32_t>(m_stream.total_out);
     }
 
 private:
-    z_stream m_deflate{};
-    z_stream m_inflate{};
+    z_stream m_stream{};
     bool m_ready = false;
 };
 
-PageCodec& Codec()
+class PageInflater {
+public:
+    PageInflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
+    ~PageInflater() { inflateEnd(&m_stream); }
+    PageInflater(const PageInflater&) = delete;
+    PageInflater& operator=(const PageInflater&) = delete;
+
+    // True when the stream inflates to exactly one page image.
+    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image)
+    {
+        if (!m_ready || inflateReset(&m_stream) != Z_OK)
+            return false;
+        m_stream.next_in = const_cast<uint8_t*>(stream);
+        m_stream.avail_in = length;
+        m_stream.next_out = image;
+        m_stream.avail_out = kPageSize;
+        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == kPageSize;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+PageInflater& Inflater()
 {
-    static PageCodec codec;
-    return codec;
+    static PageInflater inflater;
+    return inflater;
 }
+
+// Reads only the image, writes only stored: safe on any thread while the image stays put.
+void CompressPage(const uint8_t* image, StoredPage& stored)
+{
+    thread_local PageDeflater deflater;
+    std::memset(stored.bytes.data(), 0, stored.bytes.size());
+    stored.length = deflater.Compress(image, stored.bytes.data() + 2, stored.bytes.size() - 2);
+    if (stored.length > kMaxStreamLength)
+        stored.length = 0;
+    StoreU16(stored.bytes.data(), static_cast<uint16_t>(stored.length));
+}
+
+// Pages compressed together: a flush of many dirty pages goes in batches of this many, so the
+// stored forms take at most 1 MB.
+constexpr size_t kCompressBatch = 256;
 
 }  // namespace
 
@@ -121,7 +153,7 @@ void BTPagedFile::ReadImage(PageBuffer& page)
         page.overflow = true;
         SetOverflowSlot(page.offset, slot);
     }
-    if (!Codec().Decompress(stream + 2, length, page.image))
+    if (!Inflater().Decompress(stream + 2, length, page.image))
         ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " does not decompress");
 }
 
@@ -220,8 +252,30 @@ void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
             SaveOldSlots(*pages[i]);
         m_journal->Sync();
     }
-    for (size_t i = 0; i < count; ++i)
-        WritePage(*pages[i]);
+    WriteBatch(pages, count);
+}
+
+void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
+{
+    if (!m_compressed) {
+        for (size_t i = 0; i < count; ++i)
+            WritePage(*pages[i]);
+        return;
+    }
+    // Compressing is most of a page write's cost and each page's stream stands alone, so a
+    // batch is compressed on the worker threads; everything that touches trees, slots or the
+    // file stays on this thread, in the batch's order.
+    std::unique_ptr<StoredPage[]> stored(new StoredPage[std::min(count, kCompressBatch)]);
+    for (size_t start = 0; start < count; start += kCompressBatch) {
+        PageBuffer* const* batch = pages + start;
+        const size_t size = std::min(count - start, kCompressBatch);
+        for (size_t i = 0; i < size; ++i)
+            if (batch[i]->owner)
+                batch[i]->owner->RefreshLeafCount(*batch[i]);
+        ParallelFor(size, [&](size_t i) { CompressPage(batch[i]->image, stored[i]); });
+        for (size_t i = 0; i < size; ++i)
+            StoreCompressed(*batch[i], stored[i].bytes.data(), stored[i].length);
+    }
 }
 
 void BTPagedFile::WritePage(PageBuffer& page)
@@ -233,12 +287,15 @@ void BTPagedFile::WritePage(PageBuffer& page)
         page.dirty = false;
         return;
     }
-    uint8_t* stored = g_compressionBuffer.data();
-    std::memset(stored, 0, g_compressionBuffer.size());
-    const uint32_t length = Codec().Compress(page.image, stored + 2, g_compressionBuffer.size() - 2);
-    if (length == 0 || length > kMaxStreamLength)
+    StoredPage stored;
+    CompressPage(page.image, stored);
+    StoreCompressed(page, stored.bytes.data(), stored.length);
+}
+
+void BTPagedFile::StoreCompressed(PageBuffer& page, uint8_t* stored, uint32_t length)
+{
+    if (length == 0)
         CMemoryException::Throw();
-    StoreU16(stored, static_cast<uint16_t>(length));
     if (length <= kSlotStreamRoom) {
         // A slot used before for this page's overflow is abandoned, never handed to another.
         RemoveOverflowSlot(page.offset);
@@ -332,19 +389,19 @@ void BTPagedFile::ReadHeader()
 
 void BTPagedFile::WriteHeader()
 {
+    std::vector<PageBuffer*> dirty;
+    PageCache::Instance().ForEachPage(*this, [&dirty](PageBuffer& page) {
+        if (page.dirty)
+            dirty.push_back(&page);
+    });
     if (m_journal) {
         // One sync of the journal covers every slot this flush overwrites.
         m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
-        PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
-            if (page.dirty)
-                SaveOldSlots(page);
-        });
+        for (const PageBuffer* page : dirty)
+            SaveOldSlots(*page);
         m_journal->Sync();
     }
-    PageCache::Instance().ForEachPage(*this, [this](PageBuffer& page) {
-        if (page.dirty)
-            WritePage(page);
-    });
+    WriteBatch(dirty.data(), dirty.size());
     ArchiveHeader(false);
 }
 

@@ -100,6 +100,7 @@ public:
     // owning tree first refreshes its leaf count for the page.
     void WritePage(PageBuffer& page) override;
     // With a journal: saves what every page overwrites, syncs the journal once, then writes.
+    // Compressed pages are compressed on worker threads (ParallelFor) and written in order.
     void WritePages(PageBuffer* const* pages, size_t count) override;
     uint32_t WriteBatchSize() const override { return m_journal ? kJournalWriteBatch : 1; }
     bool IsWritable() const override { return CQFile::IsWritable(); }
@@ -138,6 +139,11 @@ private:
     void ReadImage(PageBuffer& page);
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count);
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
+    // WritePage for each page, in order; a failure leaves the pages not yet written dirty.
+    void WriteBatch(PageBuffer* const* pages, size_t count);
+    // Writes a compressed page's stored form (u16 length, stream; length 0 when compression
+    // failed, which raises CMemoryException) to its slot and overflow slot; marks it clean.
+    void StoreCompressed(PageBuffer& page, uint8_t* stored, uint32_t length);
 
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;

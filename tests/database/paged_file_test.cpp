@@ -242,6 +242,56 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     EXPECT_TRUE(again.Buffer()->overflow);
 }
 
+// A flush compresses its pages together (on worker threads); every slot must still hold what
+// compressing that page alone gives, and overflow slots follow in the order the flush visits.
+TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInVisitOrder)
+{
+    constexpr uint32_t kPages = 300;
+    BTPagedFile file(0x8003, 1047);
+    Create(file, true);
+    std::mt19937 random(11);
+    for (uint32_t n = 0; n < kPages; ++n) {
+        PageRef page = file.AllocatePage(nullptr);
+        // 1000 to 1700 random bytes: streams on both sides of one slot.
+        const uint32_t noise = 1000 + n * 7 % 700;
+        for (uint32_t i = 0; i < noise; ++i)
+            page.Image()[i] = static_cast<uint8_t>(random());
+    }
+    std::vector<std::vector<uint8_t>> images;
+    std::vector<uint32_t> offsets;
+    PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) {
+        images.emplace_back(page.image, page.image + kPageSize);
+        offsets.push_back(page.offset);
+    });
+    file.FlushHeader();
+
+    std::vector<uint8_t> expected(kHeaderAreaSize + kPages * kCompressedSlotSize);
+    uint32_t overflowCount = 0;
+    for (size_t n = 0; n < images.size(); ++n) {
+        std::vector<uint8_t> stream(4096);
+        uLongf length = stream.size();
+        ASSERT_EQ(compress2(stream.data(), &length, images[n].data(), kPageSize, kPageCompressionLevel), Z_OK);
+        uint8_t* slot = &expected[offsets[n]];
+        StoreU16(slot, static_cast<uint16_t>(length));
+        if (length <= kSlotStreamRoom) {
+            std::copy_n(stream.begin(), length, slot + 2);
+            continue;
+        }
+        const uint32_t overflow = static_cast<uint32_t>(expected.size());
+        expected.resize(expected.size() + kCompressedSlotSize);
+        slot = &expected[offsets[n]];
+        std::copy_n(stream.begin(), kSlotFirstPart, slot + 2);
+        StoreU32(slot + kOverflowOffsetAt, overflow);
+        std::copy(stream.begin() + kSlotFirstPart, stream.begin() + length, expected.begin() + overflow);
+        ++overflowCount;
+    }
+    ASSERT_GT(overflowCount, 50u);
+    ASSERT_LT(overflowCount, kPages - 50);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(std::equal(bytes.begin() + kHeaderAreaSize, bytes.end(), expected.begin() + kHeaderAreaSize));
+}
+
 TEST_F(PagedFileTest, AbortWritesNothing)
 {
     BTPagedFile file(0x8003, 1047);
