@@ -125,7 +125,7 @@ void PrintTrees(DBDatabase& db)
     PrintTreePages("word prefix", db.GetWordPrefixIndex().Tree());
     PrintTreePages("sort index 0", db.GetSortIndex(0));
     PrintTreePages("sort index 1", db.GetSortIndex(1));
-    PrintTreePages("duplicate", db.GetDuplicateIndex());
+    PrintTreePages("duplicate", db.GetDuplicateIndex().Tree());
 }
 
 Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Query& query, const fs::path& path,

@@ -59,7 +59,7 @@ public:
         case DataHeaderTree::namedObjects:
             return Keep(ar, m_reader.m_namedObjects);
         case DataHeaderTree::duplicates:
-            return m_reader.m_duplicates.Serialize(ar); // bound to no file
+            return m_reader.m_duplicates.Tree().Serialize(ar); // bound to no file
         default: {
             TextKeyTree dropped;
             dropped.Serialize(ar);
@@ -119,7 +119,7 @@ void DatabaseHeaderReader::ResetMembers()
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
     m_collation = CLanguageSort();
-    m_duplicates.Attach(nullptr);
+    m_duplicates.Tree().Attach(nullptr);
     m_duplicates.Options() = settings::DuplicateDetection.Get();
     for (SortedRecordList& list : m_sortDefinitions) {
         list.Attach(nullptr, nullptr);

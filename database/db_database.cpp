@@ -80,6 +80,7 @@ template <class Op> void DBDatabase::ForEachRecordSetIndex(Op op)
     op(m_dateIndex);
     op(m_keywordIndex);
     op(m_wordPrefixIndex);
+    op(m_duplicateIndex);
 }
 
 void DBDatabase::WritePendingIndexSets()

@@ -117,7 +117,7 @@ std::vector<BTree*> DBDatabase::KeyFileTreeList()
 {
     return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),     &m_journalIndex.Tree(),
             &m_titleIndex.Tree(),    &m_dateIndex.StartTree(),  &m_dateIndex.EndTree(),
-            &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex};
+            &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex.Tree()};
 }
 
 void DBDatabase::AttachKeyFileTrees()
@@ -226,7 +226,7 @@ private:
         case DataHeaderTree::duplicates:
             break;
         }
-        return {d.m_duplicateIndex, key};
+        return {d.m_duplicateIndex.Tree(), key};
     }
 
     DBDatabase& m_db;

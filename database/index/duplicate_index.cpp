@@ -1,8 +1,5 @@
 #include "database/index/duplicate_index.h"
 
-#include <utility>
-
-#include "database/index/record_set_tree.h"
 #include "database/index/sort_key_parts.h"
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
@@ -28,7 +25,14 @@ std::string_view RecordDuplicateKeySource::FieldText(int field) const
 void DuplicateIndex::Bind(SortedListDatabase* database)
 {
     m_database = database;
-    Attach(database ? &database->GetKeyFile() : nullptr);
+    DiscardPending();  // they belong to the previous file
+    m_tree.Attach(database ? &database->GetKeyFile() : nullptr);
+}
+
+void DuplicateIndex::RemoveAll()
+{
+    DiscardPending();
+    m_tree.RemoveAll();
 }
 
 std::string DuplicateIndex::MakeKey(const DBRecord& record) const
@@ -41,36 +45,28 @@ bool DuplicateIndex::HasDuplicate(const DBRecord& record)
 {
     if (m_options.fieldCount <= 0)
         return false;
-    BTreeCursor cursor(this);
-    return cursor.SeekText(MakeKey(record));
+    return m_sets.HasKey(MakeKey(record));
 }
 
-// One read and one write per change: the set read is the one the duplicates set needs.
+// The set read is the one the duplicates set needs.
 void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    RecordSet set = ReadRecordSet(*this, key);
-    if (!set.Contains(number)) {
-        set.Add(number);
-        StoreObject(set, key);
-    }
+    const RecordSet set = m_sets.AddAndRead(key, number);
     if (set.Count() >= 2)
         duplicates.UnionWith(set);
 }
 
 void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    RecordSet set = ReadRecordSet(*this, key);
+    RecordSet set = m_sets.Read(key);
     duplicates.Remove(number);
     if (!set.Contains(number))
         return;
+    m_sets.Remove(key, number);
     set.Remove(number);
     // A record left alone under its key is no longer a duplicate.
     if (set.Count() == 1)
         duplicates.Remove(set.NextMember(-1));
-    if (set.Count() > 0)
-        StoreObject(set, key);
-    else
-        RemoveObject(key);
 }
 
 void DuplicateIndex::AddRecord(const DBRecord& record, RecordSet& duplicates)
@@ -105,14 +101,16 @@ bool DuplicateIndex::MarkByDate(RecordSet& output) { return Mark(output, KeepRul
 
 bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
 {
+    // The walk below reads the tree itself.
+    WritePending();
     const RecordSet& duplicates = m_database->GetDuplicatesSet();
-    const int32_t steps = static_cast<int32_t>(Header().itemCount) + duplicates.Count();
+    const int32_t steps = static_cast<int32_t>(m_tree.Header().itemCount) + duplicates.Count();
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, steps, kMsgMarkingDuplicates);
     int32_t position = 0;
     const auto step = [&] { return progress->UpdateProgress(++position); };
 
     output.AssignMembers(duplicates);
-    BTreeCursor cursor(this);
+    BTreeCursor cursor(&m_tree);
     DBRecord record;
     for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
         if (!step())
@@ -172,6 +170,7 @@ bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId)
         if (database.ReadRecord(record, n))
             index.AddRecord(record, duplicates);
     }
+    index.WritePending();
     database.FlushDatabase();
     return true;
 }

@@ -4,13 +4,17 @@
 //
 // Nothing happens while the options have no fields (detection off). Missing keys read as empty
 // sets; page errors propagate to the caller's record operation. Main thread only.
+//
+// The sets go through a RecordSetCache (record_set_cache.h): the database defers their writes
+// to its header writes, as for the term indexes. Lookups see unwritten changes; Tree(), the
+// marking and the rebuild write them first.
 #pragma once
 
 #include <string>
 
 #include "database/index/duplicate_key.h"
 #include "database/index/duplicate_options.h"
-#include "database/storage/text_key_tree.h"
+#include "database/index/record_set_cache.h"
 
 namespace qx {
 
@@ -33,7 +37,7 @@ private:
     const DBRecord& m_record;
 };
 
-class DuplicateIndex : public TextKeyTree {
+class DuplicateIndex : public CachedSetTree {
 public:
     // A tree over no file, empty options, no database.
     DuplicateIndex() = default;
@@ -41,6 +45,8 @@ public:
     // Attaches the tree to the database's key file as an empty tree and records the database.
     void Bind(SortedListDatabase* database);
     SortedListDatabase* Database() const { return m_database; }
+    // Empties the tree; pending changes go unwritten (the tree held their sets).
+    void RemoveAll();
     DuplicateOptions& Options() { return m_options; }
     const DuplicateOptions& Options() const { return m_options; }
 

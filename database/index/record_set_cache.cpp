@@ -4,11 +4,21 @@
 #include <type_traits>
 
 #include "database/index/record_set_tree.h"
+#include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/styled_string.h"
 
 namespace qx {
+namespace {
+
+// The tree keys a text by what comes before its first NUL; so does the cache.
+bool HasNul(const std::string& key) { return key.find('\0') != std::string::npos; }
+bool HasNul(uint32_t) { return false; }
+std::string CutAtNul(const std::string& key) { return key.substr(0, key.find('\0')); }
+uint32_t CutAtNul(uint32_t key) { return key; }
+
+}  // namespace
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
@@ -45,7 +55,8 @@ void RecordSetCache<Tree, Key>::Apply(Entry& entry, const Op& op, const CStyledS
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
 {
-    entry.present = m_tree.ReadObject(entry.set, key);
+    entry.present = !entry.absent && m_tree.ReadObject(entry.set, key);
+    entry.absent = !entry.present;
     entry.decoded = true;
     for (const Op& op : entry.ops)
         Apply(entry, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
@@ -56,12 +67,14 @@ void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
 }
 
 template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Change(const Key& key, const Op& op, const CStyledString* name)
+void RecordSetCache<Tree, Key>::Change(const Key& key, const Op& op, const CStyledString* name, bool absent)
 {
     auto [it, fresh] = m_sets.try_emplace(key);
     Entry& entry = it->second;
-    if (fresh)
+    if (fresh) {
         m_opBytes += kEntryBytes;
+        entry.absent = absent || m_tree.Header().itemCount == 0;
+    }
     if (entry.decoded) {
         const size_t before = static_cast<size_t>(entry.set.GetChunkCount());
         Apply(entry, op, name);
@@ -85,6 +98,8 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, const Op& op, const CStyl
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledString* name)
 {
+    if (HasNul(key))
+        return Add(CutAtNul(key), n, name);
     if (!m_deferred) {
         if constexpr (std::is_same_v<Key, std::string>)
             AddToRecordSet(m_tree, key, n, name);
@@ -110,6 +125,8 @@ void RecordSetCache<Tree, Key>::WriteWhenFull()
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
 {
+    if (HasNul(key))
+        return Remove(CutAtNul(key), n);
     if (!m_deferred) {
         RemoveFromRecordSet(m_tree, key, n);
         return;
@@ -118,41 +135,135 @@ void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
 }
 
 template <class Tree, class Key>
-RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
+void RecordSetCache<Tree, Key>::Replay(const Key& key, const Entry& entry, Entry& replayed)
 {
-    const auto found = m_sets.find(key);
-    if (found == m_sets.end()) {
-        RecordSet set;
-        m_tree.ReadObject(set, key);
-        return set;
-    }
-    const Entry* entry = &found->second;
+    replayed.present = !entry.absent && m_tree.ReadObject(replayed.set, key);
+    for (const Op& op : entry.ops)
+        Apply(replayed, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
+}
+
+template <class Tree, class Key>
+RecordSet RecordSetCache<Tree, Key>::Current(const Key& key, const Entry& entry)
+{
+    const Entry* current = &entry;
     Entry replayed;
-    if (!entry->decoded) {
-        replayed.present = m_tree.ReadObject(replayed.set, key);
-        for (const Op& op : entry->ops)
-            Apply(replayed, op, op.name >= 0 ? &entry->names[static_cast<size_t>(op.name)] : nullptr);
-        entry = &replayed;
+    if (!entry.decoded) {
+        Replay(key, entry, replayed);
+        current = &replayed;
     }
     // A changed set that was emptied reads as a missing key does.
-    if (entry->changed && entry->set.Count() == 0)
+    if (current->changed && current->set.Count() == 0)
         return RecordSet();
-    return entry->set;
+    return current->set;
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
+{
+    if (HasNul(key))
+        return HasKey(CutAtNul(key));
+    const auto found = m_sets.find(key);
+    if (found == m_sets.end()) {
+        if constexpr (std::is_same_v<Key, std::string>) {
+            BTreeCursor cursor(&m_tree);
+            return cursor.SeekText(key);
+        } else {
+            RecordSet set;
+            return m_tree.ReadObject(set, key);
+        }
+    }
+    if (found->second.decoded)
+        return found->second.present;
+    Entry replayed;
+    Replay(key, found->second, replayed);
+    return replayed.present;
+}
+
+template <class Tree, class Key>
+RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
+{
+    if (HasNul(key))
+        return Read(CutAtNul(key));
+    const auto found = m_sets.find(key);
+    if (found != m_sets.end())
+        return Current(key, found->second);
+    RecordSet set;
+    m_tree.ReadObject(set, key);
+    return set;
+}
+
+template <class Tree, class Key>
+RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
+{
+    if (HasNul(key))
+        return AddAndRead(CutAtNul(key), n);
+    RecordSet set;
+    bool absent = false;
+    if (const auto found = m_sets.find(key); found != m_sets.end())
+        set = Current(key, found->second);
+    else
+        absent = !m_tree.ReadObject(set, key);
+    if (n < 0 || set.Contains(n))
+        return set;
+    set.Add(n);
+    if (m_deferred)
+        Change(key, Op{n, -1, false}, nullptr, absent);
+    else
+        StoreRecordSet(m_tree, key, set);
+    return set;
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Store(const Key& key, Entry& entry)
+{
+    if (!entry.absent) {
+        StoreRecordSet(m_tree, key, entry.set);
+        return;
+    }
+    // A key the tree lacks: nothing to remove, and the image goes in without replacing one.
+    if (entry.set.Count() > 0 && !m_tree.AddChunksIfNew(entry.set, Tree::MainKey(key)))
+        StoreRecordSet(m_tree, key, entry.set);
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
+{
+    // The set the key gets when the tree lacks it.
+    Entry built;
+    for (const Op& op : entry.ops)
+        Apply(built, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
+    if (built.set.Count() == 0) {
+        if (!entry.absent)
+            return false;  // written only when the stored set is known
+    } else if (!m_tree.AddChunksIfNew(built.set, Tree::MainKey(key))) {
+        // A chunk of the key is there (what was inserted is taken out again): read it.
+        entry.absent = false;
+        return false;
+    }
+    m_opBytes -= std::min(m_opBytes, entry.ops.size() * sizeof(Op));
+    return true;
 }
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::WritePending()
 {
-    while (!m_sets.empty()) {
-        const auto first = m_sets.begin();
-        Entry& entry = first->second;
-        if (!entry.decoded)
-            Decode(first->first, entry);
-        if (entry.changed)
-            StoreRecordSet(m_tree, first->first, entry.set);
+    if (m_sets.empty())
+        return;
+    std::vector<typename std::unordered_map<Key, Entry>::iterator> order;
+    order.reserve(m_sets.size());
+    for (auto it = m_sets.begin(); it != m_sets.end(); ++it)
+        order.push_back(it);
+    // std::string compares bytes as unsigned values, as the tree compares texts (no NULs here).
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
+    for (const auto& it : order) {
+        Entry& entry = it->second;
+        if (!entry.decoded && !InsertIfAbsent(it->first, entry))
+            Decode(it->first, entry);
+        if (entry.decoded && entry.changed)
+            Store(it->first, entry);
         m_chunks -= std::min(m_chunks, static_cast<size_t>(entry.set.GetChunkCount()));
         m_opBytes -= std::min(m_opBytes, kEntryBytes);
-        m_sets.erase(first);
+        m_sets.erase(it);
     }
     m_chunks = 0;
     m_opBytes = 0;

@@ -21,13 +21,21 @@
 // and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
 // into a decoded set, which then changes in place.
 //
+// Entries are hashed (a look-up per key and record dominated adding), and WritePending sorts
+// the keys once, so sets are still written in the tree's key order. Most keys written are
+// new: an operation list is written by inserting the set it builds from nothing, and only
+// when the key's first chunk turns out to be stored is the stored set read and replaced. An
+// entry also remembers when the tree is known to lack its key (the tree was empty when it was
+// made, or a read found nothing), so that reads skip the tree. Keys are cut at their first
+// NUL, as the tree cuts them.
+//
 // Not deferred (the default), every call goes straight to the tree. Single-threaded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/record_set.h"
@@ -60,6 +68,11 @@ public:
     void Remove(const Key& key, int32_t n);
     // The set under key as the tree will hold it; an empty unnamed set when there is none.
     RecordSet Read(const Key& key);
+    // Add(key, n), answering the set under key as Read then would. A key the cache does not
+    // hold is read from the tree once, which also tells whether the tree has it.
+    RecordSet AddAndRead(const Key& key, int32_t n);
+    // Whether the tree will hold key (even with an empty set, as a damaged tree may).
+    bool HasKey(const Key& key);
 
     bool HasPending() const { return !m_sets.empty(); }
     // Decoded chunks of the pending sets, with the operation lists counted at their size.
@@ -79,6 +92,7 @@ private:
         bool decoded = false;  // set holds the stored set with every change applied
         bool present = false;  // the key would be in the tree (when decoded)
         bool changed = false;  // a decoded set differs from the stored one
+        bool absent = false;   // the tree holds no set under the key
         RecordSet set;
         std::vector<Op> ops;
         std::vector<CStyledString> names;
@@ -89,13 +103,23 @@ private:
     void Decode(const Key& key, Entry& entry);
     // Changes a decoded set as the same call written through would change the tree.
     static void Apply(Entry& entry, const Op& op, const CStyledString* name);
-    // Applies op to a decoded entry, or queues it (decoding once the list is long).
-    void Change(const Key& key, const Op& op, const CStyledString* name);
+    // Applies op to a decoded entry, or queues it (decoding once the list is long); absent
+    // tells a new entry that the tree lacks the key.
+    void Change(const Key& key, const Op& op, const CStyledString* name, bool absent = false);
+    // Reads the stored set of an undecoded entry into replayed and applies the entry's operations.
+    void Replay(const Key& key, const Entry& entry, Entry& replayed);
+    // The set of an entry as the tree will hold it (Read).
+    RecordSet Current(const Key& key, const Entry& entry);
+    // Writes a decoded entry's set.
+    void Store(const Key& key, Entry& entry);
+    // Writes an undecoded entry's set when the tree lacks the key, inserting it as built from
+    // the operations alone; false (nothing written) when the key may have a stored set.
+    bool InsertIfAbsent(const Key& key, Entry& entry);
     // WritePending when the pending chunks pass kMaxPendingChunks.
     void WriteWhenFull();
 
     Tree& m_tree;
-    std::map<Key, Entry> m_sets;
+    std::unordered_map<Key, Entry> m_sets;
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
     bool m_deferred = false;
@@ -120,6 +144,7 @@ public:
     void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
     void WritePending() { m_sets.WritePending(); }
     void DiscardPending() { m_sets.DiscardPending(); }
+    bool HasPending() const { return m_sets.HasPending(); }
 
 protected:
     TextKeyTree m_tree;

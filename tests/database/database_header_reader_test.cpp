@@ -225,7 +225,7 @@ TEST_F(DatabaseHeaderReaderTest, Version1029KeepsItsSortsAndDuplicateTree)
     OpenReader(reader, path);
     EXPECT_EQ(reader.GetHeaderSortCount(), 8u);
     EXPECT_EQ(reader.GetSortSpec(7).keys[0].keyCode, 47); // the header replaces the custom sort
-    EXPECT_EQ(reader.GetDuplicateIndex().Header().root, 1024u + 12 * 2048);
+    EXPECT_EQ(reader.GetDuplicateIndex().Tree().Header().root, 1024u + 12 * 2048);
     EXPECT_EQ(reader.GetDuplicateOptions().fieldCount, 3);
     EXPECT_EQ(reader.startingRecordId, 100u);
 }

@@ -111,7 +111,7 @@ TEST_F(DuplicateIndexTest, NoFieldsMeansNoDetection)
     AddAll();
     EXPECT_FALSE(index.HasDuplicate(a));
     EXPECT_FALSE(index.HasDuplicate(b));
-    EXPECT_EQ(index.Header().itemCount, 0u);
+    EXPECT_EQ(index.Tree().Header().itemCount, 0u);
     EXPECT_EQ(db.GetDuplicatesSet().Count(), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(DuplicateIndexTest, RebuildFindsEveryGroupAndAStoppedOneTurnsDetectionOff
     db.GetDuplicatesSet().Add(2);  // stale
     ASSERT_TRUE(DuplicateIndexRebuild(index));
     EXPECT_EQ(Members(db.GetDuplicatesSet()), (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(index.ObjectCount(), 2u);
+    EXPECT_EQ(index.Tree().ObjectCount(), 2u);
     EXPECT_EQ(db.flushes, 1);
 
     int calls = 0;
@@ -184,9 +184,61 @@ TEST_F(DuplicateIndexTest, RebuildFindsEveryGroupAndAStoppedOneTurnsDetectionOff
     });
     EXPECT_FALSE(DuplicateIndexRebuild(index));
     EXPECT_EQ(index.Options().fieldCount, 0);
-    EXPECT_EQ(index.Header().itemCount, 0u);
+    EXPECT_EQ(index.Tree().Header().itemCount, 0u);
     EXPECT_EQ(db.GetDuplicatesSet().Count(), 0);
     EXPECT_EQ(db.flushes, 2);
+}
+
+// Deferred, the index answers as written through and, once written, leaves the same sets.
+TEST_F(DuplicateIndexTest, DeferredSetsAnswerAndEndAsWrittenThrough)
+{
+    DuplicateIndex direct;
+    direct.Bind(&db);
+    direct.Options() = DuplicateOptions::Default();
+    index.SetDeferredWrites(true);
+    RecordSet& deferredSet = db.GetDuplicatesSet();  // the one marking reads
+    RecordSet directSet;
+    const auto both = [&](auto&& change) {
+        change(index, deferredSet);
+        change(direct, directSet);
+        EXPECT_EQ(Members(deferredSet), Members(directSet));
+    };
+
+    DBRecord& a1 = Make(1, "Smith, J.", "Cells", "1990");
+    DBRecord& a2 = Make(2, "Smith, J.", "Cells", "1990");
+    DBRecord& a3 = Make(3, "Smith, J.", "Cells", "1990");
+    DBRecord& b1 = Make(4, "Jones, A.", "Cells", "1990");
+    DBRecord& c1 = Make(5, "Brown, K.", "Genes", "2001");
+    DBRecord& moved = Make(2, "Brown, K.", "Genes", "2001");
+    for (DBRecord* record : {&a1, &a2, &b1, &a3, &c1})
+        both([&](DuplicateIndex& i, RecordSet& d) { i.AddRecord(*record, d); });
+    EXPECT_TRUE(index.HasPending());
+    EXPECT_TRUE(index.HasDuplicate(b1));  // an unwritten add
+    EXPECT_EQ(Members(deferredSet), (std::vector<int32_t>{1, 2, 3}));
+    both([&](DuplicateIndex& i, RecordSet& d) { i.UpdateRecord(a2, moved, d); });
+    both([&](DuplicateIndex& i, RecordSet& d) { i.RemoveRecord(b1, d); });
+    EXPECT_FALSE(index.HasDuplicate(b1));  // an unwritten removal of the last member
+    both([&](DuplicateIndex& i, RecordSet& d) { i.RemoveRecord(a1, d); });
+    EXPECT_TRUE(index.HasPending());
+    RecordSet marked;
+    ASSERT_TRUE(index.MarkBySize(marked));  // the walk writes the sets first
+    EXPECT_FALSE(index.HasPending());
+    EXPECT_EQ(Members(marked), (std::vector<int32_t>{5}));
+
+    // Writes after a write change stored sets; discarded ones leave them as they were.
+    both([&](DuplicateIndex& i, RecordSet& d) { i.AddRecord(a1, d); });
+    index.WritePending();
+    index.AddRecord(b1, deferredSet);
+    index.DiscardPending();
+    EXPECT_FALSE(index.HasDuplicate(b1));
+    ASSERT_EQ(index.Tree().ObjectCount(), direct.Tree().ObjectCount());
+    for (const DBRecord* record : {&a1, &a2, &a3, &b1, &c1, &moved}) {
+        RecordSet x, y;
+        const std::string key = index.MakeKey(*record);
+        ASSERT_EQ(index.Tree().ReadObject(x, key), direct.Tree().ReadObject(y, key));
+        EXPECT_EQ(ChunkedObjectTree::ArchiveImage(x), ChunkedObjectTree::ArchiveImage(y));
+    }
+    direct.Bind(nullptr);
 }
 
 }  // namespace

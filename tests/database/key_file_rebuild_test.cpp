@@ -84,7 +84,7 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
     textTree("title", db.GetTitleIndex().Tree());
     textTree("keyword", db.GetKeywordIndex().Tree());
     textTree("prefix", db.GetWordPrefixIndex().Tree());
-    textTree("duplicates", db.GetDuplicateIndex());
+    textTree("duplicates", db.GetDuplicateIndex().Tree());
     numberTree("start", db.GetDateIndex().StartTree());
     numberTree("end", db.GetDateIndex().EndTree());
     for (unsigned index : {0u, 1u})

@@ -94,6 +94,44 @@ TEST_F(RecordSetCacheTest, PendingChunksStayBounded)
     EXPECT_EQ(Members(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
 }
 
+TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
+{
+    for (TextRecordSetCache* sets : {&cache, &direct}) {
+        EXPECT_EQ(Members(sets->AddAndRead("K", 3)), (std::set<int32_t>{3}));
+        EXPECT_EQ(Members(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
+        EXPECT_EQ(Members(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
+        EXPECT_TRUE(sets->HasKey("K"));
+        sets->Remove("K", 3);
+        sets->Remove("K", 7);
+        EXPECT_FALSE(sets->HasKey("K"));
+        EXPECT_EQ(Members(sets->AddAndRead("L", 1)), (std::set<int32_t>{1}));
+        sets->WritePending();
+        // A key the tree already holds, changed again.
+        EXPECT_EQ(Members(sets->AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
+        sets->WritePending();
+    }
+    for (const char* key : {"K", "L"}) {
+        RecordSet a, b;
+        ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
+        EXPECT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
+    }
+    EXPECT_EQ(deferredFile.terms.ObjectCount(), 1u);
+}
+
+// The tree keys a text by what precedes its first NUL: so does the cache.
+TEST_F(RecordSetCacheTest, TextsAreCutAtTheirFirstNul)
+{
+    cache.Add(std::string("A\0B", 3), 1);
+    cache.Add(std::string("A\0C", 3), 2);
+    cache.Add("A", 3);
+    EXPECT_EQ(Members(cache.Read(std::string("A\0Z", 3))), (std::set<int32_t>{1, 2, 3}));
+    cache.WritePending();
+    RecordSet stored;
+    ASSERT_TRUE(deferredFile.terms.ReadObject(stored, "A"));
+    EXPECT_EQ(Members(stored), (std::set<int32_t>{1, 2, 3}));
+    EXPECT_EQ(deferredFile.terms.ObjectCount(), 1u);
+}
+
 // Random adds, removes and writes against a model, and against the same calls written
 // through: after every write both trees hold the same images.
 TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)

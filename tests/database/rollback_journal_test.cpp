@@ -80,8 +80,12 @@ TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefor
     db.FlushHeader();
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     db.GetKeyFile().SetPageLimit(6);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         AddRecord(db, std::to_string(500 + i), std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
+        // The index sets wait for the header write; a walk of a tree (a range search) writes them.
+        if (i % 50 == 49)
+            db.GetDuplicateIndex().Tree();
+    }
     EXPECT_NE(ReadBytes(KeyPath()), key); // pages of the last flush were overwritten
     const fs::path died = CopyAsDied("died");
     db.FlushHeader();
