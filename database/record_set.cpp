@@ -1,6 +1,7 @@
 #include "database/record_set.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -99,8 +100,11 @@ int32_t RecordSet::CountBits() const
 {
     int64_t count = 0;
     for (const Chunk& chunk : m_chunks) {
-        for (size_t i = 0; i < kWords; ++i)
-            count += std::popcount(Word(chunk, i));
+        for (size_t i = 0; i < kWords; ++i) {
+            // Most words of a sparse set are empty; popcount is a library call on older targets.
+            if (const uint64_t w = Word(chunk, i); w != 0)
+                count += std::popcount(w);
+        }
     }
     return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
 }
@@ -266,15 +270,25 @@ void RecordSet::Serialize(CArchive& ar)
             ar.ThrowException(CArchiveException::genericException);
         StoreStyledString(ar, m_name);
         ar << static_cast<uint32_t>(m_count) << static_cast<uint16_t>(m_chunks.size());
-        uint8_t packed[kChunkBytes];
+        // Chunks are gathered and handed to the archive a few KB at a time: a sparse set of
+        // high numbers is mostly short empty chunks, and a call per chunk cost more than packing.
+        std::array<uint8_t, 4096> pending;
+        size_t used = 0;
         for (const Chunk& chunk : m_chunks) {
-            const int length = PackRecordChunk(chunk, packed);
-            ar << static_cast<uint8_t>(length);
-            if (length == 0)
-                ar.Write(chunk.data(), chunk.size());
-            else
-                ar.Write(packed, static_cast<size_t>(length));
+            if (pending.size() - used < kChunkBytes + 1) {
+                ar.Write(pending.data(), used);
+                used = 0;
+            }
+            const int length = PackRecordChunk(chunk, pending.data() + used + 1);
+            pending[used] = static_cast<uint8_t>(length);
+            if (length == 0) {
+                std::memcpy(pending.data() + used + 1, chunk.data(), chunk.size());
+                used += 1 + chunk.size();
+            } else {
+                used += 1 + static_cast<size_t>(length);
+            }
         }
+        ar.Write(pending.data(), used);
         return;
     }
 
