@@ -1,0 +1,90 @@
+// BTreeItemList: the items of nodes being rebalanced, copied out of their pages into one byte
+// buffer, so a split costs a couple of allocations rather than one per item.
+//
+// Items are appended to the buffer and listed by offset and length in key order; an insert
+// appends its bytes and places its entry, a removal drops the entry only.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "database/storage/btree_node.h"
+
+namespace qx {
+
+class BTreeItemList {
+public:
+    BTreeItemList() = default;
+
+    // The items of a node, in order.
+    explicit BTreeItemList(const NodeView& node, size_t moreItems = 0)
+    {
+        const int count = node.Count();
+        if (count == 0)
+            return;
+        // A node's items lie back to back from its first slot.
+        const uint32_t start = node.Slot(0);
+        const uint32_t end = node.Slot(count);
+        m_entries.reserve(static_cast<size_t>(count) + moreItems);
+        m_bytes.reserve(end - start + moreItems * 64);
+        m_bytes.resize(end - start);
+        std::memcpy(m_bytes.data(), node.Item(0).data(), end - start);
+        for (int j = 0; j < count; ++j)
+            m_entries.push_back({node.Slot(j) - start, node.Slot(j + 1) - node.Slot(j)});
+    }
+
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    ItemBytes operator[](size_t i) const { return {m_bytes.data() + m_entries[i].offset, m_entries[i].length}; }
+    ItemBytes back() const { return (*this)[size() - 1]; }
+
+    void Insert(size_t at, ItemBytes item)
+    {
+        const Entry entry = Store(item);
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    }
+    void PushBack(ItemBytes item) { m_entries.push_back(Store(item)); }
+    // A separator: key then child.
+    void PushBack(ItemBytes key, uint32_t child)
+    {
+        const Entry entry = Store(key, kChildLength);
+        StoreU32(m_bytes.data() + entry.offset + key.size(), child);
+        m_entries.push_back(entry);
+    }
+    void Append(const BTreeItemList& other)
+    {
+        const auto base = static_cast<uint32_t>(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+        m_entries.reserve(m_entries.size() + other.m_entries.size());
+        for (const Entry& entry : other.m_entries)
+            m_entries.push_back({entry.offset + base, entry.length});
+    }
+    void Erase(size_t at) { m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at)); }
+
+private:
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+    };
+
+    // Copies the bytes (which may lie in this list's own buffer) and `extra` bytes after them.
+    Entry Store(ItemBytes item, size_t extra = 0)
+    {
+        const auto offset = static_cast<uint32_t>(m_bytes.size());
+        const uint8_t* data = item.data();
+        const std::less<const uint8_t*> before;
+        const bool own = !before(data, m_bytes.data()) && before(data, m_bytes.data() + m_bytes.size());
+        const size_t from = own ? static_cast<size_t>(data - m_bytes.data()) : 0;
+        m_bytes.resize(offset + item.size() + extra);
+        if (!item.empty())
+            std::memcpy(m_bytes.data() + offset, own ? m_bytes.data() + from : data, item.size());
+        return {offset, static_cast<uint32_t>(item.size() + extra)};
+    }
+
+    std::vector<uint8_t> m_bytes;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace qx
