@@ -171,6 +171,7 @@ SortItem SortedRecordList::MakeRecordKey(const DBRecord& record) const
                                  m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
                                  m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
     std::string parts;
+    parts.reserve(kSortItemPartRoom);
     size_t room = kSortItemPartRoom;
     const int keys = std::clamp(m_spec.keyCount, 0, kMaxSortKeys);
     for (int i = 0; i < keys && room > 1; ++i) {
