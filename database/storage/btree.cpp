@@ -303,7 +303,7 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
         if (NodeView(root.Image()).Free() <= kRootRoomAtMaxHeight)
             Damaged("B-tree would grow past its level limit");
     }
-    BTreeItemList items(node, 1);
+    BTreeItemList items(node);
     items.Insert(static_cast<size_t>(pos), item);
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);

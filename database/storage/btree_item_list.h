@@ -18,21 +18,28 @@ class BTreeItemList {
 public:
     BTreeItemList() = default;
 
-    // The items of a node, in order.
-    explicit BTreeItemList(const NodeView& node, size_t moreItems = 0)
+    // The items of a node, in order, with room for those of a neighbour: a node's items are
+    // copied to be gathered with the next or previous node's.
+    explicit BTreeItemList(const NodeView& node)
+    {
+        m_entries.reserve(2 * static_cast<size_t>(node.Count()) + 4);
+        m_bytes.reserve(2 * kPageSize + 2 * kMaxItemLength);
+        AppendNode(node);
+    }
+
+    // Appends a node's items, in order.
+    void AppendNode(const NodeView& node)
     {
         const int count = node.Count();
         if (count == 0)
             return;
         // A node's items lie back to back from its first slot.
         const uint32_t start = node.Slot(0);
-        const uint32_t end = node.Slot(count);
-        m_entries.reserve(static_cast<size_t>(count) + moreItems);
-        m_bytes.reserve(end - start + moreItems * 64);
-        m_bytes.resize(end - start);
-        std::memcpy(m_bytes.data(), node.Item(0).data(), end - start);
+        const auto base = static_cast<uint32_t>(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), node.Item(0).data(), node.Item(0).data() + (node.Slot(count) - start));
+        m_entries.reserve(m_entries.size() + static_cast<size_t>(count));
         for (int j = 0; j < count; ++j)
-            m_entries.push_back({node.Slot(j) - start, node.Slot(j + 1) - node.Slot(j)});
+            m_entries.push_back({base + node.Slot(j) - start, node.Slot(j + 1) - node.Slot(j)});
     }
 
     size_t size() const { return m_entries.size(); }

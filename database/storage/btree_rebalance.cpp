@@ -33,7 +33,7 @@ BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& righ
     const NodeView l(left.Image()), r(right.Image());
     Gathered g;
     g.storedCount = l.Count() + r.Count() + 1;
-    g.items = changedIsLeft ? std::move(items) : BTreeItemList(l, items.size() + 1);
+    g.items = changedIsLeft ? std::move(items) : BTreeItemList(l);
     if (!l.IsLeaf() && !rootSplit) {
         // The separator dividing the pair comes down between the two nodes' items, with the
         // left node's rightmost child as its child.
@@ -51,7 +51,7 @@ BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& righ
         g.items.PushBack(key, changedIsLeft ? rightChild : l.RightChild());
     }
     if (changedIsLeft) {
-        g.items.Append(BTreeItemList(r));
+        g.items.AppendNode(r);
         g.rightChild = rootSplit ? rightChild : r.RightChild();
     } else {
         g.items.Append(items);
@@ -286,7 +286,7 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
                 growth += static_cast<int>(replacement.back().size()) + 2;
             }
             if (growth >= pv.Free()) {
-                BTreeItemList items(pv, replacement.size());
+                BTreeItemList items(pv);
                 items.Erase(static_cast<size_t>(p));
                 for (size_t i = 0; i < replacement.size(); ++i)
                     items.Insert(static_cast<size_t>(p) + i, replacement[i]);
@@ -317,7 +317,7 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
         newMax = carry.seps[1].key;
         hasNewMax = true;
         if (static_cast<int>(b.size()) + 2 >= pv.Free()) {
-            BTreeItemList items(pv, 1);
+            BTreeItemList items(pv);
             items.PushBack(b);
             Overflow(above, parent, std::move(items), carry.seps[1].child, &newMax);
             return;
