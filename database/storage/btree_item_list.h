@@ -2,7 +2,9 @@
 // buffer, so a split costs a couple of allocations rather than one per item.
 //
 // Items are appended to the buffer and listed by offset and length in key order; an insert
-// appends its bytes and places its entry, a removal drops the entry only.
+// appends its bytes and places its entry, a removal drops the entry only. Lists made from a
+// node reuse the buffers of lists gone before (kept per thread), as splits come one after
+// another.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +19,23 @@ namespace qx {
 class BTreeItemList {
 public:
     BTreeItemList() = default;
+    BTreeItemList(const BTreeItemList&) = default;
+    BTreeItemList(BTreeItemList&&) noexcept = default;
+    BTreeItemList& operator=(const BTreeItemList&) = default;
+    BTreeItemList& operator=(BTreeItemList&& other) noexcept
+    {
+        Spares().Take(m_bytes, m_entries);
+        m_bytes = std::move(other.m_bytes);
+        m_entries = std::move(other.m_entries);
+        return *this;
+    }
+    ~BTreeItemList() { Spares().Take(m_bytes, m_entries); }
 
     // The items of a node, in order, with room for those of a neighbour: a node's items are
     // copied to be gathered with the next or previous node's.
     explicit BTreeItemList(const NodeView& node)
     {
+        Spares().Give(m_bytes, m_entries);
         m_entries.reserve(2 * static_cast<size_t>(node.Count()) + 4);
         m_bytes.reserve(2 * kPageSize + 2 * kMaxItemLength);
         AppendNode(node);
@@ -75,6 +89,42 @@ private:
         uint32_t offset;
         uint32_t length;
     };
+
+    class SpareBuffers {
+    public:
+        void Take(std::vector<uint8_t>& bytes, std::vector<Entry>& entries)
+        {
+            if (m_count < kKept && bytes.capacity() > 0 && bytes.capacity() <= kLargest) {
+                bytes.clear();
+                entries.clear();
+                m_bytes[m_count] = std::move(bytes);
+                m_entries[m_count] = std::move(entries);
+                ++m_count;
+            }
+        }
+        // Empty buffers that may have capacity.
+        void Give(std::vector<uint8_t>& bytes, std::vector<Entry>& entries)
+        {
+            if (m_count == 0)
+                return;
+            --m_count;
+            bytes = std::move(m_bytes[m_count]);
+            entries = std::move(m_entries[m_count]);
+        }
+
+    private:
+        static constexpr size_t kKept = 8;
+        static constexpr size_t kLargest = 4 * kPageSize;
+        std::vector<uint8_t> m_bytes[kKept];
+        std::vector<Entry> m_entries[kKept];
+        size_t m_count = 0;
+    };
+
+    static SpareBuffers& Spares()
+    {
+        thread_local SpareBuffers spares;
+        return spares;
+    }
 
     // Copies the bytes (which may lie in this list's own buffer) and `extra` bytes after them.
     Entry Store(ItemBytes item, size_t extra = 0)
