@@ -167,6 +167,7 @@ bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos)
     path.clear();
     if (m_header.height > kMaxLevels || (m_header.root == 0) != (m_header.height == 0))
         Damaged("B-tree header with a bad root or height");
+    path.reserve(m_header.height);
     uint32_t offset = m_header.root;
     bool found = false;
     for (int level = m_header.height; level > 1; --level) {
