@@ -24,6 +24,8 @@ public:
     BTreeItemList& operator=(const BTreeItemList&) = default;
     BTreeItemList& operator=(BTreeItemList&& other) noexcept
     {
+        if (this == &other)
+            return *this;
         Spares().Take(m_bytes, m_entries);
         m_bytes = std::move(other.m_bytes);
         m_entries = std::move(other.m_entries);
