@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "database/index/language_collator.h"
 #include "database/index/language_sort.h"
@@ -78,7 +79,9 @@ uint8_t ScriptMarkerOfRun(const FormatRun& run)
 {
     const bool windows = run.sourceSet == FormatRun::kSourceWindows;
     const bool mac = run.sourceSet == FormatRun::kSourceMacintosh;
-    if ((windows || mac) && EqualNoCase(run.GetFaceName(), "Symbol"))
+    // Read in place: this runs for every run of every term.
+    const std::string_view face(run.faceName, strnlen(run.faceName, FormatRun::kFaceSize));
+    if ((windows || mac) && EqualNoCase(face, "Symbol"))
         return kMarkerSymbol;
     if (windows) {
         if (run.charSet == FormatRun::kAnsiCharset || run.charSet == FormatRun::kDefaultCharset)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
@@ -17,9 +18,11 @@ namespace qx {
 
 namespace {
 
-std::string Flatten(const CStyledString& text)
+// Flattened text, NUL-terminated, in a buffer of the caller's.
+using FlatText = std::array<char, kSortFlattenSize>;
+
+std::string_view Flatten(const CStyledString& text, FlatText& buffer)
 {
-    std::array<char, kSortFlattenSize> buffer{};
     FlattenStyledTextForKey(text, buffer.data(), buffer.size());
     return buffer.data();
 }
@@ -28,14 +31,23 @@ std::string Collated(const std::string& text, size_t room, const SortKeyContext&
 {
     if (room == 0)
         return {};
-    return context.sort.MakeSortKey(text, kSortKeyNoLevel3, room);
+    // Keys fit a part's room; a larger room (never needed by an item) takes the heap.
+    std::array<char, kKeyBufferSize> local;
+    std::vector<char> heap;
+    char* key = local.data();
+    if (room > local.size()) {
+        heap.resize(room);
+        key = heap.data();
+    }
+    context.sort.MakeSortKey(key, room, text.c_str(), kSortKeyNoLevel3);
+    return key;
 }
 
 // Builds key text no longer than room - 1 bytes: words are cut to the room left, and the
 // caller stops once all but three bytes are used.
 class KeyTextWriter {
 public:
-    explicit KeyTextWriter(size_t room) : m_limit(room == 0 ? 0 : room - 1) {}
+    explicit KeyTextWriter(size_t room) : m_limit(room == 0 ? 0 : room - 1) { m_out.reserve(m_limit); }
 
     bool Full() const { return m_out.size() + 3 >= m_limit + 1; }  // m - 3 bytes or more written
     void Append(std::string_view bytes) { m_out.append(bytes.substr(0, m_limit - m_out.size())); }
@@ -48,15 +60,15 @@ private:
 
 // The words of flattened text (ending at its NUL) from `text`, a leading one dropped when
 // `stops` holds it. With stopAtComma, stops after a word followed directly by a comma.
-void AppendWords(KeyTextWriter& writer, const std::string& text, const StopWordList& stops, bool stopAtComma)
+void AppendWords(KeyTextWriter& writer, std::string_view text, const StopWordList& stops, bool stopAtComma)
 {
     size_t pos = 0;
     bool wroteWord = false;
     for (bool first = true; !writer.Full(); first = false) {
-        const TextSpan span = FindWordBounds(text.c_str() + pos);
+        const TextSpan span = FindWordBounds(text.data() + pos);
         if (span.Length() == 0)
             return;
-        const std::string_view word(text.c_str() + pos + span.begin, span.Length());
+        const std::string_view word(text.data() + pos + span.begin, span.Length());
         pos += span.end;
         if (!(first && stops.Find(word.data(), word.size()) >= 0)) {
             if (wroteWord)
@@ -89,20 +101,24 @@ int ResolveRecordField(const DBRecord& record, int code)
 
 std::string MakeAuthorSortPart(const CStyledString& text, size_t room, const SortKeyContext& context)
 {
-    const std::string flat = Flatten(text);
+    FlatText buffer;
+    const std::string_view flat = Flatten(text, buffer);
     KeyTextWriter writer(room);
     size_t pos = 0;
+    FlatText authorBuffer;  // one author, NUL-terminated for the word scan
     for (bool first = true; !writer.Full(); first = false) {
-        const TextSpan token = FirstTokenSpan(std::string_view(flat).substr(pos));
+        const TextSpan token = FirstTokenSpan(flat.substr(pos));
         if (token.Length() == 0)
             break;
-        const std::string author = flat.substr(pos + token.begin, token.Length());
+        const std::string_view author = flat.substr(pos + token.begin, token.Length());
+        std::copy(author.begin(), author.end(), authorBuffer.begin());
+        authorBuffer[author.size()] = '\0';
         pos += token.end;
         if (!first)
             writer.Append("\x01");
         // "=..." is a corporate author: no personal-name rules.
         const bool corporate = author.front() == '=';
-        AppendWords(writer, author, corporate ? context.genericStops : context.authorStops,
+        AppendWords(writer, std::string_view(authorBuffer.data(), author.size()), corporate ? context.genericStops : context.authorStops,
                     context.lastNameOnly && !corporate);
         if (context.firstAuthorOnly)
             break;
@@ -112,8 +128,9 @@ std::string MakeAuthorSortPart(const CStyledString& text, size_t room, const Sor
 
 std::string MakeTitleSortPart(const CStyledString& text, size_t room, const SortKeyContext& context)
 {
+    FlatText buffer;
     KeyTextWriter writer(room);
-    AppendWords(writer, Flatten(text), context.genericStops, false);
+    AppendWords(writer, Flatten(text, buffer), context.genericStops, false);
     return Collated(writer.Text(), room, context);
 }
 

@@ -44,6 +44,34 @@ ItemBytes Extent(ItemBytes item)
     return item.first(std::min<size_t>(item.size(), size_t{item[0]} + 1));
 }
 
+// Walks the parts of an item (without NULs) within its extent.
+class PartReader {
+public:
+    explicit PartReader(ItemBytes item)
+    {
+        item = Extent(item);
+        if (item.size() < 5)
+            return;
+        m_pos = reinterpret_cast<const char*>(item.data()) + 1;
+        m_end = reinterpret_cast<const char*>(item.data()) + item.size() - 4;  // the record number follows
+    }
+
+    bool Next(std::string_view& part)
+    {
+        if (m_pos >= m_end)
+            return false;
+        const auto* nul = static_cast<const char*>(std::memchr(m_pos, 0, static_cast<size_t>(m_end - m_pos)));
+        const char* stop = nul ? nul : m_end;
+        part = std::string_view(m_pos, static_cast<size_t>(stop - m_pos));
+        m_pos = stop + 1;
+        return true;
+    }
+
+private:
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+};
+
 [[noreturn]] void Inconsistent() { AbortWithMessage(kMsgDatabaseInconsistent); }
 
 }  // namespace
@@ -75,17 +103,9 @@ void SortedRecordList::Serialize(CArchive& ar)
 std::vector<std::string_view> SortedRecordList::ItemParts(ItemBytes item)
 {
     std::vector<std::string_view> parts;
-    item = Extent(item);
-    if (item.size() < 5)
-        return parts;
-    const auto* bytes = reinterpret_cast<const char*>(item.data());
-    const size_t end = item.size() - 4;  // the record number follows the parts
-    for (size_t pos = 1; pos < end;) {
-        const auto* nul = static_cast<const char*>(std::memchr(bytes + pos, 0, end - pos));
-        const size_t stop = nul ? static_cast<size_t>(nul - bytes) : end;
-        parts.emplace_back(bytes + pos, stop - pos);
-        pos = stop + 1;
-    }
+    PartReader reader(item);
+    for (std::string_view part; reader.Next(part);)
+        parts.push_back(part);
     return parts;
 }
 
@@ -99,27 +119,28 @@ int32_t SortedRecordList::ItemRecordNumber(ItemBytes item)
 
 int SortedRecordList::CompareKeys(ItemBytes a, ItemBytes b) const
 {
-    const std::vector<std::string_view> pa = ItemParts(a);
-    const std::vector<std::string_view> pb = ItemParts(b);
-    const size_t n = std::min(pa.size(), pb.size());
-    for (size_t i = 0; i < n; ++i) {
-        const bool ascending = i >= static_cast<size_t>(std::clamp(m_spec.keyCount, 0, kMaxSortKeys)) ||
-                               m_spec.keys[i].ascending != 0;
-        if (const int order = ComparePartPair(pa[i], pb[i], m_spec.emptyFirst != 0, ascending))
+    // Parts are read in step, without collecting them: this runs for every node visited.
+    PartReader ra(a), rb(b);
+    const size_t keys = static_cast<size_t>(std::clamp(m_spec.keyCount, 0, kMaxSortKeys));
+    const bool emptyFirst = m_spec.emptyFirst != 0;
+    std::string_view pa, pb;
+    for (size_t i = 0; ra.Next(pa) && rb.Next(pb); ++i) {
+        const bool ascending = i >= keys || m_spec.keys[i].ascending != 0;
+        if (const int order = ComparePartPair(pa, pb, emptyFirst, ascending))
             return order;
     }
-    const int32_t ra = ItemRecordNumber(a), rb = ItemRecordNumber(b);
-    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+    const int32_t na = ItemRecordNumber(a), nb = ItemRecordNumber(b);
+    return na < nb ? -1 : (na > nb ? 1 : 0);
 }
 
 int SortedRecordList::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const { return CompareKeys(a, b); }
 
 int SortedRecordList::CompareFirstParts(ItemBytes a, ItemBytes b) const
 {
-    const std::vector<std::string_view> pa = ItemParts(a);
-    const std::vector<std::string_view> pb = ItemParts(b);
-    const std::string_view first = pa.empty() ? std::string_view() : pa.front();
-    const std::string_view second = pb.empty() ? std::string_view() : pb.front();
+    PartReader ra(a), rb(b);
+    std::string_view first, second;
+    ra.Next(first);
+    rb.Next(second);
     return ComparePartPair(first, second, m_spec.emptyFirst != 0, true);
 }
 
@@ -150,6 +171,7 @@ SortItem SortedRecordList::MakeRecordKey(const DBRecord& record) const
                                  m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
                                  m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
     std::string parts;
+    parts.reserve(kSortItemPartRoom);
     size_t room = kSortItemPartRoom;
     const int keys = std::clamp(m_spec.keyCount, 0, kMaxSortKeys);
     for (int i = 0; i < keys && room > 1; ++i) {

@@ -36,25 +36,6 @@ TermExtractor ExtractorOf(TermIndexKind kind)
 
 }  // namespace
 
-void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
-                 const TermVisitor& visit)
-{
-    const int length = field.GetLength();
-    int position = 0;
-    while (position < length) {
-        char key[kKeyBufferSize];
-        CStyledString term;
-        const int next = extractor(context, field, position, key, term);
-        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
-        if (key[0] != '\0')
-            visit(std::string(key), term, next);
-        // An extractor that does not move on would loop for ever.
-        if (next <= position)
-            break;
-        position = next;
-    }
-}
-
 TermIndex::TermIndex(TermIndexKind kind, const TermKeyContext& context)
     : TermIndex(FieldsOf(kind), ExtractorOf(kind), context)
 {

@@ -8,8 +8,8 @@
 // the index, and a change of them calls for a rebuild of the key file.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <utility>
 
 #include "database/index/field_index.h"
 #include "database/index/record_set_cache.h"
@@ -52,8 +52,29 @@ private:
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
 // the position after the term. Stops at the end of the text, and when the extractor does not
 // move on.
-using TermVisitor = std::function<void(const std::string& key, const CStyledString& term, int end)>;
-void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
-                 const TermVisitor& visit);
+// visit(const std::string& key, const CStyledString& term, int end); the key and term
+// are valid during the call only.
+template <typename Visit>
+void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+{
+    const int length = field.GetLength();
+    int position = 0;
+    // Made once per field: the extractor empties them for every term.
+    char key[kKeyBufferSize];
+    CStyledString term;
+    std::string keyText;
+    while (position < length) {
+        const int next = extractor(context, field, position, key, term);
+        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
+        if (key[0] != '\0') {
+            keyText.assign(key);
+            visit(std::as_const(keyText), std::as_const(term), next);
+        }
+        // An extractor that does not move on would loop for ever.
+        if (next <= position)
+            break;
+        position = next;
+    }
+}
 
 }  // namespace qx

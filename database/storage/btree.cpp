@@ -142,17 +142,6 @@ BTree::Bytes BTree::SeparatorItem(const Separator& separator)
     return item;
 }
 
-std::vector<BTree::Bytes> BTree::CopyItems(const NodeView& node) const
-{
-    std::vector<Bytes> items;
-    items.reserve(static_cast<size_t>(node.Count()) + 2);
-    for (int j = 0; j < node.Count(); ++j) {
-        const ItemBytes item = node.Item(j);
-        items.emplace_back(item.begin(), item.end());
-    }
-    return items;
-}
-
 int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found) const
 {
     const bool leaf = node.IsLeaf();
@@ -178,6 +167,7 @@ bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos)
     path.clear();
     if (m_header.height > kMaxLevels || (m_header.root == 0) != (m_header.height == 0))
         Damaged("B-tree header with a bad root or height");
+    path.reserve(m_header.height);
     uint32_t offset = m_header.root;
     bool found = false;
     for (int level = m_header.height; level > 1; --level) {
@@ -314,8 +304,8 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
         if (NodeView(root.Image()).Free() <= kRootRoomAtMaxHeight)
             Damaged("B-tree would grow past its level limit");
     }
-    std::vector<Bytes> items = CopyItems(node);
-    items.insert(items.begin() + pos, Bytes(item.begin(), item.end()));
+    BTreeItemList items(node);
+    items.Insert(static_cast<size_t>(pos), item);
     ++m_header.itemCount;
     Overflow(path, leaf, std::move(items), 0, nullptr);
     // A separator that shrinks on the way up can leave a branch underfull and merge the root's
@@ -360,8 +350,8 @@ void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
     const bool wasLast = pos == count - 1;
     const int size = static_cast<int>(node.Item(pos).size());
     if (!path.empty() && node.Free() + size + 2 > kLeafCapacity / 2) {
-        std::vector<Bytes> items = CopyItems(node);
-        items.erase(items.begin() + pos);
+        BTreeItemList items(node);
+        items.Erase(static_cast<size_t>(pos));
         Bytes newMax;
         if (wasLast && !items.empty())
             newMax = KeyOf(items.back());

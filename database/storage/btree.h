@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "database/storage/btree_cursor.h"
+#include "database/storage/btree_item_list.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/page_store.h"
@@ -143,7 +144,7 @@ private:
     // The items of a pair of nodes in key order (branch items with the dividing separator
     // pulled down between the two nodes), with the rightmost child that ends them.
     struct Gathered {
-        std::vector<Bytes> items;
+        BTreeItemList items;
         uint32_t rightChild = 0;
         int storedCount = 0;
     };
@@ -160,17 +161,16 @@ private:
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
     void RemoveAt(Path& path, PageRef& leaf, int pos);
     void CreateRoot(ItemBytes item);
-    void Overflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
-    void Underflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
+    void Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
+    void Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
     void ApplyToParent(Path& path, const Carry& carry);
-    void WriteNode(PageRef& page, const std::vector<Bytes>& items, size_t from, size_t to, uint32_t rightChild);
+    void WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to, uint32_t rightChild);
     Gathered Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft, bool rootSplit,
-                    std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax);
+                    BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
     // Writes the pair (and a middle node) from a distribution and answers the separators
     // of every boundary.
     std::vector<Separator> Distribute(const Gathered& gathered, const std::vector<size_t>& counts,
                                       std::vector<PageRef>& nodes);
-    std::vector<Bytes> CopyItems(const NodeView& node) const;
     Bytes KeyOf(ItemBytes leafItem) const;
     static Bytes SeparatorItem(const Separator& separator);
     void UnlinkAndFree(PageRef& node);

@@ -11,7 +11,7 @@
 
 namespace qx {
 
-void BTree::WriteNode(PageRef& page, const std::vector<Bytes>& items, size_t from, size_t to, uint32_t rightChild)
+void BTree::WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to, uint32_t rightChild)
 {
     std::vector<ItemBytes> spans;
     spans.reserve(to - from);
@@ -28,16 +28,16 @@ void BTree::WriteNode(PageRef& page, const std::vector<Bytes>& items, size_t fro
 }
 
 BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft,
-                              bool rootSplit, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax)
+                              bool rootSplit, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
 {
     const NodeView l(left.Image()), r(right.Image());
     Gathered g;
     g.storedCount = l.Count() + r.Count() + 1;
-    g.items = changedIsLeft ? std::move(items) : CopyItems(l);
+    g.items = changedIsLeft ? std::move(items) : BTreeItemList(l);
     if (!l.IsLeaf() && !rootSplit) {
         // The separator dividing the pair comes down between the two nodes' items, with the
         // left node's rightmost child as its child.
-        Bytes key;
+        ItemBytes key;
         if (changedIsLeft && newMax) {
             key = *newMax;
         } else {
@@ -46,18 +46,15 @@ BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& righ
                 ++bound;
             if (bound == leftPath.rend())
                 Damaged("no separator divides two neighbouring nodes");
-            const ItemBytes k = NodeView(bound->page.Image()).Key(bound->pos);
-            key.assign(k.begin(), k.end());
+            key = NodeView(bound->page.Image()).Key(bound->pos);
         }
-        g.items.push_back(SeparatorItem({std::move(key), changedIsLeft ? rightChild : l.RightChild()}));
+        g.items.PushBack(key, changedIsLeft ? rightChild : l.RightChild());
     }
     if (changedIsLeft) {
-        std::vector<Bytes> rightItems = CopyItems(r);
-        g.items.insert(g.items.end(), std::make_move_iterator(rightItems.begin()),
-                       std::make_move_iterator(rightItems.end()));
+        g.items.AppendNode(r);
         g.rightChild = rootSplit ? rightChild : r.RightChild();
     } else {
-        g.items.insert(g.items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        g.items.Append(items);
         g.rightChild = rightChild;
     }
     return g;
@@ -81,11 +78,11 @@ std::vector<BTree::Separator> BTree::Distribute(const Gathered& g, const std::ve
         }
         // The item after a branch node's share goes up; its child becomes the node's
         // rightmost child.
-        const Bytes* up = last ? nullptr : &g.items[end];
-        const uint32_t rightChild = up ? LoadU32(up->data() + up->size() - kChildLength) : g.rightChild;
+        const ItemBytes up = last ? ItemBytes() : g.items[end];
+        const uint32_t rightChild = last ? g.rightChild : LoadU32(up.data() + up.size() - kChildLength);
         WriteNode(nodes[k], g.items, at, end, rightChild);
-        if (up)
-            seps.push_back({Bytes(up->begin(), up->end() - kChildLength), nodes[k].Offset()});
+        if (!last)
+            seps.push_back({Bytes(up.begin(), up.end() - kChildLength), nodes[k].Offset()});
         at = end + 1;
     }
     return seps;
@@ -93,18 +90,18 @@ std::vector<BTree::Separator> BTree::Distribute(const Gathered& g, const std::ve
 
 namespace {
 
-std::vector<int> FillsOf(const std::vector<std::vector<uint8_t>>& items)
+std::vector<int> FillsOf(const BTreeItemList& items)
 {
     std::vector<int> fills;
     fills.reserve(items.size());
-    for (const auto& item : items)
-        fills.push_back(static_cast<int>(item.size()) + 2);
+    for (size_t i = 0; i < items.size(); ++i)
+        fills.push_back(static_cast<int>(items[i].size()) + 2);
     return fills;
 }
 
 }  // namespace
 
-void BTree::Overflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax)
+void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
 {
     NodeView n(node.Image());
     const bool leaf = n.IsLeaf();
@@ -170,19 +167,19 @@ void BTree::Overflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32
     }
     PageRef root = m_file->AllocatePage(this);
     NodeView(root.Image()).Format(kBranchNode, 0, 0);
-    std::vector<Bytes> rootItems;
+    BTreeItemList rootItems;
     for (const Separator& sep : seps)
-        rootItems.push_back(SeparatorItem(sep));
+        rootItems.PushBack(sep.key, sep.child);
     WriteNode(root, rootItems, 0, rootItems.size(), nodes.back().Offset());
     m_header.root = root.Offset();
     ++m_header.height;
 }
 
-void BTree::Underflow(Path& path, PageRef& node, std::vector<Bytes> items, uint32_t rightChild, const Bytes* newMax)
+void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
 {
     NodeView n(node.Image());
     const bool leaf = n.IsLeaf();
-    const auto writeAsIs = [&](std::vector<Bytes>& own) {
+    const auto writeAsIs = [&](const BTreeItemList& own) {
         WriteNode(node, own, 0, own.size(), rightChild);
         if (newMax && !path.empty())
             ApplyToParent(path, Carry{false, {Separator{*newMax, node.Offset()}}});
@@ -209,7 +206,7 @@ void BTree::Underflow(Path& path, PageRef& node, std::vector<Bytes> items, uint3
         Damaged("level chain does not match the tree");
     const int freeLeft = l.Free(), freeRight = r.Free();
 
-    std::vector<Bytes> own = items;  // kept for the case that nothing fits
+    BTreeItemList own = items;  // kept for the case that nothing fits
     const Gathered g = Gather(leftPath, left, right, changedIsLeft, false, std::move(items), rightChild, newMax);
     const std::vector<int> fills = FillsOf(g.items);
     const int total = std::accumulate(fills.begin(), fills.end(), 0);
@@ -282,16 +279,17 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
         if (carry.merged) {
             pv.RemoveItem(p);
         } else {
-            std::vector<Bytes> replacement;
+            BTreeItemList replacement;
             int growth = -static_cast<int>(pv.Item(p).size()) - 2;
             for (const Separator& sep : carry.seps) {
-                replacement.push_back(SeparatorItem(sep));
+                replacement.PushBack(sep.key, sep.child);
                 growth += static_cast<int>(replacement.back().size()) + 2;
             }
             if (growth >= pv.Free()) {
-                std::vector<Bytes> items = CopyItems(pv);
-                items.erase(items.begin() + p);
-                items.insert(items.begin() + p, replacement.begin(), replacement.end());
+                BTreeItemList items(pv);
+                items.Erase(static_cast<size_t>(p));
+                for (size_t i = 0; i < replacement.size(); ++i)
+                    items.Insert(static_cast<size_t>(p) + i, replacement[i]);
                 Overflow(above, parent, std::move(items), pv.RightChild(), nullptr);
                 return;
             }
@@ -319,8 +317,8 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
         newMax = carry.seps[1].key;
         hasNewMax = true;
         if (static_cast<int>(b.size()) + 2 >= pv.Free()) {
-            std::vector<Bytes> items = CopyItems(pv);
-            items.push_back(b);
+            BTreeItemList items(pv);
+            items.PushBack(b);
             Overflow(above, parent, std::move(items), carry.seps[1].child, &newMax);
             return;
         }
@@ -334,7 +332,7 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
     }
     parent.MarkDirty();
     if (!isRoot && pv.Free() > kBranchCapacity / 2) {
-        Underflow(above, parent, CopyItems(pv), pv.RightChild(), hasNewMax ? &newMax : nullptr);
+        Underflow(above, parent, BTreeItemList(pv), pv.RightChild(), hasNewMax ? &newMax : nullptr);
         return;
     }
     if (hasNewMax && !isRoot)

@@ -1,5 +1,6 @@
 #include "database/storage/leaf_count_index.h"
 
+#include <algorithm>
 #include <string>
 
 #include "database/storage/btree.h"
@@ -47,13 +48,19 @@ LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 
 int LeafCountIndex::Find(uint32_t leaf) const
 {
-    if (m_hint < m_entries.size() && m_entries[m_hint].page == leaf)
-        return static_cast<int>(m_hint);
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].page == leaf) {
-            m_hint = i;
-            return static_cast<int>(i);
+    // Outwards from the last leaf found: splits of keys added in order fall next to it.
+    const size_t size = m_entries.size();
+    const size_t hint = std::min(m_hint, size);
+    for (size_t d = 0; d <= hint || hint + d < size; ++d) {
+        if (hint + d < size && m_entries[hint + d].page == leaf) {
+            m_hint = hint + d;
+            return static_cast<int>(m_hint);
         }
+        if (d > 0 && d <= hint && m_entries[hint - d].page == leaf) {
+            m_hint = hint - d;
+            return static_cast<int>(m_hint);
+        }
+    }
     return -1;
 }
 

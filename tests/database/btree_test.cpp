@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 
@@ -411,6 +412,42 @@ TEST(BTreeSplit, LeafDistributions)
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(SplitLeafItems(c.fills, c.freeLeft, c.freeRight, c.rightIsLast), c.leaf) << c.name;
+}
+
+// The item list of a split: copies of a node's items that survive the page being rewritten,
+// edits in place, separators built from key and child, items taken from the list itself.
+TEST(BTreeItemList, KeepsItemsInOrderThroughEdits)
+{
+    const auto bytes = [](const std::string& s) {
+        return ItemBytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    };
+    std::array<uint8_t, kPageSize> image{};
+    NodeView node(image.data());
+    node.Format(kLeafNode, 0, 0);
+    const std::vector<std::string> stored = {"apple", "fig", "kiwi"};
+    std::vector<ItemBytes> spans;
+    for (const std::string& s : stored)
+        spans.push_back(bytes(s));
+    node.SetItems(spans);
+
+    BTreeItemList list(node);
+    node.Format(kLeafNode, 0, 0);  // the page is rewritten; the list holds its own bytes
+    const std::string date = "date", key = "key", plum = "plum";
+    list.Insert(1, bytes(date));
+    list.Erase(3);  // kiwi
+    list.PushBack(bytes(key), 0x04030201);
+    list.PushBack(list[0]);
+    BTreeItemList more;
+    more.PushBack(bytes(plum));
+    list.Append(more);
+
+    const auto text = [](ItemBytes item) { return std::string(item.begin(), item.end()); };
+    std::vector<std::string> got;
+    for (size_t i = 0; i < list.size(); ++i)
+        got.push_back(text(list[i]));
+    const std::vector<std::string> want = {"apple", "date", "fig", std::string("key\x01\x02\x03\x04"), "apple",
+                                           "plum"};
+    EXPECT_EQ(got, want);
 }
 
 // Damage: patched node bytes are reported as database damage, never read blindly.
