@@ -68,6 +68,9 @@ DBDatabase::DBDatabase()
         m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
     m_duplicateIndex.Bind(&m_listSite);
     ForEachRecordSetIndex([](auto& index) { index.SetDeferredWrites(true); });
+    // Records are read and added in runs, so the data file recycles its own few buffers and
+    // leaves the rest of the process-wide cache to the key file's index pages.
+    SetPageLimit(kDatabasePageLimit);
     ResetMembers();
 }
 

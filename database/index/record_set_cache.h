@@ -50,8 +50,8 @@ class TextKeyTree;
 template <class Tree, class Key>
 class RecordSetCache {
 public:
-    // About 32 MB of decoded chunks and queued changes.
-    static constexpr size_t kMaxPendingChunks = 262144;
+    // About 48 MB of decoded chunks and queued changes: enough for the authors of 100,000 records.
+    static constexpr size_t kMaxPendingChunks = 393216;
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
 
