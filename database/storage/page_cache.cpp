@@ -51,10 +51,9 @@ void PageCache::LinkFront(PageCacheClient& file, PageBuffer* page)
 
 PageBuffer* PageCache::Find(PageCacheClient& file, uint32_t offset)
 {
-    auto it = file.m_table.find(offset);
-    if (it == file.m_table.end())
+    PageBuffer* page = file.m_table.Find(offset);
+    if (!page)
         return nullptr;
-    PageBuffer* page = it->second;
     if (file.m_newest != page) {
         Unlink(file, page);
         LinkFront(file, page);
@@ -89,7 +88,7 @@ PageBuffer* PageCache::Evict()
             if (page->dirty && file->IsWritable())
                 WriteBack(*file, page);
             Unlink(*file, page);
-            file->m_table.erase(page->offset);
+            file->m_table.Erase(page->offset);
             --file->m_count;
             --m_inUse;
             return page;
@@ -115,7 +114,7 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
     page->pins = 0;
     page->offset = offset;
     LinkFront(file, page);
-    file.m_table[offset] = page;
+    file.m_table.Set(offset, page);
     ++file.m_count;
     ++m_inUse;
     return page;
@@ -124,7 +123,7 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
 void PageCache::Discard(PageCacheClient& file, PageBuffer* page)
 {
     Unlink(file, page);
-    file.m_table.erase(page->offset);
+    file.m_table.Erase(page->offset);
     --file.m_count;
     --m_inUse;
     delete page;

@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <unordered_map>
 
 #include "database/storage/page_ref.h"
+#include "database/storage/page_table.h"
 
 namespace qx {
 
@@ -47,7 +47,7 @@ private:
     uint32_t m_limit = 2147483647;
     PageBuffer* m_newest = nullptr;
     PageBuffer* m_oldest = nullptr;
-    std::unordered_map<uint32_t, PageBuffer*> m_table;
+    PageTable m_table;
 };
 
 class PageCache {

@@ -1,0 +1,97 @@
+// PageTable: a file's cached pages by offset, for the page cache's look-up on every node visit.
+//
+// Open addressing with linear probing over a power-of-two array, grown at half full, deletion
+// by shifting the following run back (no tombstones, so look-ups stay short however many pages
+// come and go). Offset 0 is never a page (the header lies there) and marks a free slot.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qx {
+
+struct PageBuffer;
+
+class PageTable {
+public:
+    PageBuffer* Find(uint32_t offset) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t i = Home(offset);; i = Next(i)) {
+            if (m_slots[i].offset == offset)
+                return m_slots[i].page;
+            if (m_slots[i].offset == 0)
+                return nullptr;
+        }
+    }
+
+    // Adds or replaces the page at offset (not 0).
+    void Set(uint32_t offset, PageBuffer* page)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        size_t i = Home(offset);
+        while (m_slots[i].offset != 0 && m_slots[i].offset != offset)
+            i = Next(i);
+        if (m_slots[i].offset == 0)
+            ++m_count;
+        m_slots[i] = {offset, page};
+    }
+
+    void Erase(uint32_t offset)
+    {
+        if (m_slots.empty())
+            return;
+        size_t hole = Home(offset);
+        while (m_slots[hole].offset != offset) {
+            if (m_slots[hole].offset == 0)
+                return;
+            hole = Next(hole);
+        }
+        // Moves back every later entry of the run that may live in the hole.
+        for (size_t i = Next(hole); m_slots[i].offset != 0; i = Next(i)) {
+            const size_t home = Home(m_slots[i].offset);
+            const bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+            if (movable) {
+                m_slots[hole] = m_slots[i];
+                hole = i;
+            }
+        }
+        m_slots[hole] = {};
+        --m_count;
+    }
+
+    size_t Size() const { return m_count; }
+
+private:
+    struct Slot {
+        uint32_t offset = 0;
+        PageBuffer* page = nullptr;
+    };
+
+    size_t Home(uint32_t offset) const { return (offset * 0x9E3779B1u) >> m_shift; }
+    size_t Next(size_t i) const { return (i + 1) & (m_slots.size() - 1); }
+
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.resize(old.empty() ? 64 : old.size() * 2);
+        m_shift = 32;
+        for (size_t size = m_slots.size(); size > 1; size >>= 1)
+            --m_shift;
+        m_count = 0;
+        for (const Slot& slot : old) {
+            if (slot.offset != 0)
+                Set(slot.offset, slot.page);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    unsigned m_shift = 32;
+};
+
+}  // namespace qx
