@@ -178,7 +178,7 @@ private:
             CFileException error;
             const bool exists = std::filesystem::exists(m_path);
             const unsigned flags =
-                CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0 : CFile::modeCreate);
+                CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0u : static_cast<unsigned>(CFile::modeCreate));
             if (!db.OpenFile(flags, &error))
                 _exit(2);
             if (rebuild)

@@ -93,16 +93,21 @@ TEST_F(DateIndexTest, CandidatesNeverMissAnAcceptedRecord)
         for (int32_t i = 0; i < n; ++i) {
             const DateValue record(dates[i]);
             const std::string label = std::string(dates[i]) + " vs " + queryText;
-            if (record.Matches(query))
+            if (record.Matches(query)) {
                 EXPECT_TRUE(Candidate("=", queryText, i)) << "= " << label;
-            if (record.IsBefore(query.start))
+            }
+            if (record.IsBefore(query.start)) {
                 EXPECT_TRUE(Candidate("<", queryText, i)) << "< " << label;
-            if (record.IsBeforeOrSame(query.start))
+            }
+            if (record.IsBeforeOrSame(query.start)) {
                 EXPECT_TRUE(Candidate("<=", queryText, i)) << "<= " << label;
-            if (record.IsAfter(query))
+            }
+            if (record.IsAfter(query)) {
                 EXPECT_TRUE(Candidate(">", queryText, i)) << "> " << label;
-            if (record.IsAfterOrSame(query))
+            }
+            if (record.IsAfterOrSame(query)) {
                 EXPECT_TRUE(Candidate(">=", queryText, i)) << ">= " << label;
+            }
         }
     }
     // B.C. dates are candidates for every "="; a range written backwards keeps an end part

@@ -87,8 +87,9 @@ TEST_F(SortedRecordCursorTest, GoToRecordRows)
                           Case{"99", true, 2, -1}, Case{"99", false, 0, 7}, Case{"5", false, 1, 3},
                           Case{"1", false, 2, -1}}) {
         EXPECT_EQ(cursor.SeekTextRow(c.text, set, c.ascending), c.row) << c.text << c.ascending;
-        if (c.record >= 0)
+        if (c.record >= 0) {
             EXPECT_EQ(cursor.CurrentRecord(), c.record) << c.text << c.ascending;
+        }
     }
 }
 
