@@ -385,6 +385,11 @@ void RecordSet::Serialize(CArchive& ar)
                 if (length >= kChunkBytes)
                     ar.ThrowException(CArchiveException::endOfFile);
                 ar.ReadExact(packed, length);
+                if (chunks.empty() && c + 1 < chunkCount &&
+                    std::equal(packed, packed + length, kEmptyChunkImage.begin() + 1, kEmptyChunkImage.end())) {
+                    ++first;
+                    continue;
+                }
                 if (!UnpackRecordChunk(packed, length, chunk))
                     ar.ThrowException(CArchiveException::endOfFile);
             }
