@@ -32,6 +32,25 @@ void SetWord(RecordSet::Chunk& chunk, size_t i, uint64_t w)
 
 constexpr size_t kWords = RecordSet::kChunkBytes / 8;
 
+// An empty chunk as stored: its packed length, then the zero and a run of the other 127.
+constexpr std::array<uint8_t, 4> kEmptyChunkImage{3, 0, 0, kMaxRepeat};
+
+bool IsEmpty(const RecordSet::Chunk& chunk)
+{
+    for (size_t i = 0; i < kWords; ++i) {
+        if (Word(chunk, i) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SameChunks(const RecordSet::Chunk* a, const RecordSet::Chunk* b)
+{
+    if (a == nullptr || b == nullptr)
+        return (a == nullptr || IsEmpty(*a)) && (b == nullptr || IsEmpty(*b));
+    return *a == *b;
+}
+
 }  // namespace
 
 RecordSet::RecordSet(const std::string& name) : m_name(name) {}
@@ -39,22 +58,49 @@ RecordSet::RecordSet(const std::string& name) : m_name(name) {}
 void RecordSet::Clear()
 {
     m_count = 0;
+    m_first = 0;
     m_chunks.clear();
     m_chunks.shrink_to_fit();
 }
 
-void RecordSet::GrowTo(size_t chunks)
+const RecordSet::Chunk* RecordSet::HeldChunk(size_t c) const
 {
-    if (m_chunks.size() < chunks)
-        m_chunks.resize(chunks, Chunk{});
+    return c >= m_first && c - m_first < m_chunks.size() ? &m_chunks[c - m_first] : nullptr;
+}
+
+const RecordSet::Chunk& RecordSet::GetChunk(int index) const
+{
+    static const Chunk empty{};
+    const Chunk* chunk = HeldChunk(static_cast<size_t>(index));
+    return chunk ? *chunk : empty;
+}
+
+void RecordSet::Hold(size_t from, size_t to)
+{
+    if (m_chunks.empty()) {
+        const size_t end = std::max(m_first, to);
+        m_first = from;
+        m_chunks.resize(end - from);
+        return;
+    }
+    if (from < m_first) {
+        // At least doubled at the front too, so numbers added in falling order stay linear.
+        const size_t first = std::min(from, m_first - std::min(m_first, m_chunks.size()));
+        m_chunks.insert(m_chunks.begin(), m_first - first, Chunk{});
+        m_first = first;
+    }
+    if (to > ChunkCount())
+        m_chunks.resize(to - m_first);
 }
 
 int32_t RecordSet::Add(int32_t n)
 {
     if (n < 0)
         return 0;
-    GrowTo(static_cast<size_t>(n / kChunkRecords) + 1);
-    uint8_t& byte = m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)];
+    const auto c = static_cast<size_t>(n / kChunkRecords);
+    if (HeldChunk(c) == nullptr)
+        Hold(c, c + 1);
+    uint8_t& byte = m_chunks[c - m_first][static_cast<size_t>((n % kChunkRecords) / 8)];
     const auto bit = static_cast<uint8_t>(1u << (n % 8));
     if (!(byte & bit)) {
         byte |= bit;
@@ -67,17 +113,17 @@ void RecordSet::Remove(int32_t n)
 {
     if (!Contains(n))
         return;
-    m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)] &=
+    m_chunks[static_cast<size_t>(n / kChunkRecords) - m_first][static_cast<size_t>((n % kChunkRecords) / 8)] &=
         static_cast<uint8_t>(~(1u << (n % 8)));
     --m_count;
 }
 
 bool RecordSet::Contains(int32_t n) const
 {
-    if (n < 0 || static_cast<size_t>(n / kChunkRecords) >= m_chunks.size())
+    if (n < 0)
         return false;
-    return (m_chunks[static_cast<size_t>(n / kChunkRecords)][static_cast<size_t>((n % kChunkRecords) / 8)] >>
-            (n % 8)) & 1;
+    const Chunk* chunk = HeldChunk(static_cast<size_t>(n / kChunkRecords));
+    return chunk && ((*chunk)[static_cast<size_t>((n % kChunkRecords) / 8)] >> (n % 8)) & 1;
 }
 
 void RecordSet::AssignMembers(const RecordSet& other)
@@ -86,6 +132,7 @@ void RecordSet::AssignMembers(const RecordSet& other)
         return;
     m_count = other.m_count;
     m_candidate = other.m_candidate;
+    m_first = other.m_first;
     m_chunks = other.m_chunks;
 }
 
@@ -93,7 +140,13 @@ bool RecordSet::IsEqual(const RecordSet& other) const
 {
     if (&other == this)
         return true;
-    return m_count == other.m_count && m_chunks == other.m_chunks;
+    if (m_count != other.m_count || ChunkCount() != other.ChunkCount())
+        return false;
+    for (size_t c = std::min(m_first, other.m_first); c < ChunkCount(); ++c) {
+        if (!SameChunks(HeldChunk(c), other.HeldChunk(c)))
+            return false;
+    }
+    return true;
 }
 
 int32_t RecordSet::CountBits() const
@@ -111,17 +164,25 @@ int32_t RecordSet::CountBits() const
 
 void RecordSet::Combine(const RecordSet& other, Op op)
 {
-    GrowTo(std::max<size_t>(other.m_chunks.size(), 1));
-    for (size_t c = 0; c < m_chunks.size(); ++c) {
-        Chunk& mine = m_chunks[c];
-        if (c >= other.m_chunks.size()) {
+    const size_t count = std::max({ChunkCount(), other.ChunkCount(), size_t{1}});
+    // Chunks before the held ones of both sets (of this set, to intersect) stay empty.
+    size_t from = count - 1;
+    if (!m_chunks.empty())
+        from = std::min(from, m_first);
+    if (op != Op::And && !other.m_chunks.empty())
+        from = std::min(from, other.m_first);
+    Hold(from, count);
+    for (size_t c = m_first; c < ChunkCount(); ++c) {
+        Chunk& mine = m_chunks[c - m_first];
+        const Chunk* theirs = other.HeldChunk(c);
+        if (theirs == nullptr) {
             if (op == Op::And)
                 mine.fill(0);
             continue;
         }
         for (size_t i = 0; i < kWords; ++i) {
             const uint64_t a = Word(mine, i);
-            const uint64_t b = Word(other.m_chunks[c], i);
+            const uint64_t b = Word(*theirs, i);
             SetWord(mine, i, op == Op::Or ? (a | b) : op == Op::And ? (a & b) : (a ^ b));
         }
     }
@@ -167,10 +228,10 @@ RecordSet RecordSet::Intersection(const RecordSet& other) const
 int32_t RecordSet::NextMember(int32_t n) const
 {
     int64_t from = std::max<int64_t>(int64_t{n} + 1, 0);
-    for (size_t c = static_cast<size_t>(from / kChunkRecords); c < m_chunks.size(); ++c) {
+    for (size_t c = std::max(static_cast<size_t>(from / kChunkRecords), m_first); c < ChunkCount(); ++c) {
         const int64_t base = static_cast<int64_t>(c) * kChunkRecords;
         for (size_t i = static_cast<size_t>(std::max<int64_t>(from - base, 0) / 64); i < kWords; ++i) {
-            uint64_t w = Word(m_chunks[c], i);
+            uint64_t w = Word(m_chunks[c - m_first], i);
             const int64_t wordBase = base + static_cast<int64_t>(i) * 64;
             if (from > wordBase)
                 w &= ~uint64_t{0} << (from - wordBase);
@@ -183,6 +244,8 @@ int32_t RecordSet::NextMember(int32_t n) const
 
 int32_t RecordSet::FirstNonMember() const
 {
+    if (m_first > 0)
+        return 0;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         for (size_t i = 0; i < kWords; ++i) {
             const uint64_t w = Word(m_chunks[c], i);
@@ -190,7 +253,7 @@ int32_t RecordSet::FirstNonMember() const
                 return static_cast<int32_t>(c * kChunkRecords + i * 64 + std::countr_one(w));
         }
     }
-    return static_cast<int32_t>(m_chunks.size() * kChunkRecords);
+    return static_cast<int32_t>(ChunkCount() * kChunkRecords);
 }
 
 int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
@@ -266,14 +329,22 @@ bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chun
 void RecordSet::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (m_chunks.size() > kMaxChunks)
+        if (ChunkCount() > kMaxChunks)
             ar.ThrowException(CArchiveException::genericException);
         StoreStyledString(ar, m_name);
-        ar << static_cast<uint32_t>(m_count) << static_cast<uint16_t>(m_chunks.size());
+        ar << static_cast<uint32_t>(m_count) << static_cast<uint16_t>(ChunkCount());
         // Chunks are gathered and handed to the archive a few KB at a time: a sparse set of
         // high numbers is mostly short empty chunks, and a call per chunk cost more than packing.
         std::array<uint8_t, 4096> pending;
         size_t used = 0;
+        for (size_t c = 0; c < m_first; ++c) {
+            if (pending.size() - used < kEmptyChunkImage.size()) {
+                ar.Write(pending.data(), used);
+                used = 0;
+            }
+            std::memcpy(pending.data() + used, kEmptyChunkImage.data(), kEmptyChunkImage.size());
+            used += kEmptyChunkImage.size();
+        }
         for (const Chunk& chunk : m_chunks) {
             if (pending.size() - used < kChunkBytes + 1) {
                 ar.Write(pending.data(), used);
@@ -300,9 +371,12 @@ void RecordSet::Serialize(CArchive& ar)
         uint16_t chunkCount;
         ar >> storedCount >> chunkCount;
         ar.RequireBytes(uint64_t{chunkCount} * 2);  // every chunk takes at least two bytes
-        std::vector<Chunk> chunks(chunkCount);
+        // Empty chunks before the first member are not held (the last chunk always is).
+        std::vector<Chunk> chunks;
+        size_t first = 0;
         uint8_t packed[kChunkBytes];
-        for (Chunk& chunk : chunks) {
+        Chunk chunk;
+        for (size_t c = 0; c < chunkCount; ++c) {
             uint8_t length;
             ar >> length;
             if (length == kRawChunk) {
@@ -311,11 +385,25 @@ void RecordSet::Serialize(CArchive& ar)
                 if (length >= kChunkBytes)
                     ar.ThrowException(CArchiveException::endOfFile);
                 ar.ReadExact(packed, length);
+                if (chunks.empty() && c + 1 < chunkCount &&
+                    std::equal(packed, packed + length, kEmptyChunkImage.begin() + 1, kEmptyChunkImage.end())) {
+                    ++first;
+                    continue;
+                }
                 if (!UnpackRecordChunk(packed, length, chunk))
                     ar.ThrowException(CArchiveException::endOfFile);
             }
+            if (chunks.empty()) {
+                if (c + 1 < chunkCount && IsEmpty(chunk)) {
+                    ++first;
+                    continue;
+                }
+                chunks.reserve(chunkCount - c);
+            }
+            chunks.push_back(chunk);
         }
         m_name = std::move(name);
+        m_first = first;
         m_chunks = std::move(chunks);
         // The stored count is not trusted: a damaged one would mislead every caller.
         m_count = CountBits();

@@ -5,6 +5,10 @@
 // assignment and destruction, so a set may end in empty chunks (and then is not IsEqual to a
 // set without them). Record numbers are >= 0; negative numbers are never members.
 //
+// Most sets are a few high numbers (an author's records), so the empty chunks before the first
+// one touched are not held in memory: they count as chunks, read as zeros and are archived as
+// their packed form without being looked at.
+//
 // The candidate flag (not archived) marks sets that may hold more records than match.
 //
 // Archive form (little-endian):
@@ -79,8 +83,8 @@ public:
     void SetName(const CStyledString& name) { m_name = name; }
     uint32_t GetCandidateFlag() const { return m_candidate; }
     void SetCandidateFlag(uint32_t flag) { m_candidate = flag; }
-    int GetChunkCount() const { return static_cast<int>(m_chunks.size()); }
-    const Chunk& GetChunk(int index) const { return m_chunks[static_cast<size_t>(index)]; }
+    int GetChunkCount() const { return static_cast<int>(ChunkCount()); }
+    const Chunk& GetChunk(int index) const;
 
     // The packed form of a chunk in `packed`; answers its length, 0 when the chunk is stored raw.
     static int PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes]);
@@ -90,12 +94,18 @@ public:
 private:
     enum class Op { Or, And, Xor };
     void Combine(const RecordSet& other, Op op);
-    void GrowTo(size_t chunks);
+    size_t ChunkCount() const { return m_first + m_chunks.size(); }
+    // Chunk c when it is held; nullptr for an empty chunk before the held ones or past the end.
+    const Chunk* HeldChunk(size_t c) const;
+    // Holds every chunk of [from, to), adding empty chunks at either end as needed.
+    void Hold(size_t from, size_t to);
     int32_t CountBits() const;
 
     uint32_t m_candidate = 0;
     CStyledString m_name;
     int32_t m_count = 0;
+    // Chunks m_first .. m_first + m_chunks.size() - 1; those before m_first are empty.
+    size_t m_first = 0;
     std::vector<Chunk> m_chunks;
 };
 

@@ -7,11 +7,27 @@
 #include "database/storage/stream_file.h"
 #include "foundation/util/file_services.h"
 #include "platform/archive.h"
+#include "platform/file.h"
 
 namespace qx {
 namespace {
 
 constexpr uint32_t kMaxChunks = 0x10000;  // chunk numbers are 16-bit
+// The archive buffer of an image: larger writes go straight to the memory file.
+constexpr unsigned kImageArchiveBuffer = 512;
+
+// Writes the item of MakeItem into item.
+void WriteItem(ChunkedObjectTree::Bytes& item, const ChunkedObjectTree::Bytes& mainKey, uint16_t chunk,
+               ItemBytes data, bool withLength)
+{
+    item.resize(mainKey.size() + (withLength ? kChunkFieldsLength + data.size() : 2));
+    std::copy(mainKey.begin(), mainKey.end(), item.begin());
+    StoreU16(item.data() + mainKey.size(), chunk);
+    if (withLength) {
+        StoreU16(item.data() + mainKey.size() + 2, static_cast<uint16_t>(data.size()));
+        std::copy(data.begin(), data.end(), item.begin() + static_cast<ptrdiff_t>(mainKey.size() + kChunkFieldsLength));
+    }
+}
 
 }  // namespace
 
@@ -55,24 +71,41 @@ ItemBytes ChunkedObjectTree::ChunkData(ItemBytes item) const
 
 ChunkedObjectTree::Bytes ChunkedObjectTree::ArchiveImage(CObject& object)
 {
-    CStreamFile stream;
-    SerializeToFile(object, stream, false);
-    Bytes image(static_cast<size_t>(stream.GetLength()));
-    if (!image.empty())
-        stream.Read(image.data(), static_cast<unsigned>(image.size()));
+    Bytes image;
+    ArchiveImage(object, image);
     return image;
+}
+
+void ChunkedObjectTree::ArchiveImage(CObject& object, Bytes& image)
+{
+    // The archive writes into the caller's buffer itself (a memory file adopts and hands it
+    // back), so storing many objects allocates nothing once the buffer is large enough.
+    image.clear();
+    CMemFile file(std::move(image));
+    CArchive ar(&file, CArchive::store, kImageArchiveBuffer);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        image = file.Detach();
+        image.clear();
+        throw;
+    }
+    image = file.Detach();
+}
+
+ItemBytes ChunkedObjectTree::ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength)
+{
+    WriteItem(m_item, mainKey, chunk, data, withLength);
+    return m_item;
 }
 
 ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
                                                      bool withLength)
 {
-    Bytes item(mainKey);
-    item.resize(mainKey.size() + (withLength ? kChunkFieldsLength + data.size() : 2));
-    StoreU16(item.data() + mainKey.size(), chunk);
-    if (withLength) {
-        StoreU16(item.data() + mainKey.size() + 2, static_cast<uint16_t>(data.size()));
-        std::copy(data.begin(), data.end(), item.begin() + static_cast<ptrdiff_t>(mainKey.size() + kChunkFieldsLength));
-    }
+    Bytes item;
+    WriteItem(item, mainKey, chunk, data, withLength);
     return item;
 }
 
@@ -125,8 +158,7 @@ uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& imag
     uint32_t chunk = 0;
     for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
-        const Bytes item = MakeItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n));
-        if (Insert(item) == kKeyExists) {
+        if (Insert(ChunkItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n))) == kKeyExists) {
             collided = true;
             break;
         }
@@ -137,7 +169,7 @@ uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& imag
 void ChunkedObjectTree::RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to)
 {
     for (uint32_t chunk = from; chunk < to; ++chunk)
-        Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false));
+        Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false));
 }
 
 void ChunkedObjectTree::AddChunks(CObject& object, const Bytes& mainKey)
@@ -149,9 +181,9 @@ void ChunkedObjectTree::AddChunks(CObject& object, const Bytes& mainKey)
 
 bool ChunkedObjectTree::AddChunksIfNew(CObject& object, const Bytes& mainKey)
 {
-    const Bytes image = ArchiveImage(object);
+    ArchiveImage(object, m_image);
     bool collided = false;
-    const uint16_t inserted = InsertChunks(mainKey, image, collided);
+    const uint16_t inserted = InsertChunks(mainKey, m_image, collided);
     if (collided) {
         RemoveChunkRange(mainKey, 0, inserted);
         return false;
@@ -162,7 +194,8 @@ bool ChunkedObjectTree::AddChunksIfNew(CObject& object, const Bytes& mainKey)
 
 void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
 {
-    const Bytes image = ArchiveImage(object);
+    ArchiveImage(object, m_image);
+    const Bytes& image = m_image;
     if (image.empty())
         return;
     if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
@@ -171,12 +204,12 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
     uint32_t chunk = 0;
     for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
-        const int result = InsertOrReplace(MakeItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n)));
+        const int result = InsertOrReplace(ChunkItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n)));
         if (chunk == 0)
             fresh = result == 1;
     }
     // The tail of an earlier, longer image.
-    while (chunk < kMaxChunks && Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+    while (chunk < kMaxChunks && Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
         ++chunk;
     if (fresh)
         SetObjectCount(ObjectCount() + 1);
@@ -185,7 +218,7 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
 bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
 {
     uint32_t chunk = 0;
-    while (chunk < kMaxChunks && Remove(MakeItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+    while (chunk < kMaxChunks && Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
         ++chunk;
     if (chunk == 0)
         return false;

@@ -53,8 +53,10 @@ public:
     // The data bytes of an item, cut to its extent.
     ItemBytes ChunkData(ItemBytes item) const;
 
-    // The archive image of an object, as its chunks hold it.
+    // The archive image of an object, as its chunks hold it: what its Serialize writes.
     static Bytes ArchiveImage(CObject& object);
+    // The same into image, reusing its room; when Serialize throws, image is left empty.
+    static void ArchiveImage(CObject& object, Bytes& image);
     // An item of the main key, chunk number and data; a search key when data is empty and
     // withLength is false.
     static Bytes MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength = true);
@@ -93,6 +95,12 @@ private:
     uint16_t InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided);
     void RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to);
     void LoadImage(CObject& fresh, CStreamFile& stream, const char* what);
+    // MakeItem into m_item, valid until the next call.
+    ItemBytes ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength = true);
+
+    // Buffers kept from call to call: most objects are stored one after another.
+    Bytes m_image;
+    Bytes m_item;
 };
 
 // Loads through read(CObject&) into a fresh T and moves it into object only on success.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "database/record_set.h"
 #include "database/storage/btree_check.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/storage_damage.h"
+#include "database/storage/stream_file.h"
 #include "database/storage/text_key_tree.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/chunked_objects_test_support.h"
+#include "foundation/util/file_services.h"
 
 namespace qx {
 namespace {
@@ -54,6 +57,78 @@ TEST(KeyKinds, ObjectOf450BytesIsChunked200_200_50)
     EXPECT_EQ(back.bytes, blob.bytes);
     EXPECT_FALSE(tree.ReadObject(back, 7));
     EXPECT_EQ(back.bytes, blob.bytes);  // untouched
+}
+
+// Stores a few bytes, then fails.
+struct Failing : CObject {
+    void Serialize(CArchive& ar) override
+    {
+        ar << uint32_t{7};
+        ar.ThrowException(CArchiveException::genericException);
+    }
+};
+
+RecordSet SetOf(const std::string& name, std::initializer_list<int32_t> members)
+{
+    RecordSet set(name);
+    for (int32_t n : members)
+        set.Add(n);
+    return set;
+}
+
+TEST(KeyKinds, ArchiveImageIsWhatSerializeWritesThroughAStream)
+{
+    RecordSet dense;
+    for (int32_t n = 0; n < 20000; n += 3)
+        dense.Add(n);
+    RecordSet high = SetOf("", {99998}), named = SetOf("Smith, J.", {98001, 99990}), empty, low = SetOf("", {3});
+    Blob big(5000), one(1), none(0);
+    Note note("a note");
+    CObject* objects[] = {&dense, &big, &high, &note, &named, &empty, &low, &one, &none};
+    Bytes reused;
+    for (CObject* object : objects) {
+        CStreamFile stream;
+        SerializeToFile(*object, stream, false);
+        Bytes expected(static_cast<size_t>(stream.GetLength()));
+        if (!expected.empty())
+            stream.Read(expected.data(), static_cast<unsigned>(expected.size()));
+        ChunkedObjectTree::ArchiveImage(*object, reused);
+        EXPECT_EQ(reused, expected) << object->GetRuntimeClass()->m_lpszClassName << " " << expected.size();
+        EXPECT_EQ(ChunkedObjectTree::ArchiveImage(*object), expected);
+    }
+    Failing failing;
+    EXPECT_THROW(ChunkedObjectTree::ArchiveImage(failing, reused), CArchiveException);
+    EXPECT_TRUE(reused.empty());
+}
+
+TEST(KeyKinds, SetsStoredOneAfterAnotherKeepTheirChunks)
+{
+    // A long image, then shorter ones, through the tree's reused image and item buffers.
+    MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    RecordSet dense;
+    for (int32_t n = 0; n < 20000; n += 3)
+        dense.Add(n);
+    RecordSet sets[] = {dense, SetOf("", {99998}), SetOf("Smith, J.", {98001, 99990}), SetOf("", {3})};
+    for (uint32_t key = 0; key < std::size(sets); ++key) {
+        ASSERT_TRUE(tree.AddChunksIfNew(sets[key], NumberKeyTree::MainKey(key)));
+        tree.StoreChunks(sets[key], NumberKeyTree::MainKey(key + 100));  // new key: inserted
+    }
+    EXPECT_EQ(tree.ObjectCount(), 2 * std::size(sets));
+    EXPECT_FALSE(tree.AddChunksIfNew(sets[1], NumberKeyTree::MainKey(3)));  // chunk 0 is there
+    for (uint32_t key = 0; key < std::size(sets); ++key) {
+        for (const uint32_t stored : {key, key + 100}) {
+            RecordSet back;
+            ASSERT_TRUE(tree.ReadObject(back, stored));
+            EXPECT_TRUE(back.IsEqual(sets[key])) << stored;
+            EXPECT_EQ(back.GetName().GetText(), sets[key].GetName().GetText());
+        }
+    }
+    size_t chunks = 0;
+    for (RecordSet& set : sets)
+        chunks += (ChunkedObjectTree::ArchiveImage(set).size() + kMaxChunkData - 1) / kMaxChunkData;
+    EXPECT_EQ(AllItems(tree).size(), 2 * chunks);
+    EXPECT_EQ(CheckBTree(tree), "");
 }
 
 TEST(KeyKinds, CachItemOfAnEmptyIndex)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/styled_string_archive.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/archive_bytes.h"
 
@@ -20,6 +21,75 @@ RecordSet (*const Of)(std::initializer_list<int32_t>) = test::SetOf;
 Bytes Stored(RecordSet& set)
 {
     return test::StoredBytes([&](CArchive& ar) { set.Serialize(ar); });
+}
+
+// The archive form written chunk by chunk from GetChunk, as a set holding every chunk would.
+Bytes DenseImage(const RecordSet& set)
+{
+    return test::StoredBytes([&](CArchive& ar) {
+        StoreStyledString(ar, set.GetName());
+        ar << static_cast<uint32_t>(set.Count()) << static_cast<uint16_t>(set.GetChunkCount());
+        for (int c = 0; c < set.GetChunkCount(); ++c) {
+            uint8_t packed[RecordSet::kChunkBytes];
+            const int length = RecordSet::PackRecordChunk(set.GetChunk(c), packed);
+            ar << static_cast<uint8_t>(length);
+            if (length == 0)
+                ar.Write(set.GetChunk(c).data(), RecordSet::kChunkBytes);
+            else
+                ar.Write(packed, static_cast<size_t>(length));
+        }
+    });
+}
+
+RecordSet Loaded(const Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    RecordSet set;
+    set.Serialize(ar);
+    return set;
+}
+
+// Sets of every shape the indexes store, each built in rising order.
+struct SetCase {
+    const char* what;
+    std::string name;
+    std::vector<int32_t> members;
+};
+
+std::vector<SetCase> SetCases()
+{
+    std::vector<int32_t> dense, full, spread;
+    for (int32_t n = 0; n < 5000; n += 3)
+        dense.push_back(n);
+    for (int32_t n = 2048; n < 4096; ++n)
+        full.push_back(n);
+    for (int32_t n = 7; n < 100000; n += 4999)
+        spread.push_back(n);
+    return {
+        {"empty", "", {}},
+        {"one low member", "", {3}},
+        {"one member near 100,000", "", {99998}},
+        {"two high members", "", {98001, 99990}},
+        {"a low and a high member", "", {2, 99000}},
+        {"dense", "", dense},
+        {"full chunks after empty ones", "", full},
+        {"spread", "", spread},
+        {"named", "Smith, J.", {51200, 51201, 60000}},
+    };
+}
+
+RecordSet Built(const SetCase& c, bool falling)
+{
+    RecordSet set(c.name);
+    if (falling) {
+        for (auto it = c.members.rbegin(); it != c.members.rend(); ++it)
+            set.Add(*it);
+    } else {
+        for (int32_t n : c.members)
+            set.Add(n);
+    }
+    return set;
 }
 
 TEST(RecordSetTest, MembersAndChunks)
@@ -79,6 +149,101 @@ TEST(RecordSetTest, SetOperationsAgainstAModel)
         std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
         EXPECT_EQ(Members(t), expected);
         EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+    }
+}
+
+TEST(RecordSetTest, ImagesDoNotDependOnHowASetWasBuilt)
+{
+    for (const SetCase& c : SetCases()) {
+        RecordSet rising = Built(c, false);
+        const Bytes image = Stored(rising);
+        EXPECT_EQ(image, DenseImage(rising)) << c.what;
+        EXPECT_EQ(Members(rising), c.members) << c.what;
+        const int chunks = c.members.empty() ? 0 : c.members.back() / RecordSet::kChunkRecords + 1;
+        EXPECT_EQ(rising.GetChunkCount(), chunks) << c.what;
+
+        RecordSet falling = Built(c, true);
+        EXPECT_TRUE(falling.IsEqual(rising)) << c.what;
+        EXPECT_EQ(Stored(falling), image) << c.what;
+
+        RecordSet loaded = Loaded(image);
+        EXPECT_TRUE(loaded.IsEqual(rising)) << c.what;
+        EXPECT_EQ(Members(loaded), c.members) << c.what;
+        EXPECT_EQ(Stored(loaded), image) << c.what;
+        EXPECT_EQ(loaded.FirstNonMember(), rising.FirstNonMember()) << c.what;
+
+        // Emptied, a set keeps its chunks, and they are stored.
+        for (int32_t n : c.members) {
+            rising.Remove(n);
+            loaded.Remove(n);
+        }
+        EXPECT_EQ(rising.GetChunkCount(), chunks) << c.what;
+        EXPECT_TRUE(loaded.IsEqual(rising)) << c.what;
+        EXPECT_EQ(Stored(rising), DenseImage(rising)) << c.what;
+        EXPECT_EQ(Stored(loaded), Stored(rising)) << c.what;
+        EXPECT_EQ(Loaded(Stored(rising)).GetChunkCount(), chunks) << c.what;
+    }
+
+    // One member near 100,000: 97 empty chunks, then the member's chunk.
+    RecordSet high = Of({99998});
+    Bytes expected = {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 98, 0};
+    for (int c = 0; c < 97; ++c)
+        expected.insert(expected.end(), {3, 0, 0, 0x7F});
+    // 99998 is bit 6 of byte 83 of chunk 97.
+    expected.insert(expected.end(), {7, 0x00, 0x00, 0x52, 0x40, 0x00, 0x00, 0x2B});
+    EXPECT_EQ(Stored(high), expected);
+}
+
+TEST(RecordSetTest, SparseHighSetsAgainstAModel)
+{
+    std::mt19937 random(29);
+    auto draw = [&] {
+        // Mostly high numbers in a few chunks, now and then a low one.
+        return static_cast<int32_t>(random() % 8 == 0 ? random() % 3000 : 90000 + random() % 10000);
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::set<int32_t> a, b;
+        RecordSet x, y;
+        for (int i = 0; i < 1 + round % 7; ++i) {
+            const int32_t n = draw(), m = draw();
+            a.insert(n);
+            x.Add(n);
+            b.insert(m);
+            y.Add(m);
+        }
+        if (round % 3 == 0) {
+            x.Remove(*a.begin());
+            a.erase(a.begin());
+        }
+        std::vector<int32_t> expected;
+        RecordSet u = x;
+        u.UnionWith(y);
+        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(u), expected);
+        EXPECT_EQ(u.Count(), static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(u.GetChunkCount(), std::max(x.GetChunkCount(), y.GetChunkCount()));
+        EXPECT_EQ(Stored(u), DenseImage(u));
+
+        expected.clear();
+        RecordSet i = x.Intersection(y);
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(i), expected);
+        EXPECT_EQ(Stored(i), DenseImage(i));
+
+        expected.clear();
+        RecordSet t = x;
+        t.ToggleMembers(y);
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+        EXPECT_EQ(Members(t), expected);
+        EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+
+        const int32_t probe = draw();
+        const auto next = a.upper_bound(probe);
+        EXPECT_EQ(x.NextMember(probe), next == a.end() ? -1 : *next);
+        int32_t hole = 0;
+        while (a.count(hole))
+            ++hole;
+        EXPECT_EQ(x.FirstNonMember(), hole);
     }
 }
 
