@@ -1,7 +1,9 @@
 #include "database/index/record_set_cache.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "database/index/record_set_tree.h"
 #include "database/storage/btree_cursor.h"
@@ -18,7 +20,45 @@ bool HasNul(uint32_t) { return false; }
 std::string CutAtNul(const std::string& key) { return key.substr(0, key.find('\0')); }
 uint32_t CutAtNul(uint32_t key) { return key; }
 
+uint64_t Mix(uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    x ^= x >> 33;
+    return x;
+}
+
 }  // namespace
+
+// Keys are short (prefixes of at most four bytes, names, titles): eight bytes a step, a tail
+// read in at most two loads, one final mix.
+uint32_t HashSetKey(const std::string& key)
+{
+    const char* p = key.data();
+    size_t n = key.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x9FB21C651E98DF25ull;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        tail = static_cast<uint64_t>(a) << 32 | b;
+    } else if (n > 0) {
+        tail = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 |
+               static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 | static_cast<uint8_t>(p[n - 1]);
+    }
+    return static_cast<uint32_t>(Mix(h ^ tail));
+}
+
+uint32_t HashSetKey(uint32_t key) { return static_cast<uint32_t>(Mix(key + 0x9E3779B97F4A7C15ull)); }
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
@@ -29,67 +69,170 @@ void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
 }
 
 template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Apply(Entry& entry, const Op& op, const CStyledString* name)
+uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
 {
-    RecordSet& set = entry.set;
-    if (!op.remove) {
+    if (m_slots.empty())
+        return kNone;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry == kNone)
+            return kNone;
+        if (slot.hash != hash)
+            continue;
+        const Entry& entry = m_entries[slot.entry];
+        if constexpr (kTextKeys) {
+            if (entry.keyLength == key.size() && std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0)
+                return slot.entry;
+        } else if (entry.key == key) {
+            return slot.entry;
+        }
+    }
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Rehash(size_t slots)
+{
+    std::vector<Slot> old(slots, Slot{0, kNone});
+    old.swap(m_slots);
+    const size_t mask = slots - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == kNone)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].entry != kNone)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+template <class Tree, class Key>
+uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
+{
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        Rehash(std::max<size_t>(64, m_slots.size() * 2));
+    const auto index = static_cast<uint32_t>(m_entries.size());
+    Entry& entry = m_entries.emplace_back();
+    if constexpr (kTextKeys) {
+        entry.key = static_cast<uint32_t>(m_keyBytes.size());
+        entry.keyLength = static_cast<uint32_t>(key.size());
+        m_keyBytes += key;
+        m_opBytes += key.size();
+    } else {
+        entry.key = key;
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].entry != kNone)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{hash, index};
+    return index;
+}
+
+template <class Tree, class Key>
+Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
+{
+    if constexpr (kTextKeys)
+        return m_keyBytes.substr(entry.key, entry.keyLength);
+    else
+        return entry.key;
+}
+
+template <class Tree, class Key>
+template <class F>
+void RecordSetCache<Tree, Key>::ForEachOp(const Entry& entry, F&& f) const
+{
+    if (entry.opCount == 0)
+        return;
+    for (const Op* op = &entry.first;; op = &m_ops[op->next]) {
+        f(*op);
+        if (op->next == kNone)
+            return;
+    }
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::ApplyOps(const Entry& entry, Decoded& decoded) const
+{
+    ForEachOp(entry, [&](const Op& op) {
+        Apply(decoded, op, op.name >= 0 ? &m_names[static_cast<size_t>(op.name)] : nullptr);
+    });
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Apply(Decoded& decoded, const Op& op, const CStyledString* name)
+{
+    RecordSet& set = decoded.set;
+    if (op.name != kRemoval) {
         if (set.Contains(op.n))
             return;
-        if (name && !name->IsEmpty())
+        if (name && !name->IsEmpty() && !(set.GetName() == *name))
             set.SetName(*name);
         set.Add(op.n);
-        entry.present = entry.changed = true;
+        decoded.present = decoded.changed = true;
         return;
     }
-    if (!entry.present || (!set.Contains(op.n) && set.Count() > 0))
+    if (!decoded.present || (!set.Contains(op.n) && set.Count() > 0))
         return;
     set.Remove(op.n);
-    entry.changed = true;
+    decoded.changed = true;
     // An emptied set loses its key; one added again starts unnamed and without chunks.
     if (set.Count() == 0) {
         set = RecordSet();
-        entry.present = false;
+        decoded.present = false;
     }
 }
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
 {
-    entry.present = !entry.absent && m_tree.ReadObject(entry.set, key);
-    entry.absent = !entry.present;
-    entry.decoded = true;
-    for (const Op& op : entry.ops)
-        Apply(entry, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
-    m_opBytes -= std::min(m_opBytes, entry.ops.size() * sizeof(Op));
-    entry.ops = {};
-    entry.names = {};
-    m_chunks += static_cast<size_t>(entry.set.GetChunkCount());
+    auto decoded = std::make_unique<Decoded>();
+    decoded->present = !entry.absent && m_tree.ReadObject(decoded->set, key);
+    entry.absent = !decoded->present;
+    ApplyOps(entry, *decoded);
+    // The queued changes stay in the pools (and counted) until the next write.
+    entry.opCount = 0;
+    m_chunks += static_cast<size_t>(decoded->set.GetChunkCount());
+    m_opBytes += sizeof(Decoded);
+    entry.decoded = std::move(decoded);
 }
 
 template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Change(const Key& key, const Op& op, const CStyledString* name, bool absent)
+void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t index, const Op& op,
+                                       const CStyledString* name, bool absent)
 {
-    auto [it, fresh] = m_sets.try_emplace(key);
-    Entry& entry = it->second;
-    if (fresh) {
+    if (index == kNone) {
+        index = Insert(key, hash);
+        m_entries[index].absent = absent || m_tree.Header().itemCount == 0;
         m_opBytes += kEntryBytes;
-        entry.absent = absent || m_tree.Header().itemCount == 0;
     }
+    Entry& entry = m_entries[index];
     if (entry.decoded) {
-        const size_t before = static_cast<size_t>(entry.set.GetChunkCount());
-        Apply(entry, op, name);
-        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.set.GetChunkCount());
+        const size_t before = static_cast<size_t>(entry.decoded->set.GetChunkCount());
+        Apply(*entry.decoded, op, name);
+        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.decoded->set.GetChunkCount());
     } else {
-        Op queued = op;
-        queued.name = -1;
+        Op queued{op.n, op.name, kNone};
         if (name && !name->IsEmpty()) {
-            if (entry.names.empty() || entry.names.back().GetText() != name->GetText())
-                entry.names.push_back(*name);
-            queued.name = static_cast<int32_t>(entry.names.size() - 1);
+            // Names are queued only when they differ from the entry's last one.
+            if (entry.lastName == kNoName || !(m_names[static_cast<size_t>(entry.lastName)] == *name)) {
+                entry.lastName = static_cast<int32_t>(m_names.size());
+                m_names.push_back(*name);
+                m_opBytes += sizeof(CStyledString) + name->GetText().size() +
+                             static_cast<size_t>(name->GetRuns().GetSize()) * sizeof(FormatRun);
+            }
+            queued.name = entry.lastName;
         }
-        entry.ops.push_back(queued);
-        m_opBytes += sizeof(Op);
-        if (entry.ops.size() > kMaxDeltaOps)
+        if (entry.opCount == 0) {
+            entry.first = queued;
+        } else {
+            const auto at = static_cast<uint32_t>(m_ops.size());
+            m_ops.push_back(queued);
+            (entry.last == kNone ? entry.first : m_ops[entry.last]).next = at;
+            entry.last = at;
+            m_opBytes += sizeof(Op);
+        }
+        if (++entry.opCount > kMaxDeltaOps)
             Decode(key, entry);
     }
     WriteWhenFull();
@@ -101,7 +244,7 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     if (HasNul(key))
         return Add(CutAtNul(key), n, name);
     if (!m_deferred) {
-        if constexpr (std::is_same_v<Key, std::string>)
+        if constexpr (kTextKeys)
             AddToRecordSet(m_tree, key, n, name);
         else
             AddToRecordSet(m_tree, key, n);  // number keys keep unnamed sets
@@ -109,10 +252,8 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     }
     if (n < 0)
         return;
-    if constexpr (std::is_same_v<Key, std::string>)
-        Change(key, Op{n, -1, false}, name);
-    else
-        Change(key, Op{n, -1, false}, nullptr);
+    const uint32_t hash = HashSetKey(key);
+    Change(key, hash, Find(key, hash), Op{n, kNoName}, kTextKeys ? name : nullptr);
 }
 
 template <class Tree, class Key>
@@ -131,23 +272,23 @@ void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
         RemoveFromRecordSet(m_tree, key, n);
         return;
     }
-    Change(key, Op{n, -1, true}, nullptr);
+    const uint32_t hash = HashSetKey(key);
+    Change(key, hash, Find(key, hash), Op{n, kRemoval}, nullptr);
 }
 
 template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Replay(const Key& key, const Entry& entry, Entry& replayed)
+void RecordSetCache<Tree, Key>::Replay(const Key& key, const Entry& entry, Decoded& replayed)
 {
     replayed.present = !entry.absent && m_tree.ReadObject(replayed.set, key);
-    for (const Op& op : entry.ops)
-        Apply(replayed, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
+    ApplyOps(entry, replayed);
 }
 
 template <class Tree, class Key>
 RecordSet RecordSetCache<Tree, Key>::Current(const Key& key, const Entry& entry)
 {
-    const Entry* current = &entry;
-    Entry replayed;
-    if (!entry.decoded) {
+    const Decoded* current = entry.decoded.get();
+    Decoded replayed;
+    if (!current) {
         Replay(key, entry, replayed);
         current = &replayed;
     }
@@ -162,9 +303,9 @@ bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
 {
     if (HasNul(key))
         return HasKey(CutAtNul(key));
-    const auto found = m_sets.find(key);
-    if (found == m_sets.end()) {
-        if constexpr (std::is_same_v<Key, std::string>) {
+    const uint32_t index = Find(key, HashSetKey(key));
+    if (index == kNone) {
+        if constexpr (kTextKeys) {
             BTreeCursor cursor(&m_tree);
             return cursor.SeekText(key);
         } else {
@@ -172,10 +313,11 @@ bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
             return m_tree.ReadObject(set, key);
         }
     }
-    if (found->second.decoded)
-        return found->second.present;
-    Entry replayed;
-    Replay(key, found->second, replayed);
+    const Entry& entry = m_entries[index];
+    if (entry.decoded)
+        return entry.decoded->present;
+    Decoded replayed;
+    Replay(key, entry, replayed);
     return replayed.present;
 }
 
@@ -184,9 +326,8 @@ RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
 {
     if (HasNul(key))
         return Read(CutAtNul(key));
-    const auto found = m_sets.find(key);
-    if (found != m_sets.end())
-        return Current(key, found->second);
+    if (const uint32_t index = Find(key, HashSetKey(key)); index != kNone)
+        return Current(key, m_entries[index]);
     RecordSet set;
     m_tree.ReadObject(set, key);
     return set;
@@ -199,15 +340,17 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
         return AddAndRead(CutAtNul(key), n);
     RecordSet set;
     bool absent = false;
-    if (const auto found = m_sets.find(key); found != m_sets.end())
-        set = Current(key, found->second);
+    const uint32_t hash = HashSetKey(key);
+    const uint32_t index = Find(key, hash);
+    if (index != kNone)
+        set = Current(key, m_entries[index]);
     else
         absent = !m_tree.ReadObject(set, key);
     if (n < 0 || set.Contains(n))
         return set;
     set.Add(n);
     if (m_deferred)
-        Change(key, Op{n, -1, false}, nullptr, absent);
+        Change(key, hash, index, Op{n, kNoName}, nullptr, absent);
     else
         StoreRecordSet(m_tree, key, set);
     return set;
@@ -216,22 +359,22 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Store(const Key& key, Entry& entry)
 {
+    RecordSet& set = entry.decoded->set;
     if (!entry.absent) {
-        StoreRecordSet(m_tree, key, entry.set);
+        StoreRecordSet(m_tree, key, set);
         return;
     }
     // A key the tree lacks: nothing to remove, and the image goes in without replacing one.
-    if (entry.set.Count() > 0 && !m_tree.AddChunksIfNew(entry.set, Tree::MainKey(key)))
-        StoreRecordSet(m_tree, key, entry.set);
+    if (set.Count() > 0 && !m_tree.AddChunksIfNew(set, Tree::MainKey(key)))
+        StoreRecordSet(m_tree, key, set);
 }
 
 template <class Tree, class Key>
 bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
 {
     // The set the key gets when the tree lacks it.
-    Entry built;
-    for (const Op& op : entry.ops)
-        Apply(built, op, op.name >= 0 ? &entry.names[static_cast<size_t>(op.name)] : nullptr);
+    Decoded built;
+    ApplyOps(entry, built);
     if (built.set.Count() == 0) {
         if (!entry.absent)
             return false;  // written only when the stored set is known
@@ -240,31 +383,121 @@ bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
         entry.absent = false;
         return false;
     }
-    m_opBytes -= std::min(m_opBytes, entry.ops.size() * sizeof(Op));
     return true;
+}
+
+template <class Tree, class Key>
+std::vector<uint32_t> RecordSetCache<Tree, Key>::SortedEntries() const
+{
+    std::vector<uint32_t> order(m_entries.size());
+    if constexpr (kTextKeys) {
+        // Sorted on the first eight bytes read big-endian, then on the whole texts: std::string
+        // compares bytes as unsigned values, as the tree compares texts (no NULs here).
+        struct Item {
+            uint64_t head;
+            uint32_t entry;
+        };
+        std::vector<Item> items(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const Entry& entry = m_entries[i];
+            uint64_t head = 0;
+            for (uint32_t b = 0; b < 8; ++b)
+                head = head << 8 | (b < entry.keyLength ? static_cast<uint8_t>(m_keyBytes[entry.key + b]) : 0);
+            items[i] = Item{head, static_cast<uint32_t>(i)};
+        }
+        const auto text = [&](uint32_t index) {
+            const Entry& entry = m_entries[index];
+            return std::string_view(m_keyBytes.data() + entry.key, entry.keyLength);
+        };
+        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            return text(a.entry) < text(b.entry);
+        });
+        for (size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].entry;
+    } else {
+        std::vector<std::pair<uint32_t, uint32_t>> items(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            items[i] = {m_entries[i].key, static_cast<uint32_t>(i)};
+        std::sort(items.begin(), items.end());
+        for (size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].second;
+    }
+    return order;
 }
 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::WritePending()
 {
-    if (m_sets.empty())
+    if (m_entries.empty())
         return;
-    std::vector<typename std::unordered_map<Key, Entry>::iterator> order;
-    order.reserve(m_sets.size());
-    for (auto it = m_sets.begin(); it != m_sets.end(); ++it)
-        order.push_back(it);
-    // std::string compares bytes as unsigned values, as the tree compares texts (no NULs here).
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
-    for (const auto& it : order) {
-        Entry& entry = it->second;
-        if (!entry.decoded && !InsertIfAbsent(it->first, entry))
-            Decode(it->first, entry);
-        if (entry.decoded && entry.changed)
-            Store(it->first, entry);
-        m_chunks -= std::min(m_chunks, static_cast<size_t>(entry.set.GetChunkCount()));
-        m_opBytes -= std::min(m_opBytes, kEntryBytes);
-        m_sets.erase(it);
+    const std::vector<uint32_t> order = SortedEntries();
+    size_t written = 0;
+    try {
+        for (; written < order.size(); ++written) {
+            Entry& entry = m_entries[order[written]];
+            const Key key = KeyOf(entry);
+            if (!entry.decoded && !InsertIfAbsent(key, entry))
+                Decode(key, entry);
+            if (entry.decoded && entry.decoded->changed)
+                Store(key, entry);
+            Release(entry);
+        }
+    } catch (...) {
+        KeepUnwritten(order, written);
+        throw;
     }
+    Clear();
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Release(Entry& entry)
+{
+    entry.decoded.reset();
+    ForEachOp(entry, [&](const Op& op) {
+        if (op.name >= 0)
+            CStyledString(std::move(m_names[static_cast<size_t>(op.name)]));  // freed here
+    });
+    entry.opCount = 0;
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order, size_t written)
+{
+    std::vector<Entry> kept;
+    kept.reserve(order.size() - written);
+    m_slots.assign(m_slots.size(), Slot{0, kNone});
+    const size_t mask = m_slots.size() - 1;
+    size_t chunks = 0;
+    for (size_t i = written; i < order.size(); ++i) {
+        Entry& entry = m_entries[order[i]];
+        if (entry.decoded)
+            chunks += static_cast<size_t>(entry.decoded->set.GetChunkCount());
+        uint32_t hash = 0;
+        if constexpr (kTextKeys)
+            hash = HashSetKey(KeyOf(entry));
+        else
+            hash = HashSetKey(entry.key);
+        size_t slot = hash & mask;
+        while (m_slots[slot].entry != kNone)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = Slot{hash, static_cast<uint32_t>(kept.size())};
+        kept.push_back(std::move(entry));
+    }
+    m_entries = std::move(kept);
+    m_chunks = chunks;
+    m_opBytes -= std::min(m_opBytes, written * kEntryBytes);
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Clear()
+{
+    m_entries = std::vector<Entry>();
+    m_slots = std::vector<Slot>();
+    m_keyBytes = std::string();
+    m_ops = std::vector<Op>();
+    m_names = std::vector<CStyledString>();
     m_chunks = 0;
     m_opBytes = 0;
 }
@@ -272,9 +505,7 @@ void RecordSetCache<Tree, Key>::WritePending()
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::DiscardPending()
 {
-    m_sets.clear();
-    m_chunks = 0;
-    m_opBytes = 0;
+    Clear();
 }
 
 template class RecordSetCache<TextKeyTree, std::string>;

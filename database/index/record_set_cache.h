@@ -21,8 +21,10 @@
 // and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
 // into a decoded set, which then changes in place.
 //
-// Entries are hashed (a look-up per key and record dominated adding), and WritePending sorts
-// the keys once, so sets are still written in the tree's key order. Most keys written are
+// Entries sit in an open-addressed table (a look-up per key and record dominated adding) and
+// hold their first change inline, their later changes linked in one shared pool and their
+// names in another, so that an entry costs no allocation of its own. WritePending sorts the
+// keys once, so sets are still written in the tree's key order. Most keys written are
 // new: an operation list is written by inserting the set it builds from nothing, and only
 // when the key's first chunk turns out to be stored is the stored set read and replaced. An
 // entry also remembers when the tree is known to lack its key (the tree was empty when it was
@@ -34,8 +36,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "database/record_set.h"
@@ -46,6 +49,10 @@ namespace qx {
 class CStyledString;
 class NumberKeyTree;
 class TextKeyTree;
+
+// The hash of a key in the cache's table (exposed so that tests can find colliding keys).
+uint32_t HashSetKey(const std::string& key);
+uint32_t HashSetKey(uint32_t key);
 
 template <class Tree, class Key>
 class RecordSetCache {
@@ -74,40 +81,69 @@ public:
     // Whether the tree will hold key (even with an empty set, as a damaged tree may).
     bool HasKey(const Key& key);
 
-    bool HasPending() const { return !m_sets.empty(); }
-    // Decoded chunks of the pending sets, with the operation lists counted at their size.
+    bool HasPending() const { return !m_entries.empty(); }
+    // Decoded chunks of the pending sets, with the entries and queued changes counted at their size.
     size_t PendingChunks() const { return m_chunks + m_opBytes / RecordSet::kChunkBytes; }
     void WritePending();
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
 
 private:
-    // A change not applied yet: an add (with the index of its name in names, or -1) or a remove.
+    static constexpr bool kTextKeys = std::is_same_v<Key, std::string>;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr int32_t kNoName = -1;
+    static constexpr int32_t kRemoval = -2;
+    // A change not applied yet: an add (name indexes m_names, or is kNoName) or a removal
+    // (kRemoval). next indexes the entry's following change in m_ops.
     struct Op {
         int32_t n;
         int32_t name;
-        bool remove;
+        uint32_t next = kNone;
+    };
+    // A set read from the tree with the changes applied.
+    struct Decoded {
+        RecordSet set;
+        bool present = false;  // the key would be in the tree
+        bool changed = false;  // set differs from the stored one
     };
     struct Entry {
-        bool decoded = false;  // set holds the stored set with every change applied
-        bool present = false;  // the key would be in the tree (when decoded)
-        bool changed = false;  // a decoded set differs from the stored one
-        bool absent = false;   // the tree holds no set under the key
-        RecordSet set;
-        std::vector<Op> ops;
-        std::vector<CStyledString> names;
+        uint32_t key = 0;          // the number key, or the offset of the text in m_keyBytes
+        uint32_t keyLength = 0;    // bytes of a text key
+        Op first{};                // the first queued change (undecoded)
+        uint32_t last = kNone;     // the last queued change in m_ops; kNone while it is first
+        int32_t lastName = kNoName;  // the name queued last, to queue a repeated name once
+        uint8_t opCount = 0;
+        bool absent = false;  // the tree holds no set under the key
+        std::unique_ptr<Decoded> decoded;  // the set with every change applied, once read
     };
-    static constexpr size_t kEntryBytes = 256;  // rough cost of an entry besides its chunks
+    struct Slot {
+        uint32_t hash;
+        uint32_t entry;  // kNone: empty
+    };
+    // Rough cost of an entry besides its chunks, queued changes and text: the entry, its
+    // share of the slots and of the vectors' spare room.
+    static constexpr size_t kEntryBytes = 72;
+
+    // The index of key's entry in m_entries, or kNone.
+    uint32_t Find(const Key& key, uint32_t hash) const;
+    // Adds an entry for key (not held yet) and answers its index.
+    uint32_t Insert(const Key& key, uint32_t hash);
+    void Rehash(size_t slots);
+    Key KeyOf(const Entry& entry) const;
+    template <class F>
+    void ForEachOp(const Entry& entry, F&& f) const;
+    void ApplyOps(const Entry& entry, Decoded& decoded) const;
 
     // Reads the stored set of key and applies the entry's operations to it.
     void Decode(const Key& key, Entry& entry);
     // Changes a decoded set as the same call written through would change the tree.
-    static void Apply(Entry& entry, const Op& op, const CStyledString* name);
+    static void Apply(Decoded& decoded, const Op& op, const CStyledString* name);
     // Applies op to a decoded entry, or queues it (decoding once the list is long); absent
     // tells a new entry that the tree lacks the key.
-    void Change(const Key& key, const Op& op, const CStyledString* name, bool absent = false);
+    void Change(const Key& key, uint32_t hash, uint32_t index, const Op& op, const CStyledString* name,
+                bool absent = false);
     // Reads the stored set of an undecoded entry into replayed and applies the entry's operations.
-    void Replay(const Key& key, const Entry& entry, Entry& replayed);
+    void Replay(const Key& key, const Entry& entry, Decoded& replayed);
     // The set of an entry as the tree will hold it (Read).
     RecordSet Current(const Key& key, const Entry& entry);
     // Writes a decoded entry's set.
@@ -117,9 +153,20 @@ private:
     bool InsertIfAbsent(const Key& key, Entry& entry);
     // WritePending when the pending chunks pass kMaxPendingChunks.
     void WriteWhenFull();
+    // The entries in the tree's key order.
+    std::vector<uint32_t> SortedEntries() const;
+    // Frees what a written entry holds, so that writing does not hold every set to the end.
+    void Release(Entry& entry);
+    // After a failed write: drops the entries order[0, written) and keeps the rest pending.
+    void KeepUnwritten(const std::vector<uint32_t>& order, size_t written);
+    void Clear();
 
     Tree& m_tree;
-    std::unordered_map<Key, Entry> m_sets;
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;  // a power of two of them, at most half used
+    std::string m_keyBytes;     // the texts of the keys, one after another
+    std::vector<Op> m_ops;      // the queued changes after the first of each entry
+    std::vector<CStyledString> m_names;
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
     bool m_deferred = false;

@@ -4,6 +4,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "database/index/record_set_cache.h"
 #include "database/storage/chunked_object_tree.h"
@@ -185,6 +188,93 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
         deferredFile.terms.ReadObject(stored, key);
         EXPECT_EQ(Members(stored), model[key]) << key;
     }
+}
+
+// Two keys whose hashes are equal, so that they share a probe sequence to the last bit.
+std::pair<std::string, std::string> CollidingKeys()
+{
+    std::unordered_map<uint32_t, std::string> seen;
+    for (uint32_t i = 0;; ++i) {
+        std::string key = "C" + std::to_string(i);
+        const auto [it, fresh] = seen.try_emplace(HashSetKey(key), key);
+        if (!fresh)
+            return {it->second, key};
+    }
+}
+
+// Every call against the same calls written through, over thousands of keys (short and
+// long, bytes above 0x7F, two with equal hashes, a few hot ones that get decoded), with the
+// table growing past several sizes between writes: reads, AddAndRead and HasKey answer alike,
+// and after each write both trees hold the same images. A discard returns the cache to the
+// last write; the written-through tree is then set back to the same sets.
+TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
+{
+    std::mt19937 random(7041);
+    std::vector<std::string> keys;
+    const auto [collidingA, collidingB] = CollidingKeys();
+    ASSERT_EQ(HashSetKey(collidingA), HashSetKey(collidingB));
+    keys.push_back(collidingA);
+    keys.push_back(collidingB);
+    for (int i = 0; keys.size() < 3000; ++i) {
+        std::string key;
+        const size_t length = i % 3 == 0 ? 1 + random() % 4 : 5 + random() % 40;
+        for (size_t c = 0; c < length; ++c)
+            key += static_cast<char>(i % 7 == 0 ? 0x80 + random() % 0x7F : 'A' + random() % 26);
+        keys.push_back(key);
+    }
+    CStyledString bold;
+    bold.AppendRun("Alpha", 5, FormatRun(FormatRun::kBold, 0, "", 5));
+    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), bold, CStyledString("Other")};
+    const auto pickKey = [&]() -> const std::string& {
+        // A tenth of the calls go to eight hot keys, which pass the queued-change limit.
+        return random() % 10 == 0 ? keys[random() % 8] : keys[random() % keys.size()];
+    };
+    const auto sameSet = [](const RecordSet& a, const RecordSet& b) {
+        return Members(a) == Members(b) && a.GetName() == b.GetName();
+    };
+    const auto compareTrees = [&] {
+        ASSERT_EQ(deferredFile.terms.ObjectCount(), directFile.terms.ObjectCount());
+        for (const auto& key : keys) {
+            RecordSet a, b;
+            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
+            ASSERT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
+        }
+    };
+    for (int step = 0; step < 60000; ++step) {
+        const std::string& key = pickKey();
+        const int32_t n = static_cast<int32_t>(random() % 2500) - (random() % 100 == 0 ? 2500 : 0);
+        const unsigned op = random() % 10000;
+        if (op < 4500) {
+            const CStyledString& name = names[random() % names.size()];
+            cache.Add(key, n, &name);
+            direct.Add(key, n, &name);
+        } else if (op < 7000) {
+            cache.Remove(key, n);
+            direct.Remove(key, n);
+        } else if (op < 8200) {
+            ASSERT_TRUE(sameSet(cache.Read(key), direct.Read(key))) << "step " << step;
+        } else if (op < 9200) {
+            ASSERT_TRUE(sameSet(cache.AddAndRead(key, n), direct.AddAndRead(key, n))) << "step " << step;
+        } else if (op < 9997) {
+            ASSERT_EQ(cache.HasKey(key), direct.HasKey(key)) << "step " << step;
+        } else if (op < 9999) {
+            cache.WritePending();
+            EXPECT_FALSE(cache.HasPending());
+            compareTrees();
+        } else {
+            cache.DiscardPending();
+            for (const auto& k : keys) {
+                RecordSet stored;
+                if (deferredFile.terms.ReadObject(stored, k))
+                    directFile.terms.StoreObject(stored, k);
+                else
+                    directFile.terms.RemoveObject(k);
+            }
+            compareTrees();
+        }
+    }
+    cache.WritePending();
+    compareTrees();
 }
 
 }  // namespace
