@@ -84,6 +84,8 @@ public:
     uint32_t GetCandidateFlag() const { return m_candidate; }
     void SetCandidateFlag(uint32_t flag) { m_candidate = flag; }
     int GetChunkCount() const { return static_cast<int>(ChunkCount()); }
+    // Chunks kept in memory: the empty ones before the first member are not.
+    size_t HeldChunkCount() const { return m_chunks.size(); }
     const Chunk& GetChunk(int index) const;
 
     // The packed form of a chunk in `packed`; answers its length, 0 when the chunk is stored raw.

@@ -192,7 +192,7 @@ void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
     ApplyOps(entry, *decoded);
     // The queued changes stay in the pools (and counted) until the next write.
     entry.opCount = 0;
-    m_chunks += static_cast<size_t>(decoded->set.GetChunkCount());
+    m_chunks += static_cast<size_t>(decoded->set.HeldChunkCount());
     m_opBytes += sizeof(Decoded);
     entry.decoded = std::move(decoded);
 }
@@ -208,9 +208,9 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
     }
     Entry& entry = m_entries[index];
     if (entry.decoded) {
-        const size_t before = static_cast<size_t>(entry.decoded->set.GetChunkCount());
+        const size_t before = static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         Apply(*entry.decoded, op, name);
-        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.decoded->set.GetChunkCount());
+        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.decoded->set.HeldChunkCount());
     } else {
         Op queued{op.n, op.name, kNone};
         if (name && !name->IsEmpty()) {
@@ -473,7 +473,7 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
     for (size_t i = written; i < order.size(); ++i) {
         Entry& entry = m_entries[order[i]];
         if (entry.decoded)
-            chunks += static_cast<size_t>(entry.decoded->set.GetChunkCount());
+            chunks += static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         uint32_t hash = 0;
         if constexpr (kTextKeys)
             hash = HashSetKey(KeyOf(entry));

@@ -57,7 +57,7 @@ uint32_t HashSetKey(uint32_t key);
 template <class Tree, class Key>
 class RecordSetCache {
 public:
-    // About 48 MB of decoded chunks and queued changes: enough for the authors of 100,000 records.
+    // About 48 MB of held chunks and queued changes: the authors of 100,000 records fit.
     static constexpr size_t kMaxPendingChunks = 393216;
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
