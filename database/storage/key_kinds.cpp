@@ -10,6 +10,15 @@
 namespace qx {
 namespace {
 
+// Bytes of the text before its NUL (the whole span when it has none).
+size_t TextLength(ItemBytes item)
+{
+    if (item.empty())
+        return 0;
+    const void* nul = std::memchr(item.data(), 0, item.size());
+    return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - item.data()) : item.size();
+}
+
 // The u32 at offset, missing bytes read as 0.
 uint32_t LoadU32Within(ItemBytes item, size_t at)
 {
@@ -83,26 +92,23 @@ ChunkedObjectTree::Bytes TextKeyTree::SetItemText(const std::string& text, uint1
 
 std::string TextKeyTree::ItemText(ItemBytes item)
 {
-    const auto nul = std::find(item.begin(), item.end(), uint8_t{0});
-    return std::string(item.begin(), nul);
+    return std::string(reinterpret_cast<const char*>(item.data()), TextLength(item));
 }
 
 uint32_t TextKeyTree::MainKeyLength(ItemBytes item) const
 {
-    const auto nul = std::find(item.begin(), item.end(), uint8_t{0});
-    return static_cast<uint32_t>(nul == item.end() ? item.size() : (nul - item.begin()) + 1);
+    const size_t text = TextLength(item);
+    return static_cast<uint32_t>(text == item.size() ? text : text + 1);
 }
 
 int TextKeyTree::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
 {
-    for (size_t i = 0;; ++i) {
-        const uint8_t x = i < a.size() ? a[i] : 0;
-        const uint8_t y = i < b.size() ? b[i] : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-    }
+    // Bytes past the end read as the NUL that ends a text, so the shorter text sorts first.
+    const size_t lengthA = TextLength(a), lengthB = TextLength(b);
+    const size_t common = std::min(lengthA, lengthB);
+    if (const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common); order != 0)
+        return order < 0 ? -1 : 1;
+    return lengthA == lengthB ? 0 : lengthA < lengthB ? -1 : 1;
 }
 
 }  // namespace qx
