@@ -394,6 +394,9 @@ void BTPagedFile::WriteHeader()
         if (page.dirty)
             dirty.push_back(&page);
     });
+    // In file order, so that the writes of neighbouring pages go out as one.
+    std::sort(dirty.begin(), dirty.end(),
+              [](const PageBuffer* a, const PageBuffer* b) { return a->offset < b->offset; });
     if (m_journal) {
         // One sync of the journal covers every slot this flush overwrites.
         m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);

@@ -243,8 +243,8 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
 }
 
 // A flush compresses its pages together (on worker threads); every slot must still hold what
-// compressing that page alone gives, and overflow slots follow in the order the flush visits.
-TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInVisitOrder)
+// compressing that page alone gives, and overflow slots follow in the pages' offset order.
+TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
 {
     constexpr uint32_t kPages = 300;
     BTPagedFile file(0x8003, 1047);
@@ -257,21 +257,20 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInVisitOrder)
         for (uint32_t i = 0; i < noise; ++i)
             page.Image()[i] = static_cast<uint8_t>(random());
     }
-    std::vector<std::vector<uint8_t>> images;
-    std::vector<uint32_t> offsets;
+    std::map<uint32_t, std::vector<uint8_t>> images; // by offset
     PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) {
-        images.emplace_back(page.image, page.image + kPageSize);
-        offsets.push_back(page.offset);
+        images[page.offset].assign(page.image, page.image + kPageSize);
     });
     file.FlushHeader();
 
     std::vector<uint8_t> expected(kHeaderAreaSize + kPages * kCompressedSlotSize);
     uint32_t overflowCount = 0;
-    for (size_t n = 0; n < images.size(); ++n) {
+    for (const auto& [offset, image] : images) {
         std::vector<uint8_t> stream(4096);
         uLongf length = stream.size();
-        ASSERT_EQ(compress2(stream.data(), &length, images[n].data(), kPageSize, kPageCompressionLevel), Z_OK);
-        uint8_t* slot = &expected[offsets[n]];
+        ASSERT_EQ(compress2(stream.data(), &length, image.data(), kPageSize, kPageCompressionLevel),
+                  Z_OK);
+        uint8_t* slot = &expected[offset];
         StoreU16(slot, static_cast<uint16_t>(length));
         if (length <= kSlotStreamRoom) {
             std::copy_n(stream.begin(), length, slot + 2);
@@ -279,7 +278,7 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInVisitOrder)
         }
         const uint32_t overflow = static_cast<uint32_t>(expected.size());
         expected.resize(expected.size() + kCompressedSlotSize);
-        slot = &expected[offsets[n]];
+        slot = &expected[offset];
         std::copy_n(stream.begin(), kSlotFirstPart, slot + 2);
         StoreU32(slot + kOverflowOffsetAt, overflow);
         std::copy(stream.begin() + kSlotFirstPart, stream.begin() + length, expected.begin() + overflow);
