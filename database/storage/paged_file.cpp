@@ -27,6 +27,9 @@ std::array<uint8_t, 4096> g_compressionBuffer;
 // which is then refused.
 struct StoredPage {
     std::array<uint8_t, 4096> bytes;
+    // An overflowing page's overflow slot, copied out: the slot's offset is stored over its
+    // first four bytes in `bytes`.
+    std::array<uint8_t, kCompressedSlotSize> tail;
     uint32_t length;  // 0 when compression failed
 };
 
@@ -99,9 +102,9 @@ void CompressPage(const uint8_t* image, StoredPage& stored)
     StoreU16(stored.bytes.data(), static_cast<uint16_t>(stored.length));
 }
 
-// Pages compressed together: a flush of many dirty pages goes in batches of this many, so the
-// stored forms take at most 1 MB.
-constexpr size_t kCompressBatch = 256;
+// Pages written together: a flush of many dirty pages goes in batches of this many, so the
+// stored forms take at most 1.4 MB and one batch's writes at most 640 KB.
+constexpr size_t kWriteBatch = 256;
 
 }  // namespace
 
@@ -257,59 +260,91 @@ void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
 
 void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
 {
-    if (!m_compressed) {
-        for (size_t i = 0; i < count; ++i)
-            WritePage(*pages[i]);
-        return;
-    }
     // Compressing is most of a page write's cost and each page's stream stands alone, so a
     // batch is compressed on the worker threads; everything that touches trees, slots or the
-    // file stays on this thread, in the batch's order.
-    std::unique_ptr<StoredPage[]> stored(new StoredPage[std::min(count, kCompressBatch)]);
-    for (size_t start = 0; start < count; start += kCompressBatch) {
+    // file stays on this thread.
+    std::unique_ptr<StoredPage[]> stored;
+    if (m_compressed)
+        stored.reset(new StoredPage[std::min(count, kWriteBatch)]);
+    std::vector<SlotWrite> slots;
+    for (size_t start = 0; start < count; start += kWriteBatch) {
         PageBuffer* const* batch = pages + start;
-        const size_t size = std::min(count - start, kCompressBatch);
+        const size_t size = std::min(count - start, kWriteBatch);
         for (size_t i = 0; i < size; ++i)
             if (batch[i]->owner)
                 batch[i]->owner->RefreshLeafCount(*batch[i]);
-        ParallelFor(size, [&](size_t i) { CompressPage(batch[i]->image, stored[i]); });
-        for (size_t i = 0; i < size; ++i)
-            StoreCompressed(*batch[i], stored[i].bytes.data(), stored[i].length);
+        slots.clear();
+        size_t laidOut = size;
+        if (!m_compressed) {
+            for (size_t i = 0; i < size; ++i)
+                slots.push_back({batch[i]->offset, batch[i]->image});
+        } else {
+            ParallelFor(size, [&](size_t i) { CompressPage(batch[i]->image, stored[i]); });
+            // Slots are handed out in the batch's order, whatever order they are written in.
+            for (size_t i = 0; i < size && laidOut == size; ++i) {
+                if (stored[i].length == 0)
+                    laidOut = i;
+                else
+                    LayOutCompressed(*batch[i], stored[i].bytes.data(), stored[i].length,
+                                     stored[i].tail.data(), slots);
+            }
+        }
+        // A failed write leaves the whole batch dirty: pages written already are written again.
+        WriteSlots(slots);
+        for (size_t i = 0; i < laidOut; ++i)
+            batch[i]->dirty = false;
+        if (laidOut < size)
+            CMemoryException::Throw();
     }
 }
 
 void BTPagedFile::WritePage(PageBuffer& page)
 {
-    if (page.owner)
-        page.owner->RefreshLeafCount(page);
-    if (!m_compressed) {
-        WriteAt(page.offset, page.image, kPageSize);
-        page.dirty = false;
-        return;
-    }
-    StoredPage stored;
-    CompressPage(page.image, stored);
-    StoreCompressed(page, stored.bytes.data(), stored.length);
+    PageBuffer* const one = &page;
+    WriteBatch(&one, 1);
 }
 
-void BTPagedFile::StoreCompressed(PageBuffer& page, uint8_t* stored, uint32_t length)
+void BTPagedFile::LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length,
+                                   uint8_t* tail, std::vector<SlotWrite>& slots)
 {
-    if (length == 0)
-        CMemoryException::Throw();
     if (length <= kSlotStreamRoom) {
         // A slot used before for this page's overflow is abandoned, never handed to another.
         RemoveOverflowSlot(page.offset);
         page.overflow = false;
-        WriteAt(page.offset, stored, kCompressedSlotSize);
     } else {
         page.overflow = true;
         const uint32_t slot = FindOverflowSlot(page.offset);
-        // The tail goes out first: the slot offset overwrites stream bytes 1274-1277 below.
-        WriteAt(slot, stored + 2 + kSlotFirstPart, kCompressedSlotSize);
+        std::memcpy(tail, stored + 2 + kSlotFirstPart, kCompressedSlotSize);
         StoreU32(stored + kOverflowOffsetAt, slot);
-        WriteAt(page.offset, stored, kCompressedSlotSize);
+        slots.push_back({slot, tail});
     }
-    page.dirty = false;
+    slots.push_back({page.offset, stored});
+}
+
+void BTPagedFile::WriteSlots(std::vector<SlotWrite>& slots)
+{
+    const uint32_t size = SlotSize();
+    std::sort(slots.begin(), slots.end(),
+              [](const SlotWrite& a, const SlotWrite& b) { return a.offset < b.offset; });
+    std::vector<uint8_t> run;
+    for (size_t first = 0; first < slots.size();) {
+        size_t end = first + 1;
+        while (end < slots.size() && slots[end].offset == uint64_t{slots[end - 1].offset} + size)
+            ++end;
+        if (m_journal)
+            for (size_t i = first; i < end; ++i)
+                m_journal->BeforeWrite(m_journalIndex, *this, slots[i].offset, size);
+        const uint8_t* bytes = slots[first].bytes;
+        if (end - first > 1) {
+            run.resize((end - first) * size);
+            for (size_t i = first; i < end; ++i)
+                std::memcpy(run.data() + (i - first) * size, slots[i].bytes, size);
+            bytes = run.data();
+        }
+        Seek(slots[first].offset, begin);
+        Write(bytes, static_cast<uint32_t>((end - first) * size));
+        first = end;
+    }
 }
 
 void BTPagedFile::SerializeHeader(CArchive& ar)

@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "database/storage/page_cache.h"
 #include "database/storage/page_store.h"
@@ -100,7 +101,8 @@ public:
     // owning tree first refreshes its leaf count for the page.
     void WritePage(PageBuffer& page) override;
     // With a journal: saves what every page overwrites, syncs the journal once, then writes.
-    // Compressed pages are compressed on worker threads (ParallelFor) and written in order.
+    // Compressed pages are compressed on worker threads (ParallelFor); the slots of each batch
+    // are written in offset order, neighbours with one write.
     void WritePages(PageBuffer* const* pages, size_t count) override;
     uint32_t WriteBatchSize() const override { return m_journal ? kJournalWriteBatch : 1; }
     bool IsWritable() const override { return CQFile::IsWritable(); }
@@ -139,11 +141,21 @@ private:
     void ReadImage(PageBuffer& page);
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count);
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
-    // WritePage for each page, in order; a failure leaves the pages not yet written dirty.
+    // One slot's bytes (SlotSize() of them) to write at offset.
+    struct SlotWrite {
+        uint32_t offset;
+        const uint8_t* bytes;
+    };
+    // Writes the pages (compressed when the file is) and marks them clean, in batches; a failure
+    // leaves the pages of its batch and the later ones dirty. A page that cannot be compressed
+    // raises CMemoryException after the batch's pages before it are written.
     void WriteBatch(PageBuffer* const* pages, size_t count);
-    // Writes a compressed page's stored form (u16 length, stream; length 0 when compression
-    // failed, which raises CMemoryException) to its slot and overflow slot; marks it clean.
-    void StoreCompressed(PageBuffer& page, uint8_t* stored, uint32_t length);
+    // Gives a compressed page's stored form (u16 length, stream) its slot and, when it
+    // overflows, its overflow slot, whose bytes go to tail; adds both to slots.
+    void LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length, uint8_t* tail,
+                          std::vector<SlotWrite>& slots);
+    // Writes the slots in offset order, each run of adjacent slots with one write.
+    void WriteSlots(std::vector<SlotWrite>& slots);
 
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;

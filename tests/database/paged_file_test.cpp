@@ -242,8 +242,9 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     EXPECT_TRUE(again.Buffer()->overflow);
 }
 
-// A flush compresses its pages together (on worker threads); every slot must still hold what
-// compressing that page alone gives, and overflow slots follow in the pages' offset order.
+// A flush compresses its pages together (on worker threads) and writes neighbouring slots
+// together; every slot must still hold what compressing that page alone gives, and overflow
+// slots follow in the pages' offset order.
 TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
 {
     constexpr uint32_t kPages = 300;
@@ -425,50 +426,93 @@ TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
     EXPECT_THROW(tree.Insert(TextTree::Item("a", 0, "x")), CDatabaseDamageException);
 }
 
-// A write that fails part-way through a flush loses nothing: pages not yet written stay dirty,
-// and the next flush writes them.
+// Every item of model, read back from the tree.
+void ExpectItems(TreeFile& file, const std::map<std::string, std::string>& model)
+{
+    ASSERT_EQ(file.tree.Header().itemCount, model.size());
+    BTreeCursor cursor(&file.tree);
+    for (const auto& [key, payload] : model) {
+        ASSERT_TRUE(file.tree.Seek(cursor, TextTree::Key(key, 0)));
+        PageRef page = file.tree.GetNode(cursor.Page());
+        const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
+        ASSERT_EQ(std::string(item.end() - static_cast<long>(payload.size()), item.end()), payload);
+    }
+}
+
+// A write that fails part-way through a flush loses nothing: the pages of its batch and those
+// not yet written stay dirty, and the next flush writes them. Neighbouring slots go out as one
+// write, which may be the one that fails, or follow one that did not.
 TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
 {
     struct FailingFile : TreeFile {
-        int writesLeft = -1;  // -1: never fail
+        int writesLeft = -1;   // -1: never fail
+        bool runsOnly = false; // counts only writes of more than one slot
         void Write(const void* buffer, unsigned count) override
         {
-            if (writesLeft == 0)
-                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
-            if (writesLeft > 0)
-                --writesLeft;
+            if (!runsOnly || count > kCompressedSlotSize) {
+                if (writesLeft == 0)
+                    CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
+                if (writesLeft > 0)
+                    --writesLeft;
+            }
             TreeFile::Write(buffer, count);
         }
     };
-    std::map<std::string, std::string> model;
-    {
-        FailingFile file;
-        file.SetPath(path);
-        file.SetCompressed(true);
-        file.Create();
-        ASSERT_TRUE(file.Open(path, true));
-        for (int n = 0; n < 400; ++n) {
-            const std::string key = "k" + std::to_string(n * 37 % 1000);
-            model[key] = std::string(n % 90, 'v');
-            file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
-        }
-        file.writesLeft = 5;
-        try {
+    struct Case {
+        int writesLeft;
+        bool runsOnly;
+    };
+    // The sixth write; the first write of several slots; the second.
+    for (const Case test : {Case{5, false}, Case{0, true}, Case{1, true}}) {
+        SCOPED_TRACE(::testing::Message() << test.writesLeft << (test.runsOnly ? " of runs" : ""));
+        const std::filesystem::path failing = dir.File("failing" + std::to_string(test.writesLeft) +
+                                                       std::to_string(test.runsOnly) + ".qdx");
+        std::map<std::string, std::string> model;
+        {
+            FailingFile file;
+            file.SetPath(failing);
+            file.SetCompressed(true);
+            file.Create();
+            ASSERT_TRUE(file.Open(failing, true));
+            for (int n = 0; n < 1000; ++n) {
+                const std::string key = "k" + std::to_string(n * 37 % 1000);
+                model[key] = std::string(n % 90, 'v');
+                file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+            }
             file.FlushHeader();
-            ADD_FAILURE() << "flush did not fail";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            // Three pages of every four rewritten, so that the flush writes runs between gaps,
+            // and some items changed.
+            PageCache::Instance().ForEachPage(file, [](PageBuffer& page) {
+                page.dirty = (page.offset - kHeaderAreaSize) / kCompressedSlotSize % 4 != 3;
+            });
+            for (int n = 0; n < 400; n += 30) {
+                const std::string key = "k" + std::to_string(n * 37 % 1000);
+                model[key] = std::string(n % 70, 'w');
+                file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+            }
+            int dirty = 0;
+            PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
+            file.writesLeft = test.writesLeft;
+            file.runsOnly = test.runsOnly;
+            try {
+                file.FlushHeader();
+                ADD_FAILURE() << "flush did not fail";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            }
+            // One batch: none of its pages counts as written.
+            int dirtyAfter = 0;
+            PageCache::Instance().ForEachPage(file,
+                                              [&](PageBuffer& page) { dirtyAfter += page.dirty; });
+            EXPECT_EQ(dirtyAfter, dirty);
+            file.writesLeft = -1;
+            file.Close();
         }
-        int dirty = 0;
-        PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
-        EXPECT_GT(dirty, 0);
-        file.writesLeft = -1;
-        file.Close();
+        TreeFile file;
+        ASSERT_TRUE(file.Open(failing, true, CFile::modeRead));
+        ASSERT_EQ(CheckBTree(file.tree), "");
+        ExpectItems(file, model);
     }
-    TreeFile file;
-    ASSERT_TRUE(file.Open(path, true, CFile::modeRead));
-    ASSERT_EQ(CheckBTree(file.tree), "");
-    EXPECT_EQ(file.tree.Header().itemCount, model.size());
 }
 
 // Model test over real files: random changes checked against std::map, the file closed and
@@ -521,13 +565,7 @@ TEST_P(PagedTreeModel, SurvivesReopening)
     TreeFile file;
     ASSERT_TRUE(file.Open(path, compressed, CFile::modeRead));
     ASSERT_EQ(CheckBTree(file.tree), "");
-    BTreeCursor cursor(&file.tree);
-    for (const auto& [key, payload] : model) {
-        ASSERT_TRUE(file.tree.Seek(cursor, TextTree::Key(key, 0)));
-        PageRef page = file.tree.GetNode(cursor.Page());
-        const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
-        ASSERT_EQ(std::string(item.end() - static_cast<long>(payload.size()), item.end()), payload);
-    }
+    ExpectItems(file, model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PagedTreeModel, ::testing::Values(false, true),
