@@ -39,6 +39,7 @@ void BTree::Bind(PageStore* file)
         std::erase(m_file->m_trees, this);
     }
     m_file = file;
+    ++m_changes;
     if (m_file)
         m_file->m_trees.push_back(this);
 }
@@ -47,6 +48,7 @@ void BTree::Attach(PageStore* file)
 {
     Bind(file);
     m_header = BTreeHeader{};
+    ++m_changes;
 }
 
 void BTree::SetLeafCountIndex(LeafCountIndex* index)
@@ -69,6 +71,7 @@ void BTree::Serialize(CArchive& ar)
     if (header.height > kMaxLevels || (header.root == 0) != (header.height == 0))
         ThrowDamage(ar.GetPath(), "B-tree header with a bad root or height");
     m_header = header;
+    ++m_changes;
 }
 
 void BTree::Damaged(const char* what) const
@@ -142,10 +145,10 @@ BTree::Bytes BTree::SeparatorItem(const Separator& separator)
     return item;
 }
 
-int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found) const
+int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found, int from) const
 {
     const bool leaf = node.IsLeaf();
-    int lo = 0, hi = node.Count();
+    int lo = from, hi = node.Count();
     found = false;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -189,6 +192,52 @@ bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos)
     return found;
 }
 
+bool BTree::FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found)
+{
+    // Every separator on the path below the remembered item is below key too: key descends
+    // to that item's leaf when it is not past the smallest separator above it.
+    if (!m_useHint || m_hint.leaf == 0 || m_hint.changes != m_changes || CompareKeys(key, m_hint.key) <= 0 ||
+        (m_hint.bounded && CompareKeys(key, m_hint.bound) > 0))
+        return false;
+    PageRef page = GetNode(m_hint.leaf);
+    const NodeView node(page.Image());
+    if (!node.IsLeaf() || m_hint.pos >= node.Count())
+        return false;
+    pos = SearchNode(node, key, found, m_hint.pos + 1);
+    leaf = std::move(page);
+    return true;
+}
+
+void BTree::MoveHint(const PageRef& leaf, int pos)
+{
+    const ItemBytes item = NodeView(leaf.Image()).Item(pos);
+    const uint32_t keyLength = GetKeyLength(item);
+    if (keyLength == 0 || keyLength > item.size()) {
+        m_hint.leaf = 0;
+        return;
+    }
+    m_hint.key.assign(item.begin(), item.begin() + keyLength);
+    m_hint.leaf = leaf.Offset();
+    m_hint.pos = pos;
+    m_hint.changes = m_changes;
+}
+
+void BTree::RememberInsert(const Path& path, const PageRef& leaf, int pos)
+{
+    MoveHint(leaf, pos);
+    ItemBytes bound;
+    for (const Step& step : path) {
+        const NodeView node(step.page.Image());
+        if (step.pos < node.Count()) {
+            const ItemBytes key = node.Key(step.pos);
+            if (bound.empty() || CompareKeys(key, bound) < 0)
+                bound = key;
+        }
+    }
+    m_hint.bounded = !bound.empty();
+    m_hint.bound.assign(bound.begin(), bound.end());
+}
+
 BTree::Path BTree::PathToPrevious(const Path& path)
 {
     if (path.empty())
@@ -224,6 +273,7 @@ void BTree::CreateRoot(ItemBytes item)
     page.MarkDirty();
     m_header.root = m_header.firstLeaf = m_header.lastLeaf = page.Offset();
     m_header.height = 1;
+    ++m_changes;
     m_header.itemCount = 1;
     if (m_leafCounts) {
         m_leafCounts->InsertAfter(0, page.Offset());
@@ -240,11 +290,22 @@ int BTree::Insert(ItemBytes item)
         CreateRoot(item);
         return 0;
     }
-    Path path;
     PageRef leaf;
     int pos = 0;
-    if (Descend(item, path, leaf, pos))
+    bool found = false;
+    if (FindFromHint(item, leaf, pos, found)) {
+        if (found)
+            return kKeyExists;
+        if (InsertIntoLeaf(leaf, pos, item)) {
+            MoveHint(leaf, pos);
+            return 0;
+        }
+    }
+    Path path;
+    if (Descend(item, path, leaf, pos)) {
+        RememberInsert(path, leaf, pos);
         return kKeyExists;
+    }
     InsertAt(path, leaf, pos, item);
     return 0;
 }
@@ -261,10 +322,22 @@ int BTree::InsertOrReplace(ItemBytes item)
     Path path;
     PageRef leaf;
     int pos = 0;
-    if (!Descend(item, path, leaf, pos)) {
-        InsertAt(path, leaf, pos, item);
+    bool found = false;
+    const bool hinted = FindFromHint(item, leaf, pos, found);
+    if (hinted && !found && InsertIntoLeaf(leaf, pos, item)) {
+        MoveHint(leaf, pos);
         return 1;
     }
+    if (!hinted || !found) {
+        if (!Descend(item, path, leaf, pos)) {
+            InsertAt(path, leaf, pos, item);
+            return 1;
+        }
+        RememberInsert(path, leaf, pos);
+    }
+    // The item keeps its key and position: the hint stays good unless the leaf overflows.
+    if (hinted)
+        MoveHint(leaf, pos);
     NodeView node(leaf.Image());
     const ItemBytes stored = node.Item(pos);
     // An unchanged item leaves its page clean: rewriting whole objects then costs no page write.
@@ -277,6 +350,8 @@ int BTree::InsertOrReplace(ItemBytes item)
         RecountLeaf(leaf);
         return 0;
     }
+    if (hinted)
+        Descend(item, path, leaf, pos);  // the removal needs the path
     RemoveAt(path, leaf, pos);
     path.clear();
     leaf = PageRef();
@@ -289,16 +364,26 @@ int BTree::InsertOrReplace(ItemBytes item)
     return 0;
 }
 
-void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
+bool BTree::InsertIntoLeaf(PageRef& leaf, int pos, ItemBytes item)
 {
     NodeView node(leaf.Image());
-    if (node.Free() >= static_cast<int>(item.size()) + 2) {
-        node.InsertItem(pos, item);
-        leaf.MarkDirty();
-        ++m_header.itemCount;
-        RecountLeaf(leaf);
+    if (node.Free() < static_cast<int>(item.size()) + 2)
+        return false;
+    node.InsertItem(pos, item);
+    leaf.MarkDirty();
+    ++m_header.itemCount;
+    RecountLeaf(leaf);
+    return true;
+}
+
+void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
+{
+    if (InsertIntoLeaf(leaf, pos, item)) {
+        RememberInsert(path, leaf, pos);
         return;
     }
+    ++m_changes;
+    NodeView node(leaf.Image());
     if (m_header.height >= kMaxLevels) {
         PageRef root = GetNode(m_header.root);
         if (NodeView(root.Image()).Free() <= kRootRoomAtMaxHeight)
@@ -332,6 +417,7 @@ int BTree::Remove(ItemBytes key)
 
 void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
 {
+    ++m_changes;
     NodeView node(leaf.Image());
     const int count = node.Count();
     if (m_header.itemCount > 0)
@@ -373,6 +459,7 @@ void BTree::CollapseRoot()
         const NodeView node(root.Image());
         if (node.IsLeaf() || node.Count() > 0)
             return;
+        ++m_changes;
         const uint32_t child = node.RightChild();
         root = PageRef();
         m_file->FreePage(m_header.root);
@@ -389,6 +476,7 @@ void BTree::CollapseRoot()
 
 void BTree::RemoveAll()
 {
+    ++m_changes;
     if (m_header.root != 0) {
         if (m_header.height > kMaxLevels)
             Damaged("B-tree header with a bad root or height");

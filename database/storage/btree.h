@@ -74,7 +74,11 @@ public:
     // Stores or loads the 22-byte header. A loaded header is checked only for its height.
     virtual void Serialize(CArchive& ar);
     const BTreeHeader& Header() const { return m_header; }
-    void SetHeader(const BTreeHeader& header) { m_header = header; }
+    void SetHeader(const BTreeHeader& header)
+    {
+        m_header = header;
+        ++m_changes;
+    }
     uint32_t ObjectCount() const { return m_header.objectCount; }
     void SetObjectCount(uint32_t count) { m_header.objectCount = count; }
 
@@ -121,6 +125,8 @@ public:
     void RefreshLeafCount(PageBuffer& page);
     // Number of items of a leaf whose tie value is 0.
     uint32_t CountObjectsInLeaf(const NodeView& leaf) const;
+    // For tests: off, every insert descends from the root (the result is the same either way).
+    void UseInsertHint(bool on) { m_useHint = on; }
 
 private:
     using Bytes = std::vector<uint8_t>;
@@ -134,6 +140,19 @@ private:
     struct Separator {
         Bytes key;
         uint32_t child;
+    };
+    // Where the last insert (or InsertOrReplace) left its item. Rising keys (an object's chunks,
+    // appended records) mostly land in the same leaf; a key after that item and not past the
+    // smallest separator on the leaf's path descends to that leaf, so the descent is skipped.
+    // Valid while m_changes is unchanged: anything that moves items between nodes, changes a
+    // separator or the header counts as a change.
+    struct InsertHint {
+        uint64_t changes = 0;
+        uint32_t leaf = 0;  // 0: none
+        int pos = 0;
+        Bytes key;  // of the item at pos
+        bool bounded = false;  // false: the leaf is the last one of every branch on its path
+        Bytes bound;
     };
     // A change at one level for the parent of its left node: that node was merged away, or
     // its separator is to be replaced by the new ones (one, or two after a three-way split).
@@ -153,9 +172,19 @@ private:
     // Moves the tree from its store (whose cached pages forget it) to another one, or none.
     void Bind(PageStore* file);
     void CheckItem(ItemBytes item, bool wholeItem) const;
-    int SearchNode(const NodeView& node, ItemBytes key, bool& found) const;
+    // Position of key in the node (searching from position from on), found when an item has
+    // its full key.
+    int SearchNode(const NodeView& node, ItemBytes key, bool& found, int from = 0) const;
     // Descends to the leaf for key, recording the branch pages on the way.
     bool Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos);
+    // The leaf and position Descend would answer for key, taken from the hint; false when the
+    // hint does not cover key.
+    bool FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found);
+    // The hint for the item at pos of leaf, on the path of the last remembered insert.
+    void MoveHint(const PageRef& leaf, int pos);
+    void RememberInsert(const Path& path, const PageRef& leaf, int pos);
+    // Inserts into the leaf when the item fits there; false leaves everything unchanged.
+    bool InsertIntoLeaf(PageRef& leaf, int pos, ItemBytes item);
     Path PathToPrevious(const Path& path);
     Bytes SeparatorKey(const NodeView& node, int j) const;
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
@@ -181,6 +210,9 @@ private:
     PageStore* m_file = nullptr;
     BTreeHeader m_header;
     LeafCountIndex* m_leafCounts = nullptr;
+    uint64_t m_changes = 1;  // structural changes; the empty hint's 0 never matches
+    InsertHint m_hint;
+    bool m_useHint = true;
 };
 
 }  // namespace qx

@@ -103,6 +103,7 @@ std::vector<int> FillsOf(const BTreeItemList& items)
 
 void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
 {
+    ++m_changes;
     NodeView n(node.Image());
     const bool leaf = n.IsLeaf();
     PageRef left, right;
@@ -177,6 +178,7 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
 
 void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
 {
+    ++m_changes;
     NodeView n(node.Image());
     const bool leaf = n.IsLeaf();
     const auto writeAsIs = [&](const BTreeItemList& own) {
@@ -262,6 +264,7 @@ void BTree::UnlinkAndFree(PageRef& node)
 
 void BTree::ApplyToParent(Path& path, const Carry& carry)
 {
+    ++m_changes;
     if (path.empty())
         Damaged("separator change above the root");
     PageRef parent = path.back().page;

@@ -355,6 +355,73 @@ TEST(BTree, InsertsOfLongKeysKeepTheRootAboveTwoChildren)
     }
 }
 
+// Inserts that skip the descent from the root (the leaf of the previous insert) must build
+// the very tree a full descent builds: the same operations, same answers, same page bytes.
+TEST(BTree, InsertsIntoThePreviousLeafBuildTheSameTree)
+{
+    Fixture hinted, plain;
+    plain.tree.UseInsertHint(false);
+    std::mt19937 random(7);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    size_t checkFetches = 0;  // the same for both trees
+    const auto compare = [&](int op) {
+        const size_t before = plain.store.Fetches();
+        ASSERT_EQ(hinted.tree.Header(), plain.tree.Header()) << "after operation " << op;
+        ASSERT_EQ(hinted.store.PageCount(), plain.store.PageCount());
+        for (size_t i = 0; i < hinted.store.PageCount(); ++i) {
+            const uint32_t offset = 1024 + kPageSize * static_cast<uint32_t>(i);
+            ASSERT_TRUE(std::equal(hinted.store.Image(offset), hinted.store.Image(offset) + kPageSize,
+                                   plain.store.Image(offset)))
+                << "page " << offset << " after operation " << op;
+        }
+        ASSERT_EQ(CheckBTree(hinted.tree), "") << "after operation " << op;
+        ASSERT_EQ(CheckBTree(plain.tree), "") << "after operation " << op;
+        checkFetches += plain.store.Fetches() - before;
+    };
+    // Rising runs in a few key ranges (an object's chunks under one key, appended numbers),
+    // interleaved with random inserts and replacements between and inside them, and removes.
+    std::array<int, 3> next{};
+    int run = 0;
+    for (int op = 0; op < 6000; ++op) {
+        const int kind = below(100);
+        std::string key;
+        if (below(8) == 0)
+            run = below(3);
+        if (kind < 50) {
+            key = std::string(1, static_cast<char>('b' + 8 * run)) + Key(next[static_cast<size_t>(run)]++, 7);
+        } else {
+            // Near or inside a run, or between runs.
+            key = std::string(1, static_cast<char>('a' + below(20))) + Key(below(9000), 7) +
+                  std::string(static_cast<size_t>(below(3)), 'z');
+        }
+        const std::string payload(static_cast<size_t>(below(200)), static_cast<char>('a' + below(26)));
+        const int chunks = 1 + below(4);
+        for (uint16_t tie = 0; tie < chunks; ++tie) {
+            if (kind < 75) {
+                ASSERT_EQ(hinted.Insert(key, payload, tie), plain.Insert(key, payload, tie));
+                if (below(10) == 0)  // the item just inserted
+                    ASSERT_EQ(hinted.Insert(key, payload, tie), kKeyExists);
+            } else if (kind < 85) {
+                const std::vector<uint8_t> item = TextTree::Item(key, tie, payload + payload);
+                ASSERT_EQ(hinted.tree.InsertOrReplace(item), plain.tree.InsertOrReplace(item));
+            } else {
+                ASSERT_EQ(hinted.Remove(key, tie), plain.Remove(key, tie));
+            }
+        }
+        if (op % 500 == 0)
+            compare(op);
+        if (op == 3000) {
+            hinted.tree.RemoveAll();
+            plain.tree.RemoveAll();
+        }
+    }
+    compare(6000);
+    EXPECT_GE(hinted.tree.Header().height, 3);
+    EXPECT_TRUE(hinted.store.NothingPinned());
+    // The descents skipped show in fewer page fetches.
+    EXPECT_LT((hinted.store.Fetches() - checkFetches) * 10, (plain.store.Fetches() - checkFetches) * 9);
+}
+
 TEST(BTree, RemoveAllFreesEveryPage)
 {
     Fixture f;

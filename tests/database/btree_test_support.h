@@ -23,6 +23,7 @@ public:
         if (it == m_pages.end())
             ThrowDamage(m_path, "no page at " + std::to_string(offset));
         it->second->owner = owner;
+        ++m_fetches;
         return PageRef(it->second.get());
     }
     PageRef AllocatePage(BTree* owner) override
@@ -69,11 +70,16 @@ public:
         return true;
     }
     uint8_t* Image(uint32_t offset) { return m_pages.at(offset)->image; }
+    // Pages ever allocated (in use or free), at offsets 1024 + kPageSize * i.
+    size_t PageCount() const { return m_pages.size(); }
+    // Calls of GetPage so far.
+    size_t Fetches() const { return m_fetches; }
 
 private:
     std::map<uint32_t, std::unique_ptr<PageBuffer>> m_pages;
     std::vector<uint32_t> m_free;
     std::filesystem::path m_path = "memory.qdx";
+    size_t m_fetches = 0;
 };
 
 // Items: key text, NUL, u16 tie value, u16 payload length n, n payload bytes (the layout of a
