@@ -49,6 +49,33 @@ private:
     TermKeyContext m_context;
 };
 
+namespace detail {
+
+template <typename Visit>
+void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                CStyledString* term, Visit&& visit)
+{
+    const int length = field.GetLength();
+    int position = 0;
+    // Made once per field and reused for every term.
+    char key[kKeyBufferSize];
+    std::string keyText;
+    while (position < length) {
+        const int next = extractor(context, field, position, key, term);
+        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
+        if (key[0] != '\0') {
+            keyText.assign(key);
+            visit(std::as_const(keyText), next);
+        }
+        // An extractor that does not move on would loop for ever.
+        if (next <= position)
+            break;
+        position = next;
+    }
+}
+
+}  // namespace detail
+
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
 // the position after the term. Stops at the end of the text, and when the extractor does not
 // move on.
@@ -57,24 +84,17 @@ private:
 template <typename Visit>
 void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
 {
-    const int length = field.GetLength();
-    int position = 0;
-    // Made once per field: the extractor empties them for every term.
-    char key[kKeyBufferSize];
     CStyledString term;
-    std::string keyText;
-    while (position < length) {
-        const int next = extractor(context, field, position, key, term);
-        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
-        if (key[0] != '\0') {
-            keyText.assign(key);
-            visit(std::as_const(keyText), std::as_const(term), next);
-        }
-        // An extractor that does not move on would loop for ever.
-        if (next <= position)
-            break;
-        position = next;
-    }
+    detail::VisitTerms(extractor, context, field, &term,
+                       [&](const std::string& key, int end) { visit(key, std::as_const(term), end); });
+}
+
+// As ForEachTerm for callers that need only the keys: visit(const std::string& key, int end).
+// No styled term is made.
+template <typename Visit>
+void ForEachTermKey(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+{
+    detail::VisitTerms(extractor, context, field, nullptr, visit);
 }
 
 }  // namespace qx
