@@ -236,6 +236,10 @@ int32_t RecordSet::NextMember(int32_t n) const
 
 int32_t RecordSet::FirstNonMember() const
 {
+    // No member at or above the count means the members are exactly 0 .. count - 1, as in an
+    // all-records set without holes: only its last chunk is looked at.
+    if (NextMember(m_count - 1) < 0)
+        return m_count;
     if (m_first > 0)
         return 0;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
