@@ -58,7 +58,7 @@ std::string TermIndex::TermKeyOf(const CStyledString& text) const
 
 void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(m_extractor, m_context, field, [&](const std::string& key, const CStyledString& term, int) {
+    ForEachTerm(m_extractor, m_context, field, m_buffers, [&](const std::string& key, const CStyledString& term, int) {
         m_sets.Add(key, number, &term);
     });
 }

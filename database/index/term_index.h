@@ -20,6 +20,13 @@
 
 namespace qx {
 
+// What ForEachTerm makes of each term; a caller that keeps one lets its storage serve field
+// after field.
+struct TermBuffers {
+    std::string key;
+    CStyledString term;
+};
+
 enum class TermIndexKind { Author, Journal, Title, Keyword };
 
 class TermIndex : public FieldIndex, public CachedSetTree {
@@ -47,19 +54,18 @@ protected:
 private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
+    TermBuffers m_buffers;  // AddFieldText's
 };
 
 namespace detail {
 
 template <typename Visit>
 void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
-                CStyledString* term, Visit&& visit)
+                std::string& keyText, CStyledString* term, Visit&& visit)
 {
     const int length = field.GetLength();
     int position = 0;
-    // Made once per field and reused for every term.
     char key[kKeyBufferSize];
-    std::string keyText;
     while (position < length) {
         const int next = extractor(context, field, position, key, term);
         key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
@@ -80,13 +86,14 @@ void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CS
 // the position after the term. Stops at the end of the text, and when the extractor does not
 // move on.
 // visit(const std::string& key, const CStyledString& term, int end); the key and term
-// are valid during the call only.
+// are valid during the call only (they live in `buffers`).
 template <typename Visit>
-void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                 TermBuffers& buffers, Visit&& visit)
 {
-    CStyledString term;
-    detail::VisitTerms(extractor, context, field, &term,
-                       [&](const std::string& key, int end) { visit(key, std::as_const(term), end); });
+    detail::VisitTerms(extractor, context, field, buffers.key, &buffers.term, [&](const std::string& key, int end) {
+        visit(key, std::as_const(buffers.term), end);
+    });
 }
 
 // As ForEachTerm for callers that need only the keys: visit(const std::string& key, int end).
@@ -94,7 +101,8 @@ void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const C
 template <typename Visit>
 void ForEachTermKey(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
 {
-    detail::VisitTerms(extractor, context, field, nullptr, visit);
+    std::string key;
+    detail::VisitTerms(extractor, context, field, key, nullptr, visit);
 }
 
 }  // namespace qx
