@@ -118,14 +118,6 @@ void RecordSet::Remove(int32_t n)
     --m_count;
 }
 
-bool RecordSet::Contains(int32_t n) const
-{
-    if (n < 0)
-        return false;
-    const Chunk* chunk = HeldChunk(static_cast<size_t>(n / kChunkRecords));
-    return chunk && ((*chunk)[static_cast<size_t>((n % kChunkRecords) / 8)] >> (n % 8)) & 1;
-}
-
 void RecordSet::AssignMembers(const RecordSet& other)
 {
     if (&other == this)
@@ -244,9 +236,20 @@ int32_t RecordSet::NextMember(int32_t n) const
 
 int32_t RecordSet::FirstNonMember() const
 {
+    // No member at or above the count means the members are exactly 0 .. count - 1, as in an
+    // all-records set without holes: only its last chunk is looked at.
+    if (NextMember(m_count - 1) < 0)
+        return m_count;
     if (m_first > 0)
         return 0;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
+        // The all-records set is full up to its last chunks: a full chunk is passed with one
+        // test of its words ANDed together.
+        uint64_t all = ~uint64_t{0};
+        for (size_t i = 0; i < kWords; ++i)
+            all &= Word(m_chunks[c], i);
+        if (all == ~uint64_t{0})
+            continue;
         for (size_t i = 0; i < kWords; ++i) {
             const uint64_t w = Word(m_chunks[c], i);
             if (w != ~uint64_t{0})

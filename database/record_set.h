@@ -58,7 +58,16 @@ public:
     // answers the count unchanged.
     int32_t Add(int32_t n);
     void Remove(int32_t n);
-    bool Contains(int32_t n) const;
+    // Inline: the pending-set cache asks it for every queued change.
+    bool Contains(int32_t n) const
+    {
+        if (n < 0)
+            return false;
+        const auto c = static_cast<size_t>(n / kChunkRecords);
+        if (c < m_first || c - m_first >= m_chunks.size())
+            return false;
+        return (m_chunks[c - m_first][static_cast<size_t>((n % kChunkRecords) / 8)] >> (n % 8)) & 1;
+    }
 
     // Count, flag and chunks become the other's; the name stays.
     void AssignMembers(const RecordSet& other);

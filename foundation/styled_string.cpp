@@ -56,6 +56,37 @@ CStyledString CStyledString::Mid(int start, int count) const
     return result;
 }
 
+void CStyledString::AssignMid(const CStyledString& source, int start, int count)
+{
+    if (&source == this) {
+        *this = source.Mid(start, count);
+        return;
+    }
+    start = std::clamp(start, 0, source.GetLength());
+    count = std::clamp(count, 0, source.GetLength() - start);
+    m_text.assign(source.m_text, static_cast<size_t>(start), static_cast<size_t>(count));
+    // The pieces FormatRunArray::Extract gives, written over the runs already held.
+    const FormatRunArray& runs = source.m_runs;
+    int first = 0;
+    int offset = start;
+    while (first < runs.GetSize() && offset >= runs[first].length) {
+        offset -= runs[first].length;
+        ++first;
+    }
+    int pieces = 0;
+    for (int i = first, left = count, cut = offset; i < runs.GetSize() && left > 0; ++i, cut = 0) {
+        left -= std::min(runs[i].length - cut, left);
+        ++pieces;
+    }
+    m_runs.SetSize(pieces);
+    for (int i = 0, left = count, cut = offset; i < pieces; ++i, cut = 0) {
+        FormatRun& piece = m_runs[i];
+        piece = runs[first + i];
+        piece.length = std::min(piece.length - cut, left);
+        left -= piece.length;
+    }
+}
+
 CStyledString CStyledString::Left(int count) const
 {
     return Mid(0, count);

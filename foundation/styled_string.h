@@ -43,6 +43,9 @@ public:
     CStyledString Mid(int start) const { return Mid(start, GetLength()); }
     CStyledString Left(int count) const;
     CStyledString Right(int count) const;
+    // *this = source.Mid(start, count), keeping this string's buffers for callers that take
+    // many parts in turn.
+    void AssignMid(const CStyledString& source, int start, int count);
     void Empty();
 
     // Appends one character: a run of the last run's format with these style bits (plain with

@@ -1,6 +1,7 @@
 #include "database/index/duplicate_key.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
@@ -15,28 +16,27 @@ namespace {
 
 constexpr char kValueSeparator = '\x01';
 
-// Gathers words into a value no longer than the field's text: each word is cut to the room
-// left, and no word starts once all but two bytes of that room are used.
+// Gathers words into a value at the end of `out` no longer than the field's text: each word
+// is cut to the room left, and no word starts once all but two bytes of that room are used.
 class WordRun {
 public:
-    explicit WordRun(size_t textLength) : m_limit(textLength) {}
+    WordRun(std::string& out, size_t textLength) : m_out(out), m_base(out.size()), m_limit(textLength) {}
 
-    bool Full() const
-    {
-        return static_cast<long>(m_out.size()) > static_cast<long>(m_limit) - 2;
-    }
-    void Add(std::string_view word) { m_out.append(word.substr(0, m_limit - m_out.size())); }
+    bool Full() const { return static_cast<long>(Used()) > static_cast<long>(m_limit) - 2; }
+    void Add(std::string_view word) { m_out.append(word.substr(0, m_limit - Used())); }
 
-    std::string Folded()
+    void Fold()
     {
-        for (char& c : m_out)
-            c = static_cast<char>(FoldLetter(c));
-        return std::move(m_out);
+        for (size_t i = m_base; i < m_out.size(); ++i)
+            m_out[i] = static_cast<char>(FoldLetter(m_out[i]));
     }
 
 private:
+    size_t Used() const { return m_out.size() - m_base; }
+
+    std::string& m_out;
+    size_t m_base;
     size_t m_limit;
-    std::string m_out;
 };
 
 // Adds the words of `text`, the first dropped when `stops` holds it. With `stopAtComma`,
@@ -57,9 +57,9 @@ void AddWords(WordRun& run, std::string_view text, const StopWordList& stops, bo
     }
 }
 
-std::string AuthorValue(std::string_view text, bool lastNameOnly, const DuplicateStopLists& stops)
+void AppendAuthorValue(std::string& out, std::string_view text, bool lastNameOnly, const DuplicateStopLists& stops)
 {
-    WordRun run(text.size());
+    WordRun run(out, text.size());
     size_t pos = 0;
     while (!run.Full()) {
         const TextSpan token = FirstTokenSpan(text.substr(pos));
@@ -71,19 +71,19 @@ std::string AuthorValue(std::string_view text, bool lastNameOnly, const Duplicat
         const bool corporate = author.front() == '=';
         AddWords(run, author, corporate ? stops.generic : stops.author, lastNameOnly && !corporate);
     }
-    return run.Folded();
+    run.Fold();
 }
 
-std::string TextValue(std::string_view text, const DuplicateStopLists& stops)
+void AppendTextValue(std::string& out, std::string_view text, const DuplicateStopLists& stops)
 {
-    WordRun run(text.size());
+    WordRun run(out, text.size());
     AddWords(run, text, stops.generic, false);
-    return run.Folded();
+    run.Fold();
 }
 
 // The first min(8, text length) hex digits of the packed start date; false when the text
 // has no year (the field then counts as plain text).
-bool DateValueKey(std::string_view text, bool yearOnly, std::string& value)
+bool AppendDateValue(std::string& out, std::string_view text, bool yearOnly)
 {
     const DateValue date(text);
     if (date.start.year == 0)
@@ -91,18 +91,41 @@ bool DateValueKey(std::string_view text, bool yearOnly, std::string& value)
     DatePart part = date.start;
     if (yearOnly)
         part.month = part.day = 0;
-    value = FormatHexDword(PackDateKey(part, true));
-    value.resize(std::min<size_t>(8, text.size()));
+    char hex[9];
+    FormatHexDword(hex, PackDateKey(part, true));
+    out.append(hex, std::min<size_t>(8, text.size()));
     return true;
 }
 
-std::string Reduced(std::string value, size_t share)
+// The value DuplicateFieldValue gives, appended to out.
+void AppendFieldValue(std::string& out, int field, std::string_view text, const DuplicateOptions& options,
+                      const DuplicateStopLists& stops)
 {
-    if (value.size() <= share)
-        return value;
+    if (IsAuthorKeyField(field))
+        return AppendAuthorValue(out, text, options.lastNameOnly != 0, stops);
+    if (IsDateKeyField(field) && AppendDateValue(out, text, options.yearOnly != 0))
+        return;
+    if (field == kCallNumberKeyField) {
+        const std::string key = MakeCallNumberKey(text);
+        out.append(key, 0, std::min(key.size(), text.size()));
+        return;
+    }
+    AppendTextValue(out, text, stops);
+}
+
+// Cuts the value at out[from, end) to its share: its start, middle and end slices.
+void ReduceTail(std::string& out, size_t from, size_t share)
+{
+    const size_t size = out.size() - from;
+    if (size <= share)
+        return;
     const size_t third = share / 3;
-    const size_t middle = value.size() / 2 - share / 6;
-    return value.substr(0, third) + value.substr(middle, third) + value.substr(value.size() - third);
+    const size_t middle = size / 2 - share / 6;
+    char* value = out.data() + from;
+    // The middle slice starts at or after the third byte, so each slice moves down.
+    std::memmove(value + third, value + middle, third);
+    std::memmove(value + 2 * third, value + size - third, third);
+    out.resize(from + 3 * third);
 }
 
 }  // namespace
@@ -110,19 +133,9 @@ std::string Reduced(std::string value, size_t share)
 std::string DuplicateFieldValue(int field, std::string_view text, const DuplicateOptions& options,
                                 const DuplicateStopLists& stops)
 {
-    if (IsAuthorKeyField(field))
-        return AuthorValue(text, options.lastNameOnly != 0, stops);
-    if (IsDateKeyField(field)) {
-        std::string value;
-        if (DateValueKey(text, options.yearOnly != 0, value))
-            return value;
-    }
-    if (field == kCallNumberKeyField) {
-        std::string key = MakeCallNumberKey(text);
-        key.resize(std::min(key.size(), text.size()));
-        return key;
-    }
-    return TextValue(text, stops);
+    std::string value;
+    AppendFieldValue(value, field, text, options, stops);
+    return value;
 }
 
 std::string MakeDuplicateKey(const DuplicateOptions& options, const DuplicateKeySource& record,
@@ -132,11 +145,16 @@ std::string MakeDuplicateKey(const DuplicateOptions& options, const DuplicateKey
     if (n == 0)
         return {};
     const size_t share = std::min<size_t>(256 / static_cast<size_t>(n), 63);
+    // Values are built in place at the key's end and cut there to their share.
     std::string key;
+    key.reserve(kMaxDuplicateKey + 1);
     for (int i = 0; i < n; ++i) {
         const int field = record.ResolveFieldRole(options.fieldCodes[static_cast<size_t>(i)]);
-        if (field >= 1 && field <= 45)
-            key += Reduced(DuplicateFieldValue(field, record.FieldText(field), options, stops), share);
+        if (field >= 1 && field <= 45) {
+            const size_t from = key.size();
+            AppendFieldValue(key, field, record.FieldText(field), options, stops);
+            ReduceTail(key, from, share);
+        }
         key += kValueSeparator;
     }
     key.pop_back();  // the last separator is where the NUL goes

@@ -102,31 +102,83 @@ uint8_t ScriptMarkerOfRun(const FormatRun& run)
     return kMarkerOtherScript;
 }
 
+namespace {
+
+// Writes flattened units into a key buffer, stopping where FlattenStyledTextForKey stops.
+class FlatWriter {
+public:
+    FlatWriter(char* buffer, size_t n) : m_out(reinterpret_cast<uint8_t*>(buffer)), m_n(n), m_limit(n >= 2 ? n - 2 : 0)
+    {
+    }
+    // The characters text[from, to) in the script of run; false once the buffer is full.
+    bool Put(const FormatRun& run, const std::string& text, size_t from, size_t to)
+    {
+        const uint8_t marker = ScriptMarkerOfRun(run);
+        for (size_t position = from; position < to; ++position) {
+            if (m_i >= m_limit)
+                return false;
+            const auto c = static_cast<uint8_t>(text[position]);
+            if (marker == kMarkerSymbol || c >= 0x80)
+                m_out[m_i++] = marker;  // i < n - 2 leaves room for both bytes and the NUL
+            m_out[m_i++] = c;
+        }
+        return true;
+    }
+    void Finish() { m_out[std::min(m_i, m_n - 1)] = 0; }
+
+private:
+    uint8_t* m_out;
+    size_t m_n;
+    size_t m_limit;
+    size_t m_i = 0;
+};
+
+}  // namespace
+
 char* FlattenStyledTextForKey(const CStyledString& s, char* buffer, size_t n)
 {
     if (n == 0)
         return buffer;
     const std::string& text = s.GetText();
-    auto* out = reinterpret_cast<uint8_t*>(buffer);
-    size_t i = 0;
+    FlatWriter writer(buffer, n);
     size_t position = 0;
-    const size_t limit = n >= 2 ? n - 2 : 0;
     for (const FormatRun& run : s.GetRuns()) {
-        const uint8_t marker = ScriptMarkerOfRun(run);
-        for (int32_t k = 0; k < run.length && position < text.size(); ++k) {
-            if (i >= limit)
-                goto done;
-            const auto c = static_cast<uint8_t>(text[position++]);
-            if (marker == kMarkerSymbol || c >= 0x80) {
-                out[i++] = marker;  // i < n - 2 leaves room for both bytes and the NUL
-                out[i++] = c;
-            } else {
-                out[i++] = c;
-            }
-        }
+        const size_t to = std::min(position + static_cast<size_t>(std::max(run.length, 0)), text.size());
+        if (!writer.Put(run, text, position, to))
+            break;
+        position = std::max(position, to);
     }
-done:
-    out[std::min(i, n - 1)] = 0;
+    writer.Finish();
+    return buffer;
+}
+
+char* FlattenStyledTextForKey(const CStyledString& s, int start, int count, char* buffer, size_t n)
+{
+    if (n == 0)
+        return buffer;
+    const std::string& text = s.GetText();
+    start = std::clamp(start, 0, s.GetLength());
+    count = std::clamp(count, 0, s.GetLength() - start);
+    // The runs of s.Mid(start, count), as FormatRunArray::Extract cuts them.
+    const FormatRunArray& runs = s.GetRuns();
+    int i = 0;
+    int offset = start;
+    while (i < runs.GetSize() && offset >= runs[i].length) {
+        offset -= runs[i].length;
+        ++i;
+    }
+    FlatWriter writer(buffer, n);
+    const auto end = static_cast<size_t>(start + count);
+    auto position = static_cast<size_t>(start);
+    for (int left = count; i < runs.GetSize() && left > 0; ++i, offset = 0) {
+        const int length = std::min(runs[i].length - offset, left);
+        left -= length;
+        const size_t to = std::min(position + static_cast<size_t>(std::max(length, 0)), end);
+        if (!writer.Put(runs[i], text, position, to))
+            break;
+        position = std::max(position, to);
+    }
+    writer.Finish();
     return buffer;
 }
 

@@ -30,6 +30,8 @@ uint8_t ScriptMarkerOfRun(const FormatRun& run);
 // unit that would leave fewer than two bytes free. Text that no run covers contributes
 // nothing. Answers buffer.
 char* FlattenStyledTextForKey(const CStyledString& s, char* buffer, size_t n);
+// The same for s.Mid(start, count), without making that string.
+char* FlattenStyledTextForKey(const CStyledString& s, int start, int count, char* buffer, size_t n);
 
 // The first word of flattened text: non-word units skipped, then word units taken; end
 // exclusive. The empty span at the end of the text when there is none.

@@ -49,7 +49,7 @@ TermIndex::TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extrac
 std::string TermIndex::TermKeyOf(const CStyledString& text) const
 {
     std::string first;
-    ForEachTerm(m_extractor, m_context, text, [&](const std::string& key, const CStyledString&, int) {
+    ForEachTermKey(m_extractor, m_context, text, [&](const std::string& key, int) {
         if (first.empty())
             first = key;
     });
@@ -58,15 +58,14 @@ std::string TermIndex::TermKeyOf(const CStyledString& text) const
 
 void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(m_extractor, m_context, field, [&](const std::string& key, const CStyledString& term, int) {
+    ForEachTerm(m_extractor, m_context, field, m_buffers, [&](const std::string& key, const CStyledString& term, int) {
         m_sets.Add(key, number, &term);
     });
 }
 
 void TermIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(m_extractor, m_context, field,
-                [&](const std::string& key, const CStyledString&, int) { m_sets.Remove(key, number); });
+    ForEachTermKey(m_extractor, m_context, field, [&](const std::string& key, int) { m_sets.Remove(key, number); });
 }
 
 }  // namespace qx

@@ -20,6 +20,13 @@
 
 namespace qx {
 
+// What ForEachTerm makes of each term; a caller that keeps one lets its storage serve field
+// after field.
+struct TermBuffers {
+    std::string key;
+    CStyledString term;
+};
+
 enum class TermIndexKind { Author, Journal, Title, Keyword };
 
 class TermIndex : public FieldIndex, public CachedSetTree {
@@ -47,34 +54,55 @@ protected:
 private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
+    TermBuffers m_buffers;  // AddFieldText's
 };
 
-// Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
-// the position after the term. Stops at the end of the text, and when the extractor does not
-// move on.
-// visit(const std::string& key, const CStyledString& term, int end); the key and term
-// are valid during the call only.
+namespace detail {
+
 template <typename Visit>
-void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                std::string& keyText, CStyledString* term, Visit&& visit)
 {
     const int length = field.GetLength();
     int position = 0;
-    // Made once per field: the extractor empties them for every term.
     char key[kKeyBufferSize];
-    CStyledString term;
-    std::string keyText;
     while (position < length) {
         const int next = extractor(context, field, position, key, term);
         key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
         if (key[0] != '\0') {
             keyText.assign(key);
-            visit(std::as_const(keyText), std::as_const(term), next);
+            visit(std::as_const(keyText), next);
         }
         // An extractor that does not move on would loop for ever.
         if (next <= position)
             break;
         position = next;
     }
+}
+
+}  // namespace detail
+
+// Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
+// the position after the term. Stops at the end of the text, and when the extractor does not
+// move on.
+// visit(const std::string& key, const CStyledString& term, int end); the key and term
+// are valid during the call only (they live in `buffers`).
+template <typename Visit>
+void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
+                 TermBuffers& buffers, Visit&& visit)
+{
+    detail::VisitTerms(extractor, context, field, buffers.key, &buffers.term, [&](const std::string& key, int end) {
+        visit(key, std::as_const(buffers.term), end);
+    });
+}
+
+// As ForEachTerm for callers that need only the keys: visit(const std::string& key, int end).
+// No styled term is made.
+template <typename Visit>
+void ForEachTermKey(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+{
+    std::string key;
+    detail::VisitTerms(extractor, context, field, key, nullptr, visit);
 }
 
 }  // namespace qx

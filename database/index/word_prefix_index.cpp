@@ -22,15 +22,14 @@ WordPrefixIndex::WordPrefixIndex() : FieldIndex(kWordIndexFields) {}
 
 void WordPrefixIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(ExtractWordPrefix, PrefixContext(), field,
-                [&](const std::string& prefix, const CStyledString&, int) { m_sets.Add(prefix, number); });
+    ForEachTermKey(ExtractWordPrefix, PrefixContext(), field,
+                   [&](const std::string& prefix, int) { m_sets.Add(prefix, number); });
 }
 
 void WordPrefixIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(ExtractWordPrefix, PrefixContext(), field, [&](const std::string& prefix, const CStyledString&, int) {
-        m_sets.Remove(prefix, number);
-    });
+    ForEachTermKey(ExtractWordPrefix, PrefixContext(), field,
+                   [&](const std::string& prefix, int) { m_sets.Remove(prefix, number); });
 }
 
 void WordPrefixIndex::FindWords(const std::string& text, const RecordSet& allRecords, RecordSet& result)
@@ -47,7 +46,7 @@ void WordPrefixIndex::Find(const std::string& text, bool truncated, const Record
 {
     result = allRecords;
     const CStyledString typed(text);
-    ForEachTerm(ExtractWordPrefix, PrefixContext(), typed, [&](const std::string& prefix, const CStyledString&, int end) {
+    ForEachTermKey(ExtractWordPrefix, PrefixContext(), typed, [&](const std::string& prefix, int end) {
         RecordSet found;
         if (truncated && end >= typed.GetLength()) {
             m_sets.WritePending();

@@ -115,6 +115,11 @@ TEST(RecordSetTest, MembersAndChunks)
     for (int n = 0; n < 1024; ++n)
         full.Add(n);
     EXPECT_EQ(full.FirstNonMember(), 1024);
+    // Full chunks are passed whole: the hole is found in the chunk after them.
+    for (int n = 1024; n < 3072; ++n)
+        full.Add(n);
+    full.Remove(2100);
+    EXPECT_EQ(full.FirstNonMember(), 2100);
     EXPECT_EQ(RecordSet().FirstNonMember(), 0);
     EXPECT_EQ(RecordSet("Group").GetName().GetRuns().GetSize(), 1);
 }

@@ -48,7 +48,7 @@ protected:
         for (int pos = 0; pos < field.GetLength();) {
             char key[kKeyBufferSize];
             CStyledString term;
-            pos = extract(context, field, pos, key, term);
+            pos = extract(context, field, pos, key, &term);
             if (key[0] != '\0')
                 terms.push_back({term.GetText(), key});
         }
@@ -93,7 +93,7 @@ TEST_F(TermExtractionTest, TermsKeepTheirStyles)
     ASSERT_EQ(terms.size(), 2u);
     CStyledString term;
     char key[kKeyBufferSize];
-    ExtractAuthorTerm(context, field, 10, key, term);
+    ExtractAuthorTerm(context, field, 10, key, &term);
     EXPECT_EQ(term, Styled("Jones, K.", 0, "Times", FormatRun::kItalic));
 }
 
@@ -154,6 +154,41 @@ TEST_F(TermExtractionTest, FlatteningMarksScripts)
     };
     for (const auto& [run, marker] : markers)
         EXPECT_EQ(ScriptMarkerOfRun(run), marker) << int(run.sourceSet) << "/" << int(run.charSet);
+}
+
+TEST_F(TermExtractionTest, KeysWithoutTermsMatchKeysWithThem)
+{
+    // Runs that begin, end and change inside the terms, in scripts that mark the key.
+    CStyledString field = Styled("=Caf\xE9 ");
+    field += Styled("M\xFCller, J.; ", 0, "Symbol");
+    field += Styled("\x8E" "ber, K.", 0, "", 0, 1);
+    field += Styled("//van Gogh, V./x\r\n ", 204);
+    field += Styled(std::string(300, 'z'), 0, "Times", FormatRun::kBold);
+    enum Kind { author, generic, prefix };
+    const std::pair<TermExtractor, Kind> extractors[] = {
+        {ExtractAuthorTerm, author}, {ExtractKeywordTerm, generic},
+        {ExtractWholeFieldTerm, generic}, {ExtractWordPrefix, prefix}};
+    for (const auto& [extract, kind] : extractors) {
+        for (int pos = 0; pos < field.GetLength();) {
+            char withTerm[kKeyBufferSize];
+            char keyOnly[kKeyBufferSize];
+            CStyledString term("left over");
+            const int next = extract(context, field, pos, withTerm, &term);
+            EXPECT_EQ(extract(context, field, pos, keyOnly, nullptr), next);
+            EXPECT_STREQ(keyOnly, withTerm) << pos;
+            if (withTerm[0] != '\0' && kind != prefix) {
+                // The key is the one the styled term itself gives.
+                const std::string flat = Flatten(term);
+                char expected[kKeyBufferSize];
+                if (kind == author)
+                    MakeAuthorTermKey(expected, flat.c_str(), general, authorStops, genericStops);
+                else
+                    MakeTermKey(expected, flat.c_str(), general, genericStops);
+                EXPECT_STREQ(withTerm, expected) << pos;
+            }
+            pos = next;
+        }
+    }
 }
 
 TEST_F(TermExtractionTest, WordBounds)

@@ -86,6 +86,17 @@ TEST(StyledStringTest, MidLeftRightCutRuns)
         EXPECT_EQ(Lengths(c.got), c.lengths) << c.text;
     }
     EXPECT_TRUE(s.Mid(3, 3).GetRuns()[0].IsSameFormat(kBold));
+
+    // AssignMid gives what Mid gives, whatever the target held before.
+    CStyledString reused = Make({{"0123456789", kItalic}, {"x", kBold}, {"y", kPlain}, {"z", kBold}});
+    const std::pair<int, int> ranges[] = {{2, 3}, {3, 3}, {0, 8}, {4, 100}, {8, 2}, {-5, 2}, {1, 0}, {7, 1}};
+    for (const auto& [start, count] : ranges) {
+        reused.AssignMid(s, start, count);
+        EXPECT_EQ(reused, s.Mid(start, count)) << start << "," << count;
+    }
+    reused.AssignMid(s, 0, 8);
+    reused.AssignMid(reused, 2, 3);
+    EXPECT_EQ(reused, s.Mid(2, 3));
 }
 
 TEST(StyledStringTest, ReplaceRangeAdjustsRuns)
