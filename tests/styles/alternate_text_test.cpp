@@ -39,7 +39,9 @@ TEST(AlternateTextFileTest, ReadsNamesAndAlternates) {
 TEST(AlternateTextFileTest, LongLinesAreReadInChunks) {
     test::TempDir dir;
     const auto path = dir.Path() / "ALTERNAT.TXT";
-    WriteFile(path, std::string(2047, 'a') + "b{c}\n");
+    std::string text(2047, 'a');
+    text += "b{c}\n";  // appended, not concatenated: GCC 12 warns wrongly on the temporary
+    WriteFile(path, text);
     AlternateTextMap map;
     ASSERT_TRUE(ReadAlternateTextFile(path, map));
     EXPECT_EQ(map.count(std::string(2047, 'a')), 1u);
