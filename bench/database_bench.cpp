@@ -21,11 +21,12 @@
 // delete 0.32 -> 0.25 s, peak 66 -> 48 MB. 30,000 flushed every 1,000: add 10.8 -> 10.1 s.
 // Then (release build, 8 cores, 100,000): pages compressed on worker threads, hashed pending
 // sets of 40-byte entries, the duplicate index's sets queued too, record sets holding no leading
-// empty chunks, allocation-free sort comparisons, the data file kept to 50 page buffers,
-// coalesced slot writes: add and close 12.7 -> 4.0-4.5 s (SQLite 4.5-5.1 s; ratio 0.88-0.95);
-// on two cores (taskset) 5.4-5.7 s against 5.0-5.1 s. Reopen 5.6 ms, author look-up 0.06 ms,
-// keyword look-up 0.14 ms, delete a tenth and close 3.6 -> 1.7 s (1.1 s); files 164.5 -> 152.9
-// MB (1.27x); peak 360 -> 328 MB. 10,000: add 0.41 s (0.30 s). 30,000 flushed every 1,000: 4.4 s.
+// empty chunks, allocation-free sort comparisons and term keys, the data file kept to 50 page
+// buffers, coalesced slot writes, inserts into the previous leaf without a descent: add and close
+// 12.7 -> 4.0-4.5 s (SQLite 4.6-4.9 s; ratio 0.85-0.97); on two cores (taskset) 4.6-4.9 s against
+// 4.6-4.7 s. Reopen 3.4-5.6 ms, author look-up 0.06 ms, keyword look-up 0.14 ms, delete a tenth
+// and close 3.6 -> 1.8 s (1.0 s); files 164.5 -> 152.9 MB (1.27x); peak 360 -> 329 MB.
+// 10,000: add 0.34 s (0.25 s). 30,000 flushed every 1,000: 4.2 s (SQLite's one transaction 1.0 s).
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
