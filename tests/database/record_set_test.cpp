@@ -124,6 +124,36 @@ TEST(RecordSetTest, MembersAndChunks)
     EXPECT_EQ(RecordSet("Group").GetName().GetRuns().GetSize(), 1);
 }
 
+// Union, intersection and toggle of x and y against the same operations on their models a and b;
+// every result also stores as the chunk-by-chunk writer would store it.
+void ExpectOperationsMatch(const RecordSet& x, const RecordSet& y, const std::set<int32_t>& a,
+                           const std::set<int32_t>& b)
+{
+    std::vector<int32_t> expected;
+    RecordSet u = x;
+    u.UnionWith(y);
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+    EXPECT_EQ(Members(u), expected);
+    EXPECT_EQ(u.Count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(u.GetChunkCount(), std::max(x.GetChunkCount(), y.GetChunkCount()));
+    EXPECT_EQ(Stored(u), DenseImage(u));
+
+    expected.clear();
+    RecordSet i = x.Intersection(y);
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+    EXPECT_EQ(Members(i), expected);
+    EXPECT_EQ(i.Count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(Stored(i), DenseImage(i));
+
+    expected.clear();
+    RecordSet t = x;
+    t.ToggleMembers(y);
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+    EXPECT_EQ(Members(t), expected);
+    EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(Stored(t), DenseImage(t));
+}
+
 TEST(RecordSetTest, SetOperationsAgainstAModel)
 {
     std::mt19937 random(11);
@@ -135,25 +165,7 @@ TEST(RecordSetTest, SetOperationsAgainstAModel)
             (i % 2 ? a : b).insert(n);
             (i % 2 ? x : y).Add(n);
         }
-        std::vector<int32_t> expected;
-        RecordSet u = x;
-        u.UnionWith(y);
-        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(u), expected);
-        EXPECT_EQ(u.Count(), static_cast<int32_t>(expected.size()));
-
-        expected.clear();
-        const RecordSet i = x.Intersection(y);
-        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(i), expected);
-        EXPECT_EQ(i.Count(), static_cast<int32_t>(expected.size()));
-
-        expected.clear();
-        RecordSet t = x;
-        t.ToggleMembers(y);
-        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(t), expected);
-        EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+        ExpectOperationsMatch(x, y, a, b);
     }
 }
 
@@ -220,27 +232,7 @@ TEST(RecordSetTest, SparseHighSetsAgainstAModel)
             x.Remove(*a.begin());
             a.erase(a.begin());
         }
-        std::vector<int32_t> expected;
-        RecordSet u = x;
-        u.UnionWith(y);
-        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(u), expected);
-        EXPECT_EQ(u.Count(), static_cast<int32_t>(expected.size()));
-        EXPECT_EQ(u.GetChunkCount(), std::max(x.GetChunkCount(), y.GetChunkCount()));
-        EXPECT_EQ(Stored(u), DenseImage(u));
-
-        expected.clear();
-        RecordSet i = x.Intersection(y);
-        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(i), expected);
-        EXPECT_EQ(Stored(i), DenseImage(i));
-
-        expected.clear();
-        RecordSet t = x;
-        t.ToggleMembers(y);
-        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
-        EXPECT_EQ(Members(t), expected);
-        EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
+        ExpectOperationsMatch(x, y, a, b);
 
         const int32_t probe = draw();
         const auto next = a.upper_bound(probe);
