@@ -35,6 +35,17 @@ struct RecordSetCacheTest : ::testing::Test {
         directFile.Close();
     }
 
+    // Both trees hold the same sets, image for image, under every one of keys.
+    void ExpectSameTrees(const std::vector<std::string>& keys)
+    {
+        ASSERT_EQ(deferredFile.terms.ObjectCount(), directFile.terms.ObjectCount());
+        for (const auto& key : keys) {
+            RecordSet a, b;
+            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
+            ASSERT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
+        }
+    }
+
     test::TempDir dir;
     test::TermKeyFile deferredFile, directFile;
     TextRecordSetCache cache{deferredFile.terms};
@@ -143,14 +154,6 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
     const std::vector<std::string> keys{"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA"};
     const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), CStyledString("Other")};
     Model model;
-    const auto compareTrees = [&] {
-        ASSERT_EQ(deferredFile.terms.ObjectCount(), directFile.terms.ObjectCount());
-        for (const auto& key : keys) {
-            RecordSet a, b;
-            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
-            EXPECT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
-        }
-    };
     for (int step = 0; step < 4000; ++step) {
         const std::string& key = keys[random() % keys.size()];
         // Numbers over three chunks, often repeated, so that adds and removes of members and
@@ -169,7 +172,7 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
             model[key].erase(n);
         } else {
             cache.WritePending();
-            compareTrees();
+            ExpectSameTrees(keys);
         }
         const std::string& probe = keys[random() % keys.size()];
         const RecordSet read = cache.Read(probe);
@@ -177,7 +180,7 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
         EXPECT_EQ(read.GetName().GetText(), direct.Read(probe).GetName().GetText());
     }
     cache.WritePending();
-    compareTrees();
+    ExpectSameTrees(keys);
 
     // What was written is what a reopened file finds.
     deferredFile.Close();
@@ -232,14 +235,6 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
     const auto sameSet = [](const RecordSet& a, const RecordSet& b) {
         return Members(a) == Members(b) && a.GetName() == b.GetName();
     };
-    const auto compareTrees = [&] {
-        ASSERT_EQ(deferredFile.terms.ObjectCount(), directFile.terms.ObjectCount());
-        for (const auto& key : keys) {
-            RecordSet a, b;
-            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
-            ASSERT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
-        }
-    };
     for (int step = 0; step < 60000; ++step) {
         const std::string& key = pickKey();
         const int32_t n = static_cast<int32_t>(random() % 2500) - (random() % 100 == 0 ? 2500 : 0);
@@ -260,7 +255,7 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
         } else if (op < 9999) {
             cache.WritePending();
             EXPECT_FALSE(cache.HasPending());
-            compareTrees();
+            ExpectSameTrees(keys);
         } else {
             cache.DiscardPending();
             for (const auto& k : keys) {
@@ -270,11 +265,11 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
                 else
                     directFile.terms.RemoveObject(k);
             }
-            compareTrees();
+            ExpectSameTrees(keys);
         }
     }
     cache.WritePending();
-    compareTrees();
+    ExpectSameTrees(keys);
 }
 
 }  // namespace
