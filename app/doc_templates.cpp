@@ -17,13 +17,13 @@ namespace {
 // are plain child frames.
 constexpr const char* kOutputStyleFrameClass = "COutputStyleFrame";
 
-}  // namespace
+} // namespace
 
 void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views)
 {
     manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
-        kOutputStyleTemplateId, kOutputStyleDocStrings, [] { return new COutputStyleDoc; }, kOutputStyleFrameClass,
-        views.outputStyle, kOutputStyleFileKind, kOutputStyleFileVersion));
+        kOutputStyleTemplateId, kOutputStyleDocStrings, [] { return new COutputStyleDoc; },
+        kOutputStyleFrameClass, views.outputStyle, kOutputStyleFileKind, kOutputStyleFileVersion));
 }
 
 void InstallOutputStyleEnvironment(const WorkformList& workforms)
@@ -32,4 +32,4 @@ void InstallOutputStyleEnvironment(const WorkformList& workforms)
         MakeOutputStyleEnvironment(workforms, GetFileKindFolders(FileKind::List).GetFolderList()));
 }
 
-}  // namespace qx
+} // namespace qx

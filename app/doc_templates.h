@@ -24,4 +24,4 @@ void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views = 
 // the list-file kind as they stand now.
 void InstallOutputStyleEnvironment(const WorkformList& workforms);
 
-}  // namespace qx
+} // namespace qx

@@ -22,4 +22,4 @@ void CMainFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
-}  // namespace qx
+} // namespace qx

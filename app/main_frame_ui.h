@@ -16,4 +16,4 @@ private:
     void OnExit(wxCommandEvent& event);
 };
 
-}  // namespace qx
+} // namespace qx

@@ -9,12 +9,12 @@
 #include "foundation/util/char_tables.h"
 #include "foundation/util/resource_lists_ui.h"
 #include "foundation/util/window_ui.h"
+#include "output/rtf_font_provider_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt_ui.h"
 #include "platform/settings_ui.h"
 #include "styles/output_style_view_ui.h"
-#include "output/rtf_font_provider_ui.h"
 
 namespace qx {
 
@@ -63,4 +63,4 @@ int CQuillexApp::OnExit()
     return wxApp::OnExit();
 }
 
-}  // namespace qx
+} // namespace qx

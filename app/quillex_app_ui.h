@@ -34,6 +34,6 @@ private:
     std::unique_ptr<CFileDocManager> m_docManager;
 };
 
-}  // namespace qx
+} // namespace qx
 
 wxDECLARE_APP(qx::CQuillexApp);

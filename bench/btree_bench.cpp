@@ -34,7 +34,10 @@ constexpr size_t kItemSize = 20;
 class PairTree : public BTree {
 public:
     using BTree::BTree;
-    int CompareKeys(ItemBytes a, ItemBytes b) const override { return std::memcmp(a.data(), b.data(), kKeySize); }
+    int CompareKeys(ItemBytes a, ItemBytes b) const override
+    {
+        return std::memcmp(a.data(), b.data(), kKeySize);
+    }
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override { return CompareKeys(a, b); }
     uint16_t GetTieValue(ItemBytes) const override { return 0; }
     uint32_t GetItemLength(ItemBytes) const override { return kItemSize; }
@@ -65,7 +68,8 @@ const std::vector<std::array<uint8_t, kItemSize>>& Items()
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("qx_btree_bench_" + std::to_string(getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("qx_btree_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -76,10 +80,14 @@ enum class Phase { insert, lookupWarm, lookupCold, remove };
 const char* PhaseName(Phase phase)
 {
     switch (phase) {
-    case Phase::insert: return "insert";
-    case Phase::lookupWarm: return "lookup, cache warm";
-    case Phase::lookupCold: return "lookup, cache cold";
-    case Phase::remove: return "remove";
+    case Phase::insert:
+        return "insert";
+    case Phase::lookupWarm:
+        return "lookup, cache warm";
+    case Phase::lookupCold:
+        return "lookup, cache cold";
+    case Phase::remove:
+        return "remove";
     }
     return "";
 }
@@ -172,7 +180,8 @@ void SqliteBench(benchmark::State& state, Phase phase)
         sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &statement, nullptr);
         for (const auto& item : items) {
             sqlite3_bind_blob(statement, 1, item.data(), kKeySize, SQLITE_STATIC);
-            sqlite3_bind_blob(statement, 2, item.data() + kKeySize, kItemSize - kKeySize, SQLITE_STATIC);
+            sqlite3_bind_blob(statement, 2, item.data() + kKeySize, kItemSize - kKeySize,
+                              SQLITE_STATIC);
             sqlite3_step(statement);
             sqlite3_reset(statement);
         }
@@ -226,13 +235,17 @@ void Register()
     for (Phase phase : {Phase::insert, Phase::lookupWarm, Phase::lookupCold, Phase::remove}) {
         const std::string name = PhaseName(phase);
         benchmark::RegisterBenchmark(("qx/" + name).c_str(), QxBench, phase)
-            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("sqlite/" + name).c_str(), SqliteBench, phase)
-            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -244,8 +257,8 @@ int main(int argc, char** argv)
     for (Phase phase : {Phase::insert, Phase::lookupWarm, Phase::lookupCold, Phase::remove}) {
         if (!g_qx.count(phase) || !g_sqlite.count(phase))
             continue;
-        std::printf("%-20s %12.0f %12.0f %8.2f\n", PhaseName(phase), g_qx[phase] * 1000, g_sqlite[phase] * 1000,
-                    g_qx[phase] / g_sqlite[phase]);
+        std::printf("%-20s %12.0f %12.0f %8.2f\n", PhaseName(phase), g_qx[phase] * 1000,
+                    g_sqlite[phase] * 1000, g_qx[phase] / g_sqlite[phase]);
     }
     std::filesystem::remove_all(Folder());
     return 0;

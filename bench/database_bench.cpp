@@ -4,22 +4,21 @@
 // duplicate index) and the database is closed; with a second argument B the database is also
 // flushed every B records, as an import does. It is then reopened (timed alone), an author and
 // a keyword are looked up (each timed), the first 50 rows of sort index 0 are read, and every
-// tenth record is deleted (10,000 of 100,000). SQLite does the same in one transaction with tables of records, authors
-// and keywords, indexes on author, keyword, title, journal and year, and an FTS5 table of the
-// title words. Each side runs in its own child process so that its peak memory is its own.
-// Prints records per second, times, file sizes and peak memory of both, and their ratios; then
-// the pages of each tree of the database.
-// Measured (RelWithDebInfo, 100,000 records, one pass, shared machine), before the record-set
-// cache -> now: add and close 185 s -> 23.0 s (SQLite 4.5 s); reopen 5.9 -> 7.2 ms (0.4 ms);
-// author look-up 0.07 -> 0.09 ms, keyword look-up 0.21 -> 0.20 ms (SQLite 0.06 and 21 ms);
-// first 50 rows of sort index 0 0.29 -> 0.30 ms (0.39 ms); deleting 10,000 and closing
-// 31.1 -> 4.5 s (0.9 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43); peak memory
-// 253 -> 356 MB (143 MB). Flushed every 1,000 records, adding takes 65 s.
-// Then, with queued changes of unread sets and batched journal syncs on eviction (100,000):
-// add and close 26.7 -> 12.0 s (SQLite 4.3 s); delete a tenth and close 11.6 -> 4.1 s (0.8 s);
-// peak memory 355 -> 360 MB (pending sets up to 32 MB per index); files 171.7 -> 177.7 MB. 10,000: add 0.89 -> 0.81 s (0.29 s),
-// delete 0.32 -> 0.25 s, peak 66 -> 48 MB. 30,000 flushed every 1,000: add 10.8 -> 10.1 s.
-// Then (release build, 8 cores, 100,000): pages compressed on worker threads, hashed pending
+// tenth record is deleted (10,000 of 100,000). SQLite does the same in one transaction with tables
+// of records, authors and keywords, indexes on author, keyword, title, journal and year, and an
+// FTS5 table of the title words. Each side runs in its own child process so that its peak memory is
+// its own. Prints records per second, times, file sizes and peak memory of both, and their ratios;
+// then the pages of each tree of the database. Measured (RelWithDebInfo, 100,000 records, one pass,
+// shared machine), before the record-set cache -> now: add and close 185 s -> 23.0 s (SQLite 4.5
+// s); reopen 5.9 -> 7.2 ms (0.4 ms); author look-up 0.07 -> 0.09 ms, keyword look-up 0.21 -> 0.20
+// ms (SQLite 0.06 and 21 ms); first 50 rows of sort index 0 0.29 -> 0.30 ms (0.39 ms); deleting
+// 10,000 and closing 31.1 -> 4.5 s (0.9 s); files 172.5 -> 171.7 MB (SQLite 119.9 MB, ratio 1.43);
+// peak memory 253 -> 356 MB (143 MB). Flushed every 1,000 records, adding takes 65 s. Then, with
+// queued changes of unread sets and batched journal syncs on eviction (100,000): add and close 26.7
+// -> 12.0 s (SQLite 4.3 s); delete a tenth and close 11.6 -> 4.1 s (0.8 s); peak memory 355 -> 360
+// MB (pending sets up to 32 MB per index); files 171.7 -> 177.7 MB. 10,000: add 0.89 -> 0.81 s
+// (0.29 s), delete 0.32 -> 0.25 s, peak 66 -> 48 MB. 30,000 flushed every 1,000: add 10.8 -> 10.1
+// s. Then (release build, 8 cores, 100,000): pages compressed on worker threads, hashed pending
 // sets of 40-byte entries, the duplicate index's sets queued too, record sets holding no leading
 // empty chunks, allocation-free sort comparisons and term keys, the data file kept to 50 page
 // buffers, coalesced slot writes, inserts into the previous leaf without a descent: add and close
@@ -81,7 +80,10 @@ struct Query {
 };
 
 // The i-th number deleted: every tenth record.
-int32_t DeletedNumber(size_t i) { return static_cast<int32_t>(i * kDeletedPart); }
+int32_t DeletedNumber(size_t i)
+{
+    return static_cast<int32_t>(i * kDeletedPart);
+}
 
 void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
@@ -91,13 +93,13 @@ void Fill(DBRecord& record, const bench::GeneratedReference& ref)
     record.SetField(4, CStyledString(ref.title));
     if (ref.type == bench::RefType::Chapter) {
         record.SetField(7, CStyledString(Join(ref.editors, "\r\n")));
-        record.SetField(9, CStyledString(ref.container));  // the book's title
+        record.SetField(9, CStyledString(ref.container)); // the book's title
     } else {
         record.SetField(10, CStyledString(ref.container));
     }
     record.SetField(20, CStyledString(ref.year));
     record.SetField(25, CStyledString(ref.abstract));
-    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));  // one keyword a line
+    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n"))); // one keyword a line
 }
 
 uintmax_t FileSize(const fs::path& path)
@@ -114,8 +116,8 @@ void PrintTreePages(const char* name, BTree& tree)
     BTreeCursor cursor(&tree);
     for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext())
         leaves.insert(cursor.Page());
-    std::printf("  %-22s %9u objects %8zu leaves  height %u\n", name, tree.ObjectCount(), leaves.size(),
-                tree.Header().height);
+    std::printf("  %-22s %9u objects %8zu leaves  height %u\n", name, tree.ObjectCount(),
+                leaves.size(), tree.Header().height);
 }
 
 void PrintTrees(DBDatabase& db)
@@ -136,8 +138,8 @@ void PrintTrees(DBDatabase& db)
     PrintTreePages("duplicate", db.GetDuplicateIndex().Tree());
 }
 
-Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Query& query, const fs::path& path,
-                    size_t batch)
+Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Query& query,
+                    const fs::path& path, size_t batch)
 {
     Figures f;
     DBDatabase db;
@@ -156,7 +158,8 @@ Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Qu
     }
     db.Close();
     f.add = Seconds(start);
-    const auto dataBytes = FileSize(path), keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
+    const auto dataBytes = FileSize(path),
+               keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
     f.bytes = static_cast<double>(dataBytes + keyBytes);
     std::printf("Data file %.1f MB, key file %.1f MB\n", static_cast<double>(dataBytes) / 1e6,
                 static_cast<double>(keyBytes) / 1e6);
@@ -182,9 +185,11 @@ Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Qu
     start = Clock::now();
     BTreeCursor cursor(&db.GetSortIndex(0));
     DBRecord record;
-    for (bool on = cursor.MoveFirst(); on && f.rowsRead < kSortRows; on = cursor.MoveNext(), ++f.rowsRead) {
+    for (bool on = cursor.MoveFirst(); on && f.rowsRead < kSortRows;
+         on = cursor.MoveNext(), ++f.rowsRead) {
         const std::vector<uint8_t> item = cursor.GetKey();
-        db.ReadRecord(record, SortedRecordList::ItemRecordNumber(ItemBytes(item.data(), item.size())));
+        db.ReadRecord(record,
+                      SortedRecordList::ItemRecordNumber(ItemBytes(item.data(), item.size())));
     }
     f.sortRows = Seconds(start);
 
@@ -245,22 +250,24 @@ double TimedLookup(sqlite3* db, const char* sql, const std::string& value, int& 
     return time;
 }
 
-Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Query& query, const fs::path& path)
+Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Query& query,
+                  const fs::path& path)
 {
     Figures f;
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     auto start = Clock::now();
-    Exec(db, "BEGIN;"
-             "CREATE TABLE records(n INTEGER PRIMARY KEY, recid TEXT, workform INT, first_author TEXT,"
-             " authors TEXT, title TEXT, journal TEXT, year TEXT, abstract TEXT, keywords TEXT);"
-             "CREATE TABLE authors(n INT, name TEXT);"
-             "CREATE TABLE keywords(n INT, word TEXT);"
-             "CREATE VIRTUAL TABLE title_words USING fts5(title);"
-             "CREATE INDEX r_author ON records(first_author); CREATE INDEX r_title ON records(title);"
-             "CREATE INDEX r_journal ON records(journal); CREATE INDEX r_year ON records(year);"
-             "CREATE INDEX a_name ON authors(name); CREATE INDEX k_word ON keywords(word);"
-             "CREATE INDEX a_n ON authors(n); CREATE INDEX k_n ON keywords(n);");
+    Exec(db,
+         "BEGIN;"
+         "CREATE TABLE records(n INTEGER PRIMARY KEY, recid TEXT, workform INT, first_author TEXT,"
+         " authors TEXT, title TEXT, journal TEXT, year TEXT, abstract TEXT, keywords TEXT);"
+         "CREATE TABLE authors(n INT, name TEXT);"
+         "CREATE TABLE keywords(n INT, word TEXT);"
+         "CREATE VIRTUAL TABLE title_words USING fts5(title);"
+         "CREATE INDEX r_author ON records(first_author); CREATE INDEX r_title ON records(title);"
+         "CREATE INDEX r_journal ON records(journal); CREATE INDEX r_year ON records(year);"
+         "CREATE INDEX a_name ON authors(name); CREATE INDEX k_word ON keywords(word);"
+         "CREATE INDEX a_n ON authors(n); CREATE INDEX k_n ON keywords(n);");
     sqlite3_stmt* insert = Prepare(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?)");
     sqlite3_stmt* author = Prepare(db, "INSERT INTO authors VALUES(?,?)");
     sqlite3_stmt* keyword = Prepare(db, "INSERT INTO keywords VALUES(?,?)");
@@ -273,7 +280,8 @@ Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Quer
         sqlite3_bind_int64(insert, 1, n);
         sqlite3_bind_text(insert, 2, recid.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 3, static_cast<int>(r.type));
-        sqlite3_bind_text(insert, 4, r.authors.empty() ? "" : r.authors[0].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, r.authors.empty() ? "" : r.authors[0].c_str(), -1,
+                          SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 5, authors.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 6, r.title.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 7, r.container.c_str(), -1, SQLITE_TRANSIENT);
@@ -308,8 +316,10 @@ Figures RunSqlite(const std::vector<bench::GeneratedReference>& refs, const Quer
     Exec(db, "SELECT count(*) FROM sqlite_master");
     f.reopen = Seconds(start);
 
-    f.authorLookup = TimedLookup(db, "SELECT n FROM authors WHERE name = ?", query.author, f.authorHits);
-    f.keywordLookup = TimedLookup(db, "SELECT n FROM keywords WHERE word = ?", query.keyword, f.keywordHits);
+    f.authorLookup =
+        TimedLookup(db, "SELECT n FROM authors WHERE name = ?", query.author, f.authorHits);
+    f.keywordLookup =
+        TimedLookup(db, "SELECT n FROM keywords WHERE word = ?", query.keyword, f.keywordHits);
 
     start = Clock::now();
     sqlite3_stmt* sorted = Prepare(db, "SELECT * FROM records ORDER BY first_author LIMIT 50");
@@ -347,8 +357,7 @@ public:
 };
 
 // Runs one side in a child; its figures come back through a pipe, its peak memory from wait4.
-template <class Side>
-Figures InChild(Side side)
+template <class Side> Figures InChild(Side side)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -377,7 +386,7 @@ Figures InChild(Side side)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -398,31 +407,36 @@ int main(int argc, char** argv)
         if (query.keyword.empty() && !refs[i].keywords.empty())
             query.keyword = refs[i].keywords[0];
     }
-    const fs::path folder = fs::temp_directory_path() / ("qx_database_bench_" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("qx_database_bench_" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const Figures ours = InChild([&] { return RunDatabase(refs, query, folder / "refs.qdt", batch); });
+    const Figures ours =
+        InChild([&] { return RunDatabase(refs, query, folder / "refs.qdt", batch); });
     const Figures base = InChild([&] { return RunSqlite(refs, query, folder / "refs.sqlite"); });
     fs::remove_all(folder);
     SetPromptService(nullptr);
 
     std::printf("\n%zu records%s; author \"%s\", keyword \"%s\"\n", count,
-                batch ? (", flushed every " + std::to_string(batch)).c_str() : ", one pass", query.author.c_str(),
-                query.keyword.c_str());
+                batch ? (", flushed every " + std::to_string(batch)).c_str() : ", one pass",
+                query.author.c_str(), query.keyword.c_str());
     std::printf("%-34s %12s %12s %8s\n", "", "Quillex", "SQLite", "ratio");
     const auto row = [](const char* what, double a, double b, double scale, const char* unit) {
-        std::printf("%-34s %12.3f %12.3f %8.2f  %s\n", what, a * scale, b * scale, b > 0 ? a / b : 0.0, unit);
+        std::printf("%-34s %12.3f %12.3f %8.2f  %s\n", what, a * scale, b * scale,
+                    b > 0 ? a / b : 0.0, unit);
     };
     row("add and close", ours.add, base.add, 1, "s");
-    std::printf("%-34s %12.0f %12.0f %8.2f\n", "records per second", static_cast<double>(count) / ours.add,
-                static_cast<double>(count) / base.add, base.add / ours.add);
+    std::printf("%-34s %12.0f %12.0f %8.2f\n", "records per second",
+                static_cast<double>(count) / ours.add, static_cast<double>(count) / base.add,
+                base.add / ours.add);
     row("reopen", ours.reopen, base.reopen, 1000, "ms");
     row("author look-up", ours.authorLookup, base.authorLookup, 1000, "ms");
     row("keyword look-up", ours.keywordLookup, base.keywordLookup, 1000, "ms");
     row("first 50 rows of sort index 0", ours.sortRows, base.sortRows, 1000, "ms");
     row("delete a tenth and close", ours.remove, base.remove, 1, "s");
     row("files after adding", ours.bytes, base.bytes, 1e-6, "MB");
-    row("peak memory", static_cast<double>(ours.peakKb), static_cast<double>(base.peakKb), 1e-3, "MB");
-    std::printf("hits: author %d / %d, keyword %d / %d, rows %d / %d\n", ours.authorHits, base.authorHits,
-                ours.keywordHits, base.keywordHits, ours.rowsRead, base.rowsRead);
+    row("peak memory", static_cast<double>(ours.peakKb), static_cast<double>(base.peakKb), 1e-3,
+        "MB");
+    std::printf("hits: author %d / %d, keyword %d / %d, rows %d / %d\n", ours.authorHits,
+                base.authorHits, ours.keywordHits, base.keywordHits, ours.rowsRead, base.rowsRead);
     return 0;
 }

@@ -31,21 +31,25 @@ using namespace qx;
 constexpr size_t kRecordCount = 10000;
 constexpr uint64_t kSeed = 20261214;
 
-std::string Joined(const std::vector<std::string>& items, const char* separator) {
+std::string Joined(const std::vector<std::string>& items, const char* separator)
+{
     std::string joined;
     for (const std::string& item : items) {
-        if (!joined.empty()) joined += separator;
+        if (!joined.empty())
+            joined += separator;
         joined += item;
     }
     return joined;
 }
 
-std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref) {
+std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
+{
     auto record = std::make_unique<DBRecord>();
     record->SetWorkform(static_cast<int16_t>(ref.type));
     record->SetRecordIdText(std::to_string(ref.id));
     const auto set = [&](int field, const std::string& text) {
-        if (!text.empty()) record->SetField(field, CStyledString(text));
+        if (!text.empty())
+            record->SetField(field, CStyledString(text));
     };
     set(1, Joined(ref.authors, "//"));
     set(16, Joined(ref.editors, "//"));
@@ -61,11 +65,13 @@ std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref) {
     return record;
 }
 
-const std::vector<std::unique_ptr<DBRecord>>& Records() {
+const std::vector<std::unique_ptr<DBRecord>>& Records()
+{
     static const auto records = [] {
         std::vector<std::unique_ptr<DBRecord>> out;
         bench::ReferenceGenerator generator(kSeed);
-        for (const bench::GeneratedReference& ref : generator.Generate(kRecordCount)) out.push_back(RecordOf(ref));
+        for (const bench::GeneratedReference& ref : generator.Generate(kRecordCount))
+            out.push_back(RecordOf(ref));
         return out;
     }();
     return records;
@@ -73,7 +79,8 @@ const std::vector<std::unique_ptr<DBRecord>>& Records() {
 
 // Formats every record into the writer with a new style's "<Default>" definition and the
 // default layout; answers the bytes written (and, when asked, the text).
-size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr) {
+size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr)
+{
     COutputStyleDoc style;
     style.m_bAutoDelete = false;
     style.OnNewDocument();
@@ -85,15 +92,17 @@ size_t FormatAll(FileOutputWriter& writer, std::string* output = nullptr) {
         ApplyLayoutToFormatter(formatter, BibliographyLayout());
         formatter.SetOutputSink(&adapter);
         formatter.BeginOutput();
-        for (const auto& record : Records()) formatter.FormatRecord(*record);
+        for (const auto& record : Records())
+            formatter.FormatRecord(*record);
         formatter.EndOutput();
     }
-    if (output) output->assign(file.Bytes().begin(), file.Bytes().end());
+    if (output)
+        output->assign(file.Bytes().begin(), file.Bytes().end());
     return file.Bytes().size();
 }
 
-template <class Writer>
-void BM_Format(benchmark::State& state) {
+template <class Writer> void BM_Format(benchmark::State& state)
+{
     Records();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -105,7 +114,10 @@ void BM_Format(benchmark::State& state) {
 }
 
 // On a shared machine the least of the repetitions is the figure closest to one free core.
-double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Least(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 BENCHMARK(BM_Format<TextOutputWriter>)
     ->Name("FormatText")
@@ -120,11 +132,13 @@ BENCHMARK(BM_Format<RtfOutputWriter>)
     ->Repetitions(5)
     ->ComputeStatistics("min", Least);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // What is being formatted: the first entries of the text output.
@@ -132,7 +146,8 @@ int main(int argc, char** argv) {
     std::string text;
     FormatAll(writer, &text);
     size_t end = 0;
-    for (int line = 0; line < 4 && end != std::string::npos; ++line) end = text.find('\n', end + 1);
+    for (int line = 0; line < 4 && end != std::string::npos; ++line)
+        end = text.find('\n', end + 1);
     std::printf("First entries:\n%s\n", text.substr(0, end).c_str());
     return 0;
 }

@@ -105,14 +105,21 @@ void BM_ReadRecordsOnly(benchmark::State& state)
     }
 }
 
-void BM_IndexByAuthorTitleDate(benchmark::State& state) { BuildIndex(state, SpecOf({255, 254, 253})); }
-void BM_IndexByDate(benchmark::State& state) { BuildIndex(state, SpecOf({253, 255, 254})); }
+void BM_IndexByAuthorTitleDate(benchmark::State& state)
+{
+    BuildIndex(state, SpecOf({255, 254, 253}));
+}
+void BM_IndexByDate(benchmark::State& state)
+{
+    BuildIndex(state, SpecOf({253, 255, 254}));
+}
 
 void BM_TempListByTitle(benchmark::State& state)
 {
     BenchDatabase& bench = Database();
     for (auto _ : state) {
-        auto* list = new TempFileSortedRecordList(&bench.db, bench.db.GetAllRecords(), SpecOf({254, 253}));
+        auto* list =
+            new TempFileSortedRecordList(&bench.db, bench.db.GetAllRecords(), SpecOf({254, 253}));
         list->SetDeleteAtZero(true);
         SortedRecordListRef holder(list);
         list->Build();
@@ -175,6 +182,6 @@ BENCHMARK(BM_TempListByTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HasDuplicate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -10,4 +10,4 @@ void DatabaseBusyState::CheckNotBusy() const
         AbortWithMessage(IDS_DATABASE_BUSY);
 }
 
-}  // namespace qx
+} // namespace qx

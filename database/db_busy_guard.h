@@ -34,4 +34,4 @@ private:
     DatabaseBusyState& m_state;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -21,8 +21,8 @@
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
 // pass. The index record sets they change are kept decoded and written once each when the
-// header is stored (FlushHeader, Close); Abort drops them with the pages. Group changes flush at once. Open sorted lists must be released before the database
-// is destroyed. Main thread only.
+// header is stored (FlushHeader, Close); Abort drops them with the pages. Group changes flush at
+// once. Open sorted lists must be released before the database is destroyed. Main thread only.
 #pragma once
 
 #include <cstdint>

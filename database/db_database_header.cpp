@@ -122,7 +122,7 @@ std::vector<BTree*> DBDatabase::KeyFileTreeList()
 
 void DBDatabase::AttachKeyFileTrees()
 {
-    DiscardPendingIndexSets();  // they belong to the trees' previous file
+    DiscardPendingIndexSets(); // they belong to the trees' previous file
     for (BTree* tree : KeyFileTreeList())
         tree->Attach(&m_keyFile);
     for (auto& list : m_sortIndexes) {

@@ -15,13 +15,13 @@ bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned 
 
 namespace {
 
-constexpr unsigned kFirstDroppableSortIndex = 1;   // index 0 (record IDs) is always kept
-constexpr size_t kKeepMaintainedAtLeast = 3;       // stale indexes go only above this many
+constexpr unsigned kFirstDroppableSortIndex = 1; // index 0 (record IDs) is always kept
+constexpr size_t kKeepMaintainedAtLeast = 3;     // stale indexes go only above this many
 constexpr size_t kKeepMaintainedAtMost = 8;
 constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
 constexpr int32_t kSmallSetRecords = 250;
-constexpr int32_t kSmallSetShare = 10;  // a set under a tenth of the database is sorted apart
-constexpr unsigned kSortingDatabaseCaption = 5264;  // "Sorting Database..."
+constexpr int32_t kSmallSetShare = 10; // a set under a tenth of the database is sorted apart
+constexpr unsigned kSortingDatabaseCaption = 5264; // "Sorting Database..."
 
 SortIndexBuildFunction& SortIndexBuild()
 {
@@ -29,15 +29,18 @@ SortIndexBuildFunction& SortIndexBuild()
     return build;
 }
 
-}  // namespace
+} // namespace
 
-void SetSortIndexBuild(SortIndexBuildFunction build) { SortIndexBuild() = std::move(build); }
+void SetSortIndexBuild(SortIndexBuildFunction build)
+{
+    SortIndexBuild() = std::move(build);
+}
 
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)
 
 DBDocument::DBDocument()
-    : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(this, IDR_RECORD_WINDOW, kRecordEditFrameClass,
-                                                             IDR_RECORD_WINDOW, kURLFrameClass))
+    : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(
+          this, IDR_RECORD_WINDOW, kRecordEditFrameClass, IDR_RECORD_WINDOW, kURLFrameClass))
 {
     OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
         ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
@@ -49,9 +52,15 @@ DBDocument::~DBDocument()
     m_recordTemplate.reset();
 }
 
-uint16_t DBDocument::GetFileKind() const { return kDatabaseFileKind; }
+uint16_t DBDocument::GetFileKind() const
+{
+    return kDatabaseFileKind;
+}
 
-uint16_t DBDocument::GetFileVersion() const { return kDatabaseVersion; }
+uint16_t DBDocument::GetFileVersion() const
+{
+    return kDatabaseVersion;
+}
 
 DBRecord* DBDocument::OpenRecord(int32_t number, bool show)
 {
@@ -87,15 +96,22 @@ void DBDocument::OnFileRename()
     CQDocument::OnFileRename();
 }
 
-void DBDocument::NoteNewRecord(int32_t number) { m_recordTemplate->NoteRecordOpened(number); }
+void DBDocument::NoteNewRecord(int32_t number)
+{
+    m_recordTemplate->NoteRecordOpened(number);
+}
 
-std::vector<DBRecord*> DBDocument::GetOpenRecords() { return m_recordTemplate->GetOpenRecords(); }
+std::vector<DBRecord*> DBDocument::GetOpenRecords()
+{
+    return m_recordTemplate->GetOpenRecords();
+}
 
 bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
 {
     RecordSet& all = m_database.GetAllRecords();
     const int32_t count = records.Count();
-    if (count != 0 && !records.IsEqual(all) && (count < kSmallSetRecords || all.Count() / count > kSmallSetShare))
+    if (count != 0 && !records.IsEqual(all) &&
+        (count < kSmallSetRecords || all.Count() / count > kSmallSetShare))
         return true;
     TouchSortIndex(n);
     SortSpec& spec = m_database.GetSortSpec(n);
@@ -134,15 +150,17 @@ void DBDocument::DropSortIndex(unsigned n)
     m_database.GetSortSpec(n).maintained = 0;
 }
 
-std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained, const std::vector<uint32_t>& times,
-                                        unsigned touched, uint32_t now)
+std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
+                                        const std::vector<uint32_t>& times, unsigned touched,
+                                        uint32_t now)
 {
     std::vector<unsigned> kept;
     for (unsigned i = kFirstDroppableSortIndex; i < maintained.size() && i < times.size(); ++i)
         if (maintained[i])
             kept.push_back(i);
     // Oldest first; equal stamps by index, so the order is fixed.
-    std::stable_sort(kept.begin(), kept.end(), [&](unsigned a, unsigned b) { return times[a] < times[b]; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](unsigned a, unsigned b) { return times[a] < times[b]; });
 
     std::vector<unsigned> dropped;
     auto drop = [&](std::vector<unsigned>::iterator it) {
@@ -150,7 +168,8 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained, con
         return kept.erase(it);
     };
     for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeepMaintainedAtLeast;) {
-        const bool stale = static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
+        const bool stale =
+            static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
         it = (*it != touched && stale) ? drop(it) : it + 1;
     }
     while (kept.size() > kKeepMaintainedAtMost && times[kept.front()] < now)
@@ -158,4 +177,4 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained, con
     return dropped;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -30,7 +30,8 @@ inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
 // from `records` under a progress window titled by `captionId`: the sort index build of the
 // key-file rebuild. False when it failed or was stopped; it then leaves the indexes it was
 // building empty and not maintained.
-using SortIndexBuildFunction = std::function<bool(DBDatabase& database, const RecordSet& records, unsigned captionId)>;
+using SortIndexBuildFunction =
+    std::function<bool(DBDatabase& database, const RecordSet& records, unsigned captionId)>;
 // Installs the build; the default is the SortIndexBuild pass (key_file_rebuild.h). An empty
 // function removes it: no index can then be built and PrepareSortIndex answers false for an
 // index that is not maintained.
@@ -86,8 +87,14 @@ public:
     std::string GetDocumentTitle() const override { return GetTitle(); }
     std::filesystem::path GetDataFilePath() const override { return m_database.GetPath(); }
     bool ContainsRecord(int32_t number) const override { return m_database.ContainsRecord(number); }
-    void ReadRecord(DBRecord& record, int32_t number) override { m_database.ReadRecord(record, number); }
-    void AddRecord(DBRecord& record, int32_t number) override { m_database.AddRecord(record, number); }
+    void ReadRecord(DBRecord& record, int32_t number) override
+    {
+        m_database.ReadRecord(record, number);
+    }
+    void AddRecord(DBRecord& record, int32_t number) override
+    {
+        m_database.AddRecord(record, number);
+    }
     void UpdateRecord(DBRecord& record) override { m_database.UpdateRecord(record); }
     int32_t NextFreeRecordNumber() override { return m_database.NextFreeRecordNumber(); }
     std::string NextRecordId() override { return m_database.NextRecordId(); }
@@ -98,7 +105,10 @@ public:
     std::vector<DBRecord*> GetOpenRecords() override;
     uint64_t GetFreeDiskSpace() override { return m_database.GetFreeDiskSpace(); }
     void FlushHeader() override { m_database.FlushHeader(); }
-    void BroadcastUpdate(uint32_t hint) override { CFileBasedDocument::BroadcastUpdate(nullptr, hint, nullptr); }
+    void BroadcastUpdate(uint32_t hint) override
+    {
+        CFileBasedDocument::BroadcastUpdate(nullptr, hint, nullptr);
+    }
     using CFileBasedDocument::BroadcastUpdate;
 
 private:
@@ -112,7 +122,8 @@ private:
 
 // The sort indexes TouchSortIndex drops after index `touched` was stamped `now`, in the order
 // they go; `maintained` and `times` hold one entry per index (54).
-std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained, const std::vector<uint32_t>& times,
-                                        unsigned touched, uint32_t now);
+std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
+                                        const std::vector<uint32_t>& times, unsigned touched,
+                                        uint32_t now);
 
-}  // namespace qx
+} // namespace qx

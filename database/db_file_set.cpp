@@ -38,9 +38,9 @@ void RenameDatabaseFiles(const fs::path& from, const fs::path& to)
     const fs::path fromKey = KeyFilePathFor(from);
     if (std::rename(fromKey.c_str(), toKey.c_str()) != 0) {
         const int error = errno;
-        std::rename(to.c_str(), from.c_str());  // put the data file back beside its key file
+        std::rename(to.c_str(), from.c_str()); // put the data file back beside its key file
         CFileException::ThrowOsError(error, toKey);
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -15,4 +15,4 @@ std::filesystem::path KeyFilePathFor(const std::filesystem::path& dataPath);
 // then the key file, which may replace a stray key file at the target.
 void RenameDatabaseFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
-}  // namespace qx
+} // namespace qx

@@ -52,7 +52,7 @@ DataHeaderLayout DataHeaderLayoutFor(uint16_t version)
 
 void DataHeaderNumbering::Serialize(CArchive& ar, const DataHeaderLayout& layout)
 {
-    if (layout.numberingAsU32) {  // 769, never stored
+    if (layout.numberingAsU32) { // 769, never stored
         uint32_t current = 0, asc = 0, renumber = 0;
         ar >> current >> asc >> startingRecordId >> recordIdIncrement >> renumber;
         currentSortIndex = static_cast<uint16_t>(current);
@@ -61,9 +61,11 @@ void DataHeaderNumbering::Serialize(CArchive& ar, const DataHeaderLayout& layout
         return;
     }
     if (ar.IsStoring())
-        ar << currentSortIndex << ascending << startingRecordId << recordIdIncrement << renumberSortIndex;
+        ar << currentSortIndex << ascending << startingRecordId << recordIdIncrement
+           << renumberSortIndex;
     else
-        ar >> currentSortIndex >> ascending >> startingRecordId >> recordIdIncrement >> renumberSortIndex;
+        ar >> currentSortIndex >> ascending >> startingRecordId >> recordIdIncrement >>
+            renumberSortIndex;
     if (layout.reservedWord)
         ar.IsStoring() ? ar << reserved : ar >> reserved;
 }
@@ -109,7 +111,7 @@ void SerializeDataHeaderFields(CArchive& ar, uint16_t version, DataHeaderFields&
             fields.SerializeSortIndex(ar, i);
         if (layout.discardedNinthSortIndex) {
             SortedRecordList ninth;
-            ninth.Serialize(ar);  // stores an empty one: no reader keeps it
+            ninth.Serialize(ar); // stores an empty one: no reader keeps it
         }
     }
     fields.SerializeNumbering(ar, layout);
@@ -138,4 +140,4 @@ KeyFileAction ClassifyKeyFile(uint16_t keyFileVersion, uint16_t storedCollationV
                                                              : KeyFileAction::CollationChanged;
 }
 
-}  // namespace qx
+} // namespace qx

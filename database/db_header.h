@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "database/storage/key_file.h"  // kKeyFileVersion: below it the key file is rebuilt
+#include "database/storage/key_file.h" // kKeyFileVersion: below it the key file is rebuilt
 
 namespace qx {
 
@@ -34,22 +34,22 @@ class CArchive;
 
 // The data file's kind is kDatabaseFileKind (foundation/file_header.h).
 constexpr uint16_t kDatabaseVersion = 1030;
-constexpr uint16_t kDatabaseFirstUpdatableVersion = 1024;  // below: convert to a new file
-constexpr uint16_t kDatabaseVersion769 = 769;              // read only, never written beyond field 3
+constexpr uint16_t kDatabaseFirstUpdatableVersion = 1024; // below: convert to a new file
+constexpr uint16_t kDatabaseVersion769 = 769;             // read only, never written beyond field 3
 constexpr unsigned kDatabasePageLimit = 50;
 
 constexpr unsigned kSortIndexCount = 54;
-constexpr unsigned kCountedSortIndexesStored = 8;  // version 1029 writes n = 8
+constexpr unsigned kCountedSortIndexesStored = 8; // version 1029 writes n = 8
 
 // Named-object tags: a u32 compared as a number and written little-endian (so the file shows
 // some tags spelled backward, e.g. SMOD as 44 4F 4D 53).
-constexpr uint32_t kTagRecordSet = 0x54455352;      // "RSET": ids below
-constexpr uint32_t kTagStringList = 0x23525453;     // "STR#": ids below
-constexpr uint32_t kTagSortIndexes = 0x534F5254;    // "SORT" 0: u16 54, then 54 sorted lists
-constexpr uint32_t kTagSortTimes = 0x534D4F44;      // "SMOD" 0: u16 54, then 54 u32 times
-constexpr uint32_t kTagDuplicateOptions = 0x44555045;  // "DUPE" 0
-constexpr uint32_t kTagLanguageSort = 0x4C535254;   // "LSRT" 0
-constexpr uint32_t kTagStoredObject = 0x206A624F;   // "Obj ": objects the document stores by number
+constexpr uint32_t kTagRecordSet = 0x54455352;        // "RSET": ids below
+constexpr uint32_t kTagStringList = 0x23525453;       // "STR#": ids below
+constexpr uint32_t kTagSortIndexes = 0x534F5254;      // "SORT" 0: u16 54, then 54 sorted lists
+constexpr uint32_t kTagSortTimes = 0x534D4F44;        // "SMOD" 0: u16 54, then 54 u32 times
+constexpr uint32_t kTagDuplicateOptions = 0x44555045; // "DUPE" 0
+constexpr uint32_t kTagLanguageSort = 0x4C535254;     // "LSRT" 0
+constexpr uint32_t kTagStoredObject = 0x206A624F; // "Obj ": objects the document stores by number
 
 constexpr uint32_t kIdAllRecords = 0;
 constexpr uint32_t kIdMarkedRecords = 1;
@@ -59,18 +59,18 @@ constexpr uint32_t kIdGenericStopList = 1001;
 
 // Which header fields a data-file version carries (field numbers of the table above).
 struct DataHeaderLayout {
-    bool treesBeyondField3 = true;     // false: the header ends after the named-object tree
-    bool journalIndex = true;          // field 6
-    bool wordPrefixTree = true;        // field 11
-    bool discardedTermTree = false;    // 769: one term-index tree header after field 7, dropped
-    unsigned fixedSortIndexes = 0;     // serialised sort indexes (0..n-1) before the numbering
+    bool treesBeyondField3 = true;         // false: the header ends after the named-object tree
+    bool journalIndex = true;              // field 6
+    bool wordPrefixTree = true;            // field 11
+    bool discardedTermTree = false;        // 769: one term-index tree header after field 7, dropped
+    unsigned fixedSortIndexes = 0;         // serialised sort indexes (0..n-1) before the numbering
     bool discardedNinthSortIndex = false;  // 1025-1028: one more serialised list, dropped
-    bool countedSortIndexes = false;   // 1029: u16 n, then n (list, u32 time) pairs
-    bool numberingAsU32 = false;       // 769: five u32 numbering fields, no reserved word
-    bool reservedWord = true;          // field 17
-    bool duplicateTree = true;         // field 18
-    bool duplicateOptionsInHeader = false;  // after field 18 (1025-1029)
-    bool writable = true;              // false: a header of this version is never written
+    bool countedSortIndexes = false;       // 1029: u16 n, then n (list, u32 time) pairs
+    bool numberingAsU32 = false;           // 769: five u32 numbering fields, no reserved word
+    bool reservedWord = true;              // field 17
+    bool duplicateTree = true;             // field 18
+    bool duplicateOptionsInHeader = false; // after field 18 (1025-1029)
+    bool writable = true;                  // false: a header of this version is never written
 };
 
 // The layout of a version; versions above kDatabaseVersion have none (callers refuse them).
@@ -78,8 +78,18 @@ DataHeaderLayout DataHeaderLayoutFor(uint16_t version);
 
 // The trees whose 22-byte headers a data-file header holds, in file order.
 enum class DataHeaderTree {
-    records, groups, namedObjects,  // data file
-    workform, author, journal, title, dateStart, dateEnd, keyword, wordPrefix, duplicates,  // key file
+    records,
+    groups,
+    namedObjects, // data file
+    workform,
+    author,
+    journal,
+    title,
+    dateStart,
+    dateEnd,
+    keyword,
+    wordPrefix,
+    duplicates, // key file
 };
 
 // Fields 12 to 17 (769: five u32 and no reserved word, loaded only).
@@ -111,27 +121,28 @@ public:
 };
 
 // Walks the header fields that follow the paged-file part, in the layout of `version`
-// (versions above 1030, which only the header reader accepts, walk as 1030). What a layout marks discarded (769's extra term
-// tree, the ninth sort index of 1025-1028) is read into a scratch object and dropped. Loading
-// a 1029 header that announces more than 54 sort indexes raises the badIndex archive exception.
+// (versions above 1030, which only the header reader accepts, walk as 1030). What a layout marks
+// discarded (769's extra term tree, the ninth sort index of 1025-1028) is read into a scratch
+// object and dropped. Loading a 1029 header that announces more than 54 sort indexes raises the
+// badIndex archive exception.
 void SerializeDataHeaderFields(CArchive& ar, uint16_t version, DataHeaderFields& fields);
 
 // What opening a data file of a version asks of the user.
 enum class DataVersionAction {
-    Current,   // open as is
-    Update,    // 1024-1029: "OK to update" then rebuild the key file and store as 1030
-    Convert,   // below 1024: offer conversion to a new file; the open itself always ends
-    TooNew,    // above 1030: refused before any prompt
+    Current, // open as is
+    Update,  // 1024-1029: "OK to update" then rebuild the key file and store as 1030
+    Convert, // below 1024: offer conversion to a new file; the open itself always ends
+    TooNew,  // above 1030: refused before any prompt
 };
 DataVersionAction ClassifyDataVersion(uint16_t version);
 
 // What opening the key file asks of the user, once it has opened.
 enum class KeyFileAction {
-    Current,           // version 1047 or later with the current collation version
-    CollationChanged,  // version 1047 or later, built with another collation version
-    Update,            // version 1046 or earlier
+    Current,          // version 1047 or later with the current collation version
+    CollationChanged, // version 1047 or later, built with another collation version
+    Update,           // version 1046 or earlier
 };
 KeyFileAction ClassifyKeyFile(uint16_t keyFileVersion, uint16_t storedCollationVersion,
                               uint16_t currentCollationVersion);
 
-}  // namespace qx
+} // namespace qx

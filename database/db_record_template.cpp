@@ -36,13 +36,22 @@ CDocTemplate::ViewFactory ViewOf(CDocTemplate::ViewFactory RecordWindowClasses::
     };
 }
 
-void ShowFailedToCreate() { GetDocViewHost().ShowMessage(framework_msg::kFailedToCreateDoc); }
+void ShowFailedToCreate()
+{
+    GetDocViewHost().ShowMessage(framework_msg::kFailedToCreateDoc);
+}
 
-}  // namespace
+} // namespace
 
-void SetRecordWindowClasses(RecordWindowClasses classes) { WindowClasses() = std::move(classes); }
+void SetRecordWindowClasses(RecordWindowClasses classes)
+{
+    WindowClasses() = std::move(classes);
+}
 
-const RecordWindowClasses& GetRecordWindowClasses() { return WindowClasses(); }
+const RecordWindowClasses& GetRecordWindowClasses()
+{
+    return WindowClasses();
+}
 
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)
 {
@@ -51,8 +60,10 @@ WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)
     return previous;
 }
 
-DBRecordTemplate::DBRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass)
-    : CDocTemplate(resourceId, kRecordDocStrings, {}, std::move(frameClass), ViewOf(&RecordWindowClasses::recordView)),
+DBRecordTemplate::DBRecordTemplate(DBDocument* document, unsigned resourceId,
+                                   std::string frameClass)
+    : CDocTemplate(resourceId, kRecordDocStrings, {}, std::move(frameClass),
+                   ViewOf(&RecordWindowClasses::recordView)),
       m_document(document)
 {
 }
@@ -96,15 +107,16 @@ DBRecord* DBRecordTemplate::FindRecordWindow(int32_t number)
 //    pass.
 // 3. Hidden: the record, without a window.
 // 4.-8. ShowRecord.
-DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFrame* frame, const RecordSet* records,
-                                             int32_t position)
+DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFrame* frame,
+                                             const RecordSet* records, int32_t position)
 {
     if (number != kNewRecordNumber) {
         if (DBRecord* open = FindRecordWindow(number)) {
             open->UpdateAllViewsData(true);
             if (!visible)
                 return open;
-            CFrame* own = open->GetViews().empty() ? nullptr : open->GetViews().front()->GetParentFrame();
+            CFrame* own =
+                open->GetViews().empty() ? nullptr : open->GetViews().front()->GetParentFrame();
             if (!frame && own) {
                 own->ActivateFrame();
                 GetDocViewHost().ActivateMainFrame();
@@ -142,8 +154,9 @@ DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFram
 
 // 4. Into the given frame's active view, or into a new window (whose record view browses the
 //    given set); 5. the title; 6. the first display; 7. the record numbers.
-DBRecord* DBRecordTemplate::ShowRecord(DBRecord* record, int32_t number, bool visible, CFrame* frame,
-                                       const RecordSet* records, int32_t position, bool made)
+DBRecord* DBRecordTemplate::ShowRecord(DBRecord* record, int32_t number, bool visible,
+                                       CFrame* frame, const RecordSet* records, int32_t position,
+                                       bool made)
 {
     if (frame) {
         if (CView* view = frame->GetActiveView())
@@ -227,12 +240,13 @@ void DBRecordTemplate::UpdateAllRecords(uint32_t hint)
         record->UpdateAllViews(nullptr, hint, nullptr);
 }
 
-DBURLRecordTemplate::DBURLRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass,
-                                         unsigned webResourceId, std::string webFrameClass)
-    : DBRecordTemplate(document, resourceId, std::move(frameClass)),
-      m_webResourceId(webResourceId),
-      m_webFrames(std::make_unique<CDocTemplate>(webResourceId, kRecordDocStrings, CDocTemplate::DocumentFactory{},
-                                                 std::move(webFrameClass), ViewOf(&RecordWindowClasses::webView)))
+DBURLRecordTemplate::DBURLRecordTemplate(DBDocument* document, unsigned resourceId,
+                                         std::string frameClass, unsigned webResourceId,
+                                         std::string webFrameClass)
+    : DBRecordTemplate(document, resourceId, std::move(frameClass)), m_webResourceId(webResourceId),
+      m_webFrames(std::make_unique<CDocTemplate>(
+          webResourceId, kRecordDocStrings, CDocTemplate::DocumentFactory{},
+          std::move(webFrameClass), ViewOf(&RecordWindowClasses::webView)))
 {
 }
 
@@ -276,4 +290,4 @@ DBRecord* DBURLRecordTemplate::OpenWebPageRecord(const std::string& address, CFr
     return record;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -108,8 +108,8 @@ protected:
     // Frame, browse set, title, initial update and record numbers of a record that goes into
     // a window (steps 4 to 8). `made`: the record was made by this call and is destroyed
     // when no frame can be made.
-    DBRecord* ShowRecord(DBRecord* record, int32_t number, bool visible, CFrame* frame, const RecordSet* records,
-                         int32_t position, bool made);
+    DBRecord* ShowRecord(DBRecord* record, int32_t number, bool visible, CFrame* frame,
+                         const RecordSet* records, int32_t position, bool made);
     // Makes `record` the document of `view` (leaving its previous document).
     static void MoveViewTo(CView* view, DBRecord& record);
     void SetRecordTitle(DBRecord& record, bool isNew);
@@ -122,8 +122,8 @@ private:
 
 class DBURLRecordTemplate : public DBRecordTemplate {
 public:
-    DBURLRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass, unsigned webResourceId,
-                        std::string webFrameClass);
+    DBURLRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass,
+                        unsigned webResourceId, std::string webFrameClass);
     ~DBURLRecordTemplate() override;
 
     // A frame of the web frame class with the web view, showing `record`; null when none can
@@ -143,4 +143,4 @@ private:
     std::unique_ptr<CDocTemplate> m_webFrames;
 };
 
-}  // namespace qx
+} // namespace qx

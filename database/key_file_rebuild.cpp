@@ -224,7 +224,8 @@ bool SortIndexBuild::Begin()
             list.Attach(&db.GetIndexCacheFile(), &db.GetListSite()); // keeps its SortSpec
     }
     DuplicateIndex& duplicates = db.GetDuplicateIndex();
-    m_fillDuplicates = duplicates.Options().fieldCount > 0 && duplicates.Tree().Header().itemCount == 0;
+    m_fillDuplicates =
+        duplicates.Options().fieldCount > 0 && duplicates.Tree().Header().itemCount == 0;
     // The same holds for the duplicate tree: a read-only key file cannot take it.
     if (m_fillDuplicates && readOnly)
         duplicates.Tree().Attach(&db.GetIndexCacheFile());

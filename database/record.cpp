@@ -27,9 +27,12 @@ const CStyledString& EmptyField()
     return empty;
 }
 
-std::string DecimalRecordId(int32_t number) { return std::to_string(number); }
+std::string DecimalRecordId(int32_t number)
+{
+    return std::to_string(number);
+}
 
-}  // namespace
+} // namespace
 
 const std::vector<RoleFieldLists>& RecordRoleFieldLists()
 {
@@ -54,9 +57,12 @@ const RoleFieldLists* FindRole(int code)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-RecordClock SetRecordClock(RecordClock clock) { return std::exchange(Clock(), std::move(clock)); }
+RecordClock SetRecordClock(RecordClock clock)
+{
+    return std::exchange(Clock(), std::move(clock));
+}
 
 uint32_t RecordNow()
 {
@@ -80,7 +86,7 @@ void DBRecord::SetRecordIdNumber(int32_t number)
 
 void DBRecord::SetRecordIdText(const std::string& text)
 {
-    m_recordId = text;  // one plain run, none when empty
+    m_recordId = text; // one plain run, none when empty
     m_recordIdNumber = ParseRecordIdNumber(text);
     SetModifiedFlag(true);
 }
@@ -150,8 +156,8 @@ void DBRecord::DeleteContents()
 void DBRecord::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kRecordMarker << kRecordVersion << m_created << m_modified << static_cast<uint16_t>(m_workform)
-           << static_cast<uint32_t>(m_recordIdNumber);
+        ar << kRecordMarker << kRecordVersion << m_created << m_modified
+           << static_cast<uint16_t>(m_workform) << static_cast<uint32_t>(m_recordIdNumber);
         for (int i = 0; i < kRecordFieldCount; ++i) {
             if (m_fields[i].IsEmpty())
                 continue;
@@ -204,4 +210,4 @@ void DBRecord::Serialize(CArchive& ar)
     m_recordId = std::move(recordId);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -113,8 +113,8 @@ RecordClock SetRecordClock(RecordClock clock);
 uint32_t RecordNow();
 
 // Flags of SaveRecord.
-constexpr unsigned kSaveDiscardDuplicates = 1;  // a new record that is a duplicate is not stored
-constexpr unsigned kSaveWarnDuplicates = 2;     // ask before storing a new duplicate
+constexpr unsigned kSaveDiscardDuplicates = 1; // a new record that is a duplicate is not stored
+constexpr unsigned kSaveWarnDuplicates = 2;    // ask before storing a new duplicate
 
 // Update hint broadcast after a record is saved.
 constexpr uint32_t kHintRecordSaved = 0x8000;
@@ -144,7 +144,8 @@ public:
     // Adds the record under the given number (no duplicate check, no times, no views).
     virtual bool SaveAsNewRecord(int32_t number);
     // Reports an exception of a record operation once (a user exception: nothing).
-    virtual void ReportRecordException(int32_t number, const std::exception& e, bool saving, unsigned defaultId);
+    virtual void ReportRecordException(int32_t number, const std::exception& e, bool saving,
+                                       unsigned defaultId);
     // Not modified: true. With `ask`: Yes saves, No discards, Cancel answers false.
     virtual bool AskAndSave(bool ask);
     virtual bool UpdateAllViewsData(bool save);
@@ -226,4 +227,4 @@ const WorkformDefinition& FindNewRecordWorkform(const WorkformList& workforms);
 void SetNewRecordWorkform(const WorkformList& workforms, int16_t id);
 void SetNewRecordWorkformName(const std::string& name);
 
-}  // namespace qx
+} // namespace qx

@@ -87,7 +87,8 @@ bool RecordBatchOperation::ProcessCurrent(bool& goOn)
 {
     // A record deleted meanwhile (4137), unreadable (reported by the record) or whose work
     // threw is counted and reported once, with the others, when the pass ends.
-    if (WithOpenRecord(*m_document, m_current, false, [&](DBRecord& record) { goOn = ProcessRecord(record); }))
+    if (WithOpenRecord(*m_document, m_current, false,
+                       [&](DBRecord& record) { goOn = ProcessRecord(record); }))
         return true;
     ++m_failed;
     return false;
@@ -128,6 +129,9 @@ bool RecordBatchOperation::Next()
 
 void RecordBatchOperation::Begin() {}
 
-void RecordBatchOperation::Commit() { m_document->GetDatabase().FlushHeader(); }
+void RecordBatchOperation::Commit()
+{
+    m_document->GetDatabase().FlushHeader();
+}
 
-}  // namespace qx
+} // namespace qx

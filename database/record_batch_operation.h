@@ -75,7 +75,8 @@ protected:
     int32_t m_startPosition = 1;
     int32_t m_memberCount;
     int32_t m_current = -1;
-    int m_state = -1;  // ProcessNext: -1 not started, 0 nothing (more) to visit, 1 on the first, 2 under way
+    int m_state =
+        -1; // ProcessNext: -1 not started, 0 nothing (more) to visit, 1 on the first, 2 under way
     int32_t m_processed = 0;
     int32_t m_failed = 0;
 
@@ -86,7 +87,8 @@ private:
     // Commit, then the failure report; false when Commit threw (reported).
     bool Finish();
 
-    std::unique_ptr<RecordPassHold> m_hold;  // the document and the busy guard across ProcessNext calls
+    std::unique_ptr<RecordPassHold>
+        m_hold; // the document and the busy guard across ProcessNext calls
 };
 
-}  // namespace qx
+} // namespace qx

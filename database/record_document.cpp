@@ -60,9 +60,12 @@ unsigned RecordExceptionMessageId(const std::exception& e, bool saving, unsigned
 }
 
 // Saves by the user warn about duplicates when the setting says so.
-unsigned DuplicateSaveFlags() { return settings::WarnDuplicates.Get() ? kSaveWarnDuplicates : 0; }
+unsigned DuplicateSaveFlags()
+{
+    return settings::WarnDuplicates.Get() ? kSaveWarnDuplicates : 0;
+}
 
-}  // namespace
+} // namespace
 
 DBRecord::DBRecord(DBRecordStore* store) : m_store(store)
 {
@@ -89,7 +92,7 @@ bool DBRecord::InitNewRecord()
         if (open[i] != this && open[i]->GetRecordId() == CStyledString(id)) {
             const std::string before = id;
             m_store->IncrementRecordId(id);
-            if (id == before)  // an increment of 0 would never move on
+            if (id == before) // an increment of 0 would never move on
                 break;
             i = 0;
             continue;
@@ -109,8 +112,9 @@ bool DBRecord::LoadRecord(int32_t number)
         return false;
     try {
         if (!m_store->ContainsRecord(number)) {
-            DoMessageBox(FormatString(LoadResourceString(IDS_RECORD_DELETED), {m_store->GetDocumentTitle()}),
-                         MB_OK);
+            DoMessageBox(
+                FormatString(LoadResourceString(IDS_RECORD_DELETED), {m_store->GetDocumentTitle()}),
+                MB_OK);
             return false;
         }
         m_store->ReadRecord(*this, number);
@@ -132,10 +136,12 @@ bool DBRecord::SaveRecord(int32_t number, unsigned flags)
         const bool isNew = number == kNewRecordNumber;
         // A stored record always finds itself in the duplicate index, so only new records can
         // be discarded or warned about.
-        if (isNew && (flags & (kSaveDiscardDuplicates | kSaveWarnDuplicates)) && m_store->HasDuplicate(*this)) {
+        if (isNew && (flags & (kSaveDiscardDuplicates | kSaveWarnDuplicates)) &&
+            m_store->HasDuplicate(*this)) {
             if (flags & kSaveDiscardDuplicates)
                 return true;
-            if (DoMessageBox(LoadResourceString(IDS_RECORD_IS_DUPLICATE), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (DoMessageBox(LoadResourceString(IDS_RECORD_IS_DUPLICATE),
+                             MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
         }
         if (m_store->GetFreeDiskSpace() < static_cast<uint64_t>(2 * GetTotalTextLength()))
@@ -181,7 +187,8 @@ bool DBRecord::SaveAsNewRecord(int32_t number)
     }
 }
 
-void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool saving, unsigned defaultId)
+void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool saving,
+                                     unsigned defaultId)
 {
     if (dynamic_cast<const CUserException*>(&e))
         return;
@@ -197,7 +204,8 @@ bool DBRecord::AskAndSave(bool ask)
     if (ask) {
         if (!GetViews().empty() && GetViews().front()->GetParentFrame())
             GetViews().front()->GetParentFrame()->ActivateFrame();
-        const int answer = DoMessageBox(LoadResourceString(IDS_SAVE_RECORD_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = DoMessageBox(LoadResourceString(IDS_SAVE_RECORD_CHANGES),
+                                        MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO)
@@ -264,9 +272,15 @@ bool DBRecord::ValidateRecordId()
     return false;
 }
 
-bool DBRecord::CheckRecordId(const std::string& text) { return qx::CheckRecordId(text); }
+bool DBRecord::CheckRecordId(const std::string& text)
+{
+    return qx::CheckRecordId(text);
+}
 
-void DBRecord::AddRef() { ++m_openCount; }
+void DBRecord::AddRef()
+{
+    ++m_openCount;
+}
 
 void DBRecord::Release()
 {
@@ -274,7 +288,10 @@ void DBRecord::Release()
         OnCloseDocument();
 }
 
-bool DBRecord::SaveModified() { return AskAndSave(true); }
+bool DBRecord::SaveModified()
+{
+    return AskAndSave(true);
+}
 
 void DBRecord::OnCloseDocument()
 {
@@ -313,6 +330,9 @@ void SetNewRecordWorkform(const WorkformList& workforms, int16_t id)
     SetNewRecordWorkformName(workforms.GetName(id));
 }
 
-void SetNewRecordWorkformName(const std::string& name) { settings::DefaultWorkform.Set(name); }
+void SetNewRecordWorkformName(const std::string& name)
+{
+    settings::DefaultWorkform.Set(name);
+}
 
-}  // namespace qx
+} // namespace qx

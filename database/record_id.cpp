@@ -21,6 +21,9 @@ int32_t ParseRecordIdNumber(std::string_view text)
     return value;
 }
 
-bool CheckRecordId(std::string_view text) { return !text.empty() && text.size() <= kMaxRecordIdLength; }
+bool CheckRecordId(std::string_view text)
+{
+    return !text.empty() && text.size() <= kMaxRecordIdLength;
+}
 
-}  // namespace qx
+} // namespace qx

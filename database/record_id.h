@@ -16,4 +16,4 @@ int32_t ParseRecordIdNumber(std::string_view text);
 // TRUE when the text has 1 to 20 characters (no other check).
 bool CheckRecordId(std::string_view text);
 
-}  // namespace qx
+} // namespace qx

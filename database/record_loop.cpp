@@ -19,16 +19,26 @@ RecordLoop::RecordLoop(DBDatabase& database, const RecordSet& records, unsigned 
 
 RecordLoop::~RecordLoop() = default;
 
-bool RecordLoop::Begin() { return true; }
+bool RecordLoop::Begin()
+{
+    return true;
+}
 
-void RecordLoop::End() { m_database.FlushHeader(); }
+void RecordLoop::End()
+{
+    m_database.FlushHeader();
+}
 
-void RecordLoop::Abort() { m_database.FlushHeader(); }
+void RecordLoop::Abort()
+{
+    m_database.FlushHeader();
+}
 
 bool RecordLoop::ProcessAll()
 {
     try {
-        const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, m_records.Count(), m_captionId);
+        const std::unique_ptr<ProgressReporter> progress =
+            MakeProgress(0, m_records.Count(), m_captionId);
         int32_t position = 0;
         for (int32_t n = m_records.NextMember(-1); n != -1; n = m_records.NextMember(n)) {
             try {
@@ -73,4 +83,4 @@ bool RecordLoop::Run()
     }
 }
 
-}  // namespace qx
+} // namespace qx

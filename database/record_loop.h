@@ -57,4 +57,4 @@ protected:
     unsigned m_captionId;
 };
 
-}  // namespace qx
+} // namespace qx

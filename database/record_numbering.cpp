@@ -16,7 +16,7 @@ void IncrementDecimalText(std::string& text, std::size_t length)
         return;
     }
     text.insert(length, 1, '0');
-    ++text[0];  // all nines had become zeros: 999 -> 000 -> 1000
+    ++text[0]; // all nines had become zeros: 999 -> 000 -> 1000
 }
 
 void IncrementRecordId(std::string& text, int32_t increment)
@@ -39,4 +39,4 @@ std::string NextRecordIdAfter(std::optional<std::string_view> keyBefore, int32_t
     return std::to_string(startingId);
 }
 
-}  // namespace qx
+} // namespace qx

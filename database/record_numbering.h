@@ -21,4 +21,4 @@ void IncrementRecordId(std::string& text, int32_t increment);
 std::string NextRecordIdAfter(std::optional<std::string_view> keyBefore, int32_t startingId,
                               int32_t increment);
 
-}  // namespace qx
+} // namespace qx

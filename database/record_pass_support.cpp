@@ -8,9 +8,13 @@
 
 namespace qx {
 
-RecordPassHold::RecordPassHold(DBDocument* document) : document(document), busy(document->GetDatabase()) {}
+RecordPassHold::RecordPassHold(DBDocument* document)
+    : document(document), busy(document->GetDatabase())
+{
+}
 
-bool WithOpenRecord(DBDocument& document, int32_t number, bool report, const std::function<void(DBRecord&)>& work)
+bool WithOpenRecord(DBDocument& document, int32_t number, bool report,
+                    const std::function<void(DBRecord&)>& work)
 {
     DBRecord* record = document.OpenRecord(number, false);
     if (!record)
@@ -28,4 +32,4 @@ bool WithOpenRecord(DBDocument& document, int32_t number, bool report, const std
     return done;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -25,6 +25,7 @@ struct RecordPassHold {
 // Opens record `number` through the document (no window) and runs `work` on it between AddRef
 // and Release. False when the record could not be opened (the template or the record has
 // reported why) or `work` threw; with `report` the exception is reported (ReportException).
-bool WithOpenRecord(DBDocument& document, int32_t number, bool report, const std::function<void(DBRecord&)>& work);
+bool WithOpenRecord(DBDocument& document, int32_t number, bool report,
+                    const std::function<void(DBRecord&)>& work);
 
-}  // namespace qx
+} // namespace qx

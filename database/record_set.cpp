@@ -51,7 +51,7 @@ bool SameChunks(const RecordSet::Chunk* a, const RecordSet::Chunk* b)
     return *a == *b;
 }
 
-}  // namespace
+} // namespace
 
 RecordSet::RecordSet(const std::string& name) : m_name(name) {}
 
@@ -113,7 +113,8 @@ void RecordSet::Remove(int32_t n)
 {
     if (!Contains(n))
         return;
-    m_chunks[static_cast<size_t>(n / kChunkRecords) - m_first][static_cast<size_t>((n % kChunkRecords) / 8)] &=
+    m_chunks[static_cast<size_t>(n / kChunkRecords) - m_first]
+            [static_cast<size_t>((n % kChunkRecords) / 8)] &=
         static_cast<uint8_t>(~(1u << (n % 8)));
     --m_count;
 }
@@ -220,9 +221,11 @@ RecordSet RecordSet::Intersection(const RecordSet& other) const
 int32_t RecordSet::NextMember(int32_t n) const
 {
     int64_t from = std::max<int64_t>(int64_t{n} + 1, 0);
-    for (size_t c = std::max(static_cast<size_t>(from / kChunkRecords), m_first); c < ChunkCount(); ++c) {
+    for (size_t c = std::max(static_cast<size_t>(from / kChunkRecords), m_first); c < ChunkCount();
+         ++c) {
         const int64_t base = static_cast<int64_t>(c) * kChunkRecords;
-        for (size_t i = static_cast<size_t>(std::max<int64_t>(from - base, 0) / 64); i < kWords; ++i) {
+        for (size_t i = static_cast<size_t>(std::max<int64_t>(from - base, 0) / 64); i < kWords;
+             ++i) {
             uint64_t w = Word(m_chunks[c - m_first], i);
             const int64_t wordBase = base + static_cast<int64_t>(i) * 64;
             if (from > wordBase)
@@ -287,7 +290,8 @@ int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
         const uint8_t byte = chunk[static_cast<size_t>(position++)];
         if (byte == previous) {
             int count = 1;
-            while (position < kChunkBytes && chunk[static_cast<size_t>(position)] == previous && count < kMaxRepeat) {
+            while (position < kChunkBytes && chunk[static_cast<size_t>(position)] == previous &&
+                   count < kMaxRepeat) {
                 ++count;
                 ++position;
             }
@@ -373,7 +377,7 @@ void RecordSet::Serialize(CArchive& ar)
         uint32_t storedCount;
         uint16_t chunkCount;
         ar >> storedCount >> chunkCount;
-        ar.RequireBytes(uint64_t{chunkCount} * 2);  // every chunk takes at least two bytes
+        ar.RequireBytes(uint64_t{chunkCount} * 2); // every chunk takes at least two bytes
         // Empty chunks before the first member are not held (the last chunk always is).
         std::vector<Chunk> chunks;
         size_t first = 0;
@@ -389,7 +393,8 @@ void RecordSet::Serialize(CArchive& ar)
                     ar.ThrowException(CArchiveException::endOfFile);
                 ar.ReadExact(packed, length);
                 if (chunks.empty() && c + 1 < chunkCount &&
-                    std::equal(packed, packed + length, kEmptyChunkImage.begin() + 1, kEmptyChunkImage.end())) {
+                    std::equal(packed, packed + length, kEmptyChunkImage.begin() + 1,
+                               kEmptyChunkImage.end())) {
                     ++first;
                     continue;
                 }
@@ -416,4 +421,4 @@ void RecordSet::Serialize(CArchive& ar)
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -120,4 +120,4 @@ private:
     std::vector<Chunk> m_chunks;
 };
 
-}  // namespace qx
+} // namespace qx

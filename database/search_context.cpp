@@ -36,4 +36,4 @@ DBRecord* SearchContext::NextRecord()
     return &m_scratch;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -34,4 +34,4 @@ private:
     bool m_ended = false;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -17,26 +17,35 @@ SortSpec Ascending(std::initializer_list<uint8_t> codes, bool maintained)
     return spec;
 }
 
-}  // namespace
+} // namespace
 
 SortSpec DefaultSortIndexSpec(unsigned index, const SortSpec& customSort)
 {
     switch (index) {
-    case 0: return Ascending({kSortKeyRecordId}, true);
-    case 1: return Ascending({kSortKeyAuthor, kSortKeyTitle, kSortKeyDate}, true);
-    case 2: return Ascending({kSortKeyAuthor, kSortKeyDate, kSortKeyTitle}, false);
-    case 3: return Ascending({kSortKeyAuthorTitle, kSortKeyTitle, kSortKeyDate}, false);
-    case 4: return Ascending({kSortKeyTitle, kSortKeyDate}, false);
-    case 5: return Ascending({kSortKeyDate, kSortKeyAuthor, kSortKeyTitle}, false);
-    case 6: return Ascending({kCallNumberField, kSortKeyAuthor, kSortKeyTitle}, false);
+    case 0:
+        return Ascending({kSortKeyRecordId}, true);
+    case 1:
+        return Ascending({kSortKeyAuthor, kSortKeyTitle, kSortKeyDate}, true);
+    case 2:
+        return Ascending({kSortKeyAuthor, kSortKeyDate, kSortKeyTitle}, false);
+    case 3:
+        return Ascending({kSortKeyAuthorTitle, kSortKeyTitle, kSortKeyDate}, false);
+    case 4:
+        return Ascending({kSortKeyTitle, kSortKeyDate}, false);
+    case 5:
+        return Ascending({kSortKeyDate, kSortKeyAuthor, kSortKeyTitle}, false);
+    case 6:
+        return Ascending({kCallNumberField, kSortKeyAuthor, kSortKeyTitle}, false);
     case kCustomSortIndex: {
         SortSpec spec;
         spec.Assign(customSort);
         spec.maintained = 0;
         return spec;
     }
-    case 8: return Ascending({kSortKeyWorkform}, false);
-    default: return Ascending({static_cast<uint8_t>(index - 8)}, false);
+    case 8:
+        return Ascending({kSortKeyWorkform}, false);
+    default:
+        return Ascending({static_cast<uint8_t>(index - 8)}, false);
     }
 }
 
@@ -48,4 +57,4 @@ bool CompleteSortIndexSpec(unsigned index, SortSpec& spec, const SortSpec& custo
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -16,7 +16,7 @@
 
 namespace qx {
 
-constexpr unsigned kFirstCompletedSortIndex = 7;  // 0-6 keep what a file holds
+constexpr unsigned kFirstCompletedSortIndex = 7; // 0-6 keep what a file holds
 constexpr unsigned kCustomSortIndex = 7;
 
 // The definition a new database gives sort index `index` (below 54); `customSort` is the
@@ -27,4 +27,4 @@ SortSpec DefaultSortIndexSpec(unsigned index, const SortSpec& customSort);
 // maintained; answers whether it did (the caller then stamps the index with the time now).
 bool CompleteSortIndexSpec(unsigned index, SortSpec& spec, const SortSpec& customSort);
 
-}  // namespace qx
+} // namespace qx

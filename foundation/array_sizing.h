@@ -26,4 +26,4 @@ void SetArraySize(std::vector<T>& elements, int count, int growBy, int& storedGr
     elements.resize(n);
 }
 
-}  // namespace qx
+} // namespace qx

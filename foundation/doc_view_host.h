@@ -14,15 +14,18 @@ public:
     void ShowMessage(unsigned messageId, const std::string& arg1, const std::string& arg2) override;
     // ReportFileException: nothing for the user exception; the message chosen by cause; a
     // sharing or lock violation (a file another writer holds) gets the sharing message.
-    void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error, bool saving,
-                                 unsigned defaultId) override;
+    void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error,
+                                 bool saving, unsigned defaultId) override;
     int AskSaveChanges(const std::string& name) override;
     // The defaults keep no list, show no dialog (cancel), no cursor and no window.
     void AddToRecentFileList(const std::filesystem::path&) override {}
-    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override { return false; }
+    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override
+    {
+        return false;
+    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void ActivateMainFrame() override {}
 };
 
-}  // namespace qx
+} // namespace qx

@@ -9,20 +9,22 @@
 
 namespace qx {
 
-bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl)
+bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                                   CDocTemplate* tmpl)
 {
     wxString wildcard = "All Files (*.*)|*";
     if (tmpl) {
         const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
         const std::string filter = tmpl->GetDocString(CDocTemplate::filterName);
         if (!ext.empty())
-            wildcard = wxString::FromUTF8(filter.empty() ? "*" + ext : filter) + "|*" + wxString::FromUTF8(ext) + "|" +
-                       wildcard;
+            wildcard = wxString::FromUTF8(filter.empty() ? "*" + ext : filter) + "|*" +
+                       wxString::FromUTF8(ext) + "|" + wildcard;
     }
-    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const long style =
+        open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString::FromUTF8(LoadResourceString(titleId)),
-                        wxString::FromUTF8(name.parent_path().string()), wxString::FromUTF8(name.filename().string()),
-                        wildcard, style);
+                        wxString::FromUTF8(name.parent_path().string()),
+                        wxString::FromUTF8(name.filename().string()), wildcard, style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     name = std::filesystem::path(dialog.GetPath().utf8_string());
@@ -45,4 +47,4 @@ void WxDocViewHost::ActivateMainFrame()
         top->Raise();
 }
 
-}  // namespace qx
+} // namespace qx

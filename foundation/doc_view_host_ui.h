@@ -9,10 +9,11 @@ namespace qx {
 
 class WxDocViewHost : public StandardDocViewHost {
 public:
-    bool PromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl) override;
+    bool PromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                        CDocTemplate* tmpl) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ActivateMainFrame() override;
 };
 
-}  // namespace qx
+} // namespace qx

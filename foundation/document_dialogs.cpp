@@ -21,7 +21,7 @@ RenameFileRunner& RenameRunner()
     return runner;
 }
 
-}  // namespace
+} // namespace
 
 void SetFilePropertiesRunner(FilePropertiesRunner runner)
 {
@@ -55,4 +55,4 @@ unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& 
     return 0;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -16,16 +16,17 @@ namespace qx {
 // The fields of the sheet's "General" page.
 struct FileProperties {
     static constexpr size_t kMaxComment = 255;
-    std::string fileName;  // with its extension
+    std::string fileName; // with its extension
     std::string folder;
     std::string comment;
-    bool readOnly = false;  // the comment cannot be edited
+    bool readOnly = false; // the comment cannot be edited
 };
 
 // Shows the sheet on `properties`; false on Cancel.
 using FilePropertiesRunner = std::function<bool(FileProperties& properties)>;
 // Asks for a new name of the file at `path`; nothing on Cancel.
-using RenameFileRunner = std::function<std::optional<std::string>(const std::filesystem::path& path)>;
+using RenameFileRunner =
+    std::function<std::optional<std::string>(const std::filesystem::path& path)>;
 
 void SetFilePropertiesRunner(FilePropertiesRunner runner);
 void SetRenameFileRunner(RenameFileRunner runner);
@@ -33,12 +34,13 @@ bool RunFilePropertiesSheet(FileProperties& properties);
 std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path);
 
 // Messages of the Rename dialog.
-inline constexpr unsigned kMsgBadFileNameChars = 4110;  // "A filename cannot contain ..."
-inline constexpr unsigned kMsgRenameTargetExists = 4111;  // "Cannot rename %1 to %2: ..."
+inline constexpr unsigned kMsgBadFileNameChars = 4110;   // "A filename cannot contain ..."
+inline constexpr unsigned kMsgRenameTargetExists = 4111; // "Cannot rename %1 to %2: ..."
 inline constexpr size_t kMaxNewFileName = 63;
 
 // 0 when `newName` may replace the file name of `path`; kMsgBadFileNameChars when it holds one
-// of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at ReplaceFileName (path, newName).
+// of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at ReplaceFileName (path,
+// newName).
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName);
 
-}  // namespace qx
+} // namespace qx

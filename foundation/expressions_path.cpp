@@ -18,4 +18,4 @@ std::string OmitApplicationFolder(const std::string& folder)
     return folder == GetProgramFolder().native() ? std::string() : folder;
 }
 
-}  // namespace qx
+} // namespace qx

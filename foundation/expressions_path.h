@@ -16,4 +16,4 @@ std::filesystem::path GetExpressionsFilePath(const std::string& name);
 // file system a folder spelled in other letter case is another folder.
 std::string OmitApplicationFolder(const std::string& folder);
 
-}  // namespace qx
+} // namespace qx

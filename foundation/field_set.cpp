@@ -9,7 +9,7 @@ namespace {
 // Highest record field, the last item of a field list.
 constexpr int kLastRecordField = 45;
 
-}  // namespace
+} // namespace
 
 int FieldSet::Count() const
 {
@@ -60,7 +60,7 @@ FieldSet FieldSet::FromListSelection(const std::vector<int>& selectedItems)
 {
     FieldSet set;
     for (int item : selectedItems)
-        set.Set(item + 1);  // items past the 48 bits are ignored
+        set.Set(item + 1); // items past the 48 bits are ignored
     return set;
 }
 
@@ -84,4 +84,4 @@ int FieldSet::ComboSelectionFromFieldNumber(uint8_t field)
     return static_cast<int>(field) - 1;
 }
 
-}  // namespace qx
+} // namespace qx

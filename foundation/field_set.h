@@ -19,7 +19,7 @@ class FieldSet {
 public:
     static constexpr int kBytes = 6;
     static constexpr int kBits = 48;
-    static constexpr int kAllBits = -1;  // the constructor argument for every bit
+    static constexpr int kAllBits = -1; // the constructor argument for every bit
 
     constexpr FieldSet() = default;
     // The set {field}; kAllBits gives all 48 bits; a number outside 0..47 gives the empty set.
@@ -79,12 +79,17 @@ private:
 };
 
 // Predefined sets of the field families.
-inline constexpr FieldSet AuthorFields = FieldSet::FromBytes({0x82, 0x00, 0x01, 0x40, 0x00, 0x00});      // 1 7 16 30
-inline constexpr FieldSet JournalTitleFields = FieldSet::FromBytes({0x00, 0x04, 0x00, 0x00, 0x00, 0x00});  // 10
-inline constexpr FieldSet TitleFields = FieldSet::FromBytes({0x10, 0x0A, 0x00, 0x00, 0x01, 0x00});       // 4 9 11 32
-inline constexpr FieldSet DateFields = FieldSet::FromBytes({0x00, 0x10, 0x30, 0x00, 0x00, 0x00});        // 12 20 21
-inline constexpr FieldSet KeywordFields = FieldSet::FromBytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x20});     // 45
+inline constexpr FieldSet AuthorFields =
+    FieldSet::FromBytes({0x82, 0x00, 0x01, 0x40, 0x00, 0x00}); // 1 7 16 30
+inline constexpr FieldSet JournalTitleFields =
+    FieldSet::FromBytes({0x00, 0x04, 0x00, 0x00, 0x00, 0x00}); // 10
+inline constexpr FieldSet TitleFields =
+    FieldSet::FromBytes({0x10, 0x0A, 0x00, 0x00, 0x01, 0x00}); // 4 9 11 32
+inline constexpr FieldSet DateFields =
+    FieldSet::FromBytes({0x00, 0x10, 0x30, 0x00, 0x00, 0x00}); // 12 20 21
+inline constexpr FieldSet KeywordFields =
+    FieldSet::FromBytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x20}); // 45
 inline constexpr FieldSet AllFields = FieldSet(FieldSet::kAllBits);
 inline constexpr FieldSet NoFields = FieldSet();
 
-}  // namespace qx
+} // namespace qx

@@ -24,7 +24,8 @@ constexpr unsigned kReadWriteExclusive = CFile::modeReadWrite | CFile::shareExcl
 constexpr unsigned kReadDenyWrite = CFile::modeRead | CFile::shareDenyWrite;
 constexpr const char* kReadOnlySuffix = " (Read-Only)";
 
-void Report(const std::filesystem::path& path, std::exception* error, bool saving, unsigned defaultId)
+void Report(const std::filesystem::path& path, std::exception* error, bool saving,
+            unsigned defaultId)
 {
     GetDocViewHost().ReportSaveLoadException(path, error, saving, defaultId);
 }
@@ -32,7 +33,8 @@ void Report(const std::filesystem::path& path, std::exception* error, bool savin
 // A new file in `folder` for the next version of a document, created empty and private.
 std::filesystem::path MakeSaveTempFile(const std::filesystem::path& target)
 {
-    std::string pattern = (target.parent_path() / (".qx-" + target.filename().string() + "-XXXXXX")).string();
+    std::string pattern =
+        (target.parent_path() / (".qx-" + target.filename().string() + "-XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         CFileException::ThrowOsError(errno, target);
@@ -60,7 +62,7 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
-}  // namespace
+} // namespace
 
 QX_IMPLEMENT_DYNAMIC(CFileBasedDocument, CDocument)
 QX_IMPLEMENT_DYNAMIC(CQDocument, CFileBasedDocument)
@@ -69,7 +71,8 @@ CFileBasedDocument::CFileBasedDocument()
 {
     OnCommand(ID_FILE_PROPERTIES, [this] { OnFileProperties(); });
     OnCommand(ID_FILE_RENAME, [this] { OnFileRename(); });
-    OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly() && !GetPathName().empty()); });
+    OnUpdateCommand(ID_FILE_RENAME,
+                    [this](CCmdUI& ui) { ui.Enable(!IsReadOnly() && !GetPathName().empty()); });
     OnUpdateCommand(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(IsModified()); });
 }
 
@@ -138,8 +141,8 @@ bool CFileBasedDocument::UpdateAllViewsData(bool save)
 void CFileBasedDocument::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        FileHeader header{GetHeaderWord1(), GetHeaderWord2(), GetFileKind(), GetFileVersion(), GetTitleString(),
-                          GetCommentString()};
+        FileHeader header{GetHeaderWord1(), GetHeaderWord2(), GetFileKind(),
+                          GetFileVersion(), GetTitleString(), GetCommentString()};
         StoreFileHeader(ar, header);
         m_storedKind = header.kind;
         m_storedVersion = header.version;
@@ -339,7 +342,7 @@ void CFileBasedDocument::OnCloseDocument()
 {
     CloseAllFrames();
     if (m_refCount >= 1)
-        return;  // held: stays open without windows until the last Release
+        return; // held: stays open without windows until the last Release
     DeleteContents();
     CQFile& file = GetStorageFile();
     try {
@@ -416,7 +419,7 @@ void CFileBasedDocument::OnFileRename()
         return;
     }
     if (!ReopenStorage(newPath))
-        return;  // reported; the document keeps its contents and can be saved again
+        return; // reported; the document keeps its contents and can be saved again
     SetPathName(newPath, true);
 }
 
@@ -483,4 +486,4 @@ void DocumentRef::Reset()
         doc->Release();
 }
 
-}  // namespace qx
+} // namespace qx

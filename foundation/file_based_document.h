@@ -34,12 +34,12 @@ class CArchive;
 class CQFile;
 
 // Open flags of OpenFile and of CFileDocTemplate::OpenDocumentFileEx.
-inline constexpr unsigned kOpenNoWindow = 0x01;        // no frame, no recent-file entry (template)
+inline constexpr unsigned kOpenNoWindow = 0x01; // no frame, no recent-file entry (template)
 inline constexpr unsigned kOpenCreateIfMissing = 0x02;
-inline constexpr unsigned kOpenRefuseReadOnly = 0x04;  // refuse a document open read-only (template)
+inline constexpr unsigned kOpenRefuseReadOnly = 0x04; // refuse a document open read-only (template)
 inline constexpr unsigned kOpenReadOnly = 0x08;
-inline constexpr unsigned kOpenReplace = 0x10;         // a new file, replacing one that exists
-inline constexpr unsigned kOpenNoRecent = 0x20;        // no recent-file entry (template)
+inline constexpr unsigned kOpenReplace = 0x10;  // a new file, replacing one that exists
+inline constexpr unsigned kOpenNoRecent = 0x20; // no recent-file entry (template)
 
 // Hints broadcast by the base.
 inline constexpr uint32_t kHintPropertiesChanged = 0x8100;
@@ -47,7 +47,7 @@ inline constexpr uint32_t kHintModifiedChanged = 0x8101;
 
 inline constexpr unsigned ID_FILE_PROPERTIES = 33824;
 inline constexpr unsigned ID_FILE_RENAME = 33825;
-inline constexpr unsigned kFilePropertiesTitleId = 5183;  // "File Properties"
+inline constexpr unsigned kFilePropertiesTitleId = 5183; // "File Properties"
 
 class CFileBasedDocument : public CDocument, public NotificationSource {
     QX_DECLARE_DYNAMIC(CFileBasedDocument)
@@ -146,4 +146,4 @@ private:
     CFileBasedDocument* m_doc = nullptr;
 };
 
-}  // namespace qx
+} // namespace qx

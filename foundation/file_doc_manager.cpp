@@ -74,13 +74,14 @@ std::string RestoredFilesEntry(int n)
     return "file" + std::to_string(n);
 }
 
-}  // namespace
+} // namespace
 
 void CFileDocManager::WriteRestoredFiles(const std::vector<std::filesystem::path>& paths)
 {
     SettingsStore::Default().DeleteTree(ProfileSectionKey(kRestoredFilesSection));
     for (size_t i = 0; i < paths.size(); ++i)
-        WriteProfileString(kRestoredFilesSection, RestoredFilesEntry(int(i) + 1), paths[i].string());
+        WriteProfileString(kRestoredFilesSection, RestoredFilesEntry(int(i) + 1),
+                           paths[i].string());
 }
 
 std::vector<std::filesystem::path> CFileDocManager::ReadRestoredFiles()
@@ -101,7 +102,8 @@ std::filesystem::path CFileDocManager::GetInitialDirectory(CDocTemplate*)
 
 void CFileDocManager::SetInitialDirectory(CDocTemplate*, const std::filesystem::path&) {}
 
-bool CFileDocManager::DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl)
+bool CFileDocManager::DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                                       CDocTemplate* tmpl)
 {
     std::filesystem::path suggestion = name.filename();
     const std::filesystem::path start = GetInitialDirectory(tmpl);
@@ -119,4 +121,4 @@ bool CFileDocManager::DoPromptFileName(std::filesystem::path& name, unsigned tit
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

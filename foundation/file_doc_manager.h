@@ -16,7 +16,7 @@ class CFileDocManager : public CDocManager {
 public:
     // The recent-file list written at close-all.
     static constexpr const char* kRestoredFilesSection = "Restored Files";
-    static constexpr const char* kRestoredFilesEntry = "file%d";  // file1 .. file10
+    static constexpr const char* kRestoredFilesEntry = "file%d"; // file1 .. file10
     static constexpr int kRestoredFilesCount = 10;
 
     CDocument* OpenDocumentFile(const std::filesystem::path& path) override;
@@ -24,7 +24,8 @@ public:
     void CloseAllDocuments(bool endSession) override;
     // Starts in the template's folder, appends the template's extension when the chosen name
     // lacks it (letter case ignored), and remembers the folder.
-    bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl) override;
+    bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                          CDocTemplate* tmpl) override;
 
     // The paths that close-all records, latest first: every document with a path and a view
     // whose template has a file-new name; at most kRestoredFilesCount, no duplicates.
@@ -47,4 +48,4 @@ protected:
 // dropped and the text is cut at the last one.
 std::string StripPathQuotes(const std::string& text);
 
-}  // namespace qx
+} // namespace qx

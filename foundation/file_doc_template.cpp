@@ -10,17 +10,17 @@
 
 namespace qx {
 
-CFileDocTemplate::CFileDocTemplate(unsigned resourceId, std::string docStrings, DocumentFactory newDocument,
-                                   std::string frameClass, ViewFactory newView, uint16_t fileKind,
-                                   uint16_t highestVersion)
+CFileDocTemplate::CFileDocTemplate(unsigned resourceId, std::string docStrings,
+                                   DocumentFactory newDocument, std::string frameClass,
+                                   ViewFactory newView, uint16_t fileKind, uint16_t highestVersion)
     : CDocTemplate(resourceId, std::move(docStrings), std::move(newDocument), std::move(frameClass),
                    std::move(newView)),
-      m_fileKind(fileKind),
-      m_highestVersion(highestVersion)
+      m_fileKind(fileKind), m_highestVersion(highestVersion)
 {
 }
 
-CDocTemplate::Confidence CFileDocTemplate::MatchDocType(const std::filesystem::path& path, CDocument*& match)
+CDocTemplate::Confidence CFileDocTemplate::MatchDocType(const std::filesystem::path& path,
+                                                        CDocument*& match)
 {
     const Confidence byName = CDocTemplate::MatchDocType(path, match);
     if (match)
@@ -30,7 +30,7 @@ CDocTemplate::Confidence CFileDocTemplate::MatchDocType(const std::filesystem::p
         return byName;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return byName;  // locked or unreadable: the open reports why
+        return byName; // locked or unreadable: the open reports why
     try {
         if (file.GetLength() == 0)
             return byName;
@@ -39,7 +39,7 @@ CDocTemplate::Confidence CFileDocTemplate::MatchDocType(const std::filesystem::p
         ar.Close();
         return own ? yesAttemptNative : noAttempt;
     } catch (const CException&) {
-        return noAttempt;  // too short for a header: another route may take the file
+        return noAttempt; // too short for a header: another route may take the file
     }
 }
 
@@ -63,7 +63,7 @@ void Discard(CDocument* doc)
     doc->OnCloseDocument();
 }
 
-}  // namespace
+} // namespace
 
 CFrame* CFileDocTemplate::MakeFrame(CDocument& doc)
 {
@@ -157,4 +157,4 @@ void CFileDocTemplate::UpdateAllDocuments(CView* sender, uint32_t hint, CObject*
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -16,7 +16,8 @@ class CFileBasedDocument;
 class CFileDocTemplate : public CDocTemplate {
 public:
     CFileDocTemplate(unsigned resourceId, std::string docStrings, DocumentFactory newDocument,
-                     std::string frameClass, ViewFactory newView, uint16_t fileKind, uint16_t highestVersion);
+                     std::string frameClass, ViewFactory newView, uint16_t fileKind,
+                     uint16_t highestVersion);
 
     uint16_t GetFileKind() const { return m_fileKind; }
     uint16_t GetHighestVersion() const { return m_highestVersion; }
@@ -50,4 +51,4 @@ private:
     uint16_t m_highestVersion;
 };
 
-}  // namespace qx
+} // namespace qx

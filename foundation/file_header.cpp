@@ -6,7 +6,8 @@ namespace qx {
 
 void StoreFileHeader(CArchive& ar, const FileHeader& header)
 {
-    ar << kFileHeaderMagic1 << kFileHeaderMagic2 << header.word1 << header.word2 << header.kind << header.version;
+    ar << kFileHeaderMagic1 << kFileHeaderMagic2 << header.word1 << header.word2 << header.kind
+       << header.version;
     ar << header.title << header.comment;
 }
 
@@ -21,4 +22,4 @@ FileHeader LoadFileHeaderFixed(CArchive& ar)
     return header;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -61,4 +61,4 @@ void StoreFileHeader(CArchive& ar, const FileHeader& header);
 // when the magic pair is foreign, endOfFile when the archive ends first.
 FileHeader LoadFileHeaderFixed(CArchive& ar);
 
-}  // namespace qx
+} // namespace qx

@@ -35,10 +35,11 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(path, ec);
 }
 
-}  // namespace
+} // namespace
 
 FileKindFolders::FileKindFolders(std::string defaultExtension, std::string acceptedExtensions)
-    : m_defaultExtension(std::move(defaultExtension)), m_acceptedExtensions(std::move(acceptedExtensions))
+    : m_defaultExtension(std::move(defaultExtension)),
+      m_acceptedExtensions(std::move(acceptedExtensions))
 {
 }
 
@@ -76,7 +77,8 @@ std::filesystem::path FileKindFolders::GetPreferredFolder() const
     return m_folders.size() >= 2 ? m_folders[1] : m_folders[0];
 }
 
-std::filesystem::path FileKindFolders::MakeUniqueFileName(const std::string& name, const std::string& extension) const
+std::filesystem::path FileKindFolders::MakeUniqueFileName(const std::string& name,
+                                                          const std::string& extension) const
 {
     const std::filesystem::path folder = GetPreferredFolder();
     // The OEM step of the stored design gave accented letters codes outside the allowed set, so
@@ -87,7 +89,7 @@ std::filesystem::path FileKindFolders::MakeUniqueFileName(const std::string& nam
         base += kShortNameChars.find(upper) != std::string_view::npos ? upper : '_';
     }
     if (base.empty())
-        base.push_back('_');  // never a bare extension, which would be a hidden file here
+        base.push_back('_'); // never a bare extension, which would be a hidden file here
     auto candidate = [&](size_t keep, const std::string& number) {
         std::string file(base, 0, std::min(keep, base.size()));
         file.append(number).append(extension);
@@ -109,7 +111,8 @@ std::filesystem::path FileKindFolders::MakeUniqueFileName(const std::string& nam
 FileKindFolders& GetFileKindFolders(FileKind kind)
 {
     static FileKindFolders kinds[] = {
-        {".QDT", ".QDT"}, {".QWF", ".QWF;.FRM"}, {".QOS", ".QOS;.OUT"}, {".QJL", ".QJL;.LST"}, {".CFG", ".CFG"},
+        {".QDT", ".QDT"},      {".QWF", ".QWF;.FRM"}, {".QOS", ".QOS;.OUT"},
+        {".QJL", ".QJL;.LST"}, {".CFG", ".CFG"},
     };
     return kinds[static_cast<int>(kind)];
 }
@@ -124,4 +127,4 @@ void UpdateFileKindFolders()
     }
 }
 
-}  // namespace qx
+} // namespace qx

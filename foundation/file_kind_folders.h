@@ -47,7 +47,8 @@ public:
     // (8-character) name that no file uses yet: the name upper-cased, characters outside
     // A-Z 0-9 _^$~!#%&-{}()@'` replaced by "_", cut to 8, then numbered (7 + 1 digit, 6 + 2,
     // 5 + 3). Empty when every candidate is taken. `extension` is appended as given.
-    std::filesystem::path MakeUniqueFileName(const std::string& name, const std::string& extension) const;
+    std::filesystem::path MakeUniqueFileName(const std::string& name,
+                                             const std::string& extension) const;
 
 private:
     std::string m_defaultExtension;
@@ -60,4 +61,4 @@ FileKindFolders& GetFileKindFolders(FileKind kind);
 // Rebuilds the five folder lists from the program's folder and the "Directories" settings.
 void UpdateFileKindFolders();
 
-}  // namespace qx
+} // namespace qx

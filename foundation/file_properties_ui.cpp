@@ -32,9 +32,10 @@ std::string WxToStored(const wxString& text)
     return result;
 }
 
-}  // namespace
+} // namespace
 
-CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent, const FileProperties& properties)
+CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent,
+                                                       const FileProperties& properties)
     : wxPanel(parent, CFilePropertiesGeneralPage::kDialogId)
 {
     auto* grid = new wxFlexGridSizer(2, 5, 8);
@@ -97,4 +98,4 @@ void CFilePropertiesSheet::Install()
     });
 }
 
-}  // namespace qx
+} // namespace qx

@@ -41,4 +41,4 @@ private:
     CFilePropertiesGeneralPage* m_general;
 };
 
-}  // namespace qx
+} // namespace qx

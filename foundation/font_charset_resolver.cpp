@@ -8,8 +8,8 @@ namespace qx {
 
 namespace {
 
-const char* const kSymbolFaces[] = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3",
-                                    "Webdings", "Marlett", "MT Extra"};
+const char* const kSymbolFaces[] = {"Symbol",   "Wingdings", "Wingdings 2", "Wingdings 3",
+                                    "Webdings", "Marlett",   "MT Extra"};
 
 struct ScriptSuffix {
     const char* suffix;
@@ -37,9 +37,10 @@ const ScriptSuffix* FindSuffix(const std::string& face)
 
 const FontCharsetResolver* g_resolver = nullptr;
 
-}  // namespace
+} // namespace
 
-std::optional<uint8_t> FixedFontCharsetResolver::GetPrinterFontCharset(const std::string& face) const
+std::optional<uint8_t>
+FixedFontCharsetResolver::GetPrinterFontCharset(const std::string& face) const
 {
     for (const char* symbol : kSymbolFaces) {
         if (EqualNoCase(face, symbol))
@@ -50,7 +51,8 @@ std::optional<uint8_t> FixedFontCharsetResolver::GetPrinterFontCharset(const std
     return std::nullopt;
 }
 
-std::optional<std::string> FixedFontCharsetResolver::GetFontFamilyName(const std::string& face, uint8_t charSet) const
+std::optional<std::string> FixedFontCharsetResolver::GetFontFamilyName(const std::string& face,
+                                                                       uint8_t charSet) const
 {
     const ScriptSuffix* s = FindSuffix(face);
     if (s == nullptr || s->charSet != charSet)
@@ -69,4 +71,4 @@ void SetFontCharsetResolver(const FontCharsetResolver* resolver)
     g_resolver = resolver;
 }
 
-}  // namespace qx
+} // namespace qx

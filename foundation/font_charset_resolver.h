@@ -25,13 +25,15 @@ public:
     // printer has no such font.
     virtual std::optional<uint8_t> GetPrinterFontCharset(const std::string& face) const = 0;
     // The family name of the face in that character set; nothing when there is none.
-    virtual std::optional<std::string> GetFontFamilyName(const std::string& face, uint8_t charSet) const = 0;
+    virtual std::optional<std::string> GetFontFamilyName(const std::string& face,
+                                                         uint8_t charSet) const = 0;
 };
 
 class FixedFontCharsetResolver : public FontCharsetResolver {
 public:
     std::optional<uint8_t> GetPrinterFontCharset(const std::string& face) const override;
-    std::optional<std::string> GetFontFamilyName(const std::string& face, uint8_t charSet) const override;
+    std::optional<std::string> GetFontFamilyName(const std::string& face,
+                                                 uint8_t charSet) const override;
 };
 
 // The resolver in use: the one last set, else the fixed one.
@@ -39,4 +41,4 @@ const FontCharsetResolver& GetFontCharsetResolver();
 // Installs a resolver (not owned; it must outlive its use); nullptr restores the fixed one.
 void SetFontCharsetResolver(const FontCharsetResolver* resolver);
 
-}  // namespace qx
+} // namespace qx

@@ -7,8 +7,8 @@
 
 namespace qx {
 
-FormatRun::FormatRun(uint16_t style, uint16_t size, const std::string& face, int32_t runLength, uint8_t cs,
-                     uint8_t source)
+FormatRun::FormatRun(uint16_t style, uint16_t size, const std::string& face, int32_t runLength,
+                     uint8_t cs, uint8_t source)
     : length(runLength), styleBits(style), pointSize(size), sourceSet(source), charSet(cs)
 {
     SetFaceName(face);
@@ -16,13 +16,15 @@ FormatRun::FormatRun(uint16_t style, uint16_t size, const std::string& face, int
 
 bool FormatRun::IsSameFormat(const FormatRun& other) const
 {
-    return styleBits == other.styleBits && pointSize == other.pointSize && charSet == other.charSet &&
-           sourceSet == other.sourceSet && std::strncmp(faceName, other.faceName, kFaceSize) == 0;
+    return styleBits == other.styleBits && pointSize == other.pointSize &&
+           charSet == other.charSet && sourceSet == other.sourceSet &&
+           std::strncmp(faceName, other.faceName, kFaceSize) == 0;
 }
 
 bool FormatRun::IsPlain() const
 {
-    return styleBits == 0 && pointSize == 0 && sourceSet == 0 && charSet == 0 && faceName[0] == '\0';
+    return styleBits == 0 && pointSize == 0 && sourceSet == 0 && charSet == 0 &&
+           faceName[0] == '\0';
 }
 
 std::string FormatRun::GetFaceName() const
@@ -74,7 +76,7 @@ void FormatRunArray::InsertArrayAt(int index, const FormatRunArray& other)
 {
     if (other.IsEmpty())
         return;
-    const FormatRunArray copy = other;  // other may be this array
+    const FormatRunArray copy = other; // other may be this array
     InsertAt(index, copy[0], copy.GetSize());
     std::copy(copy.m_runs.begin(), copy.m_runs.end(), m_runs.begin() + index);
 }
@@ -181,4 +183,4 @@ int64_t FormatRunArray::TotalLength() const
     return total;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -24,7 +24,7 @@ struct FormatRun {
     static constexpr uint16_t kSubscript = 0x0200;
     // The only style bits that survive loading.
     static constexpr uint16_t kStyleMask = 0x0307;
-    static constexpr size_t kFaceSize = 32;  // bytes of the face field, NUL included
+    static constexpr size_t kFaceSize = 32; // bytes of the face field, NUL included
 
     static constexpr uint8_t kSourceWindows = 0;
     static constexpr uint8_t kSourceMacintosh = 1;
@@ -96,4 +96,4 @@ private:
     int m_growBy = 0;
 };
 
-}  // namespace qx
+} // namespace qx

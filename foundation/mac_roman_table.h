@@ -22,4 +22,4 @@ inline constexpr uint8_t kMacCodeSymbol = 2;
 
 extern const MacCharTable MacRomanToWindowsTable;
 
-}  // namespace qx
+} // namespace qx

@@ -52,7 +52,9 @@ private:
 class CProfileInt : public ProfileItem {
 public:
     CProfileInt(const char* section, const char* entry, int defaultValue)
-        : ProfileItem(section, entry), m_default(defaultValue) {}
+        : ProfileItem(section, entry), m_default(defaultValue)
+    {
+    }
     int Get() const;
     // Writes when the value differs from the held one, and always on an item not read yet,
     // so the value persists even when it equals the default.
@@ -70,7 +72,9 @@ private:
 class CProfileString : public ProfileItem {
 public:
     CProfileString(const char* section, const char* entry, const char* defaultText)
-        : ProfileItem(section, entry), m_default(defaultText ? defaultText : "") {}
+        : ProfileItem(section, entry), m_default(defaultText ? defaultText : "")
+    {
+    }
     const std::string& Get() const;
     void Set(const std::string& text);
     const std::string& Default() const { return m_default; }
@@ -83,8 +87,7 @@ private:
 };
 
 // The object's archive form, as WriteProfileObject stores it.
-template <class T>
-std::vector<std::uint8_t> ArchiveToBytes(T& object)
+template <class T> std::vector<std::uint8_t> ArchiveToBytes(T& object)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store, 4096);
@@ -95,8 +98,7 @@ std::vector<std::uint8_t> ArchiveToBytes(T& object)
 
 // Loads `object` from bytes; on any failure answers false and leaves `object` as it was
 // (it is loaded into a fresh value first, never half-read).
-template <class T>
-bool LoadFromBytes(const std::vector<std::uint8_t>& bytes, T& object)
+template <class T> bool LoadFromBytes(const std::vector<std::uint8_t>& bytes, T& object)
 {
     try {
         CMemFile file(bytes);
@@ -130,16 +132,18 @@ bool WriteProfileObject(const std::string& section, const std::string& entry, T&
 // A structured option: an archived T in a binary value. Get reads the profile each time:
 // an absent value gives the default; a value that cannot be loaded gives an empty T
 // (not the default, and never a half-read one), without a message.
-template <class T>
-class CProfileObject : public ProfileItem {
+template <class T> class CProfileObject : public ProfileItem {
 public:
     CProfileObject(const char* section, const char* entry, std::function<T()> makeDefault)
-        : ProfileItem(section, entry), m_makeDefault(std::move(makeDefault)) {}
+        : ProfileItem(section, entry), m_makeDefault(std::move(makeDefault))
+    {
+    }
     T Get() const
     {
         T value{};
         const auto bytes = GetProfileBinary(Section(), Entry());
-        if (!bytes) return m_makeDefault();
+        if (!bytes)
+            return m_makeDefault();
         LoadFromBytes(*bytes, value);
         return value;
     }
@@ -154,7 +158,9 @@ private:
 class CProfileStopWordList : public CProfileObject<StopWordList> {
 public:
     CProfileStopWordList(const char* section, const char* entry, const char* defaultText)
-        : CProfileObject(section, entry, [defaultText] { return StopWordList(defaultText); }) {}
+        : CProfileObject(section, entry, [defaultText] { return StopWordList(defaultText); })
+    {
+    }
 };
 
 // Reads string values of another program's settings: with a company name, from the key
@@ -163,13 +169,16 @@ public:
 class RegistryProfileReader {
 public:
     RegistryProfileReader(std::string company, std::string application)
-        : m_company(std::move(company)), m_application(std::move(application)) {}
+        : m_company(std::move(company)), m_application(std::move(application))
+    {
+    }
     // The value's text, or `defaultText` when it is absent (or the file cannot be read).
-    std::string GetString(const std::string& section, const std::string& entry, const char* defaultText) const;
+    std::string GetString(const std::string& section, const std::string& entry,
+                          const char* defaultText) const;
 
 private:
     std::string m_company;
     std::string m_application;
 };
 
-}  // namespace qx
+} // namespace qx

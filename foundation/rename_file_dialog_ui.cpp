@@ -18,12 +18,14 @@ CRenameFileDlg::CRenameFileDlg(const std::filesystem::path& path, wxWindow* pare
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, kFileNameId, wxString::FromUTF8(m_fileName)), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, kFileNameId, wxString::FromUTF8(m_fileName)), 0,
+              wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, kFolderId, wxString::FromUTF8(path.parent_path().string())), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, wxID_ANY, "&New Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_newName = new wxTextCtrl(this, kNewNameId, wxString::FromUTF8(m_fileName), wxDefaultPosition, wxSize(260, -1));
+    m_newName = new wxTextCtrl(this, kNewNameId, wxString::FromUTF8(m_fileName), wxDefaultPosition,
+                               wxSize(260, -1));
     m_newName->SetMaxLength(kMaxNewFileName);
     grid->Add(m_newName, 1, wxEXPAND);
 
@@ -74,8 +76,8 @@ bool CRenameFileDlg::TryAccept()
         tell(LoadResourceString(kMsgBadFileNameChars), MB_ICONERROR, kMsgBadFileNameChars);
         return false;
     case kMsgRenameTargetExists:
-        tell(FormatString(LoadResourceString(kMsgRenameTargetExists), {m_path.string(), name}), MB_ICONERROR,
-             kMsgRenameTargetExists);
+        tell(FormatString(LoadResourceString(kMsgRenameTargetExists), {m_path.string(), name}),
+             MB_ICONERROR, kMsgRenameTargetExists);
         return false;
     default:
         return true;
@@ -98,4 +100,4 @@ void CRenameFileDlg::Install()
     });
 }
 
-}  // namespace qx
+} // namespace qx

@@ -42,4 +42,4 @@ private:
     wxButton* m_ok;
 };
 
-}  // namespace qx
+} // namespace qx

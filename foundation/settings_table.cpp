@@ -39,7 +39,8 @@ CProfileInt FirstColumnWidth("Record List Options", "First Column Width", 250);
 CProfileInt StartingRecordId("Database Settings", "Starting Record ID", 10);
 CProfileInt RecordIdIncrement("Database Settings", "Record ID Increment", 10);
 CProfileStopWordList AuthorStopList("Database Settings", "Author Stop List", nullptr);
-CProfileStopWordList GenericStopList("Database Settings", "Generic Stop List", "a\nan\nthe\nl\nla\nle\nles");
+CProfileStopWordList GenericStopList("Database Settings", "Generic Stop List",
+                                     "a\nan\nthe\nl\nla\nle\nles");
 CProfileInt DiscardDuplicates("Database Settings", "Discard Duplicates", 0);
 CProfileInt WarnDuplicates("Database Settings", "Warn Duplicates", 0);
 CProfileInt LanguageSortId("Database Settings", "Language Sort ID", 1);
@@ -69,4 +70,4 @@ CProfileInt InternetSortId("Internet Options", "Sort ID", 1);
 CProfileInt InternetSortAscending("Internet Options", "Sort Ascending", 1);
 CProfileInt InternetLogFileView("Internet Options", "Log File View", 0);
 
-}  // namespace qx::settings
+} // namespace qx::settings

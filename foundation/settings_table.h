@@ -74,4 +74,4 @@ extern CProfileInt InternetSortId;
 extern CProfileInt InternetSortAscending;
 extern CProfileInt InternetLogFileView;
 
-}  // namespace qx::settings
+} // namespace qx::settings

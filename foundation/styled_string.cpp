@@ -130,7 +130,7 @@ void CStyledString::AppendRun(const char* bytes, int count, const FormatRun& run
         m_runs[m_runs.GetSize() - 1].length += count;
     } else {
         FormatRun added = run;
-        added.length = count;  // keeps the invariant whatever the caller's length field says
+        added.length = count; // keeps the invariant whatever the caller's length field says
         m_runs.Add(added);
     }
 }
@@ -156,7 +156,8 @@ void CStyledString::ReplaceRange(int start, int end, const char* bytes, int n)
     start = std::clamp(start, 0, GetLength());
     end = std::clamp(end, start, GetLength());
     n = std::max(n, 0);
-    m_text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), bytes, static_cast<size_t>(n));
+    m_text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), bytes,
+                   static_cast<size_t>(n));
     m_runs.AdjustForReplace(start, end - start, n);
 }
 
@@ -186,20 +187,24 @@ void CStyledString::NormalizeCharsets()
             }
         }
     }
-    ConvertMacintoshRuns(FormatRun::kSourceMacintosh, FormatRun::kAnsiCharset, MacRomanToWindowsTable);
+    ConvertMacintoshRuns(FormatRun::kSourceMacintosh, FormatRun::kAnsiCharset,
+                         MacRomanToWindowsTable);
 }
 
-void CStyledString::ConvertMacintoshRuns(uint8_t sourceSet, uint8_t charSet, const MacCharTable& table)
+void CStyledString::ConvertMacintoshRuns(uint8_t sourceSet, uint8_t charSet,
+                                         const MacCharTable& table)
 {
     size_t position = 0;
     for (int i = 0; i < m_runs.GetSize(); ++i) {
         FormatRun& run = m_runs[i];
         const size_t start = position;
-        const size_t length = std::min<size_t>(static_cast<size_t>(std::max(run.length, 0)), m_text.size() - start);
+        const size_t length =
+            std::min<size_t>(static_cast<size_t>(std::max(run.length, 0)), m_text.size() - start);
         position += length;
 
         const std::string face = run.GetFaceName();
-        if (::strcasecmp(face.c_str(), "Symbol") == 0 || ::strcasecmp(face.c_str(), "Wingdings") == 0) {
+        if (::strcasecmp(face.c_str(), "Symbol") == 0 ||
+            ::strcasecmp(face.c_str(), "Wingdings") == 0) {
             run.sourceSet = FormatRun::kSourceWindows;
             run.charSet = FormatRun::kSymbolCharset;
             continue;
@@ -220,7 +225,8 @@ void CStyledString::ConvertMacintoshRuns(uint8_t sourceSet, uint8_t charSet, con
                 piece.length = 0;
                 piece.sourceSet = pieceCode == kMacCodeMacintosh ? FormatRun::kSourceMacintosh
                                                                  : FormatRun::kSourceWindows;
-                piece.charSet = pieceCode == kMacCodeSymbol ? FormatRun::kSymbolCharset : FormatRun::kAnsiCharset;
+                piece.charSet = pieceCode == kMacCodeSymbol ? FormatRun::kSymbolCharset
+                                                            : FormatRun::kAnsiCharset;
                 if (pieceCode == kMacCodeSymbol)
                     piece.SetFaceName("Symbol");
                 pieces.push_back(piece);
@@ -234,7 +240,8 @@ void CStyledString::ConvertMacintoshRuns(uint8_t sourceSet, uint8_t charSet, con
     }
 }
 
-void ReplaceAllStyled(CStyledString& string, const std::string& searched, const std::string& replacement)
+void ReplaceAllStyled(CStyledString& string, const std::string& searched,
+                      const std::string& replacement)
 {
     if (searched.empty())
         return;
@@ -251,4 +258,4 @@ void ReplaceAllStyled(CStyledString& string, const std::string& searched, const 
     }
 }
 
-}  // namespace qx
+} // namespace qx

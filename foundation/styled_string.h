@@ -20,7 +20,7 @@ namespace qx {
 class CStyledString {
 public:
     CStyledString() = default;
-    CStyledString(const std::string& text);  // NOLINT: plain text converts implicitly
+    CStyledString(const std::string& text); // NOLINT: plain text converts implicitly
     CStyledString(const char* text) : CStyledString(std::string(text)) {}
     CStyledString& operator=(const std::string& text);
     CStyledString& operator=(const char* text) { return *this = std::string(text); }
@@ -78,6 +78,7 @@ private:
 
 // Replaces every occurrence of `searched` by `replacement` in one plain run, merged into a
 // neighbouring run only when that one is plain too. An empty `searched` changes nothing.
-void ReplaceAllStyled(CStyledString& string, const std::string& searched, const std::string& replacement);
+void ReplaceAllStyled(CStyledString& string, const std::string& searched,
+                      const std::string& replacement);
 
-}  // namespace qx
+} // namespace qx

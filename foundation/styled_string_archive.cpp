@@ -7,7 +7,7 @@ namespace qx {
 namespace {
 
 constexpr uint16_t kLongLengthFlag = 0x8000;
-constexpr int32_t kLongLengthFrom = 0x7FFF;  // lengths from here take two words
+constexpr int32_t kLongLengthFrom = 0x7FFF; // lengths from here take two words
 constexpr uint8_t kCompactForm = 0;
 constexpr uint8_t kFullForm = 1;
 constexpr uint16_t kMaxPointSize = 255;
@@ -21,7 +21,8 @@ void StoreRunLength(CArchive& ar, int32_t length)
     if (length < kLongLengthFrom) {
         ar << static_cast<uint16_t>(length);
     } else {
-        ar << static_cast<uint16_t>(kLongLengthFlag | (length >> 16)) << static_cast<uint16_t>(length & 0xFFFF);
+        ar << static_cast<uint16_t>(kLongLengthFlag | (length >> 16))
+           << static_cast<uint16_t>(length & 0xFFFF);
     }
 }
 
@@ -36,12 +37,13 @@ int32_t LoadRunLength(CArchive& ar)
     return static_cast<int32_t>((static_cast<uint32_t>(first & 0x7FFF) << 16) | second);
 }
 
-}  // namespace
+} // namespace
 
 CArchive& StoreFormatRun(CArchive& ar, const FormatRun& run)
 {
-    const uint16_t word = static_cast<uint16_t>((run.styleBits & FormatRun::kStyleMask) | ((run.charSet & 0x0F) << 4) |
-                                                ((run.sourceSet & 3) << 10) | ((run.charSet >> 4) << 12));
+    const uint16_t word = static_cast<uint16_t>(
+        (run.styleBits & FormatRun::kStyleMask) | ((run.charSet & 0x0F) << 4) |
+        ((run.sourceSet & 3) << 10) | ((run.charSet >> 4) << 12));
     StoreRunLength(ar, run.length);
     ar << word << run.pointSize;
     ar.Write(run.faceName, FormatRun::kFaceSize);
@@ -128,9 +130,9 @@ CArchive& LoadStyledString(CArchive& ar, CStyledString& string)
     if (keep)
         string.Runs() = std::move(runs);
     else
-        string = std::string(string.GetText());  // one plain run, none for an empty text
+        string = std::string(string.GetText()); // one plain run, none for an empty text
     string.NormalizeCharsets();
     return ar;
 }
 
-}  // namespace qx
+} // namespace qx

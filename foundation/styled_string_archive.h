@@ -38,4 +38,4 @@ CArchive& StoreStyledString(CArchive& ar, const CStyledString& string);
 // On failure the string is left empty.
 CArchive& LoadStyledString(CArchive& ar, CStyledString& string);
 
-}  // namespace qx
+} // namespace qx

@@ -15,7 +15,7 @@ namespace {
 // Bytes of the smallest archived styled string: empty text, full form, zero count.
 constexpr uint64_t kMinStyledStringBytes = 4;
 
-}  // namespace
+} // namespace
 
 void CStyledStringArray::SetSize(int count, int growBy)
 {
@@ -57,4 +57,4 @@ void CStyledStringArray::Serialize(CArchive& ar)
     m_elements = std::move(loaded);
 }
 
-}  // namespace qx
+} // namespace qx

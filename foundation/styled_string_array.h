@@ -20,7 +20,10 @@ public:
 
     int GetSize() const { return static_cast<int>(m_elements.size()); }
     CStyledString& operator[](int index) { return m_elements[static_cast<size_t>(index)]; }
-    const CStyledString& operator[](int index) const { return m_elements[static_cast<size_t>(index)]; }
+    const CStyledString& operator[](int index) const
+    {
+        return m_elements[static_cast<size_t>(index)];
+    }
     CStyledString& GetAt(int index) { return (*this)[index]; }
     const CStyledString& GetAt(int index) const { return (*this)[index]; }
 
@@ -37,4 +40,4 @@ private:
     int m_growBy = 0;
 };
 
-}  // namespace qx
+} // namespace qx

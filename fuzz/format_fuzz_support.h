@@ -15,7 +15,10 @@ namespace qx::fuzz {
 class OneFieldRecord : public FormattableRecord {
 public:
     OneFieldRecord(int field, CStyledString text) : m_field(field), m_text(std::move(text)) {}
-    const CStyledString& GetFieldText(int field) const override { return field == m_field ? m_text : m_empty; }
+    const CStyledString& GetFieldText(int field) const override
+    {
+        return field == m_field ? m_text : m_empty;
+    }
     const CStyledString& GetRecordIdText() const override { return m_empty; }
     uint16_t GetWorkformId() const override { return 0; }
     int ResolveFieldRole(TemplateCode) const override { return m_field; }
@@ -30,25 +33,32 @@ class CountingSink : public ComposedTextSink {
 public:
     std::string DefaultFace() const override { return "Face"; }
     int32_t DefaultPointSize() const override { return 12; }
-    void WriteComposedRun(const ComposedRunFormat&, const char*, int length) override { written += length; }
+    void WriteComposedRun(const ComposedRunFormat&, const char*, int length) override
+    {
+        written += length;
+    }
     size_t written = 0;
 };
 
 // Formats the record through one element with its leading and trailing texts.
-inline void FormatThrough(const FieldElement& element, const FormattableRecord& record) {
+inline void FormatThrough(const FieldElement& element, const FormattableRecord& record)
+{
     CountingSink sink;
     FormatterState state;
     state.sink = &sink;
     state.composer = std::make_unique<PunctuationComposer>(&sink);
-    if (element.IsEnabled(state) && !element.IsEmpty(record, state)) element.Format(state, record);
+    if (element.IsEnabled(state) && !element.IsEmpty(record, state))
+        element.Format(state, record);
     state.composer->Flush();
 }
 
 // Takes one byte off the front of the input (0 when there is none left).
-inline uint8_t TakeByte(const uint8_t*& data, size_t& size) {
-    if (size == 0) return 0;
+inline uint8_t TakeByte(const uint8_t*& data, size_t& size)
+{
+    if (size == 0)
+        return 0;
     --size;
     return *data++;
 }
 
-}  // namespace qx::fuzz
+} // namespace qx::fuzz

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string field = zero == std::string::npos ? bytes : bytes.substr(zero + 1);
     for (const bool enabled : {false, true}) {
-        const qx::CStyledString result = qx::SubstituteAlternateText(qx::CStyledString(field), enabled, map);
+        const qx::CStyledString result =
+            qx::SubstituteAlternateText(qx::CStyledString(field), enabled, map);
         if (result.GetRuns().TotalLength() != result.GetLength())
             std::abort();
         if (enabled && result.GetText().find_first_of("\xAB\xBB") != std::string::npos)

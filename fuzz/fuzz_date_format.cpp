@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using qx::fuzz::TakeByte;
     qx::DateFormatPage page;
     page.enable = TakeByte(data, size) & 1;
-    page.firstComponent = TakeByte(data, size) % 5;  // 4: an unknown code
+    page.firstComponent = TakeByte(data, size) % 5; // 4: an unknown code
     page.secondComponent = TakeByte(data, size) % 5;
     page.thirdComponent = TakeByte(data, size) % 5;
     page.dayFormat = TakeByte(data, size) % 3;
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     for (int field : {12, 20}) {
-        qx::DateElement element(static_cast<uint8_t>(field), qx::CStyledString("("), qx::CStyledString(")"),
-                                qx::FormatRun());
+        qx::DateElement element(static_cast<uint8_t>(field), qx::CStyledString("("),
+                                qx::CStyledString(")"), qx::FormatRun());
         element.SetOptions(page);
         qx::fuzz::FormatThrough(element, qx::fuzz::OneFieldRecord(field, qx::CStyledString(text)));
     }
@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     part.missingDigits = static_cast<uint8_t>(suffix % 7);
     part.era = static_cast<uint8_t>(page.yearFormat);
     for (uint8_t component = 0; component < 5; ++component) {
-        volatile size_t length = qx::DateComponentText(component, part, page.dayFormat, page.monthFormat,
-                                                       page.yearFormat, page.pad != 0, suffix * 7)
-                                     .size();
+        volatile size_t length =
+            qx::DateComponentText(component, part, page.dayFormat, page.monthFormat,
+                                  page.yearFormat, page.pad != 0, suffix * 7)
+                .size();
         (void)length;
     }
     return 0;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qx::DateValue date(seasonRanges);
         date.Parse(text);
         const qx::DateValue query("1998-2000");
-        volatile bool sink = date.Matches(query) || date.IsBefore(query.start) || date.IsAfterOrSame(query);
+        volatile bool sink =
+            date.Matches(query) || date.IsBefore(query.start) || date.IsAfterOrSame(query);
         volatile uint32_t key = qx::PackDateKey(date.start) ^ qx::PackDateKey(date.end, false);
         (void)sink;
         (void)key;

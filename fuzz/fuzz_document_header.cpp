@@ -20,7 +20,7 @@ struct StreamDoc : qx::CFileBasedDocument {
     qx::CQFile file;
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         qx::CMemFile file(data, size);
         qx::CArchive ar(&file, qx::CArchive::load);
-        qx::CFileDocTemplate tmpl(1, "", nullptr, "", nullptr, qx::kTermListFileKind, qx::kListFileVersion);
+        qx::CFileDocTemplate tmpl(1, "", nullptr, "", nullptr, qx::kTermListFileKind,
+                                  qx::kListFileVersion);
         tmpl.IsOwnFileHeader(ar);
     } catch (const qx::CException&) {
     }

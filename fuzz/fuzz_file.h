@@ -26,4 +26,4 @@ inline bool WriteFuzzFile(const std::string& path, const uint8_t* data, size_t s
     return std::fclose(out) == 0 && written;
 }
 
-}  // namespace qx::fuzz
+} // namespace qx::fuzz

@@ -47,7 +47,7 @@ void Exercise(TermKeyFile& file)
         file.terms.RemoveObject("T" + std::to_string(n));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (int steps = 0; steps < 5000 && file.tree.Advance(cursor); ++steps) {
                 }
             for (int n = 0; n < 40; ++n)
-                file.tree.InsertOrReplace(test::TextTree::Item("k" + std::to_string(n * 7919 % 500), 0, std::string(n * 13 % 300, 'v')));
+                file.tree.InsertOrReplace(test::TextTree::Item("k" + std::to_string(n * 7919 % 500),
+                                                               0, std::string(n * 13 % 300, 'v')));
             for (int n = 0; n < 40; ++n)
                 file.tree.Remove(test::TextTree::Key("k" + std::to_string(n * 31 % 500), 0));
             CheckBTree(file.tree);

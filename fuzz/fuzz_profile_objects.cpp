@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<uint8_t> bytes(data, data + size);
     qx::StopWordList list("kept");
-    if (!qx::LoadFromBytes(bytes, list) && list != qx::StopWordList("kept")) __builtin_trap();
+    if (!qx::LoadFromBytes(bytes, list) && list != qx::StopWordList("kept"))
+        __builtin_trap();
     qx::SortSpec spec;
     qx::LoadFromBytes(bytes, spec);
     return 0;

@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t half = 1 + (size - 1) / 2;
     const qx::ItemBytes a(data + 1, half - 1), b(data + half, size - half);
     const int ab = list.CompareKeys(a, b), ba = list.CompareKeys(b, a);
-    if ((ab > 0) != (ba < 0) || (ab == 0) != (ba == 0)) __builtin_trap();
-    if (list.CompareKeys(a, a) != 0) __builtin_trap();
+    if ((ab > 0) != (ba < 0) || (ab == 0) != (ba == 0))
+        __builtin_trap();
+    if (list.CompareKeys(a, a) != 0)
+        __builtin_trap();
     volatile int first = list.CompareFirstParts(a, b);
     volatile size_t parts = qx::SortedRecordList::ItemParts(a).size();
     volatile int32_t number = qx::SortedRecordList::ItemRecordNumber(b);

@@ -46,7 +46,7 @@ void RoundTrip(T& value, const std::function<void(qx::CArchive&, T&)>& serialize
     Check(same(value, back));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -17,7 +17,8 @@ std::string Label(int field)
     if (field % 7 == 0)
         return std::string(qx::kUnusedFieldLabel);
     if (field == 3)
-        return "A|B \xAB" "x\xBB";
+        return "A|B \xAB"
+               "x\xBB";
     if (field == 4)
         return "";
     return "Field " + std::to_string(field);
@@ -30,7 +31,7 @@ void CheckPositions(const qx::TemplateElementList& list, std::size_t size)
             std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

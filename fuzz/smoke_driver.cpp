@@ -34,20 +34,20 @@ Bytes Mutate(const Bytes& seed, Random& random)
     const int edits = 1 + static_cast<int>(random.Below(8));
     for (int i = 0; i < edits; ++i) {
         switch (random.Below(6)) {
-        case 0:  // flip a byte
+        case 0: // flip a byte
             if (!out.empty())
                 out[random.Below(out.size())] ^= static_cast<uint8_t>(1u << random.Below(8));
             break;
-        case 1:  // interesting value
+        case 1: // interesting value
             if (!out.empty()) {
                 static const uint8_t values[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF};
                 out[random.Below(out.size())] = values[random.Below(sizeof values)];
             }
             break;
-        case 2:  // truncate
+        case 2: // truncate
             out.resize(random.Below(out.size() + 1));
             break;
-        case 3:  // insert random bytes
+        case 3: // insert random bytes
         {
             const size_t at = random.Below(out.size() + 1);
             const size_t n = 1 + random.Below(16);
@@ -57,7 +57,7 @@ Bytes Mutate(const Bytes& seed, Random& random)
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
             break;
         }
-        case 4:  // duplicate a slice
+        case 4: // duplicate a slice
             if (!out.empty()) {
                 const size_t from = random.Below(out.size());
                 const size_t n = 1 + random.Below(out.size() - from);
@@ -67,7 +67,7 @@ Bytes Mutate(const Bytes& seed, Random& random)
                            slice.begin(), slice.end());
             }
             break;
-        default:  // overwrite four bytes with a random word
+        default: // overwrite four bytes with a random word
             if (out.size() >= 4) {
                 const size_t at = random.Below(out.size() - 3);
                 const uint64_t v = random.Next();
@@ -81,7 +81,7 @@ Bytes Mutate(const Bytes& seed, Random& random)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -99,7 +99,8 @@ int main(int argc, char** argv)
     if (!corpus.empty() && std::filesystem::is_directory(corpus, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
             std::ifstream in(entry.path(), std::ios::binary);
-            seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            seeds.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
         }
     }
 

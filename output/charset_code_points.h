@@ -33,10 +33,10 @@ inline constexpr std::uint8_t kRussian = 204;
 inline constexpr std::uint8_t kThai = 222;
 inline constexpr std::uint8_t kEastEurope = 238;
 inline constexpr std::uint8_t kOem = 255;
-}  // namespace Charset
+} // namespace Charset
 
 // The code point of `byte` (128-255) in the code page of `charset`; bytes below 128 answer
 // themselves. Never fails.
 std::uint32_t UpperByteCodePoint(std::uint8_t charset, std::uint8_t byte);
 
-}  // namespace qx
+} // namespace qx

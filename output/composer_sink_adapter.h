@@ -26,4 +26,4 @@ private:
     StyledOutputSink& m_sink;
 };
 
-}  // namespace qx
+} // namespace qx

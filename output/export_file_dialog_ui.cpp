@@ -10,36 +10,47 @@ namespace qx {
 namespace {
 
 // The framework's filter form ends in "||"; the toolkit wants the pairs alone.
-wxString ToolkitFilter() {
+wxString ToolkitFilter()
+{
     std::string_view filter = kExportFileFilter;
-    while (!filter.empty() && filter.back() == '|') filter.remove_suffix(1);
+    while (!filter.empty() && filter.back() == '|')
+        filter.remove_suffix(1);
     return wxString::FromAscii(filter.data(), filter.size());
 }
 
-int ValidChoice(int choice) { return choice >= 0 && choice < kExportFormatCount ? choice : 0; }
+int ValidChoice(int choice)
+{
+    return choice >= 0 && choice < kExportFormatCount ? choice : 0;
+}
 
-}  // namespace
+} // namespace
 
 ExportFileDialog::ExportFileDialog(wxWindow* parent, int choice)
     : wxFileDialog(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToolkitFilter(),
-                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT) {
+                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
+{
     SetFilterIndex(ValidChoice(choice));
 }
 
-std::unique_ptr<FileOutputWriter> ChooseExportWriter(wxWindow* parent) {
-    if (parent == nullptr && wxTheApp != nullptr) parent = wxTheApp->GetTopWindow();
+std::unique_ptr<FileOutputWriter> ChooseExportWriter(wxWindow* parent)
+{
+    if (parent == nullptr && wxTheApp != nullptr)
+        parent = wxTheApp->GetTopWindow();
     int choice = ReadExportFormatSetting();
     for (;;) {
         ExportFileDialog dialog(parent, choice);
-        if (dialog.ShowModal() != wxID_OK) return nullptr;
+        if (dialog.ShowModal() != wxID_OK)
+            return nullptr;
         choice = dialog.GetChoice();
         const std::filesystem::path typed(dialog.GetPath().utf8_string());
-        if (auto writer = AcceptExportChoice(parent, typed, choice)) return writer;
+        if (auto writer = AcceptExportChoice(parent, typed, choice))
+            return writer;
     }
 }
 
-std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent, const std::filesystem::path& typed,
-                                                     int choice) {
+std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent,
+                                                     const std::filesystem::path& typed, int choice)
+{
     const std::filesystem::path path = WithExportExtension(typed, choice);
     // The dialog asked about the name as typed; a file under the completed name is asked
     // about here.
@@ -55,4 +66,4 @@ std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent, const std
     return CreateExportWriter(choice, path);
 }
 
-}  // namespace qx
+} // namespace qx

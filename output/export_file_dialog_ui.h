@@ -30,7 +30,7 @@ std::unique_ptr<FileOutputWriter> ChooseExportWriter(wxWindow* parent = nullptr)
 // The step after OK: completes the extension of `typed`, asks before replacing a file found
 // under the completed name (null when the user says no), stores the choice and returns the
 // writer with its file created.
-std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent, const std::filesystem::path& typed,
-                                                     int choice);
+std::unique_ptr<FileOutputWriter>
+AcceptExportChoice(wxWindow* parent, const std::filesystem::path& typed, int choice);
 
-}  // namespace qx
+} // namespace qx

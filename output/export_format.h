@@ -28,7 +28,7 @@ inline constexpr std::string_view kExportFileFilter =
 namespace settings {
 // "Settings" / "Word Processor Format": the last choice of the export dialog (default 0).
 extern CProfileInt WordProcessorFormat;
-}  // namespace settings
+} // namespace settings
 
 // The last choice, from the setting (0 when out of range); and storing a new one.
 int ReadExportFormatSetting();
@@ -47,4 +47,4 @@ std::unique_ptr<FileOutputWriter> CreateExportWriter(int choice, const std::file
 // `path` with the choice's extension appended when its file name has none.
 std::filesystem::path WithExportExtension(const std::filesystem::path& path, int choice);
 
-}  // namespace qx
+} // namespace qx

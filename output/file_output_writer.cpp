@@ -8,23 +8,30 @@ namespace qx {
 
 FileOutputWriter::FileOutputWriter() = default;
 
-FileOutputWriter::~FileOutputWriter() { ReleaseFile(); }
+FileOutputWriter::~FileOutputWriter()
+{
+    ReleaseFile();
+}
 
-void FileOutputWriter::CreateOutputFile(const std::filesystem::path& path) {
+void FileOutputWriter::CreateOutputFile(const std::filesystem::path& path)
+{
     auto* file = new ReplacingOutputFile(path);
     ReleaseFile();
     m_pFile = file;
     m_bOwnsFile = true;
 }
 
-void FileOutputWriter::AttachFile(CFile* file) {
+void FileOutputWriter::AttachFile(CFile* file)
+{
     ReleaseFile();
     m_pFile = file;
     m_bOwnsFile = false;
 }
 
-void FileOutputWriter::WriteOutput(const char* bytes, std::size_t count) {
-    if (m_pFile == nullptr) CFileException::Throw(CFileException::genericException);
+void FileOutputWriter::WriteOutput(const char* bytes, std::size_t count)
+{
+    if (m_pFile == nullptr)
+        CFileException::Throw(CFileException::genericException);
     constexpr std::size_t kChunk = std::numeric_limits<unsigned>::max();
     while (count > 0) {
         const std::size_t part = count < kChunk ? count : kChunk;
@@ -34,15 +41,19 @@ void FileOutputWriter::WriteOutput(const char* bytes, std::size_t count) {
     }
 }
 
-void FileOutputWriter::CloseOutputFile() {
-    if (m_pFile == nullptr || !m_bOwnsFile) return;
+void FileOutputWriter::CloseOutputFile()
+{
+    if (m_pFile == nullptr || !m_bOwnsFile)
+        return;
     m_pFile->Close();
 }
 
-void FileOutputWriter::ReleaseFile() noexcept {
-    if (m_bOwnsFile) delete m_pFile;
+void FileOutputWriter::ReleaseFile() noexcept
+{
+    if (m_bOwnsFile)
+        delete m_pFile;
     m_pFile = nullptr;
     m_bOwnsFile = false;
 }
 
-}  // namespace qx
+} // namespace qx

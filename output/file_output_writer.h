@@ -42,4 +42,4 @@ private:
     CFile* m_pFile = nullptr;
 };
 
-}  // namespace qx
+} // namespace qx

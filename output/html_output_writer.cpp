@@ -27,21 +27,27 @@ constexpr std::array<StyleTag, 3> kStyleTags = {{
 
 // Schemes that start a link, tried in this order, matched with their case.
 constexpr std::array<std::string_view, 18> kLinkSchemes = {
-    "http", "ftp",    "gopher", "wais",   "file",   "https",  "mailto", "msn", "news",
-    "nntp", "mid",    "cid",    "prospero", "telnet", "rlogin", "tn3270", "pnm", "mms",
+    "http", "ftp", "gopher", "wais",     "file",   "https",  "mailto", "msn", "news",
+    "nntp", "mid", "cid",    "prospero", "telnet", "rlogin", "tn3270", "pnm", "mms",
 };
 
-bool IsSpecialByte(unsigned char c) {
-    return c == 10 || c == 12 || c == 13 || c == '"' || c == '&' || c == '<' || c == '>' || c >= 128;
+bool IsSpecialByte(unsigned char c)
+{
+    return c == 10 || c == 12 || c == 13 || c == '"' || c == '&' || c == '<' || c == '>' ||
+           c >= 128;
 }
 
-}  // namespace
+} // namespace
 
 HtmlOutputWriter::HtmlOutputWriter() : m_lastFont(DefaultFontDescriptor()) {}
 
-void HtmlOutputWriter::EndOutput() { CloseOutputFile(); }
+void HtmlOutputWriter::EndOutput()
+{
+    CloseOutputFile();
+}
 
-void HtmlOutputWriter::BeginBody() {
+void HtmlOutputWriter::BeginBody()
+{
     m_listOpen = false;
     WriteOutput("<html>\r\n");
     WriteOutput("\r\n<title>");
@@ -50,14 +56,18 @@ void HtmlOutputWriter::BeginBody() {
     WriteOutput("\r\n<body>\r\n");
 }
 
-void HtmlOutputWriter::EndBody() {
-    if (m_listOpen) WriteOutput(kListClose);
+void HtmlOutputWriter::EndBody()
+{
+    if (m_listOpen)
+        WriteOutput(kListClose);
     WriteOutput("</body>\r\n");
     WriteOutput("</html>\r\n");
 }
 
-void HtmlOutputWriter::WriteRun(const char* text, int length) {
-    if (length <= 0) return;
+void HtmlOutputWriter::WriteRun(const char* text, int length)
+{
+    if (length <= 0)
+        return;
     const bool endsWithTab = text[length - 1] == kTabByte;
     if (m_atParagraphStart && length == 1 && endsWithTab) {
         m_pendingListItem = true;
@@ -65,7 +75,8 @@ void HtmlOutputWriter::WriteRun(const char* text, int length) {
     }
     const bool beganParagraph = m_atParagraphStart;
     if (m_atParagraphStart) {
-        if (m_currentParagraph.alignment == kAlignCentred) WriteOutput("<center>");
+        if (m_currentParagraph.alignment == kAlignCentred)
+            WriteOutput("<center>");
         m_atParagraphStart = false;
         if (m_listOpen && m_pendingListItem && !endsWithTab) {
             WriteOutput(kListClose);
@@ -86,12 +97,15 @@ void HtmlOutputWriter::WriteRun(const char* text, int length) {
     WriteEscaped(text, length);
 }
 
-void HtmlOutputWriter::WriteStyleChanges() {
+void HtmlOutputWriter::WriteStyleChanges()
+{
     const FontDescriptor& now = m_currentFont;
     const FontDescriptor& before = m_lastFont;
-    if (now.style == before.style) return;
+    if (now.style == before.style)
+        return;
     for (const StyleTag& tag : kStyleTags) {
-        if ((before.style & tag.bit) && !(now.style & tag.bit)) WriteOutput(tag.close);
+        if ((before.style & tag.bit) && !(now.style & tag.bit))
+            WriteOutput(tag.close);
     }
     // Superscript and subscript compare by the one that takes effect, so the tags stay
     // balanced when both bits are set.
@@ -101,7 +115,8 @@ void HtmlOutputWriter::WriteStyleChanges() {
         WriteOutput("</sub>");
     }
     for (const StyleTag& tag : kStyleTags) {
-        if (!(before.style & tag.bit) && (now.style & tag.bit)) WriteOutput(tag.open);
+        if (!(before.style & tag.bit) && (now.style & tag.bit))
+            WriteOutput(tag.open);
     }
     if (!before.IsSuperscript() && now.IsSuperscript()) {
         WriteOutput("<sup>");
@@ -111,44 +126,56 @@ void HtmlOutputWriter::WriteStyleChanges() {
     m_lastFont = m_currentFont;
 }
 
-void HtmlOutputWriter::WriteEscaped(const char* text, int length) {
+void HtmlOutputWriter::WriteEscaped(const char* text, int length)
+{
     int stretch = 0;
     for (int i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!IsSpecialByte(c)) continue;
+        if (!IsSpecialByte(c))
+            continue;
         WriteLinked(text + stretch, i - stretch);
         stretch = i + 1;
         switch (c) {
-            case 10:
-                WriteOutput("<br>\r\n");
-                break;
-            case 12:
-                WriteOutput("<hr>\r\n");
-                m_atParagraphStart = true;
-                break;
-            case 13:
-                if (m_currentParagraph.alignment == kAlignCentred) WriteOutput("</center><p>\r\n");
+        case 10:
+            WriteOutput("<br>\r\n");
+            break;
+        case 12:
+            WriteOutput("<hr>\r\n");
+            m_atParagraphStart = true;
+            break;
+        case 13:
+            if (m_currentParagraph.alignment == kAlignCentred)
+                WriteOutput("</center><p>\r\n");
+            WriteOutput("<p>\r\n");
+            if (m_currentParagraph.spaceAfter == 2 || m_currentParagraph.spaceAfter == 3) {
                 WriteOutput("<p>\r\n");
-                if (m_currentParagraph.spaceAfter == 2 || m_currentParagraph.spaceAfter == 3) {
-                    WriteOutput("<p>\r\n");
-                }
-                m_atParagraphStart = true;
-                break;
-            case '"': WriteOutput("&quot;"); break;
-            case '&': WriteOutput("&amp;"); break;
-            case '<': WriteOutput("&lt;"); break;
-            case '>': WriteOutput("&gt;"); break;
-            default: {
-                const std::uint32_t codePoint = UpperByteCodePoint(m_currentFont.CharsetByte(), c);
-                WriteOutput("&#" + std::to_string(codePoint) + ";");
-                break;
             }
+            m_atParagraphStart = true;
+            break;
+        case '"':
+            WriteOutput("&quot;");
+            break;
+        case '&':
+            WriteOutput("&amp;");
+            break;
+        case '<':
+            WriteOutput("&lt;");
+            break;
+        case '>':
+            WriteOutput("&gt;");
+            break;
+        default: {
+            const std::uint32_t codePoint = UpperByteCodePoint(m_currentFont.CharsetByte(), c);
+            WriteOutput("&#" + std::to_string(codePoint) + ";");
+            break;
+        }
         }
     }
     WriteLinked(text + stretch, length - stretch);
 }
 
-void HtmlOutputWriter::WriteLinked(const char* text, int length) {
+void HtmlOutputWriter::WriteLinked(const char* text, int length)
+{
     std::string_view rest(text, static_cast<std::size_t>(length > 0 ? length : 0));
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
@@ -159,14 +186,17 @@ void HtmlOutputWriter::WriteLinked(const char* text, int length) {
         }
         std::size_t start = std::string_view::npos;
         for (std::string_view scheme : kLinkSchemes) {
-            if (colon >= scheme.size() && rest.substr(colon - scheme.size(), scheme.size()) == scheme) {
+            if (colon >= scheme.size() &&
+                rest.substr(colon - scheme.size(), scheme.size()) == scheme) {
                 start = colon - scheme.size();
                 break;
             }
         }
-        if (start == std::string_view::npos) break;
+        if (start == std::string_view::npos)
+            break;
         std::size_t end = rest.find(' ', colon);
-        if (end == std::string_view::npos) end = rest.size();
+        if (end == std::string_view::npos)
+            end = rest.size();
         const std::string_view link = rest.substr(start, end - start);
         WriteOutput(rest.substr(0, start));
         WriteOutput("<A HREF=\"");
@@ -179,4 +209,4 @@ void HtmlOutputWriter::WriteLinked(const char* text, int length) {
     WriteOutput(rest);
 }
 
-}  // namespace qx
+} // namespace qx

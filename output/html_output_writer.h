@@ -24,10 +24,10 @@ private:
     void WriteEscaped(const char* text, int length);
     void WriteLinked(const char* text, int length);
 
-    FontDescriptor m_lastFont;    // the format whose style tags are open
+    FontDescriptor m_lastFont; // the format whose style tags are open
     bool m_listOpen = false;
     bool m_atParagraphStart = true;
-    bool m_pendingListItem = false;  // a lone tab began the current paragraph
+    bool m_pendingListItem = false; // a lone tab began the current paragraph
 };
 
-}  // namespace qx
+} // namespace qx

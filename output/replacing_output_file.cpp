@@ -9,7 +9,8 @@
 
 namespace qx {
 
-ReplacingOutputFile::ReplacingOutputFile(const std::filesystem::path& destination) {
+ReplacingOutputFile::ReplacingOutputFile(const std::filesystem::path& destination)
+{
     SetFilePath(destination);
     if (CFile::GetStatus(destination)) {
         CFileException error;
@@ -18,10 +19,12 @@ ReplacingOutputFile::ReplacingOutputFile(const std::filesystem::path& destinatio
         }
     }
     std::filesystem::path folder = destination.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     std::string pattern = (folder / ("." + destination.filename().string() + ".qxXXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) CFileException::ThrowOsError(errno, destination);
+    if (fd < 0)
+        CFileException::ThrowOsError(errno, destination);
     m_temporary = pattern;
     m_hFile = fd;
     // mkstemp makes the file 0600; an exported document gets the usual mode of new files.
@@ -30,13 +33,18 @@ ReplacingOutputFile::ReplacingOutputFile(const std::filesystem::path& destinatio
     ::fchmod(fd, 0666 & ~mask);
 }
 
-ReplacingOutputFile::~ReplacingOutputFile() {
-    if (!m_committed) Discard();
+ReplacingOutputFile::~ReplacingOutputFile()
+{
+    if (!m_committed)
+        Discard();
 }
 
-void ReplacingOutputFile::Close() {
-    if (m_committed) return;
-    if (m_hFile == hFileNull) CFileException::Throw(CFileException::genericException, EBADF, GetFilePath());
+void ReplacingOutputFile::Close()
+{
+    if (m_committed)
+        return;
+    if (m_hFile == hFileNull)
+        CFileException::Throw(CFileException::genericException, EBADF, GetFilePath());
     try {
         Flush();
         CFile::Close();
@@ -53,11 +61,14 @@ void ReplacingOutputFile::Close() {
     m_destinationLock.Abort();
 }
 
-void ReplacingOutputFile::Abort() {
-    if (!m_committed) Discard();
+void ReplacingOutputFile::Abort()
+{
+    if (!m_committed)
+        Discard();
 }
 
-void ReplacingOutputFile::Discard() noexcept {
+void ReplacingOutputFile::Discard() noexcept
+{
     CFile::Abort();
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
@@ -66,4 +77,4 @@ void ReplacingOutputFile::Discard() noexcept {
     m_destinationLock.Abort();
 }
 
-}  // namespace qx
+} // namespace qx

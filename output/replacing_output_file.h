@@ -38,4 +38,4 @@ private:
     bool m_committed = false;
 };
 
-}  // namespace qx
+} // namespace qx

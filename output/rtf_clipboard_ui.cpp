@@ -4,15 +4,17 @@ namespace qx {
 
 namespace {
 
-wxCustomDataObject* NewRtfObject(const char* formatName, const std::string& rtf) {
+wxCustomDataObject* NewRtfObject(const char* formatName, const std::string& rtf)
+{
     auto* object = new wxCustomDataObject(wxDataFormat(formatName));
     object->SetData(rtf.size(), rtf.data());
     return object;
 }
 
-}  // namespace
+} // namespace
 
-wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text) {
+wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text)
+{
     auto* composite = new wxDataObjectComposite;
     // The first one added is the preferred format.
     composite->Add(NewRtfObject(kDesktopRtfFormat, rtf), true);
@@ -21,4 +23,4 @@ wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& 
     return composite;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -17,4 +17,4 @@ inline constexpr const char* kRichTextFormatName = "Rich Text Format";
 // RtfOutputWriter wrote, without a trailing zero) and `text` as plain text.
 wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text);
 
-}  // namespace qx
+} // namespace qx

@@ -8,21 +8,24 @@
 
 namespace qx {
 
-std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies() {
+std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies()
+{
     if (!m_loaded) {
         wxArrayString faces = wxFontEnumerator::GetFacenames();
         for (const wxString& face : faces) {
             // Font names are ASCII in practice; others would not survive the 8-bit table.
             const std::string name(face.ToStdString(wxConvISO8859_1));
-            if (name.empty() || name.front() == '@' || !face.IsAscii()) continue;
+            if (name.empty() || name.front() == '@' || !face.IsAscii())
+                continue;
             RtfFontRecord record;
             record.face = name.substr(0, FontDescriptor::kMaxFaceLength);
             record.pitchAndFamily = GuessFontFamily(record.face);
             m_fonts.push_back(record);
         }
-        std::sort(m_fonts.begin(), m_fonts.end(), [](const RtfFontRecord& a, const RtfFontRecord& b) {
-            return wxString(a.face).CmpNoCase(wxString(b.face)) < 0;
-        });
+        std::sort(m_fonts.begin(), m_fonts.end(),
+                  [](const RtfFontRecord& a, const RtfFontRecord& b) {
+                      return wxString(a.face).CmpNoCase(wxString(b.face)) < 0;
+                  });
         m_fonts.erase(std::unique(m_fonts.begin(), m_fonts.end(),
                                   [](const RtfFontRecord& a, const RtfFontRecord& b) {
                                       return FaceNamesEqual(a.face, b.face);
@@ -33,9 +36,10 @@ std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies() {
     return m_fonts;
 }
 
-void InstallSystemRtfFontProvider() {
+void InstallSystemRtfFontProvider()
+{
     static SystemRtfFontProvider provider;
     SetDefaultRtfFontProvider(&provider);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -19,4 +19,4 @@ private:
 // Installs one SystemRtfFontProvider as the default for the rest of the process.
 void InstallSystemRtfFontProvider();
 
-}  // namespace qx
+} // namespace qx

@@ -8,11 +8,13 @@ namespace qx {
 namespace {
 // Set once at start-up and read on the main thread only, like the sinks themselves.
 RtfFontProvider* g_defaultProvider = nullptr;
-}  // namespace
+} // namespace
 
-std::uint8_t GuessFontFamily(const std::string& face) {
+std::uint8_t GuessFontFamily(const std::string& face)
+{
     std::string lower;
-    for (char c : face) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (char c : face)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     auto has = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
     struct Rule {
         std::array<std::string_view, 6> words;
@@ -29,14 +31,21 @@ std::uint8_t GuessFontFamily(const std::string& face) {
     }};
     for (const Rule& rule : kRules) {
         for (std::string_view word : rule.words) {
-            if (has(word)) return rule.family;
+            if (has(word))
+                return rule.family;
         }
     }
     return FontFamily::kDontCare;
 }
 
-void SetDefaultRtfFontProvider(RtfFontProvider* provider) { g_defaultProvider = provider; }
+void SetDefaultRtfFontProvider(RtfFontProvider* provider)
+{
+    g_defaultProvider = provider;
+}
 
-RtfFontProvider* DefaultRtfFontProvider() { return g_defaultProvider; }
+RtfFontProvider* DefaultRtfFontProvider()
+{
+    return g_defaultProvider;
+}
 
-}  // namespace qx
+} // namespace qx

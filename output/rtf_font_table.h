@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kSwiss = 0x20;
 inline constexpr std::uint8_t kModern = 0x30;
 inline constexpr std::uint8_t kScript = 0x40;
 inline constexpr std::uint8_t kDecorative = 0x50;
-}  // namespace FontFamily
+} // namespace FontFamily
 
 class RtfFontProvider {
 public:
@@ -54,4 +54,4 @@ std::uint8_t GuessFontFamily(const std::string& face);
 void SetDefaultRtfFontProvider(RtfFontProvider* provider);
 RtfFontProvider* DefaultRtfFontProvider();
 
-}  // namespace qx
+} // namespace qx

@@ -16,35 +16,50 @@ constexpr std::array<std::string_view, 8> kFamilyWords = {
     "\\fnil", "\\froman", "\\fswiss", "\\fmodern", "\\fscript", "\\fdecor", "\\ftech", "\\fbidi",
 };
 
-constexpr std::string_view AlignmentWord(std::int32_t alignment) {
+constexpr std::string_view AlignmentWord(std::int32_t alignment)
+{
     switch (alignment) {
-        case kAlignCentred: return "\\qc";
-        case kAlignRight: return "\\qr";
-        case kAlignJustified: return "\\qj";
-        default: return "";
+    case kAlignCentred:
+        return "\\qc";
+    case kAlignRight:
+        return "\\qr";
+    case kAlignJustified:
+        return "\\qj";
+    default:
+        return "";
     }
 }
 
-constexpr std::string_view TabKindWord(std::int32_t kind) {
+constexpr std::string_view TabKindWord(std::int32_t kind)
+{
     switch (kind) {
-        case static_cast<std::int32_t>(TabKind::kCentred): return "\\tqc";
-        case static_cast<std::int32_t>(TabKind::kRight): return "\\tqr";
-        case static_cast<std::int32_t>(TabKind::kDecimal): return "\\tqdec";
-        default: return "";
+    case static_cast<std::int32_t>(TabKind::kCentred):
+        return "\\tqc";
+    case static_cast<std::int32_t>(TabKind::kRight):
+        return "\\tqr";
+    case static_cast<std::int32_t>(TabKind::kDecimal):
+        return "\\tqdec";
+    default:
+        return "";
     }
 }
 
-}  // namespace
+} // namespace
 
 RtfOutputWriter::RtfOutputWriter(Variant variant)
-    : RtfOutputWriter(variant, DefaultRtfFontProvider()) {}
+    : RtfOutputWriter(variant, DefaultRtfFontProvider())
+{
+}
 
 RtfOutputWriter::RtfOutputWriter(Variant variant, RtfFontProvider* fonts)
-    : m_variant(variant), m_fontProvider(fonts), m_lastFont(DefaultFontDescriptor()) {}
+    : m_variant(variant), m_fontProvider(fonts), m_lastFont(DefaultFontDescriptor())
+{
+}
 
 // --- writing primitives ---
 
-void RtfOutputWriter::WriteToken(std::string_view token) {
+void RtfOutputWriter::WriteToken(std::string_view token)
+{
     const int length = static_cast<int>(token.size());
     if (length > m_room) {
         WriteNewLine();
@@ -54,77 +69,101 @@ void RtfOutputWriter::WriteToken(std::string_view token) {
     }
     WriteOutput(token);
     m_room -= length;
-    if (m_room <= 0) WriteNewLine();
+    if (m_room <= 0)
+        WriteNewLine();
 }
 
-void RtfOutputWriter::WriteNumberToken(std::string_view controlWord, long long number) {
+void RtfOutputWriter::WriteNumberToken(std::string_view controlWord, long long number)
+{
     std::string token(controlWord);
     token += std::to_string(number);
     WriteToken(token);
 }
 
-void RtfOutputWriter::WriteTextStretch(std::string_view text) {
+void RtfOutputWriter::WriteTextStretch(std::string_view text)
+{
     while (!text.empty()) {
         const std::size_t room = m_room > 0 ? static_cast<std::size_t>(m_room) : 0;
         const std::size_t count = room < text.size() ? room : text.size();
         WriteOutput(text.substr(0, count));
         text.remove_prefix(count);
         m_room -= static_cast<int>(count);
-        if (m_room <= 0) WriteNewLine();
+        if (m_room <= 0)
+            WriteNewLine();
     }
 }
 
-void RtfOutputWriter::WriteNewLine() {
+void RtfOutputWriter::WriteNewLine()
+{
     WriteOutput(kLineEnd);
     m_room = kLineWidth;
 }
 
-void RtfOutputWriter::WriteEscapedText(std::string_view text, std::uint8_t charset) {
+void RtfOutputWriter::WriteEscapedText(std::string_view text, std::uint8_t charset)
+{
     static constexpr char kHex[] = "0123456789abcdef";
     // Readers decode \'hh through the document's ANSI code page and ignore \cchs, so bytes of
     // other code pages also name their character with \u (signed 16-bit), the \'hh staying as
     // the fallback for readers without it. The symbol font keeps its own bytes.
-    const bool namesCharacters = charset != Charset::kAnsi && charset != Charset::kDefault &&
-                                 charset != Charset::kSymbol;
+    const bool namesCharacters =
+        charset != Charset::kAnsi && charset != Charset::kDefault && charset != Charset::kSymbol;
     std::size_t stretch = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         std::string_view escape;
         std::string hexEscape;
         switch (c) {
-            case 9: escape = "\\tab "; break;
-            case 10: escape = "\\line "; break;
-            case 12: escape = "\\page "; break;
-            case 13: escape = "\\par "; break;
-            case '\\': escape = "\\\\"; break;
-            case '{': escape = "\\{"; break;
-            case '}': escape = "\\}"; break;
-            default:
-                if (c < 128) continue;
-                if (const std::uint32_t codePoint = UpperByteCodePoint(charset, c);
-                    namesCharacters && codePoint != c && codePoint <= 0xFFFF) {
-                    const int value = codePoint > 0x7FFF ? static_cast<int>(codePoint) - 0x10000
-                                                          : static_cast<int>(codePoint);
-                    hexEscape = "\\u" + std::to_string(value);
-                }
-                hexEscape += {'\\', '\'', kHex[c >> 4], kHex[c & 0x0F]};
-                escape = hexEscape;
-                break;
+        case 9:
+            escape = "\\tab ";
+            break;
+        case 10:
+            escape = "\\line ";
+            break;
+        case 12:
+            escape = "\\page ";
+            break;
+        case 13:
+            escape = "\\par ";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '{':
+            escape = "\\{";
+            break;
+        case '}':
+            escape = "\\}";
+            break;
+        default:
+            if (c < 128)
+                continue;
+            if (const std::uint32_t codePoint = UpperByteCodePoint(charset, c);
+                namesCharacters && codePoint != c && codePoint <= 0xFFFF) {
+                const int value = codePoint > 0x7FFF ? static_cast<int>(codePoint) - 0x10000
+                                                     : static_cast<int>(codePoint);
+                hexEscape = "\\u" + std::to_string(value);
+            }
+            hexEscape += {'\\', '\'', kHex[c >> 4], kHex[c & 0x0F]};
+            escape = hexEscape;
+            break;
         }
         WriteTextStretch(text.substr(stretch, i - stretch));
         stretch = i + 1;
         WriteToken(escape);
-        if (c == 12) WriteNewLine();
+        if (c == 12)
+            WriteNewLine();
     }
     WriteTextStretch(text.substr(stretch));
 }
 
 // --- document ---
 
-void RtfOutputWriter::BeginOutput() {
+void RtfOutputWriter::BeginOutput()
+{
     m_room = kLineWidth;
     m_fonts.clear();
-    if (m_fontProvider != nullptr) m_fonts = m_fontProvider->FontFamilies();
+    if (m_fontProvider != nullptr)
+        m_fonts = m_fontProvider->FontFamilies();
     WriteToken("{");
     WriteToken("\\rtf1");
     WriteToken("\\ansi");
@@ -148,7 +187,8 @@ void RtfOutputWriter::BeginOutput() {
     WriteNumberToken("\\margt", m_pageFormat.topMargin);
     WriteNumberToken("\\margb", m_pageFormat.bottomMargin);
     WriteToken("\\sectd");
-    if (m_pageFormat.notOnFirstPage) WriteToken("\\titlepg");
+    if (m_pageFormat.notOnFirstPage)
+        WriteToken("\\titlepg");
     if (m_pageFormat.pageNumbers && m_pageFormat.firstPageNumber != 1) {
         WriteNumberToken("\\pgnstarts", m_pageFormat.firstPageNumber);
         WriteToken("\\pgnrestart");
@@ -168,11 +208,18 @@ void RtfOutputWriter::BeginOutput() {
     m_groupOpen = false;
 }
 
-void RtfOutputWriter::WritePageNumberHeader() { WritePageNumberGroup("{\\header "); }
+void RtfOutputWriter::WritePageNumberHeader()
+{
+    WritePageNumberGroup("{\\header ");
+}
 
-void RtfOutputWriter::WritePageNumberFooter() { WritePageNumberGroup("{\\footer "); }
+void RtfOutputWriter::WritePageNumberFooter()
+{
+    WritePageNumberGroup("{\\footer ");
+}
 
-void RtfOutputWriter::WritePageNumberGroup(std::string_view destination) {
+void RtfOutputWriter::WritePageNumberGroup(std::string_view destination)
+{
     std::string group(destination);
     group += "\\pard";
     group += AlignmentWord(m_pageFormat.alignment);
@@ -186,7 +233,8 @@ void RtfOutputWriter::WritePageNumberGroup(std::string_view destination) {
     WriteNewLine();
 }
 
-void RtfOutputWriter::EndBody() {
+void RtfOutputWriter::EndBody()
+{
     FlushPendingParagraph();
     if (m_groupOpen) {
         WriteToken("}");
@@ -194,21 +242,26 @@ void RtfOutputWriter::EndBody() {
     }
 }
 
-void RtfOutputWriter::EndOutput() {
+void RtfOutputWriter::EndOutput()
+{
     WriteToken("}");
     CloseOutputFile();
 }
 
 // --- paragraphs ---
 
-void RtfOutputWriter::WriteRun(const char* text, int length) {
-    if (length <= 0) return;
+void RtfOutputWriter::WriteRun(const char* text, int length)
+{
+    if (length <= 0)
+        return;
     m_pendingText.append(text, static_cast<std::size_t>(length));
     m_pendingRuns.push_back(PendingRun{m_currentFont, static_cast<std::size_t>(length)});
-    if (text[length - 1] == kParagraphEndByte) FlushPendingParagraph();
+    if (text[length - 1] == kParagraphEndByte)
+        FlushPendingParagraph();
 }
 
-void RtfOutputWriter::FlushPendingParagraph() {
+void RtfOutputWriter::FlushPendingParagraph()
+{
     std::size_t offset = 0;
     for (const PendingRun& run : m_pendingRuns) {
         m_currentFont = run.font;
@@ -219,7 +272,8 @@ void RtfOutputWriter::FlushPendingParagraph() {
     m_pendingRuns.clear();
 }
 
-void RtfOutputWriter::WriteFormattedPiece(std::string_view text) {
+void RtfOutputWriter::WriteFormattedPiece(std::string_view text)
+{
     bool fontChanged = m_currentFont.Differs(m_lastFont);
     const bool paragraphNeeded =
         m_paragraphFormatPending ||
@@ -242,12 +296,14 @@ void RtfOutputWriter::WriteFormattedPiece(std::string_view text) {
         WriteCharacterFormat();
         m_lastFont = m_currentFont;
     }
-    if (paragraphNeeded || fontChanged) WriteToken(" ");
+    if (paragraphNeeded || fontChanged)
+        WriteToken(" ");
     WriteEscapedText(text, m_currentFont.CharsetByte());
     m_atParagraphStart = !text.empty() && text.back() == kParagraphEndByte;
 }
 
-void RtfOutputWriter::WriteParagraphFormat() {
+void RtfOutputWriter::WriteParagraphFormat()
+{
     const ParagraphFormat& format = m_currentParagraph;
     WriteToken("\\pard");
     if (const std::string_view word = AlignmentWord(format.alignment); !word.empty()) {
@@ -265,9 +321,11 @@ void RtfOutputWriter::WriteParagraphFormat() {
     }
     for (int i = 0; i < format.UsedTabCount(); ++i) {
         const TabStop& tab = format.tabs[static_cast<std::size_t>(i)];
-        if (const std::string_view word = TabKindWord(tab.kind); !word.empty()) WriteToken(word);
+        if (const std::string_view word = TabKindWord(tab.kind); !word.empty())
+            WriteToken(word);
         long long position = tab.position;
-        if (m_variant == Variant::kWordPerfect6) position -= format.leftIndent;
+        if (m_variant == Variant::kWordPerfect6)
+            position -= format.leftIndent;
         WriteNumberToken("\\tx", position);
     }
     WriteFontNumber();
@@ -276,17 +334,22 @@ void RtfOutputWriter::WriteParagraphFormat() {
     WriteNewLine();
 }
 
-void RtfOutputWriter::WriteCharacterFormat() {
-    if (m_groupOpen) WriteToken("}");
+void RtfOutputWriter::WriteCharacterFormat()
+{
+    if (m_groupOpen)
+        WriteToken("}");
     WriteToken("{");
     m_groupOpen = true;
     WriteFontNumber();
     WriteNumberToken("\\cchs", m_currentFont.CharsetByte());
     WritePointSize();
     const std::uint32_t style = m_currentFont.style;
-    if (style & SinkStyle::kBold) WriteToken("\\b");
-    if (style & SinkStyle::kItalic) WriteToken("\\i");
-    if (style & SinkStyle::kUnderline) WriteToken("\\ul");
+    if (style & SinkStyle::kBold)
+        WriteToken("\\b");
+    if (style & SinkStyle::kItalic)
+        WriteToken("\\i");
+    if (style & SinkStyle::kUnderline)
+        WriteToken("\\ul");
     if (m_currentFont.IsSuperscript()) {
         WriteToken("\\super");
     } else if (m_currentFont.IsSubscript()) {
@@ -294,25 +357,30 @@ void RtfOutputWriter::WriteCharacterFormat() {
     }
 }
 
-void RtfOutputWriter::WriteFontNumber() {
+void RtfOutputWriter::WriteFontNumber()
+{
     if (const int font = FontNumber(m_currentFont.Face()); font != 0) {
         WriteNumberToken("\\f", font);
     }
 }
 
-void RtfOutputWriter::WritePointSize() {
+void RtfOutputWriter::WritePointSize()
+{
     // Raised and lowered text keeps the document's size; the reader shrinks it.
     const bool shifted =
         (m_currentFont.style & (SinkStyle::kSuperscript | SinkStyle::kSubscript)) != 0;
-    const std::int32_t points = shifted ? m_pageFormat.defaultFont.pointSize : m_currentFont.pointSize;
+    const std::int32_t points =
+        shifted ? m_pageFormat.defaultFont.pointSize : m_currentFont.pointSize;
     WriteNumberToken("\\fs", 2LL * points);
 }
 
-int RtfOutputWriter::FontNumber(std::string_view face) const {
+int RtfOutputWriter::FontNumber(std::string_view face) const
+{
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-        if (FaceNamesEqual(m_fonts[i].face, face)) return static_cast<int>(i + 1);
+        if (FaceNamesEqual(m_fonts[i].face, face))
+            return static_cast<int>(i + 1);
     }
     return 0;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -89,4 +89,4 @@ private:
     std::vector<PendingRun> m_pendingRuns;
 };
 
-}  // namespace qx
+} // namespace qx

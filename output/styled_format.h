@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kItalic = 0x02;
 inline constexpr std::uint32_t kUnderline = 0x04;
 inline constexpr std::uint32_t kSuperscript = 0x20;
 inline constexpr std::uint32_t kSubscript = 0x40;
-}  // namespace SinkStyle
+} // namespace SinkStyle
 
 // One character format: face, style bits, point size and Windows character set.
 struct FontDescriptor {
@@ -61,8 +61,8 @@ bool FaceNamesEqual(std::string_view a, std::string_view b);
 enum class TabKind : std::int32_t { kLeft = 0, kCentred = 1, kRight = 2, kDecimal = 3 };
 
 struct TabStop {
-    std::int32_t position = 0;  // twips from the page's left margin
-    std::int32_t kind = 0;      // a TabKind value
+    std::int32_t position = 0; // twips from the page's left margin
+    std::int32_t kind = 0;     // a TabKind value
 };
 
 // Indents, alignment, spacing and tab stops of one paragraph; all zero when made.
@@ -78,9 +78,9 @@ struct ParagraphFormat {
 
     std::int32_t leftIndent = 0;
     std::int32_t rightIndent = 0;
-    std::int32_t firstIndent = 0;   // relative to the left indent
-    std::int32_t alignment = 0;     // 0 left, 1 centred, 2 right, 3 justified
-    std::int32_t lineSpacing = 0;   // 0 single, 1 one and a half, 2 double
+    std::int32_t firstIndent = 0; // relative to the left indent
+    std::int32_t alignment = 0;   // 0 left, 1 centred, 2 right, 3 justified
+    std::int32_t lineSpacing = 0; // 0 single, 1 one and a half, 2 double
     // 0 none, 1 to 3 extra space after the last line; negative ends the printed page after the
     // paragraph. Writers treat any other value as none (the layout's page-break code reaches
     // the sink as 0: the formatter writes the form feed itself).
@@ -103,16 +103,16 @@ struct PageFormat {
     std::int32_t topMargin = 1440;
     std::int32_t rightMargin = 1800;
     std::int32_t bottomMargin = 1440;
-    std::int32_t pageNumbers = 0;      // flag: print page numbers
+    std::int32_t pageNumbers = 0; // flag: print page numbers
     std::int32_t firstPageNumber = 1;
-    std::int32_t notOnFirstPage = 0;   // flag: no number on the first page
-    std::int32_t position = 0;         // 0 in the header, 1 in the footer
-    std::int32_t alignment = 1;        // 0 left, 1 centred, 2 right
-    FontDescriptor defaultFont;        // also the page-number font
+    std::int32_t notOnFirstPage = 0; // flag: no number on the first page
+    std::int32_t position = 0;       // 0 in the header, 1 in the footer
+    std::int32_t alignment = 1;      // 0 left, 1 centred, 2 right
+    FontDescriptor defaultFont;      // also the page-number font
     ParagraphFormat defaultParagraph;
 };
 
 inline constexpr std::int32_t kPageNumberInHeader = 0;
 inline constexpr std::int32_t kPageNumberInFooter = 1;
 
-}  // namespace qx
+} // namespace qx

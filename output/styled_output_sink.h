@@ -75,8 +75,9 @@ inline constexpr char kPageBreakByte = 12;
 inline constexpr char kParagraphEndByte = 13;
 
 // True for the bytes after which WriteSplit cuts.
-constexpr bool IsPieceEnd(char c) {
+constexpr bool IsPieceEnd(char c)
+{
     return c == kTabByte || c == kLineBreakByte || c == kPageBreakByte || c == kParagraphEndByte;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -49,4 +49,4 @@ private:
     CStyledString m_string;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -6,10 +6,15 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 }
 
-void TextOutputWriter::EndOutput() { CloseOutputFile(); }
+void TextOutputWriter::EndOutput()
+{
+    CloseOutputFile();
+}
 
-void TextOutputWriter::WriteRun(const char* text, int length) {
-    if (length <= 0) return;
+void TextOutputWriter::WriteRun(const char* text, int length)
+{
+    if (length <= 0)
+        return;
     const char last = text[length - 1];
     if (last != kLineBreakByte && last != kParagraphEndByte) {
         WriteOutput(text, static_cast<std::size_t>(length));
@@ -19,8 +24,9 @@ void TextOutputWriter::WriteRun(const char* text, int length) {
     WriteOutput(kLineEnd);
     const int spaceAfter = m_currentParagraph.spaceAfter;
     if (last == kParagraphEndByte && spaceAfter >= 1 && spaceAfter <= 3) {
-        for (int i = 0; i < spaceAfter; ++i) WriteOutput(kLineEnd);
+        for (int i = 0; i < spaceAfter; ++i)
+            WriteOutput(kLineEnd);
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -14,4 +14,4 @@ public:
     void WriteRun(const char* text, int length) override;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -23,7 +23,7 @@ constexpr uint8_t kByteLengthEscape = 0xFF;
 constexpr uint16_t kWordLengthEscape = 0xFFFF;
 constexpr uint16_t kWideStringMarker = 0xFFFE;
 
-}  // namespace
+} // namespace
 
 CArchive::CArchive(CFile* file, Mode mode, unsigned bufferSize)
     : m_file(file), m_mode(mode), m_bufferSize(std::max(bufferSize, 16u))
@@ -85,7 +85,7 @@ void CArchive::Write(const void* buffer, size_t count)
     if (!IsStoring())
         ThrowException(CArchiveException::readOnly);
     if (count == 0)
-        return;  // empty strings pass a null pointer, which memcpy may not take
+        return; // empty strings pass a null pointer, which memcpy may not take
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (count >= m_bufferSize) {
         FlushStore();
@@ -112,7 +112,8 @@ void CArchive::FillBuffer(size_t needed)
     m_cur = 0;
     m_max = left;
     while (m_max < needed) {
-        const unsigned n = m_file->Read(m_buffer.data() + m_max, static_cast<unsigned>(m_bufferSize - m_max));
+        const unsigned n =
+            m_file->Read(m_buffer.data() + m_max, static_cast<unsigned>(m_bufferSize - m_max));
         if (n == 0)
             break;
         m_max += n;
@@ -314,7 +315,8 @@ void CArchive::WriteObject(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
-const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, unsigned* schema, uint32_t* objectIndex)
+const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, unsigned* schema,
+                                       uint32_t* objectIndex)
 {
     if (!IsLoading())
         ThrowException(CArchiveException::writeOnly);
@@ -409,4 +411,4 @@ unsigned CArchive::GetObjectSchema()
     return std::exchange(m_nObjectSchema, 0xFFFFFFFFu);
 }
 
-}  // namespace qx
+} // namespace qx

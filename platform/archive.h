@@ -84,8 +84,7 @@ public:
     [[noreturn]] void ThrowException(CArchiveException::Cause cause) const;
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    CArchive& operator<<(T value)
+    requires(!std::same_as<T, bool>) CArchive& operator<<(T value)
     {
         uint8_t bytes[sizeof(T)];
         auto bits = static_cast<std::make_unsigned_t<T>>(value);
@@ -99,8 +98,7 @@ public:
     }
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    CArchive& operator>>(T& value)
+    requires(!std::same_as<T, bool>) CArchive& operator>>(T& value)
     {
         uint8_t bytes[sizeof(T)];
         ReadExact(bytes, sizeof(T));
@@ -138,7 +136,8 @@ public:
     void WriteClass(const CRuntimeClass* cls);
     // Loads a class tag; *schema receives the stored schema. Never null: an object tag here is
     // badIndex.
-    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, unsigned* schema = nullptr);
+    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr,
+                                   unsigned* schema = nullptr);
 
     // Schema stored with the object now being loaded; answers it once, then 0xFFFFFFFF.
     unsigned GetObjectSchema();
@@ -150,7 +149,8 @@ public:
 
 private:
     // Loads a class or object tag: the class (new or known), or nullptr with *objectIndex set.
-    const CRuntimeClass* ReadTag(const CRuntimeClass* requested, unsigned* schema, uint32_t* objectIndex);
+    const CRuntimeClass* ReadTag(const CRuntimeClass* requested, unsigned* schema,
+                                 uint32_t* objectIndex);
     void FillBuffer(size_t needed);
     void FlushStore();
 
@@ -158,8 +158,8 @@ private:
     Mode m_mode;
     unsigned m_bufferSize;
     std::vector<uint8_t> m_buffer;
-    size_t m_cur = 0;  // loading: next unread byte; storing: bytes waiting
-    size_t m_max = 0;  // loading: end of valid bytes
+    size_t m_cur = 0; // loading: next unread byte; storing: bytes waiting
+    size_t m_max = 0; // loading: end of valid bytes
     bool m_closed = false;
     unsigned m_nObjectSchema = 0xFFFFFFFFu;
 
@@ -167,11 +167,11 @@ private:
     struct LoadEntry {
         const CRuntimeClass* cls = nullptr;
         CObject* object = nullptr;
-        unsigned schema = 0;  // as stored with the class
+        unsigned schema = 0; // as stored with the class
     };
     std::vector<LoadEntry> m_loaded{LoadEntry{}};
     std::unordered_map<const void*, uint32_t> m_stored;
     uint32_t m_nextStoreIndex = 1;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -40,7 +40,9 @@ public:
     };
 
     explicit CArchiveException(Cause cause = none, std::filesystem::path path = {})
-        : m_cause(cause), m_strFileName(std::move(path)) {}
+        : m_cause(cause), m_strFileName(std::move(path))
+    {
+    }
     std::string GetErrorMessage() const override;
 
     // Throws a CArchiveException with the cause and the path (empty when unknown).
@@ -71,7 +73,9 @@ public:
     };
 
     explicit CFileException(Cause cause = none, int osError = 0, std::filesystem::path path = {})
-        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(path)) {}
+        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(path))
+    {
+    }
     std::string GetErrorMessage() const override;
 
     // The cause that stands for an errno value (ENOENT -> fileNotFound, EACCES -> accessDenied,
@@ -79,10 +83,11 @@ public:
     static Cause OsErrorToException(int osError);
     // Throws a CFileException with the cause mapped from osError, osError itself and the path.
     [[noreturn]] static void ThrowOsError(int osError, const std::filesystem::path& path = {});
-    [[noreturn]] static void Throw(Cause cause, int osError = 0, const std::filesystem::path& path = {});
+    [[noreturn]] static void Throw(Cause cause, int osError = 0,
+                                   const std::filesystem::path& path = {});
 
     Cause m_cause;
-    int m_lOsError;  // errno of the failed call, 0 when none
+    int m_lOsError; // errno of the failed call, 0 when none
     std::filesystem::path m_strFileName;
 };
 
@@ -105,4 +110,4 @@ public:
     [[noreturn]] static void Throw();
 };
 
-}  // namespace qx
+} // namespace qx

@@ -35,9 +35,15 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
 
     int oflags = O_CLOEXEC;
     switch (flags & 3) {
-    case modeRead: oflags |= O_RDONLY; break;
-    case modeWrite: oflags |= O_WRONLY; break;
-    default: oflags |= O_RDWR; break;
+    case modeRead:
+        oflags |= O_RDONLY;
+        break;
+    case modeWrite:
+        oflags |= O_WRONLY;
+        break;
+    default:
+        oflags |= O_RDWR;
+        break;
     }
     if (flags & modeCreate)
         oflags |= O_CREAT;
@@ -74,10 +80,17 @@ uint64_t CFile::Seek(int64_t offset, unsigned from)
 {
     int whence;
     switch (from) {
-    case begin: whence = SEEK_SET; break;
-    case current: whence = SEEK_CUR; break;
-    case end: whence = SEEK_END; break;
-    default: CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    case begin:
+        whence = SEEK_SET;
+        break;
+    case current:
+        whence = SEEK_CUR;
+        break;
+    case end:
+        whence = SEEK_END;
+        break;
+    default:
+        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
     }
     const off_t pos = ::lseek(m_hFile, offset, whence);
     if (pos < 0) {
@@ -164,7 +177,8 @@ void CFile::Abort()
 
 namespace {
 
-void SetRangeLock(int fd, short type, uint64_t position, uint64_t count, const std::filesystem::path& path)
+void SetRangeLock(int fd, short type, uint64_t position, uint64_t count,
+                  const std::filesystem::path& path)
 {
     struct flock lock {};
     lock.l_type = type;
@@ -175,7 +189,7 @@ void SetRangeLock(int fd, short type, uint64_t position, uint64_t count, const s
         CFileException::Throw(CFileException::lockViolation, errno, path);
 }
 
-}  // namespace
+} // namespace
 
 void CFile::LockRange(uint64_t position, uint64_t count)
 {
@@ -234,10 +248,17 @@ uint64_t CMemFile::Seek(int64_t offset, unsigned from)
 {
     int64_t base;
     switch (from) {
-    case begin: base = 0; break;
-    case current: base = static_cast<int64_t>(m_position); break;
-    case end: base = static_cast<int64_t>(m_bytes.size()); break;
-    default: CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    case begin:
+        base = 0;
+        break;
+    case current:
+        base = static_cast<int64_t>(m_position);
+        break;
+    case end:
+        base = static_cast<int64_t>(m_bytes.size());
+        break;
+    default:
+        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
     }
     if (offset < 0 ? base < -offset : base > std::numeric_limits<int64_t>::max() - offset)
         CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
@@ -290,4 +311,4 @@ std::vector<uint8_t> CMemFile::Detach()
     return std::exchange(m_bytes, {});
 }
 
-}  // namespace qx
+} // namespace qx

@@ -50,7 +50,8 @@ public:
 
     // Opens path with the flags. False on failure, with *error (when given) describing it;
     // the file stays closed then.
-    virtual bool Open(const std::filesystem::path& path, unsigned flags, CFileException* error = nullptr);
+    virtual bool Open(const std::filesystem::path& path, unsigned flags,
+                      CFileException* error = nullptr);
 
     virtual uint64_t GetPosition() const;
     // Moves to offset from the origin and answers the new position; badSeek for a bad origin
@@ -120,4 +121,4 @@ private:
     uint64_t m_position = 0;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -13,11 +13,12 @@ std::map<std::string, const CRuntimeClass*>& Registry()
     return registry;
 }
 
-}  // namespace
+} // namespace
 
 CRuntimeClass::CRuntimeClass(const char* className, const CRuntimeClass* baseClass, unsigned schema,
                              Factory factory)
-    : m_lpszClassName(className), m_pBaseClass(baseClass), m_wSchema(schema), m_pfnCreateObject(factory)
+    : m_lpszClassName(className), m_pBaseClass(baseClass), m_wSchema(schema),
+      m_pfnCreateObject(factory)
 {
     if (factory != nullptr)
         Registry()[className] = this;
@@ -63,4 +64,4 @@ bool CObject::IsSerializable() const
     return GetRuntimeClass()->m_wSchema != 0xFFFF;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -33,7 +33,8 @@ struct CRuntimeClass {
     using Factory = CObject* (*)();
 
     // Registers the class by name when factory is not null.
-    CRuntimeClass(const char* className, const CRuntimeClass* baseClass, unsigned schema, Factory factory);
+    CRuntimeClass(const char* className, const CRuntimeClass* baseClass, unsigned schema,
+                  Factory factory);
 
     // A new object of this class; nullptr when the class has no factory.
     CObject* CreateObject() const;
@@ -43,7 +44,7 @@ struct CRuntimeClass {
 
     const char* m_lpszClassName;
     const CRuntimeClass* m_pBaseClass;
-    unsigned m_wSchema;  // 0xFFFF for classes that are not serialisable
+    unsigned m_wSchema; // 0xFFFF for classes that are not serialisable
     Factory m_pfnCreateObject;
 };
 
@@ -62,28 +63,38 @@ public:
 
 #define QX_RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define QX_DECLARE_DYNAMIC(cls)                                    \
-public:                                                            \
-    static const ::qx::CRuntimeClass class##cls;                   \
-    const ::qx::CRuntimeClass* GetRuntimeClass() const override;   \
-                                                                   \
+#define QX_DECLARE_DYNAMIC(cls)                                                                    \
+public:                                                                                            \
+    static const ::qx::CRuntimeClass class##cls;                                                   \
+    const ::qx::CRuntimeClass* GetRuntimeClass() const override;                                   \
+                                                                                                   \
 private:
 
-#define QX_DECLARE_SERIAL(cls)                                     \
-public:                                                            \
-    static const ::qx::CRuntimeClass class##cls;                   \
-    const ::qx::CRuntimeClass* GetRuntimeClass() const override;   \
-    static ::qx::CObject* CreateObject();                          \
-                                                                   \
+#define QX_DECLARE_SERIAL(cls)                                                                     \
+public:                                                                                            \
+    static const ::qx::CRuntimeClass class##cls;                                                   \
+    const ::qx::CRuntimeClass* GetRuntimeClass() const override;                                   \
+    static ::qx::CObject* CreateObject();                                                          \
+                                                                                                   \
 private:
 
-#define QX_IMPLEMENT_DYNAMIC(cls, base)                                                     \
-    const ::qx::CRuntimeClass cls::class##cls(#cls, QX_RUNTIME_CLASS(base), 0xFFFF, nullptr); \
-    const ::qx::CRuntimeClass* cls::GetRuntimeClass() const { return &class##cls; }
+#define QX_IMPLEMENT_DYNAMIC(cls, base)                                                            \
+    const ::qx::CRuntimeClass cls::class##cls(#cls, QX_RUNTIME_CLASS(base), 0xFFFF, nullptr);      \
+    const ::qx::CRuntimeClass* cls::GetRuntimeClass() const                                        \
+    {                                                                                              \
+        return &class##cls;                                                                        \
+    }
 
-#define QX_IMPLEMENT_SERIAL(cls, base, schema)                                                  \
-    ::qx::CObject* cls::CreateObject() { return new cls; }                                      \
-    const ::qx::CRuntimeClass cls::class##cls(#cls, QX_RUNTIME_CLASS(base), schema, &cls::CreateObject); \
-    const ::qx::CRuntimeClass* cls::GetRuntimeClass() const { return &class##cls; }
+#define QX_IMPLEMENT_SERIAL(cls, base, schema)                                                     \
+    ::qx::CObject* cls::CreateObject()                                                             \
+    {                                                                                              \
+        return new cls;                                                                            \
+    }                                                                                              \
+    const ::qx::CRuntimeClass cls::class##cls(#cls, QX_RUNTIME_CLASS(base), schema,                \
+                                              &cls::CreateObject);                                 \
+    const ::qx::CRuntimeClass* cls::GetRuntimeClass() const                                        \
+    {                                                                                              \
+        return &class##cls;                                                                        \
+    }
 
-}  // namespace qx
+} // namespace qx

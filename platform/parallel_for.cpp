@@ -16,7 +16,10 @@ namespace {
 
 class WorkerPool {
 public:
-    WorkerPool() : m_threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParallelThreads)) {}
+    WorkerPool()
+        : m_threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParallelThreads))
+    {
+    }
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -109,7 +112,7 @@ private:
     const std::function<void(size_t)>* m_job = nullptr;
     size_t m_count = 0;
     std::atomic<size_t> m_next{0};
-    unsigned m_running = 0;  // workers inside the current job
+    unsigned m_running = 0; // workers inside the current job
     uint64_t m_generation = 0;
     std::exception_ptr m_error;
     bool m_busy = false;
@@ -123,7 +126,7 @@ WorkerPool& Pool()
     return *pool;
 }
 
-}  // namespace
+} // namespace
 
 unsigned ParallelThreadCount()
 {
@@ -139,4 +142,4 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn)
         fn(i);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -26,4 +26,4 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn);
 // How many threads a ParallelFor may use, the caller included (1 on a single core).
 unsigned ParallelThreadCount();
 
-}  // namespace qx
+} // namespace qx

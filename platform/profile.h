@@ -21,16 +21,19 @@ int GetProfileInt(const std::string& section, const std::string& entry, int defa
 // The text of a string value, or `defaultValue`.
 std::string GetProfileString(const std::string& section, const std::string& entry,
                              const std::string& defaultValue = {});
-std::optional<std::vector<std::uint8_t>> GetProfileBinary(const std::string& section, const std::string& entry);
+std::optional<std::vector<std::uint8_t>> GetProfileBinary(const std::string& section,
+                                                          const std::string& entry);
 
 // Each writes at once; false when the store's file could not be written.
 bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
-bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
-bool WriteProfileBinary(const std::string& section, const std::string& entry, std::vector<std::uint8_t> bytes);
+bool WriteProfileString(const std::string& section, const std::string& entry,
+                        const std::string& value);
+bool WriteProfileBinary(const std::string& section, const std::string& entry,
+                        std::vector<std::uint8_t> bytes);
 
 // Deletes the program's whole key, so every setting returns to its default (the program
 // does this at start when Shift is held). Settings items read before keep their cache:
 // call this before any item is read.
 void ResetApplicationSettings();
 
-}  // namespace qx
+} // namespace qx

@@ -17,17 +17,23 @@ public:
 StderrPrompt g_fallback;
 PromptService* g_service = nullptr;
 
-}  // namespace
+} // namespace
 
 std::vector<int> ButtonsOfStyle(unsigned style)
 {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
     }
 }
 
@@ -38,7 +44,10 @@ int DefaultAnswer(unsigned style)
     return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
-PromptService& GetPromptService() { return g_service ? *g_service : g_fallback; }
+PromptService& GetPromptService()
+{
+    return g_service ? *g_service : g_fallback;
+}
 
 PromptService* SetPromptService(PromptService* service)
 {
@@ -64,15 +73,19 @@ int ask(const std::string& text, unsigned style, unsigned helpContext)
 
 ScriptedPrompt::ScriptedPrompt() : m_previous(SetPromptService(this)) {}
 
-ScriptedPrompt::~ScriptedPrompt() { SetPromptService(m_previous); }
+ScriptedPrompt::~ScriptedPrompt()
+{
+    SetPromptService(m_previous);
+}
 
 int ScriptedPrompt::Show(const std::string& text, unsigned style, unsigned helpContext)
 {
     m_shown.push_back({text, style, helpContext});
-    if (m_answers.empty()) return DefaultAnswer(style);
+    if (m_answers.empty())
+        return DefaultAnswer(style);
     const int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
 }
 
-}  // namespace qx
+} // namespace qx

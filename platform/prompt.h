@@ -70,7 +70,8 @@ int DoMessageBox(const std::string& text, unsigned style = MB_OK, unsigned helpC
 // A message with an OK button (and the given icon).
 void tell(const std::string& text, unsigned icon = MB_ICONINFORMATION, unsigned helpContext = 0);
 // A question; answers the button pressed.
-int ask(const std::string& text, unsigned style = MB_YESNO | MB_ICONQUESTION, unsigned helpContext = 0);
+int ask(const std::string& text, unsigned style = MB_YESNO | MB_ICONQUESTION,
+        unsigned helpContext = 0);
 
 // A box as a scripted service saw it.
 struct ShownPrompt {
@@ -103,4 +104,4 @@ private:
     PromptService* m_previous;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -9,21 +9,27 @@ namespace {
 long IconFlag(unsigned style)
 {
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return wxICON_ERROR;
-    case MB_ICONQUESTION: return wxICON_QUESTION;
-    case MB_ICONEXCLAMATION: return wxICON_EXCLAMATION;
-    case MB_ICONASTERISK: return wxICON_INFORMATION;
-    default: return 0;
+    case MB_ICONHAND:
+        return wxICON_ERROR;
+    case MB_ICONQUESTION:
+        return wxICON_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return wxICON_EXCLAMATION;
+    case MB_ICONASTERISK:
+        return wxICON_INFORMATION;
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 int WxPromptService::Show(const std::string& text, unsigned style, unsigned)
 {
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (main) {
-        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(main); frame && frame->IsIconized()) frame->Iconize(false);
+        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(main); frame && frame->IsIconized())
+            frame->Iconize(false);
         main->Raise();
     }
     const int defaultAnswer = DefaultAnswer(style);
@@ -31,32 +37,51 @@ int WxPromptService::Show(const std::string& text, unsigned style, unsigned)
     long flags = IconFlag(style) | wxCENTRE;
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
-    case MB_RETRYCANCEL: flags |= wxOK | wxCANCEL; break;
-    case MB_YESNO: flags |= wxYES_NO; break;
+    case MB_RETRYCANCEL:
+        flags |= wxOK | wxCANCEL;
+        break;
+    case MB_YESNO:
+        flags |= wxYES_NO;
+        break;
     case MB_YESNOCANCEL:
-    case MB_ABORTRETRYIGNORE: flags |= wxYES_NO | wxCANCEL; break;
-    default: flags |= wxOK; break;
+    case MB_ABORTRETRYIGNORE:
+        flags |= wxYES_NO | wxCANCEL;
+        break;
+    default:
+        flags |= wxOK;
+        break;
     }
     const bool abort = (style & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
-    if (defaultAnswer == IDCANCEL || (abort && defaultAnswer == IDIGNORE)) flags |= wxCANCEL_DEFAULT;
-    else if (defaultAnswer == IDNO || (abort && defaultAnswer == IDRETRY)) flags |= wxNO_DEFAULT;
+    if (defaultAnswer == IDCANCEL || (abort && defaultAnswer == IDIGNORE))
+        flags |= wxCANCEL_DEFAULT;
+    else if (defaultAnswer == IDNO || (abort && defaultAnswer == IDRETRY))
+        flags |= wxNO_DEFAULT;
 
     static wxCSConv ansi(wxFONTENCODING_CP1252);
-    wxMessageDialog dialog(main, wxString(text.c_str(), ansi), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
-                           flags);
-    if ((style & MB_TYPEMASK) == MB_RETRYCANCEL) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
-    if ((style & MB_TYPEMASK) == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
+    wxMessageDialog dialog(main, wxString(text.c_str(), ansi),
+                           wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), flags);
+    if ((style & MB_TYPEMASK) == MB_RETRYCANCEL)
+        dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
+    if ((style & MB_TYPEMASK) == MB_ABORTRETRYIGNORE)
+        dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
 
     const int result = dialog.ShowModal();
     const bool retry = (style & MB_TYPEMASK) == MB_RETRYCANCEL;
     switch (result) {
-    case wxID_OK: return retry ? IDRETRY : IDOK;
-    case wxID_YES: return abort ? IDABORT : IDYES;
-    case wxID_NO: return abort ? IDRETRY : IDNO;
+    case wxID_OK:
+        return retry ? IDRETRY : IDOK;
+    case wxID_YES:
+        return abort ? IDABORT : IDYES;
+    case wxID_NO:
+        return abort ? IDRETRY : IDNO;
     case wxID_CANCEL:
-        if (abort) return IDIGNORE;
-        return (style & MB_TYPEMASK) == MB_YESNO ? IDNO : (style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
-    default: return IDCANCEL;
+        if (abort)
+            return IDIGNORE;
+        return (style & MB_TYPEMASK) == MB_YESNO ? IDNO
+               : (style & MB_TYPEMASK) == MB_OK  ? IDOK
+                                                 : IDCANCEL;
+    default:
+        return IDCANCEL;
     }
 }
 
@@ -66,4 +91,4 @@ void InstallWxPromptService()
     SetPromptService(&service);
 }
 
-}  // namespace qx
+} // namespace qx

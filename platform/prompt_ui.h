@@ -18,4 +18,4 @@ public:
 // Installs a WxPromptService for the rest of the run.
 void InstallWxPromptService();
 
-}  // namespace qx
+} // namespace qx

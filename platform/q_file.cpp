@@ -120,4 +120,4 @@ bool CQFile::Exists() const
     return !m_path.empty() && CFile::GetStatus(m_path);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -75,4 +75,4 @@ private:
     std::string m_comment;
 };
 
-}  // namespace qx
+} // namespace qx

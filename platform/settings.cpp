@@ -19,8 +19,10 @@ constexpr const char* kFileName = "settings.reg";
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
-    if (text.size() < prefix.size()) return false;
-    return !NoCaseLess()(text.substr(0, prefix.size()), prefix) && !NoCaseLess()(prefix, text.substr(0, prefix.size()));
+    if (text.size() < prefix.size())
+        return false;
+    return !NoCaseLess()(text.substr(0, prefix.size()), prefix) &&
+           !NoCaseLess()(prefix, text.substr(0, prefix.size()));
 }
 
 bool WriteAll(int fd, const std::string& text, std::optional<std::size_t> failAfter)
@@ -29,8 +31,10 @@ bool WriteAll(int fd, const std::string& text, std::optional<std::size_t> failAf
     const std::size_t limit = failAfter ? std::min(*failAfter, text.size()) : text.size();
     while (done < limit) {
         const ssize_t n = ::write(fd, text.data() + done, limit - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         done += static_cast<std::size_t>(n);
     }
     if (failAfter) {
@@ -40,13 +44,17 @@ bool WriteAll(int fd, const std::string& text, std::optional<std::size_t> failAf
     return true;
 }
 
-}  // namespace
+} // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : m_path(std::move(file)) { Reload(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : m_path(std::move(file))
+{
+    Reload();
+}
 
 std::filesystem::path SettingsStore::DefaultPath()
 {
-    if (const char* dir = std::getenv("QUILLEX_CONFIG_DIR"); dir && *dir) return std::filesystem::path(dir) / kFileName;
+    if (const char* dir = std::getenv("QUILLEX_CONFIG_DIR"); dir && *dir)
+        return std::filesystem::path(dir) / kFileName;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "quillex" / kFileName;
     const char* home = std::getenv("HOME");
@@ -57,7 +65,8 @@ SettingsStore& SettingsStore::Default()
 {
     static std::unique_ptr<SettingsStore> store;
     const std::filesystem::path path = DefaultPath();
-    if (!store || store->Path() != path) store = std::make_unique<SettingsStore>(path);
+    if (!store || store->Path() != path)
+        store = std::make_unique<SettingsStore>(path);
     return *store;
 }
 
@@ -66,33 +75,40 @@ void SettingsStore::Reload()
     m_tree.clear();
     m_badLines = 0;
     std::ifstream in(m_path, std::ios::binary);
-    if (!in) return;
+    if (!in)
+        return;
     std::ostringstream text;
     text << in.rdbuf();
     m_badLines = ReadSettingsText(text.str(), m_tree);
     if (m_badLines)
-        std::fprintf(stderr, "quillex: %zu unreadable lines skipped in %s\n", m_badLines, m_path.c_str());
+        std::fprintf(stderr, "quillex: %zu unreadable lines skipped in %s\n", m_badLines,
+                     m_path.c_str());
 }
 
 const SettingsValue* SettingsStore::Find(const std::string& key, const std::string& name) const
 {
     const auto k = m_tree.find(NormalizeKeyPath(key));
-    if (k == m_tree.end()) return nullptr;
+    if (k == m_tree.end())
+        return nullptr;
     const auto v = k->second.values.find(name);
     return v == k->second.values.end() ? nullptr : &v->second.second;
 }
 
-std::optional<std::uint32_t> SettingsStore::GetDword(const std::string& key, const std::string& name) const
+std::optional<std::uint32_t> SettingsStore::GetDword(const std::string& key,
+                                                     const std::string& name) const
 {
     const SettingsValue* v = Find(key, name);
-    if (!v || v->kind != SettingsValue::Kind::dword) return std::nullopt;
+    if (!v || v->kind != SettingsValue::Kind::dword)
+        return std::nullopt;
     return v->dword;
 }
 
-std::optional<std::string> SettingsStore::GetString(const std::string& key, const std::string& name) const
+std::optional<std::string> SettingsStore::GetString(const std::string& key,
+                                                    const std::string& name) const
 {
     const SettingsValue* v = Find(key, name);
-    if (!v || v->kind != SettingsValue::Kind::string) return std::nullopt;
+    if (!v || v->kind != SettingsValue::Kind::string)
+        return std::nullopt;
     return v->text;
 }
 
@@ -100,18 +116,22 @@ std::optional<std::vector<std::uint8_t>> SettingsStore::GetBinary(const std::str
                                                                   const std::string& name) const
 {
     const SettingsValue* v = Find(key, name);
-    if (!v || v->kind != SettingsValue::Kind::binary) return std::nullopt;
+    if (!v || v->kind != SettingsValue::Kind::binary)
+        return std::nullopt;
     return v->bytes;
 }
 
 bool SettingsStore::Set(const std::string& key, const std::string& name, SettingsValue value)
 {
     const std::string path = NormalizeKeyPath(key);
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     SettingsKey& k = m_tree[path];
-    if (k.name.empty()) k.name = path;
+    if (k.name.empty())
+        k.name = path;
     auto& entry = k.values[name];
-    if (entry.first.empty()) entry.first = name;
+    if (entry.first.empty())
+        entry.first = name;
     entry.second = std::move(value);
     return Save();
 }
@@ -121,12 +141,14 @@ bool SettingsStore::SetDword(const std::string& key, const std::string& name, st
     return Set(key, name, {SettingsValue::Kind::dword, value, {}, {}});
 }
 
-bool SettingsStore::SetString(const std::string& key, const std::string& name, const std::string& value)
+bool SettingsStore::SetString(const std::string& key, const std::string& name,
+                              const std::string& value)
 {
     return Set(key, name, {SettingsValue::Kind::string, 0, value, {}});
 }
 
-bool SettingsStore::SetBinary(const std::string& key, const std::string& name, std::vector<std::uint8_t> value)
+bool SettingsStore::SetBinary(const std::string& key, const std::string& name,
+                              std::vector<std::uint8_t> value)
 {
     return Set(key, name, {SettingsValue::Kind::binary, 0, {}, std::move(value)});
 }
@@ -134,7 +156,8 @@ bool SettingsStore::SetBinary(const std::string& key, const std::string& name, s
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name)
 {
     const auto k = m_tree.find(NormalizeKeyPath(key));
-    if (k == m_tree.end() || k->second.values.erase(name) == 0) return false;
+    if (k == m_tree.end() || k->second.values.erase(name) == 0)
+        return false;
     return Save();
 }
 
@@ -160,7 +183,8 @@ bool SettingsStore::DeleteTree(const std::string& key)
 bool SettingsStore::KeyExists(const std::string& key) const
 {
     const std::string path = NormalizeKeyPath(key);
-    if (m_tree.count(path)) return true;
+    if (m_tree.count(path))
+        return true;
     const auto it = m_tree.lower_bound(path + "\\");
     return it != m_tree.end() && StartsWithNoCase(it->first, path + "\\");
 }
@@ -169,7 +193,8 @@ std::vector<std::string> SettingsStore::ValueNames(const std::string& key) const
 {
     std::vector<std::string> names;
     if (const auto k = m_tree.find(NormalizeKeyPath(key)); k != m_tree.end())
-        for (const auto& [lookup, entry] : k->second.values) names.push_back(entry.first);
+        for (const auto& [lookup, entry] : k->second.values)
+            names.push_back(entry.first);
     return names;
 }
 
@@ -177,7 +202,8 @@ std::vector<std::string> SettingsStore::SubKeys(const std::string& key) const
 {
     const std::string below = NormalizeKeyPath(key) + "\\";
     std::set<std::string, NoCaseLess> names;
-    for (auto it = m_tree.lower_bound(below); it != m_tree.end() && StartsWithNoCase(it->first, below); ++it) {
+    for (auto it = m_tree.lower_bound(below);
+         it != m_tree.end() && StartsWithNoCase(it->first, below); ++it) {
         const std::string rest = it->second.name.substr(below.size());
         names.insert(rest.substr(0, rest.find('\\')));
     }
@@ -200,7 +226,8 @@ bool SettingsStore::Save()
         ok = WriteAll(fd, text, failAfter) && ::fsync(fd) == 0;
         step = "write";
         const int saved = errno;
-        if (::close(fd) != 0 && ok) ok = false;
+        if (::close(fd) != 0 && ok)
+            ok = false;
         errno = saved;
     }
     if (ok) {
@@ -209,16 +236,19 @@ bool SettingsStore::Save()
     }
     if (ok) {
         // The rename itself is durable only once the folder is synced.
-        if (const int dirfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY); dirfd >= 0) {
+        if (const int dirfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+            dirfd >= 0) {
             ::fsync(dirfd);
             ::close(dirfd);
         }
         return true;
     }
     const int error = errno;
-    if (fd >= 0) ::unlink(temp.c_str());
-    std::fprintf(stderr, "quillex: cannot %s the settings file %s: %s\n", step, m_path.c_str(), std::strerror(error));
+    if (fd >= 0)
+        ::unlink(temp.c_str());
+    std::fprintf(stderr, "quillex: cannot %s the settings file %s: %s\n", step, m_path.c_str(),
+                 std::strerror(error));
     return false;
 }
 
-}  // namespace qx
+} // namespace qx

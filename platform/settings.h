@@ -45,14 +45,16 @@ public:
     // The value, or nothing when it is absent or of another kind.
     std::optional<std::uint32_t> GetDword(const std::string& key, const std::string& name) const;
     std::optional<std::string> GetString(const std::string& key, const std::string& name) const;
-    std::optional<std::vector<std::uint8_t>> GetBinary(const std::string& key, const std::string& name) const;
+    std::optional<std::vector<std::uint8_t>> GetBinary(const std::string& key,
+                                                       const std::string& name) const;
     const SettingsValue* Find(const std::string& key, const std::string& name) const;
 
     // Sets the value (creating the key and its parents) and writes the file; false when
     // the file could not be written (the value is still held for this run).
     bool SetDword(const std::string& key, const std::string& name, std::uint32_t value);
     bool SetString(const std::string& key, const std::string& name, const std::string& value);
-    bool SetBinary(const std::string& key, const std::string& name, std::vector<std::uint8_t> value);
+    bool SetBinary(const std::string& key, const std::string& name,
+                   std::vector<std::uint8_t> value);
     bool DeleteValue(const std::string& key, const std::string& name);
     // Removes the key, its values and every key below it.
     bool DeleteTree(const std::string& key);
@@ -78,4 +80,4 @@ private:
     std::optional<std::size_t> m_failAfter;
 };
 
-}  // namespace qx
+} // namespace qx

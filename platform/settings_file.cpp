@@ -6,22 +6,29 @@
 namespace qx {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 const char kHex[] = "0123456789abcdef";
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Two hex digits at text[i], or -1.
 int HexByte(std::string_view text, std::size_t i)
 {
-    if (i + 1 >= text.size()) return -1;
+    if (i + 1 >= text.size())
+        return -1;
     const int high = HexDigit(text[i]);
     const int low = HexDigit(text[i + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
@@ -33,7 +40,10 @@ void AppendHex(std::string& out, unsigned char byte)
     out += kHex[byte & 15];
 }
 
-bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+bool IsPlain(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F;
+}
 
 std::string EscapeKey(std::string_view key)
 {
@@ -58,7 +68,8 @@ bool UnescapeKey(std::string_view text, std::string& key)
             continue;
         }
         const int byte = HexByte(text, i + 1);
-        if (byte < 0) return false;
+        if (byte < 0)
+            return false;
         key += static_cast<char>(byte);
         i += 2;
     }
@@ -70,11 +81,21 @@ std::string Quote(std::string_view text)
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (IsPlain(c)) {
                 out += static_cast<char>(c);
@@ -91,7 +112,8 @@ std::string Quote(std::string_view text)
 bool Unquote(std::string_view text, std::size_t& i, std::string& out)
 {
     out.clear();
-    if (i >= text.size() || text[i] != '"') return false;
+    if (i >= text.size() || text[i] != '"')
+        return false;
     for (++i; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
@@ -102,21 +124,34 @@ bool Unquote(std::string_view text, std::size_t& i, std::string& out)
             out += c;
             continue;
         }
-        if (++i >= text.size()) return false;
+        if (++i >= text.size())
+            return false;
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             const int byte = HexByte(text, i + 1);
-            if (byte < 0) return false;
+            if (byte < 0)
+                return false;
             out += static_cast<char>(byte);
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;
@@ -126,11 +161,13 @@ bool ReadValue(std::string_view text, SettingsValue& value)
 {
     if (text.starts_with("dword:")) {
         text.remove_prefix(6);
-        if (text.size() != 8) return false;
+        if (text.size() != 8)
+            return false;
         std::uint32_t v = 0;
         for (char c : text) {
             const int d = HexDigit(c);
-            if (d < 0) return false;
+            if (d < 0)
+                return false;
             v = v << 4 | static_cast<std::uint32_t>(d);
         }
         value = {SettingsValue::Kind::dword, v, {}, {}};
@@ -141,7 +178,8 @@ bool ReadValue(std::string_view text, SettingsValue& value)
         value = {SettingsValue::Kind::binary, 0, {}, {}};
         for (std::size_t i = 0; i < text.size(); i += 3) {
             const int byte = HexByte(text, i);
-            if (byte < 0 || (i + 2 < text.size() && text[i + 2] != ',')) return false;
+            if (byte < 0 || (i + 2 < text.size() && text[i + 2] != ','))
+                return false;
             value.bytes.push_back(static_cast<std::uint8_t>(byte));
         }
         return true;
@@ -153,12 +191,14 @@ bool ReadValue(std::string_view text, SettingsValue& value)
 
 std::string_view TrimLine(std::string_view line)
 {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
     return line;
 }
 
-}  // namespace
+} // namespace
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -170,10 +210,12 @@ std::string NormalizeKeyPath(std::string_view path)
 {
     std::string out;
     for (char c : path) {
-        if (c == '\\' && (out.empty() || out.back() == '\\')) continue;
+        if (c == '\\' && (out.empty() || out.back() == '\\'))
+            continue;
         out += c;
     }
-    if (!out.empty() && out.back() == '\\') out.pop_back();
+    if (!out.empty() && out.back() == '\\')
+        out.pop_back();
     return out;
 }
 
@@ -192,11 +234,14 @@ std::string WriteSettingsText(const SettingsTree& tree)
                 out += std::string("dword:") + digits;
                 break;
             }
-            case SettingsValue::Kind::string: out += Quote(value.text); break;
+            case SettingsValue::Kind::string:
+                out += Quote(value.text);
+                break;
             case SettingsValue::Kind::binary:
                 out += "hex:";
                 for (std::size_t i = 0; i < value.bytes.size(); ++i) {
-                    if (i) out += ',';
+                    if (i)
+                        out += ',';
                     AppendHex(out, value.bytes[i]);
                 }
                 break;
@@ -214,10 +259,12 @@ std::size_t ReadSettingsText(std::string_view text, SettingsTree& tree)
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         const std::string_view line = TrimLine(text.substr(from, end - from));
         from = end + 1;
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty() || line.front() == ';')
+            continue;
         if (line.front() == '[') {
             std::string path;
             current = nullptr;
@@ -227,7 +274,8 @@ std::size_t ReadSettingsText(std::string_view text, SettingsTree& tree)
                 continue;
             }
             SettingsKey& key = tree[path];
-            if (key.name.empty()) key.name = path;
+            if (key.name.empty())
+                key.name = path;
             current = &key;
             continue;
         }
@@ -244,4 +292,4 @@ std::size_t ReadSettingsText(std::string_view text, SettingsTree& tree)
     return bad;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -45,8 +45,9 @@ struct NoCaseLess {
 };
 
 struct SettingsKey {
-    std::string name;  // the full path as first spelled
-    std::map<std::string, std::pair<std::string, SettingsValue>, NoCaseLess> values;  // by name: spelling, value
+    std::string name; // the full path as first spelled
+    std::map<std::string, std::pair<std::string, SettingsValue>, NoCaseLess>
+        values; // by name: spelling, value
 };
 
 // Keys by their full path (without leading or trailing backslashes, no empty parts).
@@ -59,4 +60,4 @@ std::string WriteSettingsText(const SettingsTree& tree);
 // Reads the text into `tree`; answers the number of lines that could not be read (skipped).
 std::size_t ReadSettingsText(std::string_view text, SettingsTree& tree);
 
-}  // namespace qx
+} // namespace qx

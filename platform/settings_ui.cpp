@@ -8,9 +8,10 @@ namespace qx {
 
 bool ResetSettingsIfShiftHeld()
 {
-    if (!wxGetKeyState(WXK_SHIFT)) return false;
+    if (!wxGetKeyState(WXK_SHIFT))
+        return false;
     ResetApplicationSettings();
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -8,4 +8,4 @@ namespace qx {
 // answers true. Call it before any settings item is read.
 bool ResetSettingsIfShiftHeld();
 
-}  // namespace qx
+} // namespace qx

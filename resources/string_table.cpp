@@ -7,33 +7,38 @@ namespace qx {
 namespace {
 
 const StringTableEntry kEntries[] = {
-#include "resources/strings_framework.inc"
-#include "resources/strings_foundation.inc"
-#include "resources/strings_documents.inc"
 #include "resources/strings_database.inc"
-#include "resources/strings_passes.inc"
+#include "resources/strings_documents.inc"
+#include "resources/strings_foundation.inc"
+#include "resources/strings_framework.inc"
 #include "resources/strings_journal_titles.inc"
+#include "resources/strings_passes.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()
 {
     static const std::vector<StringTableEntry> sorted = [] {
         std::vector<StringTableEntry> v(std::begin(kEntries), std::end(kEntries));
-        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        std::stable_sort(v.begin(), v.end(),
+                         [](const auto& a, const auto& b) { return a.id < b.id; });
         return v;
     }();
     return sorted;
 }
 
-}  // namespace
+} // namespace
 
 const char* FindResourceString(unsigned id)
 {
     const auto& v = Sorted();
-    auto it = std::lower_bound(v.begin(), v.end(), id, [](const StringTableEntry& e, unsigned i) { return e.id < i; });
+    auto it = std::lower_bound(v.begin(), v.end(), id,
+                               [](const StringTableEntry& e, unsigned i) { return e.id < i; });
     return it != v.end() && it->id == id ? it->text : nullptr;
 }
 
-std::span<const StringTableEntry> StringTableEntries() { return Sorted(); }
+std::span<const StringTableEntry> StringTableEntries()
+{
+    return Sorted();
+}
 
-}  // namespace qx
+} // namespace qx

@@ -42,4 +42,4 @@ constexpr unsigned AFX_IDP_FAILED_ACCESS_WRITE = 61732;
 constexpr unsigned AFX_IDP_FAILED_IO_ERROR_READ = 61733;
 constexpr unsigned AFX_IDP_FAILED_IO_ERROR_WRITE = 61734;
 
-}  // namespace qx
+} // namespace qx

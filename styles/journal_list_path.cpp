@@ -23,14 +23,15 @@ std::string CounterpartOf(const std::string& wanted)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 std::string MakeStoredJournalListPath(const std::string& path)
 {
     return path.empty() ? path : MakeProgramRelativePath(path).string();
 }
 
-std::string ResolveJournalListPath(const std::string& stored, const OutputStyleEnvironment& environment)
+std::string ResolveJournalListPath(const std::string& stored,
+                                   const OutputStyleEnvironment& environment)
 {
     if (stored.empty())
         return stored;
@@ -43,21 +44,21 @@ std::string ResolveJournalListPath(const std::string& stored, const OutputStyleE
     const std::string counterpartName = CounterpartOf(wanted);
     std::string exact;
     std::string counterpart;
-    ForEachFileInFolders(environment.listFolders, kJournalListExtension,
-                         [&](const std::filesystem::path& file) {
-                             const std::string name = GetFileDisplayName(file, kJournalListExtension);
-                             if (EqualNoCase(name, wanted)) {
-                                 exact = file.string();
-                                 return false;
-                             }
-                             if (counterpart.empty() && !counterpartName.empty() &&
-                                 EqualNoCase(name, counterpartName))
-                                 counterpart = file.string();
-                             return true;
-                         });
+    ForEachFileInFolders(
+        environment.listFolders, kJournalListExtension, [&](const std::filesystem::path& file) {
+            const std::string name = GetFileDisplayName(file, kJournalListExtension);
+            if (EqualNoCase(name, wanted)) {
+                exact = file.string();
+                return false;
+            }
+            if (counterpart.empty() && !counterpartName.empty() &&
+                EqualNoCase(name, counterpartName))
+                counterpart = file.string();
+            return true;
+        });
     if (!exact.empty())
         return exact;
     return counterpart.empty() ? absolute.string() : counterpart;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -1,10 +1,10 @@
 // The journal list path of an output style as stored in the file and as used in memory.
 //
 // In the file a path inside the program folder is written relative to it. On reading, the
-// path is made absolute again (relative paths of earlier versions with "\" included); when no file is there, the list-file folders are searched for
-// a journal list (".qjl") of the same name, ignoring case (an exact name ends the search);
-// failing that, "Medical" and "Medical - Full" stand in for each other. Without any match the
-// path stays as read.
+// path is made absolute again (relative paths of earlier versions with "\" included); when no file
+// is there, the list-file folders are searched for a journal list (".qjl") of the same name,
+// ignoring case (an exact name ends the search); failing that, "Medical" and "Medical - Full" stand
+// in for each other. Without any match the path stays as read.
 #pragma once
 
 #include <string>
@@ -21,4 +21,4 @@ std::string MakeStoredJournalListPath(const std::string& path);
 std::string ResolveJournalListPath(const std::string& stored,
                                    const OutputStyleEnvironment& environment);
 
-}  // namespace qx
+} // namespace qx

@@ -40,7 +40,7 @@ void MoveFieldTokens(CStyledString& text, int from, int to)
         bytes.replace(at, put.size(), put);
 }
 
-}  // namespace
+} // namespace
 
 std::string StyleFormatTooLargeException::GetErrorMessage() const
 {
@@ -52,8 +52,7 @@ std::string StyleFormatTooLargeException::GetErrorMessage() const
     return text;
 }
 
-template <class Format>
-std::vector<std::uint8_t> OutputStyle::Image(const Format& format) const
+template <class Format> std::vector<std::uint8_t> OutputStyle::Image(const Format& format) const
 {
     Format copy = format;
     CMemFile file;
@@ -126,9 +125,18 @@ std::vector<ReferenceType> OutputStyle::Keys(const FormatMap& map)
         keys.push_back(key);
     return keys;
 }
-std::vector<ReferenceType> OutputStyle::EntryFormatTypes() const { return Keys(m_entries); }
-std::vector<ReferenceType> OutputStyle::FirstCitationTypes() const { return Keys(m_first); }
-std::vector<ReferenceType> OutputStyle::SubsequentCitationTypes() const { return Keys(m_subsequent); }
+std::vector<ReferenceType> OutputStyle::EntryFormatTypes() const
+{
+    return Keys(m_entries);
+}
+std::vector<ReferenceType> OutputStyle::FirstCitationTypes() const
+{
+    return Keys(m_first);
+}
+std::vector<ReferenceType> OutputStyle::SubsequentCitationTypes() const
+{
+    return Keys(m_subsequent);
+}
 
 void OutputStyle::InitNewStyle(const TemplateTokenTable::FieldLabelSource& defaultLabels)
 {
@@ -217,7 +225,7 @@ void OutputStyle::UpgradeEntryFormats(const OutputStyleEnvironment& environment)
 
 void OutputStyle::CheckEntrySizes(const FormatMap& map)
 {
-    if (map.size() > kMaxEntryCount)  // every one of the 65,536 keys has an entry
+    if (map.size() > kMaxEntryCount) // every one of the 65,536 keys has an entry
         throw CArchiveException(CArchiveException::genericException);
     for (const auto& [type, entry] : map)
         if (entry.bytes.size() > kMaxEntrySize)
@@ -291,4 +299,4 @@ void OutputStyle::SerializeBody(CArchive& ar, const OutputStyleEnvironment& envi
     storedVersion = kCurrentStyleVersion;
 }
 
-}  // namespace qx
+} // namespace qx

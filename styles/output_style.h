@@ -47,7 +47,9 @@ class CArchive;
 // Saving a style whose serialised format does not fit the 16-bit entry length.
 class StyleFormatTooLargeException : public CException {
 public:
-    StyleFormatTooLargeException(ReferenceType type, std::size_t size) : m_type(type), m_size(size) {}
+    StyleFormatTooLargeException(ReferenceType type, std::size_t size) : m_type(type), m_size(size)
+    {
+    }
     std::string GetErrorMessage() const override;
 
     ReferenceType m_type;
@@ -80,7 +82,10 @@ public:
     void StoreFirstCitationFormat(ReferenceType type, const CitationFormat& format);
     void RemoveFirstCitationFormat(ReferenceType type) { m_first.erase(type); }
 
-    bool HasSubsequentCitationFormat(ReferenceType type) const { return m_subsequent.count(type) != 0; }
+    bool HasSubsequentCitationFormat(ReferenceType type) const
+    {
+        return m_subsequent.count(type) != 0;
+    }
     void LoadSubsequentCitationFormat(ReferenceType type, CitationFormat& format) const;
     void StoreSubsequentCitationFormat(ReferenceType type, const CitationFormat& format);
     void RemoveSubsequentCitationFormat(ReferenceType type) { m_subsequent.erase(type); }
@@ -108,7 +113,7 @@ public:
     void SerializeBody(CArchive& ar, const OutputStyleEnvironment& environment);
 
     StyleVersion storedVersion = kCurrentStyleVersion;
-    std::string journalListPath;  // absolute; empty = none
+    std::string journalListPath; // absolute; empty = none
     std::int32_t includeBibliography = 1;
     InTextCitationSettings inTextSettings;
     ReferenceListSettings referenceListSettings;
@@ -123,12 +128,9 @@ private:
     };
     using FormatMap = std::map<ReferenceType, Entry>;
 
-    template <class Format>
-    void Load(FormatMap& map, ReferenceType type, Format& format) const;
-    template <class Format>
-    void Store(FormatMap& map, ReferenceType type, const Format& format);
-    template <class Format>
-    std::vector<std::uint8_t> Image(const Format& format) const;
+    template <class Format> void Load(FormatMap& map, ReferenceType type, Format& format) const;
+    template <class Format> void Store(FormatMap& map, ReferenceType type, const Format& format);
+    template <class Format> std::vector<std::uint8_t> Image(const Format& format) const;
 
     static void WriteMap(CArchive& ar, const FormatMap& map);
     static void ReadMap(CArchive& ar, FormatMap& map);
@@ -141,4 +143,4 @@ private:
     mutable FormatMap m_entries;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -14,19 +14,34 @@ OutputStyleEnvironment& Environment()
     return environment;
 }
 
-}  // namespace
+} // namespace
 
 void COutputStyleDoc::SetEnvironment(const OutputStyleEnvironment& environment)
 {
     Environment() = environment;
 }
 
-const OutputStyleEnvironment& COutputStyleDoc::GetEnvironment() { return Environment(); }
+const OutputStyleEnvironment& COutputStyleDoc::GetEnvironment()
+{
+    return Environment();
+}
 
-uint16_t COutputStyleDoc::GetFileKind() const { return kOutputStyleFileKind; }
-uint16_t COutputStyleDoc::GetFileVersion() const { return kOutputStyleFileVersion; }
-uint16_t COutputStyleDoc::GetHeaderWord1() const { return kStreamFileHeaderWord; }
-uint16_t COutputStyleDoc::GetHeaderWord2() const { return kStreamFileHeaderWord; }
+uint16_t COutputStyleDoc::GetFileKind() const
+{
+    return kOutputStyleFileKind;
+}
+uint16_t COutputStyleDoc::GetFileVersion() const
+{
+    return kOutputStyleFileVersion;
+}
+uint16_t COutputStyleDoc::GetHeaderWord1() const
+{
+    return kStreamFileHeaderWord;
+}
+uint16_t COutputStyleDoc::GetHeaderWord2() const
+{
+    return kStreamFileHeaderWord;
+}
 
 void COutputStyleDoc::Serialize(CArchive& ar)
 {
@@ -56,4 +71,4 @@ void COutputStyleDoc::DeleteContents()
     m_style = OutputStyle();
 }
 
-}  // namespace qx
+} // namespace qx

@@ -33,14 +33,29 @@ public:
 
     // The map operations of the style (see OutputStyle).
     bool HasEntryFormat(ReferenceType t) const { return m_style.HasEntryFormat(t); }
-    void LoadEntryFormat(ReferenceType t, BibliographyEntryFormat& f) const { m_style.LoadEntryFormat(t, f); }
-    void StoreEntryFormat(ReferenceType t, const BibliographyEntryFormat& f) { m_style.StoreEntryFormat(t, f); }
+    void LoadEntryFormat(ReferenceType t, BibliographyEntryFormat& f) const
+    {
+        m_style.LoadEntryFormat(t, f);
+    }
+    void StoreEntryFormat(ReferenceType t, const BibliographyEntryFormat& f)
+    {
+        m_style.StoreEntryFormat(t, f);
+    }
     void RemoveEntryFormat(ReferenceType t) { m_style.RemoveEntryFormat(t); }
     bool HasFirstCitationFormat(ReferenceType t) const { return m_style.HasFirstCitationFormat(t); }
-    void LoadFirstCitationFormat(ReferenceType t, CitationFormat& f) const { m_style.LoadFirstCitationFormat(t, f); }
-    void StoreFirstCitationFormat(ReferenceType t, const CitationFormat& f) { m_style.StoreFirstCitationFormat(t, f); }
+    void LoadFirstCitationFormat(ReferenceType t, CitationFormat& f) const
+    {
+        m_style.LoadFirstCitationFormat(t, f);
+    }
+    void StoreFirstCitationFormat(ReferenceType t, const CitationFormat& f)
+    {
+        m_style.StoreFirstCitationFormat(t, f);
+    }
     void RemoveFirstCitationFormat(ReferenceType t) { m_style.RemoveFirstCitationFormat(t); }
-    bool HasSubsequentCitationFormat(ReferenceType t) const { return m_style.HasSubsequentCitationFormat(t); }
+    bool HasSubsequentCitationFormat(ReferenceType t) const
+    {
+        return m_style.HasSubsequentCitationFormat(t);
+    }
     void LoadSubsequentCitationFormat(ReferenceType t, CitationFormat& f) const
     {
         m_style.LoadSubsequentCitationFormat(t, f);
@@ -49,8 +64,14 @@ public:
     {
         m_style.StoreSubsequentCitationFormat(t, f);
     }
-    void RemoveSubsequentCitationFormat(ReferenceType t) { m_style.RemoveSubsequentCitationFormat(t); }
-    void StoreLegacyCitationFormat(const LegacyCitationFormat& legacy) { m_style.StoreLegacyCitationFormat(legacy); }
+    void RemoveSubsequentCitationFormat(ReferenceType t)
+    {
+        m_style.RemoveSubsequentCitationFormat(t);
+    }
+    void StoreLegacyCitationFormat(const LegacyCitationFormat& legacy)
+    {
+        m_style.StoreLegacyCitationFormat(legacy);
+    }
 
     CQFile& GetStorageFile() override { return m_file; }
     uint16_t GetFileKind() const override;
@@ -75,4 +96,4 @@ private:
     CQFile m_file;
 };
 
-}  // namespace qx
+} // namespace qx

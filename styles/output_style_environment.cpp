@@ -4,7 +4,8 @@
 
 namespace qx {
 
-OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms, std::string listFolders)
+OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms,
+                                                  std::string listFolders)
 {
     OutputStyleEnvironment environment;
     environment.listFolders = std::move(listFolders);
@@ -21,4 +22,4 @@ OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms,
     return environment;
 }
 
-}  // namespace qx
+} // namespace qx

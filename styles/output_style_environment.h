@@ -31,6 +31,7 @@ struct OutputStyleEnvironment {
 // The program's environment: the workform rules and the "<Default>" labels are asked of
 // `workforms` each time a style is read or made, so workforms read or saved later count; the
 // list must outlive every style document. `listFolders` as in OutputStyleEnvironment.
-OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms, std::string listFolders);
+OutputStyleEnvironment MakeOutputStyleEnvironment(const WorkformList& workforms,
+                                                  std::string listFolders);
 
-}  // namespace qx
+} // namespace qx

@@ -28,4 +28,4 @@ CView* COutputStyleView::Create(CFrame& frame, CDocument&)
     return new COutputStyleView(FrameWindow(frame));
 }
 
-}  // namespace qx
+} // namespace qx

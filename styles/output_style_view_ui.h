@@ -27,4 +27,4 @@ private:
     wxStaticText* m_title;
 };
 
-}  // namespace qx
+} // namespace qx

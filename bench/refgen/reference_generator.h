@@ -18,17 +18,17 @@ namespace qx::bench {
 
 enum class RefType { Article, Book, Chapter, Thesis, Report, Web };
 
-std::string_view RefTypeName(RefType type);  // "article", "book", ...
+std::string_view RefTypeName(RefType type); // "article", "book", ...
 
 struct GeneratedReference {
     RefType type = RefType::Article;
-    std::vector<std::string> authors;  // "Last, First M." or "Last, F. M."
+    std::vector<std::string> authors; // "Last, First M." or "Last, F. M."
     std::vector<std::string> editors;
-    std::string title, container, year, month, volume, issue, pages, publisher, place, abstract, url,
-        doi;
-    std::vector<std::string> keywords;  // sorted, unique
-    int id = 0;                         // 1-based position in the stream
-    int duplicateOf = -1;               // id of the original this one nearly duplicates, or -1
+    std::string title, container, year, month, volume, issue, pages, publisher, place, abstract,
+        url, doi;
+    std::vector<std::string> keywords; // sorted, unique
+    int id = 0;                        // 1-based position in the stream
+    int duplicateOf = -1;              // id of the original this one nearly duplicates, or -1
 
     bool operator==(const GeneratedReference&) const = default;
 };
@@ -38,9 +38,9 @@ class SplitMixXoshiro {
 public:
     explicit SplitMixXoshiro(uint64_t seed);
     uint64_t Next();
-    uint64_t Below(uint64_t bound);                // uniform in [0, bound), bound > 0
-    int Between(int lo, int hi);                   // uniform in [lo, hi]
-    bool Chance(uint32_t perMillion);              // true with probability perMillion / 1e6
+    uint64_t Below(uint64_t bound);   // uniform in [0, bound), bound > 0
+    int Between(int lo, int hi);      // uniform in [lo, hi]
+    bool Chance(uint32_t perMillion); // true with probability perMillion / 1e6
 
 private:
     std::array<uint64_t, 4> s_{};
@@ -66,4 +66,4 @@ private:
     std::deque<GeneratedReference> recentOriginals_;
 };
 
-}  // namespace qx::bench
+} // namespace qx::bench

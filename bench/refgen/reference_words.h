@@ -3,7 +3,8 @@
 #include <span>
 #include <string_view>
 
-// Windows-1252 byte lists; rank-drawn lists (names, title words, journals) put the most frequent first.
+// Windows-1252 byte lists; rank-drawn lists (names, title words, journals) put the most frequent
+// first.
 namespace qx::bench::words {
 
 struct Publisher {
@@ -19,4 +20,4 @@ std::span<const std::string_view> Journals();
 std::span<const std::string_view> Months();
 std::span<const Publisher> Publishers();
 
-}  // namespace qx::bench::words
+} // namespace qx::bench::words

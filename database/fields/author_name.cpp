@@ -34,12 +34,18 @@ const NameChars& Chars()
     return chars;
 }
 
-bool IsStart(char c) { return Chars().start[static_cast<unsigned char>(c)]; }
-bool IsBody(char c) { return Chars().body[static_cast<unsigned char>(c)]; }
+bool IsStart(char c)
+{
+    return Chars().start[static_cast<unsigned char>(c)];
+}
+bool IsBody(char c)
+{
+    return Chars().body[static_cast<unsigned char>(c)];
+}
 
 constexpr std::string_view kEtAlMarker = "////";
 
-}  // namespace
+} // namespace
 
 void AuthorName::Parse(CStyledString item)
 {
@@ -111,7 +117,8 @@ void AuthorList::Parse(const CStyledString& field)
     CStyledString work = field;
     bool etAl = false;
     if (work.GetText().size() >= kEtAlMarker.size() &&
-        std::string_view(work.GetText()).substr(work.GetText().size() - kEtAlMarker.size()) == kEtAlMarker) {
+        std::string_view(work.GetText()).substr(work.GetText().size() - kEtAlMarker.size()) ==
+            kEtAlMarker) {
         work = work.Left(work.GetLength() - static_cast<int>(kEtAlMarker.size()));
         etAl = true;
     }
@@ -125,7 +132,8 @@ void AuthorList::Parse(const CStyledString& field)
         if (span.begin == span.end)
             break;
         auto name = std::make_unique<AuthorName>();
-        name->Parse(work.Mid(static_cast<int>(offset + span.begin), static_cast<int>(span.Length())));
+        name->Parse(
+            work.Mid(static_cast<int>(offset + span.begin), static_cast<int>(span.Length())));
         m_names.push_back(std::move(name));
         offset += span.end;
     }
@@ -150,11 +158,11 @@ bool AuthorList::IsEqual(const AuthorList& other) const
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         const AuthorName& a = *m_names[i];
         const AuthorName& b = *other.m_names[i];
-        if (a.corporate != b.corporate || a.otherNames != b.otherNames || !(a.lastName == b.lastName) ||
-            !(a.firstName == b.firstName))
+        if (a.corporate != b.corporate || a.otherNames != b.otherNames ||
+            !(a.lastName == b.lastName) || !(a.firstName == b.firstName))
             return false;
     }
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

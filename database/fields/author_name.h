@@ -29,12 +29,12 @@ public:
     // would otherwise be appended).
     void Parse(CStyledString item);
 
-    CStyledString lastName;       // for a corporate name the whole name without its "="
-    CStyledString firstName;      // the first given name or initial, "M.-C." joined
-    std::vector<CStyledString> otherNames;  // the second and later given names or initials
-    CStyledString suffix;         // after an "=" that follows the comma, as typed
-    int32_t corporate = 0;        // 1 when the item began with "="
-    int32_t etAl = 0;             // 1 only on the marker entry of a trailing "////"
+    CStyledString lastName;                // for a corporate name the whole name without its "="
+    CStyledString firstName;               // the first given name or initial, "M.-C." joined
+    std::vector<CStyledString> otherNames; // the second and later given names or initials
+    CStyledString suffix;                  // after an "=" that follows the comma, as typed
+    int32_t corporate = 0;                 // 1 when the item began with "="
+    int32_t etAl = 0;                      // 1 only on the marker entry of a trailing "////"
 };
 
 class AuthorList {
@@ -56,4 +56,4 @@ private:
     std::vector<std::unique_ptr<AuthorName>> m_names;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -13,22 +13,28 @@ constexpr std::size_t kMaxTokens = 20;
 constexpr std::string_view kZ8 = "00000000";
 
 enum class Kind {
-    kInteger = 1,        // 1999, 76 ("/" inside removed)
-    kDecimal = 2,        // 76.73, .789
-    kLettersDigits = 3,  // QA76, B12
-    kLoneDot = 4,        // "."
-    kMixed = 5,          // .C58, B12A, .A
-    kLetters = 6,        // QA, REF
+    kInteger = 1,       // 1999, 76 ("/" inside removed)
+    kDecimal = 2,       // 76.73, .789
+    kLettersDigits = 3, // QA76, B12
+    kLoneDot = 4,       // "."
+    kMixed = 5,         // .C58, B12A, .A
+    kLetters = 6,       // QA, REF
 };
 
 struct CallNumberToken {
     Kind kind;
-    std::size_t first;  // positions in the working text, inclusive
+    std::size_t first; // positions in the working text, inclusive
     std::size_t last;
 };
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The working text and its tokens. Positions are size_t: fields have no length limit of their
 // own, so the narrow positions a 32,000-character limit would allow could overflow.
@@ -144,7 +150,10 @@ Pieces Split(std::string_view t)
     return pieces;
 }
 
-std::string_view BeforeDot(std::string_view t) { return t.substr(0, t.find('.')); }
+std::string_view BeforeDot(std::string_view t)
+{
+    return t.substr(0, t.find('.'));
+}
 std::string_view AfterDot(std::string_view t)
 {
     const std::size_t dot = t.find('.');
@@ -165,7 +174,8 @@ int IsClassLetterCallNumber(const Scan& s)
         if (t.kind == Kind::kLettersDigits) {
             const Pieces pieces = Split(text);
             const bool ok = pieces.letters.size() <= 2 ||
-                            (pieces.letters.size() == 3 && pieces.letters[0] == 'K' && pieces.digits.size() <= 4);
+                            (pieces.letters.size() == 3 && pieces.letters[0] == 'K' &&
+                             pieces.digits.size() <= 4);
             return ok ? static_cast<int>(i) : -1;
         }
         if (t.kind == Kind::kInteger || t.kind == Kind::kDecimal) {
@@ -361,7 +371,8 @@ private:
             return;
         // First cutter: only directly after the class number.
         const bool firstCutter =
-            ((K() == Kind::kLettersDigits || K() == Kind::kLetters) && (IsDigit(Before()) || Before() == '.')) ||
+            ((K() == Kind::kLettersDigits || K() == Kind::kLetters) &&
+             (IsDigit(Before()) || Before() == '.')) ||
             (K() == Kind::kMixed && IsDigit(Before()) &&
              (IsDigit(T().back()) || (P().digits.empty() && P().tail.empty())));
         if (firstCutter) {
@@ -416,7 +427,7 @@ private:
     std::string m_key;
 };
 
-}  // namespace
+} // namespace
 
 std::string PadLeft(std::string_view text, std::size_t width, char fill)
 {
@@ -459,4 +470,4 @@ CallNumberKey MakeCallNumberKey(std::string_view fieldText)
     return key;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -28,4 +28,4 @@ CallNumberKey MakeCallNumberKey(std::string_view fieldText);
 std::string PadLeft(std::string_view text, std::size_t width, char fill = '0');
 std::string PadRight(std::string_view text, std::size_t width, char fill = '0');
 
-}  // namespace qx
+} // namespace qx

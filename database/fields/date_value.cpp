@@ -18,7 +18,7 @@ enum : uint8_t {
     kMayYear = 0x01,
     kMayMonth = 0x02,
     kMayDay = 0x04,
-    kMayEra = 0x08,  // an era word, or a year that carries an era or letter suffix
+    kMayEra = 0x08, // an era word, or a year that carries an era or letter suffix
     kWord = 0x40,
     kClassYear = 0x41,         // "A"
     kClassMonth = 0x42,        // "B"
@@ -39,11 +39,10 @@ constexpr int kMaxRangeCandidates = 10;
 constexpr std::array<std::string_view, 4> kStatusWords = {"In Press", "Forthcoming", "Submitted",
                                                           "Unpublished"};
 constexpr std::array<std::string_view, 17> kMonthNames = {
-    "JANUARY", "FEBRUARY", "MARCH",    "APRIL",   "MAY",      "JUNE",
-    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER",
-    "SPRING",  "SUMMER",   "FALL",     "WINTER",  "AUTUMN"};
-constexpr std::array<std::string_view, 12> kRomanMonths = {"I",  "II", "III", "IV", "V",  "VI",
-                                                           "VII", "VIII", "IX", "X", "XI", "XII"};
+    "JANUARY", "FEBRUARY", "MARCH",    "APRIL",  "MAY",    "JUNE", "JULY",   "AUGUST", "SEPTEMBER",
+    "OCTOBER", "NOVEMBER", "DECEMBER", "SPRING", "SUMMER", "FALL", "WINTER", "AUTUMN"};
+constexpr std::array<std::string_view, 12> kRomanMonths = {"I",   "II",   "III", "IV", "V",  "VI",
+                                                           "VII", "VIII", "IX",  "X",  "XI", "XII"};
 constexpr std::array<std::string_view, 4> kOrdinalSuffixes = {"ST", "ND", "RD", "TH"};
 // Indexed by season code - kSeasonSpring.
 constexpr std::array<uint8_t, 5> kSeasonStartMonth = {3, 6, 9, 12, 9};
@@ -57,14 +56,29 @@ struct Token {
 };
 using Tokens = std::vector<Token>;
 
-bool IsSeparatorChar(char c) { return kSeparatorChars.find(c) != std::string_view::npos; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsDigitOrQuery(char c) { return IsDigit(c) || c == '?'; }
-bool IsUpperAsciiLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsSeparatorChar(char c)
+{
+    return kSeparatorChars.find(c) != std::string_view::npos;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsDigitOrQuery(char c)
+{
+    return IsDigit(c) || c == '?';
+}
+bool IsUpperAsciiLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
 
 // Only ASCII letters take part in any date rule, so ASCII upper-casing gives the same classes
 // as the code page's full table would.
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToUpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -103,8 +117,14 @@ bool IsAllOf(std::string_view s, bool (*test)(char))
             return false;
     return true;
 }
-bool IsAllDigitsOrQuery(std::string_view s) { return IsAllOf(s, IsDigitOrQuery); }
-bool IsAllDigits(std::string_view s) { return IsAllOf(s, IsDigit); }
+bool IsAllDigitsOrQuery(std::string_view s)
+{
+    return IsAllOf(s, IsDigitOrQuery);
+}
+bool IsAllDigits(std::string_view s)
+{
+    return IsAllOf(s, IsDigit);
+}
 
 // Number of leading digits or "?" followed only by letters A-Z (at least one of each);
 // 0 when the word has another form.
@@ -146,8 +166,8 @@ bool IsYearWithSuffix(std::string_view s)
 
 uint8_t SuffixedYearClass(std::string_view word)
 {
-    const bool eraOrLetter = EndsWith(word, "A") || EndsWith(word, "B") || EndsWith(word, "AD") ||
-                             EndsWith(word, "BC");
+    const bool eraOrLetter =
+        EndsWith(word, "A") || EndsWith(word, "B") || EndsWith(word, "AD") || EndsWith(word, "BC");
     return eraOrLetter ? kClassSuffixedYear : kClassYear;
 }
 
@@ -173,8 +193,14 @@ uint8_t RomanMonthIndex(std::string_view word)
     return 0;
 }
 
-bool IsWordToken(const Token& t) { return (t.cls & kSeparator) == 0; }
-bool IsYearClass(uint8_t c) { return c == kClassYear || c == kClassSuffixedYear; }
+bool IsWordToken(const Token& t)
+{
+    return (t.cls & kSeparator) == 0;
+}
+bool IsYearClass(uint8_t c)
+{
+    return c == kClassYear || c == kClassSuffixedYear;
+}
 bool IsDefinite(uint8_t c)
 {
     return (c & ~kMayEra) == kClassYear || c == kClassMonth || c == kClassDay;
@@ -236,12 +262,14 @@ uint8_t ClassifyWord(const Tokens& tokens, size_t index)
         std::string_view rest = w.substr(1);
         if (w.size() > 5 && w.substr(0, 5) == "CIRCA")
             rest = w.substr(5);
-        if (rest.size() >= 1 && rest.size() <= 5 && (IsAllDigitsOrQuery(rest) || IsYearWithSuffix(rest)))
+        if (rest.size() >= 1 && rest.size() <= 5 &&
+            (IsAllDigitsOrQuery(rest) || IsYearWithSuffix(rest)))
             return SuffixedYearClass(w);
         return kWord;
     }
     if (IsAllDigitsOrQuery(w)) {
-        if (w.size() == 6 && LeadingNumber(w.substr(2, 2)) <= 12 && LeadingNumber(w.substr(4, 2)) <= 31)
+        if (w.size() == 6 && LeadingNumber(w.substr(2, 2)) <= 12 &&
+            LeadingNumber(w.substr(4, 2)) <= 31)
             return kClassSixDigits;
         if (w.size() >= 3 && w.size() <= 6)
             return kClassYear;
@@ -483,8 +511,8 @@ int FillPart(const Tokens& tokens, int from, int to, Side side, bool inRange, Da
             if (tokens[i].cls == kClassEra || tokens[i].cls == kClassSuffixedYear)
                 eraAt = i;
         // An era word after the end year ("1990 B.C.") belongs to the whole range's start.
-        const bool eraPlaced = eraAt == yearAt || eraAt == yearAt - 2 ||
-                               (side == Side::kStart && eraAt == yearAt + 2);
+        const bool eraPlaced =
+            eraAt == yearAt || eraAt == yearAt - 2 || (side == Side::kStart && eraAt == yearAt + 2);
         if (eraAt != kNone && eraPlaced)
             part.era = EraOfToken(tokens[eraAt].text);
         ParseYearToken(tokens[yearAt].text, part);
@@ -500,11 +528,20 @@ int FillPart(const Tokens& tokens, int from, int to, Side side, bool inRange, Da
     return kNone;
 }
 
-bool IsSeason(uint8_t month) { return month >= kSeasonSpring && month <= kSeasonAutumn; }
-uint8_t SeasonStart(uint8_t month) { return kSeasonStartMonth[month - kSeasonSpring]; }
-uint8_t SeasonEnd(uint8_t month) { return kSeasonEndMonth[month - kSeasonSpring]; }
+bool IsSeason(uint8_t month)
+{
+    return month >= kSeasonSpring && month <= kSeasonAutumn;
+}
+uint8_t SeasonStart(uint8_t month)
+{
+    return kSeasonStartMonth[month - kSeasonSpring];
+}
+uint8_t SeasonEnd(uint8_t month)
+{
+    return kSeasonEndMonth[month - kSeasonSpring];
+}
 
-}  // namespace
+} // namespace
 
 bool DatePart::IsSame(const DatePart& q) const
 {
@@ -560,7 +597,10 @@ uint32_t PackDateKey(const DatePart& part, bool withDay)
 
 DateValue::DateValue(bool seasonRanges) : seasonRangeMode(seasonRanges ? 1 : 0) {}
 
-DateValue::DateValue(std::string_view text) : DateValue(true) { Parse(text); }
+DateValue::DateValue(std::string_view text) : DateValue(true)
+{
+    Parse(text);
+}
 
 void DateValue::Parse(std::string_view text)
 {
@@ -592,7 +632,7 @@ void DateValue::Parse(std::string_view text)
         } else {
             end = start;
         }
-        if (tokens.back().cls == kRangeSeparator) {  // an open range such as "1998-"
+        if (tokens.back().cls == kRangeSeparator) { // an open range such as "1998-"
             range = 1;
             end.month = 0;
             end.day = 0;
@@ -617,7 +657,7 @@ void DateValue::Parse(std::string_view text)
     range = 1;
     const int six = FindClass(tokens, r + 1, count, kClassSixDigits);
     if (six != kNone)
-        ParseSixDigitDate(tokens[six].text, start);  // replaces the start; the end is filled in
+        ParseSixDigitDate(tokens[six].text, start); // replaces the start; the end is filled in
     else
         FillPart(tokens, r + 1, count, Side::kEnd, true, end);
 
@@ -682,18 +722,24 @@ bool DateValue::Matches(const DateValue& q) const
     return !start.IsAfter(q.end) && !end.IsBefore(q.start);
 }
 
-bool DateValue::IsBefore(const DatePart& q) const { return start.IsBefore(q); }
+bool DateValue::IsBefore(const DatePart& q) const
+{
+    return start.IsBefore(q);
+}
 
 bool DateValue::IsBeforeOrSame(const DatePart& q) const
 {
     return start.IsBefore(q) || start.IsSame(q);
 }
 
-bool DateValue::IsAfter(const DateValue& q) const { return LastPart().IsAfter(q.LastPart()); }
+bool DateValue::IsAfter(const DateValue& q) const
+{
+    return LastPart().IsAfter(q.LastPart());
+}
 
 bool DateValue::IsAfterOrSame(const DateValue& q) const
 {
     return LastPart().IsAfter(q.LastPart()) || LastPart().IsSame(q.LastPart());
 }
 
-}  // namespace qx
+} // namespace qx

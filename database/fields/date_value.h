@@ -35,11 +35,11 @@ enum : uint16_t {
 
 // One half of a date. A member that is 0 was not given.
 struct DatePart {
-    uint8_t month = 0;          // 1-12, or a season code 13-17
-    uint8_t day = 0;            // as typed, not checked against the month's length
-    uint16_t year = 0;          // without the era's sign
-    uint8_t letter = 0;         // 1-26 for a letter typed right after the year ("1999a" is 1)
-    uint8_t missingDigits = 0;  // count of "?" digits, see the year rules in date_value.cpp
+    uint8_t month = 0;         // 1-12, or a season code 13-17
+    uint8_t day = 0;           // as typed, not checked against the month's length
+    uint16_t year = 0;         // without the era's sign
+    uint8_t letter = 0;        // 1-26 for a letter typed right after the year ("1999a" is 1)
+    uint8_t missingDigits = 0; // count of "?" digits, see the year rules in date_value.cpp
     uint8_t era = kEraNone;
 
     // Comparisons of this (record) part against a query part q; a member that is 0 in q is
@@ -74,19 +74,19 @@ public:
     void Parse(std::string_view text);
 
     // The search tests; this is the record's date, the argument the parsed query.
-    bool Matches(const DateValue& query) const;                 // "="
-    bool IsBefore(const DatePart& queryStart) const;            // "<"
-    bool IsBeforeOrSame(const DatePart& queryStart) const;      // "<="
-    bool IsAfter(const DateValue& query) const;                 // ">"
-    bool IsAfterOrSame(const DateValue& query) const;           // ">="
+    bool Matches(const DateValue& query) const;            // "="
+    bool IsBefore(const DatePart& queryStart) const;       // "<"
+    bool IsBeforeOrSame(const DatePart& queryStart) const; // "<="
+    bool IsAfter(const DateValue& query) const;            // ">"
+    bool IsAfterOrSame(const DateValue& query) const;      // ">="
 
     // The end part of a range, else the start part.
     const DatePart& LastPart() const { return range ? end : start; }
 
     DatePart start;
-    DatePart end;          // end of a range; otherwise a copy of start, or empty
-    int32_t range = 0;     // 1 when end describes the end of a range
+    DatePart end;      // end of a range; otherwise a copy of start, or empty
+    int32_t range = 0; // 1 when end describes the end of a range
     int32_t seasonRangeMode = 1;
 };
 
-}  // namespace qx
+} // namespace qx

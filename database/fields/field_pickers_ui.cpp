@@ -15,7 +15,7 @@ void AppendFieldLines(const WorkformDefinitionBase& definition, wxItemContainer&
         control.Append(FromAnsi(line));
 }
 
-}  // namespace
+} // namespace
 
 void FillFieldListBox(const WorkformDefinitionBase& definition, wxListBox& listBox)
 {
@@ -33,4 +33,4 @@ void WorkformList::FillComboBox(wxItemContainer& comboBox) const
         comboBox.Append(FromAnsi(definition->GetName()));
 }
 
-}  // namespace qx
+} // namespace qx

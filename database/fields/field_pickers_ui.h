@@ -15,4 +15,4 @@ class WorkformDefinitionBase;
 void FillFieldListBox(const WorkformDefinitionBase& definition, wxListBox& listBox);
 void FillFieldComboBox(const WorkformDefinitionBase& definition, wxComboBox& comboBox);
 
-}  // namespace qx
+} // namespace qx

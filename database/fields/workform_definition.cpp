@@ -8,17 +8,50 @@
 namespace qx {
 
 const std::array<std::string_view, kWorkformFieldCount> BuiltInFieldNames = {
-    "Author, Analytic",     "Author Role",         "Author Affiliation", "Title, Analytic",
-    "Medium Designator",    "Connective Phrase",   "Author, Monographic", "Author Role",
-    "Title, Monographic",   "Journal Title",       "Title",              "Reprint Status",
-    "Place of Meeting",     "Medium Designator",   "Edition",            "Author, Subsidiary",
-    "Author Role",          "Place of Publication", "Publisher Name",    "Date of Publication",
-    "Date of Copyright",    "Volume ID",           "Report ID",          "Issue ID",
-    "Location in Work",     "Extent of Work",      "Packaging Method",   "Size",
-    "Reproduction Ratio",   "Series Editor",       "Series Editor Role", "Series Title",
-    "Series Volume ID",     "Series Issue ID",     "Document Type",      "Connective Phrase",
-    "Availability",         "Location/URL",        "CODEN",              "ISSN",
-    "ISBN",                 "Notes",               "Abstract",           "Call Number",
+    "Author, Analytic",
+    "Author Role",
+    "Author Affiliation",
+    "Title, Analytic",
+    "Medium Designator",
+    "Connective Phrase",
+    "Author, Monographic",
+    "Author Role",
+    "Title, Monographic",
+    "Journal Title",
+    "Title",
+    "Reprint Status",
+    "Place of Meeting",
+    "Medium Designator",
+    "Edition",
+    "Author, Subsidiary",
+    "Author Role",
+    "Place of Publication",
+    "Publisher Name",
+    "Date of Publication",
+    "Date of Copyright",
+    "Volume ID",
+    "Report ID",
+    "Issue ID",
+    "Location in Work",
+    "Extent of Work",
+    "Packaging Method",
+    "Size",
+    "Reproduction Ratio",
+    "Series Editor",
+    "Series Editor Role",
+    "Series Title",
+    "Series Volume ID",
+    "Series Issue ID",
+    "Document Type",
+    "Connective Phrase",
+    "Availability",
+    "Location/URL",
+    "CODEN",
+    "ISSN",
+    "ISBN",
+    "Notes",
+    "Abstract",
+    "Call Number",
     "Keywords",
 };
 
@@ -30,12 +63,15 @@ std::string StoredName(std::string_view name)
     return std::string(name.substr(0, kWorkformNameSize - 1));
 }
 
-}  // namespace
+} // namespace
 
-WorkformDefinition::WorkformDefinition() { SetLabels(WorkformLabels{}); }
+WorkformDefinition::WorkformDefinition()
+{
+    SetLabels(WorkformLabels{});
+}
 
-WorkformDefinition::WorkformDefinition(std::string_view name, int16_t id, const WorkformLabels& labels,
-                                       std::string filePath)
+WorkformDefinition::WorkformDefinition(std::string_view name, int16_t id,
+                                       const WorkformLabels& labels, std::string filePath)
     : m_name(StoredName(name)), m_id(id), m_filePath(std::move(filePath))
 {
     WorkformLabels stored = labels;
@@ -83,7 +119,10 @@ const char* WorkformDefinition::GetFieldLabel(int n) const
     return m_labels.c_str() + m_labelOffsets[n - 1];
 }
 
-bool WorkformDefinition::IsFieldUsed(int n) const { return GetFieldLabel(n) != kUnusedFieldLabel; }
+bool WorkformDefinition::IsFieldUsed(int n) const
+{
+    return GetFieldLabel(n) != kUnusedFieldLabel;
+}
 
 uint8_t* WorkformDefinition::GetUsedFields(uint8_t* buffer) const
 {
@@ -107,7 +146,7 @@ FieldSet& WorkformDefinition::GetFieldSet(FieldSet& set) const
 void WorkformDefinition::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (m_labels.size() > 0xFFFF)  // the size is stored in 16 bits
+        if (m_labels.size() > 0xFFFF) // the size is stored in 16 bits
             ar.ThrowException(CArchiveException::genericException);
         ar << static_cast<uint16_t>(m_id);
         ar << static_cast<uint16_t>(m_name.size() + 1);
@@ -153,4 +192,4 @@ const WorkformDefinition& DefaultWorkformDefinition()
     return definition;
 }
 
-}  // namespace qx
+} // namespace qx

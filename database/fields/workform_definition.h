@@ -27,7 +27,7 @@
 namespace qx {
 
 constexpr int kWorkformFieldCount = 45;
-constexpr std::size_t kWorkformNameSize = 32;  // the name and its NUL
+constexpr std::size_t kWorkformNameSize = 32; // the name and its NUL
 // The label of a field that the workform does not use.
 constexpr std::string_view kUnusedFieldLabel = "---";
 constexpr int16_t kDefaultWorkformId = -1;
@@ -57,11 +57,12 @@ public:
     // An empty definition, to be loaded from an archive.
     WorkformDefinition();
     // Each empty label is stored as "---" (the built-in "<Default>" is made so).
-    WorkformDefinition(std::string_view name, int16_t id, const WorkformLabels& labels, std::string filePath);
+    WorkformDefinition(std::string_view name, int16_t id, const WorkformLabels& labels,
+                       std::string filePath);
     // The label of field n is kept when n is in `fields`, else "---"; an empty label of a
     // field in the set stays empty and counts as used. Definitions of workform documents.
-    WorkformDefinition(std::string_view name, int16_t id, const FieldSet& fields, const WorkformLabels& labels,
-                       std::string filePath);
+    WorkformDefinition(std::string_view name, int16_t id, const FieldSet& fields,
+                       const WorkformLabels& labels, std::string filePath);
     // A name of more than 31 characters keeps its first 31 (the stored form holds no more).
 
     const char* GetFieldLabel(int n) const override;
@@ -80,7 +81,7 @@ private:
 
     std::string m_name;
     int16_t m_id = 0;
-    std::string m_labels;  // the packed block, 45 NUL-terminated labels
+    std::string m_labels; // the packed block, 45 NUL-terminated labels
     std::array<uint32_t, kWorkformFieldCount> m_labelOffsets{};
     std::string m_filePath;
 };
@@ -92,4 +93,4 @@ extern const std::array<std::string_view, kWorkformFieldCount> BuiltInFieldNames
 // Exists for the whole process and is never in a list.
 const WorkformDefinition& DefaultWorkformDefinition();
 
-}  // namespace qx
+} // namespace qx

@@ -4,10 +4,11 @@
 
 namespace qx {
 
-std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc, const std::filesystem::path& filePath)
+std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
+                                                           const std::filesystem::path& filePath)
 {
-    return std::make_unique<WorkformDefinition>(doc.GetTitleString(), doc.m_workformId, doc.m_fieldSet,
-                                                doc.m_labels, filePath.string());
+    return std::make_unique<WorkformDefinition>(doc.GetTitleString(), doc.m_workformId,
+                                                doc.m_fieldSet, doc.m_labels, filePath.string());
 }
 
 bool CWorkformDoc::OnSaveDocument(const std::filesystem::path& path)
@@ -22,4 +23,4 @@ bool CWorkformDoc::OnSaveDocument(const std::filesystem::path& path)
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

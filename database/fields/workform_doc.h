@@ -32,7 +32,7 @@ public:
 
     int16_t m_workformId = 0;
     FieldSet m_fieldSet;
-    WorkformLabels m_labels;  // field 1 first
+    WorkformLabels m_labels; // field 1 first
 
 private:
     CQFile m_file;
@@ -40,6 +40,7 @@ private:
 
 // The definition a workform document describes: name = its title string, its id, field set
 // and labels (unused fields "---"), file path = `filePath`.
-std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc, const std::filesystem::path& filePath);
+std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
+                                                           const std::filesystem::path& filePath);
 
-}  // namespace qx
+} // namespace qx

@@ -8,7 +8,7 @@
 namespace qx {
 namespace {
 
-constexpr int kLetterCount = 20;  // "A" to "T" name the built-in workforms 0-19
+constexpr int kLetterCount = 20; // "A" to "T" name the built-in workforms 0-19
 constexpr int16_t kFirstUserWorkformId = 26;
 // Ids the journal title upgrade treats as its own, so never handed out.
 constexpr int16_t kReservedWorkformIds[] = {17762, 21426};
@@ -17,7 +17,7 @@ constexpr std::size_t kMaxPickerLine = 255;
 constexpr int16_t kField10MoveWorkform = 8;
 constexpr int kField10MoveTarget = 7;
 
-}  // namespace
+} // namespace
 
 WorkformList::WorkformList() : WorkformList(std::random_device{}()) {}
 
@@ -25,7 +25,10 @@ WorkformList::WorkformList(uint32_t seed) : m_random(seed) {}
 
 WorkformList::~WorkformList() = default;
 
-int WorkformList::GetCount() const { return static_cast<int>(m_definitions.size()); }
+int WorkformList::GetCount() const
+{
+    return static_cast<int>(m_definitions.size());
+}
 
 const WorkformDefinition* WorkformList::GetAt(int index) const
 {
@@ -53,7 +56,10 @@ int WorkformList::GetNames(std::vector<std::string>& names) const
     return GetCount();
 }
 
-const WorkformDefinition* WorkformList::GetDefaultDefinition() const { return &DefaultWorkformDefinition(); }
+const WorkformDefinition* WorkformList::GetDefaultDefinition() const
+{
+    return &DefaultWorkformDefinition();
+}
 
 const WorkformDefinition* WorkformList::FindByName(std::string_view name) const
 {
@@ -77,7 +83,10 @@ const WorkformDefinition* WorkformList::FindById(int16_t id) const
     return index >= 0 ? m_definitions[index].get() : GetDefaultDefinition();
 }
 
-const char* WorkformList::GetName(int16_t id) const { return FindById(id)->GetName(); }
+const char* WorkformList::GetName(int16_t id) const
+{
+    return FindById(id)->GetName();
+}
 
 bool WorkformList::IsWorkformLetter(std::string_view text) const
 {
@@ -96,11 +105,20 @@ int16_t WorkformList::GetIdByNameOrLetter(std::string_view text) const
     return FindByName(text)->GetId();
 }
 
-const char* WorkformList::GetFieldLabel(int16_t id, int n) const { return FindById(id)->GetFieldLabel(n); }
+const char* WorkformList::GetFieldLabel(int16_t id, int n) const
+{
+    return FindById(id)->GetFieldLabel(n);
+}
 
-bool WorkformList::IsFieldUsed(int16_t id, int n) const { return FindById(id)->IsFieldUsed(n); }
+bool WorkformList::IsFieldUsed(int16_t id, int n) const
+{
+    return FindById(id)->IsFieldUsed(n);
+}
 
-bool WorkformList::Exists(int16_t id) const { return FindById(id)->GetId() != kDefaultWorkformId; }
+bool WorkformList::Exists(int16_t id) const
+{
+    return FindById(id)->GetId() != kDefaultWorkformId;
+}
 
 bool WorkformList::NeedsField9To10Move(int16_t id) const
 {
@@ -114,7 +132,10 @@ bool WorkformList::NeedsField10Move(int16_t id) const
     return id == kField10MoveWorkform && definition->IsFieldUsed(7) && !definition->IsFieldUsed(11);
 }
 
-int WorkformList::GetField10MoveTarget(int16_t) const { return kField10MoveTarget; }
+int WorkformList::GetField10MoveTarget(int16_t) const
+{
+    return kField10MoveTarget;
+}
 
 int16_t WorkformList::NewWorkformId()
 {
@@ -148,9 +169,15 @@ void WorkformList::Update(std::unique_ptr<WorkformDefinition> definition)
         m_definitions.push_back(std::move(definition));
 }
 
-bool WorkformList::AddFromDocument(CWorkformDoc& doc) { return Add(MakeWorkformDefinition(doc, doc.GetPathName())); }
+bool WorkformList::AddFromDocument(CWorkformDoc& doc)
+{
+    return Add(MakeWorkformDefinition(doc, doc.GetPathName()));
+}
 
-void WorkformList::UpdateFromDocument(CWorkformDoc& doc) { Update(MakeWorkformDefinition(doc, doc.GetPathName())); }
+void WorkformList::UpdateFromDocument(CWorkformDoc& doc)
+{
+    Update(MakeWorkformDefinition(doc, doc.GetPathName()));
+}
 
 WorkformList& TheWorkformList()
 {
@@ -173,4 +200,4 @@ std::vector<std::string> FieldPickerLines(const WorkformDefinitionBase& definiti
     return lines;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -117,4 +117,4 @@ WorkformList& TheWorkformList();
 // characters.
 std::vector<std::string> FieldPickerLines(const WorkformDefinitionBase& definition);
 
-}  // namespace qx
+} // namespace qx

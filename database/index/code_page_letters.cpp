@@ -11,44 +11,50 @@ namespace {
 // it lacks. Second: the accent (' ' none, ' acute, ` grave, ^ circumflex, : diaeresis,
 // ~ tilde, o ring, / stroke, v caron, , cedilla, k ogonek, u breve, " double acute, . dot).
 constexpr const char* kCp1252Cells[8] = {
-    "--------------------Sv--4 --Zv--",
-    "--------------------sv--$ --zvY:",
-    "--------------------------------",
-    "--------------------------------",
-    "A`A'A^A~A:Ao3 C,E`E'E^E:I`I'I^I:",
-    "2 N~O`O'O^O~O:--O/U`U'U^U:Y'1 % ",
-    "a`a'a^a~a:ao# c,e`e'e^e:i`i'i^i:",
-    "@ n~o`o'o^o~o:--o/u`u'u^u:y'! y:",
+    "--------------------Sv--4 --Zv--", "--------------------sv--$ --zvY:",
+    "--------------------------------", "--------------------------------",
+    "A`A'A^A~A:Ao3 C,E`E'E^E:I`I'I^I:", "2 N~O`O'O^O~O:--O/U`U'U^U:Y'1 % ",
+    "a`a'a^a~a:ao# c,e`e'e^e:i`i'i^i:", "@ n~o`o'o^o~o:--o/u`u'u^u:y'! y:",
 };
 
 constexpr const char* kCp1250Cells[8] = {
-    "--##--##--------##--Sv--S'TvZvZ'",
-    "##--------------##--sv--s'tvzvz'",
-    "--####L/--Ak--------S,--------Z.",
-    "----##l/----------aks,--Lv##lvz.",
-    "R'A'A^AuA:L'C'C,CvE'EkE:EvI'I^Dv",
-    "D/N'NvO'O^O\"O:--RvUoU'U\"U:Y'T,% ",
-    "r'a'a^aua:l'c'c,cve'eke:evi'i^dv",
-    "d/n'nvo'o^o\"o:--rvuou'u\"u:y't,##",
+    "--##--##--------##--Sv--S'TvZvZ'", "##--------------##--sv--s'tvzvz'",
+    "--####L/--Ak--------S,--------Z.", "----##l/----------aks,--Lv##lvz.",
+    "R'A'A^AuA:L'C'C,CvE'EkE:EvI'I^Dv", "D/N'NvO'O^O\"O:--RvUoU'U\"U:Y'T,% ",
+    "r'a'a^aua:l'c'c,cve'eke:evi'i^dv", "d/n'nvo'o^o\"o:--rvuou'u\"u:y't,##",
 };
 
 Accent AccentOf(char mark)
 {
     switch (mark) {
-    case '\'': return Accent::Acute;
-    case '`': return Accent::Grave;
-    case '^': return Accent::Circumflex;
-    case ':': return Accent::Diaeresis;
-    case '~': return Accent::Tilde;
-    case 'o': return Accent::Ring;
-    case '/': return Accent::Stroke;
-    case 'v': return Accent::Caron;
-    case ',': return Accent::Cedilla;
-    case 'k': return Accent::Ogonek;
-    case 'u': return Accent::Breve;
-    case '"': return Accent::DoubleAcute;
-    case '.': return Accent::DotAbove;
-    default: return Accent::None;
+    case '\'':
+        return Accent::Acute;
+    case '`':
+        return Accent::Grave;
+    case '^':
+        return Accent::Circumflex;
+    case ':':
+        return Accent::Diaeresis;
+    case '~':
+        return Accent::Tilde;
+    case 'o':
+        return Accent::Ring;
+    case '/':
+        return Accent::Stroke;
+    case 'v':
+        return Accent::Caron;
+    case ',':
+        return Accent::Cedilla;
+    case 'k':
+        return Accent::Ogonek;
+    case 'u':
+        return Accent::Breve;
+    case '"':
+        return Accent::DoubleAcute;
+    case '.':
+        return Accent::DotAbove;
+    default:
+        return Accent::None;
     }
 }
 
@@ -103,27 +109,33 @@ constexpr uint8_t kMacToCp1252[128] = {
 
 // Macintosh-only characters that the Symbol font also has.
 constexpr uint8_t kMacToSymbol[][2] = {
-    {0xAD, 0xB9},  // not equal
-    {0xB0, 0xA5},  // infinity
-    {0xB2, 0xA3},  // less or equal
-    {0xB3, 0xB3},  // greater or equal
-    {0xB6, 0xB6},  // partial differential
-    {0xB7, 0xE5},  // n-ary summation
-    {0xB8, 0xD5},  // n-ary product
-    {0xB9, 0x70},  // pi
-    {0xBA, 0xF2},  // integral
-    {0xBD, 0x57},  // omega
-    {0xC3, 0xD6},  // square root
-    {0xC5, 0xBB},  // almost equal
-    {0xC6, 0x44},  // delta
-    {0xD7, 0xE0},  // lozenge
-    {0xDA, 0xA4},  // fraction slash
+    {0xAD, 0xB9}, // not equal
+    {0xB0, 0xA5}, // infinity
+    {0xB2, 0xA3}, // less or equal
+    {0xB3, 0xB3}, // greater or equal
+    {0xB6, 0xB6}, // partial differential
+    {0xB7, 0xE5}, // n-ary summation
+    {0xB8, 0xD5}, // n-ary product
+    {0xB9, 0x70}, // pi
+    {0xBA, 0xF2}, // integral
+    {0xBD, 0x57}, // omega
+    {0xC3, 0xD6}, // square root
+    {0xC5, 0xBB}, // almost equal
+    {0xC6, 0x44}, // delta
+    {0xD7, 0xE0}, // lozenge
+    {0xDA, 0xA4}, // fraction slash
 };
 
-}  // namespace
+} // namespace
 
-CodePageGlyph Cp1252Glyph(uint8_t code) { return GlyphFromCells(kCp1252Cells, code); }
-CodePageGlyph Cp1250Glyph(uint8_t code) { return GlyphFromCells(kCp1250Cells, code); }
+CodePageGlyph Cp1252Glyph(uint8_t code)
+{
+    return GlyphFromCells(kCp1252Cells, code);
+}
+CodePageGlyph Cp1250Glyph(uint8_t code)
+{
+    return GlyphFromCells(kCp1250Cells, code);
+}
 
 uint8_t Cp1251CapitalOf(uint8_t code)
 {
@@ -145,7 +157,10 @@ bool Cp1251IsLetter(uint8_t code)
     return false;
 }
 
-uint8_t MacRomanToCp1252(uint8_t code) { return code < 0x80 ? code : kMacToCp1252[code - 0x80]; }
+uint8_t MacRomanToCp1252(uint8_t code)
+{
+    return code < 0x80 ? code : kMacToCp1252[code - 0x80];
+}
 
 uint8_t MacRomanToSymbol(uint8_t code)
 {
@@ -155,4 +170,4 @@ uint8_t MacRomanToSymbol(uint8_t code)
     return 0;
 }
 
-}  // namespace qx
+} // namespace qx

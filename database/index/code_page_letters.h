@@ -39,11 +39,11 @@ inline constexpr char kLetterSharpS = '5';
 struct CodePageGlyph {
     enum class Kind : uint8_t {
         Letter,
-        Symbol,      // a non-letter that Windows-1252 has at the same code
-        OwnSymbol,   // a non-letter (or unused code) that Windows-1252 lacks
+        Symbol,    // a non-letter that Windows-1252 has at the same code
+        OwnSymbol, // a non-letter (or unused code) that Windows-1252 lacks
     };
     Kind kind = Kind::Symbol;
-    char letter = 0;  // letter id, for Kind::Letter
+    char letter = 0; // letter id, for Kind::Letter
     Accent accent = Accent::None;
     bool small = false;
 };
@@ -67,4 +67,4 @@ uint8_t MacRomanToSymbol(uint8_t code);
 inline constexpr uint8_t kMacLigatureFi = 0xDE;
 inline constexpr uint8_t kMacLigatureFl = 0xDF;
 
-}  // namespace qx
+} // namespace qx

@@ -15,7 +15,7 @@ void UniteAtCursor(BTreeCursor& cursor, uint32_t key, RecordSet& result)
         result.UnionWith(set);
 }
 
-}  // namespace
+} // namespace
 
 DateIndex::DateIndex() : FieldIndex(kDateIndexFields) {}
 
@@ -72,7 +72,8 @@ RecordSet DateIndex::EndKeysFrom(uint32_t floor)
     return result;
 }
 
-void DateIndex::FindOverlapping(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+void DateIndex::FindOverlapping(const DateValue& query, const RecordSet& allRecords,
+                                RecordSet& result)
 {
     if (query.start.year == 0) {
         result = allRecords;
@@ -100,4 +101,4 @@ void DateIndex::FindAfter(const DateValue& query, const RecordSet& allRecords, R
     result = EndKeysFrom(DateEndKeyFloor(query.start));
 }
 
-}  // namespace qx
+} // namespace qx

@@ -90,4 +90,4 @@ private:
     NumberRecordSetCache m_endSets{m_endTree};
 };
 
-}  // namespace qx
+} // namespace qx

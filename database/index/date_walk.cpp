@@ -6,8 +6,11 @@ constexpr uint32_t kNotBeforeChrist = 0x80000000u;
 constexpr int kYearShift = 16;
 constexpr uint32_t kLargestKeyYear = 0x7FFF;
 
-uint32_t KeyYear(const DatePart& part) { return part.year < kLargestKeyYear ? part.year : kLargestKeyYear; }
-}  // namespace
+uint32_t KeyYear(const DatePart& part)
+{
+    return part.year < kLargestKeyYear ? part.year : kLargestKeyYear;
+}
+} // namespace
 
 uint32_t DateIndexKey(const DatePart& part)
 {
@@ -37,4 +40,4 @@ const DatePart& DateQueryUpperBound(const DateValue& query)
     return query.start;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -31,4 +31,4 @@ uint32_t DateEndKeyFloor(const DatePart& q);
 // range or its end lies before its start.
 const DatePart& DateQueryUpperBound(const DateValue& query);
 
-}  // namespace qx
+} // namespace qx

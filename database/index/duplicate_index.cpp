@@ -25,7 +25,7 @@ std::string_view RecordDuplicateKeySource::FieldText(int field) const
 void DuplicateIndex::Bind(SortedListDatabase* database)
 {
     m_database = database;
-    DiscardPending();  // they belong to the previous file
+    DiscardPending(); // they belong to the previous file
     m_tree.Attach(database ? &database->GetKeyFile() : nullptr);
 }
 
@@ -37,7 +37,8 @@ void DuplicateIndex::RemoveAll()
 
 std::string DuplicateIndex::MakeKey(const DBRecord& record) const
 {
-    const DuplicateStopLists stops{m_database->GetAuthorStopList(), m_database->GetGenericStopList()};
+    const DuplicateStopLists stops{m_database->GetAuthorStopList(),
+                                   m_database->GetGenericStopList()};
     return MakeDuplicateKey(m_options, RecordDuplicateKeySource(record), stops);
 }
 
@@ -83,7 +84,8 @@ void DuplicateIndex::RemoveRecord(const DBRecord& record, RecordSet& duplicates)
     RemoveUnderKey(MakeKey(record), record.GetRecordNumber(), duplicates);
 }
 
-void DuplicateIndex::UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord, RecordSet& duplicates)
+void DuplicateIndex::UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord,
+                                  RecordSet& duplicates)
 {
     if (m_options.fieldCount <= 0)
         return;
@@ -95,9 +97,15 @@ void DuplicateIndex::UpdateRecord(const DBRecord& oldRecord, const DBRecord& new
     AddUnderKey(newKey, newRecord.GetRecordNumber(), duplicates);
 }
 
-bool DuplicateIndex::MarkBySize(RecordSet& output) { return Mark(output, KeepRule::largest); }
+bool DuplicateIndex::MarkBySize(RecordSet& output)
+{
+    return Mark(output, KeepRule::largest);
+}
 
-bool DuplicateIndex::MarkByDate(RecordSet& output) { return Mark(output, KeepRule::oldest); }
+bool DuplicateIndex::MarkByDate(RecordSet& output)
+{
+    return Mark(output, KeepRule::oldest);
+}
 
 bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
 {
@@ -105,7 +113,8 @@ bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
     WritePending();
     const RecordSet& duplicates = m_database->GetDuplicatesSet();
     const int32_t steps = static_cast<int32_t>(m_tree.Header().itemCount) + duplicates.Count();
-    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, steps, kMsgMarkingDuplicates);
+    const std::unique_ptr<ProgressReporter> progress =
+        MakeProgress(0, steps, kMsgMarkingDuplicates);
     int32_t position = 0;
     const auto step = [&] { return progress->UpdateProgress(++position); };
 
@@ -175,4 +184,4 @@ bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId)
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

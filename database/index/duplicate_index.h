@@ -22,8 +22,8 @@ class DBRecord;
 class RecordSet;
 class SortedListDatabase;
 
-inline constexpr unsigned kMsgUpdatingDuplicates = 5173;  // "Updating Duplicates..."
-inline constexpr unsigned kMsgMarkingDuplicates = 5174;   // "Marking Duplicate Records..."
+inline constexpr unsigned kMsgUpdatingDuplicates = 5173; // "Updating Duplicates..."
+inline constexpr unsigned kMsgMarkingDuplicates = 5174;  // "Marking Duplicate Records..."
 
 // A record seen as a DuplicateKeySource: roles resolve to the record's first non-empty field
 // of the role.
@@ -87,4 +87,4 @@ private:
 // fields), empties the duplicates set, flushes and answers false.
 bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId = kMsgUpdatingDuplicates);
 
-}  // namespace qx
+} // namespace qx

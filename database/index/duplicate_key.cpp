@@ -20,7 +20,10 @@ constexpr char kValueSeparator = '\x01';
 // is cut to the room left, and no word starts once all but two bytes of that room are used.
 class WordRun {
 public:
-    WordRun(std::string& out, size_t textLength) : m_out(out), m_base(out.size()), m_limit(textLength) {}
+    WordRun(std::string& out, size_t textLength)
+        : m_out(out), m_base(out.size()), m_limit(textLength)
+    {
+    }
 
     bool Full() const { return static_cast<long>(Used()) > static_cast<long>(m_limit) - 2; }
     void Add(std::string_view word) { m_out.append(word.substr(0, m_limit - Used())); }
@@ -57,7 +60,8 @@ void AddWords(WordRun& run, std::string_view text, const StopWordList& stops, bo
     }
 }
 
-void AppendAuthorValue(std::string& out, std::string_view text, bool lastNameOnly, const DuplicateStopLists& stops)
+void AppendAuthorValue(std::string& out, std::string_view text, bool lastNameOnly,
+                       const DuplicateStopLists& stops)
 {
     WordRun run(out, text.size());
     size_t pos = 0;
@@ -98,8 +102,8 @@ bool AppendDateValue(std::string& out, std::string_view text, bool yearOnly)
 }
 
 // The value DuplicateFieldValue gives, appended to out.
-void AppendFieldValue(std::string& out, int field, std::string_view text, const DuplicateOptions& options,
-                      const DuplicateStopLists& stops)
+void AppendFieldValue(std::string& out, int field, std::string_view text,
+                      const DuplicateOptions& options, const DuplicateStopLists& stops)
 {
     if (IsAuthorKeyField(field))
         return AppendAuthorValue(out, text, options.lastNameOnly != 0, stops);
@@ -128,7 +132,7 @@ void ReduceTail(std::string& out, size_t from, size_t share)
     out.resize(from + 3 * third);
 }
 
-}  // namespace
+} // namespace
 
 std::string DuplicateFieldValue(int field, std::string_view text, const DuplicateOptions& options,
                                 const DuplicateStopLists& stops)
@@ -157,11 +161,11 @@ std::string MakeDuplicateKey(const DuplicateOptions& options, const DuplicateKey
         }
         key += kValueSeparator;
     }
-    key.pop_back();  // the last separator is where the NUL goes
+    key.pop_back(); // the last separator is where the NUL goes
     // Five fields or more can give more than the key's room; the tail is cut.
     if (key.size() > kMaxDuplicateKey)
         key.resize(kMaxDuplicateKey);
     return key;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -46,4 +46,4 @@ std::string DuplicateFieldValue(int field, std::string_view text, const Duplicat
 std::string MakeDuplicateKey(const DuplicateOptions& options, const DuplicateKeySource& record,
                              const DuplicateStopLists& stops);
 
-}  // namespace qx
+} // namespace qx

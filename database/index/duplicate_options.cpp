@@ -22,7 +22,7 @@ size_t CodesInUse(int32_t count)
 {
     return static_cast<size_t>(std::clamp(count, 0, kMaxDuplicateFields));
 }
-}  // namespace
+} // namespace
 
 void DuplicateOptions::Assign(const DuplicateOptions& other)
 {
@@ -34,7 +34,8 @@ void DuplicateOptions::Assign(const DuplicateOptions& other)
 
 bool DuplicateOptions::IsDifferent(const DuplicateOptions& other) const
 {
-    if (fieldCount != other.fieldCount || lastNameOnly != other.lastNameOnly || yearOnly != other.yearOnly)
+    if (fieldCount != other.fieldCount || lastNameOnly != other.lastNameOnly ||
+        yearOnly != other.yearOnly)
         return true;
     const size_t n = CodesInUse(fieldCount);
     return !std::equal(fieldCodes.begin(), fieldCodes.begin() + n, other.fieldCodes.begin());
@@ -65,9 +66,8 @@ void DuplicateOptions::Serialize(CArchive& ar)
 }
 
 namespace settings {
-CProfileDuplicateOptions DuplicateDetection("Database Settings", "Duplicate Detection", [] {
-    return DuplicateOptions::Default();
-});
-}  // namespace settings
+CProfileDuplicateOptions DuplicateDetection("Database Settings", "Duplicate Detection",
+                                            [] { return DuplicateOptions::Default(); });
+} // namespace settings
 
-}  // namespace qx
+} // namespace qx

@@ -43,8 +43,8 @@ public:
 
     int32_t fieldCount = 0;
     std::array<uint8_t, kMaxDuplicateFields> fieldCodes{};
-    int32_t lastNameOnly = 0;  // author values keep each author's last name only
-    int32_t yearOnly = 0;      // date values keep the year and its letter only
+    int32_t lastNameOnly = 0; // author values keep each author's last name only
+    int32_t yearOnly = 0;     // date values keep the year and its letter only
 };
 
 using CProfileDuplicateOptions = CProfileObject<DuplicateOptions>;
@@ -52,6 +52,6 @@ using CProfileDuplicateOptions = CProfileObject<DuplicateOptions>;
 namespace settings {
 // "Database Settings" / "Duplicate Detection"; default: DuplicateOptions::Default().
 extern CProfileDuplicateOptions DuplicateDetection;
-}  // namespace settings
+} // namespace settings
 
-}  // namespace qx
+} // namespace qx

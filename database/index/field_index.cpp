@@ -53,4 +53,4 @@ void FieldIndex::RemoveRecord(const DBRecord& record)
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -21,7 +21,8 @@ inline constexpr std::initializer_list<uint8_t> kAuthorIndexFields = {1, 7, 16, 
 inline constexpr std::initializer_list<uint8_t> kJournalIndexFields = {10};
 inline constexpr std::initializer_list<uint8_t> kTitleIndexFields = {4, 9, 11, 32};
 inline constexpr std::initializer_list<uint8_t> kKeywordIndexFields = {45};
-inline constexpr std::initializer_list<uint8_t> kWordIndexFields = {1, 4, 7, 9, 10, 11, 16, 30, 32, 45};
+inline constexpr std::initializer_list<uint8_t> kWordIndexFields = {1,  4,  7,  9,  10,
+                                                                    11, 16, 30, 32, 45};
 inline constexpr std::initializer_list<uint8_t> kDateIndexFields = {12, 20, 21};
 
 class FieldIndex {
@@ -54,4 +55,4 @@ private:
     std::vector<uint8_t> m_fields;
 };
 
-}  // namespace qx
+} // namespace qx

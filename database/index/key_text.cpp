@@ -13,41 +13,50 @@ namespace {
 
 // Windows character set -> marker, source set 0.
 constexpr uint8_t kWindowsCharsetMarkers[][2] = {
-    {128, 0x90}, {129, 0x91}, {134, 0x92}, {136, 0x93}, {161, 0x94}, {162, 0x95}, {177, 0x96},
-    {178, 0x97}, {186, 0x98}, {204, 0x99}, {222, 0x9A}, {238, 0x9B},
+    {128, 0x90}, {129, 0x91}, {134, 0x92}, {136, 0x93}, {161, 0x94}, {162, 0x95},
+    {177, 0x96}, {178, 0x97}, {186, 0x98}, {204, 0x99}, {222, 0x9A}, {238, 0x9B},
 };
 constexpr uint8_t kFirstMacScriptMarker = 0xB0;
 constexpr uint8_t kLastMacScript = 31;
 
-bool IsAsciiAlnum(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiAlnum(uint8_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool IsWindowsWordChar(uint8_t c)
 {
-    return IsAsciiAlnum(c) || c == 138 || c == 140 || c == 154 || c == 156 || c == 159 || c == 160 ||
-           (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || c >= 248;
+    return IsAsciiAlnum(c) || c == 138 || c == 140 || c == 154 || c == 156 || c == 159 ||
+           c == 160 || (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || c >= 248;
 }
 
 bool IsMacWordChar(uint8_t c)
 {
-    return IsAsciiAlnum(c) || (c >= 128 && c <= 159) || c == 167 || c == 174 || c == 175 || c == 185 ||
-           (c >= 189 && c <= 191) || (c >= 203 && c <= 207) || c == 216 || c == 217 || c == 222 || c == 223 ||
-           (c >= 229 && c <= 239) || (c >= 241 && c <= 244);
+    return IsAsciiAlnum(c) || (c >= 128 && c <= 159) || c == 167 || c == 174 || c == 175 ||
+           c == 185 || (c >= 189 && c <= 191) || (c >= 203 && c <= 207) || c == 216 || c == 217 ||
+           c == 222 || c == 223 || (c >= 229 && c <= 239) || (c >= 241 && c <= 244);
 }
 
 bool IsWordUnit(uint8_t marker, uint8_t c)
 {
     switch (marker) {
-    case 0: return IsAsciiAlnum(c);
-    case kMarkerWindowsLatin: return IsWindowsWordChar(c);
-    case kMarkerMacRoman: return IsMacWordChar(c);
-    case kMarkerSymbol: return IsAsciiAlnum(c);
-    default: return true;
+    case 0:
+        return IsAsciiAlnum(c);
+    case kMarkerWindowsLatin:
+        return IsWindowsWordChar(c);
+    case kMarkerMacRoman:
+        return IsMacWordChar(c);
+    case kMarkerSymbol:
+        return IsAsciiAlnum(c);
+    default:
+        return true;
     }
 }
 
-void BuildTermKey(char* key, const char* text, const CLanguageSort& sort, const StopWordList& firstWordStops)
+void BuildTermKey(char* key, const char* text, const CLanguageSort& sort,
+                  const StopWordList& firstWordStops)
 {
-    constexpr size_t kMaxWords = kKeyBufferSize - 1;  // bytes of joined words
+    constexpr size_t kMaxWords = kKeyBufferSize - 1; // bytes of joined words
     constexpr size_t kStopJoining = 253;
     char words[kKeyBufferSize];
     size_t used = 0;
@@ -73,7 +82,7 @@ void BuildTermKey(char* key, const char* text, const CLanguageSort& sort, const 
     sort.MakeSortKey(key, kKeyBufferSize, words, kSortKeyNoLevel3);
 }
 
-}  // namespace
+} // namespace
 
 uint8_t ScriptMarkerOfRun(const FormatRun& run)
 {
@@ -107,7 +116,8 @@ namespace {
 // Writes flattened units into a key buffer, stopping where FlattenStyledTextForKey stops.
 class FlatWriter {
 public:
-    FlatWriter(char* buffer, size_t n) : m_out(reinterpret_cast<uint8_t*>(buffer)), m_n(n), m_limit(n >= 2 ? n - 2 : 0)
+    FlatWriter(char* buffer, size_t n)
+        : m_out(reinterpret_cast<uint8_t*>(buffer)), m_n(n), m_limit(n >= 2 ? n - 2 : 0)
     {
     }
     // The characters text[from, to) in the script of run; false once the buffer is full.
@@ -119,7 +129,7 @@ public:
                 return false;
             const auto c = static_cast<uint8_t>(text[position]);
             if (marker == kMarkerSymbol || c >= 0x80)
-                m_out[m_i++] = marker;  // i < n - 2 leaves room for both bytes and the NUL
+                m_out[m_i++] = marker; // i < n - 2 leaves room for both bytes and the NUL
             m_out[m_i++] = c;
         }
         return true;
@@ -133,7 +143,7 @@ private:
     size_t m_i = 0;
 };
 
-}  // namespace
+} // namespace
 
 char* FlattenStyledTextForKey(const CStyledString& s, char* buffer, size_t n)
 {
@@ -143,7 +153,8 @@ char* FlattenStyledTextForKey(const CStyledString& s, char* buffer, size_t n)
     FlatWriter writer(buffer, n);
     size_t position = 0;
     for (const FormatRun& run : s.GetRuns()) {
-        const size_t to = std::min(position + static_cast<size_t>(std::max(run.length, 0)), text.size());
+        const size_t to =
+            std::min(position + static_cast<size_t>(std::max(run.length, 0)), text.size());
         if (!writer.Put(run, text, position, to))
             break;
         position = std::max(position, to);
@@ -194,7 +205,9 @@ TextSpan FindWordBounds(const char* flattened)
             return 1;
         return s[at + 1] == 0 ? 0 : 2;
     };
-    const auto isWord = [s](size_t at) { return s[at] < 0x80 ? IsWordUnit(0, s[at]) : IsWordUnit(s[at], s[at + 1]); };
+    const auto isWord = [s](size_t at) {
+        return s[at] < 0x80 ? IsWordUnit(0, s[at]) : IsWordUnit(s[at], s[at + 1]);
+    };
     for (size_t length; (length = unit(i)) != 0 && !isWord(i);)
         i += length;
     const size_t start = i;
@@ -207,15 +220,16 @@ TextSpan FindWordBounds(const char* flattened)
     return {start, i};
 }
 
-void MakeTermKey(char* key, const char* text, const CLanguageSort& sort, const StopWordList& genericStops)
+void MakeTermKey(char* key, const char* text, const CLanguageSort& sort,
+                 const StopWordList& genericStops)
 {
     BuildTermKey(key, text, sort, genericStops);
 }
 
-void MakeAuthorTermKey(char* key, const char* text, const CLanguageSort& sort, const StopWordList& authorStops,
-                       const StopWordList& genericStops)
+void MakeAuthorTermKey(char* key, const char* text, const CLanguageSort& sort,
+                       const StopWordList& authorStops, const StopWordList& genericStops)
 {
     BuildTermKey(key, text, sort, text[0] == '=' ? genericStops : authorStops);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -40,10 +40,11 @@ TextSpan FindWordBounds(const char* flattened);
 // The term key of text (flattened, NUL-terminated) into key (kKeyBufferSize bytes): its
 // words joined by single blanks (at most 255 bytes), the first one dropped when the generic
 // stop list holds it, then the collation key without the case level.
-void MakeTermKey(char* key, const char* text, const CLanguageSort& sort, const StopWordList& genericStops);
+void MakeTermKey(char* key, const char* text, const CLanguageSort& sort,
+                 const StopWordList& genericStops);
 // As MakeTermKey, but the first word is looked up in the author stop list unless the text
 // begins with "=" (then in the generic list).
-void MakeAuthorTermKey(char* key, const char* text, const CLanguageSort& sort, const StopWordList& authorStops,
-                       const StopWordList& genericStops);
+void MakeAuthorTermKey(char* key, const char* text, const CLanguageSort& sort,
+                       const StopWordList& authorStops, const StopWordList& genericStops);
 
-}  // namespace qx
+} // namespace qx

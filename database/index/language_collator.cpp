@@ -4,7 +4,8 @@
 
 namespace qx {
 
-LanguageCollator::LanguageCollator(uint16_t version, bool reverseLevel2, std::vector<Digraph> digraphs)
+LanguageCollator::LanguageCollator(uint16_t version, bool reverseLevel2,
+                                   std::vector<Digraph> digraphs)
     : m_version(version), m_reverseLevel2(reverseLevel2 ? 1 : 0), m_digraphs(std::move(digraphs))
 {
 }
@@ -13,7 +14,9 @@ uint8_t LanguageCollator::MatchDigraph(const char* text, size_t& pos) const
 {
     if (m_digraphs.empty() || text[pos] == '\0')
         return 0;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     const char first = lower(text[pos]);
     const char second = lower(text[pos + 1]);
     for (const Digraph& digraph : m_digraphs) {
@@ -48,9 +51,12 @@ constexpr uint16_t kVersionSpanish = 101;
 
 // Secondary weights by Accent: None, Acute, Grave, Circumflex, Diaeresis, Tilde, Ring, Stroke,
 // Caron, Cedilla, Ogonek, Breve, DoubleAcute, DotAbove.
-constexpr std::array<uint8_t, kAccentCount> kGeneralAccents = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-constexpr std::array<uint8_t, kAccentCount> kCzechAccents = {2, 5, 6, 7, 4, 8, 14, 13, 10, 11, 12, 10, 15, 3};
-constexpr std::array<uint8_t, kAccentCount> kPolishAccents = {2, 3, 4, 5, 6, 7, 13, 12, 9, 10, 11, 9, 14, 15};
+constexpr std::array<uint8_t, kAccentCount> kGeneralAccents = {2, 3,  4,  5,  6,  7,  8,
+                                                               9, 10, 11, 12, 13, 14, 15};
+constexpr std::array<uint8_t, kAccentCount> kCzechAccents = {2,  5,  6,  7,  4,  8,  14,
+                                                             13, 10, 11, 12, 10, 15, 3};
+constexpr std::array<uint8_t, kAccentCount> kPolishAccents = {2,  3, 4,  5,  6, 7,  13,
+                                                              12, 9, 10, 11, 9, 14, 15};
 // Finnish and Swedish W: one letter with V, told apart at the accent level.
 constexpr uint8_t kSecondaryW = 16;
 
@@ -73,16 +79,20 @@ LanguageRules SpacedRules(std::array<uint8_t, kAccentCount> accents, std::string
     return rules;
 }
 
-std::unique_ptr<LanguageCollator> MakeCollator(uint16_t version, const LanguageRules& rules, bool reverse,
-                                               std::vector<Digraph> digraphs, uint8_t extraMarker)
+std::unique_ptr<LanguageCollator> MakeCollator(uint16_t version, const LanguageRules& rules,
+                                               bool reverse, std::vector<Digraph> digraphs,
+                                               uint8_t extraMarker)
 {
     auto collator = std::make_unique<LanguageCollator>(version, reverse, std::move(digraphs));
     auto windows = std::make_unique<WeightTable>(BuildWindowsLatinTable(rules));
-    collator->SetTable(kMarkerMacRoman, std::make_unique<WeightTable>(BuildMacRomanTable(*windows)));
+    collator->SetTable(kMarkerMacRoman,
+                       std::make_unique<WeightTable>(BuildMacRomanTable(*windows)));
     if (extraMarker == kMarkerCentralEuropean)
-        collator->SetTable(extraMarker, std::make_unique<WeightTable>(BuildCentralEuropeanTable(rules, *windows)));
+        collator->SetTable(
+            extraMarker, std::make_unique<WeightTable>(BuildCentralEuropeanTable(rules, *windows)));
     else if (extraMarker == kMarkerCyrillic)
-        collator->SetTable(extraMarker, std::make_unique<WeightTable>(BuildCyrillicTable(*windows)));
+        collator->SetTable(extraMarker,
+                           std::make_unique<WeightTable>(BuildCyrillicTable(*windows)));
     collator->SetTable(0, std::move(windows));
     return collator;
 }
@@ -100,7 +110,7 @@ void Add(Registry& registry, const char* name, int id, std::unique_ptr<LanguageC
     registry.collators.push_back(std::move(collator));
 }
 
-}  // namespace
+} // namespace
 
 void RegisterSortLanguages()
 {
@@ -110,34 +120,44 @@ void RegisterSortLanguages()
     const LanguageRules general = GeneralRules();
     Add(*registry, "General", 1, MakeCollator(kVersionGeneral, general, false, {}, 0));
     Add(*registry, "Czech", 2,
-        MakeCollator(kVersionCzech,
-                     SpacedRules(kCzechAccents, "A B C CvD E F G H I J K L M N O P Q R RvS SvT U V W X Y Z Zv1 2 "),
-                     false, {{'c', 'h', 81}}, kMarkerCentralEuropean));
+        MakeCollator(
+            kVersionCzech,
+            SpacedRules(kCzechAccents,
+                        "A B C CvD E F G H I J K L M N O P Q R RvS SvT U V W X Y Z Zv1 2 "),
+            false, {{'c', 'h', 81}}, kMarkerCentralEuropean));
     Add(*registry, "Danish and Norwegian", 3,
-        MakeCollator(kVersionDanish,
-                     SpacedRules(kGeneralAccents, "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 3 A:O/O:Ao1 2 ",
-                                 {{"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
-                     false, {}, 0));
+        MakeCollator(
+            kVersionDanish,
+            SpacedRules(kGeneralAccents,
+                        "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 3 A:O/O:Ao1 2 ",
+                        {{"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
+            false, {}, 0));
     Add(*registry, "Finnish and Swedish", 4,
-        MakeCollator(kVersionFinnish,
-                     SpacedRules(kGeneralAccents, "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z AoA:O:O/1 2 ",
-                                 {{"W ", "V ", kSecondaryW},
-                                  {"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
-                     false, {}, 0));
+        MakeCollator(
+            kVersionFinnish,
+            SpacedRules(kGeneralAccents,
+                        "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z AoA:O:O/1 2 ",
+                        {{"W ", "V ", kSecondaryW},
+                         {"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
+            false, {}, 0));
     Add(*registry, "French", 5, MakeCollator(kVersionFrench, general, true, {}, 0));
     Add(*registry, "Polish", 7,
-        MakeCollator(kVersionPolish,
-                     SpacedRules(kPolishAccents,
-                                 "A AkB C C'D E EkF G H I J K L L/M N N'O O'P Q R S S'T U V W X Y Z Z'Z.1 2 ", {},
-                                 true),
-                     false, {}, kMarkerCentralEuropean));
-    Add(*registry, "Russian (Cyrillic)", 9, MakeCollator(kVersionRussian, general, false, {}, kMarkerCyrillic));
+        MakeCollator(
+            kVersionPolish,
+            SpacedRules(
+                kPolishAccents,
+                "A AkB C C'D E EkF G H I J K L L/M N N'O O'P Q R S S'T U V W X Y Z Z'Z.1 2 ", {},
+                true),
+            false, {}, kMarkerCentralEuropean));
+    Add(*registry, "Russian (Cyrillic)", 9,
+        MakeCollator(kVersionRussian, general, false, {}, kMarkerCyrillic));
     Add(*registry, "Spanish (Traditional)", 8,
         MakeCollator(kVersionSpanish,
-                     SpacedRules(kGeneralAccents, "A B C D E F G H I J K L M N N~O P Q R S T U V W X Y Z 1 2 "), false,
-                     {{'c', 'h', 71}, {'l', 'l', 89}}, 0));
+                     SpacedRules(kGeneralAccents,
+                                 "A B C D E F G H I J K L M N N~O P Q R S T U V W X Y Z 1 2 "),
+                     false, {{'c', 'h', 71}, {'l', 'l', 89}}, 0));
     registry->languages.push_back(SortLanguage{"System Specific", kSortLanguageSystem, nullptr});
-    g_registry = registry.release();  // lives until exit
+    g_registry = registry.release(); // lives until exit
 }
 
 int GetSortLanguageCount()
@@ -167,4 +187,4 @@ const LanguageCollator& EmptyCollator()
     return empty;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -87,7 +87,7 @@ inline constexpr int kSortLanguageGeneral = 1;
 struct SortLanguage {
     std::string name;
     int id = 0;
-    const LanguageCollator* collator = nullptr;  // null for "System Specific"
+    const LanguageCollator* collator = nullptr; // null for "System Specific"
 };
 
 // Fills the registry once: General, Czech, Danish and Norwegian, Finnish and Swedish,
@@ -102,4 +102,4 @@ const SortLanguage* FindSortLanguage(int id);
 // The collator of languages 254 and 255.
 const LanguageCollator& EmptyCollator();
 
-}  // namespace qx
+} // namespace qx

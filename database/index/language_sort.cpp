@@ -16,7 +16,10 @@ constexpr uint8_t kLevelSeparator = 0x01;
 // the separator rule and the NUL always have room.
 class KeyWriter {
 public:
-    KeyWriter(char* dest, size_t n) : m_dest(reinterpret_cast<uint8_t*>(dest)), m_limit(n >= 2 ? n - 2 : 0) {}
+    KeyWriter(char* dest, size_t n)
+        : m_dest(reinterpret_cast<uint8_t*>(dest)), m_limit(n >= 2 ? n - 2 : 0)
+    {
+    }
     bool Full() const { return m_out >= m_limit; }
     void Put(uint8_t byte)
     {
@@ -35,13 +38,12 @@ private:
 
 // One unit of flattened text: a byte below 128, or a marker with its character.
 struct Unit {
-    uint8_t marker = 0;  // 0 for a byte below 128
+    uint8_t marker = 0; // 0 for a byte below 128
     uint8_t character = 0;
 };
 
 // Walks the units; a marker followed by the terminating NUL ends the text.
-template <typename Visit>
-void ForEachUnit(const char* source, Visit visit)
+template <typename Visit> void ForEachUnit(const char* source, Visit visit)
 {
     const auto* s = reinterpret_cast<const uint8_t*>(source);
     for (size_t i = 0; s[i] != 0;) {
@@ -57,7 +59,8 @@ void ForEachUnit(const char* source, Visit visit)
     }
 }
 
-const WeightEntry& ExpansionPart(const LanguageCollator& collator, const WeightEntry& entry, int part)
+const WeightEntry& ExpansionPart(const LanguageCollator& collator, const WeightEntry& entry,
+                                 int part)
 {
     const WeightTable* table = collator.GetTable(entry.prefix);
     if (!table)
@@ -111,7 +114,9 @@ void WriteLevel1(const LanguageCollator& collator, KeyWriter& out, const char* s
 // Level 2 or 3: one weight per character (two for an expansion); taken back when all are 2.
 void WriteLevel(const LanguageCollator& collator, KeyWriter& out, const char* source, int level)
 {
-    const auto weight = [level](const WeightEntry& e) { return level == 2 ? e.secondary : e.tertiary; };
+    const auto weight = [level](const WeightEntry& e) {
+        return level == 2 ? e.secondary : e.tertiary;
+    };
     out.Put(kLevelSeparator);
     const size_t start = out.Size();
     const WeightTable& plain = *collator.GetTable(0);
@@ -134,15 +139,17 @@ void WriteLevel(const LanguageCollator& collator, KeyWriter& out, const char* so
         }
     });
     uint8_t* bytes = out.Data();
-    if (std::all_of(bytes + start, bytes + out.Size(), [](uint8_t b) { return b == kNoAccentWeight; }))
+    if (std::all_of(bytes + start, bytes + out.Size(),
+                    [](uint8_t b) { return b == kNoAccentWeight; }))
         out.Truncate(start);
     else if (level == 2 && collator.ReversesLevel2())
         std::reverse(bytes + start, bytes + out.Size());
 }
 
-}  // namespace
+} // namespace
 
-char* MakeCollatorSortKey(const LanguageCollator& collator, char* dest, size_t n, const char* source, unsigned flags)
+char* MakeCollatorSortKey(const LanguageCollator& collator, char* dest, size_t n,
+                          const char* source, unsigned flags)
 {
     if (n == 0)
         return dest;
@@ -238,4 +245,4 @@ int CompareSortKeys(const char* a, const char* b)
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -30,8 +30,8 @@
 namespace qx {
 
 // MakeSortKey flags.
-inline constexpr unsigned kSortKeyNoLevel2 = 1;  // leave the accent level out
-inline constexpr unsigned kSortKeyNoLevel3 = 2;  // leave the case level out
+inline constexpr unsigned kSortKeyNoLevel2 = 1; // leave the accent level out
+inline constexpr unsigned kSortKeyNoLevel3 = 2; // leave the case level out
 
 class CLanguageSort : public CObject {
     QX_DECLARE_SERIAL(CLanguageSort)
@@ -72,10 +72,10 @@ private:
 };
 
 // The key of source under collator (a registered language's), as MakeSortKey.
-char* MakeCollatorSortKey(const LanguageCollator& collator, char* dest, size_t n, const char* source,
-                          unsigned flags);
+char* MakeCollatorSortKey(const LanguageCollator& collator, char* dest, size_t n,
+                          const char* source, unsigned flags);
 
 // -1, 0 or 1: compares up to and including the shorter key's NUL as unsigned bytes.
 int CompareSortKeys(const char* a, const char* b);
 
-}  // namespace qx
+} // namespace qx

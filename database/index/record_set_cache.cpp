@@ -15,10 +15,22 @@ namespace qx {
 namespace {
 
 // The tree keys a text by what comes before its first NUL; so does the cache.
-bool HasNul(const std::string& key) { return key.find('\0') != std::string::npos; }
-bool HasNul(uint32_t) { return false; }
-std::string CutAtNul(const std::string& key) { return key.substr(0, key.find('\0')); }
-uint32_t CutAtNul(uint32_t key) { return key; }
+bool HasNul(const std::string& key)
+{
+    return key.find('\0') != std::string::npos;
+}
+bool HasNul(uint32_t)
+{
+    return false;
+}
+std::string CutAtNul(const std::string& key)
+{
+    return key.substr(0, key.find('\0'));
+}
+uint32_t CutAtNul(uint32_t key)
+{
+    return key;
+}
 
 uint64_t Mix(uint64_t x)
 {
@@ -30,7 +42,7 @@ uint64_t Mix(uint64_t x)
     return x;
 }
 
-}  // namespace
+} // namespace
 
 // Keys are short (prefixes of at most four bytes, names, titles): eight bytes a step, a tail
 // read in at most two loads, one final mix.
@@ -53,15 +65,18 @@ uint32_t HashSetKey(const std::string& key)
         tail = static_cast<uint64_t>(a) << 32 | b;
     } else if (n > 0) {
         tail = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 |
-               static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 | static_cast<uint8_t>(p[n - 1]);
+               static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 |
+               static_cast<uint8_t>(p[n - 1]);
     }
     return static_cast<uint32_t>(Mix(h ^ tail));
 }
 
-uint32_t HashSetKey(uint32_t key) { return static_cast<uint32_t>(Mix(key + 0x9E3779B97F4A7C15ull)); }
+uint32_t HashSetKey(uint32_t key)
+{
+    return static_cast<uint32_t>(Mix(key + 0x9E3779B97F4A7C15ull));
+}
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
 {
     if (!deferred)
         WritePending();
@@ -82,7 +97,8 @@ uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
             continue;
         const Entry& entry = m_entries[slot.entry];
         if constexpr (kTextKeys) {
-            if (entry.keyLength == key.size() && std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0)
+            if (entry.keyLength == key.size() &&
+                std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0)
                 return slot.entry;
         } else if (entry.key == key) {
             return slot.entry;
@@ -90,8 +106,7 @@ uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
     }
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Rehash(size_t slots)
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::Rehash(size_t slots)
 {
     std::vector<Slot> old(slots, Slot{0, kNone});
     old.swap(m_slots);
@@ -129,8 +144,7 @@ uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
     return index;
 }
 
-template <class Tree, class Key>
-Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
+template <class Tree, class Key> Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
 {
     if constexpr (kTextKeys)
         return m_keyBytes.substr(entry.key, entry.keyLength);
@@ -210,12 +224,14 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
     if (entry.decoded) {
         const size_t before = static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         Apply(*entry.decoded, op, name);
-        m_chunks = m_chunks - std::min(m_chunks, before) + static_cast<size_t>(entry.decoded->set.HeldChunkCount());
+        m_chunks = m_chunks - std::min(m_chunks, before) +
+                   static_cast<size_t>(entry.decoded->set.HeldChunkCount());
     } else {
         Op queued{op.n, op.name, kNone};
         if (name && !name->IsEmpty()) {
             // Names are queued only when they differ from the entry's last one.
-            if (entry.lastName == kNoName || !(m_names[static_cast<size_t>(entry.lastName)] == *name)) {
+            if (entry.lastName == kNoName ||
+                !(m_names[static_cast<size_t>(entry.lastName)] == *name)) {
                 entry.lastName = static_cast<int32_t>(m_names.size());
                 m_names.push_back(*name);
                 m_opBytes += sizeof(CStyledString) + name->GetText().size() +
@@ -247,7 +263,7 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
         if constexpr (kTextKeys)
             AddToRecordSet(m_tree, key, n, name);
         else
-            AddToRecordSet(m_tree, key, n);  // number keys keep unnamed sets
+            AddToRecordSet(m_tree, key, n); // number keys keep unnamed sets
         return;
     }
     if (n < 0)
@@ -256,15 +272,13 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     Change(key, hash, Find(key, hash), Op{n, kNoName}, kTextKeys ? name : nullptr);
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::WriteWhenFull()
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::WriteWhenFull()
 {
     if (PendingChunks() > kMaxPendingChunks)
         WritePending();
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
 {
     if (HasNul(key))
         return Remove(CutAtNul(key), n);
@@ -298,8 +312,7 @@ RecordSet RecordSetCache<Tree, Key>::Current(const Key& key, const Entry& entry)
     return current->set;
 }
 
-template <class Tree, class Key>
-bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
+template <class Tree, class Key> bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
 {
     if (HasNul(key))
         return HasKey(CutAtNul(key));
@@ -321,8 +334,7 @@ bool RecordSetCache<Tree, Key>::HasKey(const Key& key)
     return replayed.present;
 }
 
-template <class Tree, class Key>
-RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
+template <class Tree, class Key> RecordSet RecordSetCache<Tree, Key>::Read(const Key& key)
 {
     if (HasNul(key))
         return Read(CutAtNul(key));
@@ -356,8 +368,7 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     return set;
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Store(const Key& key, Entry& entry)
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::Store(const Key& key, Entry& entry)
 {
     RecordSet& set = entry.decoded->set;
     if (!entry.absent) {
@@ -377,7 +388,7 @@ bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
     ApplyOps(entry, built);
     if (built.set.Count() == 0) {
         if (!entry.absent)
-            return false;  // written only when the stored set is known
+            return false; // written only when the stored set is known
     } else if (!m_tree.AddChunksIfNew(built.set, Tree::MainKey(key))) {
         // A chunk of the key is there (what was inserted is taken out again): read it.
         entry.absent = false;
@@ -402,7 +413,8 @@ std::vector<uint32_t> RecordSetCache<Tree, Key>::SortedEntries() const
             const Entry& entry = m_entries[i];
             uint64_t head = 0;
             for (uint32_t b = 0; b < 8; ++b)
-                head = head << 8 | (b < entry.keyLength ? static_cast<uint8_t>(m_keyBytes[entry.key + b]) : 0);
+                head = head << 8 |
+                       (b < entry.keyLength ? static_cast<uint8_t>(m_keyBytes[entry.key + b]) : 0);
             items[i] = Item{head, static_cast<uint32_t>(i)};
         }
         const auto text = [&](uint32_t index) {
@@ -427,8 +439,7 @@ std::vector<uint32_t> RecordSetCache<Tree, Key>::SortedEntries() const
     return order;
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::WritePending()
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
 {
     if (m_entries.empty())
         return;
@@ -451,13 +462,12 @@ void RecordSetCache<Tree, Key>::WritePending()
     Clear();
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Release(Entry& entry)
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::Release(Entry& entry)
 {
     entry.decoded.reset();
     ForEachOp(entry, [&](const Op& op) {
         if (op.name >= 0)
-            CStyledString(std::move(m_names[static_cast<size_t>(op.name)]));  // freed here
+            CStyledString(std::move(m_names[static_cast<size_t>(op.name)])); // freed here
     });
     entry.opCount = 0;
 }
@@ -490,8 +500,7 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
     m_opBytes -= std::min(m_opBytes, written * kEntryBytes);
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::Clear()
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 {
     m_entries = std::vector<Entry>();
     m_slots = std::vector<Slot>();
@@ -502,8 +511,7 @@ void RecordSetCache<Tree, Key>::Clear()
     m_opBytes = 0;
 }
 
-template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::DiscardPending()
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::DiscardPending()
 {
     Clear();
 }
@@ -511,4 +519,4 @@ void RecordSetCache<Tree, Key>::DiscardPending()
 template class RecordSetCache<TextKeyTree, std::string>;
 template class RecordSetCache<NumberKeyTree, uint32_t>;
 
-}  // namespace qx
+} // namespace qx

@@ -54,8 +54,7 @@ class TextKeyTree;
 uint32_t HashSetKey(const std::string& key);
 uint32_t HashSetKey(uint32_t key);
 
-template <class Tree, class Key>
-class RecordSetCache {
+template <class Tree, class Key> class RecordSetCache {
 public:
     // About 48 MB of held chunks and queued changes: the authors of 100,000 records fit.
     static constexpr size_t kMaxPendingChunks = 393216;
@@ -82,7 +81,8 @@ public:
     bool HasKey(const Key& key);
 
     bool HasPending() const { return !m_entries.empty(); }
-    // Decoded chunks of the pending sets, with the entries and queued changes counted at their size.
+    // Decoded chunks of the pending sets, with the entries and queued changes counted at their
+    // size.
     size_t PendingChunks() const { return m_chunks + m_opBytes / RecordSet::kChunkBytes; }
     void WritePending();
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
@@ -103,22 +103,22 @@ private:
     // A set read from the tree with the changes applied.
     struct Decoded {
         RecordSet set;
-        bool present = false;  // the key would be in the tree
-        bool changed = false;  // set differs from the stored one
+        bool present = false; // the key would be in the tree
+        bool changed = false; // set differs from the stored one
     };
     struct Entry {
-        uint32_t key = 0;          // the number key, or the offset of the text in m_keyBytes
-        uint32_t keyLength = 0;    // bytes of a text key
-        Op first{};                // the first queued change (undecoded)
-        uint32_t last = kNone;     // the last queued change in m_ops; kNone while it is first
-        int32_t lastName = kNoName;  // the name queued last, to queue a repeated name once
+        uint32_t key = 0;           // the number key, or the offset of the text in m_keyBytes
+        uint32_t keyLength = 0;     // bytes of a text key
+        Op first{};                 // the first queued change (undecoded)
+        uint32_t last = kNone;      // the last queued change in m_ops; kNone while it is first
+        int32_t lastName = kNoName; // the name queued last, to queue a repeated name once
         uint8_t opCount = 0;
-        bool absent = false;  // the tree holds no set under the key
-        std::unique_ptr<Decoded> decoded;  // the set with every change applied, once read
+        bool absent = false;              // the tree holds no set under the key
+        std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
     };
     struct Slot {
         uint32_t hash;
-        uint32_t entry;  // kNone: empty
+        uint32_t entry; // kNone: empty
     };
     // Rough cost of an entry besides its chunks, queued changes and text: the entry, its
     // share of the slots and of the vectors' spare room.
@@ -130,8 +130,7 @@ private:
     uint32_t Insert(const Key& key, uint32_t hash);
     void Rehash(size_t slots);
     Key KeyOf(const Entry& entry) const;
-    template <class F>
-    void ForEachOp(const Entry& entry, F&& f) const;
+    template <class F> void ForEachOp(const Entry& entry, F&& f) const;
     void ApplyOps(const Entry& entry, Decoded& decoded) const;
 
     // Reads the stored set of key and applies the entry's operations to it.
@@ -140,8 +139,8 @@ private:
     static void Apply(Decoded& decoded, const Op& op, const CStyledString* name);
     // Applies op to a decoded entry, or queues it (decoding once the list is long); absent
     // tells a new entry that the tree lacks the key.
-    void Change(const Key& key, uint32_t hash, uint32_t index, const Op& op, const CStyledString* name,
-                bool absent = false);
+    void Change(const Key& key, uint32_t hash, uint32_t index, const Op& op,
+                const CStyledString* name, bool absent = false);
     // Reads the stored set of an undecoded entry into replayed and applies the entry's operations.
     void Replay(const Key& key, const Entry& entry, Decoded& replayed);
     // The set of an entry as the tree will hold it (Read).
@@ -163,9 +162,9 @@ private:
 
     Tree& m_tree;
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots;  // a power of two of them, at most half used
-    std::string m_keyBytes;     // the texts of the keys, one after another
-    std::vector<Op> m_ops;      // the queued changes after the first of each entry
+    std::vector<Slot> m_slots; // a power of two of them, at most half used
+    std::string m_keyBytes;    // the texts of the keys, one after another
+    std::vector<Op> m_ops;     // the queued changes after the first of each entry
     std::vector<CStyledString> m_names;
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
@@ -198,4 +197,4 @@ protected:
     TextRecordSetCache m_sets{m_tree};
 };
 
-}  // namespace qx
+} // namespace qx

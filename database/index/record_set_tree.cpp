@@ -8,11 +8,16 @@
 namespace qx {
 namespace {
 
-void Store(TextKeyTree& tree, const std::string& text, RecordSet& set) { tree.StoreObject(set, text); }
-void Store(NumberKeyTree& tree, uint32_t key, RecordSet& set) { tree.ReplaceObject(set, key); }
+void Store(TextKeyTree& tree, const std::string& text, RecordSet& set)
+{
+    tree.StoreObject(set, text);
+}
+void Store(NumberKeyTree& tree, uint32_t key, RecordSet& set)
+{
+    tree.ReplaceObject(set, key);
+}
 
-template <class Tree, class Key>
-void StoreOrRemove(Tree& tree, const Key& key, RecordSet& set)
+template <class Tree, class Key> void StoreOrRemove(Tree& tree, const Key& key, RecordSet& set)
 {
     if (set.Count() == 0)
         tree.RemoveObject(key);
@@ -23,7 +28,7 @@ void StoreOrRemove(Tree& tree, const Key& key, RecordSet& set)
 template <class Tree, class Key>
 void AddTo(Tree& tree, const Key& key, int32_t n, const CStyledString* name)
 {
-    if (n < 0)  // never a member: storing would leave a key with an empty set
+    if (n < 0) // never a member: storing would leave a key with an empty set
         return;
     RecordSet set;
     tree.ReadObject(set, key);
@@ -35,8 +40,7 @@ void AddTo(Tree& tree, const Key& key, int32_t n, const CStyledString* name)
     Store(tree, key, set);
 }
 
-template <class Tree, class Key>
-void RemoveFrom(Tree& tree, const Key& key, int32_t n)
+template <class Tree, class Key> void RemoveFrom(Tree& tree, const Key& key, int32_t n)
 {
     RecordSet set;
     if (!tree.ReadObject(set, key))
@@ -64,9 +68,12 @@ bool SeekForward(TextKeyTree& tree, BTreeCursor& cursor, const std::string& text
     return found;
 }
 
-bool OnItem(const BTreeCursor& cursor) { return cursor.Page() != 0 && cursor.State() == BTreeCursor::onItem; }
+bool OnItem(const BTreeCursor& cursor)
+{
+    return cursor.Page() != 0 && cursor.State() == BTreeCursor::onItem;
+}
 
-}  // namespace
+} // namespace
 
 RecordSet ReadRecordSet(TextKeyTree& tree, const std::string& text)
 {
@@ -75,20 +82,36 @@ RecordSet ReadRecordSet(TextKeyTree& tree, const std::string& text)
     return set;
 }
 
-void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n, const CStyledString* name)
+void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n,
+                    const CStyledString* name)
 {
     AddTo(tree, text, n, name);
 }
 
-void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n) { RemoveFrom(tree, text, n); }
+void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n)
+{
+    RemoveFrom(tree, text, n);
+}
 
-void AddToRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { AddTo(tree, key, n, nullptr); }
+void AddToRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n)
+{
+    AddTo(tree, key, n, nullptr);
+}
 
-void RemoveFromRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n) { RemoveFrom(tree, key, n); }
+void RemoveFromRecordSet(NumberKeyTree& tree, uint32_t key, int32_t n)
+{
+    RemoveFrom(tree, key, n);
+}
 
-void StoreRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& set) { StoreOrRemove(tree, text, set); }
+void StoreRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& set)
+{
+    StoreOrRemove(tree, text, set);
+}
 
-void StoreRecordSet(NumberKeyTree& tree, uint32_t key, RecordSet& set) { StoreOrRemove(tree, key, set); }
+void StoreRecordSet(NumberKeyTree& tree, uint32_t key, RecordSet& set)
+{
+    StoreOrRemove(tree, key, set);
+}
 
 void LookupRecordSet(TextKeyTree& tree, const std::string& text, RecordSet& result)
 {
@@ -126,4 +149,4 @@ void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSe
     }
 }
 
-}  // namespace qx
+} // namespace qx

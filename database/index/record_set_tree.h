@@ -22,7 +22,8 @@ RecordSet ReadRecordSet(TextKeyTree& tree, const std::string& text);
 
 // Adds n to the set under text. Nothing changes when n is already a member or negative;
 // otherwise a non-null, non-empty name replaces the set's name, and the set is stored.
-void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n, const CStyledString* name = nullptr);
+void AddToRecordSet(TextKeyTree& tree, const std::string& text, int32_t n,
+                    const CStyledString* name = nullptr);
 // Removes n from the set under text: the set is stored back, or its key removed when it is
 // empty. The name is kept.
 void RemoveFromRecordSet(TextKeyTree& tree, const std::string& text, int32_t n);
@@ -45,4 +46,4 @@ void RecordSetsAfter(TextKeyTree& tree, const std::string& text, RecordSet& resu
 // The union of the sets of every key that begins with prefix.
 void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSet& result);
 
-}  // namespace qx
+} // namespace qx

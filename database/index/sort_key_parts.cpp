@@ -47,9 +47,12 @@ std::string Collated(const std::string& text, size_t room, const SortKeyContext&
 // caller stops once all but three bytes are used.
 class KeyTextWriter {
 public:
-    explicit KeyTextWriter(size_t room) : m_limit(room == 0 ? 0 : room - 1) { m_out.reserve(m_limit); }
+    explicit KeyTextWriter(size_t room) : m_limit(room == 0 ? 0 : room - 1)
+    {
+        m_out.reserve(m_limit);
+    }
 
-    bool Full() const { return m_out.size() + 3 >= m_limit + 1; }  // m - 3 bytes or more written
+    bool Full() const { return m_out.size() + 3 >= m_limit + 1; } // m - 3 bytes or more written
     void Append(std::string_view bytes) { m_out.append(bytes.substr(0, m_limit - m_out.size())); }
     const std::string& Text() const { return m_out; }
 
@@ -60,7 +63,8 @@ private:
 
 // The words of flattened text (ending at its NUL) from `text`, a leading one dropped when
 // `stops` holds it. With stopAtComma, stops after a word followed directly by a comma.
-void AppendWords(KeyTextWriter& writer, std::string_view text, const StopWordList& stops, bool stopAtComma)
+void AppendWords(KeyTextWriter& writer, std::string_view text, const StopWordList& stops,
+                 bool stopAtComma)
 {
     size_t pos = 0;
     bool wroteWord = false;
@@ -81,7 +85,7 @@ void AppendWords(KeyTextWriter& writer, std::string_view text, const StopWordLis
     }
 }
 
-}  // namespace
+} // namespace
 
 int ResolveRecordField(const DBRecord& record, int code)
 {
@@ -99,13 +103,14 @@ int ResolveRecordField(const DBRecord& record, int code)
     return code;
 }
 
-std::string MakeAuthorSortPart(const CStyledString& text, size_t room, const SortKeyContext& context)
+std::string MakeAuthorSortPart(const CStyledString& text, size_t room,
+                               const SortKeyContext& context)
 {
     FlatText buffer;
     const std::string_view flat = Flatten(text, buffer);
     KeyTextWriter writer(room);
     size_t pos = 0;
-    FlatText authorBuffer;  // one author, NUL-terminated for the word scan
+    FlatText authorBuffer; // one author, NUL-terminated for the word scan
     for (bool first = true; !writer.Full(); first = false) {
         const TextSpan token = FirstTokenSpan(flat.substr(pos));
         if (token.Length() == 0)
@@ -118,7 +123,8 @@ std::string MakeAuthorSortPart(const CStyledString& text, size_t room, const Sor
             writer.Append("\x01");
         // "=..." is a corporate author: no personal-name rules.
         const bool corporate = author.front() == '=';
-        AppendWords(writer, std::string_view(authorBuffer.data(), author.size()), corporate ? context.genericStops : context.authorStops,
+        AppendWords(writer, std::string_view(authorBuffer.data(), author.size()),
+                    corporate ? context.genericStops : context.authorStops,
                     context.lastNameOnly && !corporate);
         if (context.firstAuthorOnly)
             break;
@@ -134,7 +140,8 @@ std::string MakeTitleSortPart(const CStyledString& text, size_t room, const Sort
     return Collated(writer.Text(), room, context);
 }
 
-std::string MakeRecordIdSortPart(const CStyledString& id, size_t room, const SortKeyContext& context)
+std::string MakeRecordIdSortPart(const CStyledString& id, size_t room,
+                                 const SortKeyContext& context)
 {
     const std::string& text = id.GetText();
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -166,8 +173,8 @@ std::string MakeCallNumberSortPart(std::string_view text, size_t room)
     return part;
 }
 
-std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room, const SortKeyContext& context,
-                               const std::string& workformName)
+std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room,
+                               const SortKeyContext& context, const std::string& workformName)
 {
     if (field == kSortKeyRecordId)
         return MakeRecordIdSortPart(record.GetRecordId(), room, context);
@@ -185,7 +192,8 @@ std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room, c
     return MakeTitleSortPart(text, room, context);
 }
 
-std::string MakeSearchSortPart(int code, std::string_view text, size_t room, const SortKeyContext& context)
+std::string MakeSearchSortPart(int code, std::string_view text, size_t room,
+                               const SortKeyContext& context)
 {
     const CStyledString styled{std::string(text)};
     if (code == kSortKeyRecordId)
@@ -199,4 +207,4 @@ std::string MakeSearchSortPart(int code, std::string_view text, size_t room, con
     return MakeTitleSortPart(styled, room, context);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -47,19 +47,23 @@ int ResolveRecordField(const DBRecord& record, int code);
 // Authors one by one (separated by 0x01), each author's words joined by blanks, a leading stop
 // word dropped; first author only, last names only (up to the first word followed by a comma)
 // by the options.
-std::string MakeAuthorSortPart(const CStyledString& text, size_t room, const SortKeyContext& context);
+std::string MakeAuthorSortPart(const CStyledString& text, size_t room,
+                               const SortKeyContext& context);
 // The words joined by blanks, a leading generic stop word dropped.
-std::string MakeTitleSortPart(const CStyledString& text, size_t room, const SortKeyContext& context);
-std::string MakeRecordIdSortPart(const CStyledString& id, size_t room, const SortKeyContext& context);
+std::string MakeTitleSortPart(const CStyledString& text, size_t room,
+                              const SortKeyContext& context);
+std::string MakeRecordIdSortPart(const CStyledString& id, size_t room,
+                                 const SortKeyContext& context);
 std::string MakeDateSortPart(const CStyledString& text, size_t room, const SortKeyContext& context);
 std::string MakeCallNumberSortPart(std::string_view text, size_t room);
 
 // The part of a resolved field of a record.
-std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room, const SortKeyContext& context,
-                               const std::string& workformName);
+std::string MakeRecordSortPart(const DBRecord& record, int field, size_t room,
+                               const SortKeyContext& context, const std::string& workformName);
 
 // The part of a typed search text under an unresolved key code (0 record ID; 1, 7, 16, 30,
 // 250, 255 authors; 12, 20, 21, 253 dates; 44 call number; anything else a title).
-std::string MakeSearchSortPart(int code, std::string_view text, size_t room, const SortKeyContext& context);
+std::string MakeSearchSortPart(int code, std::string_view text, size_t room,
+                               const SortKeyContext& context);
 
-}  // namespace qx
+} // namespace qx

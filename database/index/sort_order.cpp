@@ -24,8 +24,9 @@ void SortSpec::Assign(const SortSpec& other)
 
 bool SortSpec::IsEqual(const SortSpec& other) const
 {
-    if (keyCount != other.keyCount || emptyFirst != other.emptyFirst || firstAuthorOnly != other.firstAuthorOnly ||
-        lastNameOnly != other.lastNameOnly || yearOnly != other.yearOnly)
+    if (keyCount != other.keyCount || emptyFirst != other.emptyFirst ||
+        firstAuthorOnly != other.firstAuthorOnly || lastNameOnly != other.lastNameOnly ||
+        yearOnly != other.yearOnly)
         return false;
     for (int k = 0; k < keyCount && k < kMaxSortKeys; ++k) {
         if (keys[static_cast<size_t>(k)].keyCode != other.keys[static_cast<size_t>(k)].keyCode ||
@@ -40,7 +41,8 @@ void SortSpec::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << static_cast<uint8_t>(keyCount);
         for (const SortSpecKey& key : keys)
-            ar << key.keyCode << uint8_t{0} << static_cast<uint8_t>(key.ascending ? 1 : 0) << uint8_t{0};
+            ar << key.keyCode << uint8_t{0} << static_cast<uint8_t>(key.ascending ? 1 : 0)
+               << uint8_t{0};
         uint8_t options = 0;
         if (emptyFirst)
             options |= kSortOptionEmptyFirst;
@@ -76,10 +78,16 @@ void SortSpec::Serialize(CArchive& ar)
 namespace {
 constexpr int kComboItemOfChoice[8] = {6, 0, 1, 2, 3, 4, 5, 7};
 constexpr int kChoiceOfComboItem[8] = {1, 2, 3, 4, 5, 6, 0, 7};
-}  // namespace
+} // namespace
 
-int SortChoiceToComboItem(int choice) { return choice >= 0 && choice < 8 ? kComboItemOfChoice[choice] : -1; }
+int SortChoiceToComboItem(int choice)
+{
+    return choice >= 0 && choice < 8 ? kComboItemOfChoice[choice] : -1;
+}
 
-int ComboItemToSortChoice(int item) { return item >= 0 && item < 8 ? kChoiceOfComboItem[item] : 1; }
+int ComboItemToSortChoice(int item)
+{
+    return item >= 0 && item < 8 ? kChoiceOfComboItem[item] : 1;
+}
 
-}  // namespace qx
+} // namespace qx

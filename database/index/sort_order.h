@@ -26,11 +26,11 @@ class CArchive;
 
 // Key codes besides field numbers 1-45.
 inline constexpr uint8_t kSortKeyRecordId = 0;
-inline constexpr uint8_t kSortKeyAuthorTitle = 250;  // first non-empty of fields 1, 4, 7, 9, 10, 11
+inline constexpr uint8_t kSortKeyAuthorTitle = 250; // first non-empty of fields 1, 4, 7, 9, 10, 11
 inline constexpr uint8_t kSortKeyWorkform = 252;
 inline constexpr uint8_t kSortKeyDate = 253;   // first non-empty of fields 20, 21
 inline constexpr uint8_t kSortKeyTitle = 254;  // first non-empty of fields 4, 9, 10, 11
-inline constexpr uint8_t kSortKeyAuthor = 255;  // first non-empty of fields 1, 7
+inline constexpr uint8_t kSortKeyAuthor = 255; // first non-empty of fields 1, 7
 inline constexpr int kMaxSortKeys = 6;
 inline constexpr size_t kSortSpecArchiveSize = 26;
 
@@ -45,7 +45,7 @@ struct SortSpecKey {
     SortSpecKey(uint8_t code, int ascendingFlag) : keyCode(code), ascending(ascendingFlag) {}
 
     uint8_t keyCode = 0;
-    int ascending = 0;  // 1 ascending, 0 descending
+    int ascending = 0; // 1 ascending, 0 descending
 };
 
 class SortSpec {
@@ -64,11 +64,11 @@ public:
 
     int keyCount = 0;
     std::array<SortSpecKey, kMaxSortKeys> keys{};
-    int maintained = 0;       // the database keeps this index up to date on every change
-    int emptyFirst = 1;       // a record whose key part is empty sorts first, in either direction
-    int firstAuthorOnly = 0;  // author keys use the first author only
-    int lastNameOnly = 0;     // author keys keep each author's last name only
-    int yearOnly = 0;         // date keys keep the year and its letter only
+    int maintained = 0;      // the database keeps this index up to date on every change
+    int emptyFirst = 1;      // a record whose key part is empty sorts first, in either direction
+    int firstAuthorOnly = 0; // author keys use the first author only
+    int lastNameOnly = 0;    // author keys keep each author's last name only
+    int yearOnly = 0;        // date keys keep the year and its letter only
 };
 
 // The predefined-sort combo box lists the sort choices 0-7 (the database's sort indexes 0-7)
@@ -78,4 +78,4 @@ int SortChoiceToComboItem(int choice);
 // The choice an item stands for; choice 1 for an item outside 0-7 (no selection).
 int ComboItemToSortChoice(int item);
 
-}  // namespace qx
+} // namespace qx

@@ -18,4 +18,4 @@ void DDX_SortOrderCombo(wxWindow* dialog, bool saveAndValidate, int controlId, i
         items->SetSelection(SortChoiceToComboItem(choice));
 }
 
-}  // namespace qx
+} // namespace qx

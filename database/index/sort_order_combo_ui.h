@@ -10,4 +10,4 @@ namespace qx {
 // item outside 0-7 gives choice 1). The control of controlId in dialog must hold items.
 void DDX_SortOrderCombo(wxWindow* dialog, bool saveAndValidate, int controlId, int& choice);
 
-}  // namespace qx
+} // namespace qx

@@ -8,4 +8,4 @@ CProfileSortSpec CustomSort("Database Settings", "Custom Sort", [] {
     return spec;
 });
 
-}  // namespace qx::settings
+} // namespace qx::settings

@@ -11,6 +11,6 @@ using CProfileSortSpec = CProfileObject<SortSpec>;
 namespace settings {
 // "Database Settings" / "Custom Sort"; default: one key, author (255), ascending.
 extern CProfileSortSpec CustomSort;
-}  // namespace settings
+} // namespace settings
 
-}  // namespace qx
+} // namespace qx

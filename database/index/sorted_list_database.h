@@ -47,4 +47,4 @@ public:
     virtual void OnSortedListClosed(SortedRecordList* list) = 0;
 };
 
-}  // namespace qx
+} // namespace qx

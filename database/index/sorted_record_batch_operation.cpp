@@ -83,10 +83,12 @@ SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessNext()
     return result;
 }
 
-SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessRecordNumber(int32_t number, bool& failed)
+SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessRecordNumber(int32_t number,
+                                                                                   bool& failed)
 {
     Result result = 0;
-    failed = !WithOpenRecord(*m_document, number, true, [&](DBRecord& record) { result = Process(record); });
+    failed = !WithOpenRecord(*m_document, number, true,
+                             [&](DBRecord& record) { result = Process(record); });
     return result;
 }
 
@@ -109,6 +111,9 @@ void SortedRecordBatchOperation::Reset()
 
 void SortedRecordBatchOperation::Begin() {}
 
-void SortedRecordBatchOperation::End() { m_document->GetDatabase().FlushHeader(); }
+void SortedRecordBatchOperation::End()
+{
+    m_document->GetDatabase().FlushHeader();
+}
 
-}  // namespace qx
+} // namespace qx

@@ -31,8 +31,8 @@ public:
 
     // Copies the set; `ascending` false walks the list backwards. The document is not owned
     // and must outlive the operation.
-    SortedRecordBatchOperation(DBDocument* document, SortedRecordList* list, const RecordSet& records,
-                               bool ascending);
+    SortedRecordBatchOperation(DBDocument* document, SortedRecordList* list,
+                               const RecordSet& records, bool ascending);
     virtual ~SortedRecordBatchOperation();
     SortedRecordBatchOperation(const SortedRecordBatchOperation&) = delete;
     SortedRecordBatchOperation& operator=(const SortedRecordBatchOperation&) = delete;
@@ -77,7 +77,7 @@ private:
     // End, reported when it throws; answers false then.
     bool RunEnd();
 
-    std::unique_ptr<RecordPassHold> m_hold;  // across ProcessNext calls
+    std::unique_ptr<RecordPassHold> m_hold; // across ProcessNext calls
 };
 
-}  // namespace qx
+} // namespace qx

@@ -30,9 +30,15 @@ int32_t SortedRecordCursor::RecordAt(const BTreeCursor& at) const
     return key.empty() ? -1 : SortedRecordList::ItemRecordNumber(key);
 }
 
-SortItem SortedRecordCursor::GetCurrentKey() const { return OnItem(m_cursor) ? m_cursor.GetKey() : SortItem(); }
+SortItem SortedRecordCursor::GetCurrentKey() const
+{
+    return OnItem(m_cursor) ? m_cursor.GetKey() : SortItem();
+}
 
-int32_t SortedRecordCursor::CurrentRecord() const { return OnItem(m_cursor) ? RecordAt(m_cursor) : -1; }
+int32_t SortedRecordCursor::CurrentRecord() const
+{
+    return OnItem(m_cursor) ? RecordAt(m_cursor) : -1;
+}
 
 bool SortedRecordCursor::SeekRecord(const DBRecord& record)
 {
@@ -83,7 +89,8 @@ int32_t SortedRecordCursor::Step(const RecordSet& set, bool forward)
     return FirstMemberFrom(at, set, forward);
 }
 
-int32_t SortedRecordCursor::StepToMember(const RecordSet& listSet, const RecordSet& targetSet, bool forward)
+int32_t SortedRecordCursor::StepToMember(const RecordSet& listSet, const RecordSet& targetSet,
+                                         bool forward)
 {
     BTreeCursor at = m_cursor;
     if (!OnItem(at))
@@ -166,7 +173,8 @@ SortItem SortedRecordCursor::SearchItem(std::string_view text)
 }
 
 template <class Keep>
-void SortedRecordCursor::CollectWhile(std::string_view text, RecordSet& output, bool forward, Keep keep)
+void SortedRecordCursor::CollectWhile(std::string_view text, RecordSet& output, bool forward,
+                                      Keep keep)
 {
     if (!m_list)
         return;
@@ -186,7 +194,7 @@ void SortedRecordCursor::CollectEqual(std::string_view text, RecordSet& output)
         return;
     SortItem search;
     m_list->SeekTextKey(text, true, m_cursor, &search);
-    for (BTreeCursor at = m_cursor; OnItem(at); ) {
+    for (BTreeCursor at = m_cursor; OnItem(at);) {
         const std::vector<uint8_t> item = at.GetKey();
         if (m_list->CompareFirstParts(search, item) != 0)
             return;
@@ -216,4 +224,4 @@ void SortedRecordCursor::CollectGreaterOrEqual(std::string_view text, RecordSet&
     CollectWhile(text, output, false, [](int order) { return order >= 0; });
 }
 
-}  // namespace qx
+} // namespace qx

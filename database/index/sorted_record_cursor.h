@@ -84,4 +84,4 @@ private:
     BTreeCursor m_cursor;
 };
 
-}  // namespace qx
+} // namespace qx

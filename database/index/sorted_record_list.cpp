@@ -53,14 +53,16 @@ public:
         if (item.size() < 5)
             return;
         m_pos = reinterpret_cast<const char*>(item.data()) + 1;
-        m_end = reinterpret_cast<const char*>(item.data()) + item.size() - 4;  // the record number follows
+        m_end = reinterpret_cast<const char*>(item.data()) + item.size() -
+                4; // the record number follows
     }
 
     bool Next(std::string_view& part)
     {
         if (m_pos >= m_end)
             return false;
-        const auto* nul = static_cast<const char*>(std::memchr(m_pos, 0, static_cast<size_t>(m_end - m_pos)));
+        const auto* nul =
+            static_cast<const char*>(std::memchr(m_pos, 0, static_cast<size_t>(m_end - m_pos)));
         const char* stop = nul ? nul : m_end;
         part = std::string_view(m_pos, static_cast<size_t>(stop - m_pos));
         m_pos = stop + 1;
@@ -72,9 +74,12 @@ private:
     const char* m_end = nullptr;
 };
 
-[[noreturn]] void Inconsistent() { AbortWithMessage(kMsgDatabaseInconsistent); }
+[[noreturn]] void Inconsistent()
+{
+    AbortWithMessage(kMsgDatabaseInconsistent);
+}
 
-}  // namespace
+} // namespace
 
 void RefCounted::Release()
 {
@@ -133,7 +138,10 @@ int SortedRecordList::CompareKeys(ItemBytes a, ItemBytes b) const
     return na < nb ? -1 : (na > nb ? 1 : 0);
 }
 
-int SortedRecordList::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const { return CompareKeys(a, b); }
+int SortedRecordList::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
+{
+    return CompareKeys(a, b);
+}
 
 int SortedRecordList::CompareFirstParts(ItemBytes a, ItemBytes b) const
 {
@@ -163,21 +171,22 @@ SortItem FinishItem(const std::string& parts, int32_t number)
     return item;
 }
 
-}  // namespace
+} // namespace
 
 SortItem SortedRecordList::MakeRecordKey(const DBRecord& record) const
 {
-    const SortKeyContext context{m_database->GetLanguageSort(), m_database->GetAuthorStopList(),
+    const SortKeyContext context{m_database->GetLanguageSort(),    m_database->GetAuthorStopList(),
                                  m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
-                                 m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
+                                 m_spec.lastNameOnly != 0,         m_spec.yearOnly != 0};
     std::string parts;
     parts.reserve(kSortItemPartRoom);
     size_t room = kSortItemPartRoom;
     const int keys = std::clamp(m_spec.keyCount, 0, kMaxSortKeys);
     for (int i = 0; i < keys && room > 1; ++i) {
         const int field = ResolveRecordField(record, m_spec.keys[static_cast<size_t>(i)].keyCode);
-        const std::string name =
-            field == kSortKeyWorkform ? m_database->GetWorkformName(record.GetWorkform()) : std::string();
+        const std::string name = field == kSortKeyWorkform
+                                     ? m_database->GetWorkformName(record.GetWorkform())
+                                     : std::string();
         const std::string part = MakeRecordSortPart(record, field, room, context, name);
         parts += part;
         parts += '\0';
@@ -213,11 +222,12 @@ void SortedRecordList::RemoveRecord(const DBRecord& record)
     SetObjectCount(ObjectCount() - 1);
 }
 
-bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor, SortItem* searchItem)
+bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor,
+                                   SortItem* searchItem)
 {
-    const SortKeyContext context{m_database->GetLanguageSort(), m_database->GetAuthorStopList(),
+    const SortKeyContext context{m_database->GetLanguageSort(),    m_database->GetAuthorStopList(),
                                  m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
-                                 m_spec.lastNameOnly != 0, m_spec.yearOnly != 0};
+                                 m_spec.lastNameOnly != 0,         m_spec.yearOnly != 0};
     const int code = m_spec.keyCount > 0 ? m_spec.keys[0].keyCode : kSortKeyRecordId;
     const std::string part = MakeSearchSortPart(code, text, kSortItemPartRoom, context);
     const SortItem item = FinishItem(part + '\0', 0);
@@ -266,7 +276,10 @@ SortedRecordListRef::SortedRecordListRef(SortedRecordList* list) : m_list(list)
         m_list->AddRef();
 }
 
-SortedRecordListRef::SortedRecordListRef(const SortedRecordListRef& other) : SortedRecordListRef(other.m_list) {}
+SortedRecordListRef::SortedRecordListRef(const SortedRecordListRef& other)
+    : SortedRecordListRef(other.m_list)
+{
+}
 
 SortedRecordListRef& SortedRecordListRef::operator=(const SortedRecordListRef& other)
 {
@@ -275,7 +288,10 @@ SortedRecordListRef& SortedRecordListRef::operator=(const SortedRecordListRef& o
     return *this;
 }
 
-SortedRecordListRef::~SortedRecordListRef() { Reset(); }
+SortedRecordListRef::~SortedRecordListRef()
+{
+    Reset();
+}
 
 void SortedRecordListRef::Reset(SortedRecordList* list)
 {
@@ -285,4 +301,4 @@ void SortedRecordListRef::Reset(SortedRecordList* list)
         old->Release();
 }
 
-}  // namespace qx
+} // namespace qx

@@ -37,7 +37,7 @@ class DBRecord;
 class SortedListDatabase;
 
 inline constexpr size_t kMaxSortItem = 128;
-inline constexpr size_t kSortItemPartRoom = 123;  // all parts with their NULs
+inline constexpr size_t kSortItemPartRoom = 123; // all parts with their NULs
 inline constexpr unsigned kMsgDatabaseInconsistent = 4100;
 
 using SortItem = std::vector<uint8_t>;
@@ -105,7 +105,8 @@ public:
     // false the cursor then moves on to the last item of the run whose first part begins with
     // the search part. The search item is copied to *searchItem when given. A text beyond
     // every item leaves the cursor after the last item of the last leaf (state afterLast).
-    bool SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor, SortItem* searchItem = nullptr);
+    bool SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor,
+                     SortItem* searchItem = nullptr);
 
     // Inserts every item, in order, into `other`: false at the first one already there
     // (earlier ones stay inserted).
@@ -138,4 +139,4 @@ private:
     SortedRecordList* m_list = nullptr;
 };
 
-}  // namespace qx
+} // namespace qx

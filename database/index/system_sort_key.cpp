@@ -19,7 +19,8 @@ constexpr uint16_t kSystemVersionBase = 102;
 const char* CollationLocale()
 {
     const char* locale = uloc_getDefault();
-    if (!locale || !*locale || std::strcmp(locale, "en_US_POSIX") == 0 || std::strcmp(locale, "c") == 0)
+    if (!locale || !*locale || std::strcmp(locale, "en_US_POSIX") == 0 ||
+        std::strcmp(locale, "c") == 0)
         return "";
     return locale;
 }
@@ -42,25 +43,39 @@ UCollator* Collator()
 const char* CodePageOfMarker(uint8_t marker)
 {
     switch (marker) {
-    case 0x82: return "macintosh";
-    case 0x90: return "windows-932";
-    case 0x91: return "windows-949";
-    case 0x92: return "windows-936";
-    case 0x93: return "windows-950";
-    case 0x94: return "windows-1253";
-    case 0x95: return "windows-1254";
-    case 0x96: return "windows-1255";
-    case 0x97: return "windows-1256";
-    case 0x98: return "windows-1257";
-    case 0x99: return "windows-1251";
-    case 0x9A: return "windows-874";
-    case 0x9B: return "windows-1250";
-    default: return "windows-1252";
+    case 0x82:
+        return "macintosh";
+    case 0x90:
+        return "windows-932";
+    case 0x91:
+        return "windows-949";
+    case 0x92:
+        return "windows-936";
+    case 0x93:
+        return "windows-950";
+    case 0x94:
+        return "windows-1253";
+    case 0x95:
+        return "windows-1254";
+    case 0x96:
+        return "windows-1255";
+    case 0x97:
+        return "windows-1256";
+    case 0x98:
+        return "windows-1257";
+    case 0x99:
+        return "windows-1251";
+    case 0x9A:
+        return "windows-874";
+    case 0x9B:
+        return "windows-1250";
+    default:
+        return "windows-1252";
     }
 }
 
 constexpr uint8_t kSymbolMarker = 0x83;
-constexpr UChar kSymbolPrivateUse = 0xF000;  // where symbol fonts put their characters
+constexpr UChar kSymbolPrivateUse = 0xF000; // where symbol fonts put their characters
 
 void AppendDecoded(std::u16string& out, uint8_t marker, const std::string& bytes)
 {
@@ -77,8 +92,9 @@ void AppendDecoded(std::u16string& out, uint8_t marker, const std::string& bytes
         return;
     }
     std::vector<UChar> buffer(bytes.size() * 2 + 2);
-    const int32_t length = ucnv_toUChars(converter, buffer.data(), static_cast<int32_t>(buffer.size()), bytes.data(),
-                                         static_cast<int32_t>(bytes.size()), &status);
+    const int32_t length =
+        ucnv_toUChars(converter, buffer.data(), static_cast<int32_t>(buffer.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &status);
     ucnv_close(converter);
     if (U_SUCCESS(status))
         out.append(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<size_t>(length));
@@ -120,7 +136,7 @@ std::u16string DecodeFlattened(const char* source, size_t n)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 char* MakeSystemSortKey(char* dest, size_t n, const char* s, unsigned flags)
 {
@@ -135,7 +151,8 @@ char* MakeSystemSortKey(char* dest, size_t n, const char* s, unsigned flags)
     const auto* chars = reinterpret_cast<const UChar*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     const auto capacity = static_cast<int32_t>(std::min<size_t>(n, INT32_MAX));
-    const int32_t needed = ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(dest), capacity);
+    const int32_t needed =
+        ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(dest), capacity);
     if (needed <= capacity && needed > 0)
         return dest;
     // Too long: build it whole and cut it.
@@ -150,7 +167,7 @@ char* MakeSystemSortKey(char* dest, size_t n, const char* s, unsigned flags)
 uint16_t SystemSortVersion()
 {
     UCollator* collator = Collator();
-    uint32_t hash = 2166136261u;  // FNV-1a over the collator version and the locale name
+    uint32_t hash = 2166136261u; // FNV-1a over the collator version and the locale name
     const auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
     if (collator) {
         UVersionInfo version;
@@ -165,4 +182,4 @@ uint16_t SystemSortVersion()
     return static_cast<uint16_t>(kSystemVersionBase + 256u * (1u + hash % 250u));
 }
 
-}  // namespace qx
+} // namespace qx

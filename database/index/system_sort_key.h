@@ -16,4 +16,4 @@ char* MakeSystemSortKey(char* dest, size_t n, const char* s, unsigned flags);
 // built by another ICU or for another locale are noticed.
 uint16_t SystemSortVersion();
 
-}  // namespace qx
+} // namespace qx

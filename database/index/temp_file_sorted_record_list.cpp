@@ -11,8 +11,8 @@
 
 namespace qx {
 
-TempFileSortedRecordList::TempFileSortedRecordList(SortedListDatabase* database, const RecordSet& records,
-                                                   const SortSpec& spec)
+TempFileSortedRecordList::TempFileSortedRecordList(SortedListDatabase* database,
+                                                   const RecordSet& records, const SortSpec& spec)
     : m_records(records), m_file(kKeyFileKind, kKeyFileVersion)
 {
     Attach(nullptr, database);
@@ -61,4 +61,4 @@ void TempFileSortedRecordList::Build()
     m_file.FlushHeader();
 }
 
-}  // namespace qx
+} // namespace qx

@@ -15,7 +15,8 @@ class TempFileSortedRecordList : public SortedRecordList {
 public:
     // Copies the set; takes the order with SortSpec::Assign (so it is not maintained). No file
     // is made until the list is built.
-    TempFileSortedRecordList(SortedListDatabase* database, const RecordSet& records, const SortSpec& spec);
+    TempFileSortedRecordList(SortedListDatabase* database, const RecordSet& records,
+                             const SortSpec& spec);
     // Closes and deletes the file, then tells the database (OnSortedListClosed).
     ~TempFileSortedRecordList() override;
 
@@ -34,4 +35,4 @@ private:
     BTPagedFile m_file;
 };
 
-}  // namespace qx
+} // namespace qx

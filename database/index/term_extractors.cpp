@@ -18,8 +18,8 @@ int NoTerm(const CStyledString& field, char* key, CStyledString* term)
 }
 
 // Fills term and key from field[start, start + length) and answers next.
-int TakeTerm(const TermKeyContext& context, const CStyledString& field, size_t start, size_t length, int next,
-             char* key, CStyledString* term, bool author)
+int TakeTerm(const TermKeyContext& context, const CStyledString& field, size_t start, size_t length,
+             int next, char* key, CStyledString* term, bool author)
 {
     const int from = static_cast<int>(start);
     const int count = std::min(static_cast<int>(length), kMaxTermLength);
@@ -29,7 +29,8 @@ int TakeTerm(const TermKeyContext& context, const CStyledString& field, size_t s
     char flattened[kKeyBufferSize];
     FlattenStyledTextForKey(field, from, count, flattened, sizeof flattened);
     if (author)
-        MakeAuthorTermKey(key, flattened, context.collation, context.authorStopWords, context.genericStopWords);
+        MakeAuthorTermKey(key, flattened, context.collation, context.authorStopWords,
+                          context.genericStopWords);
     else
         MakeTermKey(key, flattened, context.collation, context.genericStopWords);
     return next;
@@ -47,7 +48,7 @@ size_t From(const CStyledString& field, int position)
     return field.GetText().size() - Rest(field, position).size();
 }
 
-}  // namespace
+} // namespace
 
 TextSpan FindTermBounds(std::string_view text)
 {
@@ -61,8 +62,8 @@ TextSpan FindTermBounds(std::string_view text)
     return {begin, end};
 }
 
-int ExtractAuthorTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                      CStyledString* term)
+int ExtractAuthorTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                      char* key, CStyledString* term)
 {
     const size_t from = From(field, position);
     const TextSpan span = FirstTokenSpan(Rest(field, position));
@@ -78,29 +79,31 @@ int ExtractAuthorTerm(const TermKeyContext& context, const CStyledString& field,
     return TakeTerm(context, field, start, length, next, key, term, true);
 }
 
-int ExtractKeywordTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                       CStyledString* term)
+int ExtractKeywordTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                       char* key, CStyledString* term)
 {
     const size_t from = From(field, position);
     const TextSpan span = FindTermBounds(Rest(field, position));
     if (span.Length() == 0)
         return NoTerm(field, key, term);
-    return TakeTerm(context, field, from + span.begin, span.Length(), static_cast<int>(from + span.end), key, term,
-                    false);
+    return TakeTerm(context, field, from + span.begin, span.Length(),
+                    static_cast<int>(from + span.end), key, term, false);
 }
 
-int ExtractWholeFieldTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                          CStyledString* term)
+int ExtractWholeFieldTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                          char* key, CStyledString* term)
 {
     const size_t from = From(field, position);
     const TextSpan span = FindTermBounds(Rest(field, position));
     const size_t start = from + span.begin;
     if (span.Length() == 0)
         return NoTerm(field, key, term);
-    return TakeTerm(context, field, start, field.GetText().size() - start, field.GetLength(), key, term, false);
+    return TakeTerm(context, field, start, field.GetText().size() - start, field.GetLength(), key,
+                    term, false);
 }
 
-int ExtractWordPrefix(const TermKeyContext&, const CStyledString& field, int position, char* key, CStyledString* term)
+int ExtractWordPrefix(const TermKeyContext&, const CStyledString& field, int position, char* key,
+                      CStyledString* term)
 {
     const size_t from = From(field, position);
     const std::string_view rest = Rest(field, position);
@@ -116,4 +119,4 @@ int ExtractWordPrefix(const TermKeyContext&, const CStyledString& field, int pos
     return static_cast<int>(from + span.end);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -22,24 +22,24 @@ struct TermKeyContext {
 // position: *term = that part of the field (text and runs), key = its key. Answers the
 // position after the term; when no term remains, the end of the text with both left empty.
 // A null term is for callers that need only keys: no styled term is made.
-using TermExtractor = int (*)(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                              CStyledString* term);
+using TermExtractor = int (*)(const TermKeyContext& context, const CStyledString& field,
+                              int position, char* key, CStyledString* term);
 
 // Each author: items end at CR, LF, ";" or "//"; one leading "=" is dropped from an item
 // longer than one character; at most 255 characters; MakeAuthorTermKey.
-int ExtractAuthorTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                      CStyledString* term);
+int ExtractAuthorTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                      char* key, CStyledString* term);
 // Each keyword (FindTermBounds items); at most 255 characters; MakeTermKey.
-int ExtractKeywordTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                       CStyledString* term);
+int ExtractKeywordTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                       char* key, CStyledString* term);
 // The field from its first term character to its end, as one term of at most 255
 // characters; MakeTermKey; answers the end of the text.
-int ExtractWholeFieldTerm(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                          CStyledString* term);
+int ExtractWholeFieldTerm(const TermKeyContext& context, const CStyledString& field, int position,
+                          char* key, CStyledString* term);
 // Each run of letters and digits: its first four characters, folded (LetterFoldTable), are
 // the key; the context is not used and term stays empty.
-int ExtractWordPrefix(const TermKeyContext& context, const CStyledString& field, int position, char* key,
-                      CStyledString* term);
+int ExtractWordPrefix(const TermKeyContext& context, const CStyledString& field, int position,
+                      char* key, CStyledString* term);
 
 // An item of a keyword list: leading CR, LF, blanks and "/" skipped; it ends before the next
 // CR, LF or "/" (blanks and ";" belong to it). The empty span at the end when there is none.
@@ -48,4 +48,4 @@ TextSpan FindTermBounds(std::string_view text);
 inline constexpr int kMaxTermLength = 255;
 inline constexpr size_t kWordPrefixLength = 4;
 
-}  // namespace qx
+} // namespace qx

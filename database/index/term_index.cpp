@@ -34,14 +34,15 @@ TermExtractor ExtractorOf(TermIndexKind kind)
     return ExtractKeywordTerm;
 }
 
-}  // namespace
+} // namespace
 
 TermIndex::TermIndex(TermIndexKind kind, const TermKeyContext& context)
     : TermIndex(FieldsOf(kind), ExtractorOf(kind), context)
 {
 }
 
-TermIndex::TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context)
+TermIndex::TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor,
+                     const TermKeyContext& context)
     : FieldIndex(fields), m_extractor(extractor), m_context(context)
 {
 }
@@ -58,14 +59,16 @@ std::string TermIndex::TermKeyOf(const CStyledString& text) const
 
 void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTerm(m_extractor, m_context, field, m_buffers, [&](const std::string& key, const CStyledString& term, int) {
-        m_sets.Add(key, number, &term);
-    });
+    ForEachTerm(m_extractor, m_context, field, m_buffers,
+                [&](const std::string& key, const CStyledString& term, int) {
+                    m_sets.Add(key, number, &term);
+                });
 }
 
 void TermIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTermKey(m_extractor, m_context, field, [&](const std::string& key, int) { m_sets.Remove(key, number); });
+    ForEachTermKey(m_extractor, m_context, field,
+                   [&](const std::string& key, int) { m_sets.Remove(key, number); });
 }
 
-}  // namespace qx
+} // namespace qx

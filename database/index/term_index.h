@@ -35,7 +35,8 @@ public:
     // (10; the whole field), titles (4, 9, 11, 32; the whole field), keywords (45; each keyword).
     TermIndex(TermIndexKind kind, const TermKeyContext& context);
     // Any field list and extractor.
-    TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor, const TermKeyContext& context);
+    TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor,
+              const TermKeyContext& context);
 
     const TermKeyContext& Context() const { return m_context; }
 
@@ -54,7 +55,7 @@ protected:
 private:
     TermExtractor m_extractor;
     TermKeyContext m_context;
-    TermBuffers m_buffers;  // AddFieldText's
+    TermBuffers m_buffers; // AddFieldText's
 };
 
 namespace detail {
@@ -68,7 +69,7 @@ void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CS
     char key[kKeyBufferSize];
     while (position < length) {
         const int next = extractor(context, field, position, key, term);
-        key[kKeyBufferSize - 1] = '\0';  // an extractor never fills it; a key never runs past it
+        key[kKeyBufferSize - 1] = '\0'; // an extractor never fills it; a key never runs past it
         if (key[0] != '\0') {
             keyText.assign(key);
             visit(std::as_const(keyText), next);
@@ -80,7 +81,7 @@ void VisitTerms(TermExtractor extractor, const TermKeyContext& context, const CS
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Calls visit(key, term, end) for every term of field with a non-empty key, in order; end is
 // the position after the term. Stops at the end of the text, and when the extractor does not
@@ -91,18 +92,19 @@ template <typename Visit>
 void ForEachTerm(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field,
                  TermBuffers& buffers, Visit&& visit)
 {
-    detail::VisitTerms(extractor, context, field, buffers.key, &buffers.term, [&](const std::string& key, int end) {
-        visit(key, std::as_const(buffers.term), end);
-    });
+    detail::VisitTerms(
+        extractor, context, field, buffers.key, &buffers.term,
+        [&](const std::string& key, int end) { visit(key, std::as_const(buffers.term), end); });
 }
 
 // As ForEachTerm for callers that need only the keys: visit(const std::string& key, int end).
 // No styled term is made.
 template <typename Visit>
-void ForEachTermKey(TermExtractor extractor, const TermKeyContext& context, const CStyledString& field, Visit&& visit)
+void ForEachTermKey(TermExtractor extractor, const TermKeyContext& context,
+                    const CStyledString& field, Visit&& visit)
 {
     std::string key;
     detail::VisitTerms(extractor, context, field, key, nullptr, visit);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -49,8 +49,9 @@ public:
         for (size_t i = 0; i + 1 < rules.order.size(); i += 2) {
             const LetterKey key = KeyOfCell(rules.order.c_str() + i);
             const bool base = key.second == Accent::None && key.first >= 'A' && key.first <= 'Z';
-            const uint8_t weight = base ? static_cast<uint8_t>(kSpacedFirstLetter + 2 * (key.first - 'A'))
-                                        : static_cast<uint8_t>(previous + 1);
+            const uint8_t weight =
+                base ? static_cast<uint8_t>(kSpacedFirstLetter + 2 * (key.first - 'A'))
+                     : static_cast<uint8_t>(previous + 1);
             if (weight <= previous)
                 throw std::logic_error("letter order out of sequence");
             m_weights[key] = weight;
@@ -68,12 +69,13 @@ public:
         entry.tertiary = glyph.small ? kSmallTertiary : kCapitalTertiary;
         const LetterKey key{glyph.letter, glyph.accent};
         const uint8_t accentWeight = m_rules.accentWeights[static_cast<int>(glyph.accent)];
-        if (auto own = m_weights.find(key); own != m_weights.end() && glyph.accent != Accent::None) {
+        if (auto own = m_weights.find(key);
+            own != m_weights.end() && glyph.accent != Accent::None) {
             entry.primary = own->second;
             entry.secondary = m_rules.ownLettersKeepAccent ? accentWeight : kNoAccentWeight;
             return entry;
         }
-        if (auto own = m_own.find(key); own != m_own.end()) {  // Æ and the like as letters
+        if (auto own = m_own.find(key); own != m_own.end()) { // Æ and the like as letters
             entry.primary = m_weights.at(key);
             return entry;
         }
@@ -85,7 +87,9 @@ public:
             }
         }
         if (IsExpansionLetter(glyph.letter)) {
-            const char* pair = glyph.letter == kLetterAE ? "AE" : glyph.letter == kLetterOE ? "OE" : "ss";
+            const char* pair = glyph.letter == kLetterAE   ? "AE"
+                               : glyph.letter == kLetterOE ? "OE"
+                                                           : "ss";
             const bool small = glyph.small || glyph.letter == kLetterSharpS;
             entry.prefix = kMarkerWindowsLatin;
             entry.primary = static_cast<uint8_t>(small ? std::tolower(pair[0]) : pair[0]);
@@ -107,7 +111,10 @@ private:
     uint8_t m_last = 0;
 };
 
-WeightEntry Plain(uint8_t prefix, uint8_t primary) { return WeightEntry{prefix, primary, kNoAccentWeight, kCapitalTertiary}; }
+WeightEntry Plain(uint8_t prefix, uint8_t primary)
+{
+    return WeightEntry{prefix, primary, kNoAccentWeight, kCapitalTertiary};
+}
 
 CodePageGlyph AsciiGlyph(uint8_t c)
 {
@@ -120,7 +127,7 @@ CodePageGlyph AsciiGlyph(uint8_t c)
     return glyph;
 }
 
-}  // namespace
+} // namespace
 
 WeightTable BuildWindowsLatinTable(const LanguageRules& rules)
 {
@@ -152,7 +159,8 @@ WeightTable BuildMacRomanTable(const WeightTable& windows)
         else if (const uint8_t symbol = MacRomanToSymbol(code))
             table[c] = Plain(kMarkerSymbol, symbol);
         else if (code == kMacLigatureFi || code == kMacLigatureFl)
-            table[c] = WeightEntry{kMarkerWindowsLatin, 'f', static_cast<uint8_t>(code == kMacLigatureFi ? 'i' : 'l'),
+            table[c] = WeightEntry{kMarkerWindowsLatin, 'f',
+                                   static_cast<uint8_t>(code == kMacLigatureFi ? 'i' : 'l'),
                                    kExpansionMark};
         else
             table[c] = Plain(kMarkerMacRoman, code);
@@ -189,4 +197,4 @@ WeightTable BuildCyrillicTable(const WeightTable& windows)
     return table;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -23,9 +23,9 @@ namespace qx {
 // A letter of a language's order: a letter id and an accent, written as two characters in
 // the notation of the code-page cells ("Cv" is Č, "A " is A, "3 " is Æ).
 struct LetterAlias {
-    const char* from;  // sorts with ...
+    const char* from; // sorts with ...
     const char* to;
-    uint8_t secondary;  // ... and differs from it at level 2 by this weight
+    uint8_t secondary; // ... and differs from it at level 2 by this weight
 };
 
 struct LanguageRules {
@@ -51,4 +51,4 @@ WeightTable BuildCentralEuropeanTable(const LanguageRules& rules, const WeightTa
 // every other character its own code.
 WeightTable BuildCyrillicTable(const WeightTable& windows);
 
-}  // namespace qx
+} // namespace qx

@@ -16,7 +16,7 @@ const TermKeyContext& PrefixContext()
     return context;
 }
 
-}  // namespace
+} // namespace
 
 WordPrefixIndex::WordPrefixIndex() : FieldIndex(kWordIndexFields) {}
 
@@ -32,30 +32,34 @@ void WordPrefixIndex::RemoveFieldText(int32_t number, const CStyledString& field
                    [&](const std::string& prefix, int) { m_sets.Remove(prefix, number); });
 }
 
-void WordPrefixIndex::FindWords(const std::string& text, const RecordSet& allRecords, RecordSet& result)
+void WordPrefixIndex::FindWords(const std::string& text, const RecordSet& allRecords,
+                                RecordSet& result)
 {
     Find(text, false, allRecords, result);
 }
 
-void WordPrefixIndex::FindWordsTruncated(const std::string& text, const RecordSet& allRecords, RecordSet& result)
+void WordPrefixIndex::FindWordsTruncated(const std::string& text, const RecordSet& allRecords,
+                                         RecordSet& result)
 {
     Find(text, true, allRecords, result);
 }
 
-void WordPrefixIndex::Find(const std::string& text, bool truncated, const RecordSet& allRecords, RecordSet& result)
+void WordPrefixIndex::Find(const std::string& text, bool truncated, const RecordSet& allRecords,
+                           RecordSet& result)
 {
     result = allRecords;
     const CStyledString typed(text);
-    ForEachTermKey(ExtractWordPrefix, PrefixContext(), typed, [&](const std::string& prefix, int end) {
-        RecordSet found;
-        if (truncated && end >= typed.GetLength()) {
-            m_sets.WritePending();
-            RecordSetsWithPrefix(m_tree, prefix, found);
-        } else {
-            found = m_sets.Read(prefix);
-        }
-        result.IntersectWith(found);
-    });
+    ForEachTermKey(ExtractWordPrefix, PrefixContext(), typed,
+                   [&](const std::string& prefix, int end) {
+                       RecordSet found;
+                       if (truncated && end >= typed.GetLength()) {
+                           m_sets.WritePending();
+                           RecordSetsWithPrefix(m_tree, prefix, found);
+                       } else {
+                           found = m_sets.Read(prefix);
+                       }
+                       result.IntersectWith(found);
+                   });
 }
 
-}  // namespace qx
+} // namespace qx

@@ -20,21 +20,22 @@ public:
     // Fields 1, 4, 7, 9, 10, 11, 16, 30, 32 and 45.
     WordPrefixIndex();
 
-
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result
     // keeps allRecords' name.
     void FindWords(const std::string& text, const RecordSet& allRecords, RecordSet& result);
     // As FindWords, but when the text ends with a word (nothing after it), that word matches
     // every prefix that begins with it ("bio" finds BIOL, BIOG, ...).
-    void FindWordsTruncated(const std::string& text, const RecordSet& allRecords, RecordSet& result);
+    void FindWordsTruncated(const std::string& text, const RecordSet& allRecords,
+                            RecordSet& result);
 
 protected:
     void AddFieldText(int32_t number, const CStyledString& field) override;
     void RemoveFieldText(int32_t number, const CStyledString& field) override;
 
 private:
-    void Find(const std::string& text, bool truncated, const RecordSet& allRecords, RecordSet& result);
+    void Find(const std::string& text, bool truncated, const RecordSet& allRecords,
+              RecordSet& result);
 };
 
-}  // namespace qx
+} // namespace qx

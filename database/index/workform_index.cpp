@@ -63,4 +63,4 @@ void WorkformIndex::RecordSetsAfterOrSame(const std::string& name, RecordSet& re
     result.UnionWith(m_sets.Read(name));
 }
 
-}  // namespace qx
+} // namespace qx

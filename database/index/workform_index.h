@@ -25,7 +25,6 @@ public:
     WorkformIndex(const WorkformIndex&) = delete;
     WorkformIndex& operator=(const WorkformIndex&) = delete;
 
-
     // The record joins the set of its workform's name.
     void AddRecord(const DBRecord& record);
     // Nothing when the workform ids are equal; else the record leaves the old name's set and
@@ -48,4 +47,4 @@ private:
     const WorkformListBase& m_workforms;
 };
 
-}  // namespace qx
+} // namespace qx

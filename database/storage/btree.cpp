@@ -15,7 +15,7 @@ namespace {
 // the root of a full-height tree cannot split.
 constexpr int kRootRoomAtMaxHeight = 2 * (static_cast<int>(kMaxItemLength) + 2);
 
-}  // namespace
+} // namespace
 
 PageStore::~PageStore()
 {
@@ -66,8 +66,8 @@ void BTree::Serialize(CArchive& ar)
         return;
     }
     BTreeHeader header;
-    ar >> header.root >> header.firstLeaf >> header.lastLeaf >> header.itemCount >> header.objectCount >>
-        header.height;
+    ar >> header.root >> header.firstLeaf >> header.lastLeaf >> header.itemCount >>
+        header.objectCount >> header.height;
     if (header.height > kMaxLevels || (header.root == 0) != (header.height == 0))
         ThrowDamage(ar.GetPath(), "B-tree header with a bad root or height");
     m_header = header;
@@ -196,8 +196,8 @@ bool BTree::FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found)
 {
     // Every separator on the path below the remembered item is below key too: key descends
     // to that item's leaf when it is not past the smallest separator above it.
-    if (!m_useHint || m_hint.leaf == 0 || m_hint.changes != m_changes || CompareKeys(key, m_hint.key) <= 0 ||
-        (m_hint.bounded && CompareKeys(key, m_hint.bound) > 0))
+    if (!m_useHint || m_hint.leaf == 0 || m_hint.changes != m_changes ||
+        CompareKeys(key, m_hint.key) <= 0 || (m_hint.bounded && CompareKeys(key, m_hint.bound) > 0))
         return false;
     PageRef page = GetNode(m_hint.leaf);
     const NodeView node(page.Image());
@@ -351,7 +351,7 @@ int BTree::InsertOrReplace(ItemBytes item)
         return 0;
     }
     if (hinted)
-        Descend(item, path, leaf, pos);  // the removal needs the path
+        Descend(item, path, leaf, pos); // the removal needs the path
     RemoveAt(path, leaf, pos);
     path.clear();
     leaf = PageRef();
@@ -447,7 +447,8 @@ void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
         leaf.MarkDirty();
         RecountLeaf(leaf);
         if (wasLast && !path.empty())
-            ApplyToParent(path, Carry{false, {Separator{KeyOf(node.Item(count - 2)), leaf.Offset()}}});
+            ApplyToParent(path,
+                          Carry{false, {Separator{KeyOf(node.Item(count - 2)), leaf.Offset()}}});
     }
     CollapseRoot();
 }
@@ -520,7 +521,8 @@ bool BTree::Seek(BTreeCursor& cursor, ItemBytes key)
     int pos = 0;
     const bool found = Descend(key, path, leaf, pos);
     const int count = NodeView(leaf.Image()).Count();
-    cursor.SetPosition(leaf.Offset(), pos, pos < count ? BTreeCursor::onItem : BTreeCursor::afterLast);
+    cursor.SetPosition(leaf.Offset(), pos,
+                       pos < count ? BTreeCursor::onItem : BTreeCursor::afterLast);
     return found;
 }
 
@@ -564,4 +566,4 @@ bool BTree::StepBack(BTreeCursor& cursor)
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -42,8 +42,8 @@ namespace qx {
 class CArchive;
 
 inline constexpr int kMaxLevels = 9;
-inline constexpr int kKeyExists = 1024;   // Insert: an item with the same full key is there
-inline constexpr int kKeyMissing = 1025;  // Remove: no item with that full key
+inline constexpr int kKeyExists = 1024;  // Insert: an item with the same full key is there
+inline constexpr int kKeyMissing = 1025; // Remove: no item with that full key
 
 struct BTreeHeader {
     uint32_t root = 0;
@@ -148,10 +148,10 @@ private:
     // separator or the header counts as a change.
     struct InsertHint {
         uint64_t changes = 0;
-        uint32_t leaf = 0;  // 0: none
+        uint32_t leaf = 0; // 0: none
         int pos = 0;
-        Bytes key;  // of the item at pos
-        bool bounded = false;  // false: the leaf is the last one of every branch on its path
+        Bytes key;            // of the item at pos
+        bool bounded = false; // false: the leaf is the last one of every branch on its path
         Bytes bound;
     };
     // A change at one level for the parent of its left node: that node was merged away, or
@@ -190,12 +190,15 @@ private:
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
     void RemoveAt(Path& path, PageRef& leaf, int pos);
     void CreateRoot(ItemBytes item);
-    void Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
-    void Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
+    void Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
+                  const Bytes* newMax);
+    void Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
+                   const Bytes* newMax);
     void ApplyToParent(Path& path, const Carry& carry);
-    void WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to, uint32_t rightChild);
-    Gathered Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft, bool rootSplit,
-                    BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
+    void WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to,
+                   uint32_t rightChild);
+    Gathered Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft,
+                    bool rootSplit, BTreeItemList items, uint32_t rightChild, const Bytes* newMax);
     // Writes the pair (and a middle node) from a distribution and answers the separators
     // of every boundary.
     std::vector<Separator> Distribute(const Gathered& gathered, const std::vector<size_t>& counts,
@@ -210,9 +213,9 @@ private:
     PageStore* m_file = nullptr;
     BTreeHeader m_header;
     LeafCountIndex* m_leafCounts = nullptr;
-    uint64_t m_changes = 1;  // structural changes; the empty hint's 0 never matches
+    uint64_t m_changes = 1; // structural changes; the empty hint's 0 never matches
     InsertHint m_hint;
     bool m_useHint = true;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -34,8 +34,10 @@ public:
             for (size_t i = 0; i < level.size(); ++i) {
                 PageRef page = m_tree.GetNode(level[i]);
                 const NodeView node(page.Image());
-                if (node.Prev() != (i == 0 ? 0 : level[i - 1]) || node.Next() != (i + 1 == level.size() ? 0 : level[i + 1]))
-                    return "level " + std::to_string(depth) + " chain broken at node " + std::to_string(level[i]);
+                if (node.Prev() != (i == 0 ? 0 : level[i - 1]) ||
+                    node.Next() != (i + 1 == level.size() ? 0 : level[i + 1]))
+                    return "level " + std::to_string(depth) + " chain broken at node " +
+                           std::to_string(level[i]);
             }
         }
         if (m_levels[0].size() != 1)
@@ -46,7 +48,8 @@ public:
         if (h.firstLeaf != leaves.front() || h.lastLeaf != leaves.back())
             return "header's first or last leaf is wrong";
         if (h.itemCount != m_items)
-            return "item count " + std::to_string(h.itemCount) + " but " + std::to_string(m_items) + " items";
+            return "item count " + std::to_string(h.itemCount) + " but " + std::to_string(m_items) +
+                   " items";
         return LeafCountsMatch();
     }
 
@@ -77,7 +80,8 @@ private:
         if (node.IsLeaf() != leafLevel)
             return Fail("node type does not match its level", offset);
         const int count = node.Count();
-        for (uint32_t at = node.Slot(count); at < kSlotDirectoryEnd - 2 * static_cast<uint32_t>(count); ++at)
+        for (uint32_t at = node.Slot(count);
+             at < kSlotDirectoryEnd - 2 * static_cast<uint32_t>(count); ++at)
             if (page.Image()[at] != 0)
                 return Fail("bytes after the items are not zero", offset);
         if (page.Image()[1] != 0)
@@ -114,7 +118,8 @@ private:
                     return Fail("separators out of order", offset);
                 childUpper = &separator;
             }
-            if (!Walk(node.ChildAt(j), depth + 1, previous ? &*previous : nullptr, childUpper, childMax))
+            if (!Walk(node.ChildAt(j), depth + 1, previous ? &*previous : nullptr, childUpper,
+                      childMax))
                 return false;
             if (j < count && childMax != separator)
                 return Fail("separator is not its child's largest key", offset);
@@ -137,7 +142,8 @@ private:
                    std::to_string(leaves.size()) + " leaves";
         for (size_t i = 0; i < leaves.size(); ++i) {
             PageRef page = m_tree.GetNode(leaves[i]);
-            const LeafCountIndex::Entry expected{leaves[i], m_tree.CountObjectsInLeaf(NodeView(page.Image()))};
+            const LeafCountIndex::Entry expected{leaves[i],
+                                                 m_tree.CountObjectsInLeaf(NodeView(page.Image()))};
             if (!(entries[i] == expected))
                 return "leaf count index entry " + std::to_string(i) + " is wrong";
         }
@@ -151,11 +157,11 @@ private:
     std::string m_error;
 };
 
-}  // namespace
+} // namespace
 
 std::string CheckBTree(BTree& tree)
 {
     return Checker(tree).Run();
 }
 
-}  // namespace qx
+} // namespace qx

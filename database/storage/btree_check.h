@@ -17,4 +17,4 @@ class BTree;
 // cannot be read as a node raises database damage, as any read of the tree does.
 std::string CheckBTree(BTree& tree);
 
-}  // namespace qx
+} // namespace qx

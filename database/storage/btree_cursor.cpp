@@ -12,7 +12,10 @@ namespace {
 // loops (a damaged file), which would otherwise never end.
 class MoveBudget {
 public:
-    explicit MoveBudget(const BTree& tree) : m_tree(tree), m_left(uint64_t{tree.Header().itemCount} + 1) {}
+    explicit MoveBudget(const BTree& tree)
+        : m_tree(tree), m_left(uint64_t{tree.Header().itemCount} + 1)
+    {
+    }
     void Spend()
     {
         if (m_left-- == 0)
@@ -25,7 +28,7 @@ private:
     uint64_t m_left;
 };
 
-}  // namespace
+} // namespace
 
 bool BTreeCursor::OnExistingItem() const
 {
@@ -42,7 +45,8 @@ std::vector<uint8_t> BTreeCursor::GetKey() const
         return {};
     PageRef page = m_tree->GetNode(m_page);
     const ItemBytes item = NodeView(page.Image()).Item(m_index);
-    const uint32_t length = std::min<uint32_t>(m_tree->GetKeyLength(item), static_cast<uint32_t>(item.size()));
+    const uint32_t length =
+        std::min<uint32_t>(m_tree->GetKeyLength(item), static_cast<uint32_t>(item.size()));
     return std::vector<uint8_t>(item.begin(), item.begin() + length);
 }
 
@@ -181,7 +185,8 @@ uint32_t BTreeCursor::CountObjectsBefore() const
     uint32_t count = 0;
     // Every leaf holds an item, so a chain longer than the item count has a loop.
     uint32_t leaves = 0;
-    for (uint32_t leaf = m_tree->Header().firstLeaf; leaf != 0 && leaves++ <= m_tree->Header().itemCount;) {
+    for (uint32_t leaf = m_tree->Header().firstLeaf;
+         leaf != 0 && leaves++ <= m_tree->Header().itemCount;) {
         PageRef page = m_tree->GetNode(leaf);
         const NodeView node(page.Image());
         if (leaf == m_page) {
@@ -197,4 +202,4 @@ uint32_t BTreeCursor::CountObjectsBefore() const
     return count;
 }
 
-}  // namespace qx
+} // namespace qx

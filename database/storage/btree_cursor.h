@@ -65,8 +65,7 @@ public:
     // The u32 key at the start of the current item; 0 without a tree or off an item.
     uint32_t GetNumberKey() const;
     // NumberKeyTree::ReadObject of key on the cursor's tree (false for another kind of tree).
-    template <class T>
-    bool ReadNumberObject(T& object, uint32_t key);
+    template <class T> bool ReadNumberObject(T& object, uint32_t key);
 
     // --- Over text-key trees (TextKeyTree).
     // The text of the current item; empty without a tree or off an item.
@@ -74,8 +73,7 @@ public:
     // Seeks (text, chunk 0); true when that key exists.
     bool SeekText(const std::string& text);
     // TextKeyTree::ReadObject of the current item's text (false for another kind of tree).
-    template <class T>
-    bool ReadObject(T& object);
+    template <class T> bool ReadObject(T& object);
     // -1 when the tree holds no objects; else seeks the text upper-cased (Windows-1252 case
     // table, at most 255 bytes) and answers the number of objects before the position found.
     int32_t IndexOfText(const std::string& text);
@@ -91,14 +89,13 @@ private:
     bool ReadNumberObjectInto(CObject& fresh, uint32_t key);
     bool ReadObjectInto(CObject& fresh);
 
-    uint32_t m_page = 0;   // current leaf; 0 after falling off the end
-    int32_t m_index = 0;   // item within the leaf
+    uint32_t m_page = 0; // current leaf; 0 after falling off the end
+    int32_t m_index = 0; // item within the leaf
     int m_state = beforeFirst;
     BTree* m_tree;
 };
 
-template <class T>
-bool BTreeCursor::ReadNumberObject(T& object, uint32_t key)
+template <class T> bool BTreeCursor::ReadNumberObject(T& object, uint32_t key)
 {
     T loaded;
     if (!ReadNumberObjectInto(loaded, key))
@@ -107,8 +104,7 @@ bool BTreeCursor::ReadNumberObject(T& object, uint32_t key)
     return true;
 }
 
-template <class T>
-bool BTreeCursor::ReadObject(T& object)
+template <class T> bool BTreeCursor::ReadObject(T& object)
 {
     T loaded;
     if (!ReadObjectInto(loaded))
@@ -117,4 +113,4 @@ bool BTreeCursor::ReadObject(T& object)
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

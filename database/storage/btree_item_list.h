@@ -52,7 +52,8 @@ public:
         // A node's items lie back to back from its first slot.
         const uint32_t start = node.Slot(0);
         const auto base = static_cast<uint32_t>(m_bytes.size());
-        m_bytes.insert(m_bytes.end(), node.Item(0).data(), node.Item(0).data() + (node.Slot(count) - start));
+        m_bytes.insert(m_bytes.end(), node.Item(0).data(),
+                       node.Item(0).data() + (node.Slot(count) - start));
         m_entries.reserve(m_entries.size() + static_cast<size_t>(count));
         for (int j = 0; j < count; ++j)
             m_entries.push_back({base + node.Slot(j) - start, node.Slot(j + 1) - node.Slot(j)});
@@ -60,7 +61,10 @@ public:
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
-    ItemBytes operator[](size_t i) const { return {m_bytes.data() + m_entries[i].offset, m_entries[i].length}; }
+    ItemBytes operator[](size_t i) const
+    {
+        return {m_bytes.data() + m_entries[i].offset, m_entries[i].length};
+    }
     ItemBytes back() const { return (*this)[size() - 1]; }
 
     void Insert(size_t at, ItemBytes item)
@@ -134,7 +138,8 @@ private:
         const auto offset = static_cast<uint32_t>(m_bytes.size());
         const uint8_t* data = item.data();
         const std::less<const uint8_t*> before;
-        const bool own = !before(data, m_bytes.data()) && before(data, m_bytes.data() + m_bytes.size());
+        const bool own =
+            !before(data, m_bytes.data()) && before(data, m_bytes.data() + m_bytes.size());
         const size_t from = own ? static_cast<size_t>(data - m_bytes.data()) : 0;
         m_bytes.resize(offset + item.size() + extra);
         if (!item.empty())
@@ -146,4 +151,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace qx
+} // namespace qx

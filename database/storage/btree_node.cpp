@@ -9,7 +9,8 @@ namespace qx {
 void NodeView::SetCountAndFree(int count, int itemBytes)
 {
     StoreU16(m_image + kNodeCountAt, static_cast<uint16_t>(count));
-    StoreU16(m_image + kNodeFreeAt, static_cast<uint16_t>(NodeCapacity(Type()) - 2 * count - itemBytes));
+    StoreU16(m_image + kNodeFreeAt,
+             static_cast<uint16_t>(NodeCapacity(Type()) - 2 * count - itemBytes));
 }
 
 void NodeView::Format(uint8_t type, uint32_t prev, uint32_t next)
@@ -100,4 +101,4 @@ void NodeView::Validate(const std::filesystem::path& path, uint32_t offset) cons
         damaged("free bytes do not match the items");
 }
 
-}  // namespace qx
+} // namespace qx

@@ -48,8 +48,14 @@ inline constexpr int kBranchCapacity = 2028;
 inline constexpr uint32_t kMaxItemLength = 776;
 inline constexpr uint32_t kChildLength = 4;
 
-inline int NodeCapacity(uint8_t type) { return type == kLeafNode ? kLeafCapacity : kBranchCapacity; }
-inline uint32_t NodeItemsAt(uint8_t type) { return type == kLeafNode ? kLeafItemsAt : kBranchItemsAt; }
+inline int NodeCapacity(uint8_t type)
+{
+    return type == kLeafNode ? kLeafCapacity : kBranchCapacity;
+}
+inline uint32_t NodeItemsAt(uint8_t type)
+{
+    return type == kLeafNode ? kLeafItemsAt : kBranchItemsAt;
+}
 
 // A view of a node in a page image. Accessors trust the image; Validate() must have accepted
 // it (nodes read from disk are validated by BTree::GetNode before any access). Item, Key and
@@ -102,4 +108,4 @@ private:
     uint8_t* m_image;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -11,7 +11,8 @@
 
 namespace qx {
 
-void BTree::WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to, uint32_t rightChild)
+void BTree::WriteNode(PageRef& page, const BTreeItemList& items, size_t from, size_t to,
+                      uint32_t rightChild)
 {
     std::vector<ItemBytes> spans;
     spans.reserve(to - from);
@@ -27,8 +28,9 @@ void BTree::WriteNode(PageRef& page, const BTreeItemList& items, size_t from, si
         RecountLeaf(page);
 }
 
-BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& right, bool changedIsLeft,
-                              bool rootSplit, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
+BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& right,
+                              bool changedIsLeft, bool rootSplit, BTreeItemList items,
+                              uint32_t rightChild, const Bytes* newMax)
 {
     const NodeView l(left.Image()), r(right.Image());
     Gathered g;
@@ -60,8 +62,8 @@ BTree::Gathered BTree::Gather(const Path& leftPath, PageRef& left, PageRef& righ
     return g;
 }
 
-std::vector<BTree::Separator> BTree::Distribute(const Gathered& g, const std::vector<size_t>& counts,
-                                                std::vector<PageRef>& nodes)
+std::vector<BTree::Separator>
+BTree::Distribute(const Gathered& g, const std::vector<size_t>& counts, std::vector<PageRef>& nodes)
 {
     const bool leaf = NodeView(nodes.front().Image()).IsLeaf();
     std::vector<Separator> seps;
@@ -79,7 +81,8 @@ std::vector<BTree::Separator> BTree::Distribute(const Gathered& g, const std::ve
         // The item after a branch node's share goes up; its child becomes the node's
         // rightmost child.
         const ItemBytes up = last ? ItemBytes() : g.items[end];
-        const uint32_t rightChild = last ? g.rightChild : LoadU32(up.data() + up.size() - kChildLength);
+        const uint32_t rightChild =
+            last ? g.rightChild : LoadU32(up.data() + up.size() - kChildLength);
         WriteNode(nodes[k], g.items, at, end, rightChild);
         if (!last)
             seps.push_back({Bytes(up.begin(), up.end() - kChildLength), nodes[k].Offset()});
@@ -99,9 +102,10 @@ std::vector<int> FillsOf(const BTreeItemList& items)
     return fills;
 }
 
-}  // namespace
+} // namespace
 
-void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
+void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
+                     const Bytes* newMax)
 {
     ++m_changes;
     NodeView n(node.Image());
@@ -137,10 +141,12 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
     const int freeLeft = l.Free(), freeRight = r.Free();
     const bool rightIsLast = r.Next() == 0;
 
-    const Gathered g = Gather(leftPath, left, right, changedIsLeft, rootSplit, std::move(items), rightChild, newMax);
+    const Gathered g = Gather(leftPath, left, right, changedIsLeft, rootSplit, std::move(items),
+                              rightChild, newMax);
     const std::vector<int> fills = FillsOf(g.items);
-    const std::vector<size_t> counts = leaf ? SplitLeafItems(fills, freeLeft, freeRight, rightIsLast)
-                                            : SplitBranchItems(fills, freeLeft, freeRight, g.storedCount);
+    const std::vector<size_t> counts =
+        leaf ? SplitLeafItems(fills, freeLeft, freeRight, rightIsLast)
+             : SplitBranchItems(fills, freeLeft, freeRight, g.storedCount);
     if (counts.empty())
         Damaged("items do not fit three nodes");
 
@@ -176,7 +182,8 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
     ++m_header.height;
 }
 
-void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild, const Bytes* newMax)
+void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
+                      const Bytes* newMax)
 {
     ++m_changes;
     NodeView n(node.Image());
@@ -208,8 +215,9 @@ void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t r
         Damaged("level chain does not match the tree");
     const int freeLeft = l.Free(), freeRight = r.Free();
 
-    BTreeItemList own = items;  // kept for the case that nothing fits
-    const Gathered g = Gather(leftPath, left, right, changedIsLeft, false, std::move(items), rightChild, newMax);
+    BTreeItemList own = items; // kept for the case that nothing fits
+    const Gathered g =
+        Gather(leftPath, left, right, changedIsLeft, false, std::move(items), rightChild, newMax);
     const std::vector<int> fills = FillsOf(g.items);
     const int total = std::accumulate(fills.begin(), fills.end(), 0);
 
@@ -233,8 +241,8 @@ void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t r
         ApplyToParent(leftPath, Carry{true, {}});
         return;
     }
-    const std::vector<size_t> counts =
-        leaf ? BalanceLeafItems(fills, freeLeft, freeRight) : BalanceBranchItems(fills, freeLeft, freeRight);
+    const std::vector<size_t> counts = leaf ? BalanceLeafItems(fills, freeLeft, freeRight)
+                                            : BalanceBranchItems(fills, freeLeft, freeRight);
     if (counts.empty()) {
         // An underfull node is still a valid one.
         writeAsIs(own);
@@ -276,7 +284,7 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
     if (p > count)
         Damaged("path position outside its node");
 
-    Bytes newMax;  // the parent's own largest key, when it changes
+    Bytes newMax; // the parent's own largest key, when it changes
     bool hasNewMax = false;
     if (p < count) {
         if (carry.merged) {
@@ -342,4 +350,4 @@ void BTree::ApplyToParent(Path& path, const Carry& carry)
         ApplyToParent(above, Carry{false, {Separator{std::move(newMax), parent.Offset()}}});
 }
 
-}  // namespace qx
+} // namespace qx

@@ -93,7 +93,7 @@ std::vector<size_t> AnyBranchCut(const Fills& f, int nodes)
 std::vector<size_t> TwoLeaves(const Fills& f, int target)
 {
     const size_t n = f.Size();
-    const size_t left = f.TakeUpTo(0, n - 1, target);  // never the last item
+    const size_t left = f.TakeUpTo(0, n - 1, target); // never the last item
     std::vector<size_t> counts{left, n - left};
     return f.LeavesFit(counts) ? counts : std::vector<size_t>{};
 }
@@ -113,9 +113,10 @@ std::vector<size_t> TwoBranches(const Fills& f, int target)
     return f.BranchesFit(counts) ? counts : std::vector<size_t>{};
 }
 
-}  // namespace
+} // namespace
 
-std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight, bool rightIsLast)
+std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight,
+                                   bool rightIsLast)
 {
     const Fills f(fills);
     const size_t n = f.Size();
@@ -141,7 +142,8 @@ std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, 
     return AnyLeafCut(f, 3);
 }
 
-std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight, int storedCount)
+std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight,
+                                     int storedCount)
 {
     const Fills f(fills);
     const size_t n = f.Size();
@@ -161,7 +163,7 @@ std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft
             --counter;
         }
         counts.push_back(i - from);
-        ++i;  // goes up as a separator
+        ++i; // goes up as a separator
         --counter;
     }
     if (i <= n) {
@@ -193,4 +195,4 @@ std::vector<size_t> BalanceBranchItems(const std::vector<int>& fills, int freeLe
     return AnyBranchCut(f, 2);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -16,15 +16,17 @@ namespace qx {
 // Overflow of a leaf pair, first fit of: two nodes balanced; two packed; three balanced (at
 // the end of the tree the left node packed and the middle one about two thirds full); three
 // packed; then any three-way cut that fits. Every leaf gets at least one item.
-std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight, bool rightIsLast);
+std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight,
+                                   bool rightIsLast);
 
 // Overflow of a branch pair: two nodes balanced, else three nodes with the counter rule
 // (storedCount = items of both nodes before the change, plus one), else any cut that fits.
-std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight, int storedCount);
+std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight,
+                                     int storedCount);
 
 // Underflow of a pair that does not fit one node: two nodes balanced, else packed, else any
 // two-way cut that fits.
 std::vector<size_t> BalanceLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight);
 std::vector<size_t> BalanceBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight);
 
-}  // namespace qx
+} // namespace qx

@@ -18,7 +18,7 @@ void PutPastEnd(BTreeCursor& cursor)
     cursor.SetPosition(0, 0, BTreeCursor::afterLast);
 }
 
-}  // namespace
+} // namespace
 
 // The walk of one salvage: the cursor, the leaf it is in, and the checks of every leaf reached.
 class SalvageWalk {
@@ -78,8 +78,8 @@ private:
         try {
             page = m_tree.GetPage(offset);
             const NodeView node(page.Image());
-            if (node.Type() != kLeafNode || node.Slot(0) != kLeafItemsAt || node.Count() < 0 || node.Free() < 0 ||
-                node.Free() > kLeafCapacity)
+            if (node.Type() != kLeafNode || node.Slot(0) != kLeafItemsAt || node.Count() < 0 ||
+                node.Free() < 0 || node.Free() > kLeafCapacity)
                 return false;
             node.Validate(m_tree.File()->DamagePath(), offset);
         } catch (const CDatabaseDamageException&) {
@@ -116,7 +116,8 @@ bool ChunkedObjectTree::SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, B
             if (order < 0 || !whole || GetTieValue(item) != expected) {
                 // Damage: on to the next object's first chunk.
                 WalkStep step;
-                while ((step = walk.Next(false)) == WalkStep::moved && GetTieValue(walk.Item()) != 0) {
+                while ((step = walk.Next(false)) == WalkStep::moved &&
+                       GetTieValue(walk.Item()) != 0) {
                 }
                 if (step != WalkStep::moved)
                     walk.Fail();
@@ -146,4 +147,4 @@ bool ChunkedObjectTree::SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, B
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -12,24 +12,25 @@
 namespace qx {
 namespace {
 
-constexpr uint32_t kMaxChunks = 0x10000;  // chunk numbers are 16-bit
+constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
 // The archive buffer of an image: larger writes go straight to the memory file.
 constexpr unsigned kImageArchiveBuffer = 512;
 
 // Writes the item of MakeItem into item.
-void WriteItem(ChunkedObjectTree::Bytes& item, const ChunkedObjectTree::Bytes& mainKey, uint16_t chunk,
-               ItemBytes data, bool withLength)
+void WriteItem(ChunkedObjectTree::Bytes& item, const ChunkedObjectTree::Bytes& mainKey,
+               uint16_t chunk, ItemBytes data, bool withLength)
 {
     item.resize(mainKey.size() + (withLength ? kChunkFieldsLength + data.size() : 2));
     std::copy(mainKey.begin(), mainKey.end(), item.begin());
     StoreU16(item.data() + mainKey.size(), chunk);
     if (withLength) {
         StoreU16(item.data() + mainKey.size() + 2, static_cast<uint16_t>(data.size()));
-        std::copy(data.begin(), data.end(), item.begin() + static_cast<ptrdiff_t>(mainKey.size() + kChunkFieldsLength));
+        std::copy(data.begin(), data.end(),
+                  item.begin() + static_cast<ptrdiff_t>(mainKey.size() + kChunkFieldsLength));
     }
 }
 
-}  // namespace
+} // namespace
 
 uint16_t ChunkedObjectTree::GetTieValue(ItemBytes item) const
 {
@@ -95,14 +96,15 @@ void ChunkedObjectTree::ArchiveImage(CObject& object, Bytes& image)
     image = file.Detach();
 }
 
-ItemBytes ChunkedObjectTree::ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength)
+ItemBytes ChunkedObjectTree::ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
+                                       bool withLength)
 {
     WriteItem(m_item, mainKey, chunk, data, withLength);
     return m_item;
 }
 
-ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
-                                                     bool withLength)
+ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint16_t chunk,
+                                                     ItemBytes data, bool withLength)
 {
     Bytes item;
     WriteItem(item, mainKey, chunk, data, withLength);
@@ -153,12 +155,14 @@ bool ChunkedObjectTree::ReadObjectInto(CObject& fresh, const Bytes& mainKey)
 uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided)
 {
     if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
-        CArchiveException::Throw(CArchiveException::badIndex, File() ? File()->DamagePath() : std::filesystem::path());
+        CArchiveException::Throw(CArchiveException::badIndex,
+                                 File() ? File()->DamagePath() : std::filesystem::path());
     collided = false;
     uint32_t chunk = 0;
     for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
-        if (Insert(ChunkItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n))) == kKeyExists) {
+        if (Insert(ChunkItem(mainKey, static_cast<uint16_t>(chunk),
+                             ItemBytes(image.data() + at, n))) == kKeyExists) {
             collided = true;
             break;
         }
@@ -199,17 +203,20 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
     if (image.empty())
         return;
     if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
-        CArchiveException::Throw(CArchiveException::badIndex, File() ? File()->DamagePath() : std::filesystem::path());
+        CArchiveException::Throw(CArchiveException::badIndex,
+                                 File() ? File()->DamagePath() : std::filesystem::path());
     bool fresh = false;
     uint32_t chunk = 0;
     for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
-        const int result = InsertOrReplace(ChunkItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n)));
+        const int result = InsertOrReplace(
+            ChunkItem(mainKey, static_cast<uint16_t>(chunk), ItemBytes(image.data() + at, n)));
         if (chunk == 0)
             fresh = result == 1;
     }
     // The tail of an earlier, longer image.
-    while (chunk < kMaxChunks && Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+    while (chunk < kMaxChunks &&
+           Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
         ++chunk;
     if (fresh)
         SetObjectCount(ObjectCount() + 1);
@@ -218,7 +225,8 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
 bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
 {
     uint32_t chunk = 0;
-    while (chunk < kMaxChunks && Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+    while (chunk < kMaxChunks &&
+           Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
         ++chunk;
     if (chunk == 0)
         return false;
@@ -233,4 +241,4 @@ void ChunkedObjectTree::ReplaceChunks(CObject& object, const Bytes& mainKey)
     AddChunks(object, mainKey);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -34,7 +34,7 @@ class CObject;
 class CStreamFile;
 
 inline constexpr uint32_t kMaxChunkData = 200;
-inline constexpr uint32_t kChunkFieldsLength = 4;  // chunk number and data length
+inline constexpr uint32_t kChunkFieldsLength = 4; // chunk number and data length
 
 class ChunkedObjectTree : public BTree {
 public:
@@ -59,7 +59,8 @@ public:
     static void ArchiveImage(CObject& object, Bytes& image);
     // An item of the main key, chunk number and data; a search key when data is empty and
     // withLength is false.
-    static Bytes MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength = true);
+    static Bytes MakeItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
+                          bool withLength = true);
 
     // --- Object operations on a main key (the kinds wrap them with typed keys).
     // Loads the object of mainKey into `fresh`: false when chunk 0 is absent; the data of every
@@ -96,7 +97,8 @@ private:
     void RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to);
     void LoadImage(CObject& fresh, CStreamFile& stream, const char* what);
     // MakeItem into m_item, valid until the next call.
-    ItemBytes ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data, bool withLength = true);
+    ItemBytes ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
+                        bool withLength = true);
 
     // Buffers kept from call to call: most objects are stored one after another.
     Bytes m_image;
@@ -104,8 +106,7 @@ private:
 };
 
 // Loads through read(CObject&) into a fresh T and moves it into object only on success.
-template <class T, class Read>
-bool LoadFreshObject(T& object, Read&& read)
+template <class T, class Read> bool LoadFreshObject(T& object, Read&& read)
 {
     T loaded;
     if (!read(static_cast<CObject&>(loaded)))
@@ -114,4 +115,4 @@ bool LoadFreshObject(T& object, Read&& read)
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

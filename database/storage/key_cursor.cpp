@@ -12,7 +12,7 @@ namespace {
 // Typed keys are at most this long (the upper-casing buffer of typed texts).
 constexpr size_t kMaxTypedText = 255;
 
-}  // namespace
+} // namespace
 
 uint32_t BTreeCursor::GetNumberKey() const
 {
@@ -38,7 +38,8 @@ bool BTreeCursor::SeekText(const std::string& text)
 bool BTreeCursor::ReadObjectInto(CObject& fresh)
 {
     auto* tree = dynamic_cast<TextKeyTree*>(m_tree);
-    return tree && OnExistingItem() && tree->ReadObjectInto(fresh, TextKeyTree::MainKey(GetKeyText()));
+    return tree && OnExistingItem() &&
+           tree->ReadObjectInto(fresh, TextKeyTree::MainKey(GetKeyText()));
 }
 
 int32_t BTreeCursor::IndexOfText(const std::string& text)
@@ -58,4 +59,4 @@ int32_t BTreeCursor::IndexOfText(const std::string& text)
     return static_cast<int32_t>(CountObjectsBefore());
 }
 
-}  // namespace qx
+} // namespace qx

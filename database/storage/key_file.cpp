@@ -66,4 +66,4 @@ void KeyFile::OnAborted()
     KeyFile::OnClosed();
 }
 
-}  // namespace qx
+} // namespace qx

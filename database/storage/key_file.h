@@ -29,7 +29,7 @@
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/paged_file.h"
-#include "foundation/file_header.h"  // kKeyFileKind
+#include "foundation/file_header.h" // kKeyFileKind
 
 namespace qx {
 
@@ -63,4 +63,4 @@ private:
     std::array<LeafCountIndex, kLeafCountIndexCount> m_indexes;
 };
 
-}  // namespace qx
+} // namespace qx

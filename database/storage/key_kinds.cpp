@@ -24,7 +24,8 @@ uint32_t LoadU32Within(ItemBytes item, size_t at)
 {
     uint8_t bytes[4] = {0, 0, 0, 0};
     if (at < item.size())
-        std::copy_n(item.begin() + static_cast<ptrdiff_t>(at), std::min<size_t>(4, item.size() - at), bytes);
+        std::copy_n(item.begin() + static_cast<ptrdiff_t>(at),
+                    std::min<size_t>(4, item.size() - at), bytes);
     return LoadU32(bytes);
 }
 
@@ -33,7 +34,7 @@ int CompareU32(uint32_t a, uint32_t b)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t LoadNumberKey(ItemBytes item)
 {
@@ -111,4 +112,4 @@ int TextKeyTree::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
     return lengthA == lengthB ? 0 : lengthA < lengthB ? -1 : 1;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -34,7 +34,7 @@ uint32_t LoadBigEndian(CArchive& ar)
            (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
 }
 
-}  // namespace
+} // namespace
 
 LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 {
@@ -145,8 +145,8 @@ bool LeafCountIndex::Prepare()
         uint64_t total = 0;
         for (const Entry& entry : m_entries)
             total += entry.count;
-        if (m_entries.front().page != header.firstLeaf || m_entries.back().page != header.lastLeaf ||
-            total != header.objectCount)
+        if (m_entries.front().page != header.firstLeaf ||
+            m_entries.back().page != header.lastLeaf || total != header.objectCount)
             Rebuild();
         m_checked = true;
     }
@@ -173,7 +173,8 @@ bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
             return false;
         PageRef leaf = m_tree->GetNode(m_entries[i].page);
         const NodeView node(leaf.Image());
-        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(), m_tree->CountObjectsInLeaf(node)))) {
+        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(),
+                                                           m_tree->CountObjectsInLeaf(node)))) {
             Rebuild();
             continue;
         }
@@ -202,7 +203,8 @@ bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
         const size_t i = static_cast<size_t>(at);
         PageRef leaf = m_tree->GetNode(page);
         const NodeView node(leaf.Image());
-        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(), m_tree->CountObjectsInLeaf(node)))) {
+        if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(),
+                                                           m_tree->CountObjectsInLeaf(node)))) {
             Rebuild();
             continue;
         }
@@ -242,4 +244,4 @@ void LeafCountIndex::Serialize(CArchive& ar)
     m_checked = false;
 }
 
-}  // namespace qx
+} // namespace qx

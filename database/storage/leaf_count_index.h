@@ -107,8 +107,8 @@ private:
     mutable std::vector<Entry> m_entries;
     mutable std::unordered_map<uint32_t, uint32_t> m_counts;
     BTree* m_tree = nullptr;
-    bool m_checked = false;  // the entries were built here or passed the header check
-    mutable size_t m_hint = 0;  // where the last search ended: changes come leaf by leaf
+    bool m_checked = false;    // the entries were built here or passed the header check
+    mutable size_t m_hint = 0; // where the last search ended: changes come leaf by leaf
 };
 
-}  // namespace qx
+} // namespace qx

@@ -23,17 +23,23 @@ public:
 
     // False (object untouched) when (tag, id) holds no object. An image that does not load
     // raises database damage and leaves the object untouched.
-    template <class T>
-    bool ReadObject(T& object, uint32_t tag, uint32_t id)
+    template <class T> bool ReadObject(T& object, uint32_t tag, uint32_t id)
     {
-        return LoadFreshObject(object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(tag, id)); });
+        return LoadFreshObject(
+            object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(tag, id)); });
     }
     // Stores a new object; damage when a chunk of the key is already stored (nothing added).
-    void AddObject(CObject& object, uint32_t tag, uint32_t id) { AddChunks(object, MainKey(tag, id)); }
+    void AddObject(CObject& object, uint32_t tag, uint32_t id)
+    {
+        AddChunks(object, MainKey(tag, id));
+    }
     // Removes the object of (tag, id) (if any), then adds this one.
-    void ReplaceObject(CObject& object, uint32_t tag, uint32_t id) { ReplaceChunks(object, MainKey(tag, id)); }
+    void ReplaceObject(CObject& object, uint32_t tag, uint32_t id)
+    {
+        ReplaceChunks(object, MainKey(tag, id));
+    }
     // False when (tag, id) held no object.
     bool RemoveObject(uint32_t tag, uint32_t id) { return RemoveChunks(MainKey(tag, id)); }
 };
 
-}  // namespace qx
+} // namespace qx

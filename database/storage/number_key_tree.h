@@ -20,10 +20,10 @@ public:
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override;
 
     // False (object untouched) when no object has the key; damage when its image does not load.
-    template <class T>
-    bool ReadObject(T& object, uint32_t key)
+    template <class T> bool ReadObject(T& object, uint32_t key)
     {
-        return LoadFreshObject(object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(key)); });
+        return LoadFreshObject(object,
+                               [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(key)); });
     }
     // Stores a new object; damage when a chunk of the key is already stored (nothing added).
     void AddObject(CObject& object, uint32_t key) { AddChunks(object, MainKey(key)); }
@@ -32,8 +32,7 @@ public:
     // False when no object had the key.
     bool RemoveObject(uint32_t key) { return RemoveChunks(MainKey(key)); }
     // SalvageObjectInto with a number key (key receives the number at the cursor).
-    template <class T>
-    bool SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key);
+    template <class T> bool SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key);
 };
 
 // The u32 at the start of an item, read within its extent.
@@ -43,10 +42,10 @@ template <class T>
 bool NumberKeyTree::SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key)
 {
     Bytes mainKey;
-    const bool loaded =
-        LoadFreshObject(object, [&](CObject& fresh) { return SalvageObjectInto(fresh, cursor, mainKey); });
+    const bool loaded = LoadFreshObject(
+        object, [&](CObject& fresh) { return SalvageObjectInto(fresh, cursor, mainKey); });
     key = LoadNumberKey(mainKey);
     return loaded;
 }
 
-}  // namespace qx
+} // namespace qx

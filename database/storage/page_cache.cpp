@@ -135,4 +135,4 @@ void PageCache::DiscardAll(PageCacheClient& file)
         Discard(file, file.m_newest);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -74,8 +74,7 @@ public:
     void DiscardAll(PageCacheClient& file);
 
     // Every cached page of the file, most recently used first.
-    template <typename Visit>
-    void ForEachPage(PageCacheClient& file, Visit visit)
+    template <typename Visit> void ForEachPage(PageCacheClient& file, Visit visit)
     {
         for (PageBuffer* page = file.m_newest; page;) {
             PageBuffer* older = page->older;
@@ -98,4 +97,4 @@ private:
     uint32_t m_inUse = 0;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -16,12 +16,12 @@ class BTree;
 inline constexpr uint32_t kPageSize = 2048;
 
 struct PageBuffer {
-    PageBuffer* newer = nullptr;  // links of the owning file's least-recently-used list
+    PageBuffer* newer = nullptr; // links of the owning file's least-recently-used list
     PageBuffer* older = nullptr;
-    BTree* owner = nullptr;       // tree that last fetched it; told before a write-back
+    BTree* owner = nullptr; // tree that last fetched it; told before a write-back
     bool dirty = false;
-    bool overflow = false;        // the stored (compressed) form uses an overflow slot
-    bool checked = false;         // the image passed the node check since it was read
+    bool overflow = false; // the stored (compressed) form uses an overflow slot
+    bool checked = false;  // the image passed the node check since it was read
     uint16_t pins = 0;
     uint32_t offset = 0;
     uint8_t image[kPageSize];
@@ -78,7 +78,10 @@ private:
 };
 
 // Little-endian field access inside page images.
-inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t LoadU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t LoadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -95,4 +98,4 @@ inline void StoreU32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-}  // namespace qx
+} // namespace qx

@@ -39,7 +39,7 @@ public:
 
 private:
     friend class BTree;
-    std::vector<BTree*> m_trees;  // trees attached to this store
+    std::vector<BTree*> m_trees; // trees attached to this store
 };
 
-}  // namespace qx
+} // namespace qx

@@ -53,7 +53,8 @@ public:
         // Moves back every later entry of the run that may live in the hole.
         for (size_t i = Next(hole); m_slots[i].offset != 0; i = Next(i)) {
             const size_t home = Home(m_slots[i].offset);
-            const bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+            const bool movable =
+                hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
             if (movable) {
                 m_slots[hole] = m_slots[i];
                 hole = i;
@@ -94,4 +95,4 @@ private:
     unsigned m_shift = 32;
 };
 
-}  // namespace qx
+} // namespace qx

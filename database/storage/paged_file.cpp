@@ -30,7 +30,7 @@ struct StoredPage {
     // An overflowing page's overflow slot, copied out: the slot's offset is stored over its
     // first four bytes in `bytes`.
     std::array<uint8_t, kCompressedSlotSize> tail;
-    uint32_t length;  // 0 when compression failed
+    uint32_t length; // 0 when compression failed
 };
 
 // A zlib stream reset for every page: compress() would allocate and free the deflate state
@@ -106,7 +106,7 @@ void CompressPage(const uint8_t* image, StoredPage& stored)
 // stored forms take at most 1.4 MB and one batch's writes at most 640 KB.
 constexpr size_t kWriteBatch = 256;
 
-}  // namespace
+} // namespace
 
 BTPagedFile::~BTPagedFile()
 {
@@ -116,15 +116,18 @@ BTPagedFile::~BTPagedFile()
 void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
 {
     const uint32_t slot = SlotSize();
-    if (offset < kHeaderAreaSize || (offset - kHeaderAreaSize) % slot != 0 || offset + uint64_t{slot} > m_end)
-        ThrowDamage(GetPath(), std::string(what) + " " + std::to_string(offset) + " is not a slot of the file");
+    if (offset < kHeaderAreaSize || (offset - kHeaderAreaSize) % slot != 0 ||
+        offset + uint64_t{slot} > m_end)
+        ThrowDamage(GetPath(), std::string(what) + " " + std::to_string(offset) +
+                                   " is not a slot of the file");
 }
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
 {
     Seek(offset, begin);
     if (Read(buffer, count) != count)
-        ThrowDamage(GetPath(), "page at " + std::to_string(offset) + " lies past the end of the file");
+        ThrowDamage(GetPath(),
+                    "page at " + std::to_string(offset) + " lies past the end of the file");
 }
 
 void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
@@ -145,19 +148,22 @@ void BTPagedFile::ReadImage(PageBuffer& page)
     ReadAt(page.offset, stream, kCompressedSlotSize);
     const uint32_t length = LoadU16(stream);
     if (length == 0 || length > kMaxStreamLength)
-        ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " has a bad length");
+        ThrowDamage(GetPath(),
+                    "compressed page at " + std::to_string(page.offset) + " has a bad length");
     if (length > kSlotStreamRoom) {
         const uint32_t slot = LoadU32(stream + kOverflowOffsetAt);
         CheckSlotOffset(slot, "overflow slot");
         if (slot == page.offset)
-            ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " overflows into itself");
+            ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) +
+                                       " overflows into itself");
         // The stream continues at byte 1274 of the buffer, over the slot offset just read.
         ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
         page.overflow = true;
         SetOverflowSlot(page.offset, slot);
     }
     if (!Inflater().Decompress(stream + 2, length, page.image))
-        ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) + " does not decompress");
+        ThrowDamage(GetPath(),
+                    "compressed page at " + std::to_string(page.offset) + " does not decompress");
 }
 
 PageRef BTPagedFile::GetPage(uint32_t offset, BTree* owner, bool read)
@@ -350,7 +356,8 @@ void BTPagedFile::WriteSlots(std::vector<SlotWrite>& slots)
 void BTPagedFile::SerializeHeader(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kPagedFileMagic1 << kPagedFileMagic2 << uint16_t{0} << uint16_t{0} << m_kind << m_version;
+        ar << kPagedFileMagic1 << kPagedFileMagic2 << uint16_t{0} << uint16_t{0} << m_kind
+           << m_version;
         ar << GetTitle() << GetComment() << m_freeCount << m_freeHead;
         return;
     }
@@ -413,8 +420,9 @@ void BTPagedFile::ReadHeader()
     m_overflow.clear();
     const uint64_t length = GetLength();
     const uint32_t slot = SlotSize();
-    m_end = length <= kHeaderAreaSize ? kHeaderAreaSize
-                                      : kHeaderAreaSize + (length - kHeaderAreaSize + slot - 1) / slot * slot;
+    m_end = length <= kHeaderAreaSize
+                ? kHeaderAreaSize
+                : kHeaderAreaSize + (length - kHeaderAreaSize + slot - 1) / slot * slot;
     ArchiveHeader(true);
     if ((m_freeCount == 0) != (m_freeHead == 0) || m_freeCount > (m_end - kHeaderAreaSize) / slot)
         ThrowDamage(GetPath(), "free list count and head do not agree");
@@ -454,4 +462,4 @@ void BTPagedFile::OnAborted()
     BTPagedFile::OnClosed();
 }
 
-}  // namespace qx
+} // namespace qx

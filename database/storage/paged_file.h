@@ -58,13 +58,13 @@ inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
 inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
 inline constexpr uint32_t kHeaderAreaSize = 1024;
 inline constexpr uint32_t kCompressedSlotSize = 1280;
-inline constexpr uint32_t kSlotStreamRoom = 1278;     // stream bytes one slot holds
-inline constexpr uint32_t kSlotFirstPart = 1274;      // stream bytes before the overflow offset
+inline constexpr uint32_t kSlotStreamRoom = 1278; // stream bytes one slot holds
+inline constexpr uint32_t kSlotFirstPart = 1274;  // stream bytes before the overflow offset
 inline constexpr uint32_t kOverflowOffsetAt = 1276;
 // Dirty pages an eviction writes back together when a journal guards the file: one journal
 // sync covers them all instead of one sync per page.
 inline constexpr uint32_t kJournalWriteBatch = 128;
-inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize;  // 2554
+inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize; // 2554
 inline constexpr uint8_t kFreePageType = 0x80;
 // zlib level of the page streams. Any level reads back alike; the fastest keeps the page
 // writes of a flush cheap at a file size within a few per cent of the default level's.
@@ -122,7 +122,10 @@ public:
 
     // Overflow slots of compressed pages, known from reads and writes of this session.
     uint32_t FindOverflowSlot(uint32_t pageOffset);
-    void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset) { m_overflow[pageOffset] = slotOffset; }
+    void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset)
+    {
+        m_overflow[pageOffset] = slotOffset;
+    }
     void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.erase(pageOffset); }
     // Journals what a write-back of the page may overwrite (its slot and a known overflow
     // slot) without syncing.
@@ -165,7 +168,7 @@ private:
     uint16_t m_version;
     uint32_t m_freeCount = 0;
     uint32_t m_freeHead = 0;
-    uint64_t m_end = kHeaderAreaSize;  // end of the last slot in use, written or not
+    uint64_t m_end = kHeaderAreaSize; // end of the last slot in use, written or not
 };
 
-}  // namespace qx
+} // namespace qx

@@ -15,4 +15,4 @@ void ThrowDamage(const std::filesystem::path& path, std::string detail)
     throw CDatabaseDamageException(path, std::move(detail));
 }
 
-}  // namespace qx
+} // namespace qx

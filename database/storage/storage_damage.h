@@ -16,7 +16,9 @@ namespace qx {
 class CDatabaseDamageException : public CArchiveException {
 public:
     CDatabaseDamageException(std::filesystem::path path, std::string detail)
-        : CArchiveException(badIndex, std::move(path)), m_detail(std::move(detail)) {}
+        : CArchiveException(badIndex, std::move(path)), m_detail(std::move(detail))
+    {
+    }
     std::string GetErrorMessage() const override;
 
     std::string m_detail;
@@ -24,4 +26,4 @@ public:
 
 [[noreturn]] void ThrowDamage(const std::filesystem::path& path, std::string detail);
 
-}  // namespace qx
+} // namespace qx

@@ -18,10 +18,17 @@ uint64_t CStreamFile::Seek(int64_t offset, unsigned from)
 {
     int64_t base;
     switch (from) {
-    case begin: base = 0; break;
-    case current: base = m_position; break;
-    case end: base = m_length; break;
-    default: CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
+    case begin:
+        base = 0;
+        break;
+    case current:
+        base = m_position;
+        break;
+    case end:
+        base = m_length;
+        break;
+    default:
+        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
     }
     // Offsets beyond 32 bits can not address a stream; refuse them like a negative result.
     if (offset < -base || offset > int64_t{std::numeric_limits<uint32_t>::max()} - base)
@@ -107,4 +114,4 @@ void CStreamFile::UnlockRange(uint64_t, uint64_t)
     CNotSupportedException::Throw();
 }
 
-}  // namespace qx
+} // namespace qx

@@ -47,4 +47,4 @@ private:
     std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -31,14 +31,17 @@ public:
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override;
 
     // False (object untouched) when no object has the text; damage when its image does not load.
-    template <class T>
-    bool ReadObject(T& object, const std::string& text)
+    template <class T> bool ReadObject(T& object, const std::string& text)
     {
-        return LoadFreshObject(object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(text)); });
+        return LoadFreshObject(
+            object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(text)); });
     }
     // Stores a new object: false, with nothing left inserted, when a chunk of the text is
     // already stored.
-    bool AddObject(CObject& object, const std::string& text) { return AddChunksIfNew(object, MainKey(text)); }
+    bool AddObject(CObject& object, const std::string& text)
+    {
+        return AddChunksIfNew(object, MainKey(text));
+    }
     // Stores the object whether or not the text has one (StoreChunks); true.
     bool StoreObject(CObject& object, const std::string& text)
     {
@@ -49,4 +52,4 @@ public:
     bool RemoveObject(const std::string& text) { return RemoveChunks(MainKey(text)); }
 };
 
-}  // namespace qx
+} // namespace qx

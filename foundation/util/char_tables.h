@@ -22,7 +22,10 @@ extern const std::array<unsigned char, 256> LetterFoldTable;
 // sequence still calls this at its place, where further set-up may one day go.
 void BuildLetterFoldTable();
 
-inline unsigned char FoldLetter(char c) { return LetterFoldTable[static_cast<unsigned char>(c)]; }
+inline unsigned char FoldLetter(char c)
+{
+    return LetterFoldTable[static_cast<unsigned char>(c)];
+}
 
 // Upper- and lower-case forms within Windows-1252: a-z and the accented letters whose
 // other case exists in the set (y with diaeresis 0xFF <-> 0x9F, s/z with caron, the oe
@@ -43,4 +46,4 @@ bool IsLetterChar(char c);
 bool IsLetterOrDigitChar(char c);
 bool IsUpperCaseChar(char c);
 
-}  // namespace qx
+} // namespace qx

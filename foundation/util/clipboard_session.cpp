@@ -18,9 +18,12 @@ public:
 NoClipboard g_none;
 ClipboardBackend* g_backend = nullptr;
 
-}  // namespace
+} // namespace
 
-ClipboardBackend& GetClipboardBackend() { return g_backend ? *g_backend : g_none; }
+ClipboardBackend& GetClipboardBackend()
+{
+    return g_backend ? *g_backend : g_none;
+}
 
 ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend)
 {
@@ -31,7 +34,8 @@ ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend)
 
 ClipboardSession::~ClipboardSession()
 {
-    if (m_open) GetClipboardBackend().Close();
+    if (m_open)
+        GetClipboardBackend().Close();
 }
 
 void ClipboardSession::Fail()
@@ -42,25 +46,29 @@ void ClipboardSession::Fail()
 
 void ClipboardSession::Open(void* ownerWindow)
 {
-    if (!GetClipboardBackend().Open(ownerWindow)) Fail();
+    if (!GetClipboardBackend().Open(ownerWindow))
+        Fail();
     m_open = true;
 }
 
 void ClipboardSession::Empty()
 {
-    if (!GetClipboardBackend().Empty()) Fail();
+    if (!GetClipboardBackend().Empty())
+        Fail();
 }
 
 void ClipboardSession::SetData(const std::string& format, std::vector<std::uint8_t> data)
 {
-    if (!GetClipboardBackend().SetData(format, std::move(data))) Fail();
+    if (!GetClipboardBackend().SetData(format, std::move(data)))
+        Fail();
 }
 
 void ClipboardSession::Close()
 {
     const bool closed = GetClipboardBackend().Close();
     m_open = false;
-    if (!closed) Fail();
+    if (!closed)
+        Fail();
 }
 
-}  // namespace qx
+} // namespace qx

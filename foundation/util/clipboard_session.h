@@ -49,4 +49,4 @@ private:
     bool m_open = false;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -25,4 +25,4 @@ void ConvertMacToAnsi(std::string& text);
 // same buffer) without writing a terminator; `destination` holds at least as many bytes.
 void ConvertMacToAnsiBuffer(const char* source, char* destination);
 
-}  // namespace qx
+} // namespace qx

@@ -18,7 +18,9 @@ class CFileMessageException : public CFileException {
 public:
     CFileMessageException(std::string text, Cause cause = genericException, int osError = 0,
                           std::filesystem::path path = {})
-        : CFileException(cause, osError, std::move(path)), m_text(std::move(text)) {}
+        : CFileException(cause, osError, std::move(path)), m_text(std::move(text))
+    {
+    }
     std::string GetErrorMessage() const override { return m_text; }
 
 private:
@@ -39,10 +41,11 @@ std::string GetFileTitle(const std::filesystem::path& path);
 // user exception shows nothing; a CFileMessageException shows its own text; otherwise the
 // chosen message, formatted with the file's title for "%1". The box's help context is
 // the message id. A file exception without a file name gets `path` as its name.
-void ReportFileException(const std::filesystem::path& path, CException* e, bool saving, unsigned defaultId);
+void ReportFileException(const std::filesystem::path& path, CException* e, bool saving,
+                         unsigned defaultId);
 
 // Lets the exception report itself with its own message in an OK box; a user exception
 // (or one without a message) shows nothing.
 void ReportException(const std::exception& e);
 
-}  // namespace qx
+} // namespace qx

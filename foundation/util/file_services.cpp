@@ -44,7 +44,7 @@ std::filesystem::path MakeTempFileName()
     std::string pattern = (folder / "qxXXXXXX").native();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());  // O_EXCL, mode 0600
+    const int fd = mkstemp(name.data()); // O_EXCL, mode 0600
     if (fd < 0)
         CFileException::ThrowOsError(errno, pattern);
     fchmod(fd, S_IRUSR | S_IWUSR);
@@ -81,4 +81,4 @@ uint8_t FileByteReader::GetAt(uint64_t offset)
     return m_window[offset - m_start];
 }
 
-}  // namespace qx
+} // namespace qx

@@ -45,8 +45,8 @@ public:
 private:
     CFile& m_file;
     uint8_t m_window[kWindowSize];
-    uint64_t m_start = 0;   // file offset of m_window[0]
-    unsigned m_valid = 0;   // bytes of the window that hold file data
+    uint64_t m_start = 0; // file offset of m_window[0]
+    unsigned m_valid = 0; // bytes of the window that hold file data
 };
 
-}  // namespace qx
+} // namespace qx

@@ -18,16 +18,19 @@ wxString ShownText(const std::string& bytes)
     return text.empty() && !bytes.empty() ? wxString::From8BitData(bytes.c_str()) : text;
 }
 
-}  // namespace
+} // namespace
 
-CFileTitleComboBox::CFileTitleComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+CFileTitleComboBox::CFileTitleComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                       const wxSize& size)
 {
     Create(parent, id, pos, size);
 }
 
-bool CFileTitleComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+bool CFileTitleComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                const wxSize& size)
 {
-    return wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY);
+    return wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr,
+                                        wxCB_READONLY);
 }
 
 bool CFileTitleComboBox::SubclassItem(wxWindowID id, wxWindow* parent)
@@ -61,9 +64,8 @@ int CFileTitleComboBox::AddPath(const std::filesystem::path& path)
 
 void CFileTitleComboBox::FillWithFiles(const std::string& folders, const std::string& extensions)
 {
-    ForEachFileInFolders(folders, extensions, [this](const std::filesystem::path& file) {
-        return AddPath(file) >= 0;
-    });
+    ForEachFileInFolders(folders, extensions,
+                         [this](const std::filesystem::path& file) { return AddPath(file) >= 0; });
 }
 
 std::filesystem::path CFileTitleComboBox::GetItemPath(int index) const
@@ -82,7 +84,8 @@ void CFileTitleComboBox::ExchangePath(bool saveAndValidate, std::filesystem::pat
     }
     const std::string text = MakeItemText(path);
     const auto at = std::find(m_itemTexts.begin(), m_itemTexts.end(), text);
-    SetSelection(at != m_itemTexts.end() ? static_cast<int>(at - m_itemTexts.begin()) : AddPath(path));
+    SetSelection(at != m_itemTexts.end() ? static_cast<int>(at - m_itemTexts.begin())
+                                         : AddPath(path));
 }
 
 void CFileTitleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
@@ -90,7 +93,8 @@ void CFileTitleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int 
     if (item == wxNOT_FOUND)
         return;
     const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
-    dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT
+                                                              : wxSYS_COLOUR_WINDOWTEXT));
     const wxString title = GetString(static_cast<unsigned>(item));
     const wxDCClipper clip(dc, rect);
     const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
@@ -110,4 +114,4 @@ wxCoord CFileTitleComboBox::OnMeasureItemWidth(size_t) const
     return -1;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -49,7 +49,7 @@ protected:
 
 private:
     std::string m_extension;
-    std::vector<std::string> m_itemTexts;  // parallel to the control's items
+    std::vector<std::string> m_itemTexts; // parallel to the control's items
 };
 
-}  // namespace qx
+} // namespace qx

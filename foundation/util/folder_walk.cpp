@@ -26,10 +26,11 @@ std::vector<Entry> ListFolder(const std::filesystem::path& folder)
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
-        const bool isFolder = it->is_directory(typeError);  // follows links
+        const bool isFolder = it->is_directory(typeError); // follows links
         entries.push_back({it->path().filename().native(), isFolder && !typeError});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
 }
 
@@ -38,7 +39,9 @@ using FolderId = std::pair<dev_t, ino_t>;
 class FolderWalk {
 public:
     FolderWalk(std::vector<std::string> extensions, const FolderWalkCallback& callback)
-        : m_extensions(std::move(extensions)), m_callback(callback) {}
+        : m_extensions(std::move(extensions)), m_callback(callback)
+    {
+    }
 
     bool Walk(const std::filesystem::path& folder)
     {
@@ -72,10 +75,10 @@ private:
 
     std::vector<std::string> m_extensions;
     const FolderWalkCallback& m_callback;
-    std::vector<FolderId> m_open;  // the folders from the walk's start down to the current one
+    std::vector<FolderId> m_open; // the folders from the walk's start down to the current one
 };
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitSemicolonList(const std::string& list)
 {
@@ -112,4 +115,4 @@ bool ForEachFileInFolders(const std::string& folders, const std::string& extensi
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

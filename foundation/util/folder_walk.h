@@ -34,4 +34,4 @@ using FolderWalkCallback = std::function<bool(const std::filesystem::path& file)
 bool ForEachFileInFolders(const std::string& folders, const std::string& extensions,
                           const FolderWalkCallback& callback);
 
-}  // namespace qx
+} // namespace qx

@@ -12,7 +12,10 @@
 namespace qx {
 namespace {
 
-std::string CutFace(const std::string& face) { return face.substr(0, std::min(face.size(), kMaxFaceName)); }
+std::string CutFace(const std::string& face)
+{
+    return face.substr(0, std::min(face.size(), kMaxFaceName));
+}
 
 PrinterFontSource& Source()
 {
@@ -24,9 +27,11 @@ PrinterFontSource& Source()
 struct FaceLess {
     bool operator()(const std::string& a, const std::string& b) const
     {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
     }
 };
 
@@ -38,7 +43,7 @@ std::optional<CharsetMap>& Charsets()
     return charsets;
 }
 
-}  // namespace
+} // namespace
 
 LogFont MakeLogFont(const std::string& face, int points, bool bold, bool italic, bool underline)
 {
@@ -55,10 +60,12 @@ LogFont MakeLogFont(const std::string& face, int points, bool bold, bool italic,
 void WriteFontSettings(const std::string& section, const LogFont& font)
 {
     WriteProfileString(section, "Font Name", font.lfFaceName);
-    WriteProfileInt(section, "Font Size", std::abs(MulDiv(font.lfHeight, 72, ScreenPixelsPerInchY())));
+    WriteProfileInt(section, "Font Size",
+                    std::abs(MulDiv(font.lfHeight, 72, ScreenPixelsPerInchY())));
 }
 
-LogFont ReadFontSettings(const std::string& section, const std::string& defaultFace, int defaultSize)
+LogFont ReadFontSettings(const std::string& section, const std::string& defaultFace,
+                         int defaultSize)
 {
     LogFont font;
     font.lfFaceName = CutFace(GetProfileString(section, "Font Name", defaultFace));
@@ -70,7 +77,8 @@ LogFont ReadFontSettings(const std::string& section, const std::string& defaultF
 
 const std::vector<int>& StandardPointSizes()
 {
-    static const std::vector<int> sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    static const std::vector<int> sizes = {8,  9,  10, 11, 12, 14, 16, 18,
+                                           20, 22, 24, 26, 28, 36, 48, 72};
     return sizes;
 }
 
@@ -82,16 +90,19 @@ void SetPrinterFontSource(PrinterFontSource source)
 
 bool GetPrinterFontCharset(const std::string& face, int& charset)
 {
-    if (face.empty()) return false;
+    if (face.empty())
+        return false;
     if (!Charsets()) {
         Charsets().emplace();
         if (Source())
-            for (const auto& [name, set] : Source()()) Charsets()->emplace(name, set);
+            for (const auto& [name, set] : Source()())
+                Charsets()->emplace(name, set);
     }
     const auto it = Charsets()->find(face);
-    if (it == Charsets()->end()) return false;
+    if (it == Charsets()->end())
+        return false;
     charset = it->second;
     return true;
 }
 
-}  // namespace qx
+} // namespace qx

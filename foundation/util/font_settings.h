@@ -39,7 +39,8 @@ void WriteFontSettings(const std::string& section, const LogFont& font);
 // Reads both values with the defaults: the face (cut to 31 characters), a positive (cell)
 // height for the size at the screen's resolution, DEFAULT_CHARSET. A negative stored size
 // (written by earlier versions) counts as its absolute value.
-LogFont ReadFontSettings(const std::string& section, const std::string& defaultFace, int defaultSize);
+LogFont ReadFontSettings(const std::string& section, const std::string& defaultFace,
+                         int defaultSize);
 
 // 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48 and 72.
 const std::vector<int>& StandardPointSizes();
@@ -54,4 +55,4 @@ void SetPrinterFontSource(PrinterFontSource source);
 // on the first call.
 bool GetPrinterFontCharset(const std::string& face, int& charset);
 
-}  // namespace qx
+} // namespace qx

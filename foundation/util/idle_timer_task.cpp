@@ -44,11 +44,11 @@ void RunGroup(std::vector<IdleTimerTask*>& group)
 {
     const std::vector<IdleTimerTask*> tasks = group;
     for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
-        if (Contains(group, *it))  // removed (perhaps destroyed) by an earlier task of this tick
+        if (Contains(group, *it)) // removed (perhaps destroyed) by an earlier task of this tick
             (*it)->OnTimer();
 }
 
-}  // namespace
+} // namespace
 
 IdleTimerTask::~IdleTimerTask()
 {
@@ -129,4 +129,4 @@ void IdleTimerTask::SetBackend(IdleTimerBackend* backend)
         g.backend->Start(kTickMs);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -50,4 +50,4 @@ public:
     static void SetBackend(IdleTimerBackend* backend);
 };
 
-}  // namespace qx
+} // namespace qx

@@ -17,8 +17,9 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_MOTION || type == wxEVT_LEFT_DOWN ||
-            type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_MOUSEWHEEL || type == wxEVT_PAINT)
+        if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_MOTION ||
+            type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+            type == wxEVT_MOUSEWHEEL || type == wxEVT_PAINT)
             m_seen = true;
         return Event_Skip;
     }
@@ -44,7 +45,7 @@ public:
 
 std::unique_ptr<WxIdleTimer> g_timer;
 
-}  // namespace
+} // namespace
 
 void InstallIdleTimer()
 {
@@ -64,4 +65,4 @@ void UninstallIdleTimer()
     g_timer.reset();
 }
 
-}  // namespace qx
+} // namespace qx

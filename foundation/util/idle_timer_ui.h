@@ -10,4 +10,4 @@ namespace qx {
 void InstallIdleTimer();
 void UninstallIdleTimer();
 
-}  // namespace qx
+} // namespace qx

@@ -31,8 +31,10 @@ void LoadStringArray(std::vector<std::string>& array, unsigned id)
 std::string FormatCountText(std::string_view text, long count)
 {
     const std::size_t newline = text.find('\n');
-    if (count == 1) return std::string(text.substr(0, newline));
-    if (newline == std::string_view::npos) return {};
+    if (count == 1)
+        return std::string(text.substr(0, newline));
+    if (newline == std::string_view::npos)
+        return {};
     std::string_view plural = text.substr(newline + 1);
     plural = plural.substr(0, plural.find('\n'));
     std::string out;
@@ -58,9 +60,15 @@ std::string FormatCountText(std::string_view text, long count)
     return out;
 }
 
-std::string FormatCountMessage(unsigned id, long count) { return FormatCountText(LoadResourceString(id), count); }
+std::string FormatCountMessage(unsigned id, long count)
+{
+    return FormatCountText(LoadResourceString(id), count);
+}
 
-std::string LongToString(long value) { return std::to_string(value); }
+std::string LongToString(long value)
+{
+    return std::to_string(value);
+}
 
 std::string FormatString(std::string_view text, std::initializer_list<std::string_view> arguments)
 {
@@ -69,7 +77,8 @@ std::string FormatString(std::string_view text, std::initializer_list<std::strin
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (text[i] == '%' && next >= '1' && next <= '9') {
             const std::size_t n = static_cast<std::size_t>(next - '1');
-            if (n < arguments.size()) out += *(arguments.begin() + n);
+            if (n < arguments.size())
+                out += *(arguments.begin() + n);
             ++i;
         } else {
             out += text[i];
@@ -89,4 +98,4 @@ void AbortWithMessage(unsigned id, std::string_view first, std::string_view seco
     CUserException::Throw();
 }
 
-}  // namespace qx
+} // namespace qx

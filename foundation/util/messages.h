@@ -39,6 +39,7 @@ int MessageBoxById(unsigned id, unsigned style, unsigned helpContext = 0);
 
 // Shows the entry formatted with the two arguments for "%1" and "%2" in an OK box, then
 // throws CUserException: the command ends without a second message.
-[[noreturn]] void AbortWithMessage(unsigned id, std::string_view first = {}, std::string_view second = {});
+[[noreturn]] void AbortWithMessage(unsigned id, std::string_view first = {},
+                                   std::string_view second = {});
 
-}  // namespace qx
+} // namespace qx

@@ -60,4 +60,4 @@ void NotificationListener::RemoveSource(NotificationSource* source)
         m_sources.erase(it);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -58,4 +58,4 @@ private:
     std::vector<NotificationSource*> m_sources;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -24,7 +24,7 @@ std::string WithTrailingSlash(std::string folder)
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 PathParts SplitPath(const std::filesystem::path& path)
 {
@@ -74,7 +74,8 @@ std::filesystem::path JoinPath(const std::filesystem::path& folder, const std::s
     return WithTrailingSlash(folder.native()) + name;
 }
 
-std::filesystem::path ChangeFileExtension(const std::filesystem::path& path, const std::string& extension)
+std::filesystem::path ChangeFileExtension(const std::filesystem::path& path,
+                                          const std::string& extension)
 {
     const PathParts parts = SplitPath(path);
     return parts.directory + parts.name + extension;
@@ -131,9 +132,10 @@ std::filesystem::path MakeProgramRelativePath(const std::filesystem::path& path)
 {
     const std::string folder = GetProgramFolder().native();
     const std::string& text = path.native();
-    if (!folder.empty() && text.size() > folder.size() && text.compare(0, folder.size(), folder) == 0)
+    if (!folder.empty() && text.size() > folder.size() &&
+        text.compare(0, folder.size(), folder) == 0)
         return text.substr(folder.size());
     return path;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -21,9 +21,9 @@
 namespace qx {
 
 struct PathParts {
-    std::string directory;  // with its trailing "/", empty when the path has none
+    std::string directory; // with its trailing "/", empty when the path has none
     std::string name;
-    std::string extension;  // with its dot, empty when none
+    std::string extension; // with its dot, empty when none
 };
 
 PathParts SplitPath(const std::filesystem::path& path);
@@ -41,11 +41,13 @@ std::filesystem::path GetFolderPrefix(const std::filesystem::path& path);
 // joining: an absolute name does not replace the folder.
 std::filesystem::path JoinPath(const std::filesystem::path& folder, const std::string& name);
 // The directory and name of the path with the new extension (given with its dot, or empty).
-std::filesystem::path ChangeFileExtension(const std::filesystem::path& path, const std::string& extension);
+std::filesystem::path ChangeFileExtension(const std::filesystem::path& path,
+                                          const std::string& extension);
 // The path's directory with a new file name. When newName's extension equals the path's
 // (letter case ignored) it is used unchanged; otherwise the path's extension is appended, so
 // an extension the new name already carries is never doubled.
-std::filesystem::path ReplaceFileName(const std::filesystem::path& path, const std::string& newName);
+std::filesystem::path ReplaceFileName(const std::filesystem::path& path,
+                                      const std::string& newName);
 
 // The folder, with a trailing "/", of the module (program or shared object) that holds the
 // given address; empty when the system cannot tell.
@@ -63,4 +65,4 @@ std::filesystem::path ResolveProgramRelativePath(const std::filesystem::path& pa
 // path unchanged. ResolveProgramRelativePath undoes it.
 std::filesystem::path MakeProgramRelativePath(const std::filesystem::path& path);
 
-}  // namespace qx
+} // namespace qx

@@ -11,7 +11,7 @@ ProgressFactory& InstalledFactory()
     return factory;
 }
 
-}  // namespace
+} // namespace
 
 int64_t SteadyMilliseconds()
 {
@@ -60,7 +60,8 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c)
     // Round halves away from zero.
     if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -int64_t(c) : c))
         quotient += ((product < 0) != (c < 0)) ? -1 : 1;
-    if (quotient > std::numeric_limits<int32_t>::max() || quotient < std::numeric_limits<int32_t>::min())
+    if (quotient > std::numeric_limits<int32_t>::max() ||
+        quotient < std::numeric_limits<int32_t>::min())
         return -1;
     return static_cast<int32_t>(quotient);
 }
@@ -84,4 +85,4 @@ void SetProgressFactory(ProgressFactory factory)
     InstalledFactory() = std::move(factory);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -48,7 +48,7 @@ private:
     int32_t m_low;
     int32_t m_high;
     int32_t m_lastPosition;
-    int64_t m_deadline;  // 0 once the decision is taken
+    int64_t m_deadline; // 0 once the decision is taken
     ProgressClock m_clock;
 };
 
@@ -60,7 +60,9 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 class SilentProgress : public ProgressReporter {
 public:
     SilentProgress(int32_t low, int32_t high, ProgressClock clock = SteadyMilliseconds)
-        : m_rule(low, high, std::move(clock)) {}
+        : m_rule(low, high, std::move(clock))
+    {
+    }
     bool UpdateProgress(int32_t position) override;
     void Stop() { m_stopped = true; }
     // Whether a window would have been shown.
@@ -74,8 +76,9 @@ private:
 
 // Makes the reporter for a long operation over low..high titled by string `titleId`: the
 // installed factory's (the program installs the progress dialog), else a SilentProgress.
-using ProgressFactory = std::function<std::unique_ptr<ProgressReporter>(int32_t low, int32_t high, unsigned titleId)>;
+using ProgressFactory =
+    std::function<std::unique_ptr<ProgressReporter>(int32_t low, int32_t high, unsigned titleId)>;
 std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsigned titleId);
 void SetProgressFactory(ProgressFactory factory);
 
-}  // namespace qx
+} // namespace qx

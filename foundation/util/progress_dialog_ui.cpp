@@ -9,8 +9,8 @@
 
 namespace qx {
 
-CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent,
-                                 ProgressClock clock)
+CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& title,
+                                 wxWindow* parent, ProgressClock clock)
     : m_rule(low, high, std::move(clock))
 {
     wxBeginBusyCursor();
@@ -34,12 +34,13 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
     SetSizerAndFit(row);
     CentreOnParent();
     m_bar->SetValue(0);
-    SetEscapeId(wxID_CANCEL);  // Escape stops; Enter has no OK button to press
+    SetEscapeId(wxID_CANCEL); // Escape stops; Enter has no OK button to press
     Bind(wxEVT_BUTTON, &CProgressDialog::OnStop, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CProgressDialog::OnClose, this);
 }
 
-CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent, ProgressClock clock)
+CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent,
+                                 ProgressClock clock)
     : CProgressDialog(low, high, LoadResourceString(titleId), parent, std::move(clock))
 {
 }
@@ -84,4 +85,4 @@ void CProgressDialog::InstallAsProgressFactory()
     });
 }
 
-}  // namespace qx
+} // namespace qx

@@ -49,4 +49,4 @@ private:
     ProgressRule m_rule;
 };
 
-}  // namespace qx
+} // namespace qx

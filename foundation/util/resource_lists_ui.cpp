@@ -49,22 +49,25 @@ public:
 private:
     bool Check(bool ok, const char* what)
     {
-        if (!ok) m_error = std::string("The clipboard could not be ") + what + ".";
+        if (!ok)
+            m_error = std::string("The clipboard could not be ") + what + ".";
         return ok;
     }
     std::string m_error;
 };
 
-}  // namespace
+} // namespace
 
 void FillListBoxFromString(wxItemContainer& list, unsigned id)
 {
-    for (const std::string& line : LoadResourceLines(id)) list.Append(FromAnsi(line));
+    for (const std::string& line : LoadResourceLines(id))
+        list.Append(FromAnsi(line));
 }
 
 void FillComboFromString(wxItemContainer& combo, unsigned id)
 {
-    if (!FindResourceString(id)) return;
+    if (!FindResourceString(id))
+        return;
     FillListBoxFromString(combo, id);
 }
 
@@ -72,7 +75,8 @@ void FillListBoxFromStringRange(wxItemContainer& list, unsigned first, unsigned 
 {
     for (unsigned id = first; id <= last && first <= last; ++id) {
         list.Append(FromAnsi(LoadResourceString(id)));
-        if (id == last) break;
+        if (id == last)
+            break;
     }
 }
 
@@ -82,4 +86,4 @@ void InstallWxClipboardBackend()
     SetClipboardBackend(&backend);
 }
 
-}  // namespace qx
+} // namespace qx

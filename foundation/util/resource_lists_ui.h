@@ -24,4 +24,4 @@ void FillListBoxFromStringRange(wxItemContainer& list, unsigned first, unsigned 
 // Installs the wx clipboard as the backend of ClipboardSession.
 void InstallWxClipboardBackend();
 
-}  // namespace qx
+} // namespace qx

@@ -6,23 +6,49 @@ namespace {
 int g_ppiX = 96;
 int g_ppiY = 96;
 
-}  // namespace
+} // namespace
 
-int ScreenPixelsPerInchX() { return g_ppiX; }
-int ScreenPixelsPerInchY() { return g_ppiY; }
+int ScreenPixelsPerInchX()
+{
+    return g_ppiX;
+}
+int ScreenPixelsPerInchY()
+{
+    return g_ppiY;
+}
 
 void SetScreenPixelsPerInch(int x, int y)
 {
     // A resolution of 0 would make every conversion fail; keep the last good one.
-    if (x > 0) g_ppiX = x;
-    if (y > 0) g_ppiY = y;
+    if (x > 0)
+        g_ppiX = x;
+    if (y > 0)
+        g_ppiY = y;
 }
 
-int PointsToPixelsY(int points) { return MulDiv(points, g_ppiY, 72); }
-int PixelsToPointsY(int pixels) { return MulDiv(pixels, 72, g_ppiY); }
-int TwipsToPixelsX(int twips) { return MulDiv(twips, g_ppiX, 1440); }
-int TwipsToPixelsY(int twips) { return MulDiv(twips, g_ppiY, 1440); }
-int PixelsToTwipsX(int pixels) { return MulDiv(pixels, 1440, g_ppiX); }
-int PixelsToTwipsY(int pixels) { return MulDiv(pixels, 1440, g_ppiY); }
+int PointsToPixelsY(int points)
+{
+    return MulDiv(points, g_ppiY, 72);
+}
+int PixelsToPointsY(int pixels)
+{
+    return MulDiv(pixels, 72, g_ppiY);
+}
+int TwipsToPixelsX(int twips)
+{
+    return MulDiv(twips, g_ppiX, 1440);
+}
+int TwipsToPixelsY(int twips)
+{
+    return MulDiv(twips, g_ppiY, 1440);
+}
+int PixelsToTwipsX(int pixels)
+{
+    return MulDiv(pixels, 1440, g_ppiX);
+}
+int PixelsToTwipsY(int pixels)
+{
+    return MulDiv(pixels, 1440, g_ppiY);
+}
 
-}  // namespace qx
+} // namespace qx

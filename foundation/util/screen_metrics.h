@@ -5,7 +5,7 @@
 // 72 points and 1440 twips make an inch.
 #pragma once
 
-#include "foundation/util/progress.h"  // MulDiv
+#include "foundation/util/progress.h" // MulDiv
 
 namespace qx {
 
@@ -21,4 +21,4 @@ int TwipsToPixelsY(int twips);
 int PixelsToTwipsX(int pixels);
 int PixelsToTwipsY(int pixels);
 
-}  // namespace qx
+} // namespace qx

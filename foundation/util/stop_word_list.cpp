@@ -7,7 +7,8 @@ namespace qx {
 
 StopWordList::StopWordList(const char* text)
 {
-    if (text) *this = StopWordList(std::string_view(text));
+    if (text)
+        *this = StopWordList(std::string_view(text));
 }
 
 StopWordList::StopWordList(std::string_view text)
@@ -28,13 +29,15 @@ void StopWordList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<uint32_t>(m_words.size()));
-        for (const std::string& word : m_words) ar << word;
+        for (const std::string& word : m_words)
+            ar << word;
         return;
     }
     const uint32_t count = ar.ReadCount();
-    ar.RequireBytes(count);  // every word takes at least its length byte
+    ar.RequireBytes(count); // every word takes at least its length byte
     std::vector<std::string> words(count);
-    for (std::string& word : words) ar >> word;
+    for (std::string& word : words)
+        ar >> word;
     m_words = std::move(words);
 }
 
@@ -43,4 +46,4 @@ int StopWordList::Find(const char* text, std::size_t length) const
     return FindInStringArrayNoCase(text, length, m_words);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -39,4 +39,4 @@ private:
     std::vector<std::string> m_words;
 };
 
-}  // namespace qx
+} // namespace qx

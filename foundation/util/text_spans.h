@@ -49,9 +49,10 @@ std::string FormatHexDword(unsigned long value);
 
 // Index of the first element equal to the first `length` characters of `text`, compared
 // without case (Windows-1252 upper case); -1 when none.
-int FindInStringArrayNoCase(const char* text, std::size_t length, const std::vector<std::string>& array);
+int FindInStringArrayNoCase(const char* text, std::size_t length,
+                            const std::vector<std::string>& array);
 
 // Equality of two texts without case (Windows-1252 upper case).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-}  // namespace qx
+} // namespace qx

@@ -24,7 +24,7 @@ bool IsArticle(std::string word)
     return std::binary_search(kArticles.begin(), kArticles.end(), std::string_view(word));
 }
 
-}  // namespace
+} // namespace
 
 std::string MakeTitleSortKey(const std::string& title)
 {
@@ -72,4 +72,4 @@ std::string FileTitleItemLine(const std::string& itemText, int line)
     return itemText.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-}  // namespace qx
+} // namespace qx

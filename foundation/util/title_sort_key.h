@@ -19,4 +19,4 @@ std::string MakeFileTitleItemText(const std::filesystem::path& path, const std::
 // Line 1 (the title) or line 2 (the path) of such a text; empty when it has no such line.
 std::string FileTitleItemLine(const std::string& itemText, int line);
 
-}  // namespace qx
+} // namespace qx

@@ -12,14 +12,15 @@ constexpr const char* kPlacementEntry = "Window Placement";
 
 CProfileInt g_defaultToMaximized("Application Options", "Default to Maximized", 0);
 
-}  // namespace
+} // namespace
 
 std::string FormatWindowPlacement(const WindowPlacement& p)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCmd, p.ptMinPosition.x,
-                  p.ptMinPosition.y, p.ptMaxPosition.x, p.ptMaxPosition.y, p.rcNormalPosition.left,
-                  p.rcNormalPosition.top, p.rcNormalPosition.right, p.rcNormalPosition.bottom);
+    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCmd,
+                  p.ptMinPosition.x, p.ptMinPosition.y, p.ptMaxPosition.x, p.ptMaxPosition.y,
+                  p.rcNormalPosition.left, p.rcNormalPosition.top, p.rcNormalPosition.right,
+                  p.rcNormalPosition.bottom);
     return text;
 }
 
@@ -30,18 +31,23 @@ bool ParseWindowPlacement(std::string_view text, WindowPlacement& placement)
     const char* end = text.data() + text.size();
     for (int i = 0; i < 10; ++i) {
         if (i > 0) {
-            if (at == end || *at != ',') return false;
+            if (at == end || *at != ',')
+                return false;
             ++at;
-            while (at != end && *at == ' ') ++at;
+            while (at != end && *at == ' ')
+                ++at;
         }
         const auto [next, error] = std::from_chars(at, end, numbers[i]);
-        if (error != std::errc() || next == at) return false;
+        if (error != std::errc() || next == at)
+            return false;
         const bool isUnsigned = i < 2;
-        if (isUnsigned ? (numbers[i] < 0 || numbers[i] > 0xFFFFFFFFll) : (numbers[i] < INT32_MIN || numbers[i] > INT32_MAX))
+        if (isUnsigned ? (numbers[i] < 0 || numbers[i] > 0xFFFFFFFFll)
+                       : (numbers[i] < INT32_MIN || numbers[i] > INT32_MAX))
             return false;
         at = next;
     }
-    if (at != end) return false;
+    if (at != end)
+        return false;
     placement.flags = static_cast<unsigned>(numbers[0]);
     placement.showCmd = static_cast<unsigned>(numbers[1]);
     placement.ptMinPosition = {static_cast<int>(numbers[2]), static_cast<int>(numbers[3])};
@@ -54,7 +60,8 @@ bool ParseWindowPlacement(std::string_view text, WindowPlacement& placement)
 bool ReadWindowPlacement(const std::string& section, WindowPlacement& placement)
 {
     WindowPlacement read;
-    if (!ParseWindowPlacement(GetProfileString(section, kPlacementEntry, ""), read)) return false;
+    if (!ParseWindowPlacement(GetProfileString(section, kPlacementEntry, ""), read))
+        return false;
     if (read.showCmd == SW_SHOWMINIMIZED)
         read.showCmd = (read.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     read.flags = 0;
@@ -67,8 +74,14 @@ bool WriteWindowPlacement(const std::string& section, const WindowPlacement& pla
     return WriteProfileString(section, kPlacementEntry, FormatWindowPlacement(placement));
 }
 
-int GetDefaultToMaximized() { return g_defaultToMaximized.Get(); }
-void SetDefaultToMaximized(int value) { g_defaultToMaximized.Set(value); }
+int GetDefaultToMaximized()
+{
+    return g_defaultToMaximized.Get();
+}
+void SetDefaultToMaximized(int value)
+{
+    g_defaultToMaximized.Set(value);
+}
 
 CascadeRect CascadeNewChild(int clientWidth, int clientHeight, int childCount, int captionHeight)
 {
@@ -82,9 +95,11 @@ CascadeRect CascadeNewChild(int clientWidth, int clientHeight, int childCount, i
 
 int NextTabStop(int count, int current, bool backward)
 {
-    if (count <= 0) return -1;
-    if (current < 0 || current >= count) return 0;
+    if (count <= 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return 0;
     return backward ? (current + count - 1) % count : (current + 1) % count;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -77,4 +77,4 @@ CascadeRect CascadeNewChild(int clientWidth, int clientHeight, int childCount, i
 // Shift), wrapping; the first when `current` is not among them (-1); -1 when count is 0.
 int NextTabStop(int count, int current, bool backward);
 
-}  // namespace qx
+} // namespace qx

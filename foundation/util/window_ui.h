@@ -51,4 +51,4 @@ bool CycleTabFocus(const wxKeyEvent& event, wxWindow& container);
 // pixels inside the window's client area.
 void TrackContextMenu(wxWindow& window, int x, int y, wxMenu& menu);
 
-}  // namespace qx
+} // namespace qx

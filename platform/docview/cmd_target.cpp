@@ -74,4 +74,4 @@ bool CCmdTarget::DispatchOwn(unsigned id, CCmdUI* update, bool probe)
     return false;
 }
 
-}  // namespace qx
+} // namespace qx

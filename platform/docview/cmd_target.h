@@ -25,7 +25,7 @@ public:
     virtual ~CCmdUI() = default;
 
     virtual void Enable(bool on = true);
-    virtual void SetCheck(int check = 1);  // 0 clear, 1 checked, 2 indeterminate
+    virtual void SetCheck(int check = 1); // 0 clear, 1 checked, 2 indeterminate
     virtual void SetText(const std::string& text);
 
     // Asks `target` (and whatever it routes to) for the command's state: an update handler
@@ -70,7 +70,7 @@ private:
         RangeHandler command;
         UpdateHandler update;
     };
-    std::vector<Entry> m_entries;  // searched last-registered first
+    std::vector<Entry> m_entries; // searched last-registered first
 };
 
-}  // namespace qx
+} // namespace qx

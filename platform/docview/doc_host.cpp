@@ -10,10 +10,16 @@ namespace {
 class SilentHost : public DocViewHost {
 public:
     void ShowMessage(unsigned, const std::string&, const std::string&) override {}
-    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool, unsigned) override {}
+    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool,
+                                 unsigned) override
+    {
+    }
     int AskSaveChanges(const std::string&) override { return kIdNo; }
     void AddToRecentFileList(const std::filesystem::path&) override {}
-    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override { return false; }
+    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override
+    {
+        return false;
+    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void ActivateMainFrame() override {}
@@ -23,7 +29,7 @@ SilentHost g_silentHost;
 DocViewHost* g_host = nullptr;
 FrameFactory* g_frameFactory = nullptr;
 
-}  // namespace
+} // namespace
 
 DocViewHost& GetDocViewHost()
 {
@@ -48,7 +54,8 @@ void SetFrameFactory(FrameFactory* factory)
 bool EqualsNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -63,8 +70,9 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     if (std::filesystem::equivalent(a, b, ec))
         return true;
     if (!ec)
-        return false;  // both exist and differ
-    return std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal();
+        return false; // both exist and differ
+    return std::filesystem::absolute(a, ec).lexically_normal() ==
+           std::filesystem::absolute(b, ec).lexically_normal();
 }
 
-}  // namespace qx
+} // namespace qx

@@ -23,11 +23,11 @@ inline constexpr unsigned kFailedToOpenDoc = 61697;
 inline constexpr unsigned kFailedToSaveDoc = 61698;
 inline constexpr unsigned kAskToSave = 61699;
 inline constexpr unsigned kFailedToCreateDoc = 61700;
-inline constexpr unsigned kFileSharing = 61771;  // the file is held by another writer
-inline constexpr unsigned kSaveFileTitle = 61441;  // "Save As" dialog title
-inline constexpr unsigned kSaveFileCopyTitle = 61442;  // "Save Copy As"
+inline constexpr unsigned kFileSharing = 61771;       // the file is held by another writer
+inline constexpr unsigned kSaveFileTitle = 61441;     // "Save As" dialog title
+inline constexpr unsigned kSaveFileCopyTitle = 61442; // "Save Copy As"
 inline constexpr unsigned kOpenFileTitle = 61440;
-}  // namespace framework_msg
+} // namespace framework_msg
 
 // Answers of the Yes/No/Cancel question, as the framework numbers them.
 inline constexpr int kIdYes = 6;
@@ -39,7 +39,8 @@ public:
     virtual ~DocViewHost() = default;
 
     // Shows message `messageId` of the string table (error icon) with %1 and %2 replaced.
-    virtual void ShowMessage(unsigned messageId, const std::string& arg1 = {}, const std::string& arg2 = {}) = 0;
+    virtual void ShowMessage(unsigned messageId, const std::string& arg1 = {},
+                             const std::string& arg2 = {}) = 0;
     // Reports a failed open or save of `path`: `error` (may be null) chooses the message
     // by its kind and cause; `defaultId` is used for anything else. Silent for the user
     // exception, which was reported already.
@@ -89,4 +90,4 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail);
 // True when both name the same file: the same inode when both exist, else equal normal paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-}  // namespace qx
+} // namespace qx

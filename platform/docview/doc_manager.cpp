@@ -78,7 +78,8 @@ bool CDocManager::SaveAllModified()
     return true;
 }
 
-bool CDocManager::DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl)
+bool CDocManager::DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                                   CDocTemplate* tmpl)
 {
     return GetDocViewHost().PromptFileName(name, titleId, open, tmpl);
 }
@@ -117,4 +118,4 @@ std::vector<CDocument*> CDocManager::GetDocuments() const
     return docs;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -20,7 +20,10 @@ public:
 
     // Takes ownership; templates are asked in the order they were added.
     void AddDocTemplate(std::unique_ptr<CDocTemplate> tmpl);
-    const std::vector<std::unique_ptr<CDocTemplate>>& GetTemplates() const { return m_templateList; }
+    const std::vector<std::unique_ptr<CDocTemplate>>& GetTemplates() const
+    {
+        return m_templateList;
+    }
 
     // Opens the file at `path`: the template with the highest MatchDocType wins (the first on a
     // tie); an already open document is activated and returned. Null after a reported failure.
@@ -29,7 +32,8 @@ public:
     virtual void CloseAllDocuments(bool endSession);
     bool SaveAllModified();
     // The file dialog for `tmpl` (may be null); false on cancel.
-    virtual bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open, CDocTemplate* tmpl);
+    virtual bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                                  CDocTemplate* tmpl);
 
     // File New: a new untitled document of the first template offered for File New.
     void OnFileNew();
@@ -52,4 +56,4 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templateList;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -10,10 +10,8 @@
 namespace qx {
 CDocTemplate::CDocTemplate(unsigned resourceId, std::string docStrings, DocumentFactory newDocument,
                            std::string frameClass, ViewFactory newView)
-    : m_nIDResource(resourceId),
-      m_docStrings(std::move(docStrings)),
-      m_newDocument(std::move(newDocument)),
-      m_frameClass(std::move(frameClass)),
+    : m_nIDResource(resourceId), m_docStrings(std::move(docStrings)),
+      m_newDocument(std::move(newDocument)), m_frameClass(std::move(frameClass)),
       m_newView(std::move(newView))
 {
 }
@@ -65,7 +63,8 @@ void CDocTemplate::RemoveDocument(CDocument* doc)
         doc->m_pDocTemplate = nullptr;
 }
 
-CDocTemplate::Confidence CDocTemplate::MatchDocType(const std::filesystem::path& path, CDocument*& match)
+CDocTemplate::Confidence CDocTemplate::MatchDocType(const std::filesystem::path& path,
+                                                    CDocument*& match)
 {
     match = nullptr;
     for (CDocument* doc : m_docList) {
@@ -107,7 +106,8 @@ void CDocTemplate::InitialUpdateFrame(CFrame& frame, CDocument* doc, bool visibl
 void CDocTemplate::SetDefaultTitle(CDocument& doc)
 {
     const std::string name = GetDocString(docName);
-    doc.SetTitle(name.empty() ? std::string("Untitled") : name + std::to_string(m_nUntitledCount + 1));
+    doc.SetTitle(name.empty() ? std::string("Untitled")
+                              : name + std::to_string(m_nUntitledCount + 1));
 }
 
 CDocument* CDocTemplate::OpenDocumentFile(const std::filesystem::path* path, bool makeVisible)
@@ -168,4 +168,4 @@ void CDocTemplate::CloseAllDocuments(bool)
             doc->OnCloseDocument();
 }
 
-}  // namespace qx
+} // namespace qx

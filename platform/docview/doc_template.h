@@ -25,10 +25,24 @@ class CView;
 
 class CDocTemplate : public CCmdTarget {
 public:
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
     // How well a file suits the template (the framework's scale).
-    enum Confidence { noAttempt = 0, maybeAttemptForeign = 1, maybeAttemptNative = 2, yesAttemptForeign = 3,
-                      yesAttemptNative = 4, yesAlreadyOpen = 5 };
+    enum Confidence {
+        noAttempt = 0,
+        maybeAttemptForeign = 1,
+        maybeAttemptNative = 2,
+        yesAttemptForeign = 3,
+        yesAttemptNative = 4,
+        yesAlreadyOpen = 5
+    };
 
     using DocumentFactory = std::function<CDocument*()>;
     using ViewFactory = std::function<CView*(CFrame& frame, CDocument& doc)>;
@@ -94,4 +108,4 @@ private:
     std::vector<CDocument*> m_docList;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -95,7 +95,8 @@ void CDocument::UpdateAllViews(CView* sender, uint32_t hint, CObject* object)
     // A view's reaction may close other views; only views still attached are told.
     const std::vector<CView*> views = m_viewList;
     for (CView* view : views) {
-        if (view == sender || std::find(m_viewList.begin(), m_viewList.end(), view) == m_viewList.end())
+        if (view == sender ||
+            std::find(m_viewList.begin(), m_viewList.end(), view) == m_viewList.end())
             continue;
         view->OnUpdate(sender, hint, object);
     }
@@ -150,7 +151,8 @@ void CDocument::CloseAllFrames()
 bool CDocument::PromptFileName(std::filesystem::path& name, unsigned titleId)
 {
     if (m_pDocTemplate && m_pDocTemplate->GetDocManager())
-        return m_pDocTemplate->GetDocManager()->DoPromptFileName(name, titleId, false, m_pDocTemplate);
+        return m_pDocTemplate->GetDocManager()->DoPromptFileName(name, titleId, false,
+                                                                 m_pDocTemplate);
     return GetDocViewHost().PromptFileName(name, titleId, false, m_pDocTemplate);
 }
 
@@ -191,7 +193,8 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
             if (m_pDocTemplate)
                 newName += m_pDocTemplate->GetDocString(CDocTemplate::filterExt);
         }
-        if (!PromptFileName(newName, replace ? framework_msg::kSaveFileTitle : framework_msg::kSaveFileCopyTitle))
+        if (!PromptFileName(newName, replace ? framework_msg::kSaveFileTitle
+                                             : framework_msg::kSaveFileCopyTitle))
             return false;
     }
     CWaitCursor wait;
@@ -204,7 +207,8 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
 
 bool CDocument::DoFileSave()
 {
-    if (m_strPathName.empty() || (::access(m_strPathName.c_str(), F_OK) == 0 && ::access(m_strPathName.c_str(), W_OK) != 0))
+    if (m_strPathName.empty() ||
+        (::access(m_strPathName.c_str(), F_OK) == 0 && ::access(m_strPathName.c_str(), W_OK) != 0))
         return DoSave({});
     return DoSave(m_strPathName);
 }
@@ -216,4 +220,4 @@ bool CDocument::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
     return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(id, update, probe);
 }
 
-}  // namespace qx
+} // namespace qx

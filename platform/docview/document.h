@@ -106,4 +106,4 @@ private:
     bool m_bModified = false;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -135,8 +135,8 @@ CFrame* HeadlessFrameFactory::CreateFrame(CDocTemplate& tmpl, CDocument& doc)
     }
     auto* frame = new HeadlessFrame;
     ++m_created;
-    frame->CreateViews(tmpl, doc);  // a template without a view factory gives an empty frame
+    frame->CreateViews(tmpl, doc); // a template without a view factory gives an empty frame
     return frame;
 }
 
-}  // namespace qx
+} // namespace qx

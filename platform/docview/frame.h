@@ -106,4 +106,4 @@ public:
     int m_created = 0;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -26,7 +26,7 @@ wxTopLevelWindow* MainWindowOf(const wxWindow* window)
     return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(window)));
 }
 
-}  // namespace
+} // namespace
 
 bool CMDIChildFrame::IsFrameMinimized() const
 {
@@ -121,7 +121,10 @@ namespace {
 // Collects the state an update handler sets and hands it to the wx event.
 class WxCmdUI : public CCmdUI {
 public:
-    explicit WxCmdUI(wxUpdateUIEvent& event) : CCmdUI(static_cast<unsigned>(event.GetId())), m_event(event) {}
+    explicit WxCmdUI(wxUpdateUIEvent& event)
+        : CCmdUI(static_cast<unsigned>(event.GetId())), m_event(event)
+    {
+    }
     void Enable(bool on) override
     {
         CCmdUI::Enable(on);
@@ -148,7 +151,8 @@ public:
     RouteTarget(CFrame* frame, CCmdTarget* app) : m_frame(frame), m_app(app) {}
     bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe) override
     {
-        return (m_frame && m_frame->OnCmdMsg(id, update, probe)) || (m_app && m_app->OnCmdMsg(id, update, probe));
+        return (m_frame && m_frame->OnCmdMsg(id, update, probe)) ||
+               (m_app && m_app->OnCmdMsg(id, update, probe));
     }
 
 private:
@@ -156,7 +160,7 @@ private:
     CCmdTarget* m_app;
 };
 
-}  // namespace
+} // namespace
 
 void RouteUpdateUI(wxAuiMDIParentFrame* parent, CCmdTarget* app, wxUpdateUIEvent& event)
 {
@@ -165,4 +169,4 @@ void RouteUpdateUI(wxAuiMDIParentFrame* parent, CCmdTarget* app, wxUpdateUIEvent
     ui.DoUpdate(target);
 }
 
-}  // namespace qx
+} // namespace qx

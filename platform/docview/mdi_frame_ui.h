@@ -43,7 +43,8 @@ wxWindow* FrameWindow(CFrame& frame);
 
 class WxFrameFactory : public FrameFactory {
 public:
-    using FrameMaker = std::function<CMDIChildFrame*(wxAuiMDIParentFrame* parent, CDocTemplate& tmpl, CDocument& doc)>;
+    using FrameMaker = std::function<CMDIChildFrame*(wxAuiMDIParentFrame* parent,
+                                                     CDocTemplate& tmpl, CDocument& doc)>;
 
     explicit WxFrameFactory(wxAuiMDIParentFrame* parent) : m_parent(parent) {}
     // Frames of templates whose frame class is `name` are made by `maker`; other names get the
@@ -65,4 +66,4 @@ bool RouteCommand(wxAuiMDIParentFrame* parent, CCmdTarget* app, unsigned id);
 // Sets the enabled, checked and text state of `event` the same way.
 void RouteUpdateUI(wxAuiMDIParentFrame* parent, CCmdTarget* app, wxUpdateUIEvent& event);
 
-}  // namespace qx
+} // namespace qx

@@ -36,4 +36,4 @@ bool CView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
     return m_pDocument && m_pDocument->OnCmdMsg(id, update, probe);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -46,4 +46,4 @@ private:
     CFrame* m_pFrame = nullptr;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -35,6 +35,7 @@ void ReadAlternateText(std::istream& in, AlternateTextMap& map);
 // The field text with every carriage return turned into a line feed and, when `enabled`, every
 // «name» replaced by its alternate (or the name) and stray guillemets removed. A replacement is
 // never searched again, so an alternate that holds «…» cannot loop.
-CStyledString SubstituteAlternateText(const CStyledString& text, bool enabled, const AlternateTextMap& map);
+CStyledString SubstituteAlternateText(const CStyledString& text, bool enabled,
+                                      const AlternateTextMap& map);
 
-}  // namespace qx
+} // namespace qx

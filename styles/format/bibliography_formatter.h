@@ -74,4 +74,4 @@ void ApplyLayoutToFormatter(FormatterState& state, const BibliographyLayout& lay
 // The same, and the subject bibliography settings too.
 void ApplySubjectLayoutToFormatter(FormatterState& state, const SubjectBibliographyLayout& layout);
 
-}  // namespace qx
+} // namespace qx

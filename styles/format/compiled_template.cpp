@@ -8,13 +8,17 @@ namespace {
 
 constexpr char kEscape = '\\';
 
-CStyledString Slice(const CStyledString& text, size_t begin, size_t end) {
-    if (end <= begin) return CStyledString();
+CStyledString Slice(const CStyledString& text, size_t begin, size_t end)
+{
+    if (end <= begin)
+        return CStyledString();
     return UnescapeTemplateText(text.Mid(static_cast<int>(begin), static_cast<int>(end - begin)));
 }
 
-std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading, CStyledString trailing,
-                                                const FormatRun& runFormat, const ElementOptions& options) {
+std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading,
+                                                CStyledString trailing, const FormatRun& runFormat,
+                                                const ElementOptions& options)
+{
     const auto f = static_cast<uint8_t>(field);
     switch (field) {
     case 4:
@@ -26,14 +30,16 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
                                               options.titleCase[index]);
     }
     case 10:
-        return std::make_unique<JournalElement>(std::move(leading), std::move(trailing), runFormat, options.journalCase);
+        return std::make_unique<JournalElement>(std::move(leading), std::move(trailing), runFormat,
+                                                options.journalCase);
     case 45:
         return std::make_unique<KeywordsElement>(std::move(leading), std::move(trailing), runFormat,
                                                  options.keywordSeparator);
     case kCitationNumberField:
         // A bibliography template can hold the token too; it prints the entry number and is
         // never looked up as a field.
-        return std::make_unique<CitationNumberElement>(std::move(leading), std::move(trailing), runFormat);
+        return std::make_unique<CitationNumberElement>(std::move(leading), std::move(trailing),
+                                                       runFormat);
     case 1:
     case 7:
     case 16:
@@ -43,7 +49,8 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
     case 21:
     case 25:
         if (options.specialFieldElement) {
-            if (auto special = options.specialFieldElement(f, leading, trailing, runFormat)) return special;
+            if (auto special = options.specialFieldElement(f, leading, trailing, runFormat))
+                return special;
         }
         break;
     default:
@@ -52,7 +59,8 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
     return std::make_unique<FieldElement>(f, std::move(leading), std::move(trailing), runFormat);
 }
 
-FormatRun RunFormatAt(const CStyledString& text, size_t position) {
+FormatRun RunFormatAt(const CStyledString& text, size_t position)
+{
     int offset = 0;
     for (const FormatRun& run : text.GetRuns()) {
         if (static_cast<size_t>(offset + run.length) > position) {
@@ -65,37 +73,47 @@ FormatRun RunFormatAt(const CStyledString& text, size_t position) {
     return FormatRun();
 }
 
-}  // namespace
+} // namespace
 
-CStyledString UnescapeTemplateText(const CStyledString& text) {
-    if (text.GetText().find(kEscape) == std::string::npos) return text;
+CStyledString UnescapeTemplateText(const CStyledString& text)
+{
+    if (text.GetText().find(kEscape) == std::string::npos)
+        return text;
     CStyledString result = text;
     for (int i = 0; i + 1 < result.GetLength(); ++i) {
-        if (result.GetText()[static_cast<size_t>(i)] != kEscape) continue;
+        if (result.GetText()[static_cast<size_t>(i)] != kEscape)
+            continue;
         const char next = result.GetText()[static_cast<size_t>(i + 1)];
         if (next == kEscape || next == '\xAB' || next == '\xBB') {
             result.ReplaceRange(i, i + 2, &next, 1);
         } else {
-            ++i;  // the backslash and its character stay
+            ++i; // the backslash and its character stay
         }
     }
     return result;
 }
 
-int TitleFieldOfAuthorField(int authorField) {
+int TitleFieldOfAuthorField(int authorField)
+{
     switch (authorField) {
-    case 1: return 4;
-    case 7: return 9;
-    case 16: return 11;
-    case 30: return 32;
-    default: return 0;
+    case 1:
+        return 4;
+    case 7:
+        return 9;
+    case 16:
+        return 11;
+    case 30:
+        return 32;
+    default:
+        return 0;
     }
 }
 
 std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateText,
                                                   const TemplateElementList& parsed,
                                                   const ElementOptions& options,
-                                                  const FormattableRecord& record, bool hideAuthor) {
+                                                  const FormattableRecord& record, bool hideAuthor)
+{
     auto compiled = std::make_unique<CompiledTemplate>();
     const size_t length = static_cast<size_t>(templateText.GetLength());
     const auto clamp = [length](size_t p) { return p < length ? p : length; };
@@ -116,7 +134,7 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
         case TemplateElementKind::FieldToken: {
             int field = static_cast<int>(e.code);
             if (e.code == TemplateCode::AuthorOrTitle && hideAuthor) {
-                field = 1;  // the author is hidden; the names element prints nothing
+                field = 1; // the author is hidden; the names element prints nothing
             } else if (e.code == TemplateCode::Author || e.code == TemplateCode::Title ||
                        e.code == TemplateCode::Date || e.code == TemplateCode::AuthorOrTitle) {
                 field = record.ResolveFieldRole(e.code);
@@ -127,7 +145,8 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
                 !record.IsFieldUsed(1) && record.IsFieldUsed(7)) {
                 field = 7;
             }
-            compiled->Append(MakeFieldElement(field, Slice(templateText, p1, p2), Slice(templateText, p3, p4),
+            compiled->Append(MakeFieldElement(field, Slice(templateText, p1, p2),
+                                              Slice(templateText, p3, p4),
                                               RunFormatAt(templateText, p2), options));
             break;
         }
@@ -136,11 +155,13 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
     return compiled;
 }
 
-void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& record) const {
+void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& record) const
+{
     PunctuationComposer& composer = *state.composer;
     const RunInHeading& heading = state.runInHeading;
     if (heading.enabled) {
-        if (state.sink) state.sink->BeginRunInHeading();
+        if (state.sink)
+            state.sink->BeginRunInHeading();
         composer.WriteFormatted(heading.textBefore, nullptr);
         composer.WriteFormatted(heading.term, &heading.termFormat);
         if (heading.showRecordCount) {
@@ -148,19 +169,24 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
             composer.WriteFormatted(CStyledString("(1)"), &heading.recordCountFormat);
         }
         if (heading.showRecordId) {
-            composer.WriteFormatted(CStyledString(heading.recordIdOnNewLine == 1 ? "\r" : "   "), nullptr);
-            composer.WriteFormatted(CStyledString(record.GetRecordIdText().GetText()), &heading.recordIdFormat);
+            composer.WriteFormatted(CStyledString(heading.recordIdOnNewLine == 1 ? "\r" : "   "),
+                                    nullptr);
+            composer.WriteFormatted(CStyledString(record.GetRecordIdText().GetText()),
+                                    &heading.recordIdFormat);
         }
         composer.WriteFormatted(heading.textAfter, nullptr);
-        if (heading.restartNumbering) state.currentEntryNumber = state.firstEntryNumber;
-        if (state.sink) state.sink->EndRunInHeading();
+        if (heading.restartNumbering)
+            state.currentEntryNumber = state.firstEntryNumber;
+        if (state.sink)
+            state.sink->EndRunInHeading();
     }
 
     state.entryNumbering.Write(state);
 
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const FormatElement& element = *m_elements[i];
-        if (!element.IsEnabled(state) || element.IsEmpty(record, state)) continue;
+        if (!element.IsEnabled(state) || element.IsEmpty(record, state))
+            continue;
         const FormatElementKind kind = element.GetKind();
         if (kind == FormatElementKind::kNames) {
             // An empty author field lets the names element print the title in its place; the
@@ -171,7 +197,8 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
             const int title = TitleFieldOfAuthorField(author);
             if (record.GetFieldText(author).IsEmpty() && title != 0) {
                 for (size_t j = i; j < m_elements.size(); ++j) {
-                    if (m_elements[j]->GetKind() == FormatElementKind::kTitle && m_elements[j]->GetBoundField() == title) {
+                    if (m_elements[j]->GetKind() == FormatElementKind::kTitle &&
+                        m_elements[j]->GetBoundField() == title) {
                         state.movedTitleElement = m_elements[j].get();
                         state.movedTitleField = static_cast<uint8_t>(title);
                         break;
@@ -196,11 +223,15 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
     ++state.currentEntryNumber;
 }
 
-void FormatEntry(FormatterState& state, const CompiledTemplate& compiled, const FormattableRecord& record) {
+void FormatEntry(FormatterState& state, const CompiledTemplate& compiled,
+                 const FormattableRecord& record)
+{
     state.atEntryStart = 1;
-    if (state.sink) state.sink->BeginEntryParagraph();
+    if (state.sink)
+        state.sink->BeginEntryParagraph();
     compiled.Format(state, record);
-    if (state.sink) state.sink->EndEntryParagraph(state.pageBreakAfterEntry != 0);
+    if (state.sink)
+        state.sink->EndEntryParagraph(state.pageBreakAfterEntry != 0);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -18,14 +18,14 @@ namespace qx {
 
 // The options the elements take from the style's field formats.
 struct ElementOptions {
-    uint8_t titleCase[4] = {0, 0, 0, 0};  // fields 4, 9, 11, 32
-    uint8_t journalCase = 0;              // field 10
+    uint8_t titleCase[4] = {0, 0, 0, 0}; // fields 4, 9, 11, 32
+    uint8_t journalCase = 0;             // field 10
     CStyledString keywordSeparator = CStyledString("/");
     // Makes the element of a names, date or page-number field (1, 7, 16, 30, 12, 20, 21, 25);
     // when unset or when it answers null, the field prints as a plain field. The caches set it
     // from the format set (MakeElementOptions).
-    std::function<std::unique_ptr<FieldElement>(uint8_t field, CStyledString leading, CStyledString trailing,
-                                                 const FormatRun& runFormat)>
+    std::function<std::unique_ptr<FieldElement>(uint8_t field, CStyledString leading,
+                                                CStyledString trailing, const FormatRun& runFormat)>
         specialFieldElement;
 };
 
@@ -35,7 +35,10 @@ public:
     // raised.
     void Format(FormatterState& state, const FormattableRecord& record) const;
 
-    void Append(std::unique_ptr<FormatElement> element) { m_elements.push_back(std::move(element)); }
+    void Append(std::unique_ptr<FormatElement> element)
+    {
+        m_elements.push_back(std::move(element));
+    }
     const std::vector<std::unique_ptr<FormatElement>>& Elements() const { return m_elements; }
 
 private:
@@ -54,10 +57,12 @@ int TitleFieldOfAuthorField(int authorField);
 std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateText,
                                                   const TemplateElementList& parsed,
                                                   const ElementOptions& options,
-                                                  const FormattableRecord& record, bool hideAuthor = false);
+                                                  const FormattableRecord& record,
+                                                  bool hideAuthor = false);
 
 // Formats one record as one bibliography entry: the entry paragraph is opened on the sink, the
 // template printed, and the paragraph ended (with a page break when the layout asks for one).
-void FormatEntry(FormatterState& state, const CompiledTemplate& compiled, const FormattableRecord& record);
+void FormatEntry(FormatterState& state, const CompiledTemplate& compiled,
+                 const FormattableRecord& record);
 
-}  // namespace qx
+} // namespace qx

@@ -2,10 +2,12 @@
 
 namespace qx {
 
-void ComposedTextSink::EndEntryParagraph(bool pageBreak) {
+void ComposedTextSink::EndEntryParagraph(bool pageBreak)
+{
     const ComposedRunFormat plain{0, DefaultFace(), DefaultPointSize(), 0};
     WriteComposedRun(plain, &kEntryParagraphEnd, 1);
-    if (pageBreak) WriteComposedRun(plain, &kEntryPageBreak, 1);
+    if (pageBreak)
+        WriteComposedRun(plain, &kEntryPageBreak, 1);
 }
 
-}  // namespace qx
+} // namespace qx

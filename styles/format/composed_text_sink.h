@@ -35,7 +35,8 @@ public:
     virtual std::string DefaultFace() const = 0;
     virtual int32_t DefaultPointSize() const = 0;
     // Writes `length` (> 0) bytes in `format`; control bytes 9, 10, 12, 13 keep their meaning.
-    virtual void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) = 0;
+    virtual void WriteComposedRun(const ComposedRunFormat& format, const char* text,
+                                  int length) = 0;
 
     // An output run: the document is begun with its body (the current paragraph format back at
     // the default), and at the end the pending paragraph is written and the document ended.
@@ -54,4 +55,4 @@ public:
     virtual void EndRunInHeading() {}
 };
 
-}  // namespace qx
+} // namespace qx

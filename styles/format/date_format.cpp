@@ -9,11 +9,12 @@ namespace qx {
 
 namespace {
 
-constexpr uint16_t kFirstWordYear = 0x7FFC;  // years from here on stand for the parser's words
+constexpr uint16_t kFirstWordYear = 0x7FFC; // years from here on stand for the parser's words
 constexpr int kReprintStatusField = 12;
 
-constexpr std::string_view kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
+constexpr std::string_view kMonthNames[12] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 constexpr std::string_view kSeasonNames[5] = {"Spring", "Summer", "Fall", "Winter", "Autumn"};
 
 // Roman digits by place (units, tens, hundreds) and digit value 1 to 9.
@@ -23,14 +24,18 @@ constexpr std::string_view kRomanDigits[3][9] = {
     {"C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"},
 };
 
-std::string Decimal(uint32_t value, bool pad) {
+std::string Decimal(uint32_t value, bool pad)
+{
     std::string text = std::to_string(value);
-    if (pad && text.size() < 2) text.insert(0, 1, '0');
+    if (pad && text.size() < 2)
+        text.insert(0, 1, '0');
     return text;
 }
 
-std::string MonthText(uint8_t month, uint8_t format, bool pad) {
-    if (month >= kSeasonSpring) return std::string(kSeasonNames[(month - kSeasonSpring) % 5]);
+std::string MonthText(uint8_t month, uint8_t format, bool pad)
+{
+    if (month >= kSeasonSpring)
+        return std::string(kSeasonNames[(month - kSeasonSpring) % 5]);
     const std::string_view name = kMonthNames[month - 1];
     switch (format) {
     case kMonthFull:
@@ -38,7 +43,8 @@ std::string MonthText(uint8_t month, uint8_t format, bool pad) {
     case kMonthAbbreviated: {
         const bool four = month == 6 || month == 7 || month == 9;
         std::string text(name.substr(0, four ? 4 : 3));
-        if (month != 5 && month != 6 && month != 7) text += '.';
+        if (month != 5 && month != 6 && month != 7)
+            text += '.';
         return text;
     }
     case kMonthThreeLetters:
@@ -52,23 +58,35 @@ std::string MonthText(uint8_t month, uint8_t format, bool pad) {
     }
 }
 
-bool IsPresent(uint8_t component, const DatePart& part) {
+bool IsPresent(uint8_t component, const DatePart& part)
+{
     switch (component) {
-    case kComponentMonth: return part.month != 0;
-    case kComponentDay: return part.day != 0;
-    case kComponentYear: return part.year != 0 && part.year != kYearOpenEnd;
-    case kComponentNone: return false;
-    default: return true;
+    case kComponentMonth:
+        return part.month != 0;
+    case kComponentDay:
+        return part.day != 0;
+    case kComponentYear:
+        return part.year != 0 && part.year != kYearOpenEnd;
+    case kComponentNone:
+        return false;
+    default:
+        return true;
     }
 }
 
-bool IsMissing(uint8_t component, const DatePart& part) {
+bool IsMissing(uint8_t component, const DatePart& part)
+{
     switch (component) {
-    case kComponentMonth: return part.month == 0;
-    case kComponentDay: return part.day == 0;
-    case kComponentYear: return part.year == 0 || part.year == kYearOpenEnd;
-    case kComponentNone: return true;
-    default: return false;
+    case kComponentMonth:
+        return part.month == 0;
+    case kComponentDay:
+        return part.day == 0;
+    case kComponentYear:
+        return part.year == 0 || part.year == kYearOpenEnd;
+    case kComponentNone:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -78,7 +96,8 @@ struct ReprintStatus {
     CStyledString date;
 };
 
-ReprintStatus SplitReprintStatus(const CStyledString& text) {
+ReprintStatus SplitReprintStatus(const CStyledString& text)
+{
     const std::string& s = text.GetText();
     const size_t comma = s.find(", ");
     if (comma != std::string::npos) {
@@ -92,9 +111,10 @@ ReprintStatus SplitReprintStatus(const CStyledString& text) {
     return {text, CStyledString()};
 }
 
-}  // namespace
+} // namespace
 
-std::string ToRomanNumeral(uint32_t number) {
+std::string ToRomanNumeral(uint32_t number)
+{
     std::string text;
     const uint32_t thousands = (number / 1000) % 10;
     if (thousands >= 4) {
@@ -104,18 +124,22 @@ std::string ToRomanNumeral(uint32_t number) {
     }
     const uint32_t digits[3] = {(number / 100) % 10, (number / 10) % 10, number % 10};
     for (int place = 0; place < 3; ++place) {
-        if (digits[place] != 0) text += kRomanDigits[2 - place][digits[place] - 1];
+        if (digits[place] != 0)
+            text += kRomanDigits[2 - place][digits[place] - 1];
     }
     return text;
 }
 
-std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad, int32_t yearSuffixIndex) {
+std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad,
+                           int32_t yearSuffixIndex)
+{
     std::string text;
     const bool digits = yearFormat == kYearFourDigits || yearFormat == kYearTwoDigits;
     if (yearFormat == kYearFourDigits) {
         text = std::to_string(part.year);
     } else if (yearFormat == kYearTwoDigits) {
-        const bool full = part.era != kEraNone || part.missingDigits > 1 || part.year < 1900 || part.year > 1999;
+        const bool full =
+            part.era != kEraNone || part.missingDigits > 1 || part.year < 1900 || part.year > 1999;
         text = full ? std::to_string(part.year) : Decimal(part.year - 1900u, pad);
     } else if (yearFormat == kYearRoman) {
         text = ToRomanNumeral(part.year);
@@ -128,11 +152,13 @@ std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad, i
             const size_t unknown = std::min<size_t>(part.missingDigits - 1u, text.size());
             text.replace(text.size() - unknown, unknown, unknown, '?');
         }
-        if (part.letter > 0) text += static_cast<char>('a' + part.letter - 1);
+        if (part.letter > 0)
+            text += static_cast<char>('a' + part.letter - 1);
     }
     if (yearSuffixIndex > 0) {
         text += static_cast<char>('a' + (yearSuffixIndex - 1) % 26);
-        if (yearSuffixIndex > 26) text += std::to_string(yearSuffixIndex / 26);
+        if (yearSuffixIndex > 26)
+            text += std::to_string(yearSuffixIndex / 26);
     }
     if (part.era == kEraAD) {
         text += " A.D.";
@@ -142,14 +168,18 @@ std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad, i
     return text;
 }
 
-std::string DateComponentText(uint8_t component, const DatePart& part, uint8_t dayFormat, uint8_t monthFormat,
-                              uint8_t yearFormat, bool pad, int32_t yearSuffixIndex) {
+std::string DateComponentText(uint8_t component, const DatePart& part, uint8_t dayFormat,
+                              uint8_t monthFormat, uint8_t yearFormat, bool pad,
+                              int32_t yearSuffixIndex)
+{
     switch (component) {
     case kComponentMonth:
         return part.month == 0 ? std::string() : MonthText(part.month, monthFormat, pad);
     case kComponentDay:
-        if (dayFormat == kDayNumeric) return Decimal(part.day, pad);
-        if (dayFormat == kDayRoman) return ToRomanNumeral(part.day);
+        if (dayFormat == kDayNumeric)
+            return Decimal(part.day, pad);
+        if (dayFormat == kDayRoman)
+            return ToRomanNumeral(part.day);
         return std::string();
     case kComponentYear:
         return FormatDateYear(yearFormat, part, pad, yearSuffixIndex);
@@ -158,7 +188,8 @@ std::string DateComponentText(uint8_t component, const DatePart& part, uint8_t d
     }
 }
 
-bool DateRangeCollapses(const DateValue& value, const DateComponents& components) {
+bool DateRangeCollapses(const DateValue& value, const DateComponents& components)
+{
     int startMissing = 0, endMissing = 0, years = 0, months = 0;
     for (const uint8_t component : components) {
         startMissing += IsMissing(component, value.start) ? 1 : 0;
@@ -168,17 +199,24 @@ bool DateRangeCollapses(const DateValue& value, const DateComponents& components
     }
     const bool sameYear = value.start.year == value.end.year;
     const bool sameMonth = value.start.month == value.end.month;
-    if (startMissing == 2) return endMissing == 2 && ((years == 1 && sameYear) || (months == 1 && sameMonth));
-    if (startMissing == 1) return endMissing == 1 && years == 1 && months == 1 && sameYear && sameMonth;
+    if (startMissing == 2)
+        return endMissing == 2 && ((years == 1 && sameYear) || (months == 1 && sameMonth));
+    if (startMissing == 1)
+        return endMissing == 1 && years == 1 && months == 1 && sameYear && sameMonth;
     return false;
 }
 
-DateElement::DateElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : FieldElement(field, std::move(leading), std::move(trailing), runFormat) {}
+DateElement::DateElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                         const FormatRun& runFormat)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat)
+{
+}
 
-void DateElement::SetOptions(const DateFormatPage& page) {
+void DateElement::SetOptions(const DateFormatPage& page)
+{
     m_enable = static_cast<uint8_t>(page.enable);
-    m_components = {static_cast<uint8_t>(page.firstComponent), static_cast<uint8_t>(page.secondComponent),
+    m_components = {static_cast<uint8_t>(page.firstComponent),
+                    static_cast<uint8_t>(page.secondComponent),
                     static_cast<uint8_t>(page.thirdComponent)};
     m_firstSeparator = page.firstSeparator;
     m_secondSeparator = page.secondSeparator;
@@ -188,30 +226,36 @@ void DateElement::SetOptions(const DateFormatPage& page) {
     m_pad = page.pad;
 }
 
-void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const {
+void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
+{
     PunctuationComposer& composer = *state.composer;
     const auto write = [&](uint8_t component) {
-        const std::string text = DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat,
-                                                   m_pad != 0, state.yearSuffixIndex);
+        const std::string text = DateComponentText(component, part, m_dayFormat, m_monthFormat,
+                                                   m_yearFormat, m_pad != 0, state.yearSuffixIndex);
         composer.WriteFormatted(CStyledString(text), &m_runFormat);
     };
     const bool first = IsPresent(m_components[0], part);
     const bool second = IsPresent(m_components[1], part);
     const bool third = IsPresent(m_components[2], part);
-    if (first) write(m_components[0]);
+    if (first)
+        write(m_components[0]);
     if (second) {
-        if (first) composer.WriteFormatted(m_firstSeparator, &m_runFormat);
+        if (first)
+            composer.WriteFormatted(m_firstSeparator, &m_runFormat);
         write(m_components[1]);
     }
     if (third) {
-        if (first || second) composer.WriteFormatted(m_secondSeparator, &m_runFormat);
+        if (first || second)
+            composer.WriteFormatted(m_secondSeparator, &m_runFormat);
         write(m_components[2]);
     }
 }
 
-void DateElement::Format(FormatterState& state, const FormattableRecord& record) const {
+void DateElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
     CStyledString text = SubstitutedText(state, record);
-    if (text.IsEmpty()) return;
+    if (text.IsEmpty())
+        return;
     PunctuationComposer& composer = *state.composer;
     state.FlushPendingOpenings();
     WritePrefix(composer);
@@ -220,7 +264,8 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
         record.GetFieldLabel(kReprintStatusField) == BuiltInFieldNames[kReprintStatusField - 1]) {
         ReprintStatus split = SplitReprintStatus(text);
         if (!split.status.IsEmpty()) {
-            if (!split.date.IsEmpty()) split.status.AppendText(", ");
+            if (!split.date.IsEmpty())
+                split.status.AppendText(", ");
             composer.WriteFormatted(split.status, &m_runFormat);
         }
         text = std::move(split.date);
@@ -228,7 +273,8 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
 
     const bool literal = !text.IsEmpty() && text.GetText()[0] == '=';
     DateValue value(false);
-    if (!literal) value.Parse(text.GetText());
+    if (!literal)
+        value.Parse(text.GetText());
 
     if (!literal && value.start.year != 0 && value.range && m_enable == 1) {
         WriteComponents(state, value.start);
@@ -248,4 +294,4 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     state.atEntryStart = 0;
 }
 
-}  // namespace qx
+} // namespace qx

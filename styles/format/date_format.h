@@ -16,9 +16,19 @@
 
 namespace qx {
 
-enum DateComponent : uint8_t { kComponentMonth = 0, kComponentDay = 1, kComponentYear = 2, kComponentNone = 3 };
-enum MonthFormat : uint8_t { kMonthFull = 0, kMonthAbbreviated = 1, kMonthThreeLetters = 2, kMonthNumeric = 3,
-                             kMonthRoman = 4 };
+enum DateComponent : uint8_t {
+    kComponentMonth = 0,
+    kComponentDay = 1,
+    kComponentYear = 2,
+    kComponentNone = 3
+};
+enum MonthFormat : uint8_t {
+    kMonthFull = 0,
+    kMonthAbbreviated = 1,
+    kMonthThreeLetters = 2,
+    kMonthNumeric = 3,
+    kMonthRoman = 4
+};
 enum DayFormat : uint8_t { kDayNumeric = 0, kDayRoman = 1 };
 enum YearFormat : uint8_t { kYearFourDigits = 0, kYearTwoDigits = 1, kYearRoman = 2 };
 
@@ -31,11 +41,13 @@ std::string ToRomanNumeral(uint32_t number);
 // The year of a part: digits (two of them only for 1900-1999 without era or unknown digits) or
 // a Roman numeral, then unknown digits as "?", the part's letter, the year suffix of the
 // entry (1 "a" ... 26 "z", 27 "a1") and the era.
-std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad, int32_t yearSuffixIndex);
+std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad,
+                           int32_t yearSuffixIndex);
 
 // The text of one component of a part; empty when there is nothing to print.
-std::string DateComponentText(uint8_t component, const DatePart& part, uint8_t dayFormat, uint8_t monthFormat,
-                              uint8_t yearFormat, bool pad, int32_t yearSuffixIndex);
+std::string DateComponentText(uint8_t component, const DatePart& part, uint8_t dayFormat,
+                              uint8_t monthFormat, uint8_t yearFormat, bool pad,
+                              int32_t yearSuffixIndex);
 
 // True when a range's end part would add nothing in these components: a year-only style and a
 // range within one year, a month-and-year style and a range within one month.
@@ -43,7 +55,8 @@ bool DateRangeCollapses(const DateValue& value, const DateComponents& components
 
 class DateElement : public FieldElement {
 public:
-    DateElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+    DateElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                const FormatRun& runFormat);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kDate; }
     void SetOptions(const DateFormatPage& page);
@@ -63,4 +76,4 @@ private:
     int32_t m_pad = 0;
 };
 
-}  // namespace qx
+} // namespace qx

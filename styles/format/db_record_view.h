@@ -13,12 +13,18 @@ namespace qx {
 class DBRecordView : public FormattableRecord {
 public:
     // Neither the record nor the list is owned; both must outlive the view.
-    explicit DBRecordView(const DBRecord& record, const WorkformListBase& workforms = TheWorkformList())
-        : m_record(record), m_workforms(workforms) {}
+    explicit DBRecordView(const DBRecord& record,
+                          const WorkformListBase& workforms = TheWorkformList())
+        : m_record(record), m_workforms(workforms)
+    {
+    }
 
     const CStyledString& GetFieldText(int field) const override;
     const CStyledString& GetRecordIdText() const override { return m_record.GetRecordId(); }
-    uint16_t GetWorkformId() const override { return static_cast<uint16_t>(m_record.GetWorkform()); }
+    uint16_t GetWorkformId() const override
+    {
+        return static_cast<uint16_t>(m_record.GetWorkform());
+    }
     int ResolveFieldRole(TemplateCode role) const override;
     bool IsFieldUsed(int field) const override;
     std::string_view GetFieldLabel(int field) const override;
@@ -28,4 +34,4 @@ private:
     const WorkformListBase& m_workforms;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -21,16 +21,19 @@ struct NameListOptions;
 std::shared_ptr<const NameListOptions> MakeNameListOptions(const AuthorFormatSheet& sheet);
 std::shared_ptr<const NameListOptions> MakeNameListOptions(const CitationAuthorFormatSheet& sheet);
 // Names elements that share such options (never null).
-std::unique_ptr<FieldElement> MakeNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
-                                               const FormatRun& runFormat,
+std::unique_ptr<FieldElement> MakeNamesElement(uint8_t field, CStyledString leading,
+                                               CStyledString trailing, const FormatRun& runFormat,
                                                std::shared_ptr<const NameListOptions> options);
-std::unique_ptr<FieldElement> MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
-                                                       const FormatRun& runFormat,
-                                                       std::shared_ptr<const NameListOptions> options);
+std::unique_ptr<FieldElement>
+MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                         const FormatRun& runFormat,
+                         std::shared_ptr<const NameListOptions> options);
 
-std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading, CStyledString trailing,
-                                              const FormatRun& runFormat, const DateFormatPage& page);
+std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading,
+                                              CStyledString trailing, const FormatRun& runFormat,
+                                              const DateFormatPage& page);
 std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
-                                                     const FormatRun& runFormat, const PageNumberFormatPage& page);
+                                                     const FormatRun& runFormat,
+                                                     const PageNumberFormatPage& page);
 
-}  // namespace qx
+} // namespace qx

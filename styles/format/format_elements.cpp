@@ -11,35 +11,50 @@ namespace qx {
 namespace {
 
 // The next keyword: leading line ends, blanks and "/" skipped; it runs to a line end or "/".
-TextSpan NextKeyword(std::string_view text) {
+TextSpan NextKeyword(std::string_view text)
+{
     const auto separator = [](char c) { return c == '\r' || c == '\n' || c == '/'; };
     size_t begin = 0;
-    while (begin < text.size() && (separator(text[begin]) || text[begin] == ' ')) ++begin;
+    while (begin < text.size() && (separator(text[begin]) || text[begin] == ' '))
+        ++begin;
     size_t end = begin;
-    while (end < text.size() && !separator(text[end])) ++end;
+    while (end < text.size() && !separator(text[end]))
+        ++end;
     return {begin, end};
 }
 
-PunctuationComposer& ComposerOf(FormatterState& state) { return *state.composer; }
+PunctuationComposer& ComposerOf(FormatterState& state)
+{
+    return *state.composer;
+}
 
-}  // namespace
+} // namespace
 
 void FormatElement::Format(FormatterState&, const FormattableRecord&) const {}
 
-bool FormatElement::IsEmpty(const FormattableRecord&, const FormatterState&) const { return false; }
+bool FormatElement::IsEmpty(const FormattableRecord&, const FormatterState&) const
+{
+    return false;
+}
 
-bool FormatElement::IsEnabled(const FormatterState&) const { return true; }
+bool FormatElement::IsEnabled(const FormatterState&) const
+{
+    return true;
+}
 
-void LiteralTextElement::Format(FormatterState& state, const FormattableRecord&) const {
+void LiteralTextElement::Format(FormatterState& state, const FormattableRecord&) const
+{
     state.FlushPendingOpenings();
     ComposerOf(state).Write(m_text);
 }
 
-void GroupOpeningElement::Format(FormatterState& state, const FormattableRecord&) const {
+void GroupOpeningElement::Format(FormatterState& state, const FormattableRecord&) const
+{
     state.pendingOpenings.push_back(m_text);
 }
 
-void GroupClosingElement::Format(FormatterState& state, const FormattableRecord&) const {
+void GroupClosingElement::Format(FormatterState& state, const FormattableRecord&) const
+{
     if (!state.pendingOpenings.empty()) {
         state.pendingOpenings.pop_back();
         return;
@@ -47,53 +62,80 @@ void GroupClosingElement::Format(FormatterState& state, const FormattableRecord&
     ComposerOf(state).Write(m_text);
 }
 
-FieldElement::FieldElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : m_field(field), m_leading(std::move(leading)), m_trailing(std::move(trailing)), m_runFormat(runFormat) {}
+FieldElement::FieldElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                           const FormatRun& runFormat)
+    : m_field(field), m_leading(std::move(leading)), m_trailing(std::move(trailing)),
+      m_runFormat(runFormat)
+{
+}
 
-bool FieldElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const {
+bool FieldElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const
+{
     return m_field != 0 && record.GetFieldText(m_field).IsEmpty();
 }
 
-bool FieldElement::IsEnabled(const FormatterState& state) const { return state.fieldsToPrint.Contains(m_field); }
-
-void FieldElement::WritePrefix(PunctuationComposer& composer) const { composer.Write(m_leading); }
-
-void FieldElement::WriteSuffix(PunctuationComposer& composer) const { composer.Write(m_trailing); }
-
-CStyledString FieldElement::SubstitutedText(const FormatterState& state, const FormattableRecord& record) const {
-    return SubstituteAlternateText(record.GetFieldText(m_field), state.alternateTextsOn != 0, state.alternateTexts);
+bool FieldElement::IsEnabled(const FormatterState& state) const
+{
+    return state.fieldsToPrint.Contains(m_field);
 }
 
-void FieldElement::WriteValue(FormatterState& state, const FormattableRecord& record) const {
+void FieldElement::WritePrefix(PunctuationComposer& composer) const
+{
+    composer.Write(m_leading);
+}
+
+void FieldElement::WriteSuffix(PunctuationComposer& composer) const
+{
+    composer.Write(m_trailing);
+}
+
+CStyledString FieldElement::SubstitutedText(const FormatterState& state,
+                                            const FormattableRecord& record) const
+{
+    return SubstituteAlternateText(record.GetFieldText(m_field), state.alternateTextsOn != 0,
+                                   state.alternateTexts);
+}
+
+void FieldElement::WriteValue(FormatterState& state, const FormattableRecord& record) const
+{
     if (m_field == 0) {
-        ComposerOf(state).WriteFormatted(CStyledString(record.GetRecordIdText().GetText()), &m_runFormat);
+        ComposerOf(state).WriteFormatted(CStyledString(record.GetRecordIdText().GetText()),
+                                         &m_runFormat);
         return;
     }
     ComposerOf(state).WriteFormatted(SubstitutedText(state, record), &m_runFormat);
 }
 
-void FieldElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    if (IsEmpty(record, state)) return;
+void FieldElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
+    if (IsEmpty(record, state))
+        return;
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
     WriteValue(state, record);
     WriteSuffix(ComposerOf(state));
-    if (m_field != 0) state.atEntryStart = 0;
+    if (m_field != 0)
+        state.atEntryStart = 0;
 }
 
-void FieldElement::WriteFramed(FormatterState& state, const CStyledString* value) const {
+void FieldElement::WriteFramed(FormatterState& state, const CStyledString* value) const
+{
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
-    if (value) ComposerOf(state).WriteFormatted(*value, &m_runFormat);
+    if (value)
+        ComposerOf(state).WriteFormatted(*value, &m_runFormat);
     WriteSuffix(ComposerOf(state));
     state.atEntryStart = 0;
 }
 
-TitleElement::TitleElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
-                           uint8_t textCase)
-    : FieldElement(field, std::move(leading), std::move(trailing), runFormat), m_case(textCase) {}
+TitleElement::TitleElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                           const FormatRun& runFormat, uint8_t textCase)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat), m_case(textCase)
+{
+}
 
-void TitleElement::FormatCased(FormatterState& state, const CStyledString& text) const {
+void TitleElement::FormatCased(FormatterState& state, const CStyledString& text) const
+{
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
     ApplyTextCase(ComposerOf(state), text, m_case, &m_runFormat);
@@ -101,41 +143,57 @@ void TitleElement::FormatCased(FormatterState& state, const CStyledString& text)
     state.atEntryStart = 0;
 }
 
-void TitleElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    if (IsEmpty(record, state)) return;
+void TitleElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
+    if (IsEmpty(record, state))
+        return;
     const CStyledString text = SubstitutedText(state, record);
-    if (text.IsEmpty()) return;
+    if (text.IsEmpty())
+        return;
     FormatCased(state, text);
 }
 
-JournalElement::JournalElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
-                               uint8_t textCase)
-    : TitleElement(10, std::move(leading), std::move(trailing), runFormat, textCase) {}
+JournalElement::JournalElement(CStyledString leading, CStyledString trailing,
+                               const FormatRun& runFormat, uint8_t textCase)
+    : TitleElement(10, std::move(leading), std::move(trailing), runFormat, textCase)
+{
+}
 
-void JournalElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    if (IsEmpty(record, state)) return;
+void JournalElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
+    if (IsEmpty(record, state))
+        return;
     CStyledString text = SubstitutedText(state, record);
-    if (text.IsEmpty()) return;
+    if (text.IsEmpty())
+        return;
     if (state.journalAbbreviation) {
         // A list entry without an abbreviation must not lose the title from the entry.
         CStyledString abbreviation = state.journalAbbreviation(text);
-        if (!abbreviation.IsEmpty()) text = std::move(abbreviation);
+        if (!abbreviation.IsEmpty())
+            text = std::move(abbreviation);
     }
     FormatCased(state, text);
 }
 
-KeywordsElement::KeywordsElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
-                                 CStyledString separator)
-    : FieldElement(45, std::move(leading), std::move(trailing), runFormat), m_separator(std::move(separator)) {}
+KeywordsElement::KeywordsElement(CStyledString leading, CStyledString trailing,
+                                 const FormatRun& runFormat, CStyledString separator)
+    : FieldElement(45, std::move(leading), std::move(trailing), runFormat),
+      m_separator(std::move(separator))
+{
+}
 
-CStyledString KeywordsElement::JoinKeywords(const CStyledString& text, const CStyledString& separator) {
+CStyledString KeywordsElement::JoinKeywords(const CStyledString& text,
+                                            const CStyledString& separator)
+{
     CStyledString joined;
     CStyledString rest = text;
     bool first = true;
     for (;;) {
         const TextSpan term = NextKeyword(rest.GetText());
-        if (term.Length() == 0) break;
-        if (!first) joined += separator;
+        if (term.Length() == 0)
+            break;
+        if (!first)
+            joined += separator;
         joined += rest.Mid(static_cast<int>(term.begin), static_cast<int>(term.Length()));
         first = false;
         rest = rest.Mid(static_cast<int>(term.end));
@@ -143,22 +201,35 @@ CStyledString KeywordsElement::JoinKeywords(const CStyledString& text, const CSt
     return joined;
 }
 
-void KeywordsElement::Format(FormatterState& state, const FormattableRecord& record) const {
-    if (IsEmpty(record, state)) return;
+void KeywordsElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
+    if (IsEmpty(record, state))
+        return;
     const CStyledString text = SubstitutedText(state, record);
-    if (text.IsEmpty()) return;
+    if (text.IsEmpty())
+        return;
     const CStyledString joined = JoinKeywords(text, m_separator);
     WriteFramed(state, &joined);
 }
 
-CitationNumberElement::CitationNumberElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : FieldElement(kCitationNumberField, std::move(leading), std::move(trailing), runFormat) {}
+CitationNumberElement::CitationNumberElement(CStyledString leading, CStyledString trailing,
+                                             const FormatRun& runFormat)
+    : FieldElement(kCitationNumberField, std::move(leading), std::move(trailing), runFormat)
+{
+}
 
-bool CitationNumberElement::IsEmpty(const FormattableRecord&, const FormatterState&) const { return false; }
+bool CitationNumberElement::IsEmpty(const FormattableRecord&, const FormatterState&) const
+{
+    return false;
+}
 
-bool CitationNumberElement::IsEnabled(const FormatterState&) const { return true; }
+bool CitationNumberElement::IsEnabled(const FormatterState&) const
+{
+    return true;
+}
 
-void CitationNumberElement::Format(FormatterState& state, const FormattableRecord&) const {
+void CitationNumberElement::Format(FormatterState& state, const FormattableRecord&) const
+{
     const CStyledString number(std::to_string(static_cast<long>(state.currentEntryNumber)));
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
@@ -166,4 +237,4 @@ void CitationNumberElement::Format(FormatterState& state, const FormattableRecor
     WriteSuffix(ComposerOf(state));
 }
 
-}  // namespace qx
+} // namespace qx

@@ -77,7 +77,8 @@ public:
 // Any field without a kind of its own; field 0 is the record ID, which is never empty.
 class FieldElement : public FormatElement {
 public:
-    FieldElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+    FieldElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                 const FormatRun& runFormat);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kField; }
     uint8_t GetBoundField() const override { return m_field; }
@@ -95,7 +96,8 @@ public:
 
 protected:
     // The field text through the alternate-text substitution.
-    CStyledString SubstitutedText(const FormatterState& state, const FormattableRecord& record) const;
+    CStyledString SubstitutedText(const FormatterState& state,
+                                  const FormattableRecord& record) const;
     // Flush, prefix, `value` written as a formatted value (when not null), suffix, entry started.
     void WriteFramed(FormatterState& state, const CStyledString* value) const;
 
@@ -107,8 +109,8 @@ protected:
 
 class TitleElement : public FieldElement {
 public:
-    TitleElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
-                 uint8_t textCase);
+    TitleElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                 const FormatRun& runFormat, uint8_t textCase);
     FormatElementKind GetKind() const override { return FormatElementKind::kTitle; }
     void Format(FormatterState& state, const FormattableRecord& record) const override;
     uint8_t GetTextCase() const { return m_case; }
@@ -122,7 +124,8 @@ protected:
 
 class JournalElement : public TitleElement {
 public:
-    JournalElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat, uint8_t textCase);
+    JournalElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
+                   uint8_t textCase);
     FormatElementKind GetKind() const override { return FormatElementKind::kJournal; }
     void Format(FormatterState& state, const FormattableRecord& record) const override;
 };
@@ -145,11 +148,12 @@ private:
 // empty, never tested against the fields to print.
 class CitationNumberElement : public FieldElement {
 public:
-    CitationNumberElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+    CitationNumberElement(CStyledString leading, CStyledString trailing,
+                          const FormatRun& runFormat);
     FormatElementKind GetKind() const override { return FormatElementKind::kCitationNumber; }
     void Format(FormatterState& state, const FormattableRecord& record) const override;
     bool IsEmpty(const FormattableRecord& record, const FormatterState& state) const override;
     bool IsEnabled(const FormatterState& state) const override;
 };
 
-}  // namespace qx
+} // namespace qx

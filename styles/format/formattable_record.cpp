@@ -4,9 +4,11 @@
 
 namespace qx {
 
-std::string_view FormattableRecord::GetFieldLabel(int field) const {
-    if (field < 1 || field > kWorkformFieldCount) return std::string_view();
+std::string_view FormattableRecord::GetFieldLabel(int field) const
+{
+    if (field < 1 || field > kWorkformFieldCount)
+        return std::string_view();
     return BuiltInFieldNames[static_cast<size_t>(field - 1)];
 }
 
-}  // namespace qx
+} // namespace qx

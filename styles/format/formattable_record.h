@@ -27,4 +27,4 @@ public:
     virtual std::string_view GetFieldLabel(int field) const;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -25,7 +25,8 @@ class EntryNumbering : public CObject {
 public:
     enum Alignment : int32_t { kLeft = 0, kRight = 1, kNone = 2 };
 
-    void Set(bool numbered, int32_t alignment, const CStyledString& prefix, const CStyledString& suffix);
+    void Set(bool numbered, int32_t alignment, const CStyledString& prefix,
+             const CStyledString& suffix);
     // Nothing in citation mode or when numbering is off. Right alignment puts a tab before the
     // number; left and right put one after it.
     void Write(FormatterState& state) const;
@@ -34,7 +35,7 @@ public:
     int32_t alignment = kRight;
     CStyledString prefix;
     CStyledString suffix;
-    uint16_t numberStyleBits = 0;  // style bits of the layout's number format
+    uint16_t numberStyleBits = 0; // style bits of the layout's number format
 };
 
 // The heading a subject bibliography runs into the first entry under a term.
@@ -47,7 +48,7 @@ struct RunInHeading {
     FormatRun recordCountFormat;
     int32_t showRecordId = 0;
     FormatRun recordIdFormat;
-    int32_t recordIdOnNewLine = 0;  // 1 puts the record ID on a new line
+    int32_t recordIdOnNewLine = 0; // 1 puts the record ID on a new line
     CStyledString textAfter;
     int32_t restartNumbering = 0;
 };
@@ -91,4 +92,4 @@ struct FormatterState {
     int32_t outputBegun = 0;
 };
 
-}  // namespace qx
+} // namespace qx

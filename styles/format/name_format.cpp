@@ -16,22 +16,32 @@ namespace {
 
 // Capitals change letters only; the runs stay as they are. The blank and comma that join the
 // parts of a name are plain, whatever format the parts have.
-void RaiseLetters(CStyledString& text, int from) {
+void RaiseLetters(CStyledString& text, int from)
+{
     std::string& bytes = text.Text();
-    for (size_t i = static_cast<size_t>(from); i < bytes.size(); ++i) bytes[i] = CharToUpper(bytes[i]);
+    for (size_t i = static_cast<size_t>(from); i < bytes.size(); ++i)
+        bytes[i] = CharToUpper(bytes[i]);
 }
 
 // What follows the initials of a given name, by initials code 2 to 5.
-const char* InitialsEnd(int32_t initials) {
+const char* InitialsEnd(int32_t initials)
+{
     switch (initials) {
-    case kInitialsSpaced: return ". ";
-    case kInitialsDotted: return ".";
-    case kInitialsBlank: return " ";
-    default: return "";
+    case kInitialsSpaced:
+        return ". ";
+    case kInitialsDotted:
+        return ".";
+    case kInitialsBlank:
+        return " ";
+    default:
+        return "";
     }
 }
 
-bool AbbreviatesGivenNames(int32_t initials) { return initials >= kInitialsSpaced && initials <= kInitialsBare; }
+bool AbbreviatesGivenNames(int32_t initials)
+{
+    return initials >= kInitialsSpaced && initials <= kInitialsBare;
+}
 
 // Given names with what follows each ("Karl ", "K. ", "K", ...), the blanks at the very end
 // left off. An empty piece adds nothing.
@@ -39,14 +49,18 @@ class GivenNamesBuilder {
 public:
     explicit GivenNamesBuilder(CStyledString& out) : m_out(out) {}
 
-    void Add(const CStyledString& piece, std::string_view end) {
-        if (piece.IsEmpty()) return;
-        if (!m_end.empty()) m_out.AppendText(std::string(m_end));
+    void Add(const CStyledString& piece, std::string_view end)
+    {
+        if (piece.IsEmpty())
+            return;
+        if (!m_end.empty())
+            m_out.AppendText(std::string(m_end));
         m_out += piece;
         m_end = end;
     }
     // A given name as initials with their ending; the name itself when it gives no initials.
-    void AddInitials(const CStyledString& name, bool periodsInside, std::string_view end) {
+    void AddInitials(const CStyledString& name, bool periodsInside, std::string_view end)
+    {
         const CStyledString initials = MakeInitials(name, periodsInside);
         if (initials.IsEmpty()) {
             Add(name, "");
@@ -54,9 +68,11 @@ public:
             Add(initials, end);
         }
     }
-    void Finish() {
+    void Finish()
+    {
         const size_t kept = m_end.find_last_not_of(' ');
-        if (kept != std::string_view::npos) m_out.AppendText(std::string(m_end.substr(0, kept + 1)));
+        if (kept != std::string_view::npos)
+            m_out.AppendText(std::string(m_end.substr(0, kept + 1)));
         m_end = {};
     }
 
@@ -65,7 +81,8 @@ private:
     std::string_view m_end;
 };
 
-CStyledString GivenNames(const AuthorName& name, int32_t initials) {
+CStyledString GivenNames(const AuthorName& name, int32_t initials)
+{
     CStyledString given;
     GivenNamesBuilder builder(given);
     const bool periodsInside = initials >= kInitialsMiddle && initials <= kInitialsDotted;
@@ -87,19 +104,26 @@ CStyledString GivenNames(const AuthorName& name, int32_t initials) {
     return given;
 }
 
-PunctuationComposer& ComposerOf(FormatterState& state) { return *state.composer; }
+PunctuationComposer& ComposerOf(FormatterState& state)
+{
+    return *state.composer;
+}
 
-const std::shared_ptr<const NameListOptions>& DefaultOptions() {
+const std::shared_ptr<const NameListOptions>& DefaultOptions()
+{
     static const auto options = std::make_shared<const NameListOptions>(AuthorFormatSheet());
     return options;
 }
 
-}  // namespace
+} // namespace
 
-CStyledString MakeInitials(const CStyledString& name, bool periodsInside) {
+CStyledString MakeInitials(const CStyledString& name, bool periodsInside)
+{
     const std::string& s = name.GetText();
-    if (s.size() == 3 && s[2] == '.') return name.Left(2);
-    if (s.size() < 2 || s.find('-') == std::string::npos) return name.Left(1);
+    if (s.size() == 3 && s[2] == '.')
+        return name.Left(2);
+    if (s.size() < 2 || s.find('-') == std::string::npos)
+        return name.Left(1);
 
     CStyledString initials;
     bool justTaken = false;
@@ -112,25 +136,30 @@ CStyledString MakeInitials(const CStyledString& name, bool periodsInside) {
         const size_t next = hyphen + 1;
         const bool upper = next < s.size() && IsUpperCaseChar(s[next]);
         if (upper && (justTaken || !initials.IsEmpty())) {
-            if (periodsInside) initials.AppendText(".");
+            if (periodsInside)
+                initials.AppendText(".");
             initials.AppendText("-");
         }
-        if (upper) initials += name.Mid(static_cast<int>(next), 1);
+        if (upper)
+            initials += name.Mid(static_cast<int>(next), 1);
         justTaken = upper;
         from = next + 1;
-        if (from >= s.size()) break;
+        if (from >= s.size())
+            break;
     }
     return initials;
 }
 
-void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePositionFormat& format) {
+void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePositionFormat& format)
+{
     static const CStyledString blank(" ");
     static const CStyledString comma(", ");
     const int start = out.GetLength();
     const auto appendLast = [&] {
         const int from = out.GetLength();
         out += name.lastName;
-        if (format.upperCase == kUpperLastName) RaiseLetters(out, from);
+        if (format.upperCase == kUpperLastName)
+            RaiseLetters(out, from);
     };
     const CStyledString given = GivenNames(name, format.initials);
     if (given.IsEmpty()) {
@@ -161,31 +190,43 @@ void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePosi
             break;
         }
     }
-    if (format.upperCase == kUpperWholeName) RaiseLetters(out, start);
+    if (format.upperCase == kUpperWholeName)
+        RaiseLetters(out, start);
 }
 
-CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format) {
+CStyledString FormatPersonName(const AuthorName& name, const NamePositionFormat& format)
+{
     CStyledString out;
     AppendPersonName(out, name, format);
     return out;
 }
 
-NamesElement::NamesElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : FieldElement(field, std::move(leading), std::move(trailing), runFormat), m_options(DefaultOptions()) {}
+NamesElement::NamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                           const FormatRun& runFormat)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat),
+      m_options(DefaultOptions())
+{
+}
 
-NameListOptions::NameListOptions(const AuthorFormatSheet& sheet) {
-    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names, sheet.text);
+NameListOptions::NameListOptions(const AuthorFormatSheet& sheet)
+{
+    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators,
+              sheet.names, sheet.text);
     repeatedMode = sheet.authorList.repeatedAuthorMode;
     repeatedText = sheet.authorList.repeatedAuthorText;
 }
 
-NameListOptions::NameListOptions(const CitationAuthorFormatSheet& sheet) {
-    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators, sheet.names, sheet.text);
+NameListOptions::NameListOptions(const CitationAuthorFormatSheet& sheet)
+{
+    SetCommon(sheet.authorList.abbreviation, sheet.authorList.emptyAuthor, sheet.separators,
+              sheet.names, sheet.text);
 }
 
-void NameListOptions::SetCommon(const AuthorAbbreviation& abbreviationPage, const EmptyAuthorSubstitution& emptyAuthor,
-                                const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
-                                const AuthorTextPage& text) {
+void NameListOptions::SetCommon(const AuthorAbbreviation& abbreviationPage,
+                                const EmptyAuthorSubstitution& emptyAuthor,
+                                const AuthorSeparatorsPage& separators,
+                                const AuthorNamesPage& names, const AuthorTextPage& text)
+{
     listAll = abbreviationPage.abbreviate ? 0 : 1;
     // Counts are words in the file; a negative one can only come from a damaged style.
     threshold = std::max(abbreviationPage.threshold, 0);
@@ -204,14 +245,20 @@ void NameListOptions::SetCommon(const AuthorAbbreviation& abbreviationPage, cons
     emptyText = emptyAuthor.text;
 }
 
-void NamesElement::SetOptions(const AuthorFormatSheet& sheet) { m_options = std::make_shared<NameListOptions>(sheet); }
+void NamesElement::SetOptions(const AuthorFormatSheet& sheet)
+{
+    m_options = std::make_shared<NameListOptions>(sheet);
+}
 
-void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, bool listAll, int32_t limit,
-                                    const CStyledString& separator, const CStyledString& abbreviation) const {
+void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, bool listAll,
+                                    int32_t limit, const CStyledString& separator,
+                                    const CStyledString& abbreviation) const
+{
     const NameListOptions& o = Options();
     const auto& names = list.Names();
     size_t count = names.size();
-    if (!listAll && limit >= 0 && static_cast<size_t>(limit) < count) count = static_cast<size_t>(limit);
+    if (!listAll && limit >= 0 && static_cast<size_t>(limit) < count)
+        count = static_cast<size_t>(limit);
     for (size_t i = 0; i < count; ++i) {
         const AuthorName& name = *names[i];
         if (name.etAl) {
@@ -225,43 +272,54 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
         if (toCome > 1) {
             out += separator;
         } else if (toCome == 1) {
-            if (!names[i + 1]->etAl) out += (listAll && count > 2) ? o.lastSeparator : separator;
+            if (!names[i + 1]->etAl)
+                out += (listAll && count > 2) ? o.lastSeparator : separator;
         } else if (!name.etAl && !listAll) {
             out += abbreviation;
         }
     }
 }
 
-bool NamesElement::EmptyFieldIsSkipped(const FormattableRecord& record) const {
+bool NamesElement::EmptyFieldIsSkipped(const FormattableRecord& record) const
+{
     switch (Options().emptyMode) {
-    case kEmptyMoveTitle: return record.GetFieldText(TitleFieldOfAuthorField(m_field)).IsEmpty();
-    case kEmptyText: return false;
-    default: return true;
+    case kEmptyMoveTitle:
+        return record.GetFieldText(TitleFieldOfAuthorField(m_field)).IsEmpty();
+    case kEmptyText:
+        return false;
+    default:
+        return true;
     }
 }
 
-bool NamesElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const {
+bool NamesElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const
+{
     const NameListOptions& o = Options();
     const CStyledString& text = record.GetFieldText(m_field);
-    if (text.IsEmpty()) return EmptyFieldIsSkipped(record);
-    if (!state.previousAuthors || o.repeatedMode == kRepeatPrint || o.repeatedMode == kRepeatReplace) return false;
+    if (text.IsEmpty())
+        return EmptyFieldIsSkipped(record);
+    if (!state.previousAuthors || o.repeatedMode == kRepeatPrint ||
+        o.repeatedMode == kRepeatReplace)
+        return false;
     AuthorList list;
     list.Parse(text);
     return state.previousAuthors->IsEqual(list);
 }
 
 CStyledString NamesElement::ValueToPrint(FormatterState& state, const FormattableRecord& record,
-                                         bool& substituted) const {
+                                         bool& substituted) const
+{
     const CStyledString& field = record.GetFieldText(m_field);
     substituted = field.IsEmpty();
     const bool alternates = state.alternateTextsOn != 0;
-    if (!substituted) return SubstituteAlternateText(field, alternates, state.alternateTexts);
+    if (!substituted)
+        return SubstituteAlternateText(field, alternates, state.alternateTexts);
     switch (Options().emptyMode) {
     case kEmptyNothing:
         return CStyledString();
     case kEmptyMoveTitle:
-        return SubstituteAlternateText(record.GetFieldText(TitleFieldOfAuthorField(m_field)), alternates,
-                                       state.alternateTexts);
+        return SubstituteAlternateText(record.GetFieldText(TitleFieldOfAuthorField(m_field)),
+                                       alternates, state.alternateTexts);
     default:
         // The title keeps its own place.
         state.movedTitleField = kNoMovedTitle;
@@ -269,7 +327,8 @@ CStyledString NamesElement::ValueToPrint(FormatterState& state, const Formattabl
     }
 }
 
-void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& value) const {
+void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& value) const
+{
     PunctuationComposer& composer = ComposerOf(state);
     state.FlushPendingOpenings();
     composer.Write(m_leading);
@@ -282,7 +341,9 @@ void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& v
     composer.Write(m_trailing);
 }
 
-void NamesElement::WriteNames(FormatterState& state, const AuthorList& list, int32_t n, int32_t limit) const {
+void NamesElement::WriteNames(FormatterState& state, const AuthorList& list, int32_t n,
+                              int32_t limit) const
+{
     const NameListOptions& o = Options();
     PunctuationComposer& composer = ComposerOf(state);
     state.FlushPendingOpenings();
@@ -296,18 +357,21 @@ void NamesElement::WriteNames(FormatterState& state, const AuthorList& list, int
         composer.Write(o.singleFollowing);
     } else {
         composer.Write(o.multiplePreceding);
-        FormatAuthorList(names, list, listAll, limit, n == 2 ? o.twoAuthorSeparator : o.separator, o.abbreviation);
+        FormatAuthorList(names, list, listAll, limit, n == 2 ? o.twoAuthorSeparator : o.separator,
+                         o.abbreviation);
         composer.WriteFormatted(names, &m_runFormat);
         composer.Write(o.multipleFollowing);
     }
     composer.Write(m_trailing);
 }
 
-void NamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
+void NamesElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
     const NameListOptions& o = Options();
     bool substituted = false;
     const CStyledString value = ValueToPrint(state, record, substituted);
-    if (value.IsEmpty()) return;
+    if (value.IsEmpty())
+        return;
 
     if (substituted) {
         WriteSubstitute(state, value);
@@ -318,7 +382,8 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
     auto list = std::make_unique<AuthorList>();
     list->Parse(value);
     const int32_t n = list->GetAuthorCount();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const int32_t limit = std::max(std::max(state.leastAuthorCount, 0), o.listFirst);
 
     if (!o.listAll && n > o.threshold && limit <= 0) {
@@ -340,23 +405,28 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
 
     WriteNames(state, *list, n, limit);
     // Only a list that opens its entry is compared with the next entry's.
-    if (state.atEntryStart) state.previousAuthors = std::move(list);
+    if (state.atEntryStart)
+        state.previousAuthors = std::move(list);
     state.atEntryStart = 0;
 }
 
-void CitationNamesElement::SetCitationOptions(const CitationAuthorFormatSheet& sheet) {
+void CitationNamesElement::SetCitationOptions(const CitationAuthorFormatSheet& sheet)
+{
     m_options = std::make_shared<NameListOptions>(sheet);
 }
 
-bool CitationNamesElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const {
+bool CitationNamesElement::IsEmpty(const FormattableRecord& record, const FormatterState&) const
+{
     return record.GetFieldText(m_field).IsEmpty() && EmptyFieldIsSkipped(record);
 }
 
-void CitationNamesElement::Format(FormatterState& state, const FormattableRecord& record) const {
+void CitationNamesElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
     const NameListOptions& o = Options();
     bool substituted = false;
     const CStyledString value = ValueToPrint(state, record, substituted);
-    if (value.IsEmpty() || state.hideAuthor) return;
+    if (value.IsEmpty() || state.hideAuthor)
+        return;
 
     if (substituted) {
         // Citations never move a title (the state has no moved title element for them).
@@ -366,10 +436,13 @@ void CitationNamesElement::Format(FormatterState& state, const FormattableRecord
 
     AuthorList list;
     list.Parse(value);
-    const auto n = static_cast<int32_t>(std::min<size_t>(list.Names().size(), AuthorList::kEtAlCount));
-    if (n == 0) return;
-    if (!o.listAll && n > o.threshold && o.listFirst <= 0) return;
+    const auto n =
+        static_cast<int32_t>(std::min<size_t>(list.Names().size(), AuthorList::kEtAlCount));
+    if (n == 0)
+        return;
+    if (!o.listAll && n > o.threshold && o.listFirst <= 0)
+        return;
     WriteNames(state, list, n, o.listFirst);
 }
 
-}  // namespace qx
+} // namespace qx

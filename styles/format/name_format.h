@@ -21,12 +21,12 @@ namespace qx {
 // Codes of the Names page.
 enum NameOrder : int32_t { kGivenFirst = 0, kLastCommaGiven = 1, kLastGiven = 2, kLastOnly = 3 };
 enum NameInitials : int32_t {
-    kInitialsNone = 0,       // "First Middle"
-    kInitialsMiddle = 1,     // "First M."
-    kInitialsSpaced = 2,     // "F. M. "
-    kInitialsDotted = 3,     // "F.M."
-    kInitialsBlank = 4,      // "F M"
-    kInitialsBare = 5,       // "FM"
+    kInitialsNone = 0,   // "First Middle"
+    kInitialsMiddle = 1, // "First M."
+    kInitialsSpaced = 2, // "F. M. "
+    kInitialsDotted = 3, // "F.M."
+    kInitialsBlank = 4,  // "F M"
+    kInitialsBare = 5,   // "FM"
 };
 enum NameUpperCase : int32_t { kUpperNone = 0, kUpperLastName = 1, kUpperWholeName = 2 };
 enum RepeatedAuthorMode : int32_t { kRepeatPrint = 0, kRepeatReplace = 1, kRepeatSuppress = 2 };
@@ -56,7 +56,7 @@ struct NameListOptions {
     explicit NameListOptions(const AuthorFormatSheet& sheet);
     explicit NameListOptions(const CitationAuthorFormatSheet& sheet);
 
-    int32_t listAll = 1;  // the sheet's abbreviate option off
+    int32_t listAll = 1; // the sheet's abbreviate option off
     int32_t threshold = 4;
     int32_t listFirst = 1;
     CStyledString abbreviation;
@@ -69,24 +69,30 @@ struct NameListOptions {
     CStyledString lastSeparator;
     NamePositionFormat first;
     NamePositionFormat others;
-    int32_t repeatedMode = kRepeatPrint;  // never set for citations
+    int32_t repeatedMode = kRepeatPrint; // never set for citations
     CStyledString repeatedText;
     int32_t emptyMode = kEmptyNothing;
     CStyledString emptyText;
 
 private:
-    void SetCommon(const AuthorAbbreviation& abbreviation, const EmptyAuthorSubstitution& emptyAuthor,
-                   const AuthorSeparatorsPage& separators, const AuthorNamesPage& names, const AuthorTextPage& text);
+    void SetCommon(const AuthorAbbreviation& abbreviation,
+                   const EmptyAuthorSubstitution& emptyAuthor,
+                   const AuthorSeparatorsPage& separators, const AuthorNamesPage& names,
+                   const AuthorTextPage& text);
 };
 
 class NamesElement : public FieldElement {
 public:
-    NamesElement(uint8_t field, CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+    NamesElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                 const FormatRun& runFormat);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
     void SetOptions(const AuthorFormatSheet& sheet);
     // Options made once for many elements; never null.
-    void SetOptions(std::shared_ptr<const NameListOptions> options) { m_options = std::move(options); }
+    void SetOptions(std::shared_ptr<const NameListOptions> options)
+    {
+        m_options = std::move(options);
+    }
 
     // Skipped, texts included, when the field is empty and nothing stands in for it, or when the
     // list repeats the previous entry's and repeated lists are suppressed.
@@ -101,7 +107,8 @@ public:
 protected:
     // The field text through the alternate texts, or, for an empty field (`substituted`), what
     // stands in for it: nothing, the corresponding title or the empty-author text.
-    CStyledString ValueToPrint(FormatterState& state, const FormattableRecord& record, bool& substituted) const;
+    CStyledString ValueToPrint(FormatterState& state, const FormattableRecord& record,
+                               bool& substituted) const;
     // Prints a value that stands in for the names with the element's texts around it.
     void WriteSubstitute(FormatterState& state, const CStyledString& value) const;
     // Prints the list of n authors (n as the caller counts them) with the limit.
@@ -126,4 +133,4 @@ public:
     void Format(FormatterState& state, const FormattableRecord& record) const override;
 };
 
-}  // namespace qx
+} // namespace qx

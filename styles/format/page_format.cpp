@@ -11,20 +11,28 @@ namespace {
 
 constexpr int kPageNumbersField = 25;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-size_t SkipBlanks(const std::string& s, size_t from, size_t end) {
-    while (from < end && s[from] == ' ') ++from;
+size_t SkipBlanks(const std::string& s, size_t from, size_t end)
+{
+    while (from < end && s[from] == ' ')
+        ++from;
     return from;
 }
 
-size_t LetterOrDigitRunEnd(const std::string& s, size_t from, size_t end) {
-    while (from < end && IsLetterOrDigitChar(s[from])) ++from;
+size_t LetterOrDigitRunEnd(const std::string& s, size_t from, size_t end)
+{
+    while (from < end && IsLetterOrDigitChar(s[from]))
+        ++from;
     return from;
 }
 
 // Drops the characters the last page shares with the first, from the left, keeping `keep`.
-std::string DropSharedStart(const std::string& first, const std::string& last, size_t keep) {
+std::string DropSharedStart(const std::string& first, const std::string& last, size_t keep)
+{
     size_t dropped = 0;
     while (dropped < last.size() && dropped < first.size() && last.size() - dropped > keep &&
            last[dropped] == first[dropped]) {
@@ -33,15 +41,17 @@ std::string DropSharedStart(const std::string& first, const std::string& last, s
     return last.substr(dropped);
 }
 
-}  // namespace
+} // namespace
 
-void PageNumberItem::Parse(const CStyledString& item) {
+void PageNumberItem::Parse(const CStyledString& item)
+{
     range = 0;
     const std::string& s = item.GetText();
     if (!s.empty() && s[0] != '=') {
         const size_t scan = std::min<size_t>(s.size(), kPageItemScanLength);
         size_t firstBegin = 0;
-        while (firstBegin < scan && !IsDigit(s[firstBegin])) ++firstBegin;
+        while (firstBegin < scan && !IsDigit(s[firstBegin]))
+            ++firstBegin;
         if (firstBegin < scan) {
             const size_t firstEnd = LetterOrDigitRunEnd(s, firstBegin, scan);
             size_t p = SkipBlanks(s, firstEnd, scan);
@@ -63,7 +73,8 @@ void PageNumberItem::Parse(const CStyledString& item) {
     text = (!s.empty() && s[0] == '=') ? item.Mid(1) : item;
 }
 
-void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text) {
+void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text)
+{
     const std::string& s = text.GetText();
     std::vector<CStyledString> pieces;
     if (!s.empty() && s[0] == '=') {
@@ -71,7 +82,8 @@ void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text) {
     } else {
         size_t start = 0;
         for (size_t i = 0; i + 1 < s.size(); ++i) {
-            if (s[i] != ',') continue;
+            if (s[i] != ',')
+                continue;
             pieces.push_back(text.Mid(static_cast<int>(start), static_cast<int>(i - start)));
             start = i + 1;
         }
@@ -84,15 +96,18 @@ void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text) {
     }
 }
 
-std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat) {
+std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat)
+{
     const size_t n = first.size();
     const bool sameLength = n == last.size();
     switch (rangeFormat) {
     case kPagesAbbreviated:
         return sameLength && n > 0 ? DropSharedStart(first, last, 0) : last;
     case kPagesChicago:
-        if (!sameLength || n < 3) return last;
-        if (first[n - 2] == '0') return first[n - 1] == '0' ? last : DropSharedStart(first, last, 0);
+        if (!sameLength || n < 3)
+            return last;
+        if (first[n - 2] == '0')
+            return first[n - 1] == '0' ? last : DropSharedStart(first, last, 0);
         return first[n - 1] == '0' ? last : DropSharedStart(first, last, 2);
     case kPagesMla:
         return sameLength && n > 0 ? DropSharedStart(first, last, 2) : last;
@@ -103,10 +118,14 @@ std::string ShortenLastPage(const std::string& first, const std::string& last, u
     }
 }
 
-PageNumbersElement::PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat)
-    : FieldElement(kPageNumbersField, std::move(leading), std::move(trailing), runFormat) {}
+PageNumbersElement::PageNumbersElement(CStyledString leading, CStyledString trailing,
+                                       const FormatRun& runFormat)
+    : FieldElement(kPageNumbersField, std::move(leading), std::move(trailing), runFormat)
+{
+}
 
-void PageNumbersElement::SetOptions(const PageNumberFormatPage& page) {
+void PageNumbersElement::SetOptions(const PageNumberFormatPage& page)
+{
     m_singlePreceding = page.singlePreceding;
     m_singleFollowing = page.singleFollowing;
     m_rangePreceding = page.rangePreceding;
@@ -114,12 +133,14 @@ void PageNumbersElement::SetOptions(const PageNumberFormatPage& page) {
     m_rangeFormat = static_cast<uint8_t>(page.rangeFormat);
 }
 
-void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& record) const {
+void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& record) const
+{
     const CStyledString& value = record.GetFieldText(m_field);
     const bool literal = !value.IsEmpty() && value.GetText()[0] == '=';
-    const CStyledString text =
-        SubstituteAlternateText(literal ? value.Mid(1) : value, state.alternateTextsOn != 0, state.alternateTexts);
-    if (text.IsEmpty()) return;
+    const CStyledString text = SubstituteAlternateText(
+        literal ? value.Mid(1) : value, state.alternateTextsOn != 0, state.alternateTexts);
+    if (text.IsEmpty())
+        return;
 
     PunctuationComposer& composer = *state.composer;
     state.FlushPendingOpenings();
@@ -140,12 +161,14 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
                 if (m_rangeFormat != kPagesStartOnly) {
                     composer.WriteFormatted(CStyledString("-"), &m_runFormat);
                     composer.WriteFormatted(
-                        CStyledString(ShortenLastPage(item.firstPage.GetText(), item.lastPage.GetText(), m_rangeFormat)),
+                        CStyledString(ShortenLastPage(item.firstPage.GetText(),
+                                                      item.lastPage.GetText(), m_rangeFormat)),
                         &m_runFormat);
                 }
                 composer.WriteFormatted(item.suffix, &m_runFormat);
             }
-            if (i + 1 < items.size()) composer.WriteFormatted(CStyledString(","), &m_runFormat);
+            if (i + 1 < items.size())
+                composer.WriteFormatted(CStyledString(","), &m_runFormat);
         }
     }
 
@@ -154,4 +177,4 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
     state.atEntryStart = 0;
 }
 
-}  // namespace qx
+} // namespace qx

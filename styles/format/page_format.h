@@ -14,11 +14,11 @@
 namespace qx {
 
 enum PageRangeFormat : uint8_t {
-    kPagesFull = 0,          // 558-561
-    kPagesAbbreviated = 1,   // 558-61 ... 871-9
+    kPagesFull = 0,        // 558-561
+    kPagesAbbreviated = 1, // 558-61 ... 871-9
     kPagesChicago = 2,
     kPagesMla = 3,
-    kPagesStartOnly = 4,     // 558
+    kPagesStartOnly = 4, // 558
 };
 
 // At most this many characters of an item are scanned for its pages; the rest is its suffix.
@@ -30,10 +30,10 @@ struct PageNumberItem {
     // with a digit; anything else, and a text beginning with "=", is one text.
     void Parse(const CStyledString& item);
 
-    CStyledString text;   // the whole item, or the text before the first page of a range
+    CStyledString text; // the whole item, or the text before the first page of a range
     CStyledString firstPage;
     CStyledString lastPage;
-    CStyledString suffix;  // after the last page
+    CStyledString suffix; // after the last page
     int32_t range = 0;
 };
 
@@ -62,4 +62,4 @@ private:
     uint8_t m_rangeFormat = kPagesFull;
 };
 
-}  // namespace qx
+} // namespace qx

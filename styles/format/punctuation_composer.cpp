@@ -8,14 +8,21 @@ namespace {
 
 constexpr char kBlank = ' ';
 
-bool IsTerminalMark(char c) { return c == '.' || c == '!' || c == '?'; }
-bool IsPausingMark(char c) { return c == ',' || c == ':' || c == ';'; }
+bool IsTerminalMark(char c)
+{
+    return c == '.' || c == '!' || c == '?';
+}
+bool IsPausingMark(char c)
+{
+    return c == ',' || c == ':' || c == ';';
+}
 
 enum class PieceEnd { kText, kTerminal, kPausing, kBlanks };
 
-}  // namespace
+} // namespace
 
-uint32_t SinkStyleOfRun(uint16_t runStyleBits) {
+uint32_t SinkStyleOfRun(uint16_t runStyleBits)
+{
     uint32_t style = runStyleBits & (FormatRun::kBold | FormatRun::kItalic | FormatRun::kUnderline);
     if (runStyleBits & FormatRun::kSuperscript) {
         style |= ComposedRunFormat::kSuperscript;
@@ -27,19 +34,25 @@ uint32_t SinkStyleOfRun(uint16_t runStyleBits) {
 
 PunctuationComposer::PunctuationComposer(ComposedTextSink* sink) : m_sink(sink) {}
 
-void PunctuationComposer::Flush() {
-    if (m_holding) WriteRuns(m_tail, 0, nullptr);
+void PunctuationComposer::Flush()
+{
+    if (m_holding)
+        WriteRuns(m_tail, 0, nullptr);
     m_tail.Empty();
 }
 
-void PunctuationComposer::WriteFormatted(const CStyledString& text, const FormatRun* runFormat) {
-    if (text.IsEmpty()) return;
+void PunctuationComposer::WriteFormatted(const CStyledString& text, const FormatRun* runFormat)
+{
+    if (text.IsEmpty())
+        return;
     m_current = text;
     Emit(runFormat);
 }
 
-void PunctuationComposer::Write(const CStyledString& text) {
-    if (text.IsEmpty()) return;
+void PunctuationComposer::Write(const CStyledString& text)
+{
+    if (text.IsEmpty())
+        return;
     const std::string& s = text.GetText();
     const int length = text.GetLength();
     const std::string& tail = m_tail.GetText();
@@ -49,7 +62,7 @@ void PunctuationComposer::Write(const CStyledString& text) {
     int cut = 0;
     if (lastMark != std::string::npos && firstText != std::string::npos) {
         const char t = tail[lastMark];
-        const bool tailTouches = lastMark + 1 == tail.size();  // no blanks after the mark
+        const bool tailTouches = lastMark + 1 == tail.size(); // no blanks after the mark
         const bool leadingBlanks = firstText > 0;
         cut = static_cast<int>(firstText);
         bool skipped = false;
@@ -60,14 +73,16 @@ void PunctuationComposer::Write(const CStyledString& text) {
                 const char c = s[static_cast<size_t>(cut)];
                 bool skip = false;
                 if (IsTerminalMark(t)) {
-                    skip = IsTerminalMark(c) || (IsPausingMark(c) && !(tailTouches && !leadingBlanks));
+                    skip =
+                        IsTerminalMark(c) || (IsPausingMark(c) && !(tailTouches && !leadingBlanks));
                 } else if (IsTerminalMark(c)) {
-                    m_tail.Empty();  // a period replaces the held comma
+                    m_tail.Empty(); // a period replaces the held comma
                 } else {
                     skip = IsPausingMark(c);
                 }
                 if (!skip) {
-                    if (!IsTerminalMark(c) && !IsPausingMark(c) && leadingBlanks && !skipped) cut = 0;
+                    if (!IsTerminalMark(c) && !IsPausingMark(c) && leadingBlanks && !skipped)
+                        cut = 0;
                     break;
                 }
                 skipped = true;
@@ -84,12 +99,14 @@ void PunctuationComposer::Write(const CStyledString& text) {
     } else {
         piece = text.Mid(cut);
     }
-    if (piece.IsEmpty()) return;
+    if (piece.IsEmpty())
+        return;
     m_current = piece;
     Emit(nullptr);
 }
 
-void PunctuationComposer::Emit(const FormatRun* runFormat) {
+void PunctuationComposer::Emit(const FormatRun* runFormat)
+{
     if (m_holding) {
         m_holding = 0;
         WriteRuns(m_tail, 0, nullptr);
@@ -102,11 +119,15 @@ void PunctuationComposer::Emit(const FormatRun* runFormat) {
     for (int i = length - 1; i >= 0; --i) {
         ++scanned;
         const char c = s[static_cast<size_t>(i)];
-        if (c == kBlank) continue;
-        end = IsTerminalMark(c) ? PieceEnd::kTerminal : IsPausingMark(c) ? PieceEnd::kPausing : PieceEnd::kText;
+        if (c == kBlank)
+            continue;
+        end = IsTerminalMark(c)  ? PieceEnd::kTerminal
+              : IsPausingMark(c) ? PieceEnd::kPausing
+                                 : PieceEnd::kText;
         break;
     }
-    if (end == PieceEnd::kPausing) m_holding = 1;
+    if (end == PieceEnd::kPausing)
+        m_holding = 1;
 
     switch (end) {
     case PieceEnd::kTerminal:
@@ -128,16 +149,21 @@ void PunctuationComposer::Emit(const FormatRun* runFormat) {
         for (int i = 0; i < runs.GetSize(); ++i) {
             FormatRun& run = runs[i];
             run.styleBits |= runFormat->styleBits;
-            if (run.faceName[0] == 0) run.SetFaceName(runFormat->GetFaceName());
-            if (run.pointSize == 0) run.pointSize = runFormat->pointSize;
+            if (run.faceName[0] == 0)
+                run.SetFaceName(runFormat->GetFaceName());
+            if (run.pointSize == 0)
+                run.pointSize = runFormat->pointSize;
         }
     }
 
     WriteRuns(m_current, m_holding ? scanned : 0, runFormat);
 }
 
-void PunctuationComposer::WriteRuns(const CStyledString& text, int holdBack, const FormatRun* runFormat) {
-    if (!m_sink) return;
+void PunctuationComposer::WriteRuns(const CStyledString& text, int holdBack,
+                                    const FormatRun* runFormat)
+{
+    if (!m_sink)
+        return;
     const int limit = text.GetLength() - holdBack;
     int offset = 0;
     for (const FormatRun& stored : text.GetRuns()) {
@@ -145,21 +171,27 @@ void PunctuationComposer::WriteRuns(const CStyledString& text, int holdBack, con
         offset += std::max(stored.length, 0);
         // Text held back, or runs that reach past the text, are not written.
         const int count = std::min(offset, limit) - start;
-        if (count <= 0) continue;
+        if (count <= 0)
+            continue;
 
         FormatRun run = stored;
-        if (runFormat) run.styleBits |= runFormat->styleBits;
+        if (runFormat)
+            run.styleBits |= runFormat->styleBits;
         ComposedRunFormat format;
         format.style = SinkStyleOfRun(run.styleBits);
         format.face = run.GetFaceName();
-        if (format.face.empty() && runFormat) format.face = runFormat->GetFaceName();
-        if (format.face.empty()) format.face = m_sink->DefaultFace();
+        if (format.face.empty() && runFormat)
+            format.face = runFormat->GetFaceName();
+        if (format.face.empty())
+            format.face = m_sink->DefaultFace();
         format.pointSize = run.pointSize;
-        if (format.pointSize == 0 && runFormat) format.pointSize = runFormat->pointSize;
-        if (format.pointSize == 0) format.pointSize = m_sink->DefaultPointSize();
+        if (format.pointSize == 0 && runFormat)
+            format.pointSize = runFormat->pointSize;
+        if (format.pointSize == 0)
+            format.pointSize = m_sink->DefaultPointSize();
         format.charSet = run.charSet;
         m_sink->WriteComposedRun(format, text.GetText().data() + start, count);
     }
 }
 
-}  // namespace qx
+} // namespace qx

@@ -48,4 +48,4 @@ private:
 // Sink style bits of a run: bold, italic and underline copied; superscript wins over subscript.
 uint32_t SinkStyleOfRun(uint16_t runStyleBits);
 
-}  // namespace qx
+} // namespace qx

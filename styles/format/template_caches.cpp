@@ -13,9 +13,13 @@ namespace qx {
 namespace {
 
 // A case code that does not fit a byte names no case: it prints nothing, like any unknown code.
-uint8_t CaseCode(int32_t code) { return code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 255; }
+uint8_t CaseCode(int32_t code)
+{
+    return code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 255;
+}
 
-const TemplateTokenTable& StoredTokens() {
+const TemplateTokenTable& StoredTokens()
+{
     static const TemplateTokenTable table = [] {
         TemplateTokenTable t;
         t.BuildStoredTable();
@@ -24,26 +28,29 @@ const TemplateTokenTable& StoredTokens() {
     return table;
 }
 
-template <class Format>
-ElementOptions MakeOptions(const Format& format) {
+template <class Format> ElementOptions MakeOptions(const Format& format)
+{
     ElementOptions options;
-    for (size_t i = 0; i < format.titles.size(); ++i) options.titleCase[i] = CaseCode(format.titles[i].titleCase);
+    for (size_t i = 0; i < format.titles.size(); ++i)
+        options.titleCase[i] = CaseCode(format.titles[i].titleCase);
     options.journalCase = CaseCode(format.journal.titleCase);
     options.keywordSeparator = format.keywords.separator;
     const Format* formats = &format;
     // Every record compiles its own elements; the name options are made once.
     std::array<std::shared_ptr<const NameListOptions>, 4> names;
-    for (size_t i = 0; i < names.size(); ++i) names[i] = MakeNameListOptions(format.authors[i]);
-    options.specialFieldElement = [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
-                                                   const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = MakeNameListOptions(format.authors[i]);
+    options.specialFieldElement =
+        [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
+                         const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
         switch (field) {
         case 1:
         case 7:
         case 16:
         case 30:
             if constexpr (std::is_same_v<Format, CitationFormat>) {
-                return MakeCitationNamesElement(field, std::move(leading), std::move(trailing), runFormat,
-                                                names[Format::AuthorIndex(field)]);
+                return MakeCitationNamesElement(field, std::move(leading), std::move(trailing),
+                                                runFormat, names[Format::AuthorIndex(field)]);
             } else {
                 return MakeNamesElement(field, std::move(leading), std::move(trailing), runFormat,
                                         names[Format::AuthorIndex(field)]);
@@ -54,7 +61,8 @@ ElementOptions MakeOptions(const Format& format) {
             return MakeDateElement(field, std::move(leading), std::move(trailing), runFormat,
                                    formats->DateFormat(field));
         case 25:
-            return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat, formats->pageNumbers);
+            return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat,
+                                          formats->pageNumbers);
         default:
             return nullptr;
         }
@@ -62,24 +70,33 @@ ElementOptions MakeOptions(const Format& format) {
     return options;
 }
 
-void Parse(CitationTemplateCache::ParsedFormat& parsed) {
+void Parse(CitationTemplateCache::ParsedFormat& parsed)
+{
     ParseTemplate(StoredTokens(), parsed.format.templateText.GetText(), parsed.parsed);
     parsed.options = MakeElementOptions(parsed.format);
 }
 
-}  // namespace
+} // namespace
 
-ElementOptions MakeElementOptions(const BibliographyEntryFormat& format) { return MakeOptions(format); }
+ElementOptions MakeElementOptions(const BibliographyEntryFormat& format)
+{
+    return MakeOptions(format);
+}
 
-ElementOptions MakeElementOptions(const CitationFormat& format) { return MakeOptions(format); }
+ElementOptions MakeElementOptions(const CitationFormat& format)
+{
+    return MakeOptions(format);
+}
 
 std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputStyleDoc* style,
                                                                   const FormattableRecord& record,
-                                                                  ReferenceType type) {
+                                                                  ReferenceType type)
+{
     auto found = m_entries.find(type);
     if (found == m_entries.end()) {
         auto entry = std::make_unique<Entry>();
-        if (style) style->LoadEntryFormat(type, entry->format);
+        if (style)
+            style->LoadEntryFormat(type, entry->format);
         ParseTemplate(StoredTokens(), entry->format.templateText.GetText(), entry->parsed);
         entry->options = MakeElementOptions(entry->format);
         found = m_entries.emplace(type, std::move(entry)).first;
@@ -89,7 +106,8 @@ std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputS
 }
 
 const CitationTemplateCache::Entry& CitationTemplateCache::LoadEntry(const COutputStyleDoc* style,
-                                                                     ReferenceType type) {
+                                                                     ReferenceType type)
+{
     auto found = m_entries.find(type);
     if (found == m_entries.end()) {
         auto entry = std::make_unique<Entry>();
@@ -108,17 +126,18 @@ const CitationTemplateCache::Entry& CitationTemplateCache::LoadEntry(const COutp
     return *found->second;
 }
 
-std::unique_ptr<CompiledTemplate> CitationTemplateCache::GetTemplate(const COutputStyleDoc* style,
-                                                                     const FormattableRecord& record,
-                                                                     ReferenceType type, bool subsequent,
-                                                                     bool hideAuthor) {
-    if (type != kDefaultReferenceType &&
-        (!style || (!style->HasFirstCitationFormat(type) && !style->HasSubsequentCitationFormat(type)))) {
+std::unique_ptr<CompiledTemplate>
+CitationTemplateCache::GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record,
+                                   ReferenceType type, bool subsequent, bool hideAuthor)
+{
+    if (type != kDefaultReferenceType && (!style || (!style->HasFirstCitationFormat(type) &&
+                                                     !style->HasSubsequentCitationFormat(type)))) {
         type = kDefaultReferenceType;
     }
     const Entry& entry = LoadEntry(style, type);
     const ParsedFormat& chosen = subsequent ? entry.subsequent : entry.first;
-    return CompileTemplate(chosen.format.templateText, chosen.parsed, chosen.options, record, hideAuthor);
+    return CompileTemplate(chosen.format.templateText, chosen.parsed, chosen.options, record,
+                           hideAuthor);
 }
 
-}  // namespace qx
+} // namespace qx

@@ -27,8 +27,8 @@ public:
     // A new compiled template of `type` for the record (the caller owns it). On the type's first
     // use its definition is loaded from the style (defaults when the style has none, or when
     // `style` is null) and parsed; parse errors are not reported, whatever parsed is compiled.
-    std::unique_ptr<CompiledTemplate> GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record,
-                                                  ReferenceType type);
+    std::unique_ptr<CompiledTemplate>
+    GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record, ReferenceType type);
     // How many reference types have been loaded.
     std::size_t LoadedTypeCount() const { return m_entries.size(); }
 
@@ -58,8 +58,10 @@ public:
     // A new compiled template for the record: the subsequent-citation one when `subsequent` is
     // set, else the first-citation one. A type for which the style has neither format uses the
     // "<Default>" formats.
-    std::unique_ptr<CompiledTemplate> GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record,
-                                                  ReferenceType type, bool subsequent, bool hideAuthor);
+    std::unique_ptr<CompiledTemplate> GetTemplate(const COutputStyleDoc* style,
+                                                  const FormattableRecord& record,
+                                                  ReferenceType type, bool subsequent,
+                                                  bool hideAuthor);
     // The type's entry, loaded and parsed on first use (defaults when the style has none).
     const Entry& LoadEntry(const COutputStyleDoc* style, ReferenceType type);
     std::size_t LoadedTypeCount() const { return m_entries.size(); }
@@ -68,4 +70,4 @@ private:
     std::map<ReferenceType, std::unique_ptr<Entry>> m_entries;
 };
 
-}  // namespace qx
+} // namespace qx

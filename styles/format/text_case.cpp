@@ -10,13 +10,16 @@ namespace qx {
 
 namespace {
 
-std::string MapBytes(const std::string& text, char (*convert)(char)) {
+std::string MapBytes(const std::string& text, char (*convert)(char))
+{
     std::string result(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) result[i] = convert(text[i]);
+    for (size_t i = 0; i < text.size(); ++i)
+        result[i] = convert(text[i]);
     return result;
 }
 
-void RaiseHeadlineWords(std::string& text) {
+void RaiseHeadlineWords(std::string& text)
+{
     const std::string stopWords = kHeadlineStopWords;
     const int length = static_cast<int>(text.size());
     int position = 0;
@@ -24,16 +27,20 @@ void RaiseHeadlineWords(std::string& text) {
         int first = -1;
         int last = -1;
         FindNextWordSpan(text.data(), length, position, first, last);
-        if (first < 0) break;
+        if (first < 0)
+            break;
         bool counts = true;
         if (first == last) {
             // A one-letter word counts only when it starts a word-like unit: "x-ray", not "u.s."
             // after the period, and not a lone letter between blanks.
-            counts = (first == 0 || text[static_cast<size_t>(first - 1)] == ' ') && first != length - 1 &&
-                     text[static_cast<size_t>(first + 1)] != ' ';
+            counts = (first == 0 || text[static_cast<size_t>(first - 1)] == ' ') &&
+                     first != length - 1 && text[static_cast<size_t>(first + 1)] != ' ';
         }
         if (counts) {
-            std::string key = " " + text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1)) + " ";
+            std::string key =
+                " " +
+                text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1)) +
+                " ";
             LowerCaseBuffer(key.data(), key.size());
             if (stopWords.find(key) == std::string::npos) {
                 text[static_cast<size_t>(first)] = CharToUpper(text[static_cast<size_t>(first)]);
@@ -44,7 +51,8 @@ void RaiseHeadlineWords(std::string& text) {
 }
 
 // Raises the first letter or digit at or after `from`; returns its offset or npos.
-size_t RaiseFirstLetterOrDigit(std::string& text, size_t from) {
+size_t RaiseFirstLetterOrDigit(std::string& text, size_t from)
+{
     for (size_t i = from; i < text.size(); ++i) {
         if (IsLetterOrDigitChar(text[i])) {
             text[i] = CharToUpper(text[i]);
@@ -54,10 +62,12 @@ size_t RaiseFirstLetterOrDigit(std::string& text, size_t from) {
     return std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode) {
-    if (!text.IsEmpty() && text.GetText()[0] == '=') return text.Mid(1);
+std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode)
+{
+    if (!text.IsEmpty() && text.GetText()[0] == '=')
+        return text.Mid(1);
     switch (caseCode) {
     case kCaseUnchanged:
         return text;
@@ -76,7 +86,8 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
         const size_t first = RaiseFirstLetterOrDigit(s, 0);
         if (first != std::string::npos) {
             const size_t colon = s.find(':', first + 1);
-            if (colon != std::string::npos) RaiseFirstLetterOrDigit(s, colon + 1);
+            if (colon != std::string::npos)
+                RaiseFirstLetterOrDigit(s, colon + 1);
         }
         return copy;
     }
@@ -86,8 +97,10 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
 }
 
 void ApplyTextCase(PunctuationComposer& composer, const CStyledString& text, uint8_t caseCode,
-                   const FormatRun* runFormat) {
-    if (auto converted = ConvertTextCase(text, caseCode)) composer.WriteFormatted(*converted, runFormat);
+                   const FormatRun* runFormat)
+{
+    if (auto converted = ConvertTextCase(text, caseCode))
+        composer.WriteFormatted(*converted, runFormat);
 }
 
-}  // namespace qx
+} // namespace qx

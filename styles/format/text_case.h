@@ -16,12 +16,13 @@ enum TextCase : uint8_t {
     kCaseUnchanged = 0,
     kCaseUpper = 1,
     kCaseLower = 2,
-    kCaseHeadline = 3,  // first letter of every word that is not a short stop word
-    kCaseSentence = 4,  // first letter or digit of the text and after its first colon
+    kCaseHeadline = 3, // first letter of every word that is not a short stop word
+    kCaseSentence = 4, // first letter or digit of the text and after its first colon
 };
 
 // Headline stop words, each with a blank before and after.
-inline constexpr const char* kHeadlineStopWords = " a an at the in to of and or but nor for on by into ";
+inline constexpr const char* kHeadlineStopWords =
+    " a an at the in to of and or but nor for on by into ";
 
 // The text in the case style; nothing for an unknown code. Upper and lower case give one plain
 // run (the run format alone styles them); the other styles keep the text's runs.
@@ -31,4 +32,4 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
 void ApplyTextCase(PunctuationComposer& composer, const CStyledString& text, uint8_t caseCode,
                    const FormatRun* runFormat);
 
-}  // namespace qx
+} // namespace qx

@@ -81,4 +81,4 @@ std::uint16_t ArchiveRecordHeader(CArchive& ar, std::uint16_t written)
     return version;
 }
 
-}  // namespace qx
+} // namespace qx

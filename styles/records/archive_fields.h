@@ -36,4 +36,4 @@ void ArchiveFormatRun(CArchive& ar, FormatRun& run);
 // word: written as `written`, answered as read (or as written when storing).
 std::uint16_t ArchiveRecordHeader(CArchive& ar, std::uint16_t written);
 
-}  // namespace qx
+} // namespace qx

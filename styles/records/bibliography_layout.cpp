@@ -25,9 +25,8 @@ FieldSet BibliographyFieldOptions::GetPrintedFields() const
         int field;
         bool shown;
     } optional[] = {
-        {0, showRecordIds != 0},  {42, showNotes != 0},       {43, showAbstract != 0},
-        {44, showCallNumber != 0}, {45, showKeywords != 0},
-        {12, shortFormFields.Contains(12)},
+        {0, showRecordIds != 0},   {42, showNotes != 0},    {43, showAbstract != 0},
+        {44, showCallNumber != 0}, {45, showKeywords != 0}, {12, shortFormFields.Contains(12)},
     };
     for (const auto& item : optional)
         if (!item.shown)
@@ -84,7 +83,10 @@ void SubjectBibliographySettings::Serialize(CArchive& ar)
     ArchiveWord(ar, recordIdStyle);
 }
 
-CitationLayout::CitationLayout() { bibliography.referenceList.order = 2; }
+CitationLayout::CitationLayout()
+{
+    bibliography.referenceList.order = 2;
+}
 
 void CitationLayout::Serialize(CArchive& ar)
 {
@@ -100,4 +102,4 @@ void SubjectBibliographyLayout::Serialize(CArchive& ar)
     subject.Serialize(ar);
 }
 
-}  // namespace qx
+} // namespace qx

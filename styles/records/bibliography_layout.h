@@ -49,24 +49,24 @@ public:
     std::int32_t showCallNumber = 0;
     std::int32_t showKeywords = 0;
     std::int32_t useShortForm = 0;
-    FieldSet shortFormFields;  // bit 12 is also the "show reprint status" choice
+    FieldSet shortFormFields; // bit 12 is also the "show reprint status" choice
     std::int32_t alternateText = 0;
-    std::string text;  // carried along, never interpreted
+    std::string text; // carried along, never interpreted
 };
 
 class BibliographyPageSetup : public CObject {
 public:
     void Serialize(CArchive& ar) override;
 
-    std::int32_t leftMargin = 1440;  // twips
+    std::int32_t leftMargin = 1440; // twips
     std::int32_t topMargin = 1440;
     std::int32_t rightMargin = 1440;
     std::int32_t bottomMargin = 1440;
     std::int32_t numberPages = 1;
     std::int32_t firstPageNumber = 1;
     std::int32_t suppressFirstPageNumber = 1;
-    std::int32_t numberLocation = 1;   // 0 header, 1 footer
-    std::int32_t numberAlignment = 1;  // 0 left, 1 center, 2 right
+    std::int32_t numberLocation = 1;  // 0 header, 1 footer
+    std::int32_t numberAlignment = 1; // 0 left, 1 center, 2 right
 };
 
 class BibliographyLayout : public CObject {
@@ -94,8 +94,8 @@ public:
     std::int32_t recordIdsOnNextLine = 0;
     std::int32_t descending = 0;
     CStyledString textBefore;
-    CStyledString textAfter;  // "\r\r"
-    std::int32_t termStyle = 1;  // 16-bit in the archive: 1 bold, 2 italic, 4 underline
+    CStyledString textAfter;    // "\r\r"
+    std::int32_t termStyle = 1; // 16-bit in the archive: 1 bold, 2 italic, 4 underline
     std::int32_t termUpperCase = 0;
     std::int32_t countStyle = 0;
     std::int32_t recordIdStyle = 0;
@@ -106,7 +106,7 @@ public:
     CitationLayout();
     void Serialize(CArchive& ar) override;
 
-    BibliographyLayout bibliography;  // its reference list order starts at 2 (author/date/title)
+    BibliographyLayout bibliography; // its reference list order starts at 2 (author/date/title)
     InTextCitationSettings inText;
 };
 
@@ -118,4 +118,4 @@ public:
     SubjectBibliographySettings subject;
 };
 
-}  // namespace qx
+} // namespace qx

@@ -15,7 +15,7 @@ constexpr int kDayFormats = 2;
 constexpr int kYearFormats = 3;
 constexpr int kRangeFormats = 5;
 
-}  // namespace
+} // namespace
 
 AuthorAbbreviation::AuthorAbbreviation() : text(" and others") {}
 
@@ -123,7 +123,10 @@ void DateFormatPage::Serialize(CArchive& ar)
 
 KeywordFormatPage::KeywordFormatPage() : separator("/") {}
 
-void KeywordFormatPage::Serialize(CArchive& ar) { ArchiveStyled(ar, separator); }
+void KeywordFormatPage::Serialize(CArchive& ar)
+{
+    ArchiveStyled(ar, separator);
+}
 
 void PageNumberFormatPage::Serialize(CArchive& ar)
 {
@@ -134,4 +137,4 @@ void PageNumberFormatPage::Serialize(CArchive& ar)
     ArchiveChoice(ar, rangeFormat, kRangeFormats, 0);
 }
 
-}  // namespace qx
+} // namespace qx

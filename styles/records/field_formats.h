@@ -37,21 +37,21 @@ namespace qx {
 // names or more prints its first `listFirstCount` names and then `text`.
 struct AuthorAbbreviation {
     AuthorAbbreviation();
-    void Serialize(CArchive& ar);  // byte abbreviate, word list-first, word threshold, styled
+    void Serialize(CArchive& ar); // byte abbreviate, word list-first, word threshold, styled
 
     std::int32_t abbreviate = 0;
     std::int32_t threshold = 4;
     std::int32_t listFirstCount = 1;
-    CStyledString text;  // " and others"
+    CStyledString text; // " and others"
 };
 
 // What prints for an empty author field.
 struct EmptyAuthorSubstitution {
     EmptyAuthorSubstitution();
-    void Serialize(CArchive& ar);  // choice mode, styled text
+    void Serialize(CArchive& ar); // choice mode, styled text
 
-    std::int32_t mode = 0;  // 0 no substitution, 1 move the title, 2 print the text
-    CStyledString text;     // "Anon."
+    std::int32_t mode = 0; // 0 no substitution, 1 move the title, 2 print the text
+    CStyledString text;    // "Anon."
 };
 
 // Author List page of bibliography formats.
@@ -61,8 +61,8 @@ struct AuthorListPage {
 
     AuthorAbbreviation abbreviation;
     EmptyAuthorSubstitution emptyAuthor;
-    std::int32_t repeatedAuthorMode = 0;  // 0 as defined, 1 replace with text, 2 suppress
-    CStyledString repeatedAuthorText;     // "-----"
+    std::int32_t repeatedAuthorMode = 0; // 0 as defined, 1 replace with text, 2 suppress
+    CStyledString repeatedAuthorText;    // "-----"
 };
 
 // Author List page of citation formats: no repeated-author options.
@@ -87,17 +87,17 @@ struct AuthorSeparatorsPage {
     AuthorSeparatorsPage();
     void Serialize(CArchive& ar);
 
-    CStyledString twoAuthorSeparator;  // " and "
-    CStyledString separator;           // ", "
-    CStyledString lastSeparator;       // ", and "
+    CStyledString twoAuthorSeparator; // " and "
+    CStyledString separator;          // ", "
+    CStyledString lastSeparator;      // ", and "
 };
 
 struct AuthorNamesPage {
     void Serialize(CArchive& ar);
 
-    std::int32_t firstNameOrder = 1;  // 0 First Middle Last ... 3 Last
-    std::int32_t firstInitials = 0;   // 0 First Middle ... 5 FM
-    std::int32_t firstUpperCase = 0;  // 0 none, 1 last name, 2 entire name
+    std::int32_t firstNameOrder = 1; // 0 First Middle Last ... 3 Last
+    std::int32_t firstInitials = 0;  // 0 First Middle ... 5 FM
+    std::int32_t firstUpperCase = 0; // 0 none, 1 last name, 2 entire name
     std::int32_t otherNameOrder = 1;
     std::int32_t otherInitials = 0;
     std::int32_t otherUpperCase = 0;
@@ -113,8 +113,7 @@ struct AuthorTextPage {
 };
 
 // The four pages of an author field's format; ListPage differs by kind of format set.
-template <class ListPage>
-struct AuthorFormatSheetOf {
+template <class ListPage> struct AuthorFormatSheetOf {
     void Serialize(CArchive& ar)
     {
         authorList.Serialize(ar);
@@ -136,15 +135,15 @@ using LegacyCitationAuthorFormatSheet = AuthorFormatSheetOf<LegacyCitationAuthor
 struct TitleFormatPage {
     void Serialize(CArchive& ar);
 
-    std::int32_t titleCase = 0;  // 0 unchanged, 1 upper, 2 lower, 3 headline
-    std::int32_t captionStringId = 0;  // not archived
+    std::int32_t titleCase = 0;       // 0 unchanged, 1 upper, 2 lower, 3 headline
+    std::int32_t captionStringId = 0; // not archived
 };
 
 struct JournalFormatPage {
     void Serialize(CArchive& ar, StyleVersion version);
 
     std::int32_t titleCase = 0;
-    std::string journalListPath;  // working copy of the style's path; never archived
+    std::string journalListPath; // working copy of the style's path; never archived
 };
 
 struct DateFormatPage {
@@ -152,23 +151,23 @@ struct DateFormatPage {
     void Serialize(CArchive& ar);
 
     std::int32_t enable = 1;
-    std::int32_t firstComponent = 2;  // 0 month, 1 day, 2 year, 3 none
-    CStyledString firstSeparator;     // "/"
+    std::int32_t firstComponent = 2; // 0 month, 1 day, 2 year, 3 none
+    CStyledString firstSeparator;    // "/"
     std::int32_t secondComponent = 3;
-    CStyledString secondSeparator;    // "/"
+    CStyledString secondSeparator; // "/"
     std::int32_t thirdComponent = 3;
-    std::int32_t monthFormat = 3;  // 0 full, 1 "Sept.", 2 "Sep", 3 numeric, 4 roman
-    std::int32_t dayFormat = 0;    // 0 numeric, 1 roman
-    std::int32_t yearFormat = 1;   // 0 four digits, 1 two digits, 2 roman
+    std::int32_t monthFormat = 3; // 0 full, 1 "Sept.", 2 "Sep", 3 numeric, 4 roman
+    std::int32_t dayFormat = 0;   // 0 numeric, 1 roman
+    std::int32_t yearFormat = 1;  // 0 four digits, 1 two digits, 2 roman
     std::int32_t pad = 0;
-    std::int32_t captionStringId = 0;  // not archived
+    std::int32_t captionStringId = 0; // not archived
 };
 
 struct KeywordFormatPage {
     KeywordFormatPage();
     void Serialize(CArchive& ar);
 
-    CStyledString separator;  // "/"
+    CStyledString separator; // "/"
 };
 
 struct PageNumberFormatPage {
@@ -178,7 +177,7 @@ struct PageNumberFormatPage {
     CStyledString singleFollowing;
     CStyledString rangePreceding;
     CStyledString rangeFollowing;
-    std::int32_t rangeFormat = 0;  // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
+    std::int32_t rangeFormat = 0; // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
 };
 
-}  // namespace qx
+} // namespace qx

@@ -26,15 +26,13 @@ void SerializeTitlesAndJournal(CArchive& ar, StyleVersion version, Formats& form
     formats.journal.Serialize(ar, version);
 }
 
-template <class Formats>
-void SerializeAuthors(CArchive& ar, Formats& formats)
+template <class Formats> void SerializeAuthors(CArchive& ar, Formats& formats)
 {
     for (auto& sheet : formats.authors)
         sheet.Serialize(ar);
 }
 
-template <class Formats>
-void SerializeDatesKeywordsPages(CArchive& ar, Formats& formats)
+template <class Formats> void SerializeDatesKeywordsPages(CArchive& ar, Formats& formats)
 {
     for (DateFormatPage& date : formats.dates)
         date.Serialize(ar);
@@ -42,7 +40,7 @@ void SerializeDatesKeywordsPages(CArchive& ar, Formats& formats)
     formats.pageNumbers.Serialize(ar);
 }
 
-}  // namespace
+} // namespace
 
 void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
 {
@@ -52,7 +50,10 @@ void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
     SerializeDatesKeywordsPages(ar, *this);
 }
 
-CitationFormat::CitationFormat() { TitleFormat(9).titleCase = kHeadlineCase; }
+CitationFormat::CitationFormat()
+{
+    TitleFormat(9).titleCase = kHeadlineCase;
+}
 
 void CitationFormat::Serialize(CArchive& ar, StyleVersion version)
 {
@@ -89,4 +90,4 @@ void LegacyCitationFormat::Serialize(CArchive& ar, StyleVersion version)
     SerializeDatesKeywordsPages(ar, *this);
 }
 
-}  // namespace qx
+} // namespace qx

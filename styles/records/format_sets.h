@@ -26,8 +26,7 @@
 namespace qx {
 
 // The field formats shared by every kind of format set.
-template <class AuthorSheet>
-struct FieldFormatsOf {
+template <class AuthorSheet> struct FieldFormatsOf {
     // Field lookups: an author, title or date field that is not one of the group's own gives
     // the group's first format.
     AuthorSheet& AuthorFormat(int field) { return authors[AuthorIndex(field)]; }
@@ -37,23 +36,29 @@ struct FieldFormatsOf {
     DateFormatPage& DateFormat(int field) { return dates[DateIndex(field)]; }
     const DateFormatPage& DateFormat(int field) const { return dates[DateIndex(field)]; }
 
-    static std::size_t AuthorIndex(int field) { return field == 7 ? 1 : field == 16 ? 2 : field == 30 ? 3 : 0; }
-    static std::size_t TitleIndex(int field) { return field == 9 ? 1 : field == 11 ? 2 : field == 32 ? 3 : 0; }
+    static std::size_t AuthorIndex(int field)
+    {
+        return field == 7 ? 1 : field == 16 ? 2 : field == 30 ? 3 : 0;
+    }
+    static std::size_t TitleIndex(int field)
+    {
+        return field == 9 ? 1 : field == 11 ? 2 : field == 32 ? 3 : 0;
+    }
     static std::size_t DateIndex(int field) { return field == 20 ? 1 : field == 21 ? 2 : 0; }
 
-    std::array<AuthorSheet, 4> authors;  // fields 1, 7, 16, 30
-    std::array<TitleFormatPage, 4> titles;  // fields 4, 9, 11, 32
-    JournalFormatPage journal;              // field 10
-    std::array<DateFormatPage, 3> dates;    // fields 12, 20, 21
-    KeywordFormatPage keywords;             // field 45
-    PageNumberFormatPage pageNumbers;       // field 25
+    std::array<AuthorSheet, 4> authors;    // fields 1, 7, 16, 30
+    std::array<TitleFormatPage, 4> titles; // fields 4, 9, 11, 32
+    JournalFormatPage journal;             // field 10
+    std::array<DateFormatPage, 3> dates;   // fields 12, 20, 21
+    KeywordFormatPage keywords;            // field 45
+    PageNumberFormatPage pageNumbers;      // field 25
 };
 
 class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {
 public:
     void Serialize(CArchive& ar, StyleVersion version);
 
-    CStyledString templateText;  // stored form
+    CStyledString templateText; // stored form
 };
 
 class CitationFormat : public FieldFormatsOf<CitationAuthorFormatSheet> {
@@ -70,12 +75,12 @@ public:
     void Serialize(CArchive& ar, StyleVersion version);
 
     CStyledString templateText;
-    CStyledString leftDelimiter;      // "("
-    CStyledString rightDelimiter;     // ")"
-    CStyledString citationSeparator;  // ";"
+    CStyledString leftDelimiter;     // "("
+    CStyledString rightDelimiter;    // ")"
+    CStyledString citationSeparator; // ";"
     std::int32_t useNumberRanges = 1;
-    CStyledString rangeSeparator;     // "-"
-    std::int32_t citationSortOrder = 0;  // as InTextCitationSettings::citationOrder
+    CStyledString rangeSeparator;       // "-"
+    std::int32_t citationSortOrder = 0; // as InTextCitationSettings::citationOrder
 };
 
-}  // namespace qx
+} // namespace qx

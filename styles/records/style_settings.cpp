@@ -4,8 +4,7 @@
 
 namespace qx {
 
-ReferenceListSettings::ReferenceListSettings()
-    : title("Reference List"), numberSuffix(". ")
+ReferenceListSettings::ReferenceListSettings() : title("Reference List"), numberSuffix(". ")
 {
     numberFormat.length = 1;
 }
@@ -46,4 +45,4 @@ void InTextCitationSettings::Serialize(CArchive& ar)
     ArchiveStyled(ar, rangeSeparator);
 }
 
-}  // namespace qx
+} // namespace qx

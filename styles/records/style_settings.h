@@ -33,19 +33,19 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    CStyledString title;        // "Reference List"
-    std::int32_t order = 0;     // 0 record number, 1 author/title/date ... 7 custom
+    CStyledString title;    // "Reference List"
+    std::int32_t order = 0; // 0 record number, 1 author/title/date ... 7 custom
     std::int32_t ascending = 1;
     std::int32_t numbered = 1;
     std::int32_t firstNumber = 1;
-    FormatRun numberFormat;     // length 1, plain
+    FormatRun numberFormat; // length 1, plain
     CStyledString numberPrefix;
-    CStyledString numberSuffix;  // ". "
-    std::int32_t alignment = 1;  // numbers 0 left, 1 right, 2 none
-    std::int32_t firstLineIndent = 0;  // twips
-    std::int32_t hangingIndent = 0;    // twips
-    std::int32_t lineSpacing = 0;      // 0 single, 1 one and a half, 2 double
-    std::int32_t spaceAfter = 1;       // 0 none, 1 single, 2 one and a half, 3 double, 4 page break
+    CStyledString numberSuffix;       // ". "
+    std::int32_t alignment = 1;       // numbers 0 left, 1 right, 2 none
+    std::int32_t firstLineIndent = 0; // twips
+    std::int32_t hangingIndent = 0;   // twips
+    std::int32_t lineSpacing = 0;     // 0 single, 1 one and a half, 2 double
+    std::int32_t spaceAfter = 1;      // 0 none, 1 single, 2 one and a half, 3 double, 4 page break
 };
 
 class InTextCitationSettings : public CObject {
@@ -58,11 +58,11 @@ public:
 
     std::int32_t citationOrder = 0;  // 0 citation order, 1 author/date, 2 date up, 3 date down
     std::int32_t reserved = 0;       // carried along; nothing reads it
-    CStyledString leftDelimiter;      // "("
-    CStyledString rightDelimiter;     // ")"
-    CStyledString citationSeparator;  // ";"
+    CStyledString leftDelimiter;     // "("
+    CStyledString rightDelimiter;    // ")"
+    CStyledString citationSeparator; // ";"
     std::int32_t useNumberRanges = 1;
-    CStyledString rangeSeparator;     // "-"
+    CStyledString rangeSeparator; // "-"
 };
 
-}  // namespace qx
+} // namespace qx

@@ -30,7 +30,10 @@ inline constexpr int kFirstTemplateField = 1;
 inline constexpr int kLastTemplateField = 45;
 
 // The code of field n (1..45).
-constexpr TemplateCode FieldTemplateCode(int field) { return static_cast<TemplateCode>(field); }
+constexpr TemplateCode FieldTemplateCode(int field)
+{
+    return static_cast<TemplateCode>(field);
+}
 
 // The field number of a field code; nullopt for the record ID and the role codes.
 constexpr std::optional<int> TemplateCodeField(TemplateCode code)
@@ -52,11 +55,11 @@ enum class StoredTokenByte : std::uint8_t {
 };
 
 // Bytes with a meaning to the template parser (ANSI code page).
-inline constexpr char kGroupStartChar = '\xAB';   // «
-inline constexpr char kGroupEndChar = '\xBB';     // »
+inline constexpr char kGroupStartChar = '\xAB'; // «
+inline constexpr char kGroupEndChar = '\xBB';   // »
 inline constexpr char kFieldSeparatorChar = '|';
 inline constexpr char kEscapeChar = '\\';
 inline constexpr char kTokenStartChar = '<';
-inline constexpr char kStoredTokenMarker = '\x01';  // second byte of a stored token
+inline constexpr char kStoredTokenMarker = '\x01'; // second byte of a stored token
 
-}  // namespace qx
+} // namespace qx

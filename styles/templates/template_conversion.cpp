@@ -55,8 +55,7 @@ TablePair StoredToDisplayTables(const TemplateTokenTable::FieldLabelSource& fiel
     return tables;
 }
 
-template <class Text>
-Text Convert(const Text& text, const TablePair& tables)
+template <class Text> Text Convert(const Text& text, const TablePair& tables)
 {
     TemplateElementList list;
     if constexpr (std::is_same_v<Text, std::string>)
@@ -68,7 +67,7 @@ Text Convert(const Text& text, const TablePair& tables)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 CStyledString DisplayToStoredTemplate(const CStyledString& display,
                                       const TemplateTokenTable::FieldLabelSource& fieldLabel,
@@ -98,4 +97,4 @@ std::string StoredToDisplayTemplateText(const std::string& stored,
     return Convert(stored, StoredToDisplayTables(fieldLabel, inText));
 }
 
-}  // namespace qx
+} // namespace qx

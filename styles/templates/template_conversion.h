@@ -54,4 +54,4 @@ std::string StoredToDisplayTemplateText(const std::string& stored,
                                         const TemplateTokenTable::FieldLabelSource& fieldLabel,
                                         bool inText);
 
-}  // namespace qx
+} // namespace qx

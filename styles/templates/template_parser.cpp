@@ -1,6 +1,5 @@
 #include "styles/templates/template_parser.h"
 
-
 namespace qx {
 
 void TemplateElementList::Clear()
@@ -55,7 +54,10 @@ private:
 
     // A separator position is pending from a | until something consumes the text after it.
     bool HasPending() const { return m_pending != kNone; }
-    std::size_t PendingOr(std::size_t position) const { return HasPending() ? m_pending : position; }
+    std::size_t PendingOr(std::size_t position) const
+    {
+        return HasPending() ? m_pending : position;
+    }
 
     void OnGroupStart(std::size_t position);
     void OnGroupEnd(std::size_t position);
@@ -71,7 +73,7 @@ private:
     static constexpr int kNoKind = -1;
 
     int m_depth = 0;
-    int m_lastKind = kNoKind;  // kind of the last element that changed the text state
+    int m_lastKind = kNoKind; // kind of the last element that changed the text state
     std::size_t m_pending = kNone;
     TemplateParseError m_error = TemplateParseError::None;
     std::size_t m_errorPosition = 0;
@@ -176,7 +178,7 @@ std::pair<TemplateParseError, std::size_t> TemplateParser::Run()
     return {m_error, m_errorPosition};
 }
 
-}  // namespace
+} // namespace
 
 void ParseTemplate(const TemplateTokenTable& table, const std::string& text,
                    TemplateElementList& list)
@@ -187,4 +189,4 @@ void ParseTemplate(const TemplateTokenTable& table, const std::string& text,
     list.m_errorPosition = position;
 }
 
-}  // namespace qx
+} // namespace qx

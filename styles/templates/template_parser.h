@@ -33,7 +33,7 @@ enum class TemplateElementKind : std::uint8_t {
 
 struct TemplateElement {
     TemplateElementKind kind = TemplateElementKind::LiteralText;
-    TemplateCode code = TemplateCode::RecordId;  // field tokens only; RecordId (0) otherwise
+    TemplateCode code = TemplateCode::RecordId; // field tokens only; RecordId (0) otherwise
     std::size_t p1 = 0;
     std::size_t p2 = 0;
     std::size_t p3 = 0;
@@ -44,8 +44,8 @@ struct TemplateElement {
 
 enum class TemplateParseError : int {
     None = 0,
-    GroupEndWithoutStart = 1,  // a » with no open group; the last such » is the position
-    GroupNotClosed = 2,        // a « still open at the end; the position is the text length
+    GroupEndWithoutStart = 1, // a » with no open group; the last such » is the position
+    GroupNotClosed = 2,       // a « still open at the end; the position is the text length
 };
 
 // The elements of one parsed template, with the parse's error.
@@ -62,8 +62,7 @@ public:
     void Clear();
 
 private:
-    friend void ParseTemplate(const TemplateTokenTable&, const std::string&,
-                              TemplateElementList&);
+    friend void ParseTemplate(const TemplateTokenTable&, const std::string&, TemplateElementList&);
     std::vector<TemplateElement> m_elements;
     TemplateParseError m_error = TemplateParseError::None;
     std::size_t m_errorPosition = 0;
@@ -75,4 +74,4 @@ private:
 void ParseTemplate(const TemplateTokenTable& table, const std::string& text,
                    TemplateElementList& list);
 
-}  // namespace qx
+} // namespace qx

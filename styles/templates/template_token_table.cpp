@@ -26,8 +26,7 @@ constexpr RoleSlot kRoleSlots[] = {
 constexpr const char* kRecordIdDisplay = "<Record ID>";
 constexpr const char* kCitationNumberHiddenDisplay = "<Citation Number --->";
 
-
-}  // namespace
+} // namespace
 
 int TemplateTokenTable::SlotOfCode(TemplateCode code)
 {
@@ -98,12 +97,14 @@ void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
         m_slots[SlotOfCode(TemplateCode::CitationNumber)] = kCitationNumberHiddenDisplay;
 }
 
-TemplateTokenTable::FieldLabelSource TemplateTokenTable::LabelsOf(const WorkformDefinitionBase& workform)
+TemplateTokenTable::FieldLabelSource
+TemplateTokenTable::LabelsOf(const WorkformDefinitionBase& workform)
 {
     return [&workform](int field) { return std::string(workform.GetFieldLabel(field)); };
 }
 
-void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber, const WorkformDefinitionBase& workform)
+void TemplateTokenTable::BuildDisplayTable(bool allowCitationNumber,
+                                           const WorkformDefinitionBase& workform)
 {
     BuildDisplayTable(allowCitationNumber, LabelsOf(workform));
 }
@@ -129,9 +130,9 @@ TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std
             continue;
         bool equal = true;
         for (std::size_t i = 0; i < token.size() && equal; ++i)
-            equal = token[i] == text[position + i] ||
-                    (table.IgnoresCase() &&
-                     CharToUpper(token[i]) == CharToUpper(text[position + i]));
+            equal =
+                token[i] == text[position + i] ||
+                (table.IgnoresCase() && CharToUpper(token[i]) == CharToUpper(text[position + i]));
         if (equal) {
             best.length = token.size();
             best.code = TemplateTokenTable::CodeOfSlot(slot);
@@ -140,4 +141,4 @@ TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std
     return best;
 }
 
-}  // namespace qx
+} // namespace qx

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "database/fields/workform_definition.h"  // kUnusedFieldLabel
+#include "database/fields/workform_definition.h" // kUnusedFieldLabel
 #include "styles/templates/template_codes.h"
 
 namespace qx {
@@ -70,14 +70,14 @@ private:
 
 // Result of matching a token at a position of a text.
 struct TemplateTokenMatch {
-    std::size_t length = 0;  // 0 when nothing matched
+    std::size_t length = 0; // 0 when nothing matched
     TemplateCode code = TemplateCode::RecordId;
 };
 
 // The longest slot text found at `position` (compared without letter case when the table
-// ignores case; the lowest slot between matches of equal length); length 0 when the character there is not "<" or no slot
-// matches.
+// ignores case; the lowest slot between matches of equal length); length 0 when the character there
+// is not "<" or no slot matches.
 TemplateTokenMatch MatchTemplateToken(const TemplateTokenTable& table, const std::string& text,
                                       std::size_t position);
 
-}  // namespace qx
+} // namespace qx

@@ -70,7 +70,8 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     CFileDocTemplate* tmpl = StyleTemplate();
     ASSERT_TRUE(tmpl);
     // File New needs the environment's "<Default>" labels.
-    auto* created = dynamic_cast<COutputStyleDoc*>(tmpl->OpenDocumentFileEx(nullptr, kOpenNoWindow));
+    auto* created =
+        dynamic_cast<COutputStyleDoc*>(tmpl->OpenDocumentFileEx(nullptr, kOpenNoWindow));
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->HasEntryFormat(kDefaultReferenceType));
     const auto path = dir.File("Style.QOS");
@@ -81,7 +82,7 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->HasEntryFormat(kDefaultReferenceType));
     EXPECT_EQ(manager.OpenDocumentFile(path), opened);
-    opened->GetViews().front()->GetParentFrame()->OnClose();  // the window closes the style
+    opened->GetViews().front()->GetParentFrame()->OnClose(); // the window closes the style
     EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
 
     // A file of another kind is not taken for a style whatever its extension.
@@ -94,5 +95,5 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     EXPECT_EQ(manager.OpenDocumentFile(other), nullptr);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

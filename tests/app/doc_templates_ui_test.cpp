@@ -47,7 +47,7 @@ TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
         ASSERT_EQ(doc->GetViews().size(), 1u);
         EXPECT_TRUE(dynamic_cast<COutputStyleView*>(doc->GetViews().front()));
 
-        child->Close();  // closing the window closes the style
+        child->Close(); // closing the window closes the style
         wxTheApp->Yield(true);
         EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
     }
@@ -57,5 +57,5 @@ TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
     wxTheApp->Yield(true);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -18,8 +18,8 @@ struct NameParts {
 
 NameParts PartsOf(const AuthorName& name)
 {
-    NameParts parts{name.lastName.GetText(), name.firstName.GetText(), {}, name.suffix.GetText(),
-                    name.corporate, name.etAl};
+    NameParts parts{name.lastName.GetText(), name.firstName.GetText(), {},
+                    name.suffix.GetText(),   name.corporate,           name.etAl};
     for (const CStyledString& other : name.otherNames)
         parts.others.push_back(other.GetText());
     return parts;
@@ -31,7 +31,10 @@ struct ListCase {
     int count;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.field << '"'; }
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << '"' << c.field << '"';
+}
 
 class AuthorListTest : public testing::TestWithParam<ListCase> {};
 
@@ -57,7 +60,8 @@ TEST_P(AuthorListTest, SplitsNames)
 NameParts N(std::string last, std::string first = "", std::vector<std::string> others = {},
             std::string suffix = "", int corporate = 0)
 {
-    return NameParts{std::move(last), std::move(first), std::move(others), std::move(suffix), corporate, 0};
+    return NameParts{std::move(last),   std::move(first), std::move(others),
+                     std::move(suffix), corporate,        0};
 }
 
 const NameParts kEtAl{"", "", {}, "", 0, 1};
@@ -72,20 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Dupont, M.- C.", {N("Dupont", "M.", {"C."})}, 1},
         ListCase{"Dupont, Marie-Claire", {N("Dupont", "Marie-Claire")}, 1},
         ListCase{"Dupont, Marie-", {N("Dupont", "Marie")}, 1},
-        ListCase{"=World Health Organization, Geneva", {N("World Health Organization, Geneva", "", {}, "", 1)}, 1},
+        ListCase{"=World Health Organization, Geneva",
+                 {N("World Health Organization, Geneva", "", {}, "", 1)},
+                 1},
         ListCase{"Smith, Ann =, Jr.", {N("Smith", "Ann", {}, ", Jr.")}, 1},
         ListCase{"Smith, Ann, Jr.", {N("Smith", "Ann", {"Jr."})}, 1},
         ListCase{"Smith", {N("Smith")}, 1},
-        ListCase{"Smith, J.; Doe, K.////", {N("Smith", "J."), N("Doe", "K."), kEtAl}, AuthorList::kEtAlCount},
-        ListCase{"////", {kEtAl}, AuthorList::kEtAlCount},
-        ListCase{"; //", {}, 0},
+        ListCase{"Smith, J.; Doe, K.////",
+                 {N("Smith", "J."), N("Doe", "K."), kEtAl},
+                 AuthorList::kEtAlCount},
+        ListCase{"////", {kEtAl}, AuthorList::kEtAlCount}, ListCase{"; //", {}, 0},
         ListCase{"Smith/Jones, K.", {N("Smith/Jones", "K.")}, 1},
         ListCase{" Smith , Ann \r\nDoe, Jane", {N("Smith ", "Ann"), N("Doe", "Jane")}, 2}));
 
 CStyledString WithItalicLastName(const std::string& last, const std::string& rest)
 {
     CStyledString name;
-    name.AppendRun(last.data(), static_cast<int>(last.size()), FormatRun(FormatRun::kItalic, 0, "", 0));
+    name.AppendRun(last.data(), static_cast<int>(last.size()),
+                   FormatRun(FormatRun::kItalic, 0, "", 0));
     name += CStyledString(rest);
     return name;
 }
@@ -117,5 +125,5 @@ TEST(AuthorListTest, EqualityComparesNamesAndRunsButNotSuffixes)
     EXPECT_FALSE(plain.IsEqual(parse(CStyledString("=Smith, Ann//Doe, J."))));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

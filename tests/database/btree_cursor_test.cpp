@@ -64,7 +64,8 @@ TEST(Cursor, EmptyTreeAndNoTree)
     EXPECT_FALSE(cursor.SeekText("A"));
 
     BTreeCursor none;
-    EXPECT_FALSE(none.MoveFirst() || none.MoveLast() || none.MoveNext() || none.MovePrev() || none.MoveToIndex(0));
+    EXPECT_FALSE(none.MoveFirst() || none.MoveLast() || none.MoveNext() || none.MovePrev() ||
+                 none.MoveToIndex(0));
     EXPECT_EQ(none.GetKeyText(), "");
     EXPECT_EQ(none.GetNumberKey(), 0u);
     Blob blob;
@@ -130,7 +131,8 @@ TEST_P(CursorTest, NthObjectAndPositions)
     cursor.SetPosition(second, 0, BTreeCursor::onItem);
     while (TieAt(m_tree, cursor) != 0)
         ASSERT_TRUE(m_tree.Advance(cursor));
-    const uint32_t firstCount = m_tree.CountObjectsInLeaf(NodeView(m_store.Image(m_tree.Header().firstLeaf)));
+    const uint32_t firstCount =
+        m_tree.CountObjectsInLeaf(NodeView(m_store.Image(m_tree.Header().firstLeaf)));
     uint32_t before = 0;
     if (GetParam()) {
         ASSERT_TRUE(m_index.IndexOf(cursor.Page(), cursor.Index(), before));
@@ -155,8 +157,9 @@ TEST(Cursor, IndexOfTextUpperCasesWithTheFixedTable)
     EXPECT_EQ(cursor.IndexOfText(std::string(400, '\xFE')), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, CursorTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WithLeafCounts" : "Counting"; });
+INSTANTIATE_TEST_SUITE_P(Storage, CursorTest, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "WithLeafCounts" : "Counting";
+});
 
 TEST(LeafCountIndex, BigEndianArchiveForm)
 {
@@ -168,8 +171,8 @@ TEST(LeafCountIndex, BigEndianArchiveForm)
         index.Serialize(ar);
         ar.Close();
     }
-    EXPECT_EQ(file.Bytes(), (Bytes{0x02, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x14,
-                                   0x00, 0x00, 0x00, 0x00, 0x07}));
+    EXPECT_EQ(file.Bytes(), (Bytes{0x02, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00,
+                                   0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x07}));
     LeafCountIndex loaded;
     file.SeekToBegin();
     CArchive in(&file, CArchive::load);
@@ -267,10 +270,10 @@ TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
         CArchive in(&file, CArchive::load);
         index.Serialize(in);
     };
-    auto shifted = entries;  // same ends and total, counts moved between two leaves
+    auto shifted = entries; // same ends and total, counts moved between two leaves
     shifted[0].count -= 1;
     shifted[1].count += 1;
-    auto reordered = entries;  // same ends and total, middle leaves swapped
+    auto reordered = entries; // same ends and total, middle leaves swapped
     std::swap(reordered[1], reordered[2]);
     auto shortTotal = entries;
     shortTotal.back().count -= 1;
@@ -289,8 +292,8 @@ TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx
 
 namespace qx {
 namespace {
@@ -322,5 +325,5 @@ TEST(Cursor, LoopingLeafChainEndsWithDamage)
     EXPECT_THROW(cursor.MovePrev(), CDatabaseDamageException);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

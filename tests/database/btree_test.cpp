@@ -29,7 +29,8 @@ Model ReadAll(TextTree& tree)
         const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
         const std::string text(reinterpret_cast<const char*>(item.data()));
         const size_t at = text.size() + 5;
-        items[{text, tree.GetTieValue(item)}] = std::string(item.begin() + static_cast<long>(at), item.end());
+        items[{text, tree.GetTieValue(item)}] =
+            std::string(item.begin() + static_cast<long>(at), item.end());
     } while (tree.Advance(cursor));
     return items;
 }
@@ -43,7 +44,10 @@ struct Fixture {
     {
         return tree.Insert(TextTree::Item(key, tie, payload));
     }
-    int Remove(const std::string& key, uint16_t tie = 0) { return tree.Remove(TextTree::Key(key, tie)); }
+    int Remove(const std::string& key, uint16_t tie = 0)
+    {
+        return tree.Remove(TextTree::Key(key, tie));
+    }
 };
 
 #define EXPECT_TREE_OK(tree) EXPECT_EQ(CheckBTree(tree), "")
@@ -68,7 +72,7 @@ TEST(BTree, FirstInsertMakesOneLeafRootAndDuplicateIsRefused)
     EXPECT_EQ(f.Remove("m"), 0);
     EXPECT_EQ(f.tree.Header(), BTreeHeader{});
     EXPECT_EQ(f.store.PagesInUse(), 0u);
-    EXPECT_EQ(f.store.Image(1024)[0], 0x80);  // the leaf went to the free list
+    EXPECT_EQ(f.store.Image(1024)[0], 0x80); // the leaf went to the free list
     EXPECT_TRUE(f.counts.IsEmpty());
 }
 
@@ -78,7 +82,10 @@ TEST(BTree, OneItemLeafHasTheDocumentedBytes)
     struct NumberTree : TextTree {
         using TextTree::TextTree;
         uint32_t GetKeyLength(ItemBytes) const override { return 6; }
-        uint32_t GetItemLength(ItemBytes item) const override { return 8u + (item[6] | (item[7] << 8)); }
+        uint32_t GetItemLength(ItemBytes item) const override
+        {
+            return 8u + (item[6] | (item[7] << 8));
+        }
     };
     MemoryPageStore store;
     NumberTree tree(&store);
@@ -102,8 +109,8 @@ TEST(BTree, HeaderArchivesAs22Bytes)
         f.tree.Serialize(ar);
         ar.Close();
     }
-    const std::vector<uint8_t> expected{0x00, 0x04, 0, 0, 0x00, 0x0C, 0, 0, 0x00, 0x14, 0, 0,
-                                        7,    0,    0, 0, 3,    0,    0, 0, 2,    0};
+    const std::vector<uint8_t> expected{0x00, 0x04, 0, 0, 0x00, 0x0C, 0, 0, 0x00, 0x14, 0,
+                                        0,    7,    0, 0, 0,    3,    0, 0, 0,    2,    0};
     EXPECT_EQ(file.Bytes(), expected);
     CMemFile stored(file.Bytes());
     CArchive ar(&stored, CArchive::load);
@@ -111,8 +118,9 @@ TEST(BTree, HeaderArchivesAs22Bytes)
     copy.Serialize(ar);
     EXPECT_EQ(copy.Header(), f.tree.Header());
     // A height past the limit, or a root without height, is damage.
-    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0},
-                                            std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0},
+          std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
         CMemFile damaged(bad);
         CArchive in(&damaged, CArchive::load);
         EXPECT_THROW(copy.Serialize(in), CDatabaseDamageException);
@@ -133,7 +141,7 @@ TEST(BTree, OverflowMovesItemsIntoTheNextLeafBeforeSplitting)
         f.Insert(Key(k), payload);
     const size_t pages = f.store.PagesInUse();
     const int secondCount = NodeView(second.Image()).Count();
-    f.Insert(Key(5, 5), payload);  // sorts first
+    f.Insert(Key(5, 5), payload); // sorts first
     EXPECT_EQ(f.store.PagesInUse(), pages);
     EXPECT_GT(NodeView(second.Image()).Count(), secondCount);
     EXPECT_TREE_OK(f.tree);
@@ -142,7 +150,7 @@ TEST(BTree, OverflowMovesItemsIntoTheNextLeafBeforeSplitting)
 TEST(BTree, AscendingInsertsSplitTheLastLeafThreeWays)
 {
     Fixture f;
-    const std::string payload(95, 'p');  // items of 108 bytes, fill 110
+    const std::string payload(95, 'p'); // items of 108 bytes, fill 110
     int n = 0;
     while (f.tree.Header().height < 2)
         f.Insert(Key(n++), payload);
@@ -152,7 +160,8 @@ TEST(BTree, AscendingInsertsSplitTheLastLeafThreeWays)
     while (leaves < 3) {
         f.Insert(Key(n++), payload);
         leaves = 0;
-        for (uint32_t at = f.tree.Header().firstLeaf; at; at = NodeView(f.tree.GetNode(at).Image()).Next())
+        for (uint32_t at = f.tree.Header().firstLeaf; at;
+             at = NodeView(f.tree.GetNode(at).Image()).Next())
             ++leaves;
     }
     PageRef left = f.tree.GetNode(f.tree.Header().firstLeaf);
@@ -216,7 +225,7 @@ TEST(BTree, ItemsPastTheLimitAreRefused)
     EXPECT_THROW(f.Insert(std::string(760, 'k'), std::string(20, 'p')), CArchiveException);
     EXPECT_THROW(f.tree.Insert({}), CArchiveException);
     EXPECT_EQ(f.tree.Header(), BTreeHeader{});
-    EXPECT_EQ(f.Insert(std::string(700, 'k'), std::string(71, 'p')), 0);  // 776 bytes
+    EXPECT_EQ(f.Insert(std::string(700, 'k'), std::string(71, 'p')), 0); // 776 bytes
 }
 
 TEST(BTree, GrowthPastNineLevelsIsRefusedAndLeavesTheTreeSound)
@@ -241,10 +250,10 @@ struct ModelCase {
     const char* name;
     unsigned seed;
     int operations;
-    size_t maxKey;      // longest key text
-    size_t maxPayload;  // longest payload (item limit permitting)
-    int ascendingRuns;  // percent of inserts that continue a rising run
-    int minHeight;      // the run must reach this many levels to mean anything
+    size_t maxKey;     // longest key text
+    size_t maxPayload; // longest payload (item limit permitting)
+    int ascendingRuns; // percent of inserts that continue a rising run
+    int minHeight;     // the run must reach this many levels to mean anything
 };
 
 class BTreeModel : public ::testing::TestWithParam<ModelCase> {};
@@ -277,7 +286,8 @@ TEST_P(BTreeModel, MatchesAMap)
             key = Key(static_cast<int>(below(5000))) + std::string(below(c.maxKey), 'k');
         const uint16_t tie = static_cast<uint16_t>(below(3));
         const size_t room = kMaxItemLength - key.size() - 5;
-        const std::string payload(std::min(room, below(c.maxPayload + 1)), static_cast<char>('a' + below(26)));
+        const std::string payload(std::min(room, below(c.maxPayload + 1)),
+                                  static_cast<char>('a' + below(26)));
         if (kind < 55) {
             const bool fresh = !model.count({key, tie});
             ASSERT_EQ(f.Insert(key, payload, tie), fresh ? 0 : kKeyExists);
@@ -327,9 +337,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, BTreeModel,
                                            ModelCase{"ascending", 3, 3000, 20, 200, 70, 3},
                                            ModelCase{"mixed", 4, 3000, 120, 400, 30, 3},
                                            ModelCase{"huge keys", 5, 2500, 760, 100, 20, 4}),
-                         [](const auto& info) { std::string name = info.param.name;
+                         [](const auto& info) {
+                             std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
-                             return name; });
+                             return name;
+                         });
 
 // Long keys in random order: shrinking separators can merge the root's last two children
 // during an insert; the root must not be left with a single child.
@@ -363,14 +375,15 @@ TEST(BTree, InsertsIntoThePreviousLeafBuildTheSameTree)
     plain.tree.UseInsertHint(false);
     std::mt19937 random(7);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    size_t checkFetches = 0;  // the same for both trees
+    size_t checkFetches = 0; // the same for both trees
     const auto compare = [&](int op) {
         const size_t before = plain.store.Fetches();
         ASSERT_EQ(hinted.tree.Header(), plain.tree.Header()) << "after operation " << op;
         ASSERT_EQ(hinted.store.PageCount(), plain.store.PageCount());
         for (size_t i = 0; i < hinted.store.PageCount(); ++i) {
             const uint32_t offset = 1024 + kPageSize * static_cast<uint32_t>(i);
-            ASSERT_TRUE(std::equal(hinted.store.Image(offset), hinted.store.Image(offset) + kPageSize,
+            ASSERT_TRUE(std::equal(hinted.store.Image(offset),
+                                   hinted.store.Image(offset) + kPageSize,
                                    plain.store.Image(offset)))
                 << "page " << offset << " after operation " << op;
         }
@@ -388,18 +401,20 @@ TEST(BTree, InsertsIntoThePreviousLeafBuildTheSameTree)
         if (below(8) == 0)
             run = below(3);
         if (kind < 50) {
-            key = std::string(1, static_cast<char>('b' + 8 * run)) + Key(next[static_cast<size_t>(run)]++, 7);
+            key = std::string(1, static_cast<char>('b' + 8 * run)) +
+                  Key(next[static_cast<size_t>(run)]++, 7);
         } else {
             // Near or inside a run, or between runs.
             key = std::string(1, static_cast<char>('a' + below(20))) + Key(below(9000), 7) +
                   std::string(static_cast<size_t>(below(3)), 'z');
         }
-        const std::string payload(static_cast<size_t>(below(200)), static_cast<char>('a' + below(26)));
+        const std::string payload(static_cast<size_t>(below(200)),
+                                  static_cast<char>('a' + below(26)));
         const int chunks = 1 + below(4);
         for (uint16_t tie = 0; tie < chunks; ++tie) {
             if (kind < 75) {
                 ASSERT_EQ(hinted.Insert(key, payload, tie), plain.Insert(key, payload, tie));
-                if (below(10) == 0)  // the item just inserted
+                if (below(10) == 0) // the item just inserted
                     ASSERT_EQ(hinted.Insert(key, payload, tie), kKeyExists);
             } else if (kind < 85) {
                 const std::vector<uint8_t> item = TextTree::Item(key, tie, payload + payload);
@@ -419,7 +434,8 @@ TEST(BTree, InsertsIntoThePreviousLeafBuildTheSameTree)
     EXPECT_GE(hinted.tree.Header().height, 3);
     EXPECT_TRUE(hinted.store.NothingPinned());
     // The descents skipped show in fewer page fetches.
-    EXPECT_LT((hinted.store.Fetches() - checkFetches) * 10, (plain.store.Fetches() - checkFetches) * 9);
+    EXPECT_LT((hinted.store.Fetches() - checkFetches) * 10,
+              (plain.store.Fetches() - checkFetches) * 9);
 }
 
 TEST(BTree, RemoveAllFreesEveryPage)
@@ -478,7 +494,8 @@ TEST(BTreeSplit, LeafDistributions)
         {"fallback", {700, 556, 778, 776, 778, 778, 476}, 0, 0, true, {2, 2, 3}},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(SplitLeafItems(c.fills, c.freeLeft, c.freeRight, c.rightIsLast), c.leaf) << c.name;
+        EXPECT_EQ(SplitLeafItems(c.fills, c.freeLeft, c.freeRight, c.rightIsLast), c.leaf)
+            << c.name;
 }
 
 // The item list of a split: copies of a node's items that survive the page being rewritten,
@@ -498,10 +515,10 @@ TEST(BTreeItemList, KeepsItemsInOrderThroughEdits)
     node.SetItems(spans);
 
     BTreeItemList list(node);
-    node.Format(kLeafNode, 0, 0);  // the page is rewritten; the list holds its own bytes
+    node.Format(kLeafNode, 0, 0); // the page is rewritten; the list holds its own bytes
     const std::string date = "date", key = "key", plum = "plum";
     list.Insert(1, bytes(date));
-    list.Erase(3);  // kiwi
+    list.Erase(3); // kiwi
     list.PushBack(bytes(key), 0x04030201);
     list.PushBack(list[0]);
     BTreeItemList more;
@@ -512,8 +529,8 @@ TEST(BTreeItemList, KeepsItemsInOrderThroughEdits)
     std::vector<std::string> got;
     for (size_t i = 0; i < list.size(); ++i)
         got.push_back(text(list[i]));
-    const std::vector<std::string> want = {"apple", "date", "fig", std::string("key\x01\x02\x03\x04"), "apple",
-                                           "plum"};
+    const std::vector<std::string> want = {
+        "apple", "date", "fig", std::string("key\x01\x02\x03\x04"), "apple", "plum"};
     EXPECT_EQ(got, want);
 }
 
@@ -545,7 +562,8 @@ TEST(BTree, DamagedNodesRaiseDamage)
         std::copy(c.bytes.begin(), c.bytes.end(), image + c.at);
         f.tree.GetPage(leaf).Buffer()->checked = false;
         BTreeCursor cursor(&f.tree);
-        EXPECT_THROW(f.tree.Seek(cursor, TextTree::Key(Key(0), 0)), CDatabaseDamageException) << c.name;
+        EXPECT_THROW(f.tree.Seek(cursor, TextTree::Key(Key(0), 0)), CDatabaseDamageException)
+            << c.name;
         EXPECT_THROW(f.Insert(Key(0) + "a", "x"), CDatabaseDamageException) << c.name;
     }
 }
@@ -563,5 +581,5 @@ TEST(BTree, DestroyedTreeLeavesNoOwnerBehind)
     EXPECT_EQ(page->owner, nullptr);
 }
 
-}  // namespace
-}  // namespace qx::test
+} // namespace
+} // namespace qx::test

@@ -88,7 +88,8 @@ class TextTree : public BTree {
 public:
     using BTree::BTree;
 
-    static std::vector<uint8_t> Item(const std::string& key, uint16_t tie, const std::string& payload)
+    static std::vector<uint8_t> Item(const std::string& key, uint16_t tie,
+                                     const std::string& payload)
     {
         std::vector<uint8_t> item(key.begin(), key.end());
         item.push_back(0);
@@ -129,7 +130,10 @@ public:
         const size_t at = TextLength(item) + 1;
         return at + 2 <= item.size() ? static_cast<uint16_t>(item[at] | (item[at + 1] << 8)) : 0;
     }
-    uint32_t GetKeyLength(ItemBytes item) const override { return static_cast<uint32_t>(TextLength(item) + 3); }
+    uint32_t GetKeyLength(ItemBytes item) const override
+    {
+        return static_cast<uint32_t>(TextLength(item) + 3);
+    }
     uint32_t GetPayloadLength(ItemBytes item) const override
     {
         const size_t at = TextLength(item) + 3;
@@ -144,15 +148,18 @@ private:
     static size_t TextLength(ItemBytes item)
     {
         const void* nul = std::memchr(item.data(), 0, item.size());
-        return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - item.data()) : item.size();
+        return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - item.data())
+                   : item.size();
     }
 };
 
 // A paged file holding one tree whose header follows the file's own header fields.
-template <typename Tree>
-class BasicTreeFile : public BTPagedFile {
+template <typename Tree> class BasicTreeFile : public BTPagedFile {
 public:
-    explicit BasicTreeFile(uint16_t kind = 0x8006, uint16_t version = 1) : BTPagedFile(kind, version) {}
+    explicit BasicTreeFile(uint16_t kind = 0x8006, uint16_t version = 1)
+        : BTPagedFile(kind, version)
+    {
+    }
     void SerializeHeader(CArchive& ar) override
     {
         BTPagedFile::SerializeHeader(ar);
@@ -168,7 +175,8 @@ public:
         tree.Attach(this);
         BTPagedFile::ReadHeader();
     }
-    bool Open(const std::filesystem::path& path, bool compressed, unsigned flags = CFile::modeReadWrite)
+    bool Open(const std::filesystem::path& path, bool compressed,
+              unsigned flags = CFile::modeReadWrite)
     {
         SetPath(path);
         SetCompressed(compressed);
@@ -181,4 +189,4 @@ public:
 
 using TreeFile = BasicTreeFile<TextTree>;
 
-}  // namespace qx::test
+} // namespace qx::test

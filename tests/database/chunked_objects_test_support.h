@@ -45,4 +45,4 @@ struct Note : CObject {
     std::string text = "constructed";
 };
 
-}  // namespace qx::test
+} // namespace qx::test

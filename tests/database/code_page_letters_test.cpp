@@ -1,9 +1,9 @@
 #include "database/index/code_page_letters.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
-#include <unicode/uchar.h>
 
 #include <map>
 #include <string>
@@ -28,27 +28,31 @@ UChar32 Decode(const char* codePage, uint8_t byte)
 std::u16string Expected(const CodePageGlyph& glyph)
 {
     static const std::map<char, std::u16string> specials = {
-        {kLetterThorn, u"\u00DE\u00FE"}, {kLetterEth, u"\u00D0\u00F0"}, {kLetterAE, u"\u00C6\u00E6"},
-        {kLetterOE, u"\u0152\u0153"},   {kLetterSharpS, u"\u00DF\u00DF"},
+        {kLetterThorn, u"\u00DE\u00FE"},  {kLetterEth, u"\u00D0\u00F0"},
+        {kLetterAE, u"\u00C6\u00E6"},     {kLetterOE, u"\u0152\u0153"},
+        {kLetterSharpS, u"\u00DF\u00DF"},
     };
     if (auto special = specials.find(glyph.letter); special != specials.end())
         return std::u16string(1, special->second[glyph.small ? 1 : 0]);
-    const char16_t base = static_cast<char16_t>(glyph.small ? glyph.letter - 'A' + 'a' : glyph.letter);
+    const char16_t base =
+        static_cast<char16_t>(glyph.small ? glyph.letter - 'A' + 'a' : glyph.letter);
     if (glyph.accent == Accent::Stroke) {
-        static const std::map<char16_t, char16_t> strokes = {
-            {u'O', u'\u00D8'}, {u'o', u'\u00F8'}, {u'L', u'\u0141'}, {u'l', u'\u0142'}, {u'D', u'\u0110'}, {u'd', u'\u0111'}};
+        static const std::map<char16_t, char16_t> strokes = {{u'O', u'\u00D8'}, {u'o', u'\u00F8'},
+                                                             {u'L', u'\u0141'}, {u'l', u'\u0142'},
+                                                             {u'D', u'\u0110'}, {u'd', u'\u0111'}};
         return std::u16string(1, strokes.at(base));
     }
-    static const char16_t marks[kAccentCount] = {0,      0x0301, 0x0300, 0x0302, 0x0308, 0x0303, 0x030A,
-                                                 0,      0x030C, 0x0327, 0x0328, 0x0306, 0x030B, 0x0307};
+    static const char16_t marks[kAccentCount] = {0, 0x0301, 0x0300, 0x0302, 0x0308, 0x0303, 0x030A,
+                                                 0, 0x030C, 0x0327, 0x0328, 0x0306, 0x030B, 0x0307};
     std::u16string decomposed(1, base);
     if (glyph.accent != Accent::None)
         decomposed += marks[static_cast<int>(glyph.accent)];
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
     UChar composed[8] = {};
-    const int32_t length = unorm2_normalize(nfc, reinterpret_cast<const UChar*>(decomposed.data()),
-                                            static_cast<int32_t>(decomposed.size()), composed, 8, &status);
+    const int32_t length =
+        unorm2_normalize(nfc, reinterpret_cast<const UChar*>(decomposed.data()),
+                         static_cast<int32_t>(decomposed.size()), composed, 8, &status);
     return std::u16string(reinterpret_cast<const char16_t*>(composed), static_cast<size_t>(length));
 }
 
@@ -64,9 +68,11 @@ TEST(CodePageLettersTest, LatinTablesMatchTheCodePages)
                 EXPECT_EQ(Expected(glyphs[p]), std::u16string(1, static_cast<char16_t>(actual)))
                     << pages[p] << " " << std::hex << code;
             } else if (glyphs[p].kind == CodePageGlyph::Kind::Symbol) {
-                // Only the micro sign and the florin are cased letters that the tables leave as symbols.
+                // Only the micro sign and the florin are cased letters that the tables leave as
+                // symbols.
                 const bool cased = u_isupper(actual) || u_islower(actual);
-                EXPECT_TRUE(!cased || actual == 0xB5 || actual == 0x192) << pages[p] << " " << std::hex << code;
+                EXPECT_TRUE(!cased || actual == 0xB5 || actual == 0x192)
+                    << pages[p] << " " << std::hex << code;
                 if (p == 1) {
                     EXPECT_EQ(actual, Decode("windows-1252", byte)) << std::hex << code;
                 }
@@ -89,11 +95,11 @@ TEST(CodePageLettersTest, MacRomanAndCyrillicMaps)
         const UChar32 cyrillic = Decode("windows-1251", byte);
         if (const uint8_t capital = Cp1251CapitalOf(byte)) {
             EXPECT_EQ(u_toupper(cyrillic), Decode("windows-1251", capital)) << std::hex << code;
-        } else if (byte != 0xB5) {  // the micro sign
+        } else if (byte != 0xB5) { // the micro sign
             EXPECT_EQ(Cp1251IsLetter(byte), u_isalpha(cyrillic) != 0) << std::hex << code;
         }
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

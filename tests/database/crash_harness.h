@@ -177,8 +177,8 @@ private:
             db.SetPath(m_path);
             CFileException error;
             const bool exists = std::filesystem::exists(m_path);
-            const unsigned flags =
-                CFile::modeReadWrite | CFile::shareExclusive | (exists ? 0u : static_cast<unsigned>(CFile::modeCreate));
+            const unsigned flags = CFile::modeReadWrite | CFile::shareExclusive |
+                                   (exists ? 0u : static_cast<unsigned>(CFile::modeCreate));
             if (!db.OpenFile(flags, &error))
                 _exit(2);
             if (rebuild)

@@ -15,7 +15,8 @@
 
 namespace qx::test {
 
-// Records the passes asked for; key files are rebuilt with the default (RecreateKeyFile, a KeyFileRebuild).
+// Records the passes asked for; key files are rebuilt with the default (RecreateKeyFile, a
+// KeyFileRebuild).
 class RecordingRebuilder : public DatabaseRebuilder {
 public:
     RecordingRebuilder() : m_previous(SetDatabaseRebuilder(this)) {}

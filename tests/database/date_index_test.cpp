@@ -11,7 +11,10 @@ namespace {
 
 class DateIndexTest : public test::IndexTestBase {
 protected:
-    DBRecord& AddDate(int32_t n, int field, const char* date) { return Add(n, {{field, CStyledString(date)}}); }
+    DBRecord& AddDate(int32_t n, int field, const char* date)
+    {
+        return Add(n, {{field, CStyledString(date)}});
+    }
     bool Candidate(const char* op, const char* query, int32_t n)
     {
         RecordSet set;
@@ -45,10 +48,10 @@ TEST_F(DateIndexTest, RangeIsKeptUnderItsStartAndEndYears)
         const char* query;
         bool candidate;
     };
-    const Case cases[] = {{"=", "1993", true},       {">", "1992", true},  {"<", "1991", true},
-                          {"=", "1994-1998", true},  {"=", "1996", false}, {"=", "1980-1989", false},
-                          {"<", "1989", false},      {">", "1996", false}, {">=", "1995", true},
-                          {"<=", "1990", true},      {"=", "", true},      {"<", "no year", true}};
+    const Case cases[] = {{"=", "1993", true},      {">", "1992", true},  {"<", "1991", true},
+                          {"=", "1994-1998", true}, {"=", "1996", false}, {"=", "1980-1989", false},
+                          {"<", "1989", false},     {">", "1996", false}, {">=", "1995", true},
+                          {"<=", "1990", true},     {"=", "", true},      {"<", "no year", true}};
     for (const Case& c : cases)
         EXPECT_EQ(Candidate(c.op, c.query, 1), c.candidate) << c.op << " " << c.query;
 }
@@ -60,7 +63,7 @@ TEST_F(DateIndexTest, TextWithoutAYearIsNotIndexedAndRemovalEmptiesTheTrees)
     DBRecord& a = AddDate(2, 12, "March 1993");
     DBRecord& b = AddDate(3, 21, "March 1993");
     DBRecord& c = AddDate(4, 20, "1993");
-    file.date.RemoveRecord(a);  // record 3 keeps the key of March 1993
+    file.date.RemoveRecord(a); // record 3 keeps the key of March 1993
     EXPECT_EQ(file.date.StartTree().ObjectCount(), 2u);
     file.date.RemoveRecord(b);
     EXPECT_EQ(file.date.StartTree().ObjectCount(), 1u);
@@ -74,20 +77,21 @@ TEST_F(DateIndexTest, TextWithoutAYearIsNotIndexedAndRemovalEmptiesTheTrees)
 // the boundary year, seasons and years too large for the key's 15 bits included.
 TEST_F(DateIndexTest, CandidatesNeverMissAnAcceptedRecord)
 {
-    const char* dates[] = {"1990-1995", "1993",       "March 1993", "1993a",       "1993b",    "Spring 1994",
-                           "Dec 1993",  "44 B.C.",    "100 B.C.",   "1995-1990",   "1998-",    "In Press",
-                           "c1850",     "10",         "Winter 1992", "1999b",      "1992 Nov", "500 B.C.-44 B.C.",
-                           "1993c Feb", "2001-1999", "40000",    "1993-40000"};
+    const char* dates[] = {
+        "1990-1995", "1993",      "March 1993",  "1993a",     "1993b",    "Spring 1994",
+        "Dec 1993",  "44 B.C.",   "100 B.C.",    "1995-1990", "1998-",    "In Press",
+        "c1850",     "10",        "Winter 1992", "1999b",     "1992 Nov", "500 B.C.-44 B.C.",
+        "1993c Feb", "2001-1999", "40000",       "1993-40000"};
     int32_t n = 0;
     for (const char* date : dates) {
         AddDate(n, n % 2 ? 20 : 12, date);
         ++n;
     }
 
-    const char* queries[] = {"1993",     "1992",      "1991",     "1994-1998", "March 1993", "1993a",
-                             "1993b",    "50 B.C.",   "1990-1980", "In Press", "Dec 1993",   "10",
-                             "1 B.C.",   "Fall 1993", "2000",     "1993 Jan",  "1999-2001",  "300 B.C.-1 B.C.",
-                             "10000",    "33000",     "50000"};
+    const char* queries[] = {
+        "1993",    "1992",      "1991",      "1994-1998",       "March 1993", "1993a",  "1993b",
+        "50 B.C.", "1990-1980", "In Press",  "Dec 1993",        "10",         "1 B.C.", "Fall 1993",
+        "2000",    "1993 Jan",  "1999-2001", "300 B.C.-1 B.C.", "10000",      "33000",  "50000"};
     for (const char* queryText : queries) {
         const DateValue query(queryText);
         for (int32_t i = 0; i < n; ++i) {
@@ -121,5 +125,5 @@ TEST_F(DateIndexTest, CandidatesNeverMissAnAcceptedRecord)
     EXPECT_FALSE(Candidate(">", "1996", 1));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -38,7 +38,10 @@ struct ParseCase {
     int range;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class DateParseTest : public testing::TestWithParam<ParseCase> {};
 
@@ -66,48 +69,47 @@ DatePart Missing(DatePart p, uint8_t count)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DateParseTest,
-    testing::Values(
-        ParseCase{"", true, {}, {}, 0},
-        ParseCase{"in press", true, Ymd(32767), Ymd(32767), 0},
-        ParseCase{"Forthcoming", true, Ymd(32766), Ymd(32766), 0},
-        ParseCase{"Unpublished", true, Ymd(32764), Ymd(32764), 0},
-        ParseCase{"1999", true, Ymd(1999), Ymd(1999), 0},
-        ParseCase{"99", true, Ymd(1999), Ymd(1999), 0},
-        ParseCase{"12", true, Ymd(1912), Ymd(1912), 0},
-        ParseCase{"March 15, 1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
-        ParseCase{"15 Mar 1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
-        ParseCase{"21st May 1999", true, Ymd(1999, 5, 21), Ymd(1999, 5, 21), 0},
-        ParseCase{"V 1999", true, Ymd(1999, 5), Ymd(1999, 5), 0},
-        ParseCase{"990512", true, Ymd(1999, 5, 12), Ymd(1999, 5, 12), 0},
-        ParseCase{"3/15/1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
-        ParseCase{"15/3/1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
-        ParseCase{"5/3/1999", true, Ymd(1999, 5, 3), Ymd(1999, 5, 3), 0},
-        ParseCase{"5/12/1999", true, Ymd(1999, 5, 12), Ymd(1999, 5, 12), 0},
-        ParseCase{"Spring 1998", true, Ymd(1998, 3), Ymd(1998, 6), 1},
-        ParseCase{"Spring 1998", false, Ymd(1998, 13), Ymd(1998, 13), 0},
-        ParseCase{"Winter 1998", true, Ymd(1998, 12), Ymd(1999, 3), 1},
-        ParseCase{"1995-1997", true, Ymd(1995), Ymd(1997), 1},
-        ParseCase{"1995 - 1997", true, Ymd(1995), Ymd(1997), 1},
-        ParseCase{"1995/1997", true, Ymd(1995), Ymd(1997), 1},
-        ParseCase{"1995 -- 1997", true, Ymd(1995), Ymd(1995), 0},
-        ParseCase{"1998-", true, Ymd(1998), Ymd(32767), 1},
-        ParseCase{"Jan-Mar 1999", true, Ymd(1999, 1), Ymd(1999, 3, 31), 1},
-        ParseCase{"June-May 1999", true, Ymd(1999, 6), Ymd(2000, 5, 31), 1},
-        ParseCase{"November 1998 - February", true, Ymd(1998, 11), Ymd(1999, 2, 28), 1},
-        ParseCase{"1997-1995", true, Ymd(1997), Ymd(0), 0},
-        ParseCase{"May-1999", true, Ymd(1999, 5), Ymd(1999, 5), 0},
-        ParseCase{"Spring-Fall 1998", true, Ymd(1998, 3), Ymd(1998, 12), 1},
-        ParseCase{"44 B.C.", true, WithEra(Ymd(44), 2), WithEra(Ymd(44), 2), 0},
-        ParseCase{"44 BC", true, WithEra(Ymd(44), 2), WithEra(Ymd(44), 2), 0},
-        ParseCase{"AD 44", true, WithEra(Ymd(44), 1), WithEra(Ymd(44), 1), 0},
-        ParseCase{"c1850", true, Ymd(1850), Ymd(1850), 0},
-        ParseCase{"CIRCA 1850", true, Ymd(1850), Ymd(1850), 0},
-        ParseCase{"circa1850", true, Ymd(1850), Ymd(1850), 0},
-        ParseCase{"199?", true, Missing(Ymd(1990), 2), Missing(Ymd(1990), 2), 0},
-        ParseCase{"19??", true, Missing(Ymd(1900), 3), Missing(Ymd(1900), 3), 0},
-        ParseCase{"1999b", true, Letter(Ymd(1999), 2), Letter(Ymd(1999), 2), 0},
-        ParseCase{"-1999", true, {}, {}, 0},
-        ParseCase{"no date here", true, {}, {}, 0}));
+    testing::Values(ParseCase{"", true, {}, {}, 0},
+                    ParseCase{"in press", true, Ymd(32767), Ymd(32767), 0},
+                    ParseCase{"Forthcoming", true, Ymd(32766), Ymd(32766), 0},
+                    ParseCase{"Unpublished", true, Ymd(32764), Ymd(32764), 0},
+                    ParseCase{"1999", true, Ymd(1999), Ymd(1999), 0},
+                    ParseCase{"99", true, Ymd(1999), Ymd(1999), 0},
+                    ParseCase{"12", true, Ymd(1912), Ymd(1912), 0},
+                    ParseCase{"March 15, 1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
+                    ParseCase{"15 Mar 1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
+                    ParseCase{"21st May 1999", true, Ymd(1999, 5, 21), Ymd(1999, 5, 21), 0},
+                    ParseCase{"V 1999", true, Ymd(1999, 5), Ymd(1999, 5), 0},
+                    ParseCase{"990512", true, Ymd(1999, 5, 12), Ymd(1999, 5, 12), 0},
+                    ParseCase{"3/15/1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
+                    ParseCase{"15/3/1999", true, Ymd(1999, 3, 15), Ymd(1999, 3, 15), 0},
+                    ParseCase{"5/3/1999", true, Ymd(1999, 5, 3), Ymd(1999, 5, 3), 0},
+                    ParseCase{"5/12/1999", true, Ymd(1999, 5, 12), Ymd(1999, 5, 12), 0},
+                    ParseCase{"Spring 1998", true, Ymd(1998, 3), Ymd(1998, 6), 1},
+                    ParseCase{"Spring 1998", false, Ymd(1998, 13), Ymd(1998, 13), 0},
+                    ParseCase{"Winter 1998", true, Ymd(1998, 12), Ymd(1999, 3), 1},
+                    ParseCase{"1995-1997", true, Ymd(1995), Ymd(1997), 1},
+                    ParseCase{"1995 - 1997", true, Ymd(1995), Ymd(1997), 1},
+                    ParseCase{"1995/1997", true, Ymd(1995), Ymd(1997), 1},
+                    ParseCase{"1995 -- 1997", true, Ymd(1995), Ymd(1995), 0},
+                    ParseCase{"1998-", true, Ymd(1998), Ymd(32767), 1},
+                    ParseCase{"Jan-Mar 1999", true, Ymd(1999, 1), Ymd(1999, 3, 31), 1},
+                    ParseCase{"June-May 1999", true, Ymd(1999, 6), Ymd(2000, 5, 31), 1},
+                    ParseCase{"November 1998 - February", true, Ymd(1998, 11), Ymd(1999, 2, 28), 1},
+                    ParseCase{"1997-1995", true, Ymd(1997), Ymd(0), 0},
+                    ParseCase{"May-1999", true, Ymd(1999, 5), Ymd(1999, 5), 0},
+                    ParseCase{"Spring-Fall 1998", true, Ymd(1998, 3), Ymd(1998, 12), 1},
+                    ParseCase{"44 B.C.", true, WithEra(Ymd(44), 2), WithEra(Ymd(44), 2), 0},
+                    ParseCase{"44 BC", true, WithEra(Ymd(44), 2), WithEra(Ymd(44), 2), 0},
+                    ParseCase{"AD 44", true, WithEra(Ymd(44), 1), WithEra(Ymd(44), 1), 0},
+                    ParseCase{"c1850", true, Ymd(1850), Ymd(1850), 0},
+                    ParseCase{"CIRCA 1850", true, Ymd(1850), Ymd(1850), 0},
+                    ParseCase{"circa1850", true, Ymd(1850), Ymd(1850), 0},
+                    ParseCase{"199?", true, Missing(Ymd(1990), 2), Missing(Ymd(1990), 2), 0},
+                    ParseCase{"19??", true, Missing(Ymd(1900), 3), Missing(Ymd(1900), 3), 0},
+                    ParseCase{"1999b", true, Letter(Ymd(1999), 2), Letter(Ymd(1999), 2), 0},
+                    ParseCase{"-1999", true, {}, {}, 0},
+                    ParseCase{"no date here", true, {}, {}, 0}));
 
 TEST(DatePackTest, PacksEraYearLetterMonthDay)
 {
@@ -161,5 +163,5 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"1999a", "1999b", false, true, true, false, false},
         SearchCase{"1999", "May 1999", false, true, true, false, false}));
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

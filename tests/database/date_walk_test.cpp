@@ -12,11 +12,13 @@ namespace {
 // ">=") lie within the bounds.
 TEST(DateWalkTest, BoundsKeepEveryAcceptedRecord)
 {
-    const char* records[] = {"1990-1995", "1993",      "March 1993", "1993a",     "1993b",   "Spring 1994",
-                             "Dec 1993",  "44 B.C.",   "100 B.C.",   "1995-1990", "1998-",   "In Press",
-                             "c1850",     "10",        "Winter 1992", "1999b",    "1992 Nov", "500 B.C.-44 B.C."};
-    const char* queries[] = {"1993",     "1992",    "1991",     "1994-1998", "March 1993", "1993a",  "1993b",
-                             "50 B.C.",  "1990-1980", "In Press", "Dec 1993", "10",        "1 B.C.", "Fall 1993"};
+    const char* records[] = {
+        "1990-1995", "1993",    "March 1993",  "1993a",     "1993b",    "Spring 1994",
+        "Dec 1993",  "44 B.C.", "100 B.C.",    "1995-1990", "1998-",    "In Press",
+        "c1850",     "10",      "Winter 1992", "1999b",     "1992 Nov", "500 B.C.-44 B.C."};
+    const char* queries[] = {"1993",     "1992",  "1991",    "1994-1998", "March 1993",
+                             "1993a",    "1993b", "50 B.C.", "1990-1980", "In Press",
+                             "Dec 1993", "10",    "1 B.C.",  "Fall 1993"};
     for (const char* recordText : records) {
         const DateValue record(recordText);
         ASSERT_NE(record.start.year, 0) << recordText;
@@ -24,8 +26,11 @@ TEST(DateWalkTest, BoundsKeepEveryAcceptedRecord)
         const uint32_t endKey = DateIndexKey(record.end);
         for (const char* queryText : queries) {
             const DateValue query(queryText);
-            const auto startWithin = [&](const DatePart& bound) { return startKey < DateStartKeyLimit(bound); };
-            const bool endWithin = endKey >= DateEndKeyFloor(query.start) || endKey < kDateFrontKeyLimit;
+            const auto startWithin = [&](const DatePart& bound) {
+                return startKey < DateStartKeyLimit(bound);
+            };
+            const bool endWithin =
+                endKey >= DateEndKeyFloor(query.start) || endKey < kDateFrontKeyLimit;
             const std::string label = std::string(recordText) + " vs " + queryText;
             if (record.Matches(query)) {
                 EXPECT_TRUE(startWithin(DateQueryUpperBound(query)) && endWithin) << "= " << label;
@@ -57,5 +62,5 @@ TEST(DateWalkTest, RangeOfTheExample)
     EXPECT_LT(end, DateEndKeyFloor(DateValue("1996").start));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

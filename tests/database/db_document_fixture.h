@@ -28,7 +28,8 @@ class ScriptedProgressFactory {
 public:
     ScriptedProgressFactory()
     {
-        SetProgressFactory([this](int32_t low, int32_t high, unsigned titleId) -> std::unique_ptr<ProgressReporter> {
+        SetProgressFactory([this](int32_t low, int32_t high,
+                                  unsigned titleId) -> std::unique_ptr<ProgressReporter> {
             ranges.push_back({low, high, titleId});
             return std::make_unique<Reporter>(*this);
         });
@@ -52,7 +53,8 @@ private:
         bool UpdateProgress(int32_t position) override
         {
             m_owner.positions.push_back(position);
-            if (m_owner.stopAtUpdate > 0 && static_cast<int>(m_owner.positions.size()) >= m_owner.stopAtUpdate)
+            if (m_owner.stopAtUpdate > 0 &&
+                static_cast<int>(m_owner.positions.size()) >= m_owner.stopAtUpdate)
                 m_stopped = true;
             return !m_stopped;
         }
@@ -104,4 +106,4 @@ struct DocumentFixture : DatabaseFixture {
     std::unique_ptr<DBDocument> doc;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

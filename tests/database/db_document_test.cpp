@@ -11,20 +11,23 @@ namespace {
 
 using test::DocumentFixture;
 
-constexpr uint32_t kNow = 0x5F000000u;  // the fixture's record clock
+constexpr uint32_t kNow = 0x5F000000u; // the fixture's record clock
 constexpr uint32_t kDay = 24 * 60 * 60;
 
 TEST(SortIndexesToDropTest, KeepsFewMaintainedIndexes)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<unsigned, uint32_t>> maintained;  // index, days old
+        std::vector<std::pair<unsigned, uint32_t>> maintained; // index, days old
         unsigned touched;
         std::vector<unsigned> dropped;
     };
     const Case cases[] = {
         {"three stale ones stay", {{1, 30}, {2, 20}, {3, 10}}, 4, {}},
-        {"stale ones go oldest first down to three", {{1, 9}, {2, 30}, {3, 1}, {4, 0}, {5, 8}}, 4, {2, 1}},
+        {"stale ones go oldest first down to three",
+         {{1, 9}, {2, 30}, {3, 1}, {4, 0}, {5, 8}},
+         4,
+         {2, 1}},
         {"exactly seven days is not stale", {{1, 7}, {2, 7}, {3, 1}, {4, 0}}, 4, {}},
         {"index 0 neither counts nor goes", {{0, 99}, {1, 99}, {2, 1}, {3, 1}, {4, 0}}, 4, {1}},
         {"the touched index never goes", {{1, 99}, {2, 98}, {3, 97}, {4, 96}}, 1, {2}},
@@ -64,11 +67,12 @@ struct HintView : CView {
 struct DBDocumentTest : DocumentFixture {
     DBDocumentTest()
     {
-        SetSortIndexBuild([this](DBDatabase& database, const RecordSet& records, unsigned captionId) {
-            EXPECT_EQ(&database, &db());
-            builds.push_back({records.Count(), captionId});
-            return buildSucceeds;
-        });
+        SetSortIndexBuild(
+            [this](DBDatabase& database, const RecordSet& records, unsigned captionId) {
+                EXPECT_EQ(&database, &db());
+                builds.push_back({records.Count(), captionId});
+                return buildSucceeds;
+            });
         doc->AddView(&docView);
     }
     ~DBDocumentTest() override
@@ -140,10 +144,10 @@ TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
         quarterThousand.Add(i);
     for (int32_t i = 0; i < 2750; ++i)
         all.Add(i);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand));  // 2750 / 250 = 11
+    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand)); // 2750 / 250 = 11
     EXPECT_TRUE(builds.empty());
     all.Remove(2749);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand));  // 2749 / 250 = 10: built
+    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand)); // 2749 / 250 = 10: built
     EXPECT_EQ(builds.size(), 1u);
     all.Clear();
     for (int32_t number : n)
@@ -209,5 +213,5 @@ TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
     EXPECT_FALSE(emptied.MoveFirst());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -50,10 +50,10 @@ TEST(DataHeaderLayoutTest, EachVersionRangeHasItsFields)
 TEST(DataHeaderLayoutTest, VersionActionsAtTheirBoundaries)
 {
     const std::pair<uint16_t, DataVersionAction> cases[] = {
-        {1031, DataVersionAction::TooNew},   {1030, DataVersionAction::Current},
-        {1029, DataVersionAction::Update},   {1024, DataVersionAction::Update},
-        {1023, DataVersionAction::Convert},  {1000, DataVersionAction::Convert},
-        {769, DataVersionAction::Convert},   {0xFFFF, DataVersionAction::TooNew},
+        {1031, DataVersionAction::TooNew},  {1030, DataVersionAction::Current},
+        {1029, DataVersionAction::Update},  {1024, DataVersionAction::Update},
+        {1023, DataVersionAction::Convert}, {1000, DataVersionAction::Convert},
+        {769, DataVersionAction::Convert},  {0xFFFF, DataVersionAction::TooNew},
     };
     for (const auto& [version, action] : cases)
         EXPECT_EQ(ClassifyDataVersion(version), action) << version;
@@ -69,9 +69,12 @@ TEST(DataHeaderLayoutTest, TagValuesGiveTheFileBytes)
 {
     // The bytes as they stand in the file (low byte first).
     const std::pair<uint32_t, std::array<uint8_t, 4>> tags[] = {
-        {kTagRecordSet, {0x52, 0x53, 0x45, 0x54}},        {kTagStringList, {0x53, 0x54, 0x52, 0x23}},
-        {kTagSortIndexes, {0x54, 0x52, 0x4F, 0x53}},      {kTagSortTimes, {0x44, 0x4F, 0x4D, 0x53}},
-        {kTagDuplicateOptions, {0x45, 0x50, 0x55, 0x44}}, {kTagLanguageSort, {0x54, 0x52, 0x53, 0x4C}},
+        {kTagRecordSet, {0x52, 0x53, 0x45, 0x54}},
+        {kTagStringList, {0x53, 0x54, 0x52, 0x23}},
+        {kTagSortIndexes, {0x54, 0x52, 0x4F, 0x53}},
+        {kTagSortTimes, {0x44, 0x4F, 0x4D, 0x53}},
+        {kTagDuplicateOptions, {0x45, 0x50, 0x55, 0x44}},
+        {kTagLanguageSort, {0x54, 0x52, 0x53, 0x4C}},
         {kTagStoredObject, {0x4F, 0x62, 0x6A, 0x20}},
     };
     for (const auto& [value, bytes] : tags)
@@ -79,5 +82,5 @@ TEST(DataHeaderLayoutTest, TagValuesGiveTheFileBytes)
             EXPECT_EQ((value >> (8 * i)) & 0xFF, bytes[i]) << std::hex << value;
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

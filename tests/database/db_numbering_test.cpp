@@ -13,8 +13,8 @@ namespace {
 TEST(RecordNumberingTest, IncrementDecimalText)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "1"}, {"0", "1"}, {"9", "10"}, {"0099", "0100"}, {"999", "1000"},
-        {"9999", "10000"}, {"1239", "1240"}, {"19", "20"},
+        {"", "1"},       {"0", "1"},        {"9", "10"},      {"0099", "0100"},
+        {"999", "1000"}, {"9999", "10000"}, {"1239", "1240"}, {"19", "20"},
     };
     for (const auto& [in, out] : cases) {
         std::string text = in;
@@ -31,13 +31,13 @@ TEST(RecordNumberingTest, NextRecordIdFromTheLargestDigitKey)
         const char* next;
     };
     const Case cases[] = {
-        {std::nullopt, 10, 10, "10"},                  // empty database
-        {"00000000000000000020", 10, 10, "30"},        // IDs 10 and 20
-        {"00000000000000000099", 10, 10, "109"},       // "0099" keys as 99
+        {std::nullopt, 10, 10, "10"},            // empty database
+        {"00000000000000000020", 10, 10, "30"},  // IDs 10 and 20
+        {"00000000000000000099", 10, 10, "109"}, // "0099" keys as 99
         {"00000000000000009999", 10, 1, "10000"},
-        {"00000000000000000000", 10, 10, "10"},        // nothing after the zeros
-        {"ABC", 10, 10, "10"},                         // an ID with letters sorts last
-        {"00000000000000000020", 10, 0, "20"},         // no increment
+        {"00000000000000000000", 10, 10, "10"}, // nothing after the zeros
+        {"ABC", 10, 10, "10"},                  // an ID with letters sorts last
+        {"00000000000000000020", 10, 0, "20"},  // no increment
         {"00000000000000000020", 10, -5, "20"},
         {std::nullopt, -7, 10, "-7"},
     };
@@ -64,7 +64,7 @@ TEST(DatabaseFileSetTest, KeyFileFoundWhateverTheCase)
     Touch(dir.Path() / "FOO.QDX", "k");
     EXPECT_EQ(KeyFilePathFor(dir.Path() / "FOO.QDT"), dir.Path() / "FOO.QDX");
     Touch(dir.Path() / "FOO.qdx", "k");
-    EXPECT_EQ(KeyFilePathFor(dir.Path() / "FOO.QDT"), dir.Path() / "FOO.qdx");  // exact first
+    EXPECT_EQ(KeyFilePathFor(dir.Path() / "FOO.QDT"), dir.Path() / "FOO.qdx"); // exact first
 }
 
 TEST(DatabaseFileSetTest, RenameNeverReplacesAnotherDataFile)
@@ -99,5 +99,5 @@ TEST(DatabaseFileSetTest, RenameWithoutKeyFileLeavesDataFileInPlace)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "d.qdt"));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

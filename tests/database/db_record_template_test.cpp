@@ -141,7 +141,8 @@ TEST_F(RecordTemplateTest, RecordsThatCannotBeOpenedLeaveNothingBehind)
     // Not in the database: 4137 with the database's title.
     EXPECT_EQ(doc->OpenRecord(99, false), nullptr);
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from refs.");
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "An attempt was made to access a record that has been deleted from refs.");
 
     // Listed in the database but missing from the record tree: the load reports the damage
     // and no empty record reaches the caller.
@@ -211,7 +212,7 @@ TEST_F(RecordTemplateTest, WebPageRecords)
                                 ++webViews;
                                 return new CView;
                             }});
-    EXPECT_EQ(records().OpenWebPageRecord("https://example.org/a", nullptr), nullptr);  // no source
+    EXPECT_EQ(records().OpenWebPageRecord("https://example.org/a", nullptr), nullptr); // no source
 
     WebSource source;
     doc->OpenRecord(n[0], true);
@@ -235,5 +236,5 @@ TEST_F(RecordTemplateTest, WebPageRecords)
     EXPECT_EQ(source.addresses.size(), 2u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

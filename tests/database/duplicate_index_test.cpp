@@ -32,8 +32,8 @@ protected:
     }
 
     // Stores a record; `extra` bytes of text in field 40 change its size but not its key.
-    DBRecord& Make(int32_t number, const std::string& author, const std::string& title, const std::string& date,
-                   size_t extra = 0, uint32_t created = 0)
+    DBRecord& Make(int32_t number, const std::string& author, const std::string& title,
+                   const std::string& date, size_t extra = 0, uint32_t created = 0)
     {
         auto record = std::make_unique<DBRecord>();
         record->SetField(1, CStyledString(author));
@@ -62,9 +62,13 @@ TEST_F(DuplicateIndexTest, KeysOfRecordsFoldCaseAccentsAndPunctuation)
     const DBRecord& a = Make(1, "M\xFCller, K.", "The Cell", "1990");
     const DBRecord& b = Make(2, "MULLER K", "Cell", "1990");
     const DBRecord& c = Make(3, "Muller, K.", "Cell", "1990.");
-    EXPECT_EQ(index.MakeKey(a), std::string("MULLERK\x01" "CELL\x01" "87C6"));
+    EXPECT_EQ(index.MakeKey(a), std::string("MULLERK\x01"
+                                            "CELL\x01"
+                                            "87C6"));
     EXPECT_EQ(index.MakeKey(a), index.MakeKey(b));
-    EXPECT_EQ(index.MakeKey(c), std::string("MULLERK\x01" "CELL\x01" "87C60"));
+    EXPECT_EQ(index.MakeKey(c), std::string("MULLERK\x01"
+                                            "CELL\x01"
+                                            "87C60"));
     index.AddRecord(a, db.GetDuplicatesSet());
     EXPECT_TRUE(index.HasDuplicate(b));
     EXPECT_FALSE(index.HasDuplicate(c));
@@ -88,7 +92,7 @@ TEST_F(DuplicateIndexTest, DuplicatesSetFollowsAddsAndRemoves)
     EXPECT_EQ(Members(d), (std::vector<int32_t>{2, 3}));
     index.RemoveRecord(r2, d);
     EXPECT_TRUE(Members(d).empty());
-    EXPECT_TRUE(index.HasDuplicate(r3));  // the key stays with its last record
+    EXPECT_TRUE(index.HasDuplicate(r3)); // the key stays with its last record
     index.RemoveRecord(r3, d);
     EXPECT_FALSE(index.HasDuplicate(r3));
     EXPECT_TRUE(index.HasDuplicate(other));
@@ -117,10 +121,10 @@ TEST_F(DuplicateIndexTest, NoFieldsMeansNoDetection)
 
 TEST_F(DuplicateIndexTest, MarkBySizeKeepsTheFirstLargestOfEveryGroup)
 {
-    Make(1, "Smith, J.", "Cells", "1990", 102);  // size 120
-    Make(2, "Smith, J.", "Cells", "1990", 282);  // 300
-    Make(3, "Smith, J.", "Cells", "1990", 282);  // 300
-    Make(4, "", "", "");                         // a group of empty records keeps one too
+    Make(1, "Smith, J.", "Cells", "1990", 102); // size 120
+    Make(2, "Smith, J.", "Cells", "1990", 282); // 300
+    Make(3, "Smith, J.", "Cells", "1990", 282); // 300
+    Make(4, "", "", "");                        // a group of empty records keeps one too
     Make(5, "", "", "");
     Make(6, "Alone, A.", "", "");
     AddAll();
@@ -134,7 +138,7 @@ TEST_F(DuplicateIndexTest, MarkByDateKeepsTheOldestFirstInNumberOrder)
     Make(1, "Smith, J.", "Cells", "1990", 0, 500);
     Make(2, "Smith, J.", "Cells", "1990", 0, 400);
     Make(3, "Smith, J.", "Cells", "1990", 0, 400);
-    Make(4, "Jones, A.", "Cells", "1990", 0, 0x90000000u);  // compared unsigned
+    Make(4, "Jones, A.", "Cells", "1990", 0, 0x90000000u); // compared unsigned
     Make(5, "Jones, A.", "Cells", "1990", 0, 0x90000000u);
     Make(6, "Jones, A.", "Cells", "1990", 0, 7);
     AddAll();
@@ -169,7 +173,7 @@ TEST_F(DuplicateIndexTest, RebuildFindsEveryGroupAndAStoppedOneTurnsDetectionOff
     Make(1, "Smith, J.", "Cells", "1990");
     Make(2, "Jones, A.", "Cells", "1990");
     Make(3, "Smith, J.", "Cells", "1990");
-    db.GetDuplicatesSet().Add(2);  // stale
+    db.GetDuplicatesSet().Add(2); // stale
     ASSERT_TRUE(DuplicateIndexRebuild(index));
     EXPECT_EQ(Members(db.GetDuplicatesSet()), (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(index.Tree().ObjectCount(), 2u);
@@ -196,7 +200,7 @@ TEST_F(DuplicateIndexTest, DeferredSetsAnswerAndEndAsWrittenThrough)
     direct.Bind(&db);
     direct.Options() = DuplicateOptions::Default();
     index.SetDeferredWrites(true);
-    RecordSet& deferredSet = db.GetDuplicatesSet();  // the one marking reads
+    RecordSet& deferredSet = db.GetDuplicatesSet(); // the one marking reads
     RecordSet directSet;
     const auto both = [&](auto&& change) {
         change(index, deferredSet);
@@ -213,15 +217,15 @@ TEST_F(DuplicateIndexTest, DeferredSetsAnswerAndEndAsWrittenThrough)
     for (DBRecord* record : {&a1, &a2, &b1, &a3, &c1})
         both([&](DuplicateIndex& i, RecordSet& d) { i.AddRecord(*record, d); });
     EXPECT_TRUE(index.HasPending());
-    EXPECT_TRUE(index.HasDuplicate(b1));  // an unwritten add
+    EXPECT_TRUE(index.HasDuplicate(b1)); // an unwritten add
     EXPECT_EQ(Members(deferredSet), (std::vector<int32_t>{1, 2, 3}));
     both([&](DuplicateIndex& i, RecordSet& d) { i.UpdateRecord(a2, moved, d); });
     both([&](DuplicateIndex& i, RecordSet& d) { i.RemoveRecord(b1, d); });
-    EXPECT_FALSE(index.HasDuplicate(b1));  // an unwritten removal of the last member
+    EXPECT_FALSE(index.HasDuplicate(b1)); // an unwritten removal of the last member
     both([&](DuplicateIndex& i, RecordSet& d) { i.RemoveRecord(a1, d); });
     EXPECT_TRUE(index.HasPending());
     RecordSet marked;
-    ASSERT_TRUE(index.MarkBySize(marked));  // the walk writes the sets first
+    ASSERT_TRUE(index.MarkBySize(marked)); // the walk writes the sets first
     EXPECT_FALSE(index.HasPending());
     EXPECT_EQ(Members(marked), (std::vector<int32_t>{5}));
 
@@ -241,5 +245,5 @@ TEST_F(DuplicateIndexTest, DeferredSetsAnswerAndEndAsWrittenThrough)
     direct.Bind(nullptr);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -15,8 +15,14 @@
 namespace qx {
 namespace {
 
-std::vector<uint8_t> Store(DuplicateOptions value) { return test::Stored(value); }
-DuplicateOptions Load(const std::vector<uint8_t>& bytes) { return test::Loaded<DuplicateOptions>(bytes); }
+std::vector<uint8_t> Store(DuplicateOptions value)
+{
+    return test::Stored(value);
+}
+DuplicateOptions Load(const std::vector<uint8_t>& bytes)
+{
+    return test::Loaded<DuplicateOptions>(bytes);
+}
 
 TEST(DuplicateOptionsTest, ArchiveRoundTripAndDamage)
 {
@@ -29,7 +35,7 @@ TEST(DuplicateOptionsTest, ArchiveRoundTripAndDamage)
     custom.fieldCount = 2;
     custom.fieldCodes[0] = 44;
     custom.fieldCodes[1] = 5;
-    custom.fieldCodes[2] = 9;  // not in use: neither stored nor compared
+    custom.fieldCodes[2] = 9; // not in use: neither stored nor compared
     custom.lastNameOnly = 1;
     const std::vector<uint8_t> bytes = {2, 0, 0, 0, 44, 5, 1, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Store(custom), bytes);
@@ -51,7 +57,7 @@ TEST(DuplicateOptionsTest, ArchiveRoundTripAndDamage)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
     }
-    EXPECT_THROW(Load({3, 0, 0, 0, 0xFF}), CArchiveException);  // cut short
+    EXPECT_THROW(Load({3, 0, 0, 0, 0xFF}), CArchiveException); // cut short
 }
 
 struct FakeRecord : DuplicateKeySource {
@@ -118,12 +124,13 @@ TEST_F(DuplicateKeyTest, FieldValues)
         {20, "1990.", 0, 0, "87C60"},
         {20, "March 15, 1990", 0, 0, "87C6030F"},
         {20, "March 15, 1990", 0, 1, "87C60000"},
-        {20, "In a while", 0, 0, "INAWHILE"},  // no year: plain text
-        {44, "QA76", 0, 0, "CQA0"},             // a key never longer than the text
+        {20, "In a while", 0, 0, "INAWHILE"}, // no year: plain text
+        {44, "QA76", 0, 0, "CQA0"},           // a key never longer than the text
         {10, "A Tale: of two, Cities!", 0, 0, "TALEOFTWOCITIES"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Value(c.field, c.text, c.lastNameOnly, c.yearOnly), c.value) << c.field << " " << c.text;
+        EXPECT_EQ(Value(c.field, c.text, c.lastNameOnly, c.yearOnly), c.value)
+            << c.field << " " << c.text;
 }
 
 TEST_F(DuplicateKeyTest, KeysOfRecords)
@@ -133,7 +140,9 @@ TEST_F(DuplicateKeyTest, KeysOfRecords)
     FakeRecord b;
     b.fields = {{7, "MULLER K"}, {9, "Cell"}, {21, "1990"}};
     const DuplicateOptions options = DuplicateOptions::Default();
-    EXPECT_EQ(MakeDuplicateKey(options, a, stops), std::string("MULLERK\x01" "CELL\x01" "87C6"));
+    EXPECT_EQ(MakeDuplicateKey(options, a, stops), std::string("MULLERK\x01"
+                                                               "CELL\x01"
+                                                               "87C6"));
     EXPECT_EQ(MakeDuplicateKey(options, a, stops), MakeDuplicateKey(options, b, stops));
     b.fields[21] = "1990.";
     EXPECT_NE(MakeDuplicateKey(options, a, stops), MakeDuplicateKey(options, b, stops));
@@ -157,9 +166,10 @@ TEST_F(DuplicateKeyTest, LongValuesKeepThreeSlicesAndTheKeyStaysInItsRoom)
         const size_t used = static_cast<size_t>(std::min(n, kMaxDuplicateKeyFields));
         const size_t share = std::min<size_t>(256 / used, 63);
         const size_t third = share / 3;
-        const std::string reduced = title.size() <= share
-            ? title
-            : title.substr(0, third) + title.substr(30 - share / 6, third) + title.substr(60 - third);
+        const std::string reduced =
+            title.size() <= share ? title
+                                  : title.substr(0, third) + title.substr(30 - share / 6, third) +
+                                        title.substr(60 - third);
         std::string expected;
         for (size_t i = 0; i < used; ++i)
             expected += reduced + '\x01';
@@ -168,9 +178,9 @@ TEST_F(DuplicateKeyTest, LongValuesKeepThreeSlicesAndTheKeyStaysInItsRoom)
         EXPECT_EQ(key, expected) << n;
         EXPECT_LE(key.size(), kMaxDuplicateKey) << n;
     }
-    options.fieldCount = 5;  // 5 x (3 x 17 + 1) = 260 bytes before the cut
+    options.fieldCount = 5; // 5 x (3 x 17 + 1) = 260 bytes before the cut
     EXPECT_EQ(MakeDuplicateKey(options, record, stops).size(), kMaxDuplicateKey);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

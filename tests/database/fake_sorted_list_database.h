@@ -24,7 +24,8 @@ namespace qx::test {
 
 class FakeSortedListDatabase : public SortedListDatabase {
 public:
-    explicit FakeSortedListDatabase(const std::filesystem::path& keyFilePath, int language = kSortLanguageGeneral)
+    explicit FakeSortedListDatabase(const std::filesystem::path& keyFilePath,
+                                    int language = kSortLanguageGeneral)
         : m_sort(language), m_authorStops("van\nde\nvon"), m_genericStops("The\nA\nAn")
     {
         m_keyFile.SetPath(keyFilePath);
@@ -104,4 +105,4 @@ private:
     RecordSet m_duplicates;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -55,5 +55,5 @@ TEST(FieldPickersTest, WorkformComboListsNamesInListOrder)
     EXPECT_EQ(choice->GetCount(), 3u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

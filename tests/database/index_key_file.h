@@ -30,9 +30,12 @@ inline constexpr int16_t kThesisWorkform = 12;
 struct IndexContext {
     IndexContext()
     {
-        workforms.Add(std::make_unique<WorkformDefinition>("Journal Article", kJournalWorkform, WorkformLabels{}, ""));
-        workforms.Add(std::make_unique<WorkformDefinition>("Book", kBookWorkform, WorkformLabels{}, ""));
-        workforms.Add(std::make_unique<WorkformDefinition>("Thesis", kThesisWorkform, WorkformLabels{}, ""));
+        workforms.Add(std::make_unique<WorkformDefinition>("Journal Article", kJournalWorkform,
+                                                           WorkformLabels{}, ""));
+        workforms.Add(
+            std::make_unique<WorkformDefinition>("Book", kBookWorkform, WorkformLabels{}, ""));
+        workforms.Add(
+            std::make_unique<WorkformDefinition>("Thesis", kThesisWorkform, WorkformLabels{}, ""));
     }
     CLanguageSort general{1};
     StopWordList authorStops{"van"};
@@ -44,11 +47,9 @@ struct IndexContext {
 class IndexKeyFile : public KeyFile {
 public:
     explicit IndexKeyFile(IndexContext& context)
-        : workform(context.workforms),
-          author(TermIndexKind::Author, context.terms),
+        : workform(context.workforms), author(TermIndexKind::Author, context.terms),
           journal(TermIndexKind::Journal, context.terms),
-          title(TermIndexKind::Title, context.terms),
-          keyword(TermIndexKind::Keyword, context.terms)
+          title(TermIndexKind::Title, context.terms), keyword(TermIndexKind::Keyword, context.terms)
     {
     }
     void SerializeHeader(CArchive& ar) override
@@ -90,10 +91,13 @@ public:
 
     std::vector<BTree*> Trees()
     {
-        return {&workform.Tree(),  &author.Tree(),   &journal.Tree(), &title.Tree(),
-                &date.StartTree(), &date.EndTree(),  &keyword.Tree(), &words.Tree()};
+        return {&workform.Tree(),  &author.Tree(),  &journal.Tree(), &title.Tree(),
+                &date.StartTree(), &date.EndTree(), &keyword.Tree(), &words.Tree()};
     }
-    std::vector<FieldIndex*> FieldIndexes() { return {&author, &journal, &title, &date, &keyword, &words}; }
+    std::vector<FieldIndex*> FieldIndexes()
+    {
+        return {&author, &journal, &title, &date, &keyword, &words};
+    }
 
     WorkformIndex workform;
     TermIndex author;
@@ -126,7 +130,8 @@ protected:
     void Open()
     {
         CFileException error;
-        ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error)) << error.GetErrorMessage();
+        ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+            << error.GetErrorMessage();
     }
 
     // A record kept by the fixture, so an update can be given the stored and the edited one.
@@ -156,4 +161,4 @@ protected:
     RecordSet allRecords;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

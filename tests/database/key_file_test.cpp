@@ -23,7 +23,8 @@ struct KeyFileTest : ::testing::Test {
     {
         file.SetPath(path);
         CFileException error;
-        ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error)) << error.GetErrorMessage();
+        ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+            << error.GetErrorMessage();
     }
     void Fill(TermKeyFile& file, int count)
     {
@@ -44,11 +45,12 @@ TEST_F(KeyFileTest, FreshFileBytes)
     file.Create();
     const Bytes bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 1024u + 1280u);
-    const Bytes header = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x03, 0x80, 0x17, 0x04,
-                          0x00, 0x00,                                       // title, comment
-                          0, 0, 0, 0, 0, 0, 0, 0,                           // free count and head
-                          0x00, 0x04, 0, 0, 0x00, 0x04, 0, 0, 0x00, 0x04, 0, 0,  // root, first, last leaf
-                          0x05, 0, 0, 0, 0x05, 0, 0, 0, 0x01, 0x00};        // items, objects, height
+    const Bytes header = {
+        0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0,    0,    0, 0,
+        0x03, 0x80, 0x17, 0x04, 0x00, 0x00,                               // title, comment
+        0,    0,    0,    0,    0,    0,    0,    0,                      // free count and head
+        0x00, 0x04, 0,    0,    0x00, 0x04, 0,    0,    0x00, 0x04, 0, 0, // root, first, last leaf
+        0x05, 0,    0,    0,    0x05, 0,    0,    0,    0x01, 0x00};      // items, objects, height
     EXPECT_EQ(Slice(bytes, 0, header.size()), header);
     EXPECT_EQ(std::count(bytes.begin() + static_cast<long>(header.size()), bytes.begin() + 1024, 0),
               static_cast<long>(1024 - header.size()));
@@ -95,7 +97,7 @@ TEST_F(KeyFileTest, IndexesSurviveCloseAndAbortDropsChanges)
     BTreeCursor cursor(&file.terms);
     ASSERT_TRUE(cursor.MoveToIndex(57));
     EXPECT_EQ(cursor.GetKeyText(), "TERM1057");
-    EXPECT_EQ(file.GetLeafCountIndex(0).Entries(), saved);  // it matched: no rebuild
+    EXPECT_EQ(file.GetLeafCountIndex(0).Entries(), saved); // it matched: no rebuild
 
     Blob blob(300);
     file.terms.AddObject(blob, "A NEW TERM");
@@ -119,9 +121,9 @@ TEST_F(KeyFileTest, StaleOrUnreadableSavedIndexIsRebuilt)
         file.terms.SetLeafCountIndex(nullptr);
         file.GetLeafCountIndex(0).MutableEntries() = {{1024, 60}};
         Blob garbage;
-        garbage.bytes = {0xFF, 0xFF};  // a count word cut short
+        garbage.bytes = {0xFF, 0xFF}; // a count word cut short
         file.OwnTree().ReplaceObject(garbage, kCachTag, 1);
-        file.BTPagedFile::WriteHeader();  // pages and header, index 1 stays damaged
+        file.BTPagedFile::WriteHeader(); // pages and header, index 1 stays damaged
         file.Abort();
     }
     {
@@ -155,7 +157,7 @@ TEST_F(KeyFileTest, EarlierVersionHasNoOwnTree)
     const Bytes bytes = ReadBytes(path);
     EXPECT_EQ(Slice(bytes, 14, 2), (Bytes{0x16, 0x04}));
     // The term tree's header follows the free-list fields directly.
-    EXPECT_EQ(Slice(bytes, 26, 4), Slice(bytes, 30, 4));  // root = first leaf (one leaf)
+    EXPECT_EQ(Slice(bytes, 26, 4), Slice(bytes, 30, 4)); // root = first leaf (one leaf)
     TermKeyFile again;
     Open(again);
     EXPECT_TRUE(again.GetLeafCountIndex(0).IsEmpty());
@@ -164,5 +166,5 @@ TEST_F(KeyFileTest, EarlierVersionHasNoOwnTree)
     again.Close();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

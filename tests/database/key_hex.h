@@ -17,4 +17,4 @@ inline std::string KeyHex(const std::string& bytes)
     return out;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -7,9 +7,9 @@
 #include "database/storage/storage_damage.h"
 #include "database/storage/stream_file.h"
 #include "database/storage/text_key_tree.h"
+#include "foundation/util/file_services.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/chunked_objects_test_support.h"
-#include "foundation/util/file_services.h"
 
 namespace qx {
 namespace {
@@ -44,8 +44,10 @@ TEST(KeyKinds, ObjectOf450BytesIsChunked200_200_50)
     ASSERT_EQ(items.size(), 3u);
     const size_t sizes[] = {200, 200, 50};
     for (uint16_t i = 0; i < 3; ++i) {
-        Bytes expected = {0x04, 0x03, 0x02, 0x01, static_cast<uint8_t>(i), 0, static_cast<uint8_t>(sizes[i]), 0};
-        expected.insert(expected.end(), blob.bytes.begin() + 200 * i, blob.bytes.begin() + 200 * i + sizes[i]);
+        Bytes expected = {
+            0x04, 0x03, 0x02, 0x01, static_cast<uint8_t>(i), 0, static_cast<uint8_t>(sizes[i]), 0};
+        expected.insert(expected.end(), blob.bytes.begin() + 200 * i,
+                        blob.bytes.begin() + 200 * i + sizes[i]);
         EXPECT_EQ(items[i], expected) << "chunk " << i;
         EXPECT_EQ(tree.GetTieValue(items[i]), i);
         EXPECT_EQ(tree.GetKeyLength(items[i]), 6u);
@@ -56,7 +58,7 @@ TEST(KeyKinds, ObjectOf450BytesIsChunked200_200_50)
     ASSERT_TRUE(tree.ReadObject(back, 0x01020304));
     EXPECT_EQ(back.bytes, blob.bytes);
     EXPECT_FALSE(tree.ReadObject(back, 7));
-    EXPECT_EQ(back.bytes, blob.bytes);  // untouched
+    EXPECT_EQ(back.bytes, blob.bytes); // untouched
 }
 
 // Stores a few bytes, then fails.
@@ -81,7 +83,8 @@ TEST(KeyKinds, ArchiveImageIsWhatSerializeWritesThroughAStream)
     RecordSet dense;
     for (int32_t n = 0; n < 20000; n += 3)
         dense.Add(n);
-    RecordSet high = SetOf("", {99998}), named = SetOf("Smith, J.", {98001, 99990}), empty, low = SetOf("", {3});
+    RecordSet high = SetOf("", {99998}), named = SetOf("Smith, J.", {98001, 99990}), empty,
+              low = SetOf("", {3});
     Blob big(5000), one(1), none(0);
     Note note("a note");
     CObject* objects[] = {&dense, &big, &high, &note, &named, &empty, &low, &one, &none};
@@ -93,7 +96,8 @@ TEST(KeyKinds, ArchiveImageIsWhatSerializeWritesThroughAStream)
         if (!expected.empty())
             stream.Read(expected.data(), static_cast<unsigned>(expected.size()));
         ChunkedObjectTree::ArchiveImage(*object, reused);
-        EXPECT_EQ(reused, expected) << object->GetRuntimeClass()->m_lpszClassName << " " << expected.size();
+        EXPECT_EQ(reused, expected)
+            << object->GetRuntimeClass()->m_lpszClassName << " " << expected.size();
         EXPECT_EQ(ChunkedObjectTree::ArchiveImage(*object), expected);
     }
     Failing failing;
@@ -109,13 +113,14 @@ TEST(KeyKinds, SetsStoredOneAfterAnotherKeepTheirChunks)
     RecordSet dense;
     for (int32_t n = 0; n < 20000; n += 3)
         dense.Add(n);
-    RecordSet sets[] = {dense, SetOf("", {99998}), SetOf("Smith, J.", {98001, 99990}), SetOf("", {3})};
+    RecordSet sets[] = {dense, SetOf("", {99998}), SetOf("Smith, J.", {98001, 99990}),
+                        SetOf("", {3})};
     for (uint32_t key = 0; key < std::size(sets); ++key) {
         ASSERT_TRUE(tree.AddChunksIfNew(sets[key], NumberKeyTree::MainKey(key)));
-        tree.StoreChunks(sets[key], NumberKeyTree::MainKey(key + 100));  // new key: inserted
+        tree.StoreChunks(sets[key], NumberKeyTree::MainKey(key + 100)); // new key: inserted
     }
     EXPECT_EQ(tree.ObjectCount(), 2 * std::size(sets));
-    EXPECT_FALSE(tree.AddChunksIfNew(sets[1], NumberKeyTree::MainKey(3)));  // chunk 0 is there
+    EXPECT_FALSE(tree.AddChunksIfNew(sets[1], NumberKeyTree::MainKey(3))); // chunk 0 is there
     for (uint32_t key = 0; key < std::size(sets); ++key) {
         for (const uint32_t stored : {key, key + 100}) {
             RecordSet back;
@@ -137,7 +142,8 @@ TEST(KeyKinds, CachItemOfAnEmptyIndex)
     NamedObjectTree tree(&store);
     LeafCountIndex index;
     tree.AddObject(index, 0x43414348, 0);
-    EXPECT_EQ(AllItems(tree), std::vector<Bytes>({{0x48, 0x43, 0x41, 0x43, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}}));
+    EXPECT_EQ(AllItems(tree),
+              std::vector<Bytes>({{0x48, 0x43, 0x41, 0x43, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}}));
     EXPECT_EQ(tree.GetKeyLength(AllItems(tree)[0]), 10u);
 }
 
@@ -158,7 +164,7 @@ TEST(KeyKinds, ReplaceAndRemoveKeepTheObjectCount)
     EXPECT_TRUE(tree.RemoveObject(9));
     EXPECT_FALSE(tree.RemoveObject(9));
     EXPECT_EQ(tree.ObjectCount(), 1u);
-    tree.ReplaceObject(small, 11);  // absent before: just added
+    tree.ReplaceObject(small, 11); // absent before: just added
     EXPECT_EQ(tree.ObjectCount(), 2u);
     EXPECT_EQ(CheckBTree(tree), "");
 }
@@ -171,7 +177,7 @@ TEST(KeyKinds, AddOverAStrayChunkIsDamageAndLeavesNothing)
     ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(NumberKeyTree::MainKey(5), 1, data)), 0);
     Blob blob(300);
     EXPECT_THROW(tree.AddObject(blob, 5), CDatabaseDamageException);
-    EXPECT_EQ(AllItems(tree).size(), 1u);  // chunk 0 taken out again
+    EXPECT_EQ(AllItems(tree).size(), 1u); // chunk 0 taken out again
     EXPECT_EQ(tree.ObjectCount(), 0u);
 
     NamedObjectTree named(&store);
@@ -185,8 +191,10 @@ TEST(KeyKinds, FailedLoadIsDamageAndLeavesTheObjectUntouched)
 {
     MemoryPageStore store;
     NamedObjectTree tree(&store);
-    const Bytes bad = {0xFF, 0xFF, 0xFF};  // a string prefix promising more than is there
-    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(NamedObjectTree::MainKey(0x52534554, 0), 0, bad)), 0);
+    const Bytes bad = {0xFF, 0xFF, 0xFF}; // a string prefix promising more than is there
+    ASSERT_EQ(
+        tree.Insert(ChunkedObjectTree::MakeItem(NamedObjectTree::MainKey(0x52534554, 0), 0, bad)),
+        0);
     Note note("kept");
     EXPECT_THROW(tree.ReadObject(note, 0x52534554, 0), CDatabaseDamageException);
     EXPECT_EQ(note.text, "kept");
@@ -205,15 +213,16 @@ TEST(TextKeys, AddStoreAndRemove)
     EXPECT_EQ(tree.ObjectCount(), 1u);
 
     // A stray chunk 1 under a new text: nothing of the new object may stay behind.
-    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("JONES"), 1, Bytes(5, 9))), 0);
+    ASSERT_EQ(
+        tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("JONES"), 1, Bytes(5, 9))), 0);
     EXPECT_FALSE(tree.AddObject(first, "JONES"));
     EXPECT_EQ(AllItems(tree).size(), before.size() + 1);
-    EXPECT_EQ(tree.RemoveObject("JONES"), false);  // no chunk 0
+    EXPECT_EQ(tree.RemoveObject("JONES"), false); // no chunk 0
     tree.Remove(TextKeyTree::SetItemText("JONES", 1));
 
     Blob shorter(150, 3);
     EXPECT_TRUE(tree.StoreObject(shorter, "SMITH"));
-    EXPECT_EQ(AllItems(tree).size(), 1u);  // chunks 1 and 2 of the longer image are gone
+    EXPECT_EQ(AllItems(tree).size(), 1u); // chunks 1 and 2 of the longer image are gone
     EXPECT_EQ(tree.ObjectCount(), 1u);
     Blob back;
     ASSERT_TRUE(tree.ReadObject(back, "SMITH"));
@@ -223,7 +232,7 @@ TEST(TextKeys, AddStoreAndRemove)
     EXPECT_TRUE(tree.RemoveObject("SMITH"));
     EXPECT_EQ(tree.ObjectCount(), 1u);
     Blob empty;
-    EXPECT_TRUE(tree.StoreObject(empty, "ADAMS"));  // an empty image changes nothing
+    EXPECT_TRUE(tree.StoreObject(empty, "ADAMS")); // an empty image changes nothing
     ASSERT_TRUE(tree.ReadObject(back, "ADAMS"));
     EXPECT_EQ(back.bytes, second.bytes);
 }
@@ -235,7 +244,8 @@ TEST(TextKeys, StaleTailsOfOlderFilesAreTolerated)
     Note note(std::string(150, 'n'));
     tree.AddObject(note, "K");
     // An older file kept chunk 1 of a longer image after a shorter one replaced it.
-    ASSERT_EQ(tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("K"), 1, Bytes(40, 'x'))), 0);
+    ASSERT_EQ(
+        tree.Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey("K"), 1, Bytes(40, 'x'))), 0);
     Note back;
     ASSERT_TRUE(tree.ReadObject(back, "K"));
     EXPECT_EQ(back.text, note.text);
@@ -249,7 +259,9 @@ TEST(TextKeys, ByteOrder)
     EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("ABC", 0)), 0);
     EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("ab", 0)), 0);
     EXPECT_LT(tree.CompareKeys(ab, TextKeyTree::SetItemText("AB", 1)), 0);
-    EXPECT_LT(tree.CompareKeys(TextKeyTree::SetItemText("\x7F", 0), TextKeyTree::SetItemText("\xC9", 0)), 0);
+    EXPECT_LT(
+        tree.CompareKeys(TextKeyTree::SetItemText("\x7F", 0), TextKeyTree::SetItemText("\xC9", 0)),
+        0);
     EXPECT_EQ(tree.ComparePrimaryKeys(ab, TextKeyTree::SetItemText("AB", 3)), 0);
     // Damaged spans are read within their extent.
     EXPECT_GT(tree.CompareKeys(Bytes{'A', 'B', 'C'}, ab), 0);
@@ -262,8 +274,8 @@ TEST(NamedObjects, TagsOrderAsNumbers)
     MemoryPageStore store;
     NamedObjectTree tree(&store);
     Note a("a"), b("b"), c("c");
-    tree.AddObject(a, 0x54455352, 2);  // bytes "RSET"
-    tree.AddObject(b, 0x43414348, 7);  // bytes "HCAC"
+    tree.AddObject(a, 0x54455352, 2); // bytes "RSET"
+    tree.AddObject(b, 0x43414348, 7); // bytes "HCAC"
     tree.AddObject(c, 0x43414348, 1);
     const std::vector<Bytes> items = AllItems(tree);
     ASSERT_EQ(items.size(), 3u);
@@ -276,5 +288,5 @@ TEST(NamedObjects, TagsOrderAsNumbers)
     EXPECT_FALSE(tree.ReadObject(back, 0x43414348, 3));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

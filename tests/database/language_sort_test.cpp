@@ -62,19 +62,25 @@ TEST(LanguageSortTest, GoldenKeys)
         {255, "c\x81\xF4te", 0, "63 81 F4 74 65"},
     };
     for (const GoldenKey& c : cases)
-        EXPECT_EQ(KeyHex(Key(c.language, c.text, c.flags)), c.hex) << c.language << " " << c.text << " " << c.flags;
+        EXPECT_EQ(KeyHex(Key(c.language, c.text, c.flags)), c.hex)
+            << c.language << " " << c.text << " " << c.flags;
 }
 
 TEST(LanguageSortTest, SharpSEqualsDoubleSAtEveryLevel)
 {
     for (int language : {1, 2, 3, 4, 5, 7, 8, 9})
         for (unsigned flags = 0; flags < 4; ++flags)
-            EXPECT_EQ(Key(language, "Stra\x81\xDF" "e", flags), Key(language, "Strasse", flags)) << language;
+            EXPECT_EQ(Key(language,
+                          "Stra\x81\xDF"
+                          "e",
+                          flags),
+                      Key(language, "Strasse", flags))
+                << language;
 }
 
 struct Ordering {
     int language;
-    std::vector<const char*> words;  // strictly ascending with all three levels
+    std::vector<const char*> words; // strictly ascending with all three levels
 };
 
 TEST(LanguageSortTest, EachLanguageOrdersItsLetters)
@@ -82,30 +88,81 @@ TEST(LanguageSortTest, EachLanguageOrdersItsLetters)
     const Ordering cases[] = {
         {1, {"Cote", "cote", "c\x81\xF4te"}},
         {1, {"cote", "cot\x81\xE9", "c\x81\xF4te", "c\x81\xF4t\x81\xE9"}},
-        {1, {"Aberg", "\x81\xC5" "berg", "Zweig", "\x81\xDE" "ing", "\x81\xD0" "ing"}},
+        {1,
+         {"Aberg",
+          "\x81\xC5"
+          "berg",
+          "Zweig",
+          "\x81\xDE"
+          "ing",
+          "\x81\xD0"
+          "ing"}},
         {5, {"cote", "c\x81\xF4te", "cot\x81\xE9", "c\x81\xF4t\x81\xE9"}},
         // Finnish and Swedish: V and W one letter; Å Ä Ö Ø after Z.
-        {4, {"Aberg", "Zweig", "\x81\xC5" "berg", "\x81\xC4rlig", "\x81\xD6" "berg", "\x81\xD8rsted"}},
-        {4, {"Vb", "Wb", "Vc", "Yb", "\x81\xDC" "c", "Yd"}},
+        {4,
+         {"Aberg", "Zweig",
+          "\x81\xC5"
+          "berg",
+          "\x81\xC4rlig",
+          "\x81\xD6"
+          "berg",
+          "\x81\xD8rsted"}},
+        {4,
+         {"Vb", "Wb", "Vc", "Yb",
+          "\x81\xDC"
+          "c",
+          "Yd"}},
         // Danish and Norwegian: Æ Ä Ø Ö Å after Z; Ü with Y.
-        {3, {"Zweig", "\x81\xC6" "ble", "\x81\xC4rlig", "\x81\xD8re", "\x81\xD6sten", "\x81\xC5se"}},
-        {3, {"Yb", "\x81\xFC" "c", "Yd", "Z"}},
+        {3,
+         {"Zweig",
+          "\x81\xC6"
+          "ble",
+          "\x81\xC4rlig", "\x81\xD8re", "\x81\xD6sten", "\x81\xC5se"}},
+        {3,
+         {"Yb",
+          "\x81\xFC"
+          "c",
+          "Yd", "Z"}},
         // Spanish (Traditional): ch after c, ll after l, ñ after n.
         {8, {"cuna", "chico", "dama"}},
         {8, {"luz", "llama", "mano"}},
         {8, {"nube", "\x81\xF1u", "oso"}},
         // Czech: č after c, ch after h, ř after r, š after s, ž after z; other accents secondary.
         {2, {"hrad", "chata", "i"}},
-        {2, {"cena", "\x9B\xE8" "as", "d\x9B\xF9m"}},
-        {2, {"ruka", "\x9B\xF8" "eka", "sova", "\x81\x9A" "aty", "tam"}},
-        {2, {"zima", "\x9B\x9E" "ena"}},
-        {2, {"dama", "\x9B\xEF" "ama", "dana"}},
+        {2,
+         {"cena",
+          "\x9B\xE8"
+          "as",
+          "d\x9B\xF9m"}},
+        {2,
+         {"ruka",
+          "\x9B\xF8"
+          "eka",
+          "sova",
+          "\x81\x9A"
+          "aty",
+          "tam"}},
+        {2,
+         {"zima", "\x9B\x9E"
+                  "ena"}},
+        {2,
+         {"dama",
+          "\x9B\xEF"
+          "ama",
+          "dana"}},
         // Polish: ą ć ę ł ń ó ś after their letters, ź then ż after z.
         {7, {"az", "\x9B\xB9z", "b"}},
         {7, {"cz", "\x9B\xE6ma", "dom"}},
-        {7, {"lis", "\x9B\xB3" "awa", "mama"}},
+        {7,
+         {"lis",
+          "\x9B\xB3"
+          "awa",
+          "mama"}},
         {7, {"oz", "\x81\xF3w", "pa"}},
-        {7, {"zupa", "\x9B\x9Frebak", "\x9B\xBF" "aba"}},
+        {7,
+         {"zupa", "\x9B\x9Frebak",
+          "\x9B\xBF"
+          "aba"}},
         // Russian (Cyrillic): the alphabet after the Latin letters, case at level 3.
         {9, {"zebra", "\x99\xC0\x99\xE1", "\x99\xE0\x99\xE1", "\x99\xE1\x99\xE0", "\x99\xDF"}},
     };
@@ -115,7 +172,8 @@ TEST(LanguageSortTest, EachLanguageOrdersItsLetters)
             const std::string a = sort.MakeSortKey(c.words[i - 1], 0);
             const std::string b = sort.MakeSortKey(c.words[i], 0);
             EXPECT_EQ(CompareSortKeys(a.c_str(), b.c_str()), -1)
-                << "language " << c.language << ": " << KeyHex(c.words[i - 1]) << " before " << KeyHex(c.words[i]);
+                << "language " << c.language << ": " << KeyHex(c.words[i - 1]) << " before "
+                << KeyHex(c.words[i]);
         }
     }
 }
@@ -123,8 +181,14 @@ TEST(LanguageSortTest, EachLanguageOrdersItsLetters)
 TEST(LanguageSortTest, GeneralSortsAcutelessAccentsWithTheirLetter)
 {
     // Åberg sorts with Aberg under General and after Zweig under Finnish.
-    const std::string general = Key(1, "\x81\xC5" "berg", 2);
-    EXPECT_EQ(Key(1, "Aberg", 3), Key(1, "\x81\xC5" "berg", 3));
+    const std::string general = Key(1,
+                                    "\x81\xC5"
+                                    "berg",
+                                    2);
+    EXPECT_EQ(Key(1, "Aberg", 3), Key(1,
+                                      "\x81\xC5"
+                                      "berg",
+                                      3));
     EXPECT_LT(CompareSortKeys(general.c_str(), Key(1, "Zweig", 2).c_str()), 0);
 }
 
@@ -143,8 +207,15 @@ TEST(LanguageSortTest, SetLanguageFallsBackToNone)
 TEST(LanguageSortTest, RegistryOrderAndVersions)
 {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"General", 1}, {"Czech", 2}, {"Danish and Norwegian", 3}, {"Finnish and Swedish", 4}, {"French", 5},
-        {"Polish", 7},  {"Russian (Cyrillic)", 9}, {"Spanish (Traditional)", 8}, {"System Specific", 254},
+        {"General", 1},
+        {"Czech", 2},
+        {"Danish and Norwegian", 3},
+        {"Finnish and Swedish", 4},
+        {"French", 5},
+        {"Polish", 7},
+        {"Russian (Cyrillic)", 9},
+        {"Spanish (Traditional)", 8},
+        {"System Specific", 254},
     };
     ASSERT_EQ(GetSortLanguageCount(), static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -152,7 +223,8 @@ TEST(LanguageSortTest, RegistryOrderAndVersions)
         EXPECT_EQ(GetSortLanguage(static_cast<int>(i)).id, expected[i].second);
     }
     // Our own tables carry versions no key file of other tables holds.
-    const std::pair<int, int> versions[] = {{1, 101}, {2, 104}, {3, 103}, {4, 102}, {5, 101}, {7, 103}, {8, 101}, {9, 101}};
+    const std::pair<int, int> versions[] = {{1, 101}, {2, 104}, {3, 103}, {4, 102},
+                                            {5, 101}, {7, 103}, {8, 101}, {9, 101}};
     for (auto [id, version] : versions)
         EXPECT_EQ(CLanguageSort(id).GetSortVersion(), version) << id;
     EXPECT_EQ(CLanguageSort(kSortLanguageSystem).GetSortVersion() & 0xFF, 102);
@@ -188,14 +260,18 @@ TEST(LanguageSortTest, CompareSortKeys)
     EXPECT_EQ(CompareSortKeys("AB", "ABC"), -1);
     EXPECT_EQ(CompareSortKeys("ABC", "AB"), 1);
     EXPECT_EQ(CompareSortKeys("AB", "AB"), 0);
-    EXPECT_EQ(CompareSortKeys("\x80", "A"), 1);  // unsigned bytes
+    EXPECT_EQ(CompareSortKeys("\x80", "A"), 1); // unsigned bytes
 }
 
 TEST(LanguageSortTest, KeysNeverPassTheirBuffer)
 {
     // Expansions and two-byte weights near the end of small buffers.
-    const char* texts[] = {"Stra\x81\xDF\x81\xDF\x81\xDF", "\x82\xB9\x82\xB9\x82\xB9\x82\xB9", "chchchchch",
-                           "c\x81\xF4t\x81\xE9 c\x81\xF4t\x81\xE9", "\x81", "a\x81"};
+    const char* texts[] = {"Stra\x81\xDF\x81\xDF\x81\xDF",
+                           "\x82\xB9\x82\xB9\x82\xB9\x82\xB9",
+                           "chchchchch",
+                           "c\x81\xF4t\x81\xE9 c\x81\xF4t\x81\xE9",
+                           "\x81",
+                           "a\x81"};
     for (int language : {1, 2, 5, 8, 255, 254})
         for (const char* text : texts)
             for (size_t n = 1; n < 24; ++n) {
@@ -203,7 +279,8 @@ TEST(LanguageSortTest, KeysNeverPassTheirBuffer)
                 CLanguageSort(language).MakeSortKey(buffer.data(), n, text, 0);
                 EXPECT_LT(std::strlen(buffer.data()), n) << language << " " << n;
                 for (size_t i = n; i < buffer.size(); ++i)
-                    ASSERT_EQ(buffer[i], '\x7F') << "wrote past " << n << " bytes, language " << language;
+                    ASSERT_EQ(buffer[i], '\x7F')
+                        << "wrote past " << n << " bytes, language " << language;
             }
 }
 
@@ -219,5 +296,5 @@ TEST(LanguageSortTest, SystemSpecificOrdersAndIgnoresCase)
     EXPECT_NE(Key(kSortLanguageSystem, "caf\x81\xE9"), Key(kSortLanguageSystem, "cafe"));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -8,7 +8,10 @@
 namespace qx {
 namespace {
 
-PageBuffer* Fake(uint32_t n) { return reinterpret_cast<PageBuffer*>(uintptr_t{n} * 16); }
+PageBuffer* Fake(uint32_t n)
+{
+    return reinterpret_cast<PageBuffer*>(uintptr_t{n} * 16);
+}
 
 // Random sets and erases against a standard map, over key ranges small enough that runs wrap
 // round the end of the array and erasing from the middle of a run must move its tail back.
@@ -48,5 +51,5 @@ TEST(PageTable, EmptyTableFindsNothingAndIgnoresErase)
     EXPECT_EQ(table.Size(), 0u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

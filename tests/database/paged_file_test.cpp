@@ -44,8 +44,12 @@ TEST_F(PagedFileTest, NewFileHeaderBytes)
         std::vector<uint8_t> prefix;
     };
     const std::vector<Case> cases = {
-        {0x8002, 1030, {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x02, 0x80, 0x06, 0x04}},
-        {0x8003, 1047, {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x03, 0x80, 0x17, 0x04}},
+        {0x8002,
+         1030,
+         {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x02, 0x80, 0x06, 0x04}},
+        {0x8003,
+         1047,
+         {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0, 0, 0x03, 0x80, 0x17, 0x04}},
     };
     for (const Case& c : cases) {
         BTPagedFile file(c.kind, c.version);
@@ -119,7 +123,7 @@ TEST_F(PagedFileTest, OversizedHeaderIsRefusedBeforeWriting)
     EXPECT_THROW(file.FlushHeader(), CArchiveException);
     file.Abort();
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    EXPECT_EQ(bytes[16], 0);  // the old, empty title
+    EXPECT_EQ(bytes[16], 0); // the old, empty title
     EXPECT_EQ(std::count(bytes.begin() + 1024, bytes.end(), 0x5A), 2048);
 }
 
@@ -236,7 +240,9 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
 
     // Read back after reopening.
     Open(file, true);
-    EXPECT_EQ(std::vector<uint8_t>(file.GetPage(1024, nullptr, true).Image(), file.GetPage(1024, nullptr, true).Image() + kPageSize), fits);
+    EXPECT_EQ(std::vector<uint8_t>(file.GetPage(1024, nullptr, true).Image(),
+                                   file.GetPage(1024, nullptr, true).Image() + kPageSize),
+              fits);
     const PageRef again = file.GetPage(1024 + 2 * 1280, nullptr, true);
     EXPECT_EQ(std::vector<uint8_t>(again.Image(), again.Image() + kPageSize), spills);
     EXPECT_TRUE(again.Buffer()->overflow);
@@ -282,14 +288,16 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
         slot = &expected[offset];
         std::copy_n(stream.begin(), kSlotFirstPart, slot + 2);
         StoreU32(slot + kOverflowOffsetAt, overflow);
-        std::copy(stream.begin() + kSlotFirstPart, stream.begin() + length, expected.begin() + overflow);
+        std::copy(stream.begin() + kSlotFirstPart, stream.begin() + length,
+                  expected.begin() + overflow);
         ++overflowCount;
     }
     ASSERT_GT(overflowCount, 50u);
     ASSERT_LT(overflowCount, kPages - 50);
     const std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), expected.size());
-    EXPECT_TRUE(std::equal(bytes.begin() + kHeaderAreaSize, bytes.end(), expected.begin() + kHeaderAreaSize));
+    EXPECT_TRUE(std::equal(bytes.begin() + kHeaderAreaSize, bytes.end(),
+                           expected.begin() + kHeaderAreaSize));
 }
 
 TEST_F(PagedFileTest, AbortWritesNothing)
@@ -315,7 +323,7 @@ TEST_F(PagedFileTest, PageLimitEvictsTheLeastRecentlyUsedPageAfterWritingIt)
     EXPECT_EQ(file.GetLength(), 1024u);
     file.AllocatePage(nullptr);
     EXPECT_EQ(file.CachedPageCount(), 50u);
-    EXPECT_EQ(file.GetLength(), 1024u + 2048);  // the first page, written on eviction
+    EXPECT_EQ(file.GetLength(), 1024u + 2048); // the first page, written on eviction
     EXPECT_EQ(ReadBytes(path)[1024 + 100], 1);
     // Pinned pages are never evicted: with all 50 cached pages pinned there is no buffer.
     std::vector<PageRef> pinned;
@@ -332,7 +340,7 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
     struct Case {
         const char* name;
         bool compressed;
-        uint32_t at;  // relative to the first page slot unless noted
+        uint32_t at; // relative to the first page slot unless noted
         std::vector<uint8_t> bytes;
     };
     const std::vector<Case> cases = {
@@ -351,14 +359,16 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
             file.Create();
             ASSERT_TRUE(file.Open(path, c.compressed));
             for (int n = 0; n < 20; ++n)
-                file.tree.Insert(TextTree::Item("key" + std::to_string(n), 0, std::string(40, 'x')));
+                file.tree.Insert(
+                    TextTree::Item("key" + std::to_string(n), 0, std::string(40, 'x')));
             file.Close();
         }
         Patch(path, 1024 + c.at, c.bytes);
         TreeFile file;
         ASSERT_TRUE(file.Open(path, c.compressed)) << c.name;
         EXPECT_THROW(CheckBTree(file.tree), CDatabaseDamageException) << c.name;
-        EXPECT_THROW(file.tree.Insert(TextTree::Item("new", 0, "x")), CDatabaseDamageException) << c.name;
+        EXPECT_THROW(file.tree.Insert(TextTree::Item("new", 0, "x")), CDatabaseDamageException)
+            << c.name;
         file.Abort();
     }
 }
@@ -367,7 +377,7 @@ TEST_F(PagedFileTest, DamagedHeadersAndFreeListsRaiseDamage)
 {
     struct Case {
         const char* name;
-        std::vector<uint8_t> freeFields;  // count then head, at bytes 18-25 (empty strings)
+        std::vector<uint8_t> freeFields; // count then head, at bytes 18-25 (empty strings)
         bool failsOnOpen;
     };
     const std::vector<Case> cases = {
@@ -389,7 +399,8 @@ TEST_F(PagedFileTest, DamagedHeadersAndFreeListsRaiseDamage)
         file.SetPath(path);
         CFileException error;
         if (c.failsOnOpen) {
-            EXPECT_THROW(file.OpenFile(CFile::modeReadWrite, &error), CDatabaseDamageException) << c.name;
+            EXPECT_THROW(file.OpenFile(CFile::modeReadWrite, &error), CDatabaseDamageException)
+                << c.name;
         } else {
             ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite, &error));
             EXPECT_THROW(file.AllocatePage(nullptr), CDatabaseDamageException) << c.name;
@@ -415,8 +426,9 @@ TEST_F(PagedFileTest, DestroyedTreeIsForgottenByItsCachedPages)
         for (int n = 0; n < 100; ++n)
             tree.Insert(TextTree::Item(std::to_string(n), 0, std::string(50, 'y')));
     }
-    PageCache::Instance().ForEachPage(file, [](PageBuffer& page) { EXPECT_EQ(page.owner, nullptr); });
-    file.Close();  // writes the pages without touching the destroyed tree
+    PageCache::Instance().ForEachPage(file,
+                                      [](PageBuffer& page) { EXPECT_EQ(page.owner, nullptr); });
+    file.Close(); // writes the pages without touching the destroyed tree
 
     // The other way round: a tree that outlives its file is detached, not left dangling.
     auto other = std::make_unique<BTPagedFile>(0x8002, 1030);
@@ -542,9 +554,11 @@ TEST_P(PagedTreeModel, SurvivesReopening)
         for (int op = 0; op < 600; ++op) {
             // Random keys, or a rising run at the end of the tree; items up to the size limit.
             const std::string key = random() % 4 == 0 ? "~" + std::to_string(100000 + rising++)
-                                                      : std::to_string(random() % 3000) + std::string(random() % 200, 'k');
+                                                      : std::to_string(random() % 3000) +
+                                                            std::string(random() % 200, 'k');
             const size_t room = kMaxItemLength - key.size() - 5;
-            const std::string payload(std::min<size_t>(room, random() % 800), static_cast<char>('a' + random() % 26));
+            const std::string payload(std::min<size_t>(room, random() % 800),
+                                      static_cast<char>('a' + random() % 26));
             if (random() % 3 != 0) {
                 file.tree.InsertOrReplace(TextTree::Item(key, 0, payload));
                 model[key] = payload;
@@ -571,5 +585,5 @@ TEST_P(PagedTreeModel, SurvivesReopening)
 INSTANTIATE_TEST_SUITE_P(Storage, PagedTreeModel, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "compressed" : "plain"; });
 
-}  // namespace
-}  // namespace qx::test
+} // namespace
+} // namespace qx::test

@@ -13,9 +13,16 @@ TEST(RecordIdTest, ParsesNumericValue)
         std::string text;
         int32_t value;
     } cases[] = {
-        {"", 0},           {"0042", 42},        {"12a", 0},           {"000", 0},
-        {"-5", 0},         {" 7", 0},           {"2147483647", 2147483647},
-        {"02147483647", 2147483647},            {"2147483648", 10}, {"12345678901", 10},
+        {"", 0},
+        {"0042", 42},
+        {"12a", 0},
+        {"000", 0},
+        {"-5", 0},
+        {" 7", 0},
+        {"2147483647", 2147483647},
+        {"02147483647", 2147483647},
+        {"2147483648", 10},
+        {"12345678901", 10},
         {"99999999999999999999", 10},
     };
     for (const auto& c : cases)
@@ -30,5 +37,5 @@ TEST(RecordIdTest, ChecksLength)
     EXPECT_FALSE(CheckRecordId(std::string(21, 'a')));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -36,7 +36,10 @@ struct CountingPass : RecordBatchOperation {
 };
 
 struct CountingLoop : RecordLoop {
-    CountingLoop(DBDatabase& database, const RecordSet& records) : RecordLoop(database, records, kCaption) {}
+    CountingLoop(DBDatabase& database, const RecordSet& records)
+        : RecordLoop(database, records, kCaption)
+    {
+    }
     bool Begin() override
     {
         ++begins;
@@ -178,7 +181,8 @@ TEST_F(RecordPassesTest, BatchPassCountsFailuresAndReportsThemOnce)
     EXPECT_FALSE(pass.IsStopped());
     EXPECT_EQ(pass.commits, 1);
     ASSERT_EQ(prompt.Shown().size(), 3u);
-    EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from refs.");
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "An attempt was made to access a record that has been deleted from refs.");
     EXPECT_EQ(prompt.Shown()[1].text.substr(0, 17), "An error occurred");
     EXPECT_EQ(prompt.Shown()[2].text, "The operation could not be completed for 3 records.");
     EXPECT_TRUE(records().GetOpenRecords().empty());
@@ -253,7 +257,7 @@ TEST_F(RecordPassesTest, BatchPassDrivenStepByStep)
 TEST_F(RecordPassesTest, LoopAsksWhetherToGoOnAfterADamagedRecord)
 {
     const auto n = AddRecords(3);
-    db().GetAllRecords().Add(1000);  // listed, but missing from the record tree
+    db().GetAllRecords().Add(1000); // listed, but missing from the record tree
     for (int answer : {IDYES, IDNO}) {
         prompt.Clear();
         prompt.Answer({IDOK, answer});
@@ -263,8 +267,9 @@ TEST_F(RecordPassesTest, LoopAsksWhetherToGoOnAfterADamagedRecord)
         EXPECT_EQ(loop.Run(), yes);
         ASSERT_EQ(prompt.Shown().size(), 2u);
         EXPECT_EQ(prompt.Shown()[0].text.substr(0, 17), "An error occurred");
-        EXPECT_NE(prompt.Shown()[1].text.find("\n\nWould you like to continue with this operation?"),
-                  std::string::npos);
+        EXPECT_NE(
+            prompt.Shown()[1].text.find("\n\nWould you like to continue with this operation?"),
+            std::string::npos);
         EXPECT_EQ(prompt.Shown()[1].style, MB_YESNO | MB_ICONWARNING);
         EXPECT_EQ(loop.visited, std::vector<int32_t>({n[0], n[1]}));
         EXPECT_EQ(loop.ends, yes ? 1 : 0);
@@ -346,5 +351,5 @@ TEST_F(RecordPassesTest, SearchContextHandsOutTheResultsOnce)
     EXPECT_TRUE(records().GetOpenRecords().empty());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -21,7 +21,8 @@ using Model = std::map<std::string, std::set<int32_t>>;
 struct RecordSetCacheTest : ::testing::Test {
     RecordSetCacheTest()
     {
-        for (auto [file, name] : {std::pair{&deferredFile, "deferred.qdx"}, std::pair{&directFile, "direct.qdx"}}) {
+        for (auto [file, name] :
+             {std::pair{&deferredFile, "deferred.qdx"}, std::pair{&directFile, "direct.qdx"}}) {
             file->SetPath(dir.File(name));
             file->Create();
             CFileException error;
@@ -41,15 +42,17 @@ struct RecordSetCacheTest : ::testing::Test {
         ASSERT_EQ(deferredFile.terms.ObjectCount(), directFile.terms.ObjectCount());
         for (const auto& key : keys) {
             RecordSet a, b;
-            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
-            ASSERT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
+            ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key))
+                << key;
+            ASSERT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b))
+                << key;
         }
     }
 
     test::TempDir dir;
     test::TermKeyFile deferredFile, directFile;
     TextRecordSetCache cache{deferredFile.terms};
-    TextRecordSetCache direct{directFile.terms};  // written through: what the tree must end as
+    TextRecordSetCache direct{directFile.terms}; // written through: what the tree must end as
 };
 
 std::set<int32_t> Members(const RecordSet& set)
@@ -64,7 +67,7 @@ TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
 {
     const CStyledString name("Smith, J.");
     cache.Add("SMITH J", 5, &name);
-    EXPECT_FALSE(deferredFile.terms.ObjectCount());  // nothing stored yet
+    EXPECT_FALSE(deferredFile.terms.ObjectCount()); // nothing stored yet
     EXPECT_EQ(Members(cache.Read("SMITH J")), (std::set<int32_t>{5}));
     EXPECT_EQ(cache.Read("SMITH J").GetName().GetText(), "Smith, J.");
     cache.WritePending();
@@ -92,7 +95,7 @@ TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
 // Removes as well as adds write the pending sets once they hold too many chunks.
 TEST_F(RecordSetCacheTest, PendingChunksStayBounded)
 {
-    constexpr int32_t kFar = 200 * RecordSet::kChunkRecords;  // sets of 201 chunks
+    constexpr int32_t kFar = 200 * RecordSet::kChunkRecords; // sets of 201 chunks
     const size_t keys = TextRecordSetCache::kMaxPendingChunks / 201 + 20;
     for (size_t k = 0; k < keys; ++k) {
         cache.Add("K" + std::to_string(k), 0);
@@ -126,7 +129,8 @@ TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
     }
     for (const char* key : {"K", "L"}) {
         RecordSet a, b;
-        ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key)) << key;
+        ASSERT_EQ(deferredFile.terms.ReadObject(a, key), directFile.terms.ReadObject(b, key))
+            << key;
         EXPECT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
     }
     EXPECT_EQ(deferredFile.terms.ObjectCount(), 1u);
@@ -152,7 +156,8 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
 {
     std::mt19937 random(20261214);
     const std::vector<std::string> keys{"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA"};
-    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), CStyledString("Other")};
+    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"),
+                                           CStyledString("Other")};
     Model model;
     for (int step = 0; step < 4000; ++step) {
         const std::string& key = keys[random() % keys.size()];
@@ -227,7 +232,8 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
     }
     CStyledString bold;
     bold.AppendRun("Alpha", 5, FormatRun(FormatRun::kBold, 0, "", 5));
-    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), bold, CStyledString("Other")};
+    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), bold,
+                                           CStyledString("Other")};
     const auto pickKey = [&]() -> const std::string& {
         // A tenth of the calls go to eight hot keys, which pass the queued-change limit.
         return random() % 10 == 0 ? keys[random() % 8] : keys[random() % keys.size()];
@@ -249,7 +255,8 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
         } else if (op < 8200) {
             ASSERT_TRUE(sameSet(cache.Read(key), direct.Read(key))) << "step " << step;
         } else if (op < 9200) {
-            ASSERT_TRUE(sameSet(cache.AddAndRead(key, n), direct.AddAndRead(key, n))) << "step " << step;
+            ASSERT_TRUE(sameSet(cache.AddAndRead(key, n), direct.AddAndRead(key, n)))
+                << "step " << step;
         } else if (op < 9997) {
             ASSERT_EQ(cache.HasKey(key), direct.HasKey(key)) << "step " << step;
         } else if (op < 9999) {
@@ -272,5 +279,5 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
     ExpectSameTrees(keys);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -25,4 +25,4 @@ inline std::vector<int32_t> Members(const RecordSet& set)
     return out;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

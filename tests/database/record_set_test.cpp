@@ -148,7 +148,8 @@ void ExpectOperationsMatch(const RecordSet& x, const RecordSet& y, const std::se
     expected.clear();
     RecordSet t = x;
     t.ToggleMembers(y);
-    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected));
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                  std::back_inserter(expected));
     EXPECT_EQ(Members(t), expected);
     EXPECT_EQ(t.Count(), static_cast<int32_t>(expected.size()));
     EXPECT_EQ(Stored(t), DenseImage(t));
@@ -273,15 +274,21 @@ TEST(RecordSetTest, PackedChunks)
     struct Case {
         const char* name;
         std::function<void(RecordSet::Chunk&)> fill;
-        Bytes packed;  // empty: stored raw
+        Bytes packed; // empty: stored raw
     };
     const Case cases[] = {
         {"zeros", [](RecordSet::Chunk&) {}, {0x00, 0x00, 0x7F}},
         {"first byte 1", [](RecordSet::Chunk& c) { c[0] = 1; }, {0x01, 0x00, 0x00, 0x7E}},
         {"all ones", [](RecordSet::Chunk& c) { c.fill(0xFF); }, {0xFF, 0xFF, 0x7F}},
-        {"two runs", [](RecordSet::Chunk& c) { std::fill(c.begin() + 64, c.end(), 7); },
+        {"two runs",
+         [](RecordSet::Chunk& c) { std::fill(c.begin() + 64, c.end(), 7); },
          {0x00, 0x00, 0x3F, 0x07, 0x07, 0x3F}},
-        {"alternating", [](RecordSet::Chunk& c) { for (size_t i = 0; i < c.size(); ++i) c[i] = i % 2 ? 2 : 1; }, {}},
+        {"alternating",
+         [](RecordSet::Chunk& c) {
+             for (size_t i = 0; i < c.size(); ++i)
+                 c[i] = i % 2 ? 2 : 1;
+         },
+         {}},
     };
     for (const Case& c : cases) {
         RecordSet::Chunk chunk{};
@@ -317,14 +324,15 @@ TEST(RecordSetTest, ArchiveBytesAndRoundTrip)
     RecordSet empty;
     EXPECT_EQ(Stored(empty), (Bytes{0x00, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0}));
     RecordSet zero = Of({0});
-    EXPECT_EQ(Stored(zero), (Bytes{0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 0x01, 0x00, 0x00, 0x7E}));
+    EXPECT_EQ(Stored(zero),
+              (Bytes{0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 0x01, 0x00, 0x00, 0x7E}));
 
     RecordSet named("Reading list");
     for (int n = 0; n < 3000; n += (n % 3) + 1)
         named.Add(n);
     named.Remove(1500);
     for (int n = 4096; n < 4096 + 1024; n += 2)
-        named.Add(n);  // a chunk of alternating bits, stored raw
+        named.Add(n); // a chunk of alternating bits, stored raw
     const Bytes bytes = Stored(named);
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
@@ -333,7 +341,7 @@ TEST(RecordSetTest, ArchiveBytesAndRoundTrip)
     back.Serialize(ar);
     EXPECT_TRUE(back.IsEqual(named));
     EXPECT_EQ(back.GetName().GetText(), "Reading list");
-    EXPECT_EQ(back.GetCandidateFlag(), 1u);  // not archived: kept
+    EXPECT_EQ(back.GetCandidateFlag(), 1u); // not archived: kept
     EXPECT_EQ(Stored(back), bytes);
 }
 
@@ -358,11 +366,11 @@ TEST(RecordSetTest, DamagedArchives)
         EXPECT_EQ(set.GetChunkCount(), 0);
     }
     const Bytes damaged[] = {
-        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 0xFF, 0xFF, 3, 0, 0, 0x7F},  // 65535 chunks claimed
-        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 3, 0, 0, 0x7E},        // unpacks to 127 bytes
-        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 1, 2, 2, 0x7F},     // unpacks to 129 bytes
-        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 2, 0, 0},              // count byte missing
-        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 0x90, 0, 0},           // packed length past 127
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 0xFF, 0xFF, 3, 0, 0, 0x7F}, // 65535 chunks claimed
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 3, 0, 0, 0x7E},       // unpacks to 127 bytes
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 4, 1, 2, 2, 0x7F},    // unpacks to 129 bytes
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 2, 0, 0},             // count byte missing
+        {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 1, 0, 0x90, 0, 0},          // packed length past 127
     };
     for (const Bytes& bytes : damaged) {
         RecordSet set = Of({9});
@@ -388,5 +396,5 @@ TEST(RecordSetTest, TooManyChunksAreRefused)
     EXPECT_EQ(file.GetLength(), 0u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -21,8 +21,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Store(DBRecord& record) { return test::StoreToBytes(record); }
-void Load(DBRecord& record, const Bytes& bytes) { test::LoadFromBytes(record, bytes); }
+Bytes Store(DBRecord& record)
+{
+    return test::StoreToBytes(record);
+}
+void Load(DBRecord& record, const Bytes& bytes)
+{
+    test::LoadFromBytes(record, bytes);
+}
 
 // A database of archived records in memory.
 class FakeStore : public DBRecordStore {
@@ -37,7 +43,10 @@ public:
         Load(record, records.at(number));
     }
     void AddRecord(DBRecord& record, int32_t number) override { records[number] = Store(record); }
-    void UpdateRecord(DBRecord& record) override { records[record.GetRecordNumber()] = Store(record); }
+    void UpdateRecord(DBRecord& record) override
+    {
+        records[record.GetRecordNumber()] = Store(record);
+    }
     int32_t NextFreeRecordNumber() override
     {
         int32_t n = 0;
@@ -46,7 +55,10 @@ public:
         return n;
     }
     std::string NextRecordId() override { return "10"; }
-    void IncrementRecordId(std::string& id) override { id = std::to_string(std::stoi(id) + increment); }
+    void IncrementRecordId(std::string& id) override
+    {
+        id = std::to_string(std::stoi(id) + increment);
+    }
     bool HasDuplicate(DBRecord&) override { return duplicate; }
     void MarkRecord(int32_t number) override { marked.insert(number); }
     void NoteNewRecord(int32_t number) override { lastNew = number; }
@@ -95,15 +107,15 @@ TEST_F(RecordTest, ArchivesToItsBytes)
     record->SetField(3, CStyledString("ab"));
     record->SetField(45, CStyledString("xyz"));
     const Bytes expected = {
-        0x88, 0x88, 0x02, 0x00,              // marker, version 2
-        0x44, 0x33, 0x22, 0x11,              // created
-        0x44, 0x33, 0x22, 0x11,              // modified
-        0x03, 0x00,                          // workform
-        0x2A, 0x00, 0x00, 0x00,              // numeric record ID
-        0x02, 0x02, 'a', 'b', 0x00, 0x02, 0x00,       // field 3, one plain run
-        0x2C, 0x03, 'x', 'y', 'z', 0x00, 0x03, 0x00,  // field 45
-        0xFF,                                // end of fields
-        0x02, '4', '2', 0x00, 0x02, 0x00,    // record ID
+        0x88, 0x88, 0x02, 0x00,                         // marker, version 2
+        0x44, 0x33, 0x22, 0x11,                         // created
+        0x44, 0x33, 0x22, 0x11,                         // modified
+        0x03, 0x00,                                     // workform
+        0x2A, 0x00, 0x00, 0x00,                         // numeric record ID
+        0x02, 0x02, 'a',  'b',  0x00, 0x02, 0x00,       // field 3, one plain run
+        0x2C, 0x03, 'x',  'y',  'z',  0x00, 0x03, 0x00, // field 45
+        0xFF,                                           // end of fields
+        0x02, '4',  '2',  0x00, 0x02, 0x00,             // record ID
     };
     EXPECT_EQ(Store(*record), expected);
 
@@ -120,11 +132,14 @@ TEST_F(RecordTest, ArchivesToItsBytes)
 
 TEST_F(RecordTest, LoadsVersionOneAndLegacyForms)
 {
-    const Bytes versionOne = {0x88, 0x88, 0x01, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0x05, 0x00,
-                              0x07, 0x00, 0x00, 0x00, 0x00, 0x01, 'T', 0x00, 0x01, 0x00, 0xFF};
-    const Bytes legacy = {0x05, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x01, 'T', 0x00, 0x01, 0x00, 0xFF};
-    const Bytes laterVersion = {0x88, 0x88, 0x07, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0x05, 0x00, 0x07, 0x00, 0x00,
-                                0x00, 0xFF, 0x01, 'X', 0x00, 0x01, 0x00};
+    const Bytes versionOne = {0x88, 0x88, 0x01, 0x00, 1,    0,    0,    0,    2,
+                              0,    0,    0,    0x05, 0x00, 0x07, 0x00, 0x00, 0x00,
+                              0x00, 0x01, 'T',  0x00, 0x01, 0x00, 0xFF};
+    const Bytes legacy = {0x05, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00,
+                          0x01, 'T',  0x00, 0x01, 0x00, 0xFF};
+    const Bytes laterVersion = {0x88, 0x88, 0x07, 0x00, 1,    0,    0,    0,
+                                2,    0,    0,    0,    0x05, 0x00, 0x07, 0x00,
+                                0x00, 0x00, 0xFF, 0x01, 'X',  0x00, 0x01, 0x00};
     const struct {
         const Bytes* bytes;
         std::string id;
@@ -132,7 +147,7 @@ TEST_F(RecordTest, LoadsVersionOneAndLegacyForms)
         uint32_t created;
     } cases[] = {
         {&versionOne, "7", 7, 1},
-        {&legacy, "9", 9, 0x11223344u},  // no times stored: the record keeps its own
+        {&legacy, "9", 9, 0x11223344u}, // no times stored: the record keeps its own
         {&laterVersion, "X", 7, 1},
     };
     for (const auto& c : cases) {
@@ -150,8 +165,9 @@ TEST_F(RecordTest, DamagedArchiveRaisesAndLeavesRecordUnchanged)
 {
     auto record = NewRecord();
     record->SetField(2, CStyledString("keep"));
-    const Bytes badIndex = {0x88, 0x88, 0x02, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0x05, 0x00,
-                            0x07, 0x00, 0x00, 0x00, 0x00, 0x01, 'T', 0x00, 0x01, 0x00, 0x2D};
+    const Bytes badIndex = {0x88, 0x88, 0x02, 0x00, 1,    0,    0,    0,    2,
+                            0,    0,    0,    0x05, 0x00, 0x07, 0x00, 0x00, 0x00,
+                            0x00, 0x01, 'T',  0x00, 0x01, 0x00, 0x2D};
     const Bytes truncated(badIndex.begin(), badIndex.end() - 3);
     const Bytes badVersion = {0x88, 0x88, 0x00, 0x00};
     const struct {
@@ -222,7 +238,8 @@ TEST_F(RecordTest, RecordIdTextKeepsNumberInStep)
 
 TEST_F(RecordTest, NewRecordsOpenTogetherGetDifferentIds)
 {
-    TheWorkformList().Update(std::make_unique<WorkformDefinition>("Journal, Article", 0, WorkformLabels{}, ""));
+    TheWorkformList().Update(
+        std::make_unique<WorkformDefinition>("Journal, Article", 0, WorkformLabels{}, ""));
     auto first = NewRecord();
     auto second = NewRecord();
     store.open = {first.get(), second.get()};
@@ -234,7 +251,7 @@ TEST_F(RecordTest, NewRecordsOpenTogetherGetDifferentIds)
     EXPECT_EQ(first->GetRecordNumber(), kNewRecordNumber);
     EXPECT_EQ(first->GetWorkform(), 0);
 
-    store.increment = 0;  // an increment that never moves on must not hang
+    store.increment = 0; // an increment that never moves on must not hang
     auto third = NewRecord();
     store.open.push_back(third.get());
     EXPECT_TRUE(third->InitNewRecord());
@@ -261,7 +278,7 @@ TEST_F(RecordTest, SavesNewRecordsAndUpdates)
 
     SetRecordClock([] { return 900u; });
     loaded->SetField(4, CStyledString("New title"));
-    store.duplicate = true;  // a stored record always finds itself among the duplicates
+    store.duplicate = true; // a stored record always finds itself among the duplicates
     ASSERT_TRUE(loaded->SaveRecord(0, kSaveDiscardDuplicates | kSaveWarnDuplicates));
     EXPECT_TRUE(prompt.Shown().empty());
     auto reread = NewRecord();
@@ -313,7 +330,8 @@ TEST_F(RecordTest, FailuresAreReportedOnceAndStoreNothing)
     auto loaded = NewRecord();
     EXPECT_FALSE(loaded->LoadRecord(3));
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from Refs.");
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "An attempt was made to access a record that has been deleted from Refs.");
 
     store.failRead = true;
     EXPECT_FALSE(loaded->LoadRecord(0));
@@ -350,10 +368,10 @@ TEST_F(RecordTest, RecordIdIsCheckedBeforeSaving)
     EXPECT_FALSE(record->SaveRecord(kNewRecordNumber, 0));
     EXPECT_EQ(view.focused, 1);
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].text,
-              "Please enter a valid record id.\n\nRecord ids are limited to no more than 20 alpha-numeric characters.");
+    EXPECT_EQ(prompt.Shown()[0].text, "Please enter a valid record id.\n\nRecord ids are limited "
+                                      "to no more than 20 alpha-numeric characters.");
 
-    view.accept = false;  // a view that refuses its contents stops the save silently
+    view.accept = false; // a view that refuses its contents stops the save silently
     record->SetRecordIdText("12");
     EXPECT_FALSE(record->SaveRecord(kNewRecordNumber, 0));
     EXPECT_TRUE(store.records.empty());
@@ -383,7 +401,7 @@ TEST_F(RecordTest, InvalidRecordIdRestoresAMinimisedWindow)
 TEST_F(RecordTest, AskAndSaveFollowsTheAnswer)
 {
     auto record = NewRecord();
-    EXPECT_TRUE(record->AskAndSave(true));  // not modified: nothing asked
+    EXPECT_TRUE(record->AskAndSave(true)); // not modified: nothing asked
     record->SetField(4, CStyledString("Title"));
     prompt.Answer({IDCANCEL, IDNO, IDYES});
     EXPECT_FALSE(record->SaveModified());
@@ -409,7 +427,7 @@ TEST_F(RecordTest, LastReleaseDestroysAClosedRecord)
     {
         DBRecordRef second(record);
         record->AddRef();
-        record->OnCloseDocument();  // the window closes while holders remain
+        record->OnCloseDocument(); // the window closes while holders remain
         EXPECT_FALSE(destroyed);
     }
     EXPECT_FALSE(destroyed);
@@ -417,5 +435,5 @@ TEST_F(RecordTest, LastReleaseDestroysAClosedRecord)
     EXPECT_TRUE(destroyed);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

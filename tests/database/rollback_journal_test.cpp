@@ -81,7 +81,8 @@ TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefor
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     db.GetKeyFile().SetPageLimit(6);
     for (int i = 0; i < 200; ++i) {
-        AddRecord(db, std::to_string(500 + i), std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
+        AddRecord(db, std::to_string(500 + i),
+                  std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
         // The index sets wait for the header write; a walk of a tree (a range search) writes them.
         if (i % 50 == 49)
             db.GetDuplicateIndex().Tree();

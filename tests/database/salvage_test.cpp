@@ -16,7 +16,8 @@ using test::Blob;
 using Bytes = std::vector<uint8_t>;
 
 // Salvages object after object from the first; answers key -> whether it came back whole.
-std::map<uint32_t, bool> SalvageAll(NumberKeyTree& tree, std::map<uint32_t, Bytes>* images = nullptr)
+std::map<uint32_t, bool> SalvageAll(NumberKeyTree& tree,
+                                    std::map<uint32_t, Bytes>* images = nullptr)
 {
     std::map<uint32_t, bool> results;
     BTreeCursor cursor(&tree);
@@ -46,11 +47,12 @@ TEST(Salvage, MissingChunkSkipsToTheNextObject)
     BTreeCursor cursor(&tree);
     Blob blob;
     uint32_t key = 0;
-    EXPECT_FALSE(tree.SalvageObjectAtCursor(blob, cursor, key));  // not on an item yet
-    ASSERT_TRUE(tree.Seek(cursor, ChunkedObjectTree::MakeItem(NumberKeyTree::MainKey(3), 0, {}, false)));
+    EXPECT_FALSE(tree.SalvageObjectAtCursor(blob, cursor, key)); // not on an item yet
+    ASSERT_TRUE(
+        tree.Seek(cursor, ChunkedObjectTree::MakeItem(NumberKeyTree::MainKey(3), 0, {}, false)));
     EXPECT_FALSE(tree.SalvageObjectAtCursor(blob, cursor, key));
     EXPECT_EQ(key, 3u);
-    EXPECT_EQ(blob.bytes.size(), 0u);  // untouched
+    EXPECT_EQ(blob.bytes.size(), 0u); // untouched
     EXPECT_EQ(cursor.GetNumberKey(), 4u);
     EXPECT_EQ(cursor.GetKey(), (Bytes{4, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(tree.SalvageObjectAtCursor(blob, cursor, key));
@@ -124,18 +126,19 @@ TEST_F(SalvageFileTest, DamagedLeafEndsTheWalk)
     }
     const uint32_t second = LoadU32(first.data() + kNodeNextAt);
     ASSERT_NE(second, 0u);
-    for (const Bytes& patch : {Bytes{0x01}, Bytes{0x02, 0x00, 0xFF, 0x7F}}) {  // a branch; a count too large
+    for (const Bytes& patch :
+         {Bytes{0x01}, Bytes{0x02, 0x00, 0xFF, 0x7F}}) { // a branch; a count too large
         SetUp();
         test::Patch(m_path, second, patch);
         std::map<uint32_t, Bytes> images;
         const std::map<uint32_t, bool> results = Salvage(images);
         ASSERT_FALSE(results.empty());
         ASSERT_LT(results.size(), 12u);
-        EXPECT_FALSE(results.rbegin()->second);  // the object that ran into the leaf
+        EXPECT_FALSE(results.rbegin()->second); // the object that ran into the leaf
         for (auto it = results.begin(); std::next(it) != results.end(); ++it)
             EXPECT_TRUE(it->second) << it->first;
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -25,8 +25,9 @@ TEST(SortIndexDefinitionsTest, NewDatabaseDefinitions)
     custom.AddKey(SortSpecKey(kSortKeyTitle, 1));
     custom.maintained = 1;
     const std::vector<std::vector<int>> expected = {
-        {0}, {255, 254, 253}, {255, 253, 254}, {250, 254, 253}, {254, 253}, {253, 255, 254},
-        {44, 255, 254}, {254}, {252},
+        {0},        {255, 254, 253}, {255, 253, 254}, {250, 254, 253},
+        {254, 253}, {253, 255, 254}, {44, 255, 254},  {254},
+        {252},
     };
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
         SCOPED_TRACE(i);
@@ -61,5 +62,5 @@ TEST(SortIndexDefinitionsTest, CompletionFillsOnlyEmptyIndexesFromSeven)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

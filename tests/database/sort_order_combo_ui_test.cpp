@@ -10,12 +10,13 @@ namespace {
 TEST(SortOrderComboTest, ExchangesChoicesInComboOrder)
 {
     wxDialog dialog(nullptr, wxID_ANY, "Sort");
-    const wxString names[] = {"Author", "Title", "Date", "Journal", "Call", "Work", "Record ID", "Custom"};
+    const wxString names[] = {"Author", "Title", "Date",      "Journal",
+                              "Call",   "Work",  "Record ID", "Custom"};
     auto* combo = new wxChoice(&dialog, 100, wxDefaultPosition, wxDefaultSize, 8, names);
 
     int choice = 0;
     DDX_SortOrderCombo(&dialog, false, 100, choice);
-    EXPECT_EQ(combo->GetSelection(), 6);  // record ID shows seventh
+    EXPECT_EQ(combo->GetSelection(), 6); // record ID shows seventh
 
     combo->SetSelection(0);
     DDX_SortOrderCombo(&dialog, true, 100, choice);
@@ -27,5 +28,5 @@ TEST(SortOrderComboTest, ExchangesChoicesInComboOrder)
     EXPECT_EQ(choice, 1);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -23,9 +23,9 @@ TEST(CustomSortSetting, DefaultRoundTripAndDamage)
     EXPECT_TRUE(settings::CustomSort.Get().IsEqual(mine));
     EXPECT_EQ(GetProfileBinary("Database Settings", "Custom Sort")->size(), kSortSpecArchiveSize);
 
-    WriteProfileBinary("Database Settings", "Custom Sort", {7, 1, 2});  // seven keys: damaged
+    WriteProfileBinary("Database Settings", "Custom Sort", {7, 1, 2}); // seven keys: damaged
     EXPECT_EQ(settings::CustomSort.Get().keyCount, 0);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -11,8 +11,14 @@
 namespace qx {
 namespace {
 
-std::vector<uint8_t> Store(SortSpec value) { return test::Stored(value); }
-SortSpec Load(const std::vector<uint8_t>& bytes) { return test::Loaded<SortSpec>(bytes); }
+std::vector<uint8_t> Store(SortSpec value)
+{
+    return test::Stored(value);
+}
+SortSpec Load(const std::vector<uint8_t>& bytes)
+{
+    return test::Loaded<SortSpec>(bytes);
+}
 
 std::vector<uint8_t> Bytes(std::vector<uint8_t> head, uint8_t options)
 {
@@ -35,7 +41,8 @@ TEST(SortSpecTest, GoldenArchives)
     full.AddKey(SortSpecKey(kSortKeyDate, 0));
     full.emptyFirst = 0;
     full.firstAuthorOnly = full.lastNameOnly = full.yearOnly = 1;
-    const std::vector<uint8_t> bytes = Bytes({0x02, 0xFE, 0x00, 0x01, 0x00, 0xFD, 0x00, 0x00, 0x00}, 0x38);
+    const std::vector<uint8_t> bytes =
+        Bytes({0x02, 0xFE, 0x00, 0x01, 0x00, 0xFD, 0x00, 0x00, 0x00}, 0x38);
     EXPECT_EQ(Store(full), bytes);
     SortSpec loaded = Load(bytes);
     EXPECT_TRUE(loaded.IsEqual(full));
@@ -59,7 +66,7 @@ TEST(SortSpecTest, AtMostSixKeys)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
     }
-    EXPECT_THROW(Load({0x01, 0xFF, 0x00}), CArchiveException);  // cut short
+    EXPECT_THROW(Load({0x01, 0xFF, 0x00}), CArchiveException); // cut short
 }
 
 TEST(SortSpecTest, EqualityAndAssignIgnoreTheMaintainedFlag)
@@ -103,5 +110,5 @@ TEST(SortSpecTest, ComboItemsListChoiceZeroSeventh)
     EXPECT_EQ(ComboItemToSortChoice(8), 1);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -36,8 +36,8 @@ struct SortedPassTest : DocumentFixture {
 
 TEST_F(SortedPassTest, CursorWalksAcrossLeavesLikeAModel)
 {
-    const auto n = AddRecords(600);  // IDs 1-600 as records 0-599
-    ASSERT_GT(ids().Header().height, 1);  // many leaves
+    const auto n = AddRecords(600);      // IDs 1-600 as records 0-599
+    ASSERT_GT(ids().Header().height, 1); // many leaves
     std::vector<int32_t> members;
     RecordSet set;
     for (int32_t number : n)
@@ -64,8 +64,7 @@ TEST_F(SortedPassTest, CursorWalksAcrossLeavesLikeAModel)
         const auto after = std::lower_bound(members.begin(), members.end(), id - 1);
         EXPECT_EQ(cursor.SeekTextRow(text, set, true), after - members.begin()) << id;
         const auto atOrBefore = std::upper_bound(members.begin(), members.end(), id - 1);
-        EXPECT_EQ(cursor.SeekTextRow(text, set, false), members.end() - atOrBefore)
-            << id;
+        EXPECT_EQ(cursor.SeekTextRow(text, set, false), members.end() - atOrBefore) << id;
     }
 }
 
@@ -132,7 +131,8 @@ TEST_F(SortedPassTest, SortedPassVisitsTheRecordsInListOrder)
         EXPECT_EQ(pass.visited, std::vector<int32_t>({n[1]}));
         EXPECT_EQ(pass.ends, 1);
         ASSERT_EQ(prompt.Shown().size(), 1u);
-        EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from refs.");
+        EXPECT_EQ(prompt.Shown()[0].text,
+                  "An attempt was made to access a record that has been deleted from refs.");
     }
     EXPECT_FALSE(db().IsBusy());
     EXPECT_TRUE(records().GetOpenRecords().empty());
@@ -158,5 +158,5 @@ TEST_F(SortedPassTest, SortedPassDrivenStepByStep)
     EXPECT_EQ(pass.ProcessNext(), n[1] + 100);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -55,7 +55,7 @@ TEST_F(SortedRecordCursorTest, MovesCountOnlyMembers)
     EXPECT_EQ(cursor.MoveToNth(0, set, true), 3);
     EXPECT_EQ(cursor.MoveToNth(1, set, true), 7);
     EXPECT_EQ(cursor.MoveToNth(2, set, true), -1);
-    EXPECT_EQ(cursor.CurrentRecord(), 7);  // kept
+    EXPECT_EQ(cursor.CurrentRecord(), 7); // kept
     EXPECT_EQ(cursor.MoveToNth(0, set, false), 7);
 
     ASSERT_EQ(cursor.MoveToNth(0, set, true), 3);
@@ -81,11 +81,11 @@ TEST_F(SortedRecordCursorTest, GoToRecordRows)
         const char* text;
         bool ascending;
         int32_t row;
-        int32_t record;  // where the cursor rests, -1 not checked
+        int32_t record; // where the cursor rests, -1 not checked
     };
-    for (const Case& c : {Case{"1", true, 0, 3}, Case{"3", true, 0, 3}, Case{"4", true, 1, 7}, Case{"7", true, 1, 7},
-                          Case{"99", true, 2, -1}, Case{"99", false, 0, 7}, Case{"5", false, 1, 3},
-                          Case{"1", false, 2, -1}}) {
+    for (const Case& c : {Case{"1", true, 0, 3}, Case{"3", true, 0, 3}, Case{"4", true, 1, 7},
+                          Case{"7", true, 1, 7}, Case{"99", true, 2, -1}, Case{"99", false, 0, 7},
+                          Case{"5", false, 1, 3}, Case{"1", false, 2, -1}}) {
         EXPECT_EQ(cursor.SeekTextRow(c.text, set, c.ascending), c.row) << c.text << c.ascending;
         if (c.record >= 0) {
             EXPECT_EQ(cursor.CurrentRecord(), c.record) << c.text << c.ascending;
@@ -103,7 +103,7 @@ TEST_F(SortedRecordCursorTest, FindsTheNearestMemberOfAText)
     EXPECT_EQ(cursor.FindBeforeText("6", set), 3);
     EXPECT_EQ(cursor.FindBeforeText("2", set), -1);
     EXPECT_EQ(cursor.FindBeforeText("99", set), 7);
-    EXPECT_EQ(cursor.FindNearest("8", set, true), 7);  // none follows: the one before
+    EXPECT_EQ(cursor.FindNearest("8", set, true), 7); // none follows: the one before
     EXPECT_EQ(cursor.FindNearest("2", set, false), 3);
     EXPECT_EQ(cursor.FindNearest("5", set, false), 3);
 
@@ -156,5 +156,5 @@ TEST_F(SortedRecordCursorTest, EmptyListsAndNoListFindNothing)
     EXPECT_EQ(output.Count(), 0);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

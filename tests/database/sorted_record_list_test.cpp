@@ -98,11 +98,13 @@ TEST(SortKeyPartsTest, DateParts)
         bool yearOnly;
         const char* part;
     };
-    for (const Case& c : {Case{"1990", false, "87C60000"}, Case{"1990-1995", false, "87C6000087CB0000"},
-                          Case{"May 1990", true, "87C60000"}, Case{"May 1990", false, "87C60500"}}) {
+    for (const Case& c :
+         {Case{"1990", false, "87C60000"}, Case{"1990-1995", false, "87C6000087CB0000"},
+          Case{"May 1990", true, "87C60000"}, Case{"May 1990", false, "87C60500"}}) {
         SortKeyContext context{sort, none, none};
         context.yearOnly = c.yearOnly;
-        EXPECT_EQ(MakeDateSortPart(CStyledString(c.text), kSortItemPartRoom, context), c.part) << c.text;
+        EXPECT_EQ(MakeDateSortPart(CStyledString(c.text), kSortItemPartRoom, context), c.part)
+            << c.text;
     }
     // No year: sorted as a title.
     const SortKeyContext context{sort, none, none};
@@ -239,8 +241,8 @@ TEST_F(SortedRecordListTest, InconsistentChangesReport4100)
     changed.SetField(1, CStyledString("Zeno, A."));
     list.UpdateRecord(*Load(1), changed);
     EXPECT_EQ(Order(), (std::vector<int32_t>{2, 1}));
-    list.UpdateRecord(changed, changed);  // same item: nothing
-    EXPECT_THROW(list.UpdateRecord(*Load(1), changed), CUserException);  // old item missing
+    list.UpdateRecord(changed, changed);                                // same item: nothing
+    EXPECT_THROW(list.UpdateRecord(*Load(1), changed), CUserException); // old item missing
     list.RemoveRecord(changed);
     EXPECT_EQ(list.ObjectCount(), 1u);
     EXPECT_THROW(list.RemoveRecord(changed), CUserException);
@@ -253,8 +255,8 @@ TEST_F(SortedRecordListTest, SerializesTheTreeHeaderThenTheSpec)
     Build({{kSortKeyAuthor, 1}, {kSortKeyDate, 0}});
     const test::Bytes bytes = test::StoreToBytes(list);
     ASSERT_EQ(bytes.size(), 22u + kSortSpecArchiveSize);
-    EXPECT_EQ(bytes[22], 2);     // key count
-    EXPECT_EQ(bytes[23], 255);   // first key code
+    EXPECT_EQ(bytes[22], 2);   // key count
+    EXPECT_EQ(bytes[23], 255); // first key code
     EXPECT_EQ(bytes[27], 253);
 
     SortedRecordList loaded;
@@ -328,5 +330,5 @@ TEST_F(SortedRecordListTest, TemporaryBuildOfAMissingRecordReports4100)
     EXPECT_EQ(prompt.Shown().size(), 1u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

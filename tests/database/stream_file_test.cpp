@@ -39,8 +39,11 @@ TEST(StreamFileTest, BadSeeksAndClosedStreams)
     CStreamFile stream;
     stream.Write("abcdef", 6);
     stream.Seek(2, CFile::begin);
-    const std::pair<int64_t, unsigned> bad[] = {{-1, CFile::begin}, {-3, CFile::current}, {-7, CFile::end},
-                                                {0, 9}, {int64_t{1} << 33, CFile::begin}};
+    const std::pair<int64_t, unsigned> bad[] = {{-1, CFile::begin},
+                                                {-3, CFile::current},
+                                                {-7, CFile::end},
+                                                {0, 9},
+                                                {int64_t{1} << 33, CFile::begin}};
     for (auto [offset, from] : bad) {
         try {
             stream.Seek(offset, from);
@@ -60,5 +63,5 @@ TEST(StreamFileTest, BadSeeksAndClosedStreams)
     EXPECT_THROW(stream.Write("x", 1), CFileException);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

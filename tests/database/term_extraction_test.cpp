@@ -13,8 +13,8 @@ namespace {
 
 using test::KeyHex;
 
-CStyledString Styled(const std::string& text, uint8_t charSet = 0, const char* face = "", uint16_t style = 0,
-                     uint8_t sourceSet = 0)
+CStyledString Styled(const std::string& text, uint8_t charSet = 0, const char* face = "",
+                     uint16_t style = 0, uint8_t sourceSet = 0)
 {
     CStyledString s;
     s.AppendRun(text.data(), static_cast<int>(text.size()),
@@ -72,11 +72,16 @@ protected:
 TEST_F(TermExtractionTest, ExtractorsSplitTheirItems)
 {
     using Texts = std::vector<std::string>;
-    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "Smith, J.;Jones, K.//Brown, A."), (Texts{"Smith, J.", "Jones, K.", "Brown, A."}));
-    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "Smith/Jones, A.\rLee, B."), (Texts{"Smith/Jones, A.", "Lee, B."}));
-    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "=World Health Organization"), (Texts{"World Health Organization"}));
-    EXPECT_EQ(TermTexts(ExtractKeywordTerm, " /genetics/gene expression; dna\n"), (Texts{"genetics", "gene expression; dna"}));
-    EXPECT_EQ(TermTexts(ExtractWholeFieldTerm, "\r\n  J. Biol. Chem./x"), (Texts{"J. Biol. Chem./x"}));
+    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "Smith, J.;Jones, K.//Brown, A."),
+              (Texts{"Smith, J.", "Jones, K.", "Brown, A."}));
+    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "Smith/Jones, A.\rLee, B."),
+              (Texts{"Smith/Jones, A.", "Lee, B."}));
+    EXPECT_EQ(TermTexts(ExtractAuthorTerm, "=World Health Organization"),
+              (Texts{"World Health Organization"}));
+    EXPECT_EQ(TermTexts(ExtractKeywordTerm, " /genetics/gene expression; dna\n"),
+              (Texts{"genetics", "gene expression; dna"}));
+    EXPECT_EQ(TermTexts(ExtractWholeFieldTerm, "\r\n  J. Biol. Chem./x"),
+              (Texts{"J. Biol. Chem./x"}));
     EXPECT_TRUE(TermTexts(ExtractKeywordTerm, " // \r\n").empty());
 
     const std::string title(400, 'a');
@@ -132,7 +137,7 @@ TEST_F(TermExtractionTest, LongTextsAreCut)
 
     const std::string accents(300, '\xE9');
     const std::string flat = Flatten(Styled(accents));
-    EXPECT_EQ(flat.size(), 254u);  // whole marker pairs only
+    EXPECT_EQ(flat.size(), 254u); // whole marker pairs only
     for (size_t n : {1, 2, 3, 4, 5, 6})
         EXPECT_LT(Flatten(Styled(accents), n).size(), n);
 }
@@ -146,10 +151,10 @@ TEST_F(TermExtractionTest, FlatteningMarksScripts)
     EXPECT_NE(TermKey(Flatten(Styled("abc", 0, "Symbol"))), TermKey("abc"));
 
     const std::pair<FormatRun, uint8_t> markers[] = {
-        {FormatRun(0, 0, "", 1, 1, 0), 0x81},   {FormatRun(0, 0, "", 1, 2, 0), 0x83},
-        {FormatRun(0, 0, "", 1, 238, 0), 0x9B}, {FormatRun(0, 0, "", 1, 77, 0), 0xFF},
-        {FormatRun(0, 0, "", 1, 0, 1), 0x82},   {FormatRun(0, 0, "", 1, 1, 1), 0xB0},
-        {FormatRun(0, 0, "", 1, 31, 1), 0xCE},  {FormatRun(0, 0, "", 1, 32, 1), 0xFF},
+        {FormatRun(0, 0, "", 1, 1, 0), 0x81},       {FormatRun(0, 0, "", 1, 2, 0), 0x83},
+        {FormatRun(0, 0, "", 1, 238, 0), 0x9B},     {FormatRun(0, 0, "", 1, 77, 0), 0xFF},
+        {FormatRun(0, 0, "", 1, 0, 1), 0x82},       {FormatRun(0, 0, "", 1, 1, 1), 0xB0},
+        {FormatRun(0, 0, "", 1, 31, 1), 0xCE},      {FormatRun(0, 0, "", 1, 32, 1), 0xFF},
         {FormatRun(0, 0, "SYMBOL", 1, 0, 1), 0x83}, {FormatRun(0, 0, "", 1, 0, 2), 0xFF},
     };
     for (const auto& [run, marker] : markers)
@@ -161,13 +166,16 @@ TEST_F(TermExtractionTest, KeysWithoutTermsMatchKeysWithThem)
     // Runs that begin, end and change inside the terms, in scripts that mark the key.
     CStyledString field = Styled("=Caf\xE9 ");
     field += Styled("M\xFCller, J.; ", 0, "Symbol");
-    field += Styled("\x8E" "ber, K.", 0, "", 0, 1);
+    field += Styled("\x8E"
+                    "ber, K.",
+                    0, "", 0, 1);
     field += Styled("//van Gogh, V./x\r\n ", 204);
     field += Styled(std::string(300, 'z'), 0, "Times", FormatRun::kBold);
     enum Kind { author, generic, prefix };
-    const std::pair<TermExtractor, Kind> extractors[] = {
-        {ExtractAuthorTerm, author}, {ExtractKeywordTerm, generic},
-        {ExtractWholeFieldTerm, generic}, {ExtractWordPrefix, prefix}};
+    const std::pair<TermExtractor, Kind> extractors[] = {{ExtractAuthorTerm, author},
+                                                         {ExtractKeywordTerm, generic},
+                                                         {ExtractWholeFieldTerm, generic},
+                                                         {ExtractWordPrefix, prefix}};
     for (const auto& [extract, kind] : extractors) {
         for (int pos = 0; pos < field.GetLength();) {
             char withTerm[kKeyBufferSize];
@@ -194,10 +202,10 @@ TEST_F(TermExtractionTest, KeysWithoutTermsMatchKeysWithThem)
 TEST_F(TermExtractionTest, WordBounds)
 {
     const std::pair<std::string, TextSpan> cases[] = {
-        {"  New\x81\xA0York, NY", {2, 11}},  // the no-break space joins two words
+        {"  New\x81\xA0York, NY", {2, 11}}, // the no-break space joins two words
         {"-- \x81\xE9t\x81\xE9", {3, 8}},
         {"\x83\x41\x83\x2C", {0, 2}},
-        {"\x99\x2C\x99\xE0", {0, 4}},  // other scripts: every character is a word character
+        {"\x99\x2C\x99\xE0", {0, 4}}, // other scripts: every character is a word character
         {"...", {3, 3}},
         {"a\x81", {0, 1}},
     };
@@ -215,9 +223,12 @@ TEST_F(TermExtractionTest, WordPrefixes)
         }
         return keys;
     };
-    EXPECT_EQ(prefixes("Molecular biology of the cell"), (std::vector<std::string>{"MOLE", "BIOL", "OF", "THE", "CELL"}));
-    EXPECT_EQ(prefixes("\xDC" "ber, 1998"), (std::vector<std::string>{"UBER", "1998"}));
+    EXPECT_EQ(prefixes("Molecular biology of the cell"),
+              (std::vector<std::string>{"MOLE", "BIOL", "OF", "THE", "CELL"}));
+    EXPECT_EQ(prefixes("\xDC"
+                       "ber, 1998"),
+              (std::vector<std::string>{"UBER", "1998"}));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -14,7 +14,8 @@ using test::IndexKeyFile;
 CStyledString Styled(const std::string& text, uint16_t style = 0, const char* face = "")
 {
     CStyledString s;
-    s.AppendRun(text.data(), static_cast<int>(text.size()), FormatRun(style, 0, face, static_cast<int32_t>(text.size())));
+    s.AppendRun(text.data(), static_cast<int>(text.size()),
+                FormatRun(style, 0, face, static_cast<int32_t>(text.size())));
     return s;
 }
 
@@ -59,12 +60,14 @@ TEST_F(TermIndexTest, TwoAuthorsGiveTwoSetsNamedAsTheLastRecordWroteThem)
     Add(5, {{7, Styled("SMITH, JOHN", FormatRun::kItalic, "Times")}});
     EXPECT_EQ(file.author.Tree().ObjectCount(), 2u);
     EXPECT_EQ(Members(Term(file.author, "Smith, John")), (Numbers{3, 5}));
-    EXPECT_EQ(Term(file.author, "Smith, John").GetName(), Styled("SMITH, JOHN", FormatRun::kItalic, "Times"));
+    EXPECT_EQ(Term(file.author, "Smith, John").GetName(),
+              Styled("SMITH, JOHN", FormatRun::kItalic, "Times"));
 
     // Adding a member again changes nothing, its name included.
     file.author.AddRecord(first);
     EXPECT_EQ(Members(Term(file.author, "Smith, John")), (Numbers{3, 5}));
-    EXPECT_EQ(Term(file.author, "Smith, John").GetName(), Styled("SMITH, JOHN", FormatRun::kItalic, "Times"));
+    EXPECT_EQ(Term(file.author, "Smith, John").GetName(),
+              Styled("SMITH, JOHN", FormatRun::kItalic, "Times"));
 
     // An author stop word and the dropped "=" lead to the same key as the name without them.
     Add(6, {{16, Styled("van Gogh, V.//=UNESCO")}});
@@ -117,7 +120,9 @@ TEST_F(TermIndexTest, LastRecordOfAKeywordRemovesItsKey)
 
 TEST_F(TermIndexTest, RecordWithoutANumberLeavesNoKey)
 {
-    file.AddRecord(Record(kNewRecordNumber, {{1, Styled("Smith, J.")}, {10, Styled("Nature")}, {12, Styled("1999")}}));
+    file.AddRecord(
+        Record(kNewRecordNumber,
+               {{1, Styled("Smith, J.")}, {10, Styled("Nature")}, {12, Styled("1999")}}));
     for (BTree* tree : file.Trees())
         EXPECT_EQ(tree->ObjectCount(), 0u);
 }
@@ -149,7 +154,8 @@ TEST_F(TermIndexTest, WordPrefixes)
     Add(3, {{10, Styled("Bionics")}, {1, Styled("Molecular, M.")}});
     Add(4, {{45, Styled("bio\nmolecular")}});
     Add(5, {{4, Styled("Zoology")}});
-    EXPECT_EQ(Keys(file.words.Tree()), (Texts{"A", "BIO", "BIOG", "BIOL", "BION", "CELL", "M", "MOLE", "OF", "THE", "ZOOL"}));
+    EXPECT_EQ(Keys(file.words.Tree()), (Texts{"A", "BIO", "BIOG", "BIOL", "BION", "CELL", "M",
+                                              "MOLE", "OF", "THE", "ZOOL"}));
 
     RecordSet found;
     file.words.FindWords("molecular zebra", allRecords, found);
@@ -172,18 +178,19 @@ TEST_F(TermIndexTest, WorkformSearches)
     Add(2, {}, test::kJournalWorkform);
     DBRecord& thesis = Add(3, {}, test::kThesisWorkform);
     Add(4, {}, test::kJournalWorkform);
-    Add(5, {}, 999);  // unknown: the default workform's name
-    EXPECT_EQ(Keys(file.workform.Tree()), (Texts{"<Default>", "Book", "Journal Article", "Thesis"}));
+    Add(5, {}, 999); // unknown: the default workform's name
+    EXPECT_EQ(Keys(file.workform.Tree()),
+              (Texts{"<Default>", "Book", "Journal Article", "Thesis"}));
 
     RecordSet set;
     file.workform.LookupRecordSet("Journal Article", set);
     EXPECT_EQ(Members(set), (Numbers{2, 4}));
     EXPECT_EQ(set.GetName(), CStyledString("Journal Article"));
-    file.workform.LookupRecordSet("journal article", set);  // bytes, case included
+    file.workform.LookupRecordSet("journal article", set); // bytes, case included
     EXPECT_EQ(Members(set), Numbers{});
-    file.workform.RecordSetsAfter("C", set);  // not a name: every name after it
+    file.workform.RecordSetsAfter("C", set); // not a name: every name after it
     EXPECT_EQ(Members(set), (Numbers{2, 3, 4}));
-    file.workform.RecordSetsAfter("Book", set);  // a name: left out
+    file.workform.RecordSetsAfter("Book", set); // a name: left out
     EXPECT_EQ(Members(set), (Numbers{2, 3, 4}));
     file.workform.RecordSetsAfter("Zzz", set);
     EXPECT_EQ(Members(set), Numbers{});
@@ -206,7 +213,11 @@ TEST_F(TermIndexTest, WorkformSearches)
 
 TEST_F(TermIndexTest, IndexesSurviveCloseAndReopen)
 {
-    Add(7, {{1, Styled("Smith, John")}, {4, Styled("Cell biology")}, {12, Styled("1993")}, {45, Styled("cells")}},
+    Add(7,
+        {{1, Styled("Smith, John")},
+         {4, Styled("Cell biology")},
+         {12, Styled("1993")},
+         {45, Styled("cells")}},
         test::kBookWorkform);
     file.Close();
     Open();
@@ -221,5 +232,5 @@ TEST_F(TermIndexTest, IndexesSurviveCloseAndReopen)
     EXPECT_EQ(Members(set), Numbers{7});
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -33,4 +33,4 @@ public:
     TextKeyTree terms;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

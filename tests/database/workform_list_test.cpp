@@ -27,11 +27,18 @@ WorkformLabels LabelsFor(std::initializer_list<std::pair<int, const char*>> used
 
 std::unique_ptr<WorkformDefinition> Definition(const char* name, int16_t id)
 {
-    return std::make_unique<WorkformDefinition>(name, id, LabelsFor({{1, "Author"}, {9, "Title"}}), "");
+    return std::make_unique<WorkformDefinition>(name, id, LabelsFor({{1, "Author"}, {9, "Title"}}),
+                                                "");
 }
 
-Bytes Store(WorkformDefinition& definition) { return test::StoreToBytes(definition); }
-void Load(WorkformDefinition& definition, const Bytes& bytes) { test::LoadFromBytes(definition, bytes); }
+Bytes Store(WorkformDefinition& definition)
+{
+    return test::StoreToBytes(definition);
+}
+void Load(WorkformDefinition& definition, const Bytes& bytes)
+{
+    test::LoadFromBytes(definition, bytes);
+}
 
 std::string LabelsBlock(const WorkformDefinition& definition)
 {
@@ -49,7 +56,7 @@ TEST(WorkformDefinitionTest, BuiltFromFieldSetMarksOtherFieldsUnused)
     WorkformLabels labels;
     for (auto& label : labels)
         label = "Label";
-    labels[3] = "";  // an empty label of a used field stays empty and used
+    labels[3] = ""; // an empty label of a used field stays empty and used
     const WorkformDefinition definition("Journal, Article", 0, fields, labels, "/wf/ja.qwf");
 
     uint8_t used[46];
@@ -68,12 +75,22 @@ TEST(WorkformDefinitionTest, BuiltFromFieldSetMarksOtherFieldsUnused)
 
 TEST(WorkformDefinitionTest, BookArchivesToItsBytes)
 {
-    WorkformDefinition book("Book", 3, LabelsFor({{1, "Author"}, {9, "Title"}, {20, "Year"}}), "/wf/book.qwf");
+    WorkformDefinition book("Book", 3, LabelsFor({{1, "Author"}, {9, "Title"}, {20, "Year"}}),
+                            "/wf/book.qwf");
     const std::string labels = LabelsBlock(book);
-    EXPECT_EQ(labels.size(), 18u + 42u * 4u);  // three labels and 42 "---" with their NULs
+    EXPECT_EQ(labels.size(), 18u + 42u * 4u); // three labels and 42 "---" with their NULs
 
-    Bytes expected = {0x03, 0x00, 0x05, 0x00, 'B', 'o', 'o', 'k', 0x00,
-                      static_cast<uint8_t>(labels.size()), static_cast<uint8_t>(labels.size() >> 8)};
+    Bytes expected = {0x03,
+                      0x00,
+                      0x05,
+                      0x00,
+                      'B',
+                      'o',
+                      'o',
+                      'k',
+                      0x00,
+                      static_cast<uint8_t>(labels.size()),
+                      static_cast<uint8_t>(labels.size() >> 8)};
     expected.insert(expected.end(), labels.begin(), labels.end());
     const Bytes stored = Store(book);
     EXPECT_EQ(stored, expected);
@@ -96,7 +113,7 @@ TEST(WorkformDefinitionTest, DamagedArchivesRaiseEndOfFile)
     longName.insert(longName.end(), 33, 'x');
     Bytes unterminatedName = good;
     unterminatedName[8] = 'x';
-    Bytes shortLabels = good;  // the block announces one label less than 45
+    Bytes shortLabels = good; // the block announces one label less than 45
     const uint16_t size = static_cast<uint16_t>(good.size() - 11 - 4);
     shortLabels[9] = static_cast<uint8_t>(size);
     shortLabels[10] = static_cast<uint8_t>(size >> 8);
@@ -177,7 +194,7 @@ TEST(WorkformListTest, NewIdsAreFreshAndNeverReserved)
     WorkformList probe(7);
     const int16_t firstDraw = probe.NewWorkformId();
 
-    WorkformList list(7);  // same seed: its first draw is taken, so it must draw again
+    WorkformList list(7); // same seed: its first draw is taken, so it must draw again
     list.Add(Definition("Taken", firstDraw));
     std::set<int16_t> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -193,16 +210,19 @@ TEST(WorkformListTest, NewIdsAreFreshAndNeverReserved)
 TEST(WorkformListTest, JournalTitleRulesFollowTheFieldsInUse)
 {
     WorkformList list(1);
-    list.Add(std::make_unique<WorkformDefinition>("Journal", 0, LabelsFor({{1, "A"}, {10, "J"}}), ""));
+    list.Add(
+        std::make_unique<WorkformDefinition>("Journal", 0, LabelsFor({{1, "A"}, {10, "J"}}), ""));
     list.Add(std::make_unique<WorkformDefinition>("Both", 1, LabelsFor({{9, "T"}, {10, "J"}}), ""));
-    list.Add(std::make_unique<WorkformDefinition>("Eight", 8, LabelsFor({{7, "A"}, {10, "J"}}), ""));
-    list.Add(std::make_unique<WorkformDefinition>("Eight-like", 9, LabelsFor({{7, "A"}, {10, "J"}}), ""));
+    list.Add(
+        std::make_unique<WorkformDefinition>("Eight", 8, LabelsFor({{7, "A"}, {10, "J"}}), ""));
+    list.Add(std::make_unique<WorkformDefinition>("Eight-like", 9, LabelsFor({{7, "A"}, {10, "J"}}),
+                                                  ""));
 
     EXPECT_TRUE(list.NeedsField9To10Move(0));
     EXPECT_FALSE(list.NeedsField9To10Move(1));
-    EXPECT_FALSE(list.NeedsField9To10Move(1234));  // "<Default>" uses both
+    EXPECT_FALSE(list.NeedsField9To10Move(1234)); // "<Default>" uses both
     EXPECT_TRUE(list.NeedsField10Move(8));
-    EXPECT_FALSE(list.NeedsField10Move(9));        // only workform 8
+    EXPECT_FALSE(list.NeedsField10Move(9)); // only workform 8
     EXPECT_FALSE(list.NeedsField10Move(0));
     EXPECT_EQ(list.GetField10MoveTarget(8), 7);
 }
@@ -234,7 +254,7 @@ TEST(WorkformDocTest, SaveUnderAnotherPathTakesNewIdAndUpdatesTheList)
     EXPECT_EQ(added->GetFilePath(), dir.File("thesis.qwf").string());
     EXPECT_STREQ(added->GetFieldLabel(2), "---");
     EXPECT_STREQ(added->GetFieldLabel(9), "Title");
-    EXPECT_FALSE(TheWorkformList().AddFromDocument(doc));  // the id is taken
+    EXPECT_FALSE(TheWorkformList().AddFromDocument(doc)); // the id is taken
 
     doc.m_labels[8] = "Thesis Title";
     ASSERT_TRUE(doc.DoSave(dir.File("thesis.qwf")));
@@ -243,10 +263,11 @@ TEST(WorkformDocTest, SaveUnderAnotherPathTakesNewIdAndUpdatesTheList)
 
     ASSERT_TRUE(doc.DoSave(dir.File("copy.qwf")));
     EXPECT_NE(doc.m_workformId, 30000);
-    EXPECT_EQ(TheWorkformList().FindById(doc.m_workformId)->GetFilePath(), dir.File("copy.qwf").string());
+    EXPECT_EQ(TheWorkformList().FindById(doc.m_workformId)->GetFilePath(),
+              dir.File("copy.qwf").string());
     EXPECT_TRUE(TheWorkformList().Exists(30000));
     doc.OnCloseDocument();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

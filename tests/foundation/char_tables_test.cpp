@@ -32,7 +32,8 @@ int ToUnicode(const char* codepage, unsigned char byte)
 int To1252(int ch)
 {
     for (int b = 0; b < 256; ++b)
-        if (ToUnicode("windows-1252", static_cast<unsigned char>(b)) == ch) return b;
+        if (ToUnicode("windows-1252", static_cast<unsigned char>(b)) == ch)
+            return b;
     return -1;
 }
 
@@ -44,7 +45,8 @@ struct AnsiChar {
 std::vector<AnsiChar> AnsiSet()
 {
     std::vector<AnsiChar> set;
-    for (int b = 0; b < 256; ++b) set.push_back({b, ToUnicode("windows-1252", static_cast<unsigned char>(b))});
+    for (int b = 0; b < 256; ++b)
+        set.push_back({b, ToUnicode("windows-1252", static_cast<unsigned char>(b))});
     return set;
 }
 
@@ -62,7 +64,8 @@ TEST(CharTables, CaseAndClassesFollowUnicodeForEveryByte)
         EXPECT_EQ(static_cast<unsigned char>(CharToLower(ch)), lower >= 0 ? lower : c.byte);
         EXPECT_EQ(IsLetterChar(ch), defined && u_isalpha(c.unicode));
         EXPECT_EQ(IsUpperCaseChar(ch), defined && u_isupper(c.unicode));
-        EXPECT_EQ(IsLetterOrDigitChar(ch), defined && (u_isalpha(c.unicode) || (c.byte >= '0' && c.byte <= '9')));
+        EXPECT_EQ(IsLetterOrDigitChar(ch),
+                  defined && (u_isalpha(c.unicode) || (c.byte >= '0' && c.byte <= '9')));
     }
 }
 
@@ -75,27 +78,42 @@ TEST(CharTables, LetterFoldTable)
     // Every byte 128-255 that folds; all others (and A-Z) must map to themselves.
     const Case folds[] = {
         {140, 'O'}, {138, 'S'}, {159, 'Y'}, {145, '\''}, {146, '\''}, {147, '"'}, {148, '"'},
-        {199, 'C'}, {231, 'C'}, {209, 'N'}, {241, 'N'}, {221, 'Y'}, {253, 'Y'}, {255, 'Y'},
+        {199, 'C'}, {231, 'C'}, {209, 'N'}, {241, 'N'},  {221, 'Y'},  {253, 'Y'}, {255, 'Y'},
     };
     std::array<int, 256> expected;
-    for (int c = 0; c < 256; ++c) expected[c] = c;
-    for (int c = 'a'; c <= 'z'; ++c) expected[c] = c - 32;
-    for (auto [first, last, to] : {std::tuple{192, 198, 65}, {224, 230, 'A'}, {200, 203, 'E'}, {232, 235, 'E'},
-                                   {204, 207, 'I'}, {236, 239, 'I'}, {210, 214, 'O'}, {242, 246, 'O'},
-                                   {217, 220, 'U'}, {249, 252, 'U'}})
-        for (int c = first; c <= last; ++c) expected[c] = to;
-    for (const Case& f : folds) expected[f.from] = f.to;
+    for (int c = 0; c < 256; ++c)
+        expected[c] = c;
+    for (int c = 'a'; c <= 'z'; ++c)
+        expected[c] = c - 32;
+    for (auto [first, last, to] : {std::tuple{192, 198, 65},
+                                   {224, 230, 'A'},
+                                   {200, 203, 'E'},
+                                   {232, 235, 'E'},
+                                   {204, 207, 'I'},
+                                   {236, 239, 'I'},
+                                   {210, 214, 'O'},
+                                   {242, 246, 'O'},
+                                   {217, 220, 'U'},
+                                   {249, 252, 'U'}})
+        for (int c = first; c <= last; ++c)
+            expected[c] = to;
+    for (const Case& f : folds)
+        expected[f.from] = f.to;
     BuildLetterFoldTable();
-    for (int c = 0; c < 256; ++c) EXPECT_EQ(LetterFoldTable[c], expected[c]) << c;
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(LetterFoldTable[c], expected[c]) << c;
     // The ones a reader might expect to fold but that stay.
-    for (int c : {156, 154, 142, 158, 216, 248, 208, 240, 222, 254, 223, 39, 34}) EXPECT_EQ(LetterFoldTable[c], c);
+    for (int c : {156, 154, 142, 158, 216, 248, 208, 240, 222, 254, 223, 39, 34})
+        EXPECT_EQ(LetterFoldTable[c], c);
 }
 
 TEST(CharTables, CaseOfWholeTexts)
 {
-    std::string text = "\xE9t\xE9 \xFF\x9A stra\xDF" "e";
+    std::string text = "\xE9t\xE9 \xFF\x9A stra\xDF"
+                       "e";
     UpperCaseString(text);
-    EXPECT_EQ(text, "\xC9T\xC9 \x9F\x8A STRA\xDF" "E");
+    EXPECT_EQ(text, "\xC9T\xC9 \x9F\x8A STRA\xDF"
+                    "E");
     char buffer[] = "\xC9T\xC9\0ABC";
     LowerCaseBuffer(buffer, sizeof buffer - 1);
     EXPECT_EQ(std::string(buffer, sizeof buffer - 1), std::string("\xE9t\xE9\0abc", 7));
@@ -113,7 +131,8 @@ std::string AllTables()
         out += static_cast<char>(LetterFoldTable[c]);
         out += CharToUpper(ch);
         out += CharToLower(ch);
-        out += static_cast<char>(IsLetterChar(ch) | IsLetterOrDigitChar(ch) << 1 | IsUpperCaseChar(ch) << 2);
+        out += static_cast<char>(IsLetterChar(ch) | IsLetterOrDigitChar(ch) << 1 |
+                                 IsUpperCaseChar(ch) << 2);
         std::string s(1, ch == 0 ? ' ' : ch);
         ConvertDosToAnsi(s);
         out += s;
@@ -143,13 +162,22 @@ TEST(CodePages, EveryHighByteMapsToItsAnsiCounterpart)
         SCOPED_TRACE(b);
         // ICU reads DOS 230 as the Greek mu, the older set as the micro sign; the
         // no-break space at 255 is deliberately shown as "_".
-        const int dos = b == 230 ? 0xB5 : b == 255 ? '_' : To1252(ToUnicode("ibm-437", static_cast<unsigned char>(b)));
-        if (dos >= 0) EXPECT_EQ(DosToAnsiTable[b], dos);
-        else EXPECT_TRUE(std::string("\xA6+-_Pn\xB6\x95").find(static_cast<char>(DosToAnsiTable[b])) != std::string::npos);
+        const int dos = b == 230   ? 0xB5
+                        : b == 255 ? '_'
+                                   : To1252(ToUnicode("ibm-437", static_cast<unsigned char>(b)));
+        if (dos >= 0)
+            EXPECT_EQ(DosToAnsiTable[b], dos);
+        else
+            EXPECT_TRUE(
+                std::string("\xA6+-_Pn\xB6\x95").find(static_cast<char>(DosToAnsiTable[b])) !=
+                std::string::npos);
         // ICU's Mac Roman has the euro sign at 219, the older set the currency sign.
-        const int mac = b == 219 ? 164 : To1252(ToUnicode("macintosh", static_cast<unsigned char>(b)));
-        if (mac >= 0) EXPECT_EQ(MacToAnsiTable[b], mac);
-        else EXPECT_EQ(MacToAnsiTable[b], b == 173 ? 173 : 128);
+        const int mac =
+            b == 219 ? 164 : To1252(ToUnicode("macintosh", static_cast<unsigned char>(b)));
+        if (mac >= 0)
+            EXPECT_EQ(MacToAnsiTable[b], mac);
+        else
+            EXPECT_EQ(MacToAnsiTable[b], b == 173 ? 173 : 128);
     }
     for (int b = 0; b < 128; ++b) {
         EXPECT_EQ(DosToAnsiTable[b], b == 20 ? 13 : b);
@@ -163,10 +191,11 @@ TEST(CodePages, DosSpecialCases)
         int dos;
         int ansi;
     };
-    const Case cases[] = {{158, 'P'}, {179, 166}, {186, 166}, {221, 166}, {201, '+'}, {188, '+'}, {197, '+'},
-                          {205, '-'}, {196, '-'}, {227, 182}, {249, 149}, {252, 'n'}, {176, '_'}, {169, '_'},
-                          {224, '_'}, {254, '_'}, {255, '_'}};
-    for (const Case& c : cases) EXPECT_EQ(DosToAnsiTable[c.dos], c.ansi) << c.dos;
+    const Case cases[] = {{158, 'P'}, {179, 166}, {186, 166}, {221, 166}, {201, '+'}, {188, '+'},
+                          {197, '+'}, {205, '-'}, {196, '-'}, {227, 182}, {249, 149}, {252, 'n'},
+                          {176, '_'}, {169, '_'}, {224, '_'}, {254, '_'}, {255, '_'}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DosToAnsiTable[c.dos], c.ansi) << c.dos;
 }
 
 TEST(CodePages, ConvertStopsAtZeroAndConvertsInPlace)
@@ -186,5 +215,5 @@ TEST(CodePages, ConvertStopsAtZeroAndConvertsInPlace)
     EXPECT_STREQ(buffer, "\x95\x80!");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

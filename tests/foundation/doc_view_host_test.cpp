@@ -16,9 +16,9 @@ TEST(StandardDocViewHost, MessagesReportsAndTheSaveQuestion)
     StandardDocViewHost host;
     host.ShowMessage(4111, "/d/old.qwf", "new");
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].text,
-              "Cannot rename /d/old.qwf to new: A file with the name you specified already exists. Specify a "
-              "different filename.");
+    EXPECT_EQ(prompt.Shown()[0].text, "Cannot rename /d/old.qwf to new: A file with the name you "
+                                      "specified already exists. Specify a "
+                                      "different filename.");
     EXPECT_EQ(prompt.Shown()[0].Icon(), MB_ICONERROR);
 
     CUserException silent;
@@ -32,8 +32,8 @@ TEST(StandardDocViewHost, MessagesReportsAndTheSaveQuestion)
     CFileException held(CFileException::sharingViolation, EWOULDBLOCK, "/d/x.qwf");
     host.ReportSaveLoadException("/d/x.qwf", &held, false, framework_msg::kFailedToOpenDoc);
     ASSERT_EQ(prompt.Shown().size(), 3u);
-    EXPECT_EQ(prompt.Shown()[2].text,
-              "A sharing violation occurred while accessing x.qwf: another window or program has it open.");
+    EXPECT_EQ(prompt.Shown()[2].text, "A sharing violation occurred while accessing x.qwf: another "
+                                      "window or program has it open.");
 
     prompt.Answer({IDCANCEL});
     EXPECT_EQ(host.AskSaveChanges("notes.qwf"), kIdCancel);
@@ -41,5 +41,5 @@ TEST(StandardDocViewHost, MessagesReportsAndTheSaveQuestion)
     EXPECT_EQ(prompt.Shown().back().Buttons(), MB_YESNOCANCEL);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

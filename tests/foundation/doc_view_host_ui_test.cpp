@@ -44,5 +44,5 @@ TEST(WxDocViewHostUi, TheFileDialogOffersTheTemplatesFilter)
     EXPECT_EQ(name, "/tmp/refs.qjl");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -40,15 +40,15 @@ TEST(RenameFileDialogUi, OkFollowsTheNameAndBadNamesAreRefused)
     ScriptedPrompt prompt;
     CRenameFileDlg dialog(dir.File("old.qwf"), nullptr);
     EXPECT_EQ(dialog.GetNewName(), "old.qwf");
-    EXPECT_FALSE(dialog.IsOkEnabled());  // unchanged
+    EXPECT_FALSE(dialog.IsOkEnabled()); // unchanged
     dialog.SetNewName("");
     EXPECT_FALSE(dialog.IsOkEnabled());
     dialog.SetNewName("OLD.qwf");
-    EXPECT_TRUE(dialog.IsOkEnabled());  // letter case counts
+    EXPECT_TRUE(dialog.IsOkEnabled()); // letter case counts
 
     struct Case {
         const char* name;
-        unsigned message;  // 0: accepted
+        unsigned message; // 0: accepted
     } cases[] = {{"a:b", 4110}, {"x?", 4110}, {"pipe|", 4110}, {"taken", 4111}, {"fresh", 0}};
     for (const Case& c : cases) {
         prompt.Clear();
@@ -65,26 +65,32 @@ TEST(RenameFileDialogUi, OkFollowsTheNameAndBadNamesAreRefused)
     EXPECT_EQ(prompt.Shown().size(), 0u);
     dialog.SetNewName("taken");
     dialog.TryAccept();
-    EXPECT_EQ(prompt.Shown()[0].text, "Cannot rename " + dir.File("old.qwf").string() +
-                                          " to taken: A file with the name you specified already exists. Specify a "
-                                          "different filename.");
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "Cannot rename " + dir.File("old.qwf").string() +
+                  " to taken: A file with the name you specified already exists. Specify a "
+                  "different filename.");
     dialog.SetNewName("a/b");
     dialog.TryAccept();
-    EXPECT_EQ(prompt.Shown()[1].text, "A filename cannot contain any of the following characters:\n\t\\/:*?\"<>|");
+    EXPECT_EQ(prompt.Shown()[1].text,
+              "A filename cannot contain any of the following characters:\n\t\\/:*?\"<>|");
 
     // Installed as the document bases' Rename dialog: OK gives the typed name, Cancel nothing.
     CRenameFileDlg::Install();
     std::optional<std::string> chosen;
-    wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")), AnswerRename("other", wxID_CANCEL));
+    wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")),
+                  AnswerRename("other", wxID_CANCEL));
     EXPECT_FALSE(chosen);
-    wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")), AnswerRename("other", wxID_OK));
+    wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")),
+                  AnswerRename("other", wxID_OK));
     EXPECT_EQ(chosen, "other");
     SetRenameFileRunner(nullptr);
 }
 
 class AnswerSheet : public wxExpectModalBase<CFilePropertiesSheet> {
 public:
-    AnswerSheet(std::string comment, int answer) : m_comment(std::move(comment)), m_answer(answer) {}
+    AnswerSheet(std::string comment, int answer) : m_comment(std::move(comment)), m_answer(answer)
+    {
+    }
 
 protected:
     int OnInvoked(CFilePropertiesSheet* sheet) const override
@@ -94,9 +100,10 @@ protected:
         EXPECT_EQ(sheet->GetBookCtrl()->GetPageText(0), "General");
         EXPECT_FALSE(sheet->FindWindow(wxID_APPLY));
         auto* page = sheet->GetGeneralPage();
-        auto* name = dynamic_cast<wxStaticText*>(page->FindWindow(CFilePropertiesGeneralPage::kFileNameId));
+        auto* name =
+            dynamic_cast<wxStaticText*>(page->FindWindow(CFilePropertiesGeneralPage::kFileNameId));
         EXPECT_TRUE(name && name->GetLabel() == "notes.qwf");
-        EXPECT_EQ(page->GetComment(), "caf\xE9");  // stored text is Windows-1252
+        EXPECT_EQ(page->GetComment(), "caf\xE9"); // stored text is Windows-1252
         EXPECT_TRUE(page->IsCommentEditable());
         page->SetComment(m_comment);
         return m_answer;
@@ -127,5 +134,5 @@ TEST(FilePropertiesUi, TheSheetEditsTheCommentAndCancelKeepsIt)
     SetFilePropertiesRunner(nullptr);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

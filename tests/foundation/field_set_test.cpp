@@ -74,5 +74,5 @@ TEST(FieldSetTest, ListAndComboMapping)
     EXPECT_EQ(FieldSet::FieldNumberFromComboSelection(9), 10);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -27,16 +27,20 @@ using Bytes = std::vector<uint8_t>;
 struct Report {
     unsigned id;
     bool saving;
-    int archiveCause;  // -1 when not an archive exception
-    int fileCause;     // -1 when not a file exception
+    int archiveCause; // -1 when not an archive exception
+    int fileCause;    // -1 when not a file exception
 };
 
 struct Host : DocViewHost {
     std::vector<Report> reports;
     std::vector<unsigned> messages;
     fs::path promptAnswer;
-    void ShowMessage(unsigned id, const std::string&, const std::string&) override { messages.push_back(id); }
-    void ReportSaveLoadException(const fs::path&, std::exception* e, bool saving, unsigned id) override
+    void ShowMessage(unsigned id, const std::string&, const std::string&) override
+    {
+        messages.push_back(id);
+    }
+    void ReportSaveLoadException(const fs::path&, std::exception* e, bool saving,
+                                 unsigned id) override
     {
         if (dynamic_cast<const CUserException*>(e))
             return;
@@ -111,7 +115,6 @@ struct HintListener : NotificationListener {
     std::vector<uint32_t> hints;
 };
 
-
 Bytes ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -120,7 +123,8 @@ Bytes ReadAll(const fs::path& path)
 
 void WriteAll(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // A header as a file of another program would carry it, followed by a one-byte body "x".
@@ -131,7 +135,7 @@ Bytes Header(uint16_t word, uint16_t kind, uint16_t version)
         b.push_back(uint8_t(v));
         b.push_back(uint8_t(v >> 8));
     }
-    for (int c : {0, 0, 1, int('x')})  // empty title, empty comment, body
+    for (int c : {0, 0, 1, int('x')}) // empty title, empty comment, body
         b.push_back(uint8_t(c));
     return b;
 }
@@ -139,7 +143,7 @@ Bytes Header(uint16_t word, uint16_t kind, uint16_t version)
 Bytes Truncated(Bytes bytes, size_t size)
 {
     bytes.resize(size);
-    bytes[16] = 5;  // a title longer than what is left
+    bytes[16] = 5; // a title longer than what is left
     return bytes;
 }
 
@@ -150,10 +154,12 @@ protected:
         SetDocViewHost(&host);
         SetFrameFactory(&frames);
         auto viewFactory = [](CFrame&, CDocument&) { return new HintView; };
-        auto notes = std::make_unique<CFileDocTemplate>(1, "\nNote\nNote\nNotes\n.qwf", [] { return new NoteDoc; },
-                                                        "", viewFactory, kWorkformFileKind, kWorkformFileVersion);
-        auto lists = std::make_unique<CFileDocTemplate>(2, "\nList\nList\nLists\n.qjl", [] { return new ListDoc; },
-                                                        "", viewFactory, kTermListFileKind, kListFileVersion);
+        auto notes = std::make_unique<CFileDocTemplate>(
+            1, "\nNote\nNote\nNotes\n.qwf", [] { return new NoteDoc; }, "", viewFactory,
+            kWorkformFileKind, kWorkformFileVersion);
+        auto lists = std::make_unique<CFileDocTemplate>(
+            2, "\nList\nList\nLists\n.qjl", [] { return new ListDoc; }, "", viewFactory,
+            kTermListFileKind, kListFileVersion);
         noteTemplate = notes.get();
         listTemplate = lists.get();
         manager.AddDocTemplate(std::move(notes));
@@ -194,9 +200,9 @@ TEST_F(FileDocumentTest, SavedStreamDocumentHasTheCommonHeaderAndReopens)
     const fs::path path = dir.File("notes.qwf");
     NoteDoc* doc = NewNote("hello", path);
     EXPECT_EQ(doc->GetTitle(), "notes");
-    const Bytes expected = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x80, 0x00,
-                            0x03, 5,    'T',  'i',  't',  'l',  'e',  7,    'c',  'o',  'm',  'm',  'e',  'n',  't',
-                            5,    'h',  'e',  'l',  'l',  'o'};
+    const Bytes expected = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0x04, 0x80, 0x00, 0x03, 5,    'T',  'i',  't',  'l',  'e',  7,    'c',
+                            'o',  'm',  'm',  'e',  'n',  't',  5,    'h',  'e',  'l',  'l',  'o'};
     EXPECT_EQ(ReadAll(path), expected);
 
     // Saving a shorter body in place leaves nothing of the longer one behind.
@@ -224,10 +230,13 @@ TEST_F(FileDocumentTest, ForeignKindsNewerVersionsAndDamagedHeadersAreRefused)
     } cases[] = {
         {"older version loads", Header(0xFFFF, kWorkformFileKind, 0x0200), -1},
         {"newer version", Header(0xFFFF, kWorkformFileKind, 0x0301), CArchiveException::endOfFile},
-        {"output style kind", Header(0xFFFF, kOutputStyleFileKind, 0x0300), CArchiveException::endOfFile},
-        {"paged header words", Header(0x0000, kWorkformFileKind, 0x0300), CArchiveException::badSchema},
+        {"output style kind", Header(0xFFFF, kOutputStyleFileKind, 0x0300),
+         CArchiveException::endOfFile},
+        {"paged header words", Header(0x0000, kWorkformFileKind, 0x0300),
+         CArchiveException::badSchema},
         {"foreign magic", Bytes(24, 0x41), CArchiveException::badSchema},
-        {"truncated in the title", Truncated(Header(0xFFFF, kWorkformFileKind, 0x0300), 17), CArchiveException::endOfFile},
+        {"truncated in the title", Truncated(Header(0xFFFF, kWorkformFileKind, 0x0300), 17),
+         CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
         const fs::path path = dir.File("case.qwf");
@@ -256,9 +265,12 @@ TEST_F(FileDocumentTest, FilesAreRecognisedByHeaderWhateverTheirExtension)
         Bytes bytes;
         CDocTemplate::Confidence notes, lists;
     } cases[] = {
-        {"a.qjl", Header(0xFFFF, kWorkformFileKind, 0x0300), CDocTemplate::yesAttemptNative, CDocTemplate::noAttempt},
-        {"b.txt", Header(0x0000, kTermListFileKind, 0x0301), CDocTemplate::noAttempt, CDocTemplate::yesAttemptNative},
-        {"newer.qjl", Header(0x0000, kTermListFileKind, 0x0302), CDocTemplate::noAttempt, CDocTemplate::noAttempt},
+        {"a.qjl", Header(0xFFFF, kWorkformFileKind, 0x0300), CDocTemplate::yesAttemptNative,
+         CDocTemplate::noAttempt},
+        {"b.txt", Header(0x0000, kTermListFileKind, 0x0301), CDocTemplate::noAttempt,
+         CDocTemplate::yesAttemptNative},
+        {"newer.qjl", Header(0x0000, kTermListFileKind, 0x0302), CDocTemplate::noAttempt,
+         CDocTemplate::noAttempt},
         {"short.qwf", {'a', 'b', 'c', 'd', 'e'}, CDocTemplate::noAttempt, CDocTemplate::noAttempt},
         {"empty.qjl", {}, CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptNative},
     };
@@ -369,7 +381,7 @@ TEST_F(FileDocumentTest, SaveAsMovesPagedFilesAndNeverCopiesAFileOntoItself)
     CCmdUI save(ID_FILE_SAVE);
     doc->SetModifiedFlag();
     save.DoUpdate(*FrameOf(doc));
-    EXPECT_FALSE(save.m_bEnabled);  // never offered for databases and lists
+    EXPECT_FALSE(save.m_bEnabled); // never offered for databases and lists
 
     // A never-titled stream document whose properties are cancelled writes nothing anywhere.
     const Bytes existing = {1, 2, 3};
@@ -398,7 +410,8 @@ TEST_F(FileDocumentTest, PropertiesRenameAndNotifications)
     EXPECT_EQ(doc->GetCommentString(), std::string(255, 'c'));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(view->hints.back(), kHintPropertiesChanged);
-    EXPECT_EQ(listener.hints, (std::vector<uint32_t>{kHintModifiedChanged, kHintPropertiesChanged}));
+    EXPECT_EQ(listener.hints,
+              (std::vector<uint32_t>{kHintModifiedChanged, kHintPropertiesChanged}));
 
     WriteAll(dir.File("taken.qwf"), {1});
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "a:b"), kMsgBadFileNameChars);
@@ -432,9 +445,9 @@ TEST_F(FileDocumentTest, RestoredFilesAndFileDialogExtensions)
     host.promptAnswer = dir.File("list.qjl");
     listTemplate->OpenDocumentFileEx(nullptr, 0);
     // The template without a file-new name is never recorded.
-    auto quiet = std::make_unique<CFileDocTemplate>(3, "\nQuiet\n\n\n.qzz", [] { return new NoteDoc; }, "",
-                                                    [](CFrame&, CDocument&) { return new HintView; },
-                                                    kWorkformFileKind, kWorkformFileVersion);
+    auto quiet = std::make_unique<CFileDocTemplate>(
+        3, "\nQuiet\n\n\n.qzz", [] { return new NoteDoc; }, "",
+        [](CFrame&, CDocument&) { return new HintView; }, kWorkformFileKind, kWorkformFileVersion);
     CFileDocTemplate* quietTemplate = quiet.get();
     manager.AddDocTemplate(std::move(quiet));
     NoteDoc* unrecorded = static_cast<NoteDoc*>(quietTemplate->OpenDocumentFileEx(nullptr, 0));
@@ -451,7 +464,8 @@ TEST_F(FileDocumentTest, RestoredFilesAndFileDialogExtensions)
     struct Case {
         const char* typed;
         const char* chosen;
-    } cases[] = {{"refs", "refs.qjl"}, {"refs.QJL", "refs.QJL"}, {"refs.qjl.old", "refs.qjl.old.qjl"}};
+    } cases[] = {
+        {"refs", "refs.qjl"}, {"refs.QJL", "refs.QJL"}, {"refs.qjl.old", "refs.qjl.old.qjl"}};
     for (const Case& c : cases) {
         host.promptAnswer = dir.File(c.typed);
         fs::path name = "suggested.qjl";
@@ -460,5 +474,5 @@ TEST_F(FileDocumentTest, RestoredFilesAndFileDialogExtensions)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

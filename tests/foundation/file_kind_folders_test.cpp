@@ -57,7 +57,8 @@ TEST_F(FileKindFoldersTest, FoldersComeFromTheProgramAndTheUserSetting)
     Touch(user.Path() / "d.QJL");
     std::vector<fs::path> found;
     lists.FindFiles(found);
-    EXPECT_EQ(found, (std::vector<fs::path>{builtIn / "a.qjl", builtIn / "b.LST", user.Path() / "d.QJL"}));
+    EXPECT_EQ(found,
+              (std::vector<fs::path>{builtIn / "a.qjl", builtIn / "b.LST", user.Path() / "d.QJL"}));
 }
 
 TEST_F(FileKindFoldersTest, UniqueShortNamesAreNumberedToMakeRoom)
@@ -84,5 +85,5 @@ TEST_F(FileKindFoldersTest, UniqueShortNamesAreNumberedToMakeRoom)
     EXPECT_EQ(kind.MakeUniqueFileName("My refs.old", ".QDT"), fs::path());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -33,9 +33,9 @@ TEST(FileByteReader, WindowReadsAndEndOfFile)
     FileByteReader reader(file);
 
     EXPECT_EQ(reader.GetAt(10), bytes[10]);
-    EXPECT_EQ(reader.GetAt(1033), bytes[1033]);  // inside the window that starts at 10
+    EXPECT_EQ(reader.GetAt(1033), bytes[1033]); // inside the window that starts at 10
     EXPECT_EQ(file.reads, 1);
-    EXPECT_EQ(reader.GetAt(5), bytes[5]);        // before it: refilled from 5
+    EXPECT_EQ(reader.GetAt(5), bytes[5]); // before it: refilled from 5
     EXPECT_EQ(reader.GetAt(1499), bytes[1499]);
     EXPECT_EQ(file.reads, 3);
     try {
@@ -114,5 +114,5 @@ TEST(SerializeToFile, RoundTripAndFailure)
     EXPECT_EQ(untouched.GetLength(), 0u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -19,7 +19,8 @@ TEST(FileTitleComboUi, FilesByTitleWithPaths)
     test::TempDir dir;
     for (const char* folder : {"styles/more", "mine"})
         fs::create_directories(dir.File(folder));
-    for (const char* file : {"styles/The Vancouver.qos", "styles/more/APA.qos", "mine/Vancouver.QOS", "mine/notes.txt"})
+    for (const char* file : {"styles/The Vancouver.qos", "styles/more/APA.qos",
+                             "mine/Vancouver.QOS", "mine/notes.txt"})
         std::ofstream(dir.File(file)) << "x";
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Combo");
@@ -56,5 +57,5 @@ TEST(FileTitleComboUi, FilesByTitleWithPaths)
     frame->Destroy();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -22,7 +22,10 @@ protected:
             std::ofstream(m_dir.File(file)) << "x";
         fs::create_directory_symlink(m_dir.File("a"), m_dir.File("a/sub/loop"));
     }
-    std::string Rel(const fs::path& path) const { return path.lexically_relative(m_dir.Path()).native(); }
+    std::string Rel(const fs::path& path) const
+    {
+        return path.lexically_relative(m_dir.Path()).native();
+    }
     std::string Folders() const { return Path("a") + ";;" + Path("b"); }
     std::string Path(const char* name) const { return m_dir.File(name).native(); }
 
@@ -32,13 +35,14 @@ protected:
 TEST_F(FolderWalkTest, WalksDepthFirstOncePerListedExtension)
 {
     std::vector<std::string> seen;
-    const bool complete = ForEachFileInFolders(Folders(), ".qos;.QJL;.qos", [&](const fs::path& file) {
-        seen.push_back(Rel(file));
-        return true;
-    });
+    const bool complete =
+        ForEachFileInFolders(Folders(), ".qos;.QJL;.qos", [&](const fs::path& file) {
+            seen.push_back(Rel(file));
+            return true;
+        });
     EXPECT_TRUE(complete);
-    const std::vector<std::string> expected = {"a/sub/y.QOS", "a/sub/y.QOS", "a/sub/z.qjl", "a/x.qos", "a/x.qos",
-                                               "b/w.qos", "b/w.qos"};
+    const std::vector<std::string> expected = {
+        "a/sub/y.QOS", "a/sub/y.QOS", "a/sub/z.qjl", "a/x.qos", "a/x.qos", "b/w.qos", "b/w.qos"};
     EXPECT_EQ(seen, expected);
 }
 
@@ -56,10 +60,11 @@ TEST_F(FolderWalkTest, StopInsideSubfolderEndsEverything)
 TEST_F(FolderWalkTest, MissingFoldersAndFilesOfOneFolder)
 {
     int calls = 0;
-    EXPECT_TRUE(ForEachFileInFolders(Path("none") + ";" + Path("a/x.qos"), ".qos", [&](const fs::path&) {
-        ++calls;
-        return true;
-    }));
+    EXPECT_TRUE(
+        ForEachFileInFolders(Path("none") + ";" + Path("a/x.qos"), ".qos", [&](const fs::path&) {
+            ++calls;
+            return true;
+        }));
     EXPECT_EQ(calls, 0);
 
     std::vector<fs::path> files;
@@ -76,5 +81,5 @@ TEST(SemicolonList, Parts)
     EXPECT_TRUE(SplitSemicolonList("").empty());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -18,15 +18,16 @@ TEST(Messages, FormatCountText)
         std::string result;
     };
     const Case cases[] = {
-        {"%d record\n%d records", 1, "%d record"},  // singular verbatim
+        {"%d record\n%d records", 1, "%d record"}, // singular verbatim
         {"One record\n%d records", 0, "0 records"},
         {"One record\n%ld records", 12, "12 records"},
-        {"One record\n%d of %d (100%%) %s", 3, "3 of 3 (100%) %s"},  // a stray %s stays text
+        {"One record\n%d of %d (100%%) %s", 3, "3 of 3 (100%) %s"}, // a stray %s stays text
         {"One record", 2, ""},
         {"", 1, ""},
         {"One\n-%d\nthird", -4, "--4"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatCountText(c.text, c.count), c.result) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatCountText(c.text, c.count), c.result) << c.text;
     EXPECT_EQ(FormatCountMessage(1, 1), "");
 }
 
@@ -34,7 +35,7 @@ TEST(Messages, StringsAndArrays)
 {
     std::vector<std::string> array{"first"};
     LoadStringArray(array, 4137);
-    LoadStringArray(array, 1);  // no entry: one empty element
+    LoadStringArray(array, 1); // no entry: one empty element
     ASSERT_EQ(array.size(), 3u);
     EXPECT_EQ(array[1], LoadResourceString(4137));
     EXPECT_EQ(array[2], "");
@@ -49,7 +50,8 @@ TEST(Messages, AbortWithMessageShowsOnceAndThrowsUserException)
     ScriptedPrompt prompt;
     EXPECT_THROW(AbortWithMessage(4137, "Refs.qdt"), CUserException);
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].text, "An attempt was made to access a record that has been deleted from Refs.qdt.");
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "An attempt was made to access a record that has been deleted from Refs.qdt.");
     EXPECT_EQ(prompt.Shown()[0].Buttons(), MB_OK);
 }
 
@@ -100,7 +102,7 @@ TEST(ErrorReports, OwnTextUserExceptionAndFileName)
     ReportFileException("/x/a.qdt", &own, false, AFX_IDP_FAILED_TO_OPEN_DOC);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, "The volume is not mounted.");
-    EXPECT_EQ(own.m_strFileName, "/x/a.qdt");  // a file exception without a name gets the path
+    EXPECT_EQ(own.m_strFileName, "/x/a.qdt"); // a file exception without a name gets the path
 
     CFileException named(CFileException::fileNotFound, 2, "/other/b.qdt");
     ReportFileException("/x/a.qdt", &named, false, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -119,7 +121,10 @@ public:
     ~FakeClipboard() override { SetClipboardBackend(m_previous); }
     bool Open(void*) override { return Step("open"); }
     bool Empty() override { return Step("empty"); }
-    bool SetData(const std::string& format, std::vector<std::uint8_t>) override { return Step("set " + format); }
+    bool SetData(const std::string& format, std::vector<std::uint8_t>) override
+    {
+        return Step("set " + format);
+    }
     bool Close() override { return Step("close"); }
     std::string LastErrorText() const override { return "Access is denied."; }
 
@@ -165,5 +170,5 @@ TEST(ClipboardSessionTest, EachFailureIsReportedOnceAndEndsTheCommand)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

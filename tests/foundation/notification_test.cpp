@@ -37,13 +37,13 @@ TEST(Notification, LinksAreTwoWayWithoutDuplicates)
     EXPECT_EQ(source->GetListeners().size(), 2u);
     EXPECT_EQ(a.GetSources().size(), 1u);
     source->Notify(1, nullptr);
-    EXPECT_EQ(log, "b1;a1;");  // last registered first
+    EXPECT_EQ(log, "b1;a1;"); // last registered first
 
-    b.reset();  // a listener destroyed first leaves its sources
+    b.reset(); // a listener destroyed first leaves its sources
     EXPECT_EQ(source->GetListeners().size(), 1u);
-    source.reset();  // a source destroyed first leaves its listeners
+    source.reset(); // a source destroyed first leaves its listeners
     EXPECT_TRUE(a.GetSources().empty());
-    NotificationSource().Notify(3, nullptr);  // nothing to tell
+    NotificationSource().Notify(3, nullptr); // nothing to tell
 }
 
 TEST(Notification, ListenersMayUnlinkOthersOrDestroyTheSourceDuringNotify)
@@ -65,7 +65,7 @@ TEST(Notification, ListenersMayUnlinkOthersOrDestroyTheSourceDuringNotify)
     log.clear();
     second.react = [&] { source.reset(); };
     source->AddListener(&first);
-    source->Notify(2, nullptr);  // first (now last) is told, then second destroys the source
+    source->Notify(2, nullptr); // first (now last) is told, then second destroys the source
     EXPECT_EQ(log, "f2;s2;");
     EXPECT_TRUE(first.GetSources().empty());
     EXPECT_TRUE(second.GetSources().empty());
@@ -120,7 +120,7 @@ TEST_F(IdleTaskTest, TheTimerRunsExactlyWhileAGroupHoldsATask)
         EXPECT_EQ(timer.stops, 1);
         b.AddIdle();
         EXPECT_EQ(timer.starts, 2);
-    }  // the destructor leaves the group
+    } // the destructor leaves the group
     EXPECT_EQ(timer.stops, 2);
 }
 
@@ -147,5 +147,5 @@ TEST_F(IdleTaskTest, IdleTasksWaitForInputAndRemovalsSkipNobody)
     i1.RemoveIdle();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -22,16 +22,19 @@ TEST(Paths, PartsOfPaths)
 {
     struct Case {
         const char* path;
-        const char* displayName;  // for the extension ".qos"
+        const char* displayName; // for the extension ".qos"
         const char* extension;
         const char* folder;
         const char* prefix;
-        const char* changed;  // extension ".qdt"
+        const char* changed; // extension ".qdt"
     };
     const Case cases[] = {
-        {"/opt/qx/Styles/APA.qos", "APA", ".qos", "/opt/qx/Styles", "/opt/qx/Styles/", "/opt/qx/Styles/APA.qdt"},
-        {"/opt/qx/Styles/APA.QOS", "APA", ".QOS", "/opt/qx/Styles", "/opt/qx/Styles/", "/opt/qx/Styles/APA.qdt"},
-        {"/data/v1.2/Notes.txt", "Notes.txt", ".txt", "/data/v1.2", "/data/v1.2/", "/data/v1.2/Notes.qdt"},
+        {"/opt/qx/Styles/APA.qos", "APA", ".qos", "/opt/qx/Styles", "/opt/qx/Styles/",
+         "/opt/qx/Styles/APA.qdt"},
+        {"/opt/qx/Styles/APA.QOS", "APA", ".QOS", "/opt/qx/Styles", "/opt/qx/Styles/",
+         "/opt/qx/Styles/APA.qdt"},
+        {"/data/v1.2/Notes.txt", "Notes.txt", ".txt", "/data/v1.2", "/data/v1.2/",
+         "/data/v1.2/Notes.qdt"},
         {"/data/v1.2/README", "README", "", "/data/v1.2", "/data/v1.2/", "/data/v1.2/README.qdt"},
         {"refs.tar.qos", "refs.tar", ".qos", "", "", "refs.tar.qdt"},
         {"/.qos", "", ".qos", "/", "/", "/.qdt"},
@@ -58,10 +61,8 @@ TEST(Paths, JoinAndReplaceName)
         const char* newName;
         const char* result;
     } renames[] = {
-        {"Thesis", "/db/Thesis.qdt"},
-        {"Thesis.qdt", "/db/Thesis.qdt"},
-        {"Thesis.QDT", "/db/Thesis.QDT"},
-        {"Thesis.txt", "/db/Thesis.txt.qdt"},
+        {"Thesis", "/db/Thesis.qdt"},     {"Thesis.qdt", "/db/Thesis.qdt"},
+        {"Thesis.QDT", "/db/Thesis.QDT"}, {"Thesis.txt", "/db/Thesis.txt.qdt"},
         {"v1.2", "/db/v1.2.qdt"},
     };
     for (const auto& r : renames)
@@ -74,8 +75,10 @@ TEST_F(ProgramFolderTest, RelativePathsRoundTrip)
     EXPECT_EQ(GetProgramFolder().native(), "/opt/quillex/");
     EXPECT_EQ(MakeProgramRelativePath("/opt/quillex/Styles/APA.qos").native(), "Styles/APA.qos");
     EXPECT_EQ(ResolveProgramRelativePath("Styles/APA.qos").native(), "/opt/quillex/Styles/APA.qos");
-    EXPECT_EQ(ResolveProgramRelativePath("Styles\\APA.qos").native(), "/opt/quillex/Styles/APA.qos");
-    for (const char* outside : {"/home/ann/APA.qos", "/opt/quillex2/APA.qos", "/opt/Quillex/APA.qos", "/opt/quillex/"})
+    EXPECT_EQ(ResolveProgramRelativePath("Styles\\APA.qos").native(),
+              "/opt/quillex/Styles/APA.qos");
+    for (const char* outside :
+         {"/home/ann/APA.qos", "/opt/quillex2/APA.qos", "/opt/Quillex/APA.qos", "/opt/quillex/"})
         EXPECT_EQ(MakeProgramRelativePath(outside).native(), outside);
     EXPECT_EQ(ResolveProgramRelativePath("/home/ann/APA.qos").native(), "/home/ann/APA.qos");
 }
@@ -132,5 +135,5 @@ TEST_F(ProgramFolderTest, ExpressionsFolderSetting)
     ProfileItem::ForgetAll();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -43,8 +43,8 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
         }
         EXPECT_TRUE(clicked);
         EXPECT_TRUE(dialog.IsStopped());
-        EXPECT_FALSE(dialog.UpdateProgress(1000));  // sticky
-        EXPECT_TRUE(dialog.IsShown());              // the caller closes it
+        EXPECT_FALSE(dialog.UpdateProgress(1000)); // sticky
+        EXPECT_TRUE(dialog.IsShown());             // the caller closes it
         EXPECT_EQ(dialog.GetBarPosition(), 10000);
     }
     EXPECT_LT(steps, 60);
@@ -61,7 +61,7 @@ TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
         CProgressDialog dialog(0, 10, 5264u, &owner, [&] { return now; });
         EXPECT_EQ(dialog.GetTitle(), "Sorting Database...");
         for (int pos = 1; pos <= 10; ++pos) {
-            now += 100;  // 30 percent done before the 500 ms mark
+            now += 100; // 30 percent done before the 500 ms mark
             EXPECT_TRUE(dialog.UpdateProgress(pos));
         }
         EXPECT_FALSE(dialog.IsShown());
@@ -88,7 +88,8 @@ TEST(IdleTimerUi, TasksRunOnTheTimer)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(always.ticks, 3);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));  // 100 ms apart
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(250)); // 100 ms apart
     EXPECT_GE(idle.ticks, 1);
     always.RemoveAlways();
     idle.RemoveIdle();
@@ -96,5 +97,5 @@ TEST(IdleTimerUi, TasksRunOnTheTimer)
     UninstallIdleTimer();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -17,7 +17,7 @@ struct FakeClock {
 struct RuleCase {
     const char* name;
     int32_t low, high;
-    std::vector<std::pair<int64_t, int32_t>> updates;  // (ms since creation, position)
+    std::vector<std::pair<int64_t, int32_t>> updates; // (ms since creation, position)
     bool shown;
 };
 
@@ -27,11 +27,23 @@ TEST(ProgressRule, ShowsOnlyWhenSlowAndEarly)
         {"finished within 500 ms", 0, 100, {{100, 50}, {499, 100}, {500, 100}}, false},
         {"19 percent at the first late update", 0, 100, {{100, 19}, {501, 30}}, true},
         {"20 percent at the first late update", 0, 100, {{100, 20}, {501, 21}}, false},
-        {"decided once, from the previous position", 0, 100, {{501, 50}, {900, 51}, {2000, 52}}, true},
-        {"reached 20 before the late update", 0, 100, {{100, 10}, {200, 20}, {600, 25}, {5000, 30}}, false},
+        {"decided once, from the previous position",
+         0,
+         100,
+         {{501, 50}, {900, 51}, {2000, 52}},
+         true},
+        {"reached 20 before the late update",
+         0,
+         100,
+         {{100, 10}, {200, 20}, {600, 25}, {5000, 30}},
+         false},
         {"empty range", 5, 5, {{100, 5}, {600, 5}}, false},
         {"offset range", 1000, 1100, {{100, 1019}, {600, 1020}}, true},
-        {"half of a byte count beyond 32-bit products", 0, 2000000000, {{100, 1000000000}, {600, 1000000001}}, false},
+        {"half of a byte count beyond 32-bit products",
+         0,
+         2000000000,
+         {{100, 1000000000}, {600, 1000000001}},
+         false},
     };
     for (const RuleCase& c : cases) {
         FakeClock clock;
@@ -52,7 +64,7 @@ TEST(ProgressRule, BarScalesToTenThousand)
     ProgressRule rule(0, 3, clock.Clock());
     EXPECT_EQ(rule.BarPosition(0), 0);
     EXPECT_EQ(rule.BarPosition(1), 3333);
-    EXPECT_EQ(rule.BarPosition(2), 6667);  // rounded
+    EXPECT_EQ(rule.BarPosition(2), 6667); // rounded
     EXPECT_EQ(rule.BarPosition(3), 10000);
     EXPECT_EQ(ProgressRule(7, 7, clock.Clock()).BarPosition(7), -1);
     EXPECT_EQ(ProgressRule(0, 2000000000, clock.Clock()).BarPosition(1000000000), 5000);
@@ -83,5 +95,5 @@ TEST(ProgressReporter, StopIsStickyAndTheDefaultReporterIsSilent)
     EXPECT_EQ(made, 1);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -26,7 +26,8 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
+        if (!box)
+            return wxID_NONE;
         ++shown;
         message = box->GetMessage();
         style = box->GetMessageDialogStyle();
@@ -52,7 +53,8 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
     };
     const Case cases[] = {
         {MB_YESNO | MB_ICONQUESTION, wxID_NO, IDNO, wxYES_NO | wxICON_QUESTION},
-        {MB_YESNOCANCEL | MB_ICONEXCLAMATION, wxID_CANCEL, IDCANCEL, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION},
+        {MB_YESNOCANCEL | MB_ICONEXCLAMATION, wxID_CANCEL, IDCANCEL,
+         wxYES_NO | wxCANCEL | wxICON_EXCLAMATION},
         {MB_OKCANCEL | MB_DEFBUTTON2, wxID_OK, IDOK, wxOK | wxCANCEL | wxCANCEL_DEFAULT},
         {MB_OK | MB_ICONHAND, wxID_OK, IDOK, wxOK | wxICON_ERROR},
         {MB_RETRYCANCEL, wxID_OK, IDRETRY, wxOK | wxCANCEL},
@@ -73,5 +75,5 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
     frame->Destroy();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -65,7 +65,8 @@ TEST(StyledStringArchiveTest, BytesOfTheForms)
         {"empty", CStyledString(), Hex({0x00, 0x01, 0x00, 0x00})},
         {"abc", CStyledString("abc"), Hex({0x03, 0x61, 0x62, 0x63, 0x00, 0x03, 0x00})},
         {"face", WithRuns("abc", {FormatRun(0, 0, "Arial", 3)}),
-         Cat(Hex({0x03, 0x61, 0x62, 0x63, 0x01, 0x01, 0x00}), RunBytes(Hex({0x03, 0x00}), 0, 0, "Arial"))},
+         Cat(Hex({0x03, 0x61, 0x62, 0x63, 0x01, 0x01, 0x00}),
+             RunBytes(Hex({0x03, 0x00}), 0, 0, "Arial"))},
         {"style word", WithRuns("a", {FormatRun(FormatRun::kBold, 12, "", 1, 0xA1, 1)}),
          Cat(Hex({0x01, 0x61, 0x01, 0x01, 0x00}), RunBytes(Hex({0x01, 0x00}), 0xA411, 12))},
         {"super/sub", WithRuns("a", {FormatRun(0x0300 | FormatRun::kUnderline, 0, "", 1, 2)}),
@@ -85,7 +86,8 @@ TEST(StyledStringArchiveTest, BytesOfTheForms)
     for (const auto& [length, bytes] : lengths) {
         FormatRunArray compact;
         compact.Add(FormatRun(0, 0, "", length));
-        EXPECT_EQ(Stored([&](CArchive& ar) { StoreFormatRunArray(ar, compact); }), Cat(Hex({0x00}), bytes));
+        EXPECT_EQ(Stored([&](CArchive& ar) { StoreFormatRunArray(ar, compact); }),
+                  Cat(Hex({0x00}), bytes));
         const FormatRun bold(FormatRun::kBold, 0, "", length);
         const Bytes runBytes = Stored([&](CArchive& ar) { StoreFormatRun(ar, bold); });
         EXPECT_EQ(runBytes, RunBytes(bytes, 1, 0)) << length;
@@ -106,19 +108,23 @@ TEST(StyledStringArchiveTest, LoadRepairsRuns)
         bool plain;
     };
     const Case cases[] = {
-        {"run longer than text", Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x03, 0x00}), 1, 0)),
-         "ab", true},
-        {"size above 255", Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x02, 0x00}), 1, 300)),
-         "ab", true},
+        {"run longer than text",
+         Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x03, 0x00}), 1, 0)), "ab",
+         true},
+        {"size above 255",
+         Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x02, 0x00}), 1, 300)), "ab",
+         true},
         {"no runs", Hex({0x02, 'a', 'b', 0x01, 0x00, 0x00}), "ab", true},
         {"text cut at NUL", Hex({0x03, 'a', 0x00, 'b', 0x00, 0x03, 0x00}), "a", true},
         {"runs over empty text", Hex({0x00, 0x00, 0x05, 0x00}), "", true},
         {"sum that wraps in 32 bits",
-         Cat(Cat(Hex({0x02, 'a', 'b', 0x01, 0x02, 0x00}), RunBytes(Hex({0xFF, 0xFF, 0xFF, 0xFF}), 1, 0)),
+         Cat(Cat(Hex({0x02, 'a', 'b', 0x01, 0x02, 0x00}),
+                 RunBytes(Hex({0xFF, 0xFF, 0xFF, 0xFF}), 1, 0)),
              RunBytes(Hex({0x00, 0x80, 0x03, 0x00}), 2, 0)),
          "ab", true},
-        {"good runs stay", Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x02, 0x00}), 0x0C09, 9)),
-         "ab", false},
+        {"good runs stay",
+         Cat(Hex({0x02, 'a', 'b', 0x01, 0x01, 0x00}), RunBytes(Hex({0x02, 0x00}), 0x0C09, 9)), "ab",
+         false},
     };
     for (const Case& c : cases) {
         const CStyledString s = Loaded(c.bytes);
@@ -133,7 +139,7 @@ TEST(StyledStringArchiveTest, LoadRepairsRuns)
     }
     // The loader masks the style word and reads the face up to its NUL.
     const CStyledString good = Loaded(cases[6].bytes);
-    EXPECT_EQ(good.GetRuns()[0].styleBits, FormatRun::kBold);  // bit 3 dropped
+    EXPECT_EQ(good.GetRuns()[0].styleBits, FormatRun::kBold); // bit 3 dropped
     EXPECT_EQ(good.GetRuns()[0].sourceSet, 3);
     EXPECT_EQ(good.GetRuns()[0].pointSize, 9);
     Bytes longFace = Cat(Hex({0x01, 'a', 0x01, 0x01, 0x00}), RunBytes(Hex({0x01, 0x00}), 0, 0));
@@ -143,7 +149,8 @@ TEST(StyledStringArchiveTest, LoadRepairsRuns)
 
 TEST(StyledStringArchiveTest, DamageEndsInArchiveExceptions)
 {
-    const CStyledString value = WithRuns("hello", {FormatRun(FormatRun::kBold, 0, "Arial", 2), FormatRun(0, 0, "", 3)});
+    const CStyledString value =
+        WithRuns("hello", {FormatRun(FormatRun::kBold, 0, "Arial", 2), FormatRun(0, 0, "", 3)});
     const Bytes whole = Stored([&](CArchive& ar) { StoreStyledString(ar, value); });
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         CMemFile file(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
@@ -159,8 +166,8 @@ TEST(StyledStringArchiveTest, DamageEndsInArchiveExceptions)
     }
     // Huge counts over a few bytes are refused before allocating.
     const Bytes huge[] = {
-        Hex({0x00, 0x01, 0xFF, 0xFF, 1, 2, 3}),              // 65535 runs
-        Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),  // 2 GB text
+        Hex({0x00, 0x01, 0xFF, 0xFF, 1, 2, 3}),               // 65535 runs
+        Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}), // 2 GB text
     };
     for (const Bytes& bytes : huge) {
         CMemFile file(bytes);
@@ -202,8 +209,9 @@ TEST(StyledStringArchiveTest, RoundTripsGeneratedStrings)
             for (char& c : bytes)
                 c = static_cast<char>(0x20 + random() % 0x5F);
             // Windows runs only, in faces and sets that normalising leaves alone.
-            FormatRun run(static_cast<uint16_t>(random() & FormatRun::kStyleMask), static_cast<uint16_t>(random() % 256),
-                          random() % 2 ? "Times" : "", length, random() % 2 ? 0 : 161);
+            FormatRun run(static_cast<uint16_t>(random() & FormatRun::kStyleMask),
+                          static_cast<uint16_t>(random() % 256), random() % 2 ? "Times" : "",
+                          length, random() % 2 ? 0 : 161);
             if (!run.GetFaceName().empty() && run.charSet == 0)
                 run.charSet = 177;
             s.AppendRun(bytes.data(), length, run);
@@ -221,5 +229,5 @@ TEST(StyledStringArchiveTest, RoundTripsGeneratedStrings)
     EXPECT_EQ(Stored([&](CArchive& ar2) { back.Serialize(ar2); }), bytes);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

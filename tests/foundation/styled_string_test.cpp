@@ -54,7 +54,7 @@ TEST(StyledStringTest, JoinMergesEqualFormatsAtTheSeam)
     const CStyledString b = Make({{"ef", kBold}, {"g", kItalic}});
     const CStyledString joined = a + b;
     EXPECT_EQ(joined.GetText(), "abcdefg");
-    EXPECT_EQ(Lengths(joined), (std::vector<int32_t>{2, 4, 1}));  // one fewer than the plain sum
+    EXPECT_EQ(Lengths(joined), (std::vector<int32_t>{2, 4, 1})); // one fewer than the plain sum
     EXPECT_EQ(Lengths(a + Make({{"x", kItalic}})), (std::vector<int32_t>{2, 2, 1}));
     CStyledString self = a;
     self += self;
@@ -88,8 +88,10 @@ TEST(StyledStringTest, MidLeftRightCutRuns)
     EXPECT_TRUE(s.Mid(3, 3).GetRuns()[0].IsSameFormat(kBold));
 
     // AssignMid gives what Mid gives, whatever the target held before.
-    CStyledString reused = Make({{"0123456789", kItalic}, {"x", kBold}, {"y", kPlain}, {"z", kBold}});
-    const std::pair<int, int> ranges[] = {{2, 3}, {3, 3}, {0, 8}, {4, 100}, {8, 2}, {-5, 2}, {1, 0}, {7, 1}};
+    CStyledString reused =
+        Make({{"0123456789", kItalic}, {"x", kBold}, {"y", kPlain}, {"z", kBold}});
+    const std::pair<int, int> ranges[] = {{2, 3}, {3, 3},  {0, 8}, {4, 100},
+                                          {8, 2}, {-5, 2}, {1, 0}, {7, 1}};
     for (const auto& [start, count] : ranges) {
         reused.AssignMid(s, start, count);
         EXPECT_EQ(reused, s.Mid(start, count)) << start << "," << count;
@@ -110,10 +112,10 @@ TEST(StyledStringTest, ReplaceRangeAdjustsRuns)
     // "abc" plain, "def" bold, "gh" italic
     const Case cases[] = {
         {1, 2, "XYZ", "aXYZcdefgh", {5, 3, 2}},
-        {1, 7, "", "ah", {1, 1}},        // removes into the third run
-        {2, 6, "Q", "abQgh", {3, 2}},     // the whole bold run goes
+        {1, 7, "", "ah", {1, 1}},     // removes into the third run
+        {2, 6, "Q", "abQgh", {3, 2}}, // the whole bold run goes
         {3, 3, "++", "abc++defgh", {3, 5, 2}},
-        {8, 8, "!", "abcdefgh!", {3, 3, 3}},  // at the very end the last run grows
+        {8, 8, "!", "abcdefgh!", {3, 3, 3}}, // at the very end the last run grows
         {0, 8, "", "", {0}},
     };
     for (const Case& c : cases) {
@@ -169,9 +171,9 @@ TEST(StyledStringTest, TrimRightAndReplaceAll)
     EXPECT_TRUE(bold.GetRuns()[1].IsPlain());
 
     CStyledString grow("aaa");
-    ReplaceAllStyled(grow, "a", "aa");  // resumes after each replacement
+    ReplaceAllStyled(grow, "a", "aa"); // resumes after each replacement
     EXPECT_EQ(grow.GetText(), "aaaaaa");
-    ReplaceAllStyled(grow, "", "x");  // an empty search does nothing
+    ReplaceAllStyled(grow, "", "x"); // an empty search does nothing
     EXPECT_EQ(grow.GetText(), "aaaaaa");
     ReplaceAllStyled(grow, "aa", "");
     EXPECT_EQ(grow.GetText(), "");
@@ -198,7 +200,8 @@ TEST(StyledStringTest, MacintoshRunsAreTranslatedAndCut)
     }
 
     // Bytes without a Windows counterpart stay Macintosh; a Symbol run is only relabelled.
-    CStyledString mixed = Make({{"\xDE\xDF", Sized(macTimes, 0)}, {"\xB9", FormatRun(0, 0, "symbol", 0, 0, 1)},
+    CStyledString mixed = Make({{"\xDE\xDF", Sized(macTimes, 0)},
+                                {"\xB9", FormatRun(0, 0, "symbol", 0, 0, 1)},
                                 {"\xDB", FormatRun(0, 0, "", 0, 0, 1)}});
     mixed.ConvertMacintoshRuns(1, 0, MacRomanToWindowsTable);
     EXPECT_EQ(mixed.GetText(), "\xDE\xDF\xB9\xA4");
@@ -216,9 +219,9 @@ TEST(StyledStringTest, MacRomanTableMatchesWindows1252)
         uint8_t mac, code, byte;
     };
     const Case cases[] = {
-        {0x41, 0, 0x41}, {0x80, 0, 0xC4}, {0xA5, 0, 0x95}, {0xC9, 0, 0x85}, {0xD2, 0, 0x93},
-        {0xDB, 0, 0xA4}, {0xF6, 0, 0x88}, {0xAD, 2, 0xB9}, {0xC6, 2, 0x44}, {0xD7, 2, 0xE0},
-        {0xF0, 1, 0xF0}, {0xFF, 1, 0xFF},
+        {0x41, 0, 0x41}, {0x80, 0, 0xC4}, {0xA5, 0, 0x95}, {0xC9, 0, 0x85},
+        {0xD2, 0, 0x93}, {0xDB, 0, 0xA4}, {0xF6, 0, 0x88}, {0xAD, 2, 0xB9},
+        {0xC6, 2, 0x44}, {0xD7, 2, 0xE0}, {0xF0, 1, 0xF0}, {0xFF, 1, 0xFF},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MacRomanToWindowsTable[c.mac].code, c.code) << int(c.mac);
@@ -241,11 +244,11 @@ TEST(StyledStringTest, NormalizeCharsetsAsksTheResolver)
         uint8_t charSet;
     };
     const Case cases[] = {
-        {FormatRun(0, 0, "", 1, 1), "", 0},                        // default becomes ANSI
+        {FormatRun(0, 0, "", 1, 1), "", 0}, // default becomes ANSI
         {FormatRun(0, 0, "Wingdings", 1, 0), "Wingdings", 2},
-        {FormatRun(0, 0, "Arial CE", 1, 1), "Arial", 238},        // renamed to its family
+        {FormatRun(0, 0, "Arial CE", 1, 1), "Arial", 238}, // renamed to its family
         {FormatRun(0, 0, "Unknown Face", 1, 0), "Unknown Face", 0},
-        {FormatRun(0, 0, "Arial CE", 1, 204), "Arial CE", 204},   // a set already chosen stays
+        {FormatRun(0, 0, "Arial CE", 1, 204), "Arial CE", 204}, // a set already chosen stays
     };
     for (const Case& c : cases) {
         CStyledString s = Make({{"x", c.run}});
@@ -255,7 +258,10 @@ TEST(StyledStringTest, NormalizeCharsetsAsksTheResolver)
     }
 
     struct NoFamily : FixedFontCharsetResolver {
-        std::optional<std::string> GetFontFamilyName(const std::string&, uint8_t) const override { return {}; }
+        std::optional<std::string> GetFontFamilyName(const std::string&, uint8_t) const override
+        {
+            return {};
+        }
     } noFamily;
     SetFontCharsetResolver(&noFamily);
     CStyledString s = Make({{"x", FormatRun(0, 0, "Arial Cyr", 1)}});
@@ -276,7 +282,7 @@ TEST(FormatRunArrayTest, SizingAndInsertion)
     EXPECT_EQ(runs.GetSize(), 5);
     EXPECT_EQ(runs[2].length, 7);
     EXPECT_EQ(runs[4].length, 5);
-    runs.InsertAt(7, Sized(kItalic, 1));  // past the end: zero-filled runs between
+    runs.InsertAt(7, Sized(kItalic, 1)); // past the end: zero-filled runs between
     EXPECT_EQ(runs.GetSize(), 8);
     EXPECT_EQ(runs[6].length, 0);
     FormatRunArray copy = runs;
@@ -288,5 +294,5 @@ TEST(FormatRunArrayTest, SizingAndInsertion)
     EXPECT_TRUE(runs.IsEmpty());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

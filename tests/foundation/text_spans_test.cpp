@@ -16,13 +16,9 @@ TEST(TextSpans, FindNextWordSpan)
         int last;
     };
     const Case cases[] = {
-        {"ab", 0, 0, 1},
-        {".,;!", 0, -1, -1},
-        {"", 0, -1, -1},
-        {"  foo, bar", 0, 2, 4},
-        {"  foo, bar", 5, 7, 9},
-        {"  foo, bar", 3, 3, 4},
-        {"x \xE9t\xE9", 1, 2, 4},  // accented letters belong to the word
+        {"ab", 0, 0, 1},          {".,;!", 0, -1, -1},     {"", 0, -1, -1},
+        {"  foo, bar", 0, 2, 4},  {"  foo, bar", 5, 7, 9}, {"  foo, bar", 3, 3, 4},
+        {"x \xE9t\xE9", 1, 2, 4}, // accented letters belong to the word
         {"a1b2", 0, 0, 3},
     };
     for (const Case& c : cases) {
@@ -69,10 +65,10 @@ TEST(TextSpans, ReplaceAllInString)
     };
     const Case cases[] = {
         {"a^tb^tc", "^t", "\t", "a\tb\tc"},
-        {"^^tt", "^t", "", ""},            // an occurrence formed across the edge is replaced too
+        {"^^tt", "^t", "", ""}, // an occurrence formed across the edge is replaced too
         {"xx^p", "^p", "\r", "xx\r"},
-        {"abc", "", "z", "abc"},           // empty search: nothing
-        {"aXa", "a", "aa", "aaXaa"},       // replacement holding the search: one pass, and it ends
+        {"abc", "", "z", "abc"},     // empty search: nothing
+        {"aXa", "a", "aa", "aaXaa"}, // replacement holding the search: one pass, and it ends
         {"none", "q", "r", "none"},
     };
     for (const Case& c : cases) {
@@ -109,5 +105,5 @@ TEST(StopWordListTest, BuiltFromLines)
     EXPECT_EQ(copy, list);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -28,11 +28,12 @@ TEST_F(PlacementAndFonts, PlacementRoundTripAndShowCommands)
     const Case cases[] = {
         {0, SW_SHOWNORMAL, SW_SHOWNORMAL},
         {2, SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
-        {2, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED},  // restores to maximized
+        {2, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED}, // restores to maximized
         {0, SW_SHOWMINIMIZED, SW_SHOWNORMAL},
     };
     for (const Case& c : cases) {
-        const WindowPlacement written{c.flags, c.showCmd, {-32000, -32000}, {-4, -4}, {10, 20, 810, 620}};
+        const WindowPlacement written{
+            c.flags, c.showCmd, {-32000, -32000}, {-4, -4}, {10, 20, 810, 620}};
         ASSERT_TRUE(WriteWindowPlacement("Frame", written));
         WindowPlacement read;
         ASSERT_TRUE(ReadWindowPlacement("Frame", read));
@@ -41,7 +42,8 @@ TEST_F(PlacementAndFonts, PlacementRoundTripAndShowCommands)
         expected.showCmd = c.expectedShow;
         EXPECT_EQ(read, expected);
     }
-    EXPECT_EQ(GetProfileString("Frame", "Window Placement"), "0,2,-32000,-32000,-4,-4,10,20,810,620");
+    EXPECT_EQ(GetProfileString("Frame", "Window Placement"),
+              "0,2,-32000,-32000,-4,-4,10,20,810,620");
 }
 
 TEST_F(PlacementAndFonts, PlacementTextMustHoldExactlyTenNumbers)
@@ -53,12 +55,12 @@ TEST_F(PlacementAndFonts, PlacementTextMustHoldExactlyTenNumbers)
     const Case cases[] = {
         {"0,1,-1,-1,-1,-1,10,20,30,40", true},
         {"0, 1, -1,  -1, -1, -1, 10, 20, 30, 40", true},
-        {"0,1,-1,-1,-1,-1,10,20,30", false},      // nine
-        {"0,1,-1,-1,-1,-1,10,20,30,40,50", false},  // eleven
+        {"0,1,-1,-1,-1,-1,10,20,30", false},       // nine
+        {"0,1,-1,-1,-1,-1,10,20,30,40,50", false}, // eleven
         {"0,1,-1,-1,-1,-1,10,20,30,4x", false},
         {"text", false},
         {"", false},
-        {"-1,1,0,0,0,0,0,0,0,0", false},          // flags are unsigned
+        {"-1,1,0,0,0,0,0,0,0,0", false}, // flags are unsigned
         {"0 ,1,0,0,0,0,0,0,0,0", false},
         {"0,1,0,0,0,0,0,0,0,99999999999", false},
     };
@@ -81,8 +83,9 @@ TEST_F(PlacementAndFonts, PlacementTextMustHoldExactlyTenNumbers)
 TEST_F(PlacementAndFonts, CascadeAndTabCycle)
 {
     EXPECT_EQ(CascadeNewChild(800, 600, 0, 20), (CascadeRect{10, 10, 780, 580}));
-    EXPECT_EQ(CascadeNewChild(800, 600, 9, 20), (CascadeRect{190, 190, 600, 400}));  // tenth window
-    EXPECT_EQ(CascadeNewChild(800, 600, 10, 20), (CascadeRect{10, 10, 780, 580}));   // eleventh starts over
+    EXPECT_EQ(CascadeNewChild(800, 600, 9, 20), (CascadeRect{190, 190, 600, 400})); // tenth window
+    EXPECT_EQ(CascadeNewChild(800, 600, 10, 20),
+              (CascadeRect{10, 10, 780, 580})); // eleventh starts over
     EXPECT_EQ(CascadeNewChild(800, 600, 19, 20), (CascadeRect{190, 190, 600, 400}));
     EXPECT_EQ(CascadeNewChild(50, 30, 3, 20), (CascadeRect{70, 70, 100, 100}));
 
@@ -101,20 +104,21 @@ TEST_F(PlacementAndFonts, PointsPixelsAndTwips)
 {
     EXPECT_EQ(MulDiv(-16, 72, 96), -12);
     EXPECT_EQ(MulDiv(0x7FFFFFFF, 2, 1), -1);
-    EXPECT_EQ(MulDiv(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF), 0x7FFFFFFF);  // no 32-bit overflow inside
+    EXPECT_EQ(MulDiv(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF), 0x7FFFFFFF); // no 32-bit overflow inside
     EXPECT_EQ(PointsToPixelsY(12), 16);
     EXPECT_EQ(TwipsToPixelsX(1440), 96);
     EXPECT_EQ(PixelsToTwipsY(96), 1440);
     SetScreenPixelsPerInch(120, 144);
     EXPECT_EQ(TwipsToPixelsX(720), 60);
     EXPECT_EQ(PointsToPixelsY(10), 20);
-    SetScreenPixelsPerInch(0, 0);  // ignored
+    SetScreenPixelsPerInch(0, 0); // ignored
     EXPECT_EQ(ScreenPixelsPerInchY(), 144);
 }
 
 TEST_F(PlacementAndFonts, FontSettings)
 {
-    const LogFont made = MakeLogFont("A face name that is longer than thirty-one characters", 12, true, false, true);
+    const LogFont made =
+        MakeLogFont("A face name that is longer than thirty-one characters", 12, true, false, true);
     EXPECT_EQ(made.lfHeight, -16);
     EXPECT_EQ(made.lfWeight, FW_BOLD);
     EXPECT_EQ(made.lfUnderline, 1);
@@ -123,14 +127,15 @@ TEST_F(PlacementAndFonts, FontSettings)
     EXPECT_EQ(made.lfFaceName.size(), kMaxFaceName);
 
     WriteFontSettings("Term List Options", MakeLogFont("Arial", 12, false, false, false));
-    EXPECT_EQ(GetProfileInt("Term List Options", "Font Size", 0), 12);  // stored positive
+    EXPECT_EQ(GetProfileInt("Term List Options", "Font Size", 0), 12); // stored positive
     const LogFont read = ReadFontSettings("Term List Options", "Times New Roman", 10);
     EXPECT_EQ(read.lfFaceName, "Arial");
     EXPECT_EQ(read.lfHeight, 16);
     EXPECT_EQ(read.lfCharSet, DEFAULT_CHARSET);
-    WriteProfileInt("Old", "Font Size", -12);  // as earlier versions stored it
+    WriteProfileInt("Old", "Font Size", -12); // as earlier versions stored it
     EXPECT_EQ(ReadFontSettings("Old", "Arial", 10).lfHeight, 16);
-    EXPECT_EQ(ReadFontSettings("Absent", "Arial", 12), (LogFont{16, 0, 0, 0, DEFAULT_CHARSET, "Arial"}));
+    EXPECT_EQ(ReadFontSettings("Absent", "Arial", 12),
+              (LogFont{16, 0, 0, 0, DEFAULT_CHARSET, "Arial"}));
 
     ASSERT_EQ(StandardPointSizes().size(), 16u);
     EXPECT_EQ(StandardPointSizes().front(), 8);
@@ -142,12 +147,13 @@ TEST_F(PlacementAndFonts, PrinterFontCharsets)
     int reads = 0;
     SetPrinterFontSource([&reads] {
         ++reads;
-        return std::vector<std::pair<std::string, int>>{{"Arial", 0}, {"Symbol", 2}, {"Arial", 161}};
+        return std::vector<std::pair<std::string, int>>{
+            {"Arial", 0}, {"Symbol", 2}, {"Arial", 161}};
     });
     int charset = -1;
     EXPECT_FALSE(GetPrinterFontCharset("", charset));
     EXPECT_TRUE(GetPrinterFontCharset("Arial", charset));
-    EXPECT_EQ(charset, 0);  // the first one listed wins
+    EXPECT_EQ(charset, 0); // the first one listed wins
     EXPECT_TRUE(GetPrinterFontCharset("symbol", charset));
     EXPECT_EQ(charset, 2);
     EXPECT_FALSE(GetPrinterFontCharset("Missing", charset));
@@ -156,5 +162,5 @@ TEST_F(PlacementAndFonts, PrinterFontCharsets)
     EXPECT_FALSE(GetPrinterFontCharset("Arial", charset));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

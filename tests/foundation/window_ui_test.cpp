@@ -51,7 +51,7 @@ TEST(WindowUi, TabCycleCombosAndMetrics)
     tab.m_keyCode = WXK_TAB;
     last->SetFocus();
     EXPECT_TRUE(CycleTabFocus(tab, *panel));
-    EXPECT_EQ(wxWindow::FindFocus(), first);  // from the last to the first, skipping the hidden one
+    EXPECT_EQ(wxWindow::FindFocus(), first); // from the last to the first, skipping the hidden one
     wxKeyEvent shiftTab = tab;
     shiftTab.SetShiftDown(true);
     EXPECT_TRUE(CycleTabFocus(shiftTab, *panel));
@@ -72,5 +72,5 @@ TEST(WindowUi, TabCycleCombosAndMetrics)
     frame->Destroy();
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

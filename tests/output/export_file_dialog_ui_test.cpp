@@ -20,10 +20,14 @@ namespace {
 // Checks how the export dialog opens and answers it.
 class AnswerExportDialog : public wxExpectModalBase<ExportFileDialog> {
 public:
-    AnswerExportDialog(int expectedChoice, int answer) : m_expectedChoice(expectedChoice), m_answer(answer) {}
+    AnswerExportDialog(int expectedChoice, int answer)
+        : m_expectedChoice(expectedChoice), m_answer(answer)
+    {
+    }
 
 protected:
-    int OnInvoked(ExportFileDialog* dialog) const override {
+    int OnInvoked(ExportFileDialog* dialog) const override
+    {
         EXPECT_EQ(dialog->GetChoice(), m_expectedChoice);
         EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
         EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
@@ -39,7 +43,8 @@ private:
     int m_answer;
 };
 
-TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt) {
+TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt)
+{
     test::ScopedConfigDir config;
     ProfileItem::ForgetAll();
     for (int remembered : {0, 3}) {
@@ -51,7 +56,8 @@ TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt) {
     }
 }
 
-TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat) {
+TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat)
+{
     test::ScopedConfigDir config;
     ProfileItem::ForgetAll();
     test::TempDir dir;
@@ -59,7 +65,8 @@ TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat) {
         int choice;
         bool rtf, html, text;
     };
-    for (const Case& c : {Case{3, false, true, false}, Case{4, false, false, true}, Case{2, true, false, false}}) {
+    for (const Case& c :
+         {Case{3, false, true, false}, Case{4, false, false, true}, Case{2, true, false, false}}) {
         const std::filesystem::path typed = dir.File("refs" + std::to_string(c.choice));
         std::unique_ptr<FileOutputWriter> writer = AcceptExportChoice(nullptr, typed, c.choice);
         ASSERT_NE(writer, nullptr);
@@ -75,19 +82,22 @@ TEST(ExportFileDialogTest, AcceptMakesTheWriterAndRemembersTheFormat) {
     }
 }
 
-TEST(ExportFileDialogTest, CompletedNameOfAnExistingFileIsAskedAbout) {
+TEST(ExportFileDialogTest, CompletedNameOfAnExistingFileIsAskedAbout)
+{
     test::ScopedConfigDir config;
     ProfileItem::ForgetAll();
     test::TempDir dir;
     std::ofstream(dir.File("refs.txt")) << "keep me";
     std::unique_ptr<FileOutputWriter> writer;
-    wxTEST_DIALOG(writer = AcceptExportChoice(nullptr, dir.File("refs"), 4), wxExpectModal<wxMessageDialog>(wxNO));
+    wxTEST_DIALOG(writer = AcceptExportChoice(nullptr, dir.File("refs"), 4),
+                  wxExpectModal<wxMessageDialog>(wxNO));
     EXPECT_EQ(writer, nullptr);
     EXPECT_EQ(ReadExportFormatSetting(), 0);
-    wxTEST_DIALOG(writer = AcceptExportChoice(nullptr, dir.File("refs"), 4), wxExpectModal<wxMessageDialog>(wxYES));
+    wxTEST_DIALOG(writer = AcceptExportChoice(nullptr, dir.File("refs"), 4),
+                  wxExpectModal<wxMessageDialog>(wxYES));
     EXPECT_NE(writer, nullptr);
     EXPECT_EQ(ReadExportFormatSetting(), 4);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -17,21 +17,30 @@ namespace {
 using test::DriveProtocol;
 using test::ReadFileBytes;
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void Hello(StyledOutputSink& sink) { sink.WriteString("hello\r"); }
+void Hello(StyledOutputSink& sink)
+{
+    sink.WriteString("hello\r");
+}
 
-std::unique_ptr<FileOutputWriter> MakeWriter(int kind) {
+std::unique_ptr<FileOutputWriter> MakeWriter(int kind)
+{
     switch (kind) {
-        case 0: return std::make_unique<TextOutputWriter>();
-        case 1: return std::make_unique<HtmlOutputWriter>();
-        default: return std::make_unique<RtfOutputWriter>(RtfOutputWriter::Variant::kStandard, nullptr);
+    case 0:
+        return std::make_unique<TextOutputWriter>();
+    case 1:
+        return std::make_unique<HtmlOutputWriter>();
+    default:
+        return std::make_unique<RtfOutputWriter>(RtfOutputWriter::Variant::kStandard, nullptr);
     }
 }
 
-TEST(FileOutputWriterTest, CompletedOutputReplacesTheFileAndLeavesNoTemporary) {
+TEST(FileOutputWriterTest, CompletedOutputReplacesTheFileAndLeavesNoTemporary)
+{
     for (int kind = 0; kind < 3; ++kind) {
         test::TempDir dir;
         const auto path = dir.File("refs.out");
@@ -51,7 +60,8 @@ TEST(FileOutputWriterTest, CompletedOutputReplacesTheFileAndLeavesNoTemporary) {
     }
 }
 
-TEST(FileOutputWriterTest, UnfinishedOutputLeavesTheOldFile) {
+TEST(FileOutputWriterTest, UnfinishedOutputLeavesTheOldFile)
+{
     test::TempDir dir;
     const auto path = dir.File("refs.txt");
     WriteFile(path, "old contents");
@@ -69,7 +79,8 @@ TEST(FileOutputWriterTest, UnfinishedOutputLeavesTheOldFile) {
               1);
 }
 
-TEST(FileOutputWriterTest, CreateFailuresThrowFileExceptionWithPath) {
+TEST(FileOutputWriterTest, CreateFailuresThrowFileExceptionWithPath)
+{
     test::TempDir dir;
     const auto missingFolder = dir.File("no such folder") / "out.rtf";
     TextOutputWriter writer;
@@ -95,7 +106,8 @@ TEST(FileOutputWriterTest, CreateFailuresThrowFileExceptionWithPath) {
     EXPECT_EQ(ReadFileBytes(held), "in use");
 }
 
-TEST(FileOutputWriterTest, AttachedFileStaysOpenAndOwnedByCaller) {
+TEST(FileOutputWriterTest, AttachedFileStaysOpenAndOwnedByCaller)
+{
     CMemFile file;
     {
         TextOutputWriter writer;
@@ -106,10 +118,11 @@ TEST(FileOutputWriterTest, AttachedFileStaysOpenAndOwnedByCaller) {
     EXPECT_EQ(std::string(file.Bytes().begin(), file.Bytes().end()), "hello\r\n!");
 }
 
-TEST(FileOutputWriterTest, WritingWithoutAFileThrows) {
+TEST(FileOutputWriterTest, WritingWithoutAFileThrows)
+{
     TextOutputWriter writer;
     EXPECT_THROW(writer.WriteString("x"), CFileException);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

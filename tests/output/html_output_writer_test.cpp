@@ -16,29 +16,25 @@ constexpr const char* kTail = "</body>\r\n</html>\r\n";
 struct HtmlCase {
     const char* name;
     std::function<void(StyledOutputSink&)> body;
-    std::string expected;  // between the head and the tail
+    std::string expected; // between the head and the tail
 };
 
-TEST(HtmlOutputWriterTest, Golden) {
+TEST(HtmlOutputWriterTest, Golden)
+{
     const HtmlCase cases[] = {
-        {"link between spaces",
-         [](StyledOutputSink& s) { WriteIn(s, 0, " ftp://doc "); },
+        {"link between spaces", [](StyledOutputSink& s) { WriteIn(s, 0, " ftp://doc "); },
          " <A HREF=\"ftp://doc\">ftp://doc</A> "},
         {"first colon without slashes: no link",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "see: http://x.org"); },
-         "see: http://x.org"},
+         [](StyledOutputSink& s) { WriteIn(s, 0, "see: http://x.org"); }, "see: http://x.org"},
         {"link at end of stretch, then a second one",
          [](StyledOutputSink& s) { WriteIn(s, 0, "a http://x.org/p mailto://me"); },
          "a <A HREF=\"http://x.org/p\">http://x.org/p</A> "
          "<A HREF=\"mailto://me\">mailto://me</A>"},
         {"scheme match is case-sensitive and needs a byte after ://",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "HTTP://x http://"); },
-         "HTTP://x http://"},
-        {"link ends at a quote",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "http://a\"b"); },
+         [](StyledOutputSink& s) { WriteIn(s, 0, "HTTP://x http://"); }, "HTTP://x http://"},
+        {"link ends at a quote", [](StyledOutputSink& s) { WriteIn(s, 0, "http://a\"b"); },
          "<A HREF=\"http://a\">http://a</A>&quot;b"},
-        {"numbered entry",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "\t1.\tSmith & Co\r"); },
+        {"numbered entry", [](StyledOutputSink& s) { WriteIn(s, 0, "\t1.\tSmith & Co\r"); },
          "\r\n<ol>\r\n<li>Smith &amp; Co<p>\r\n\r\n</ol>\r\n"},
         {"list closes at an unnumbered paragraph",
          [](StyledOutputSink& s) { WriteIn(s, 0, "\t1.\tA\r\t2.\tB\rplain\r"); },
@@ -58,13 +54,10 @@ TEST(HtmlOutputWriterTest, Golden) {
          },
          "<b><i><sup>x</b></i></sup><u><sub>y</u></sub><sup>z</sup>w"},
         {"face and size make no tags",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "a", 30, "Courier New", 0); },
-         "a"},
-        {"escapes and breaks",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "<a>\"&\"\nb\fc\td\ve"); },
+         [](StyledOutputSink& s) { WriteIn(s, 0, "a", 30, "Courier New", 0); }, "a"},
+        {"escapes and breaks", [](StyledOutputSink& s) { WriteIn(s, 0, "<a>\"&\"\nb\fc\td\ve"); },
          "&lt;a&gt;&quot;&amp;&quot;<br>\r\nb<hr>\r\nc\td\ve"},
-        {"Latin byte keeps its value",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "caf\xe9 \x80"); },
+        {"Latin byte keeps its value", [](StyledOutputSink& s) { WriteIn(s, 0, "caf\xe9 \x80"); },
          "caf&#233; &#128;"},
         {"Cyrillic and Greek bytes through their code pages",
          [](StyledOutputSink& s) {
@@ -73,8 +66,7 @@ TEST(HtmlOutputWriterTest, Golden) {
              WriteIn(s, 0, "\xb9", 12, "Arial", 238);
          },
          "&#1052;&#1086;&#945;&#261;"},
-        {"symbol font",
-         [](StyledOutputSink& s) { WriteIn(s, 0, "\xa5\xb3\x90", 12, "Symbol", 2); },
+        {"symbol font", [](StyledOutputSink& s) { WriteIn(s, 0, "\xa5\xb3\x90", 12, "Symbol", 2); },
          "&#8734;&#8805;&#144;"},
     };
     for (const HtmlCase& c : cases) {
@@ -83,7 +75,8 @@ TEST(HtmlOutputWriterTest, Golden) {
     }
 }
 
-TEST(HtmlOutputWriterTest, ParagraphFormats) {
+TEST(HtmlOutputWriterTest, ParagraphFormats)
+{
     HtmlOutputWriter writer;
     const std::string out = DriveWriter(writer, [](StyledOutputSink& s) {
         s.m_currentParagraph.alignment = kAlignCentred;
@@ -98,5 +91,5 @@ TEST(HtmlOutputWriterTest, ParagraphFormats) {
                        "two<p>\r\n<p>\r\n" + "four<p>\r\n" + kTail);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -8,9 +8,11 @@
 namespace qx {
 namespace {
 
-TEST(RtfClipboardTest, OffersRtfUnderBothNamesAndText) {
+TEST(RtfClipboardTest, OffersRtfUnderBothNamesAndText)
+{
     const std::string rtf = "{\\rtf1\\ansi {\\b bold}\\par }";
-    std::unique_ptr<wxDataObject> object(NewStyledOutputDataObject(rtf, wxString::FromUTF8("bold \xc3\xa9")));
+    std::unique_ptr<wxDataObject> object(
+        NewStyledOutputDataObject(rtf, wxString::FromUTF8("bold \xc3\xa9")));
     EXPECT_EQ(object->GetPreferredFormat(), wxDataFormat(kDesktopRtfFormat));
     for (const char* name : {kDesktopRtfFormat, kRichTextFormatName}) {
         const wxDataFormat format(name);
@@ -22,5 +24,5 @@ TEST(RtfClipboardTest, OffersRtfUnderBothNamesAndText) {
     EXPECT_TRUE(object->IsSupported(wxDataFormat(wxDF_UNICODETEXT)));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -7,7 +7,8 @@
 namespace qx {
 namespace {
 
-TEST(SystemRtfFontProviderTest, ListsInstalledFacesSortedWithoutRepeats) {
+TEST(SystemRtfFontProviderTest, ListsInstalledFacesSortedWithoutRepeats)
+{
     SystemRtfFontProvider provider;
     const std::vector<RtfFontRecord> fonts = provider.FontFamilies();
     ASSERT_FALSE(fonts.empty()) << "no fonts installed";
@@ -22,5 +23,5 @@ TEST(SystemRtfFontProviderTest, ListsInstalledFacesSortedWithoutRepeats) {
     EXPECT_EQ(provider.FontFamilies().size(), fonts.size());
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -14,7 +14,8 @@ using test::DriveWriter;
 using test::WriteIn;
 using Variant = RtfOutputWriter::Variant;
 
-FixedRtfFontProvider& Fonts() {
+FixedRtfFontProvider& Fonts()
+{
     static FixedRtfFontProvider fonts({{"Times New Roman", FontFamily::kRoman | 0x02},
                                        {"Arial", FontFamily::kSwiss | 0x02},
                                        {"Courier New", FontFamily::kModern | 0x01}});
@@ -29,24 +30,26 @@ constexpr const char* kDocumentStart =
 
 std::string WriteRtf(Variant variant, const std::function<void(StyledOutputSink&)>& body,
                      const std::function<void(PageFormat&)>& setup = {},
-                     RtfFontProvider* fonts = &Fonts()) {
+                     RtfFontProvider* fonts = &Fonts())
+{
     RtfOutputWriter writer(variant, fonts);
     return DriveWriter(writer, body, setup);
 }
 
 // The part after the section line.
-std::string Body(const std::string& rtf) {
+std::string Body(const std::string& rtf)
+{
     const std::size_t at = rtf.find("\\sectd\r\n");
     return at == std::string::npos ? rtf : rtf.substr(at + 8);
 }
 
-TEST(RtfOutputWriterTest, WholeDocument) {
+TEST(RtfOutputWriterTest, WholeDocument)
+{
     const std::string rtf =
         WriteRtf(Variant::kStandard, [](StyledOutputSink& s) { WriteIn(s, 0, "Hello\r"); });
-    EXPECT_EQ(rtf, std::string(kDocumentStart) +
-                       "\r\n"
-                       "\\pard\\li0\\ri0\\fi0\\f1\\cchs0\\fs24\r\n"
-                       "{\\f1\\cchs0\\fs24 Hello\\par }}");
+    EXPECT_EQ(rtf, std::string(kDocumentStart) + "\r\n"
+                                                 "\\pard\\li0\\ri0\\fi0\\f1\\cchs0\\fs24\r\n"
+                                                 "{\\f1\\cchs0\\fs24 Hello\\par }}");
 }
 
 struct BodyCase {
@@ -56,7 +59,8 @@ struct BodyCase {
     std::string expected;
 };
 
-TEST(RtfOutputWriterTest, BodyGolden) {
+TEST(RtfOutputWriterTest, BodyGolden)
+{
     const BodyCase cases[] = {
         {"second paragraph, same formats: new group, no \\pard", Variant::kStandard,
          [](StyledOutputSink& s) { WriteIn(s, 0, "one\rtwo\r"); },
@@ -106,7 +110,8 @@ TEST(RtfOutputWriterTest, BodyGolden) {
              WriteIn(s, 0, "\xe9\xa5", 12, "Symbol", 2);
              WriteIn(s, 0, "\xe9\r", 12, "Arial", 0);
          },
-         "\r\n\\pard\\li0\\ri0\\fi0\\f2\\cchs204\\fs24\r\n{\\f2\\cchs204\\fs24 \\u1052\\'cc\\u1081\\'e9}"
+         "\r\n\\pard\\li0\\ri0\\fi0\\f2\\cchs204\\fs24\r\n{\\f2\\cchs204\\fs24 "
+         "\\u1052\\'cc\\u1081\\'e9}"
          "{\\cchs2\\fs24 \\'e9\\'a5}{\\f2\\cchs0\\fs24 \r\n\\'e9\\par }}"},
         {"spacing", Variant::kStandard,
          [](StyledOutputSink& s) {
@@ -145,21 +150,22 @@ TEST(RtfOutputWriterTest, BodyGolden) {
     }
 }
 
-TEST(RtfOutputWriterTest, EmptyFontTableNamesNoFonts) {
+TEST(RtfOutputWriterTest, EmptyFontTableNamesNoFonts)
+{
     const std::string rtf = WriteRtf(
         Variant::kStandard, [](StyledOutputSink& s) { WriteIn(s, SinkStyle::kBold, "x\r"); }, {},
         nullptr);
-    EXPECT_EQ(rtf,
-              "{\\rtf1\\ansi\\deflang1033{\\fonttbl}\r\n\r\n"
-              "\\margl1800\\margr1800\\margt1440\\margb1440\\sectd\r\n"
-              "\r\n\\pard\\li0\\ri0\\fi0\\cchs0\\fs24\r\n{\\cchs0\\fs24\\b x\\par }}");
+    EXPECT_EQ(rtf, "{\\rtf1\\ansi\\deflang1033{\\fonttbl}\r\n\r\n"
+                   "\\margl1800\\margr1800\\margt1440\\margb1440\\sectd\r\n"
+                   "\r\n\\pard\\li0\\ri0\\fi0\\cchs0\\fs24\r\n{\\cchs0\\fs24\\b x\\par }}");
 }
 
-TEST(RtfOutputWriterTest, SectionAndPageNumbers) {
+TEST(RtfOutputWriterTest, SectionAndPageNumbers)
+{
     struct Case {
         const char* name;
         std::function<void(PageFormat&)> setup;
-        std::string expected;  // from the margins to the first paragraph
+        std::string expected; // from the margins to the first paragraph
     };
     const Case cases[] = {
         {"margins only",
@@ -192,14 +198,16 @@ TEST(RtfOutputWriterTest, SectionAndPageNumbers) {
          "\\margl1800\\margr1800\\margt1440\\margb1440\\sectd\\titlepg\r\n"},
     };
     for (const Case& c : cases) {
-        const std::string rtf = WriteRtf(Variant::kStandard, [](StyledOutputSink&) {}, c.setup);
+        const std::string rtf = WriteRtf(
+            Variant::kStandard, [](StyledOutputSink&) {}, c.setup);
         const std::size_t from = rtf.find("\\margl");
         ASSERT_NE(from, std::string::npos) << c.name;
         EXPECT_EQ(rtf.substr(from), c.expected + "}") << c.name;
     }
 }
 
-TEST(RtfOutputWriterTest, LinesNeverPass80Columns) {
+TEST(RtfOutputWriterTest, LinesNeverPass80Columns)
+{
     std::mt19937 random(14);
     const std::string alphabet = "ab c\\{}\xe9\t\n\r\f";
     for (int round = 0; round < 50; ++round) {
@@ -207,7 +215,8 @@ TEST(RtfOutputWriterTest, LinesNeverPass80Columns) {
         for (int r = 0; r < 20; ++r) {
             std::string text;
             const int length = static_cast<int>(random() % 120);
-            for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random() % alphabet.size()];
             runs.emplace_back(random() % 0x80, text);
         }
         const Variant variant = round % 2 ? Variant::kWordPerfect6 : Variant::kStandard;
@@ -222,7 +231,8 @@ TEST(RtfOutputWriterTest, LinesNeverPass80Columns) {
         std::size_t start = 0;
         while (start < rtf.size()) {
             std::size_t end = rtf.find("\r\n", start);
-            if (end == std::string::npos) end = rtf.size();
+            if (end == std::string::npos)
+                end = rtf.size();
             ASSERT_LE(end - start, 80u) << rtf.substr(start, end - start);
             // A control word is never cut: a line does not end inside "\x" followed by letters
             // that continue on the next line.
@@ -243,7 +253,8 @@ TEST(RtfOutputWriterTest, LinesNeverPass80Columns) {
     }
 }
 
-TEST(RtfOutputWriterTest, DefaultProviderFillsTheTable) {
+TEST(RtfOutputWriterTest, DefaultProviderFillsTheTable)
+{
     SetDefaultRtfFontProvider(&Fonts());
     RtfOutputWriter writer;
     const std::string rtf = DriveWriter(writer, [](StyledOutputSink&) {});
@@ -251,13 +262,14 @@ TEST(RtfOutputWriterTest, DefaultProviderFillsTheTable) {
     EXPECT_EQ(rtf.substr(0, 80), std::string(kDocumentStart).substr(0, 80));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx
 
 namespace qx {
 namespace {
 
-TEST(RtfFontTableTest, GuessFontFamilyFromName) {
+TEST(RtfFontTableTest, GuessFontFamilyFromName)
+{
     const std::pair<const char*, std::uint8_t> cases[] = {
         {"DejaVu Sans Mono", FontFamily::kModern}, {"Courier New", FontFamily::kModern},
         {"DejaVu Sans", FontFamily::kSwiss},       {"Arial", FontFamily::kSwiss},
@@ -265,8 +277,9 @@ TEST(RtfFontTableTest, GuessFontFamilyFromName) {
         {"TIMES NEW ROMAN", FontFamily::kRoman},   {"Symbol", FontFamily::kDecorative},
         {"URW Chancery L", FontFamily::kScript},   {"Cantarell", FontFamily::kDontCare},
     };
-    for (const auto& [face, family] : cases) EXPECT_EQ(GuessFontFamily(face), family) << face;
+    for (const auto& [face, family] : cases)
+        EXPECT_EQ(GuessFontFamily(face), family) << face;
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

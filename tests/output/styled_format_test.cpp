@@ -5,7 +5,8 @@
 namespace qx {
 namespace {
 
-TEST(FontDescriptorTest, DiffersIgnoresFaceCaseOnly) {
+TEST(FontDescriptorTest, DiffersIgnoresFaceCaseOnly)
+{
     const FontDescriptor arial("Arial", 1, 10, 0);
     EXPECT_FALSE(arial.Differs(FontDescriptor("ARIAL", 1, 10, 0)));
     EXPECT_TRUE(arial.Differs(FontDescriptor("Arial Black", 1, 10, 0)));
@@ -14,29 +15,34 @@ TEST(FontDescriptorTest, DiffersIgnoresFaceCaseOnly) {
     EXPECT_TRUE(arial.Differs(FontDescriptor("Arial", 1, 10, 204)));
 }
 
-TEST(FontDescriptorTest, FaceHoldsAtMost31BytesAndStopsAtZero) {
+TEST(FontDescriptorTest, FaceHoldsAtMost31BytesAndStopsAtZero)
+{
     const std::string longFace(40, 'x');
     EXPECT_EQ(FontDescriptor(longFace, 0, 12, 0).Face(), std::string(31, 'x'));
     EXPECT_EQ(FontDescriptor(std::string("Sym\0bol", 7), 0, 12, 0).Face(), "Sym");
 }
 
-TEST(FontDescriptorTest, SuperscriptWinsOverSubscript) {
+TEST(FontDescriptorTest, SuperscriptWinsOverSubscript)
+{
     const FontDescriptor both("", SinkStyle::kSuperscript | SinkStyle::kSubscript, 12, 0);
     EXPECT_TRUE(both.IsSuperscript());
     EXPECT_FALSE(both.IsSubscript());
     EXPECT_TRUE(FontDescriptor("", SinkStyle::kSubscript, 12, 0).IsSubscript());
 }
 
-TEST(ParagraphFormatTest, TwentyFirstTabStopIsIgnored) {
+TEST(ParagraphFormatTest, TwentyFirstTabStopIsIgnored)
+{
     ParagraphFormat format;
-    for (int i = 0; i < 20; ++i) format.AddTabStop(720 * (i + 1), 0);
+    for (int i = 0; i < 20; ++i)
+        format.AddTabStop(720 * (i + 1), 0);
     const ParagraphFormat before = format;
     format.AddTabStop(99999, 2);
     EXPECT_EQ(format.tabCount, 20);
     EXPECT_FALSE(format.Differs(before));
 }
 
-TEST(ParagraphFormatTest, DiffersComparesValuesAndTabStopsInUse) {
+TEST(ParagraphFormatTest, DiffersComparesValuesAndTabStopsInUse)
+{
     ParagraphFormat base;
     base.AddTabStop(1440, 2);
     struct Case {
@@ -65,7 +71,8 @@ TEST(ParagraphFormatTest, DiffersComparesValuesAndTabStopsInUse) {
     }
 }
 
-TEST(PageFormatTest, Defaults) {
+TEST(PageFormatTest, Defaults)
+{
     const PageFormat page;
     EXPECT_EQ(page.leftMargin, 1800);
     EXPECT_EQ(page.topMargin, 1440);
@@ -83,5 +90,5 @@ TEST(PageFormatTest, Defaults) {
     EXPECT_FALSE(page.defaultParagraph.Differs(ParagraphFormat()));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -14,7 +14,8 @@ public:
     std::vector<std::string> pieces;
 };
 
-TEST(StyledOutputSinkTest, WriteSplitCutsAfterControlBytes) {
+TEST(StyledOutputSinkTest, WriteSplitCutsAfterControlBytes)
+{
     struct Case {
         std::string text;
         std::vector<std::string> pieces;
@@ -35,7 +36,8 @@ TEST(StyledOutputSinkTest, WriteSplitCutsAfterControlBytes) {
     }
 }
 
-TEST(StyledOutputSinkTest, StringCharAndNegativeLength) {
+TEST(StyledOutputSinkTest, StringCharAndNegativeLength)
+{
     RecordingSink sink;
     sink.WriteBytes("abc", -1);
     EXPECT_TRUE(sink.pieces.empty());
@@ -44,12 +46,13 @@ TEST(StyledOutputSinkTest, StringCharAndNegativeLength) {
     EXPECT_EQ(sink.pieces, (std::vector<std::string>{"one\r", "two", "\t"}));
 }
 
-TEST(StyledOutputSinkTest, InitialState) {
+TEST(StyledOutputSinkTest, InitialState)
+{
     RecordingSink sink;
     EXPECT_FALSE(sink.m_currentFont.Differs(FontDescriptor("Times New Roman", 0, 12, 0)));
     EXPECT_FALSE(sink.m_currentParagraph.Differs(ParagraphFormat()));
     EXPECT_EQ(sink.m_pageFormat.leftMargin, 1800);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

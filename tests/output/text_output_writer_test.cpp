@@ -10,7 +10,8 @@ namespace {
 using test::DriveWriter;
 using test::WriteIn;
 
-TEST(TextOutputWriterTest, LineEndsAndSpaceAfter) {
+TEST(TextOutputWriterTest, LineEndsAndSpaceAfter)
+{
     struct Case {
         const char* name;
         int spaceAfter;
@@ -36,5 +37,5 @@ TEST(TextOutputWriterTest, LineEndsAndSpaceAfter) {
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

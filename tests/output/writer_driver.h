@@ -12,7 +12,8 @@
 
 namespace qx::test {
 
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
+inline std::string ReadFileBytes(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -21,8 +22,10 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
 // The writer must have its file already.
 inline void DriveProtocol(FileOutputWriter& writer,
                           const std::function<void(StyledOutputSink&)>& body,
-                          const std::function<void(PageFormat&)>& setup = {}) {
-    if (setup) setup(writer.m_pageFormat);
+                          const std::function<void(PageFormat&)>& setup = {})
+{
+    if (setup)
+        setup(writer.m_pageFormat);
     writer.BeginOutput();
     writer.m_currentParagraph = writer.m_pageFormat.defaultParagraph;
     writer.BeginBody();
@@ -34,7 +37,8 @@ inline void DriveProtocol(FileOutputWriter& writer,
 // Drives the writer over an attached memory file.
 inline std::string DriveWriter(FileOutputWriter& writer,
                                const std::function<void(StyledOutputSink&)>& body,
-                               const std::function<void(PageFormat&)>& setup = {}) {
+                               const std::function<void(PageFormat&)>& setup = {})
+{
     CMemFile file;
     writer.AttachFile(&file);
     DriveProtocol(writer, body, setup);
@@ -44,9 +48,10 @@ inline std::string DriveWriter(FileOutputWriter& writer,
 // Sets the sink's character format and writes `text` (which may hold zero bytes).
 inline void WriteIn(StyledOutputSink& sink, std::uint32_t style, const std::string& text,
                     std::int32_t points = 12, const char* face = "Times New Roman",
-                    std::uint32_t charset = 0) {
+                    std::uint32_t charset = 0)
+{
     sink.m_currentFont = FontDescriptor(face, style, points, charset);
     sink.WriteBytes(text.data(), static_cast<int>(text.size()));
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -87,7 +87,8 @@ TEST(ArchiveTest, CountForm)
 {
     EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(5); }), Hex({0x05, 0x00}));
     EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(0xFFFE); }), Hex({0xFE, 0xFF}));
-    EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(0xFFFF); }), Hex({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
+    EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(0xFFFF); }),
+              Hex({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
     CMemFile file(Hex({0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0x07, 0x00}));
     CArchive ar(&file, CArchive::load);
     EXPECT_EQ(ar.ReadCount(), 70000u);
@@ -103,12 +104,14 @@ TEST(ArchiveTest, DamagedStringsRaiseArchiveExceptions)
     // Every cut of a stored string ends in endOfFile.
     const Bytes whole = Stored([](CArchive& ar) { ar << std::string(300, 'x'); });
     for (size_t cut = 0; cut < whole.size(); cut += 7)
-        ExpectArchiveError(Bytes(whole.begin(), whole.begin() + cut), CArchiveException::endOfFile, readString);
+        ExpectArchiveError(Bytes(whole.begin(), whole.begin() + cut), CArchiveException::endOfFile,
+                           readString);
     // A 4 GB length over a few bytes is refused before anything is allocated.
-    ExpectArchiveError(Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'}), CArchiveException::endOfFile,
-                       readString);
+    ExpectArchiveError(Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'}),
+                       CArchiveException::endOfFile, readString);
     // The wide-string marker of later formats.
-    ExpectArchiveError(Hex({0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b', 0}), CArchiveException::badSchema, readString);
+    ExpectArchiveError(Hex({0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b', 0}), CArchiveException::badSchema,
+                       readString);
     ExpectArchiveError(Hex({0x12}), CArchiveException::endOfFile, [](CArchive& ar) {
         uint16_t word;
         ar >> word;
@@ -151,10 +154,10 @@ TEST(ArchiveTest, ObjectAndClassTags)
     const std::string name = "ArchivedPoint";
     Bytes expected = Hex({0xFF, 0xFF, 0x02, 0x00, static_cast<int>(name.size()), 0x00});
     expected.insert(expected.end(), name.begin(), name.end());
-    for (int b : {0x11, 0x00,              // a's data (class index 1, object 2)
-                  0x01, 0x80, 0x22, 0x00,  // known class, b's data (object 3)
-                  0x02, 0x00,              // a again
-                  0x00, 0x00})             // null
+    for (int b : {0x11, 0x00,             // a's data (class index 1, object 2)
+                  0x01, 0x80, 0x22, 0x00, // known class, b's data (object 3)
+                  0x02, 0x00,             // a again
+                  0x00, 0x00})            // null
         expected.push_back(static_cast<uint8_t>(b));
     EXPECT_EQ(bytes, expected);
 
@@ -183,15 +186,19 @@ TEST(ArchiveTest, DamagedObjectTags)
     Bytes otherSchema = good;
     otherSchema[2] = 3;
     ExpectArchiveError(otherSchema, CArchiveException::badSchema, readPoint);
-    ExpectArchiveError(Hex({0x05, 0x80}), CArchiveException::badIndex, readPoint);  // class never loaded
-    ExpectArchiveError(Hex({0x09, 0x00}), CArchiveException::badIndex, readPoint);  // object never loaded
-    ExpectArchiveError(Hex({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x00}), CArchiveException::badClass, readPoint);
+    ExpectArchiveError(Hex({0x05, 0x80}), CArchiveException::badIndex,
+                       readPoint); // class never loaded
+    ExpectArchiveError(Hex({0x09, 0x00}), CArchiveException::badIndex,
+                       readPoint); // object never loaded
+    ExpectArchiveError(Hex({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x00}), CArchiveException::badClass,
+                       readPoint);
 
     OtherObject other;
     const Bytes wrongClass = Stored([&](CArchive& ar) { ar.WriteObject(&other); });
     ExpectArchiveError(wrongClass, CArchiveException::badClass, readPoint);
     for (size_t cut = 0; cut < good.size(); ++cut)
-        ExpectArchiveError(Bytes(good.begin(), good.begin() + cut), CArchiveException::endOfFile, readPoint);
+        ExpectArchiveError(Bytes(good.begin(), good.begin() + cut), CArchiveException::endOfFile,
+                           readPoint);
 }
 
 TEST(ArchiveTest, BuffersOverDiskFilesAndGivesBackUnreadBytes)
@@ -226,5 +233,5 @@ TEST(ArchiveTest, BuffersOverDiskFilesAndGivesBackUnreadBytes)
     EXPECT_EQ(file.GetPosition(), file.GetLength() - 1);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

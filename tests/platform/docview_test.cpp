@@ -26,12 +26,20 @@ struct RecordingHost : DocViewHost {
     int answer = kIdNo;
     std::filesystem::path promptAnswer;
     int asked = 0;
-    void ShowMessage(unsigned id, const std::string&, const std::string&) override { messages.push_back(id); }
-    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool, unsigned id) override
+    void ShowMessage(unsigned id, const std::string&, const std::string&) override
     {
         messages.push_back(id);
     }
-    int AskSaveChanges(const std::string&) override { ++asked; return answer; }
+    void ReportSaveLoadException(const std::filesystem::path&, std::exception*, bool,
+                                 unsigned id) override
+    {
+        messages.push_back(id);
+    }
+    int AskSaveChanges(const std::string&) override
+    {
+        ++asked;
+        return answer;
+    }
     void AddToRecentFileList(const std::filesystem::path& p) override { recent.push_back(p); }
     bool PromptFileName(std::filesystem::path& name, unsigned, bool, CDocTemplate*) override
     {
@@ -89,8 +97,9 @@ struct TestView : CView {
 
 struct TestTemplate : CDocTemplate {
     explicit TestTemplate(std::string ext = ".tst")
-        : CDocTemplate(1, "\nThing\nThing\nThing files\n" + ext + "\n", [] { return new TestDoc; }, {},
-                       [](CFrame&, CDocument&) { return new TestView; })
+        : CDocTemplate(
+              1, "\nThing\nThing\nThing files\n" + ext + "\n", [] { return new TestDoc; }, {},
+              [](CFrame&, CDocument&) { return new TestView; })
     {
         OnCommand(kTemplateCommand, [this] { ++templateRuns; });
     }
@@ -114,7 +123,10 @@ protected:
         SetDocViewHost(nullptr);
         SetFrameFactory(nullptr);
     }
-    static TestView* ViewOf(CDocument* doc) { return static_cast<TestView*>(doc->GetViews().front()); }
+    static TestView* ViewOf(CDocument* doc)
+    {
+        return static_cast<TestView*>(doc->GetViews().front());
+    }
     std::filesystem::path Write(const std::string& name, const std::string& text)
     {
         std::ofstream(dir.File(name)) << text << "\n";
@@ -138,7 +150,7 @@ TEST_F(DocViewTest, NewDocumentsAreNumberedShownAndUpdated)
     CFrame* frame = a->GetViews().front()->GetParentFrame();
     EXPECT_TRUE(frame->IsFrameVisible());
     EXPECT_EQ(frame->GetFrameTitle(), "Thing1");
-    EXPECT_EQ(ViewOf(a)->hints, std::vector<uint32_t>{0});  // initial update
+    EXPECT_EQ(ViewOf(a)->hints, std::vector<uint32_t>{0}); // initial update
     EXPECT_EQ(manager.GetOpenDocumentCount(), 2);
     a->SetTitle("Renamed");
     EXPECT_EQ(frame->GetFrameTitle(), "Renamed");
@@ -151,7 +163,7 @@ TEST_F(DocViewTest, ClosingTheLastFrameClosesTheDocumentButNotBefore)
     CFrame* second = frames.CreateFrame(*tmpl, *doc);
     ASSERT_EQ(doc->GetViews().size(), 2u);
     doc->SetModifiedFlag();
-    EXPECT_TRUE(first->OnClose());  // another frame still shows it: no question
+    EXPECT_TRUE(first->OnClose()); // another frame still shows it: no question
     EXPECT_EQ(host.asked, 0);
     EXPECT_EQ(g_liveDocs, 1);
     host.answer = kIdCancel;
@@ -168,7 +180,7 @@ TEST_F(DocViewTest, SaveAsThroughThePromptTakesTheNewName)
     doc->text = "hello";
     doc->SetModifiedFlag();
     host.answer = kIdYes;
-    EXPECT_FALSE(doc->SaveModified());  // the prompt is cancelled
+    EXPECT_FALSE(doc->SaveModified()); // the prompt is cancelled
     host.promptAnswer = dir.File("saved.tst");
     EXPECT_TRUE(doc->SaveModified());
     EXPECT_EQ(doc->GetPathName(), dir.File("saved.tst"));
@@ -182,21 +194,24 @@ TEST_F(DocViewTest, CommandsRouteViewDocumentTemplate)
     auto* doc = static_cast<TestDoc*>(tmpl->OpenDocumentFile(nullptr));
     CFrame* frame = doc->GetViews().front()->GetParentFrame();
     EXPECT_TRUE(frame->OnCmdMsg(kViewCommand, nullptr));
-    EXPECT_TRUE(frame->OnCmdMsg(kDocCommand, nullptr));  // the view's handler comes first
+    EXPECT_TRUE(frame->OnCmdMsg(kDocCommand, nullptr)); // the view's handler comes first
     EXPECT_TRUE(frame->OnCmdMsg(kTemplateCommand, nullptr));
     EXPECT_FALSE(frame->OnCmdMsg(kNoHandler, nullptr));
     EXPECT_EQ(ViewOf(doc)->log, "view;view-first;");
     EXPECT_EQ(doc->log, "");
     EXPECT_EQ(tmpl->templateRuns, 1);
 
-    struct Case { unsigned id; bool enabled; } cases[] = {
+    struct Case {
+        unsigned id;
+        bool enabled;
+    } cases[] = {
         {kViewCommand, true}, {kTemplateCommand, true}, {kNoHandler, false}, {ID_FILE_SAVE, true}};
     for (const Case& c : cases) {
         CCmdUI ui(c.id);
         ui.DoUpdate(*frame);
         EXPECT_EQ(ui.m_bEnabled, c.enabled) << c.id;
     }
-    EXPECT_EQ(tmpl->templateRuns, 1);  // updates never run commands
+    EXPECT_EQ(tmpl->templateRuns, 1); // updates never run commands
 }
 
 TEST_F(DocViewTest, OpenByPathMatchesReusesAndReportsFailures)
@@ -208,7 +223,7 @@ TEST_F(DocViewTest, OpenByPathMatchesReusesAndReportsFailures)
     const auto path = Write("a.OTH", "alpha");
     CDocument* doc = manager.OpenDocumentFile(path);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->GetDocTemplate(), otherTmpl);  // extension, letter case ignored
+    EXPECT_EQ(doc->GetDocTemplate(), otherTmpl); // extension, letter case ignored
     EXPECT_EQ(static_cast<TestDoc*>(doc)->text, "alpha");
     EXPECT_EQ(doc->GetTitle(), "a");
 
@@ -245,7 +260,7 @@ TEST_F(DocViewTest, UpdatesSkipTheSenderAndViewsClosedMeanwhile)
     auto* last = static_cast<TestView*>(views[2]);
     closer->closeOnHint = 7;
     doc->UpdateAllViews(sender, 5);
-    doc->UpdateAllViews(nullptr, 7);  // the second view closes its own frame
+    doc->UpdateAllViews(nullptr, 7); // the second view closes its own frame
     EXPECT_EQ(sender->hints, (std::vector<uint32_t>{0, 7}));
     EXPECT_EQ(last->hints, (std::vector<uint32_t>{5, 7}));
     EXPECT_EQ(doc->GetViews().size(), 2u);
@@ -265,7 +280,7 @@ TEST(DocTemplateClasses, DocumentsAreMadeFromRunTimeClassesByName)
     EXPECT_STREQ(doc->GetRuntimeClass()->m_lpszClassName, "NamedDoc");
     EXPECT_FALSE(doc->IsKindOf(QX_RUNTIME_CLASS(CView)));
     delete doc;
-    EXPECT_EQ(CDocTemplate::FactoryOf(QX_RUNTIME_CLASS(CView))(), nullptr);  // not creatable
+    EXPECT_EQ(CDocTemplate::FactoryOf(QX_RUNTIME_CLASS(CView))(), nullptr); // not creatable
 }
 
 TEST(DocTemplateStrings, PartsAreSplitAtNewlines)
@@ -276,8 +291,8 @@ TEST(DocTemplateStrings, PartsAreSplitAtNewlines)
     EXPECT_EQ(t.GetDocString(CDocTemplate::fileNewName), "");
     EXPECT_EQ(t.GetDocString(CDocTemplate::filterExt), ".x");
     EXPECT_EQ(t.GetDocString(CDocTemplate::regFileTypeName), "");
-    EXPECT_EQ(t.OpenDocumentFile(nullptr), nullptr);  // no document factory
+    EXPECT_EQ(t.OpenDocumentFile(nullptr), nullptr); // no document factory
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

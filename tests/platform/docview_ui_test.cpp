@@ -32,7 +32,10 @@ struct PanelView : wxPanel, CView {
 };
 
 struct App : CCmdTarget {
-    App() { OnCommand(kAppCommand, [this] { ++runs; }); }
+    App()
+    {
+        OnCommand(kAppCommand, [this] { ++runs; });
+    }
     int runs = 0;
 };
 
@@ -74,7 +77,7 @@ TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
 
     doc->SetTitle("Renamed");
     EXPECT_EQ(child->GetTitle(), "Renamed");
-    child->Close();  // closing the only frame closes the document
+    child->Close(); // closing the only frame closes the document
     wxTheApp->Yield(true);
     EXPECT_EQ(g_liveDocs, 0);
 
@@ -88,5 +91,5 @@ TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
     wxTheApp->Yield(true);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -29,11 +29,16 @@ std::string ReadText(const std::filesystem::path& path)
 TEST(FileTest, ErrnoMapsToCauses)
 {
     const std::pair<int, CFileException::Cause> cases[] = {
-        {ENOENT, CFileException::fileNotFound},     {EACCES, CFileException::accessDenied},
-        {EROFS, CFileException::accessDenied},      {EEXIST, CFileException::accessDenied},
-        {ENAMETOOLONG, CFileException::badPath},    {EMFILE, CFileException::tooManyOpenFiles},
-        {ENOSPC, CFileException::diskFull},         {EIO, CFileException::hardIO},
-        {EWOULDBLOCK, CFileException::sharingViolation}, {EXDEV, CFileException::genericException},
+        {ENOENT, CFileException::fileNotFound},
+        {EACCES, CFileException::accessDenied},
+        {EROFS, CFileException::accessDenied},
+        {EEXIST, CFileException::accessDenied},
+        {ENAMETOOLONG, CFileException::badPath},
+        {EMFILE, CFileException::tooManyOpenFiles},
+        {ENOSPC, CFileException::diskFull},
+        {EIO, CFileException::hardIO},
+        {EWOULDBLOCK, CFileException::sharingViolation},
+        {EXDEV, CFileException::genericException},
     };
     for (auto [err, cause] : cases)
         EXPECT_EQ(CFileException::OsErrorToException(err), cause) << err;
@@ -57,7 +62,7 @@ TEST(FileTest, ReadWriteSeekAndLength)
     EXPECT_THROW(file.Seek(-1, CFile::begin), CFileException);
     file.Flush();
     file.Close();
-    file.Close();  // a second close does nothing
+    file.Close(); // a second close does nothing
     EXPECT_EQ(ReadText(path), "hello");
 }
 
@@ -93,7 +98,8 @@ TEST(FileTest, ShareModesBecomeLocks)
     EXPECT_FALSE(second.Open(path, CFile::modeRead | CFile::shareDenyNone, &error));
     EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
     // A refused create must not have truncated the held file.
-    EXPECT_FALSE(second.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error));
+    EXPECT_FALSE(second.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                             &error));
     writer.Close();
     EXPECT_EQ(ReadText(path), "keep me");
 }
@@ -133,5 +139,5 @@ TEST(FileTest, MemFileGrowsWithZeros)
     EXPECT_EQ(file.GetPosition(), 6u);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -88,5 +88,5 @@ TEST(ParallelForTest, ExceptionReachesTheCallerAndThePoolStaysUsable)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -20,9 +20,10 @@ TEST(Prompt, DefaultAnswerOfEachStyle)
         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
         {MB_RETRYCANCEL, IDRETRY},
-        {MB_OK | MB_DEFBUTTON3, IDOK},  // no third button: the first
+        {MB_OK | MB_DEFBUTTON3, IDOK}, // no third button: the first
     };
-    for (const Case& c : cases) EXPECT_EQ(DefaultAnswer(c.style), c.answer) << c.style;
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultAnswer(c.style), c.answer) << c.style;
 }
 
 TEST(Prompt, ScriptedPromptRecordsAndAnswers)
@@ -35,7 +36,7 @@ TEST(Prompt, ScriptedPromptRecordsAndAnswers)
         EXPECT_EQ(ask("Replace?"), IDNO);
         EXPECT_EQ(DoMessageBox("Save?", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 61699), IDCANCEL);
         tell("Done.");
-        EXPECT_EQ(ask("Again?", MB_YESNO | MB_DEFBUTTON2), IDNO);  // script used up: the default
+        EXPECT_EQ(ask("Again?", MB_YESNO | MB_DEFBUTTON2), IDNO); // script used up: the default
         ASSERT_EQ(prompt.Shown().size(), 4u);
         EXPECT_EQ(prompt.Shown()[0].text, "Replace?");
         EXPECT_EQ(prompt.Shown()[0].Buttons(), MB_YESNO);
@@ -46,5 +47,5 @@ TEST(Prompt, ScriptedPromptRecordsAndAnswers)
     EXPECT_EQ(&GetPromptService(), &before);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -34,7 +34,7 @@ TEST(QFileTest, HooksRunInOrder)
     HookedFile file;
     file.SetPath(dir.File("a.qdt"));
     EXPECT_FALSE(file.Exists());
-    EXPECT_TRUE(file.IsWritable());  // closed
+    EXPECT_TRUE(file.IsWritable()); // closed
 
     file.Create();
     EXPECT_EQ(file.log, "init write closed ");
@@ -65,7 +65,7 @@ TEST(QFileTest, HooksRunInOrder)
         file.Close();
         EXPECT_EQ(file.log, c.closeHooks);
         file.log.clear();
-        file.Close();  // not open: nothing
+        file.Close(); // not open: nothing
         EXPECT_EQ(file.log, "");
     }
 
@@ -141,5 +141,5 @@ TEST(QFileTest, CopyToReadsInBufferSizedPieces)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -19,7 +19,8 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
-const std::string kKey = "Software\\Tarn Lanternworks\\Quillex 5\\Application Settings\\Directories";
+const std::string kKey =
+    "Software\\Tarn Lanternworks\\Quillex 5\\Application Settings\\Directories";
 
 TEST(SettingsStoreTest, ValuesOfEveryKindSurviveTheFile)
 {
@@ -37,15 +38,16 @@ TEST(SettingsStoreTest, ValuesOfEveryKindSurviveTheFile)
     }
     SettingsStore store(dir.File("s.reg"));
     EXPECT_EQ(store.BadLines(), 0u);
-    EXPECT_EQ(store.GetDword(kKey, "count"), 0xFFFFFFFFu);  // names compare without case
+    EXPECT_EQ(store.GetDword(kKey, "count"), 0xFFFFFFFFu); // names compare without case
     EXPECT_EQ(store.GetString(kKey, "Path"), "/home/ann/Caf\xE9 \"x\"\\");
     EXPECT_EQ(store.GetString(kKey, "Empty"), "");
     EXPECT_EQ(store.GetBinary(kKey, "Blob"), (std::vector<std::uint8_t>{0, 1, 0xFE, 0xFF}));
     EXPECT_EQ(store.GetBinary(kKey, "None"), std::vector<std::uint8_t>{});
     EXPECT_EQ(store.GetString(oddKey, oddName), oddName);
-    EXPECT_EQ(store.GetString(kKey, "Count"), std::nullopt);  // another kind counts as absent
+    EXPECT_EQ(store.GetString(kKey, "Count"), std::nullopt); // another kind counts as absent
     EXPECT_EQ(store.GetDword(kKey, "Missing"), std::nullopt);
-    EXPECT_EQ(store.ValueNames(kKey), (std::vector<std::string>{"Blob", "Count", "Empty", "None", "Path"}));
+    EXPECT_EQ(store.ValueNames(kKey),
+              (std::vector<std::string>{"Blob", "Count", "Empty", "None", "Path"}));
 
     // Readable text a person can check and edit.
     const std::string text = ReadFile(dir.File("s.reg"));
@@ -70,7 +72,8 @@ TEST(SettingsStoreTest, KeysTreeAndDeletion)
     EXPECT_FALSE(store.DeleteValue("A\\B\\C", "X"));
     EXPECT_TRUE(store.DeleteTree("a\\b"));
     EXPECT_FALSE(store.KeyExists("A\\B"));
-    EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetDword("A\\Bx", "z"), 3u);  // a sibling with the prefix stays
+    EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetDword("A\\Bx", "z"),
+              3u); // a sibling with the prefix stays
 }
 
 // A save that dies half-way leaves the previous file whole, and no temporary file behind;
@@ -89,28 +92,27 @@ TEST(SettingsStoreTest, InterruptedSaveKeepsThePreviousFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     std::ofstream(dir.File("s.reg.ab12cd")) << "[Software]\n\"Name\"=\"half";
     EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetString(kKey, "Name"), "old");
-    EXPECT_TRUE(store.SetString(kKey, "Other", "x"));  // the next save works again
+    EXPECT_TRUE(store.SetString(kKey, "Other", "x")); // the next save works again
     EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetString(kKey, "Name"), "new");
 }
 
 TEST(SettingsStoreTest, DamagedLinesAreSkippedNotFatal)
 {
     SettingsTree tree;
-    const std::size_t bad = ReadSettingsText(
-        "\"orphan\"=dword:00000001\n"   // before any key
-        "[Good]\r\n"
-        "\"a\"=dword:0000000g\n"        // bad digit
-        "\"b\"=dword:1\n"               // short
-        "\"c\"=hex:0,1\n"               // bad byte
-        "\"d\"=\"unterminated\n"
-        "\"e\"=\"bad \\q escape\"\n"
-        "\"f\"=\"fine\"  \n"
-        "; comment\n\n"
-        "[Bad%zz]\n"
-        "\"g\"=dword:00000002\n"        // belongs to the refused key
-        "[Also]\n"
-        "\"h\"=hex:\n",
-        tree);
+    const std::size_t bad = ReadSettingsText("\"orphan\"=dword:00000001\n" // before any key
+                                             "[Good]\r\n"
+                                             "\"a\"=dword:0000000g\n" // bad digit
+                                             "\"b\"=dword:1\n"        // short
+                                             "\"c\"=hex:0,1\n"        // bad byte
+                                             "\"d\"=\"unterminated\n"
+                                             "\"e\"=\"bad \\q escape\"\n"
+                                             "\"f\"=\"fine\"  \n"
+                                             "; comment\n\n"
+                                             "[Bad%zz]\n"
+                                             "\"g\"=dword:00000002\n" // belongs to the refused key
+                                             "[Also]\n"
+                                             "\"h\"=hex:\n",
+                                             tree);
     EXPECT_EQ(bad, 8u);
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree["Good"].values.size(), 1u);
@@ -124,7 +126,10 @@ TEST(SettingsStoreTest, DefaultStoreFollowsTheConfigFolder)
     EXPECT_EQ(SettingsStore::DefaultPath(), config.Path() / "settings.reg");
     EXPECT_TRUE(WriteProfileInt("Application Options", "Show Splash Screen", 0));
     EXPECT_EQ(GetProfileInt("Application Options", "Show Splash Screen", 1), 0);
-    EXPECT_EQ(SettingsStore(config.Path() / "settings.reg").GetDword(kApplicationSettingsKey + std::string("\\Application Options"), "Show Splash Screen"), 0u);
+    EXPECT_EQ(SettingsStore(config.Path() / "settings.reg")
+                  .GetDword(kApplicationSettingsKey + std::string("\\Application Options"),
+                            "Show Splash Screen"),
+              0u);
     EXPECT_EQ(GetProfileString("Directories", "Database File Path", "dflt"), "dflt");
     ResetApplicationSettings();
     EXPECT_EQ(GetProfileInt("Application Options", "Show Splash Screen", 1), 1);
@@ -134,5 +139,5 @@ TEST(SettingsStoreTest, DefaultStoreFollowsTheConfigFolder)
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -38,7 +38,8 @@ std::string WindowTitle(Display* display, Window window)
     unsigned char* data = nullptr;
     std::string title;
     if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data) {
+                           &after, &data) == Success &&
+        data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
     }
@@ -97,7 +98,7 @@ std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ProgramStart, MainWindowOpensWithItsTitleAndClosesCleanly)
 {

@@ -11,8 +11,10 @@ TEST(StringTable, IdsAreUniqueAndFound)
 {
     const auto entries = StringTableEntries();
     ASSERT_FALSE(entries.empty());
-    for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].id, entries[i].id) << entries[i].id;
-    for (const StringTableEntry& e : entries) EXPECT_EQ(FindResourceString(e.id), e.text);
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LT(entries[i - 1].id, entries[i].id) << entries[i].id;
+    for (const StringTableEntry& e : entries)
+        EXPECT_EQ(FindResourceString(e.id), e.text);
     EXPECT_EQ(FindResourceString(1), nullptr);
     EXPECT_EQ(FindResourceString(0xFFFFFFFFu), nullptr);
 }
@@ -23,8 +25,9 @@ TEST(StringTable, FileMessagesNameTheFile)
         ASSERT_NE(FindResourceString(id), nullptr) << id;
         EXPECT_NE(std::string(FindResourceString(id)).find("%1"), std::string::npos) << id;
     }
-    EXPECT_STREQ(FindResourceString(4137), "An attempt was made to access a record that has been deleted from %1.");
+    EXPECT_STREQ(FindResourceString(4137),
+                 "An attempt was made to access a record that has been deleted from %1.");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

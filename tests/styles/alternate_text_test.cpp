@@ -10,21 +10,22 @@
 namespace qx {
 namespace {
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(AlternateTextFileTest, ReadsNamesAndAlternates) {
+TEST(AlternateTextFileTest, ReadsNamesAndAlternates)
+{
     test::TempDir dir;
     const auto path = dir.Path() / "ALTERNAT.TXT";
-    WriteFile(path,
-              "Smith{Smyth}\r\n"
-              "  Anonymous  \n"
-              "name {  alt text  }\n"
-              "Open{no close\n"
-              "Twice{first}\n"
-              "Twice{second}\n"
-              "Last{line}");
+    WriteFile(path, "Smith{Smyth}\r\n"
+                    "  Anonymous  \n"
+                    "name {  alt text  }\n"
+                    "Open{no close\n"
+                    "Twice{first}\n"
+                    "Twice{second}\n"
+                    "Last{line}");
     AlternateTextMap map;
     ASSERT_TRUE(ReadAlternateTextFile(path, map));
     EXPECT_EQ(map.at("Smith"), "Smyth");
@@ -36,11 +37,12 @@ TEST(AlternateTextFileTest, ReadsNamesAndAlternates) {
     EXPECT_FALSE(ReadAlternateTextFile(dir.Path() / "missing.txt", map));
 }
 
-TEST(AlternateTextFileTest, LongLinesAreReadInChunks) {
+TEST(AlternateTextFileTest, LongLinesAreReadInChunks)
+{
     test::TempDir dir;
     const auto path = dir.Path() / "ALTERNAT.TXT";
     std::string text(2047, 'a');
-    text += "b{c}\n";  // appended, not concatenated: GCC 12 warns wrongly on the temporary
+    text += "b{c}\n"; // appended, not concatenated: GCC 12 warns wrongly on the temporary
     WriteFile(path, text);
     AlternateTextMap map;
     ASSERT_TRUE(ReadAlternateTextFile(path, map));
@@ -48,7 +50,8 @@ TEST(AlternateTextFileTest, LongLinesAreReadInChunks) {
     EXPECT_EQ(map.at("b"), "c");
 }
 
-TEST(AlternateTextFileTest, DatabaseFolderWinsOverProgramFolder) {
+TEST(AlternateTextFileTest, DatabaseFolderWinsOverProgramFolder)
+{
     test::TempDir program;
     test::TempDir database;
     SetProgramFolder(program.Path());
@@ -73,9 +76,12 @@ struct SubstituteCase {
 
 class SubstituteTest : public ::testing::TestWithParam<SubstituteCase> {};
 
-TEST_P(SubstituteTest, ReplacesMarkedNames) {
-    const AlternateTextMap map{{"Smith", "Smyth"}, {"Anonymous", ""}, {"X", "\xABX\xBB"}, {"Loop", "a\xABLoop\xBB"}};
-    const CStyledString result = SubstituteAlternateText(CStyledString(GetParam().text), GetParam().enabled, map);
+TEST_P(SubstituteTest, ReplacesMarkedNames)
+{
+    const AlternateTextMap map{
+        {"Smith", "Smyth"}, {"Anonymous", ""}, {"X", "\xABX\xBB"}, {"Loop", "a\xABLoop\xBB"}};
+    const CStyledString result =
+        SubstituteAlternateText(CStyledString(GetParam().text), GetParam().enabled, map);
     EXPECT_EQ(result.GetText(), GetParam().expected);
     EXPECT_EQ(result.GetRuns().TotalLength(), result.GetLength());
 }
@@ -86,14 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         SubstituteCase{false, "\xABSmith\xBB, J.", "\xABSmith\xBB, J."},
         SubstituteCase{true, "\xABSmith\xBB, J.", "Smyth, J."},
         SubstituteCase{true, "\xABJones\xBB, J.", "Jones, J."},
-        SubstituteCase{true, "\xAB" "Anonymous\xBB", ""},
-        SubstituteCase{true, "a \xBB b \xAB" "c\xBB", "a  b c"},
-        SubstituteCase{true, "\xAB\xBB" "x", "x"},
-        SubstituteCase{true, "one\rtwo", "one\ntwo"},
-        SubstituteCase{false, "one\rtwo", "one\ntwo"},
+        SubstituteCase{true,
+                       "\xAB"
+                       "Anonymous\xBB",
+                       ""},
+        SubstituteCase{true,
+                       "a \xBB b \xAB"
+                       "c\xBB",
+                       "a  b c"},
+        SubstituteCase{true,
+                       "\xAB\xBB"
+                       "x",
+                       "x"},
+        SubstituteCase{true, "one\rtwo", "one\ntwo"}, SubstituteCase{false, "one\rtwo", "one\ntwo"},
         // An alternate that holds guillemets is inserted once; its marks are then removed.
         SubstituteCase{true, "\xABX\xBB and \xABSmith\xBB", "X and Smyth"},
         SubstituteCase{true, "\xABLoop\xBB!", "aLoop!"}));
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive.h"
 #include "foundation/styled_string_archive.h"
+#include "platform/archive.h"
 #include "platform/file.h"
 
 namespace qx::test {
@@ -15,8 +15,7 @@ namespace qx::test {
 using Bytes = std::vector<std::uint8_t>;
 
 // The bytes that `write(CArchive&)` stores.
-template <class Write>
-Bytes StoreBytes(Write write)
+template <class Write> Bytes StoreBytes(Write write)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -26,8 +25,7 @@ Bytes StoreBytes(Write write)
 }
 
 // Runs `read(CArchive&)` over the bytes; answers the number of bytes left unread.
-template <class Read>
-std::size_t LoadBytes(const Bytes& bytes, Read read)
+template <class Read> std::size_t LoadBytes(const Bytes& bytes, Read read)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
@@ -65,4 +63,4 @@ inline Bytes PlainStyled(const std::string& text)
     return bytes;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -22,7 +22,8 @@ struct EntryCase {
 
 class EntryTest : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryTest, PrintsTheEntry) {
+TEST_P(EntryTest, PrintsTheEntry)
+{
     EntryFixture fixture;
     fixture.options.titleCase[0] = kCaseHeadline;
     fixture.options.keywordSeparator = CStyledString("; ");
@@ -33,26 +34,44 @@ TEST_P(EntryTest, PrintsTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Templates, EntryTest,
     ::testing::Values(
-        EntryCase{"fields and texts", "{A}. {T}. {10}.", {{1, "Smith, J."}, {4, "a study of art"}, {10, "Nature"}},
+        EntryCase{"fields and texts",
+                  "{A}. {T}. {10}.",
+                  {{1, "Smith, J."}, {4, "a study of art"}, {10, "Nature"}},
                   "Smith, J. a Study of Art. Nature.\r"},
-        EntryCase{"empty field prints no texts", "{A}. {T}. {10}.", {{1, "Smith, J."}, {10, "Nature"}},
+        EntryCase{"empty field prints no texts",
+                  "{A}. {T}. {10}.",
+                  {{1, "Smith, J."}, {10, "Nature"}},
                   "Smith, J. Nature.\r"},
-        EntryCase{"group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
-        EntryCase{"group prints its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}, {10, "Nature"}},
+        EntryCase{
+            "group vanishes with its field", "{4}\xAB ({10})\xBB.", {{4, "Title"}}, "Title.\r"},
+        EntryCase{"group prints its field",
+                  "{4}\xAB ({10})\xBB.",
+                  {{4, "Title"}, {10, "Nature"}},
                   "Title (Nature).\r"},
-        EntryCase{"group of separators vanishes with its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}}, "Title.\r"},
-        EntryCase{"group of separators prints its field", "{4}\xAB(|{10}|)\xBB.", {{4, "Title"}, {10, "Nature"}},
+        EntryCase{"group of separators vanishes with its field",
+                  "{4}\xAB(|{10}|)\xBB.",
+                  {{4, "Title"}},
+                  "Title.\r"},
+        EntryCase{"group of separators prints its field",
+                  "{4}\xAB(|{10}|)\xBB.",
+                  {{4, "Title"}, {10, "Nature"}},
                   "Title(Nature).\r"},
         EntryCase{"outer group prints when an inner field does",
-                  "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.", {{4, "T"}, {11, "Series"}}, "T [Series].\r"},
+                  "{4}\xAB [\xAB{10}, \xBB{11}]\xBB.",
+                  {{4, "T"}, {11, "Series"}},
+                  "T [Series].\r"},
         EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
         EntryCase{"escapes", "a\\\\b \\\xAB \\x {4}", {{4, "t"}}, "a\\b \xAB \\x t\r"},
-        EntryCase{"keywords joined", "K: {45}.", {{45, "alpha//beta\r\ngamma"}}, "K: alpha; beta; gamma.\r"},
+        EntryCase{"keywords joined",
+                  "K: {45}.",
+                  {{45, "alpha//beta\r\ngamma"}},
+                  "K: alpha; beta; gamma.\r"},
         EntryCase{"keywords of separators only", "K: {45}.", {{45, " // "}}, "K.\r"},
         EntryCase{"citation number in a bibliography", "[{N}] {4}", {{4, "t"}}, "[1] t\r"},
         EntryCase{"alternate marks kept when off", "{4}", {{4, "\xABX\xBB"}}, "\xABX\xBB\r"}));
 
-TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
+TEST(EntryTest, FieldsNotToPrintAreSkippedWhole)
+{
     EntryFixture fixture;
     fixture.state.fieldsToPrint.Set(0, false);
     fixture.state.fieldsToPrint.Set(10, false);
@@ -60,26 +79,34 @@ TEST(EntryTest, FieldsNotToPrintAreSkippedWhole) {
     EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
 }
 
-TEST(EntryTest, RecordIdTokenPrintsItsTextsWithoutAnId) {
+TEST(EntryTest, RecordIdTokenPrintsItsTextsWithoutAnId)
+{
     EntryFixture fixture;
     EXPECT_EQ(fixture.Format("|[{I}] |{4}", test::FakeFormattableRecord({{4, "T"}})), "[] T\r");
 }
 
-TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase) {
+TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase)
+{
     EntryFixture fixture;
     fixture.options.journalCase = kCaseUpper;
     fixture.state.journalAbbreviation = [](const CStyledString& title) {
-        if (title.GetText() == "Journal of Ice") return CStyledString("J Ice");
-        if (title.GetText() == "Unabbreviated") return CStyledString();
+        if (title.GetText() == "Journal of Ice")
+            return CStyledString("J Ice");
+        if (title.GetText() == "Unabbreviated")
+            return CStyledString();
         return title;
     };
-    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Journal of Ice"}})), "J ICE.\r");
-    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Polar Notes"}})), "POLAR NOTES.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Journal of Ice"}})),
+              "J ICE.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Polar Notes"}})),
+              "POLAR NOTES.\r");
     // A list entry with an empty abbreviation keeps the title.
-    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})), "UNABBREVIATED.\r");
+    EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})),
+              "UNABBREVIATED.\r");
 }
 
-TEST(EntryTest, AlternateTextsWhenOn) {
+TEST(EntryTest, AlternateTextsWhenOn)
+{
     EntryFixture fixture;
     fixture.state.alternateTextsOn = 1;
     fixture.state.alternateTexts = {{"Smith", "Smyth"}};
@@ -87,7 +114,8 @@ TEST(EntryTest, AlternateTextsWhenOn) {
     EXPECT_EQ(fixture.Format("{1}.", record), "Smyth, J.\r");
 }
 
-TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry) {
+TEST(EntryTest, UnclosedGroupDoesNotReachTheNextEntry)
+{
     EntryFixture fixture;
     const test::FakeFormattableRecord record({{4, "T"}});
     EXPECT_EQ(fixture.Format("\xAB(sic {10}", record), "\r");
@@ -101,20 +129,25 @@ public:
     MovingNamesElement() : FieldElement(1, CStyledString(), CStyledString(), FormatRun()) {}
     FormatElementKind GetKind() const override { return FormatElementKind::kNames; }
     bool IsEmpty(const FormattableRecord&, const FormatterState&) const override { return false; }
-    void Format(FormatterState& state, const FormattableRecord& record) const override {
+    void Format(FormatterState& state, const FormattableRecord& record) const override
+    {
         const auto* title = state.movedTitleElement;
-        const CStyledString text = title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
-                                         : record.GetFieldText(1);
+        const CStyledString text =
+            title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
+                  : record.GetFieldText(1);
         state.composer->WriteFormatted(text, nullptr);
     }
 };
 
-TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace) {
+TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace)
+{
     CompiledTemplate compiled;
     compiled.Append(std::make_unique<MovingNamesElement>());
-    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(),
+                                                   kCaseUnchanged));
     compiled.Append(std::make_unique<LiteralTextElement>(CStyledString("+")));
-    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(), kCaseUnchanged));
+    compiled.Append(std::make_unique<TitleElement>(4, CStyledString(), CStyledString(), FormatRun(),
+                                                   kCaseUnchanged));
     EntryFixture fixture;
     const test::FakeFormattableRecord anonymous({{4, "Ice"}});
     FormatEntry(fixture.state, compiled, anonymous);
@@ -123,7 +156,8 @@ TEST(EntryTest, TitleMovedIntoTheAuthorPositionPrintsOnceInItsOwnPlace) {
     EXPECT_EQ(fixture.sink.Text(), "[Ice]+Ice\rLundIce+Ice\r");
 }
 
-TEST(EntryTest, EntryNumbers) {
+TEST(EntryTest, EntryNumbers)
+{
     struct Case {
         int32_t alignment;
         int32_t citationMode;
@@ -147,13 +181,15 @@ TEST(EntryTest, EntryNumbers) {
     }
 }
 
-TEST(EntryTest, PageBreakAfterEveryEntry) {
+TEST(EntryTest, PageBreakAfterEveryEntry)
+{
     EntryFixture fixture;
     fixture.state.pageBreakAfterEntry = 1;
     EXPECT_EQ(fixture.Format("{4}", test::FakeFormattableRecord({{4, "T"}})), "T\r\f");
 }
 
-TEST(EntryTest, RunInHeading) {
+TEST(EntryTest, RunInHeading)
+{
     for (const int32_t placement : {0, 1}) {
         EntryFixture fixture;
         RunInHeading& heading = fixture.state.runInHeading;
@@ -168,7 +204,8 @@ TEST(EntryTest, RunInHeading) {
         heading.restartNumbering = 1;
         fixture.state.currentEntryNumber = 7;
         const test::FakeFormattableRecord record({{4, "T"}}, CStyledString("R5"));
-        EXPECT_EQ(fixture.Format(" {4}", record), placement == 1 ? "<Physics   (1)\rR5> T\r" : "<Physics   (1)   R5> T\r");
+        EXPECT_EQ(fixture.Format(" {4}", record),
+                  placement == 1 ? "<Physics   (1)\rR5> T\r" : "<Physics   (1)   R5> T\r");
         EXPECT_EQ(fixture.state.currentEntryNumber, 2);
         ASSERT_GE(fixture.sink.runs.size(), 2u);
         EXPECT_EQ(fixture.sink.runs[1].text, "Physics");
@@ -176,5 +213,5 @@ TEST(EntryTest, RunInHeading) {
     }
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -20,8 +20,11 @@ namespace {
 
 class TypedRecord : public test::FakeFormattableRecord {
 public:
-    TypedRecord(uint16_t type, std::map<int, CStyledString> fields, CStyledString id = CStyledString())
-        : FakeFormattableRecord(std::move(fields), std::move(id)), m_type(type) {}
+    TypedRecord(uint16_t type, std::map<int, CStyledString> fields,
+                CStyledString id = CStyledString())
+        : FakeFormattableRecord(std::move(fields), std::move(id)), m_type(type)
+    {
+    }
     uint16_t GetWorkformId() const override { return m_type; }
 
 private:
@@ -32,15 +35,18 @@ class FormatterTest : public ::testing::Test {
 protected:
     FormatterTest() { style.m_bAutoDelete = false; }
 
-    void Define(ReferenceType type, const std::string& shorthand) {
+    void Define(ReferenceType type, const std::string& shorthand)
+    {
         BibliographyEntryFormat format;
         format.templateText = CStyledString(test::StoredTemplate(shorthand));
         style.StoreEntryFormat(type, format);
     }
 
     // A formatter with numbering off, on the recording sink.
-    std::unique_ptr<BibliographyFormatter> MakeFormatter(int32_t first = 1) {
-        auto formatter = std::make_unique<BibliographyFormatter>(&style, JournalTitleLookup(), first);
+    std::unique_ptr<BibliographyFormatter> MakeFormatter(int32_t first = 1)
+    {
+        auto formatter =
+            std::make_unique<BibliographyFormatter>(&style, JournalTitleLookup(), first);
         BibliographyLayout layout;
         layout.referenceList.numbered = 0;
         ApplyLayoutToFormatter(*formatter, layout);
@@ -52,7 +58,8 @@ protected:
     test::RecordingComposedSink sink;
 };
 
-TEST_F(FormatterTest, ParsesEachTypeOnceAndFallsBackToTheDefaultDefinition) {
+TEST_F(FormatterTest, ParsesEachTypeOnceAndFallsBackToTheDefaultDefinition)
+{
     Define(kDefaultReferenceType, "{4}.");
     Define(5, "<{4}>");
     auto formatter = MakeFormatter();
@@ -66,17 +73,20 @@ TEST_F(FormatterTest, ParsesEachTypeOnceAndFallsBackToTheDefaultDefinition) {
     EXPECT_EQ(formatter->Templates().LoadedTypeCount(), 2u);
 }
 
-TEST_F(FormatterTest, AStyleWithoutDefinitionsPrintsNumbersAlone) {
+TEST_F(FormatterTest, AStyleWithoutDefinitionsPrintsNumbersAlone)
+{
     auto formatter = MakeFormatter();
-    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""), CStyledString("."));
+    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
+                                  CStyledString("."));
     formatter->FormatRecord(TypedRecord(3, {{4, "a"}}));
     EXPECT_EQ(sink.Text(), "1.\r");
 }
 
-TEST_F(FormatterTest, OneOutputRunBeginsAndEndsTheSinkOnce) {
+TEST_F(FormatterTest, OneOutputRunBeginsAndEndsTheSinkOnce)
+{
     Define(kDefaultReferenceType, "{4}");
     auto formatter = MakeFormatter();
-    formatter->FormatRecord(TypedRecord(1, {{4, "a"}}));  // begins the run itself
+    formatter->FormatRecord(TypedRecord(1, {{4, "a"}})); // begins the run itself
     formatter->BeginOutput();
     formatter->EndOutput();
     formatter->EndOutput();
@@ -86,7 +96,8 @@ TEST_F(FormatterTest, OneOutputRunBeginsAndEndsTheSinkOnce) {
     EXPECT_EQ(sink.Text(), "a\r");
 }
 
-TEST_F(FormatterTest, LayoutChoosesFieldsNumbersAndPageBreaks) {
+TEST_F(FormatterTest, LayoutChoosesFieldsNumbersAndPageBreaks)
+{
     Define(kDefaultReferenceType, "|[{I}] |{4}.| {42}.|{N}");
     const TypedRecord record(1, {{4, "T"}, {42, "Note"}}, CStyledString("R7"));
     struct Case {
@@ -128,7 +139,8 @@ TEST_F(FormatterTest, LayoutChoosesFieldsNumbersAndPageBreaks) {
     }
 }
 
-TEST_F(FormatterTest, NumberTakesTheStyleOfTheLayoutsNumberFormat) {
+TEST_F(FormatterTest, NumberTakesTheStyleOfTheLayoutsNumberFormat)
+{
     Define(kDefaultReferenceType, "{4}");
     BibliographyFormatter formatter(&style);
     BibliographyLayout layout;
@@ -138,12 +150,14 @@ TEST_F(FormatterTest, NumberTakesTheStyleOfTheLayoutsNumberFormat) {
     formatter.FormatRecord(TypedRecord(1, {{4, "T"}}));
     bool boldNumber = false;
     for (const auto& run : sink.runs) {
-        if (run.text.find('1') != std::string::npos) boldNumber = run.format.style == ComposedRunFormat::kBold;
+        if (run.text.find('1') != std::string::npos)
+            boldNumber = run.format.style == ComposedRunFormat::kBold;
     }
     EXPECT_TRUE(boldNumber);
 }
 
-TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks) {
+TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks)
+{
     Define(kDefaultReferenceType, "{4}");
     test::TempDir dir;
     std::ofstream(dir.Path() / "ALTERNAT.TXT", std::ios::binary) << "Smith{Smyth}\n";
@@ -157,7 +171,7 @@ TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks) 
         ApplyLayoutToFormatter(formatter, layout);
         formatter.SetOutputSink(&out);
         formatter.BeginOutput(dir.Path() / "refs.qdt");
-        EXPECT_EQ(formatter.alternateTexts.size(), on ? 1u : 0u);  // nothing is read when off
+        EXPECT_EQ(formatter.alternateTexts.size(), on ? 1u : 0u); // nothing is read when off
         formatter.FormatRecord(record);
         formatter.EndOutput();
         EXPECT_EQ(out.Text(), on ? "Smyth\r" : "\xABSmith\xBB\r");
@@ -165,10 +179,12 @@ TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks) 
     }
 }
 
-TEST_F(FormatterTest, RestartListStartsTheNumbersAgain) {
+TEST_F(FormatterTest, RestartListStartsTheNumbersAgain)
+{
     Define(kDefaultReferenceType, "{4}");
     auto formatter = MakeFormatter(3);
-    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""), CStyledString(" "));
+    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
+                                  CStyledString(" "));
     const TypedRecord record(1, {{4, "T"}});
     formatter->FormatRecord(record);
     formatter->FormatRecord(record);
@@ -180,7 +196,8 @@ TEST_F(FormatterTest, RestartListStartsTheNumbersAgain) {
     EXPECT_EQ(formatter->previousAuthors, nullptr);
 }
 
-TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings) {
+TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings)
+{
     BibliographyFormatter formatter(&style);
     SubjectBibliographyLayout layout;
     layout.subject.termCounts = 1;
@@ -191,7 +208,8 @@ TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings) {
     EXPECT_EQ(style.GetRefCount(), 1);
 }
 
-TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent) {
+TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent)
+{
     const auto store = [&](ReferenceType type, const char* first, const char* subsequent) {
         CitationFormat format;
         if (first) {
@@ -204,16 +222,18 @@ TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent) {
         }
     };
     store(kDefaultReferenceType, "({4})", "[{N}]");
-    store(5, "<{4}>", "");  // an empty subsequent template: the first one serves both
+    store(5, "<{4}>", ""); // an empty subsequent template: the first one serves both
 
     CitationTemplateCache cache;
     FormatterState state;
     state.sink = &sink;
     state.composer = std::make_unique<PunctuationComposer>(&sink);
     state.citationMode = 1;
-    const auto format = [&](uint16_t type, bool subsequent, bool hideAuthor, const TypedRecord& record) {
+    const auto format = [&](uint16_t type, bool subsequent, bool hideAuthor,
+                            const TypedRecord& record) {
         const size_t before = sink.Text().size();
-        FormatEntry(state, *cache.GetTemplate(&style, record, type, subsequent, hideAuthor), record);
+        FormatEntry(state, *cache.GetTemplate(&style, record, type, subsequent, hideAuthor),
+                    record);
         return sink.Text().substr(before);
     };
     const TypedRecord record(5, {{1, "Lund"}, {4, "Ice"}});
@@ -228,13 +248,16 @@ TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent) {
     store(kDefaultReferenceType, "{250}", nullptr);
     CitationTemplateCache fresh;
     const TypedRecord untitled(9, {{4, "Ice"}});
-    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, false)->Elements()[0]->GetBoundField(), 4);
-    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, true)->Elements()[0]->GetBoundField(), 1);
+    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, false)->Elements()[0]->GetBoundField(),
+              4);
+    EXPECT_EQ(fresh.GetTemplate(&style, untitled, 9, false, true)->Elements()[0]->GetBoundField(),
+              1);
 }
 
 // Database records: roles resolve to the first non-empty field of the role, and the author
 // role of a record without authors binds field 7 when its workform has no field 1.
-TEST(DBRecordViewTest, RolesBindTheFieldsOfTheRecord) {
+TEST(DBRecordViewTest, RolesBindTheFieldsOfTheRecord)
+{
     WorkformList workforms(1);
     WorkformLabels letter;
     letter[6] = "Writer";
@@ -264,20 +287,23 @@ TEST(DBRecordViewTest, RolesBindTheFieldsOfTheRecord) {
     for (const Case& c : cases) {
         DBRecord record;
         record.SetWorkform(c.workform);
-        for (const auto& [field, text] : c.fields) record.SetField(field, CStyledString(text));
+        for (const auto& [field, text] : c.fields)
+            record.SetField(field, CStyledString(text));
         const DBRecordView view(record, workforms);
         const std::string stored = test::StoredTemplate(c.shorthand);
         TemplateTokenTable table;
         table.BuildStoredTable();
         TemplateElementList parsed;
         ParseTemplate(table, stored, parsed);
-        const auto compiled = CompileTemplate(CStyledString(stored), parsed, ElementOptions(), view);
+        const auto compiled =
+            CompileTemplate(CStyledString(stored), parsed, ElementOptions(), view);
         ASSERT_EQ(compiled->Elements().size(), 1u) << c.name;
         EXPECT_EQ(compiled->Elements()[0]->GetBoundField(), c.bound) << c.name;
     }
 }
 
-TEST(DBRecordViewTest, FormatsADatabaseRecord) {
+TEST(DBRecordViewTest, FormatsADatabaseRecord)
+{
     COutputStyleDoc style;
     style.m_bAutoDelete = false;
     BibliographyEntryFormat format;
@@ -299,5 +325,5 @@ TEST(DBRecordViewTest, FormatsADatabaseRecord) {
     EXPECT_EQ(sink.Text(), "Q12: Lund, K. Ice.\r");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

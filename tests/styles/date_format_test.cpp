@@ -14,8 +14,9 @@
 namespace qx {
 namespace {
 
-void Components(DateFormatPage& page, int first, const char* separator1, int second, const char* separator2,
-                int third) {
+void Components(DateFormatPage& page, int first, const char* separator1, int second,
+                const char* separator2, int third)
+{
     page.firstComponent = first;
     page.firstSeparator = separator1;
     page.secondComponent = second;
@@ -23,23 +24,27 @@ void Components(DateFormatPage& page, int first, const char* separator1, int sec
     page.thirdComponent = third;
 }
 
-void MonthDayYear(DateFormatPage& page) {
+void MonthDayYear(DateFormatPage& page)
+{
     Components(page, kComponentMonth, " ", kComponentDay, ", ", kComponentYear);
     page.monthFormat = kMonthFull;
     page.yearFormat = kYearFourDigits;
 }
 
-void YearOnly(DateFormatPage& page) {
+void YearOnly(DateFormatPage& page)
+{
     Components(page, kComponentYear, "", kComponentNone, "", kComponentNone);
     page.yearFormat = kYearFourDigits;
 }
 
-void TwoDigitYear(DateFormatPage& page) {
+void TwoDigitYear(DateFormatPage& page)
+{
     YearOnly(page);
     page.yearFormat = kYearTwoDigits;
 }
 
-void MonthYear(DateFormatPage& page) {
+void MonthYear(DateFormatPage& page)
+{
     Components(page, kComponentMonth, " ", kComponentYear, "", kComponentNone);
     page.monthFormat = kMonthFull;
     page.yearFormat = kYearFourDigits;
@@ -55,7 +60,8 @@ struct DateCase {
 
 class DateElementTest : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(DateElementTest, PrintsTheDate) {
+TEST_P(DateElementTest, PrintsTheDate)
+{
     BibliographyEntryFormat format;
     GetParam().configure(format.DateFormat(20));
     test::EntryFixture fixture;
@@ -69,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, DateElementTest,
     ::testing::Values(
         DateCase{"month day year", MonthDayYear, "March 5, 1999", "March 5, 1999"},
-        DateCase{"missing day takes the second separator", MonthDayYear, "March 1999", "March, 1999"},
+        DateCase{"missing day takes the second separator", MonthDayYear, "March 1999",
+                 "March, 1999"},
         DateCase{"padded numbers",
                  [](DateFormatPage& p) {
                      Components(p, kComponentMonth, "/", kComponentDay, "/", kComponentYear);
@@ -78,20 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                      p.pad = 1;
                  },
                  "March 5, 1999", "03/05/99"},
-        DateCase{"two digits only in the 1900s",
-                 TwoDigitYear,
-                 "2001", "2001"},
+        DateCase{"two digits only in the 1900s", TwoDigitYear, "2001", "2001"},
         DateCase{"unknown last digit", YearOnly, "199?", "199?"},
-        DateCase{"unknown last digit forces the full year",
-                 TwoDigitYear,
-                 "199?", "199?"},
+        DateCase{"unknown last digit forces the full year", TwoDigitYear, "199?", "199?"},
         DateCase{"uncertain year", YearOnly, "1999?", "1999?"},
         DateCase{"year suffix", YearOnly, "1999", "1999b", 2},
         DateCase{"year suffix past z", YearOnly, "1999", "1999a1", 27},
         DateCase{"letter typed after the year", YearOnly, "1999a", "1999a"},
-        DateCase{"era",
-                 TwoDigitYear,
-                 "44 B.C.", "44 B.C."},
+        DateCase{"era", TwoDigitYear, "44 B.C.", "44 B.C."},
         DateCase{"season", MonthYear, "Spring 1999", "Spring 1999"},
         DateCase{"roman numerals",
                  [](DateFormatPage& p) {
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"range of years", YearOnly, "1999-2001", "1999-2001"},
         DateCase{"range within a year prints the year", YearOnly, "January-March 1999", "1999"},
         DateCase{"range of months", MonthYear, "January-March 1999", "January 1999-March 1999"},
-        DateCase{"range within a month prints the month", MonthYear, "March 5-10, 1999", "March 1999"},
+        DateCase{"range within a month prints the month", MonthYear, "March 5-10, 1999",
+                 "March 1999"},
         DateCase{"literal", MonthDayYear, "=circa 1850", "circa 1850"},
         DateCase{"status word", MonthDayYear, "In Press", "In Press"},
         DateCase{"no year", MonthDayYear, "n.d.", "n.d."},
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "5 March 1999", "5 March 1999"}));
 
-TEST(DateElementTest, ReprintStatus) {
+TEST(DateElementTest, ReprintStatus)
+{
     BibliographyEntryFormat format;
     TwoDigitYear(format.DateFormat(12));
     MonthYear(format.DateFormat(20));
@@ -131,7 +134,8 @@ TEST(DateElementTest, ReprintStatus) {
 }
 
 // A workform that renames field 12 keeps it a plain date.
-TEST(DateElementTest, ReprintStatusFollowsTheRecordsWorkform) {
+TEST(DateElementTest, ReprintStatusFollowsTheRecordsWorkform)
+{
     WorkformList workforms(1);
     WorkformLabels labels;
     labels[11] = "Date Written";
@@ -150,7 +154,8 @@ TEST(DateElementTest, ReprintStatusFollowsTheRecordsWorkform) {
     EXPECT_EQ(print(30), "<99>\r");
 }
 
-TEST(DateFormatTest, RomanNumerals) {
+TEST(DateFormatTest, RomanNumerals)
+{
     EXPECT_EQ(ToRomanNumeral(1999), "MCMXCIX");
     EXPECT_EQ(ToRomanNumeral(4021), "4XXI");
     EXPECT_EQ(ToRomanNumeral(14), "XIV");
@@ -159,33 +164,43 @@ TEST(DateFormatTest, RomanNumerals) {
     EXPECT_EQ(ToRomanNumeral(0), "");
 }
 
-TEST(DateFormatTest, MonthForms) {
+TEST(DateFormatTest, MonthForms)
+{
     const struct {
         uint8_t month;
         uint8_t format;
         bool pad;
         const char* expected;
     } cases[] = {
-        {1, kMonthAbbreviated, false, "Jan."},  {5, kMonthAbbreviated, false, "May"},
-        {6, kMonthAbbreviated, false, "June"},  {7, kMonthAbbreviated, false, "July"},
-        {9, kMonthAbbreviated, false, "Sept."}, {9, kMonthThreeLetters, false, "Sep"},
-        {12, kMonthNumeric, false, "12"},       {3, kMonthNumeric, true, "03"},
-        {3, kMonthNumeric, false, "3"},         {11, kMonthRoman, false, "XI"},
-        {kSeasonFall, kMonthNumeric, true, "Fall"}, {kSeasonAutumn, kMonthFull, false, "Autumn"},
+        {1, kMonthAbbreviated, false, "Jan."},
+        {5, kMonthAbbreviated, false, "May"},
+        {6, kMonthAbbreviated, false, "June"},
+        {7, kMonthAbbreviated, false, "July"},
+        {9, kMonthAbbreviated, false, "Sept."},
+        {9, kMonthThreeLetters, false, "Sep"},
+        {12, kMonthNumeric, false, "12"},
+        {3, kMonthNumeric, true, "03"},
+        {3, kMonthNumeric, false, "3"},
+        {11, kMonthRoman, false, "XI"},
+        {kSeasonFall, kMonthNumeric, true, "Fall"},
+        {kSeasonAutumn, kMonthFull, false, "Autumn"},
         {3, 9, false, ""},
     };
     for (const auto& c : cases) {
         DatePart part;
         part.month = c.month;
-        EXPECT_EQ(DateComponentText(kComponentMonth, part, kDayNumeric, c.format, kYearFourDigits, c.pad, 0), c.expected)
+        EXPECT_EQ(DateComponentText(kComponentMonth, part, kDayNumeric, c.format, kYearFourDigits,
+                                    c.pad, 0),
+                  c.expected)
             << int(c.month) << "/" << int(c.format);
     }
 }
 
-TEST(DateFormatTest, YearTextIsBoundedByItsLength) {
+TEST(DateFormatTest, YearTextIsBoundedByItsLength)
+{
     DatePart part;
     part.year = 5;
-    part.missingDigits = 4;  // three unknown digits of a one-digit year
+    part.missingDigits = 4; // three unknown digits of a one-digit year
     EXPECT_EQ(FormatDateYear(kYearFourDigits, part, false, 0), "?");
     part.year = 1905;
     part.missingDigits = 0;
@@ -195,5 +210,5 @@ TEST(DateFormatTest, YearTextIsBoundedByItsLength) {
     EXPECT_EQ(FormatDateYear(kYearRoman, part, false, 1), "MCMVa A.D.");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -12,14 +12,16 @@ namespace qx::test {
 
 class EntryFixture {
 public:
-    EntryFixture() {
+    EntryFixture()
+    {
         state.sink = &sink;
         state.composer = std::make_unique<PunctuationComposer>(&sink);
         state.entryNumbering.numbering = 0;
     }
 
     // Formats one entry and answers what it added to the output.
-    std::string Format(const std::string& shorthand, const FormattableRecord& record) {
+    std::string Format(const std::string& shorthand, const FormattableRecord& record)
+    {
         const CStyledString text(StoredTemplate(shorthand));
         TemplateTokenTable table;
         table.BuildStoredTable();
@@ -36,4 +38,4 @@ public:
     ElementOptions options;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

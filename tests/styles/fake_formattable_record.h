@@ -10,20 +10,28 @@ namespace qx::test {
 class FakeFormattableRecord : public FormattableRecord {
 public:
     FakeFormattableRecord(std::map<int, CStyledString> fields, CStyledString id = CStyledString())
-        : m_fields(std::move(fields)), m_id(std::move(id)) {}
+        : m_fields(std::move(fields)), m_id(std::move(id))
+    {
+    }
 
-    const CStyledString& GetFieldText(int field) const override {
+    const CStyledString& GetFieldText(int field) const override
+    {
         const auto found = m_fields.find(field);
         return found == m_fields.end() ? m_empty : found->second;
     }
     const CStyledString& GetRecordIdText() const override { return m_id; }
     uint16_t GetWorkformId() const override { return 0; }
-    int ResolveFieldRole(TemplateCode role) const override {
+    int ResolveFieldRole(TemplateCode role) const override
+    {
         switch (role) {
-        case TemplateCode::Author: return 1;
-        case TemplateCode::Title: return 4;
-        case TemplateCode::Date: return 12;
-        default: return GetFieldText(1).IsEmpty() ? 4 : 1;
+        case TemplateCode::Author:
+            return 1;
+        case TemplateCode::Title:
+            return 4;
+        case TemplateCode::Date:
+            return 12;
+        default:
+            return GetFieldText(1).IsEmpty() ? 4 : 1;
         }
     }
 
@@ -33,4 +41,4 @@ private:
     CStyledString m_empty;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -11,14 +11,12 @@ using test::Concat;
 using test::LoadBytes;
 using test::StoreBytes;
 
-template <class Format>
-Bytes Image(Format format, StyleVersion version = kCurrentStyleVersion)
+template <class Format> Bytes Image(Format format, StyleVersion version = kCurrentStyleVersion)
 {
     return StoreBytes([&](CArchive& ar) { format.Serialize(ar, version); });
 }
 
-template <class Format>
-Format Loaded(const Bytes& bytes, StyleVersion version)
+template <class Format> Format Loaded(const Bytes& bytes, StyleVersion version)
 {
     Format format;
     EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { format.Serialize(ar, version); }), 0u);
@@ -31,9 +29,8 @@ TEST(FormatSets, FieldLookupsFallBackToTheFirstFormat)
         int field;
         std::size_t author, title, date;
     } rows[] = {
-        {1, 0, 0, 0},  {7, 1, 0, 0},  {16, 2, 0, 0}, {30, 3, 0, 0}, {2, 0, 0, 0},
-        {9, 0, 1, 0},  {11, 0, 2, 0}, {32, 0, 3, 0}, {4, 0, 0, 0},
-        {12, 0, 0, 0}, {20, 0, 0, 1}, {21, 0, 0, 2},
+        {1, 0, 0, 0},  {7, 1, 0, 0},  {16, 2, 0, 0}, {30, 3, 0, 0}, {2, 0, 0, 0},  {9, 0, 1, 0},
+        {11, 0, 2, 0}, {32, 0, 3, 0}, {4, 0, 0, 0},  {12, 0, 0, 0}, {20, 0, 0, 1}, {21, 0, 0, 2},
     };
     BibliographyEntryFormat format;
     for (const auto& row : rows) {
@@ -64,7 +61,8 @@ TEST(FormatSets, EntryFormatKeepsTitleCasesAndReadsTheOldTitleLayout)
         format.titles[i].titleCase = i;
     format.journal.titleCase = 2;
     const Bytes current = Image(format);
-    const BibliographyEntryFormat read = Loaded<BibliographyEntryFormat>(current, kCurrentStyleVersion);
+    const BibliographyEntryFormat read =
+        Loaded<BibliographyEntryFormat>(current, kCurrentStyleVersion);
     EXPECT_EQ(Image(read), current);
     EXPECT_EQ(read.TitleFormat(9).titleCase, 1);
 
@@ -82,7 +80,8 @@ TEST(FormatSets, EntryFormatKeepsTitleCasesAndReadsTheOldTitleLayout)
         format.pageNumbers.Serialize(ar);
     });
     const Bytes old = Concat({head, {0x02, 0x00, 0x03}, {0x00, 0x01, 0x00}, tail});
-    const BibliographyEntryFormat upgraded = Loaded<BibliographyEntryFormat>(old, kStyleVersion0300);
+    const BibliographyEntryFormat upgraded =
+        Loaded<BibliographyEntryFormat>(old, kStyleVersion0300);
     EXPECT_EQ(upgraded.titles[0].titleCase, 2);
     EXPECT_EQ(upgraded.titles[1].titleCase, 1);
     EXPECT_EQ(upgraded.titles[2].titleCase, 0);
@@ -120,5 +119,5 @@ TEST(FormatSets, LegacyCitationSortOrderIsInFilesAfter0x0400)
     EXPECT_EQ(Image(from0400), Image(expected));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

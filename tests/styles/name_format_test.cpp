@@ -13,7 +13,8 @@
 namespace qx {
 namespace {
 
-AuthorName ParsedName(const char* item) {
+AuthorName ParsedName(const char* item)
+{
     AuthorName name;
     name.Parse(CStyledString(item));
     return name;
@@ -27,53 +28,71 @@ struct PersonCase {
 
 class PersonNameTest : public ::testing::TestWithParam<PersonCase> {};
 
-TEST_P(PersonNameTest, PrintsTheName) {
-    EXPECT_EQ(FormatPersonName(ParsedName(GetParam().item), GetParam().format).GetText(), GetParam().expected);
+TEST_P(PersonNameTest, PrintsTheName)
+{
+    EXPECT_EQ(FormatPersonName(ParsedName(GetParam().item), GetParam().format).GetText(),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, PersonNameTest,
-    ::testing::Values(PersonCase{"Lund, Karl Bror", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Lund, K. B."},
-                      PersonCase{"Lund, Karl Bror", {kLastCommaGiven, kInitialsMiddle, kUpperNone}, "Lund, Karl B."},
-                      PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsBare, kUpperNone}, "KB Lund"},
-                      PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsNone, kUpperNone}, "Karl Bror Lund"},
-                      PersonCase{"Lund, Karl Bror", {kLastGiven, kInitialsDotted, kUpperNone}, "Lund K.B."},
-                      PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsBlank, kUpperNone}, "K B Lund"},
-                      PersonCase{"Lund, Karl Bror", {kLastOnly, kInitialsSpaced, kUpperNone}, "Lund"},
-                      PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperLastName}, "LUND, Karl"},
-                      PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperWholeName}, "LUND, KARL"},
-                      PersonCase{"M\xFCller, J\xFCrgen", {kLastCommaGiven, kInitialsNone, kUpperWholeName},
-                                 "M\xDCLLER, J\xDCRGEN"},
-                      PersonCase{"Lund, K. B.", {kGivenFirst, kInitialsSpaced, kUpperNone}, "K. B. Lund"},
-                      PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Meyer, K.-O."},
-                      PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, K-O"},
-                      PersonCase{"Lund", {kGivenFirst, kInitialsSpaced, kUpperNone}, "Lund"},
-                      PersonCase{"Gates, Bill =, Jr.", {kGivenFirst, kInitialsNone, kUpperNone}, "Bill Gates, Jr."},
-                      PersonCase{"Gates, Bill =, Jr.", {kLastCommaGiven, kInitialsNone, kUpperWholeName},
-                                 "GATES, BILL, JR."}));
+    ::testing::Values(
+        PersonCase{
+            "Lund, Karl Bror", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Lund, K. B."},
+        PersonCase{
+            "Lund, Karl Bror", {kLastCommaGiven, kInitialsMiddle, kUpperNone}, "Lund, Karl B."},
+        PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsBare, kUpperNone}, "KB Lund"},
+        PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsNone, kUpperNone}, "Karl Bror Lund"},
+        PersonCase{"Lund, Karl Bror", {kLastGiven, kInitialsDotted, kUpperNone}, "Lund K.B."},
+        PersonCase{"Lund, Karl Bror", {kGivenFirst, kInitialsBlank, kUpperNone}, "K B Lund"},
+        PersonCase{"Lund, Karl Bror", {kLastOnly, kInitialsSpaced, kUpperNone}, "Lund"},
+        PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperLastName}, "LUND, Karl"},
+        PersonCase{"Lund, Karl", {kLastCommaGiven, kInitialsNone, kUpperWholeName}, "LUND, KARL"},
+        PersonCase{"M\xFCller, J\xFCrgen",
+                   {kLastCommaGiven, kInitialsNone, kUpperWholeName},
+                   "M\xDCLLER, J\xDCRGEN"},
+        PersonCase{"Lund, K. B.", {kGivenFirst, kInitialsSpaced, kUpperNone}, "K. B. Lund"},
+        PersonCase{
+            "Meyer, Karl-Otto", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Meyer, K.-O."},
+        PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, K-O"},
+        PersonCase{"Lund", {kGivenFirst, kInitialsSpaced, kUpperNone}, "Lund"},
+        PersonCase{
+            "Gates, Bill =, Jr.", {kGivenFirst, kInitialsNone, kUpperNone}, "Bill Gates, Jr."},
+        PersonCase{"Gates, Bill =, Jr.",
+                   {kLastCommaGiven, kInitialsNone, kUpperWholeName},
+                   "GATES, BILL, JR."}));
 
-TEST(MakeInitialsTest, Table) {
+TEST(MakeInitialsTest, Table)
+{
     const struct {
         const char* name;
         bool periods;
         const char* expected;
     } cases[] = {
-        {"Wm.", true, "Wm"},          {"Karl-Otto", true, "K.-O"}, {"Karl-Otto", false, "K-O"},
-        {"Jean-pierre", true, "J"},   {"M.-C.", true, "M.-C"},     {"Karl", true, "K"},
-        {"", true, ""},               {"-Otto", true, "O"},        {"Anne-", true, "A"},
+        {"Wm.", true, "Wm"},
+        {"Karl-Otto", true, "K.-O"},
+        {"Karl-Otto", false, "K-O"},
+        {"Jean-pierre", true, "J"},
+        {"M.-C.", true, "M.-C"},
+        {"Karl", true, "K"},
+        {"", true, ""},
+        {"-Otto", true, "O"},
+        {"Anne-", true, "A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MakeInitials(CStyledString(c.name), c.periods).GetText(), c.expected) << c.name;
     }
 }
 
-TEST(PersonNameTest, CapitalsKeepTheRuns) {
+TEST(PersonNameTest, CapitalsKeepTheRuns)
+{
     AuthorName name;
     CStyledString item;
     item.AppendRun("Lund", 4, FormatRun(FormatRun::kItalic, 0, "", 4));
     item += CStyledString(", Karl");
     name.Parse(item);
-    const CStyledString out = FormatPersonName(name, {kLastCommaGiven, kInitialsNone, kUpperLastName});
+    const CStyledString out =
+        FormatPersonName(name, {kLastCommaGiven, kInitialsNone, kUpperLastName});
     EXPECT_EQ(out.GetText(), "LUND, Karl");
     ASSERT_GE(out.GetRuns().GetSize(), 1);
     EXPECT_EQ(out.GetRuns()[0].styleBits, FormatRun::kItalic);
@@ -83,11 +102,14 @@ TEST(PersonNameTest, CapitalsKeepTheRuns) {
 // Entries through the compiled template with one bibliography format set.
 class NamesEntry {
 public:
-    explicit NamesEntry(const std::function<void(AuthorFormatSheet&)>& configure = nullptr) {
-        if (configure) configure(format.AuthorFormat(1));
+    explicit NamesEntry(const std::function<void(AuthorFormatSheet&)>& configure = nullptr)
+    {
+        if (configure)
+            configure(format.AuthorFormat(1));
         fixture.options = MakeElementOptions(format);
     }
-    std::string Format(const std::string& shorthand, std::map<int, CStyledString> fields) {
+    std::string Format(const std::string& shorthand, std::map<int, CStyledString> fields)
+    {
         return fixture.Format(shorthand, test::FakeFormattableRecord(std::move(fields)));
     }
 
@@ -95,7 +117,8 @@ public:
     test::EntryFixture fixture;
 };
 
-void Abbreviate(AuthorFormatSheet& sheet, int threshold, int listFirst) {
+void Abbreviate(AuthorFormatSheet& sheet, int threshold, int listFirst)
+{
     sheet.authorList.abbreviation.abbreviate = 1;
     sheet.authorList.abbreviation.threshold = threshold;
     sheet.authorList.abbreviation.listFirstCount = listFirst;
@@ -110,31 +133,35 @@ struct ListCase {
 
 class NamesListTest : public ::testing::TestWithParam<ListCase> {};
 
-TEST_P(NamesListTest, PrintsTheList) {
+TEST_P(NamesListTest, PrintsTheList)
+{
     NamesEntry entry(GetParam().configure);
-    EXPECT_EQ(entry.Format("|By {1}.|", {{1, CStyledString(GetParam().field)}}), GetParam().expected);
+    EXPECT_EQ(entry.Format("|By {1}.|", {{1, CStyledString(GetParam().field)}}),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, NamesListTest,
     ::testing::Values(
         ListCase{"one", nullptr, "Lund, Karl", "By Lund, Karl.\r"},
-        ListCase{"two with the two-author separator", nullptr, "Lund, K.//Berg, A.", "By Lund, K. and Berg, A.\r"},
-        ListCase{"three with the last separator", nullptr, "A, X//B, Y//C, Z", "By A, X, B, Y, and C, Z.\r"},
-        ListCase{"below the threshold in full", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); }, "A//B//C",
-                 "By A, B, and C.\r"},
-        ListCase{"at the threshold abbreviated", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); }, "A//B//C//D",
-                 "By A and others.\r"},
-        ListCase{"abbreviated to two names", [](AuthorFormatSheet& s) { Abbreviate(s, 3, 2); }, "A//B//C//D",
-                 "By A, B and others.\r"},
-        ListCase{"over the threshold with none to show", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 0); },
-                 "A//B//C//D//E", "\r"},
+        ListCase{"two with the two-author separator", nullptr, "Lund, K.//Berg, A.",
+                 "By Lund, K. and Berg, A.\r"},
+        ListCase{"three with the last separator", nullptr, "A, X//B, Y//C, Z",
+                 "By A, X, B, Y, and C, Z.\r"},
+        ListCase{"below the threshold in full", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); },
+                 "A//B//C", "By A, B, and C.\r"},
+        ListCase{"at the threshold abbreviated", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); },
+                 "A//B//C//D", "By A and others.\r"},
+        ListCase{"abbreviated to two names", [](AuthorFormatSheet& s) { Abbreviate(s, 3, 2); },
+                 "A//B//C//D", "By A, B and others.\r"},
+        ListCase{"over the threshold with none to show",
+                 [](AuthorFormatSheet& s) { Abbreviate(s, 4, 0); }, "A//B//C//D//E", "\r"},
         // Kept as the style has always printed it: the texts around an empty list.
-        ListCase{"exactly the threshold with none to show", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 0); },
-                 "A//B//C//D", "By .\r"},
+        ListCase{"exactly the threshold with none to show",
+                 [](AuthorFormatSheet& s) { Abbreviate(s, 4, 0); }, "A//B//C//D", "By .\r"},
         ListCase{"et al. marker", nullptr, "A, X//B, Y////", "By A, X, B, Y and others.\r"},
-        ListCase{"et al. marker abbreviated", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); }, "A//B////",
-                 "By A and others.\r"},
+        ListCase{"et al. marker abbreviated", [](AuthorFormatSheet& s) { Abbreviate(s, 4, 1); },
+                 "A//B////", "By A and others.\r"},
         ListCase{"corporate name unchanged",
                  [](AuthorFormatSheet& s) {
                      s.names.firstUpperCase = kUpperWholeName;
@@ -155,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "A//B", "By A and B (eds.).\r"}));
 
-TEST(NamesElementTest, SingleTextsForOneName) {
+TEST(NamesElementTest, SingleTextsForOneName)
+{
     NamesEntry entry([](AuthorFormatSheet& s) {
         s.text.singlePreceding = "ed. ";
         s.text.singleFollowing = " (ed.)";
@@ -164,23 +192,28 @@ TEST(NamesElementTest, SingleTextsForOneName) {
     EXPECT_EQ(entry.Format("{1}.", {{1, "Lund"}}), "ed. Lund (ed.).\r");
 }
 
-TEST(NamesElementTest, EmptyAuthorPrintsTheTitleInTheAuthorPlace) {
+TEST(NamesElementTest, EmptyAuthorPrintsTheTitleInTheAuthorPlace)
+{
     NamesEntry entry([](AuthorFormatSheet& s) { s.authorList.emptyAuthor.mode = kEmptyMoveTitle; });
     entry.fixture.options.titleCase[0] = kCaseHeadline;
-    EXPECT_EQ(entry.Format("{1}. {10}. {4}.", {{4, "study of art"}, {10, "Nature"}}), "Study of Art. Nature. \r");
+    EXPECT_EQ(entry.Format("{1}. {10}. {4}.", {{4, "study of art"}, {10, "Nature"}}),
+              "Study of Art. Nature. \r");
     // Without a title there is nothing to move: the element is skipped with its texts.
     EXPECT_EQ(entry.Format("|<{1}>| {10}.", {{10, "Nature"}}), " Nature.\r");
 }
 
-TEST(NamesElementTest, EmptyAuthorText) {
+TEST(NamesElementTest, EmptyAuthorText)
+{
     NamesEntry entry([](AuthorFormatSheet& s) { s.authorList.emptyAuthor.mode = kEmptyText; });
     EXPECT_EQ(entry.Format("{1}. {4}.", {{4, "Title"}}), "Anon. Title.\r");
     NamesEntry none;
     EXPECT_EQ(none.Format("|<{1}>| {4}.", {{4, "Title"}}), " Title.\r");
 }
 
-TEST(NamesElementTest, RepeatedAuthorsReplaced) {
-    NamesEntry entry([](AuthorFormatSheet& s) { s.authorList.repeatedAuthorMode = kRepeatReplace; });
+TEST(NamesElementTest, RepeatedAuthorsReplaced)
+{
+    NamesEntry entry(
+        [](AuthorFormatSheet& s) { s.authorList.repeatedAuthorMode = kRepeatReplace; });
     EXPECT_EQ(entry.Format("{1}. {4}.", {{1, "Lund, K."}, {4, "One"}}), "Lund, K. One.\r");
     EXPECT_EQ(entry.Format("{1}. {4}.", {{1, "Lund, K."}, {4, "Two"}}), "-----. Two.\r");
     // A list that does not open its entry prints in full and is not remembered.
@@ -189,22 +222,26 @@ TEST(NamesElementTest, RepeatedAuthorsReplaced) {
     EXPECT_EQ(entry.Format("{1}. {4}.", {{1, "Lund, K."}, {4, "Five"}}), "Lund, K. Five.\r");
 }
 
-TEST(NamesElementTest, RepeatedAuthorsSuppressed) {
-    NamesEntry entry([](AuthorFormatSheet& s) { s.authorList.repeatedAuthorMode = kRepeatSuppress; });
+TEST(NamesElementTest, RepeatedAuthorsSuppressed)
+{
+    NamesEntry entry(
+        [](AuthorFormatSheet& s) { s.authorList.repeatedAuthorMode = kRepeatSuppress; });
     EXPECT_EQ(entry.Format("|<{1}>.| {4}.", {{1, "Lund, K."}, {4, "One"}}), "<Lund, K.>. One.\r");
     EXPECT_EQ(entry.Format("|<{1}>.| {4}.", {{1, "Lund, K."}, {4, "Two"}}), " Two.\r");
     // Suppressed wherever it stands, once it equals the stored list.
     EXPECT_EQ(entry.Format("{4}.| <{1}>.|", {{1, "Lund, K."}, {4, "Three"}}), "Three.\r");
 }
 
-TEST(NamesElementTest, AlternateTextsInNames) {
+TEST(NamesElementTest, AlternateTextsInNames)
+{
     NamesEntry entry;
     entry.fixture.state.alternateTextsOn = 1;
     entry.fixture.state.alternateTexts = {{"WHO", "World Health Organization"}};
     EXPECT_EQ(entry.Format("{1}.", {{1, "=\xABWHO\xBB"}}), "World Health Organization.\r");
 }
 
-TEST(CitationNamesElementTest, Citations) {
+TEST(CitationNamesElementTest, Citations)
+{
     CitationFormat format;
     AuthorFormatSheetOf<CitationAuthorListPage>& sheet = format.AuthorFormat(1);
     sheet.names.firstNameOrder = kLastOnly;
@@ -217,7 +254,8 @@ TEST(CitationNamesElementTest, Citations) {
     fixture.state.citationMode = 1;
     fixture.options = MakeElementOptions(format);
     const auto cite = [&](const char* authors) {
-        return fixture.Format("({1} {20})", test::FakeFormattableRecord({{1, authors}, {20, "1999"}}));
+        return fixture.Format("({1} {20})",
+                              test::FakeFormattableRecord({{1, authors}, {20, "1999"}}));
     };
     EXPECT_EQ(cite("Lund, K.//Berg, A."), "(Lund and Berg 99)\r");
     EXPECT_EQ(cite("Lund, K.//Berg, A.//Dahl, C."), "(Lund et al. 99)\r");
@@ -228,5 +266,5 @@ TEST(CitationNamesElementTest, Citations) {
     EXPECT_EQ(cite("Lund, K."), "(99)\r");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

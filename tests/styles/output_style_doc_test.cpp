@@ -42,14 +42,20 @@ Bytes ReadAll(const fs::path& path)
 
 void WriteAll(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // The common header of a style file of a version, with empty title and comment.
 Bytes StyleHeader(std::uint16_t version)
 {
-    return Concat({{0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00}, Word(0xFFFF), Word(0xFFFF),
-                   Word(0x8005), Word(version), String(""), String("")});
+    return Concat({{0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00},
+                   Word(0xFFFF),
+                   Word(0xFFFF),
+                   Word(0x8005),
+                   Word(version),
+                   String(""),
+                   String("")});
 }
 
 class OutputStyleDocTest : public ::testing::Test {
@@ -77,13 +83,15 @@ TEST_F(OutputStyleDocTest, NewStyleRoundTripsByteForByte)
     {
         COutputStyleDoc created;
         ASSERT_TRUE(created.OnNewDocument());
-        EXPECT_EQ(created.Style().EntryFormatTypes(), std::vector<ReferenceType>{kDefaultReferenceType});
+        EXPECT_EQ(created.Style().EntryFormatTypes(),
+                  std::vector<ReferenceType>{kDefaultReferenceType});
         ASSERT_TRUE(created.OnSaveDocument(dir.File("new.qos")));
-    }  // the saved file stays locked while its document is open
+    } // the saved file stays locked while its document is open
     const Bytes saved = ReadAll(dir.File("new.qos"));
     const Bytes header = StyleHeader(0x0500);
     ASSERT_GT(saved.size(), header.size());
-    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(header.size())),
+              header);
 
     COutputStyleDoc reopened;
     ASSERT_TRUE(reopened.OpenFile(dir.File("new.qos"), kOpenReadOnly));
@@ -119,23 +127,31 @@ TEST_F(OutputStyleDocTest, EveryVersionReadsAndSavesAsTheCurrentOne)
     const struct {
         std::uint16_t version;
         Bytes body;
-        const char* entryText;  // template of type 3 after reading
+        const char* entryText; // template of type 3 after reading
         bool hasFirstCitation;
     } files[] = {
-        {0x0300, Concat({String(""), LegacyBytes(legacy, 0x0300), entries(0x0300)}), "<\x01\x0A>", true},
-        {0x0400, Concat({String(""), LegacyBytes(legacy, 0x0400), entries(0x0400),
-                         RecordBytes(ReferenceListSettings{})}), "<\x01\x09>", true},
-        {0x0401, Concat({String(""), LegacyBytes(legacy, 0x0401), entries(0x0401),
-                         RecordBytes(ReferenceListSettings{})}), "<\x01\x09>", true},
-        {0x0500, Concat({String(""), Int(1), Map({}), Map({}), RecordBytes(InTextCitationSettings{}),
-                         entries(0x0500), RecordBytes(ReferenceListSettings{})}), "<\x01\x09>", false},
+        {0x0300, Concat({String(""), LegacyBytes(legacy, 0x0300), entries(0x0300)}), "<\x01\x0A>",
+         true},
+        {0x0400,
+         Concat({String(""), LegacyBytes(legacy, 0x0400), entries(0x0400),
+                 RecordBytes(ReferenceListSettings{})}),
+         "<\x01\x09>", true},
+        {0x0401,
+         Concat({String(""), LegacyBytes(legacy, 0x0401), entries(0x0401),
+                 RecordBytes(ReferenceListSettings{})}),
+         "<\x01\x09>", true},
+        {0x0500,
+         Concat({String(""), Int(1), Map({}), Map({}), RecordBytes(InTextCitationSettings{}),
+                 entries(0x0500), RecordBytes(ReferenceListSettings{})}),
+         "<\x01\x09>", false},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.version);
         const fs::path path = dir.File("v" + std::to_string(file.version) + ".qos");
         WriteAll(path, Concat({StyleHeader(file.version), file.body}));
         COutputStyleDoc doc;
-        ASSERT_TRUE(doc.OpenFile(path, kOpenReadOnly)) << (host.reports.empty() ? "" : host.reports.back());
+        ASSERT_TRUE(doc.OpenFile(path, kOpenReadOnly))
+            << (host.reports.empty() ? "" : host.reports.back());
         EXPECT_EQ(doc.GetStoredFileVersion(), 0x0500);
         BibliographyEntryFormat read;
         doc.Style().LoadEntryFormat(3, read);
@@ -189,7 +205,8 @@ TEST_F(OutputStyleDocTest, NewerOrDamagedFilesAreRefused)
     COutputStyleDoc newer;
     EXPECT_FALSE(newer.OpenFile(dir.File("newer.qos"), kOpenReadOnly));
 
-    WriteAll(dir.File("cut.qos"), Concat({StyleHeader(0x0500), String(""), Int(1), Word(1), Word(4), Word(90)}));
+    WriteAll(dir.File("cut.qos"),
+             Concat({StyleHeader(0x0500), String(""), Int(1), Word(1), Word(4), Word(90)}));
     COutputStyleDoc cut;
     EXPECT_FALSE(cut.OpenFile(dir.File("cut.qos"), kOpenReadOnly));
     EXPECT_EQ(host.reports.size(), 2u);
@@ -210,5 +227,5 @@ TEST_F(OutputStyleDocTest, OversizedFormatRefusesTheSaveWithAMessage)
     EXPECT_EQ(ReadAll(dir.File("style.qos")), before);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -18,20 +18,27 @@ namespace {
 
 using namespace test;
 
-std::string StoredToken(int field) { return TemplateTokenTable::StoredToken(FieldTemplateCode(field)); }
+std::string StoredToken(int field)
+{
+    return TemplateTokenTable::StoredToken(FieldTemplateCode(field));
+}
 
 class OutputStyleTest : public ::testing::Test {
 protected:
     OutputStyleTest()
     {
         SetProgramFolder(program.Path());
-        environment.listFolders = (program.Path() / "Lists").string() + ";" + (program.Path() / "More").string();
+        environment.listFolders =
+            (program.Path() / "Lists").string() + ";" + (program.Path() / "More").string();
         // Workform 3 has field 10 and not 9; workform 8 also moves field 10 to 7.
         environment.needsField9To10Move = [](ReferenceType type) { return type == 3 || type == 8; };
         environment.needsField10Move = [](ReferenceType type) { return type == 8; };
     }
 
-    Bytes Body(OutputStyle& style) { return StoreBytes([&](CArchive& ar) { style.SerializeBody(ar, environment); }); }
+    Bytes Body(OutputStyle& style)
+    {
+        return StoreBytes([&](CArchive& ar) { style.SerializeBody(ar, environment); });
+    }
 
     OutputStyle Read(const Bytes& body, StyleVersion version)
     {
@@ -87,10 +94,10 @@ TEST_F(OutputStyleTest, Version0500FileWithDuplicateKeys)
     inText.leftDelimiter = "[";
     ReferenceListSettings list;
     list.numbered = 0;
-    const Bytes body = Concat({String("Lists/None.qjl"), Int(0), Map({{5, FormatBytes(first)}}), Map({}),
-                               RecordBytes(inText),
-                               Map({{7, FormatBytes(early)}, {7, FormatBytes(late)}}),
-                               RecordBytes(list)});
+    const Bytes body =
+        Concat({String("Lists/None.qjl"), Int(0), Map({{5, FormatBytes(first)}}), Map({}),
+                RecordBytes(inText), Map({{7, FormatBytes(early)}, {7, FormatBytes(late)}}),
+                RecordBytes(list)});
     OutputStyle style = Read(body, kCurrentStyleVersion);
     EXPECT_EQ(style.includeBibliography, 0);
     EXPECT_EQ(style.journalListPath, (program.Path() / "Lists/None.qjl").string());
@@ -132,8 +139,8 @@ TEST_F(OutputStyleTest, LegacyCitationFormatsBecomeDefaultCitationFormats)
         refList.firstNumber = 9;
         BibliographyEntryFormat entry;
         entry.templateText = "e";
-        Bytes body = Concat({String(""), LegacyBytes(legacy, c.version),
-                             Map({{2, EntryBytes(entry, c.version)}})});
+        Bytes body = Concat(
+            {String(""), LegacyBytes(legacy, c.version), Map({{2, EntryBytes(entry, c.version)}})});
         if (c.version >= kStyleVersion0400)
             body = Concat({body, RecordBytes(refList)});
 
@@ -170,8 +177,9 @@ TEST_F(OutputStyleTest, Version0300EntriesMoveJournalTokens)
     const std::string text = "a" + StoredToken(9) + "b" + StoredToken(10) + "c" + StoredToken(9);
     BibliographyEntryFormat entry;
     entry.templateText = text;
-    entry.templateText.Runs()[0].length = 2;  // two runs: the tokens keep their formats
-    entry.templateText.Runs().Add(FormatRun(FormatRun::kBold, 0, "", static_cast<int>(text.size()) - 2));
+    entry.templateText.Runs()[0].length = 2; // two runs: the tokens keep their formats
+    entry.templateText.Runs().Add(
+        FormatRun(FormatRun::kBold, 0, "", static_cast<int>(text.size()) - 2));
     entry.journal.titleCase = 1;
     const Bytes body = Concat({String(""), LegacyBytes(LegacyCitationFormat{}, 0x0300),
                                Map({{3, EntryBytes(entry, 0x0300)},
@@ -199,8 +207,9 @@ TEST_F(OutputStyleTest, Version0300EntriesMoveJournalTokens)
 
 TEST_F(OutputStyleTest, EntryRunningPastTheEndRejectsTheFile)
 {
-    Bytes body = Concat({String(""), Int(1), Map({}), Map({}), RecordBytes(InTextCitationSettings{}),
-                         Word(1), Word(7), Word(500), Bytes(20, 0)});
+    Bytes body =
+        Concat({String(""), Int(1), Map({}), Map({}), RecordBytes(InTextCitationSettings{}),
+                Word(1), Word(7), Word(500), Bytes(20, 0)});
     OutputStyle style;
     style.storedVersion = kCurrentStyleVersion;
     try {
@@ -217,9 +226,9 @@ TEST_F(OutputStyleTest, DamagedEntryIsNeverWrittenBackUnlessChanged)
     entry.templateText = "kept template";
     Bytes damaged = FormatBytes(entry);
     damaged.resize(damaged.size() / 2);
-    const Bytes body = Concat({String(""), Int(1), Map({}), Map({}),
-                               RecordBytes(InTextCitationSettings{}), Map({{2, damaged}}),
-                               RecordBytes(ReferenceListSettings{})});
+    const Bytes body =
+        Concat({String(""), Int(1), Map({}), Map({}), RecordBytes(InTextCitationSettings{}),
+                Map({{2, damaged}}), RecordBytes(ReferenceListSettings{})});
     OutputStyle style = Read(body, kCurrentStyleVersion);
 
     BibliographyEntryFormat loaded;
@@ -301,5 +310,5 @@ TEST_F(OutputStyleTest, JournalListPathsAreStoredRelativeAndFoundAgain)
     EXPECT_EQ(ResolveJournalListPath("", environment), "");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -10,14 +10,16 @@
 namespace qx {
 namespace {
 
-TEST(PageFormatTest, RangeFormats) {
-    const char* const ranges[][2] = {{"52", "53"}, {"101", "104"}, {"200", "203"}, {"558", "561"}, {"871", "879"}};
+TEST(PageFormatTest, RangeFormats)
+{
+    const char* const ranges[][2] = {
+        {"52", "53"}, {"101", "104"}, {"200", "203"}, {"558", "561"}, {"871", "879"}};
     const char* const expected[][5] = {
-        {"53", "104", "203", "561", "879"},  // full
-        {"3", "4", "3", "61", "9"},          // abbreviated
-        {"53", "4", "203", "61", "79"},      // Chicago
-        {"53", "04", "03", "61", "79"},      // MLA
-        {"", "", "", "", ""},                // start page only
+        {"53", "104", "203", "561", "879"}, // full
+        {"3", "4", "3", "61", "9"},         // abbreviated
+        {"53", "4", "203", "61", "79"},     // Chicago
+        {"53", "04", "03", "61", "79"},     // MLA
+        {"", "", "", "", ""},               // start page only
     };
     for (uint8_t format = kPagesFull; format <= kPagesStartOnly; ++format) {
         for (size_t i = 0; i < 5; ++i) {
@@ -27,7 +29,8 @@ TEST(PageFormatTest, RangeFormats) {
     }
 }
 
-TEST(PageFormatTest, ShorteningRules) {
+TEST(PageFormatTest, ShorteningRules)
+{
     EXPECT_EQ(ShortenLastPage("110", "115", kPagesChicago), "115");
     EXPECT_EQ(ShortenLastPage("1103", "1105", kPagesChicago), "5");
     EXPECT_EQ(ShortenLastPage("98", "102", kPagesAbbreviated), "102");
@@ -38,7 +41,8 @@ TEST(PageFormatTest, ShorteningRules) {
     EXPECT_EQ(ShortenLastPage("", "", kPagesAbbreviated), "");
 }
 
-TEST(PageFormatTest, Splitting) {
+TEST(PageFormatTest, Splitting)
+{
     PageNumberItemArray items;
     SplitPageNumbers(items, CStyledString("p. 52-53, 101/104 passim,"));
     ASSERT_EQ(items.size(), 2u);
@@ -63,7 +67,8 @@ TEST(PageFormatTest, Splitting) {
     EXPECT_EQ(items[0].text.GetText(), "1, 2");
 }
 
-TEST(PageFormatTest, LongItemKeepsItsSuffix) {
+TEST(PageFormatTest, LongItemKeepsItsSuffix)
+{
     std::string text = "12-14 ";
     text.append(300, 'x');
     PageNumberItem item;
@@ -88,7 +93,8 @@ struct PagesCase {
 
 class PagesElementTest : public ::testing::TestWithParam<PagesCase> {};
 
-TEST_P(PagesElementTest, PrintsThePages) {
+TEST_P(PagesElementTest, PrintsThePages)
+{
     BibliographyEntryFormat format;
     PageNumberFormatPage& page = format.pageNumbers;
     page.singlePreceding = "p. ";
@@ -104,17 +110,18 @@ TEST_P(PagesElementTest, PrintsThePages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PagesElementTest,
-    ::testing::Values(PagesCase{"single page", kPagesFull, "52", "p. 52"},
-                      PagesCase{"single page with a prefix", kPagesFull, "p. 52", "p. p. 52"},
-                      PagesCase{"range", kPagesAbbreviated, "558-561", "pp. 558-61 (range)"},
-                      PagesCase{"slash makes a range", kPagesFull, "52/53", "pp. 52-53 (range)"},
-                      PagesCase{"blanks around the dash", kPagesFull, "52 - 53", "pp. 52-53 (range)"},
-                      PagesCase{"list", kPagesFull, "xii, 14-19", "pp. xii, 14-19 (range)"},
-                      PagesCase{"list of ranges", kPagesChicago, "52-53, 101-104", "pp. 52-53, 101-4 (range)"},
-                      PagesCase{"no range", kPagesFull, "S12-S14", "p. S12-S14"},
-                      PagesCase{"start page only", kPagesStartOnly, "871-879", "pp. 871 (range)"},
-                      PagesCase{"same page twice", kPagesAbbreviated, "52-52", "pp. 52- (range)"},
-                      PagesCase{"literal", kPagesAbbreviated, "=52-53 passim", "pp. 52-53 passim (range)"}));
+    ::testing::Values(
+        PagesCase{"single page", kPagesFull, "52", "p. 52"},
+        PagesCase{"single page with a prefix", kPagesFull, "p. 52", "p. p. 52"},
+        PagesCase{"range", kPagesAbbreviated, "558-561", "pp. 558-61 (range)"},
+        PagesCase{"slash makes a range", kPagesFull, "52/53", "pp. 52-53 (range)"},
+        PagesCase{"blanks around the dash", kPagesFull, "52 - 53", "pp. 52-53 (range)"},
+        PagesCase{"list", kPagesFull, "xii, 14-19", "pp. xii, 14-19 (range)"},
+        PagesCase{"list of ranges", kPagesChicago, "52-53, 101-104", "pp. 52-53, 101-4 (range)"},
+        PagesCase{"no range", kPagesFull, "S12-S14", "p. S12-S14"},
+        PagesCase{"start page only", kPagesStartOnly, "871-879", "pp. 871 (range)"},
+        PagesCase{"same page twice", kPagesAbbreviated, "52-52", "pp. 52- (range)"},
+        PagesCase{"literal", kPagesAbbreviated, "=52-53 passim", "pp. 52-53 passim (range)"}));
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -18,18 +18,22 @@ struct Step {
 
 struct ComposeCase {
     std::vector<Step> steps;
-    const char* expected;  // everything written, after a final flush
+    const char* expected; // everything written, after a final flush
 };
 
 class ComposeTest : public ::testing::TestWithParam<ComposeCase> {};
 
-TEST_P(ComposeTest, ResolvesPunctuation) {
+TEST_P(ComposeTest, ResolvesPunctuation)
+{
     test::RecordingComposedSink sink;
     PunctuationComposer composer(&sink);
     for (const Step& step : GetParam().steps) {
-        if (step.kind == 'V') composer.WriteFormatted(CStyledString(step.text), nullptr);
-        if (step.kind == 'T') composer.Write(CStyledString(step.text));
-        if (step.kind == 'F') composer.Flush();
+        if (step.kind == 'V')
+            composer.WriteFormatted(CStyledString(step.text), nullptr);
+        if (step.kind == 'T')
+            composer.Write(CStyledString(step.text));
+        if (step.kind == 'F')
+            composer.Flush();
     }
     composer.Flush();
     EXPECT_EQ(sink.Text(), GetParam().expected);
@@ -61,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty texts change nothing, the tail included.
         ComposeCase{{{'V', "A,"}, {'V', ""}, {'T', ""}, {'T', "."}}, "A."}));
 
-TEST(PunctuationComposerTest, HeldMarkIsNotWrittenUntilTheNextPiece) {
+TEST(PunctuationComposerTest, HeldMarkIsNotWrittenUntilTheNextPiece)
+{
     test::RecordingComposedSink sink;
     PunctuationComposer composer(&sink);
     composer.WriteFormatted(CStyledString("Smith, "), nullptr);
@@ -81,7 +86,8 @@ struct RunCase {
 
 class RunFormatTest : public ::testing::TestWithParam<RunCase> {};
 
-TEST_P(RunFormatTest, MapsRunToSinkFormat) {
+TEST_P(RunFormatTest, MapsRunToSinkFormat)
+{
     const RunCase& c = GetParam();
     CStyledString text;
     text.AppendRun("ab", 2, FormatRun(c.runStyle, c.runSize, c.runFace, 2, 204));
@@ -95,15 +101,20 @@ TEST_P(RunFormatTest, MapsRunToSinkFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, RunFormatTest,
-    ::testing::Values(
-        RunCase{FormatRun::kBold, "Arial", 10, true, {0x05, "Arial", 10, 204}},
-        RunCase{FormatRun::kItalic, "", 0, true, {0x06, "Format Face", 9, 204}},
-        RunCase{0, "", 0, false, {0, "Default Face", 12, 204}},
-        RunCase{FormatRun::kSuperscript, "", 0, false, {0x20, "Default Face", 12, 204}},
-        RunCase{FormatRun::kSubscript, "", 0, false, {0x40, "Default Face", 12, 204}},
-        RunCase{FormatRun::kSuperscript | FormatRun::kSubscript, "", 0, false, {0x20, "Default Face", 12, 204}}));
+    ::testing::Values(RunCase{FormatRun::kBold, "Arial", 10, true, {0x05, "Arial", 10, 204}},
+                      RunCase{FormatRun::kItalic, "", 0, true, {0x06, "Format Face", 9, 204}},
+                      RunCase{0, "", 0, false, {0, "Default Face", 12, 204}},
+                      RunCase{
+                          FormatRun::kSuperscript, "", 0, false, {0x20, "Default Face", 12, 204}},
+                      RunCase{FormatRun::kSubscript, "", 0, false, {0x40, "Default Face", 12, 204}},
+                      RunCase{FormatRun::kSuperscript | FormatRun::kSubscript,
+                              "",
+                              0,
+                              false,
+                              {0x20, "Default Face", 12, 204}}));
 
-TEST(PunctuationComposerTest, HeldTailKeepsTheValueFormat) {
+TEST(PunctuationComposerTest, HeldTailKeepsTheValueFormat)
+{
     test::RecordingComposedSink sink;
     PunctuationComposer composer(&sink);
     const FormatRun italic(FormatRun::kItalic, 0, "Arial", 0);
@@ -117,7 +128,8 @@ TEST(PunctuationComposerTest, HeldTailKeepsTheValueFormat) {
     EXPECT_EQ(sink.runs[2].format.style, 0u);
 }
 
-TEST(PunctuationComposerTest, EachRunIsOneSinkCall) {
+TEST(PunctuationComposerTest, EachRunIsOneSinkCall)
+{
     CStyledString text;
     text.AppendRun("ab", 2, FormatRun(FormatRun::kBold, 0, "", 2));
     text.AppendRun("cd;", 3, FormatRun(0, 0, "", 3));
@@ -129,5 +141,5 @@ TEST(PunctuationComposerTest, EachRunIsOneSinkCall) {
     EXPECT_EQ(sink.runs[1].text, "cd");
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

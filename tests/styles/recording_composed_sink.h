@@ -17,16 +17,19 @@ public:
 
     std::string DefaultFace() const override { return "Default Face"; }
     int32_t DefaultPointSize() const override { return 12; }
-    void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) override {
+    void WriteComposedRun(const ComposedRunFormat& format, const char* text, int length) override
+    {
         runs.push_back({format, std::string(text, static_cast<size_t>(length))});
     }
 
     void BeginOutput() override { ++begun; }
     void EndOutput() override { ++ended; }
 
-    std::string Text() const {
+    std::string Text() const
+    {
         std::string all;
-        for (const Run& run : runs) all += run.text;
+        for (const Run& run : runs)
+            all += run.text;
         return all;
     }
 
@@ -35,4 +38,4 @@ public:
     int ended = 0;
 };
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -9,7 +9,8 @@ namespace qx::test {
 
 // Writes a template with field tokens as "{n}" (field n), "{A}" author, "{T}" title, "{N}"
 // citation number, "{I}" record ID, "{250}" author or title, "{253}" date, in their stored form.
-inline std::string StoredTemplate(const std::string& shorthand) {
+inline std::string StoredTemplate(const std::string& shorthand)
+{
     std::string stored;
     for (size_t i = 0; i < shorthand.size(); ++i) {
         if (shorthand[i] != '{') {
@@ -18,17 +19,17 @@ inline std::string StoredTemplate(const std::string& shorthand) {
         }
         const size_t close = shorthand.find('}', i);
         const std::string name = shorthand.substr(i + 1, close - i - 1);
-        TemplateCode code = name == "A" ? TemplateCode::Author
-                            : name == "T" ? TemplateCode::Title
-                            : name == "N" ? TemplateCode::CitationNumber
-                            : name == "I" ? TemplateCode::RecordId
+        TemplateCode code = name == "A"     ? TemplateCode::Author
+                            : name == "T"   ? TemplateCode::Title
+                            : name == "N"   ? TemplateCode::CitationNumber
+                            : name == "I"   ? TemplateCode::RecordId
                             : name == "250" ? TemplateCode::AuthorOrTitle
                             : name == "253" ? TemplateCode::Date
-                                          : FieldTemplateCode(std::stoi(name));
+                                            : FieldTemplateCode(std::stoi(name));
         stored += TemplateTokenTable::StoredToken(code);
         i = close;
     }
     return stored;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -10,7 +10,10 @@
 
 namespace qx::test {
 
-inline Bytes Word(std::uint16_t value) { return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)}; }
+inline Bytes Word(std::uint16_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
 inline Bytes Int(std::int32_t value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -27,21 +30,18 @@ inline Bytes Map(const std::vector<std::pair<std::uint16_t, Bytes>>& entries)
     return bytes;
 }
 
-template <class Record>
-Bytes RecordBytes(Record record)
+template <class Record> Bytes RecordBytes(Record record)
 {
     return StoreBytes([&](CArchive& ar) { record.Serialize(ar); });
 }
 
-template <class Format>
-Bytes FormatBytes(Format format)
+template <class Format> Bytes FormatBytes(Format format)
 {
     return StoreBytes([&](CArchive& ar) { format.Serialize(ar, kCurrentStyleVersion); });
 }
 
 // Titles and journal in the layout of a style version.
-template <class Formats>
-void StoreTitlesAndJournal(CArchive& ar, Formats& f, StyleVersion version)
+template <class Formats> void StoreTitlesAndJournal(CArchive& ar, Formats& f, StyleVersion version)
 {
     if (version < kStyleVersion0400) {
         for (int i : {0, 2, 3})
@@ -54,8 +54,7 @@ void StoreTitlesAndJournal(CArchive& ar, Formats& f, StyleVersion version)
     }
 }
 
-template <class Formats>
-void StoreTail(CArchive& ar, Formats& f)
+template <class Formats> void StoreTail(CArchive& ar, Formats& f)
 {
     for (auto& date : f.dates)
         date.Serialize(ar);
@@ -92,4 +91,4 @@ inline Bytes LegacyBytes(LegacyCitationFormat f, StyleVersion version)
     });
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -18,14 +18,12 @@ using test::LoadBytes;
 using test::PlainStyled;
 using test::StoreBytes;
 
-template <class Record>
-Bytes Image(Record record)
+template <class Record> Bytes Image(Record record)
 {
     return StoreBytes([&](CArchive& ar) { record.Serialize(ar); });
 }
 
-template <class Record>
-Record Loaded(const Bytes& bytes)
+template <class Record> Record Loaded(const Bytes& bytes)
 {
     Record record;
     EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { record.Serialize(ar); }), 0u);
@@ -35,12 +33,20 @@ Record Loaded(const Bytes& bytes)
 TEST(FieldFormatRecords, DefaultAuthorSheetArchivesToItsKnownBytes)
 {
     const Bytes expected = Concat({
-        {0x00, 0x01, 0x00, 0x04, 0x00}, PlainStyled(" and others"),
-        {0x00}, PlainStyled("Anon."),
-        {0x00}, PlainStyled("-----"),
-        PlainStyled(" and "), PlainStyled(", "), PlainStyled(", and "),
+        {0x00, 0x01, 0x00, 0x04, 0x00},
+        PlainStyled(" and others"),
+        {0x00},
+        PlainStyled("Anon."),
+        {0x00},
+        PlainStyled("-----"),
+        PlainStyled(" and "),
+        PlainStyled(", "),
+        PlainStyled(", and "),
         {0x01, 0x00, 0x00, 0x01, 0x00, 0x00},
-        PlainStyled(""), PlainStyled(""), PlainStyled(""), PlainStyled(""),
+        PlainStyled(""),
+        PlainStyled(""),
+        PlainStyled(""),
+        PlainStyled(""),
     });
     EXPECT_EQ(Image(AuthorFormatSheet{}), expected);
 }
@@ -52,8 +58,7 @@ struct RoundTripCase {
     std::function<Bytes(const Bytes&)> reloadImage;
 };
 
-template <class Record>
-RoundTripCase Case(const char* name, std::function<void(Record&)> change)
+template <class Record> RoundTripCase Case(const char* name, std::function<void(Record&)> change)
 {
     return {name,
             [change] {
@@ -67,67 +72,76 @@ RoundTripCase Case(const char* name, std::function<void(Record&)> change)
 std::vector<RoundTripCase> RoundTripCases()
 {
     return {
-        Case<ReferenceListSettings>("reference list", [](ReferenceListSettings& r) {
-            r.title = "Works Cited";
-            r.order = 5;
-            r.ascending = 0;
-            r.firstNumber = 32767;
-            r.numberFormat = FormatRun(FormatRun::kBold, 12, "Arial", 1);
-            r.numberSuffix = "] ";
-            r.hangingIndent = -720;
-            r.spaceAfter = 4;
-        }),
-        Case<InTextCitationSettings>("in-text", [](InTextCitationSettings& r) {
-            r.citationOrder = 3;
-            r.reserved = 77;
-            r.leftDelimiter = "[";
-            r.useNumberRanges = 0;
-        }),
-        Case<BibliographyLayout>("bibliography layout", [](BibliographyLayout& r) {
-            r.outputStylePath = "Styles/APA.qos";
-            r.fontSize = 12;
-            r.referenceList.order = 3;
-            r.fieldOptions.showRecordIds = 1;
-            r.fieldOptions.shortFormFields = FieldSet(12);
-            r.fieldOptions.text = "free text";
-            r.pageSetup.topMargin = 720;
-            r.pageSetup.numberAlignment = 2;
-        }),
-        Case<CitationLayout>("citation layout", [](CitationLayout& r) {
-            r.bibliography.fontFace = "Courier";
-            r.inText.rightDelimiter = ")";
-        }),
-        Case<SubjectBibliographyLayout>("subject layout", [](SubjectBibliographyLayout& r) {
-            r.subject.textBefore = "- ";
-            r.subject.termStyle = 6;
-            r.subject.recordIdStyle = 2;
-            r.subject.descending = 1;
-        }),
-        Case<AuthorFormatSheet>("author sheet", [](AuthorFormatSheet& r) {
-            r.authorList.abbreviation.abbreviate = 1;
-            r.authorList.abbreviation.threshold = 0;  // the dialog allows 0
-            r.authorList.abbreviation.listFirstCount = 32768;
-            r.authorList.emptyAuthor.mode = 2;
-            r.authorList.repeatedAuthorMode = 1;
-            r.names.otherInitials = 5;
-            r.text.multipleFollowing = " (eds.)";
-        }),
+        Case<ReferenceListSettings>("reference list",
+                                    [](ReferenceListSettings& r) {
+                                        r.title = "Works Cited";
+                                        r.order = 5;
+                                        r.ascending = 0;
+                                        r.firstNumber = 32767;
+                                        r.numberFormat =
+                                            FormatRun(FormatRun::kBold, 12, "Arial", 1);
+                                        r.numberSuffix = "] ";
+                                        r.hangingIndent = -720;
+                                        r.spaceAfter = 4;
+                                    }),
+        Case<InTextCitationSettings>("in-text",
+                                     [](InTextCitationSettings& r) {
+                                         r.citationOrder = 3;
+                                         r.reserved = 77;
+                                         r.leftDelimiter = "[";
+                                         r.useNumberRanges = 0;
+                                     }),
+        Case<BibliographyLayout>("bibliography layout",
+                                 [](BibliographyLayout& r) {
+                                     r.outputStylePath = "Styles/APA.qos";
+                                     r.fontSize = 12;
+                                     r.referenceList.order = 3;
+                                     r.fieldOptions.showRecordIds = 1;
+                                     r.fieldOptions.shortFormFields = FieldSet(12);
+                                     r.fieldOptions.text = "free text";
+                                     r.pageSetup.topMargin = 720;
+                                     r.pageSetup.numberAlignment = 2;
+                                 }),
+        Case<CitationLayout>("citation layout",
+                             [](CitationLayout& r) {
+                                 r.bibliography.fontFace = "Courier";
+                                 r.inText.rightDelimiter = ")";
+                             }),
+        Case<SubjectBibliographyLayout>("subject layout",
+                                        [](SubjectBibliographyLayout& r) {
+                                            r.subject.textBefore = "- ";
+                                            r.subject.termStyle = 6;
+                                            r.subject.recordIdStyle = 2;
+                                            r.subject.descending = 1;
+                                        }),
+        Case<AuthorFormatSheet>("author sheet",
+                                [](AuthorFormatSheet& r) {
+                                    r.authorList.abbreviation.abbreviate = 1;
+                                    r.authorList.abbreviation.threshold = 0; // the dialog allows 0
+                                    r.authorList.abbreviation.listFirstCount = 32768;
+                                    r.authorList.emptyAuthor.mode = 2;
+                                    r.authorList.repeatedAuthorMode = 1;
+                                    r.names.otherInitials = 5;
+                                    r.text.multipleFollowing = " (eds.)";
+                                }),
         Case<LegacyCitationAuthorFormatSheet>("legacy author sheet",
                                               [](LegacyCitationAuthorFormatSheet& r) {
-            r.authorList.subsequent.abbreviate = 1;
-            r.authorList.subsequent.text = " et al.";
-        }),
-        Case<DateFormatPage>("dates", [](DateFormatPage& r) {
-            r.enable = 0;
-            r.firstComponent = 0;
-            r.secondSeparator = " ";
-            r.monthFormat = 4;
-            r.pad = 1;
-        }),
-        Case<PageNumberFormatPage>("page numbers", [](PageNumberFormatPage& r) {
-            r.rangePreceding = "pp. ";
-            r.rangeFormat = 4;
-        }),
+                                                  r.authorList.subsequent.abbreviate = 1;
+                                                  r.authorList.subsequent.text = " et al.";
+                                              }),
+        Case<DateFormatPage>("dates",
+                             [](DateFormatPage& r) {
+                                 r.enable = 0;
+                                 r.firstComponent = 0;
+                                 r.secondSeparator = " ";
+                                 r.monthFormat = 4;
+                                 r.pad = 1;
+                             }),
+        Case<PageNumberFormatPage>("page numbers",
+                                   [](PageNumberFormatPage& r) {
+                                       r.rangePreceding = "pp. ";
+                                       r.rangeFormat = 4;
+                                   }),
     };
 }
 
@@ -165,13 +179,14 @@ TEST(StyleRecords, OlderVersionWordsLeaveLaterMembersAtDefaults)
     ReferenceListSettings list;
     list.numberFormat = FormatRun(FormatRun::kItalic, 9, "Arial", 1);
     Bytes listBytes = Image(list);
-    listBytes[2] = 0;  // version word 0: no number format follows
+    listBytes[2] = 0; // version word 0: no number format follows
     listBytes.resize(listBytes.size() - 38);
     const ReferenceListSettings readList = Loaded<ReferenceListSettings>(listBytes);
     EXPECT_TRUE(readList.numberFormat.IsPlain());
     EXPECT_EQ(readList.numberFormat.length, 1);
 
-    const Bytes margins = Concat({{0, 0, 0, 0}, {10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 40, 0, 0, 0}});
+    const Bytes margins =
+        Concat({{0, 0, 0, 0}, {10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 40, 0, 0, 0}});
     const BibliographyPageSetup setup = Loaded<BibliographyPageSetup>(margins);
     EXPECT_EQ(setup.leftMargin, 10);
     EXPECT_EQ(setup.bottomMargin, 40);
@@ -197,11 +212,11 @@ TEST(StyleRecords, DamagedArchivesRaiseArchiveExceptions)
               CArchiveException::badSchema);
 
     Bytes nested = Image(CitationLayout{});
-    nested[4] = 1;  // schema word of the embedded bibliography layout
+    nested[4] = 1; // schema word of the embedded bibliography layout
     EXPECT_EQ(causeOf([&] { Loaded<CitationLayout>(nested); }), CArchiveException::badSchema);
 
     Bytes options = Image(BibliographyFieldOptions{});
-    options.resize(4 + 6 * 4 + 3);  // the field set is cut short
+    options.resize(4 + 6 * 4 + 3); // the field set is cut short
     EXPECT_EQ(causeOf([&] { Loaded<BibliographyFieldOptions>(options); }),
               CArchiveException::endOfFile);
 }
@@ -211,7 +226,8 @@ TEST(BibliographyFieldOptions, PrintedFields)
     BibliographyFieldOptions options;
     FieldSet printed = options.GetPrintedFields();
     for (int field = 0; field < 48; ++field) {
-        const bool expected = field != 0 && field != 12 && field != 43 && field != 44 && field != 45;
+        const bool expected =
+            field != 0 && field != 12 && field != 43 && field != 44 && field != 45;
         EXPECT_EQ(printed.Contains(field), expected) << field;
     }
     options.shortFormFields = FieldSet(12);
@@ -257,9 +273,9 @@ TEST(FieldFormatRecords, ChoicesOutsideTheirListLoadAsDefaults)
     EXPECT_EQ(names.otherUpperCase, 2);
 
     DateFormatPage dates;
-    dates.monthFormat = 200;  // stored as a byte, out of the list
+    dates.monthFormat = 200; // stored as a byte, out of the list
     dates.firstComponent = 4;
-    dates.enable = 7;  // a flag, not a choice: kept
+    dates.enable = 7; // a flag, not a choice: kept
     const DateFormatPage read = Loaded<DateFormatPage>(Image(dates));
     EXPECT_EQ(read.monthFormat, 3);
     EXPECT_EQ(read.firstComponent, 2);
@@ -270,5 +286,5 @@ TEST(FieldFormatRecords, ChoicesOutsideTheirListLoadAsDefaults)
     EXPECT_EQ(Loaded<PageNumberFormatPage>(Image(pages)).rangeFormat, 0);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

@@ -19,10 +19,14 @@ using test::DefaultLabel;
 std::string SmallWorkformLabel(int field)
 {
     switch (field) {
-    case 1: return "Author";
-    case 4: return "Article Title";
-    case 20: return "Year";
-    default: return std::string(kUnusedFieldLabel);
+    case 1:
+        return "Author";
+    case 4:
+        return "Article Title";
+    case 20:
+        return "Year";
+    default:
+        return std::string(kUnusedFieldLabel);
     }
 }
 
@@ -40,7 +44,10 @@ TemplateTokenTable StoredTable()
     return table;
 }
 
-std::string Stored(TemplateCode code) { return TemplateTokenTable::StoredToken(code); }
+std::string Stored(TemplateCode code)
+{
+    return TemplateTokenTable::StoredToken(code);
+}
 
 TemplateElement Token(TemplateCode code, size_t p1, size_t p2, size_t p3, size_t p4)
 {
@@ -59,7 +66,7 @@ struct ParseCase {
     size_t errorPosition = 0;
 };
 
-const std::string kField1 = "<01 Author, Analytic>";  // 21 characters
+const std::string kField1 = "<01 Author, Analytic>"; // 21 characters
 
 std::vector<ParseCase> ParseCases()
 {
@@ -67,15 +74,20 @@ std::vector<ParseCase> ParseCases()
     return {
         {"empty", "", {}},
         {"stray group end", "\xBB", {}, TemplateParseError::GroupEndWithoutStart, 0},
-        {"unclosed group", "\xAB", {El(K::GroupStart, 0, 1, 1)},
-         TemplateParseError::GroupNotClosed, 1},
+        {"unclosed group",
+         "\xAB",
+         {El(K::GroupStart, 0, 1, 1)},
+         TemplateParseError::GroupNotClosed,
+         1},
         {"separators around record ID",
          "|Rec# <Record ID>. |",
          {El(K::FieldSeparator, 0, 1), Token(TemplateCode::RecordId, 1, 6, 17, 19),
           El(K::FieldSeparator, 19, 20), El(K::LiteralText, 20, 20)}},
         {"token in other letter case", "<01 author, analytic>", {Token(f1, 0, 0, 21, 21)}},
         {"escaped group end is opening text",
-         "\xAB" "a\\\xBB" "b\xBB",
+         "\xAB"
+         "a\\\xBB"
+         "b\xBB",
          {El(K::GroupStart, 0, 1, 5), El(K::GroupEnd, 5, 5, 6)}},
         {"trailing backslash is text", "ab\\", {El(K::LiteralText, 0, 3)}},
         {"separator in group makes closing text",
@@ -89,11 +101,21 @@ std::vector<ParseCase> ParseCases()
          "|; |",
          {El(K::FieldSeparator, 0, 1), El(K::LiteralText, 1, 3), El(K::FieldSeparator, 3, 4),
           El(K::LiteralText, 4, 4)}},
-        {"later stray group end moves the position", "a\xBB" "b\xBB",
-         {El(K::LiteralText, 0, 4)}, TemplateParseError::GroupEndWithoutStart, 3},
-        {"unclosed group wins over a stray end", "\xBB\xAB" "a",
-         {El(K::GroupStart, 1, 2, 2)}, TemplateParseError::GroupNotClosed, 3},
-        {"text after a group is literal", "\xAB\xBB" "x",
+        {"later stray group end moves the position",
+         "a\xBB"
+         "b\xBB",
+         {El(K::LiteralText, 0, 4)},
+         TemplateParseError::GroupEndWithoutStart,
+         3},
+        {"unclosed group wins over a stray end",
+         "\xBB\xAB"
+         "a",
+         {El(K::GroupStart, 1, 2, 2)},
+         TemplateParseError::GroupNotClosed,
+         3},
+        {"text after a group is literal",
+         "\xAB\xBB"
+         "x",
          {El(K::GroupStart, 0, 1, 1), El(K::GroupEnd, 1, 1, 2), El(K::LiteralText, 2, 3)}},
         {"unknown angle text is literal", "<Nothing>", {El(K::LiteralText, 0, 9)}},
     };
@@ -115,7 +137,10 @@ TEST(TemplateParser, ParsesTheLanguageCases)
 TEST(TemplateParser, ClearEmptiesListAndError)
 {
     TemplateElementList list;
-    ParseTemplate(StoredTable(), "\xAB" "a", list);
+    ParseTemplate(StoredTable(),
+                  "\xAB"
+                  "a",
+                  list);
     list.Clear();
     EXPECT_EQ(list.Size(), 0u);
     EXPECT_EQ(list.Error(), TemplateParseError::None);
@@ -168,7 +193,8 @@ TEST(TemplateTokenTable, DisplayTableOfAWorkformDefinitionUsesItsLabels)
     EXPECT_EQ(table.Slot(1), "<01 Author>");
     EXPECT_EQ(table.Slot(10), "<10 Periodical>");
     EXPECT_EQ(table.Slot(5), "<05 --->");
-    EXPECT_EQ(table.TextOf(TemplateCode::CitationNumber), DisplayTable(false, DefaultLabel).TextOf(TemplateCode::CitationNumber));
+    EXPECT_EQ(table.TextOf(TemplateCode::CitationNumber),
+              DisplayTable(false, DefaultLabel).TextOf(TemplateCode::CitationNumber));
 
     // "<Default>" gives the same table as its built-in labels.
     table.BuildDisplayTable(true, DefaultWorkformDefinition());
@@ -181,12 +207,14 @@ TEST(TemplateTokenMatch, LongestTokenWinsAndNonTokensDoNot)
 {
     // A label that extends another token's text: the longer token must win.
     const TemplateTokenTable table = DisplayTable(true, [](int field) {
-        return field == 1 ? std::string("A") : field == 2 ? std::string("A> B") : DefaultLabel(field);
+        return field == 1   ? std::string("A")
+               : field == 2 ? std::string("A> B")
+                            : DefaultLabel(field);
     });
     EXPECT_EQ(MatchTemplateToken(table, "<01 A> B>", 0).length, 6u);
     EXPECT_EQ(MatchTemplateToken(table, "x<02 A> B>", 1).length, 9u);
     EXPECT_EQ(MatchTemplateToken(table, "x<02 A> B>", 1).code, FieldTemplateCode(2));
-    EXPECT_EQ(MatchTemplateToken(table, "<02 A>", 0).length, 0u);  // shorter than the slot
+    EXPECT_EQ(MatchTemplateToken(table, "<02 A>", 0).length, 0u); // shorter than the slot
     EXPECT_EQ(MatchTemplateToken(table, "<Date", 0).length, 0u);
     EXPECT_EQ(MatchTemplateToken(table, "x<Date>", 0).length, 0u);
     EXPECT_EQ(MatchTemplateToken(table, "<Date>", 6).length, 0u);
@@ -204,7 +232,7 @@ struct ConversionCase {
     TemplateTokenTable::FieldLabelSource labels;
     std::string display;
     std::string stored;
-    std::string displayAgain;  // display form of `stored`
+    std::string displayAgain; // display form of `stored`
 };
 
 std::vector<ConversionCase> ConversionCases()
@@ -233,11 +261,10 @@ std::vector<ConversionCase> ConversionCases()
          "<01 T\xCDTULO>", f1, "<01 T\xEDtulo>"},
         {"escaped token stays text", false, DefaultLabel, "\\<Date>", "\\<Date>", "\\<Date>"},
         // A stored token the workform cannot show keeps a display form that converts back.
-        {"unused field survives the editor", false, SmallWorkformLabel,
-         "a <05 --->. <01 Author>", "a " + f5 + ". " + f1, "a <05 --->. <01 Author>"},
-        {"citation number survives a bibliography", false, DefaultLabel,
-         "<Citation Number --->", Stored(TemplateCode::CitationNumber),
-         "<Citation Number --->"},
+        {"unused field survives the editor", false, SmallWorkformLabel, "a <05 --->. <01 Author>",
+         "a " + f5 + ". " + f1, "a <05 --->. <01 Author>"},
+        {"citation number survives a bibliography", false, DefaultLabel, "<Citation Number --->",
+         Stored(TemplateCode::CitationNumber), "<Citation Number --->"},
     };
 }
 
@@ -264,7 +291,7 @@ TEST(TemplateConversion, DefaultTemplateRoundTrips)
     const std::string stored = DisplayToStoredTemplateText(display, DefaultLabel, false);
     EXPECT_EQ(stored.substr(0, 13), "|Rec# " + Stored(TemplateCode::RecordId) + ". |");
     EXPECT_EQ(stored.substr(stored.size() - 5), Stored(FieldTemplateCode(45)) + ".");
-    EXPECT_EQ(stored.find("<0"), std::string::npos);  // every field token was converted
+    EXPECT_EQ(stored.find("<0"), std::string::npos); // every field token was converted
 
     TemplateElementList list;
     ParseTemplate(StoredTable(), stored, list);
@@ -297,5 +324,5 @@ TEST(TemplateConversion, StyledTemplatesKeepTheirRuns)
     EXPECT_EQ(StoredToDisplayTemplate(stored, DefaultLabel, false), display);
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

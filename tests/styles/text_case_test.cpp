@@ -16,7 +16,8 @@ struct CaseCase {
 
 class TextCaseTest : public ::testing::TestWithParam<CaseCase> {};
 
-TEST_P(TextCaseTest, ConvertsWithoutChangingLength) {
+TEST_P(TextCaseTest, ConvertsWithoutChangingLength)
+{
     const CaseCase& c = GetParam();
     test::RecordingComposedSink sink;
     PunctuationComposer composer(&sink);
@@ -32,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{kCaseUpper, "Caf\xE9 na\xEFve \xDF\xFF", "CAF\xC9 NA\xCFVE \xDF\x9F"},
         CaseCase{kCaseLower, "\x8A\xC0 ABC", "\x9A\xE0 abc"},
         CaseCase{kCaseHeadline, "the history of science and art", "the History of Science and Art"},
-        CaseCase{kCaseHeadline, "the USA", "the USA"},
-        CaseCase{kCaseHeadline, "x-ray", "X-Ray"},
+        CaseCase{kCaseHeadline, "the USA", "the USA"}, CaseCase{kCaseHeadline, "x-ray", "X-Ray"},
         CaseCase{kCaseHeadline, "u.s.", "U.s."},
         CaseCase{kCaseHeadline, "into a b c", "into a b c"},
         CaseCase{kCaseHeadline, "\xE9t\xE9 in paris", "\xC9t\xE9 in Paris"},
@@ -41,12 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{kCaseSentence, ": a study", ": A study"},
         CaseCase{kCaseSentence, "3 views: on x: and y", "3 views: On x: and y"},
         CaseCase{kCaseUpper, "=pH values", "pH values"},
-        CaseCase{kCaseHeadline, "=pH values", "pH values"},
-        CaseCase{99, "=pH values", "pH values"},
-        CaseCase{kCaseUpper, "=", ""},
-        CaseCase{5, "anything", ""}));
+        CaseCase{kCaseHeadline, "=pH values", "pH values"}, CaseCase{99, "=pH values", "pH values"},
+        CaseCase{kCaseUpper, "=", ""}, CaseCase{5, "anything", ""}));
 
-TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat) {
+TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat)
+{
     CStyledString title;
     title.AppendRun("an ", 3, FormatRun(0, 0, "", 3));
     title.AppendRun("italic", 6, FormatRun(FormatRun::kItalic, 0, "", 6));
@@ -59,7 +58,8 @@ TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat) {
     EXPECT_EQ(sink.runs[0].format.style, ComposedRunFormat::kBold);
 }
 
-TEST(TextCaseTest, HeadlineKeepsFieldRuns) {
+TEST(TextCaseTest, HeadlineKeepsFieldRuns)
+{
     CStyledString title;
     title.AppendRun("new ", 4, FormatRun(0, 0, "", 4));
     title.AppendRun("worlds", 6, FormatRun(FormatRun::kItalic, 0, "", 6));
@@ -69,5 +69,5 @@ TEST(TextCaseTest, HeadlineKeepsFieldRuns) {
     EXPECT_TRUE(converted->GetRuns().IsEqual(title.GetRuns()));
 }
 
-}  // namespace
-}  // namespace qx
+} // namespace
+} // namespace qx

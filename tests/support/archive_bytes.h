@@ -32,15 +32,13 @@ inline Bytes Hex(std::initializer_list<int> values)
 }
 
 // `object.Serialize` into a fresh in-memory archive.
-template <class T>
-Bytes StoreToBytes(T& object)
+template <class T> Bytes StoreToBytes(T& object)
 {
     return StoredBytes([&object](CArchive& ar) { object.Serialize(ar); });
 }
 
 // `object.Serialize` from an archive over `bytes`; its exceptions pass through.
-template <class T>
-void LoadFromBytes(T& object, const Bytes& bytes)
+template <class T> void LoadFromBytes(T& object, const Bytes& bytes)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
@@ -48,19 +46,17 @@ void LoadFromBytes(T& object, const Bytes& bytes)
 }
 
 // The bytes a copy of `object` stores, so temporaries can be given.
-template <class T>
-Bytes Stored(T object)
+template <class T> Bytes Stored(T object)
 {
     return StoreToBytes(object);
 }
 
 // A fresh T loaded from `bytes`; its exceptions pass through.
-template <class T>
-T Loaded(const Bytes& bytes)
+template <class T> T Loaded(const Bytes& bytes)
 {
     T object;
     LoadFromBytes(object, bytes);
     return object;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

@@ -40,4 +40,4 @@ std::filesystem::path DataDir()
     return QX_TEST_DATA_DIR;
 }
 
-}  // namespace qx::test
+} // namespace qx::test

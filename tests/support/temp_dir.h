@@ -43,4 +43,4 @@ private:
 // Folder of the small fixtures under tests/data.
 std::filesystem::path DataDir();
 
-}  // namespace qx::test
+} // namespace qx::test

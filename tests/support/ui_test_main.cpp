@@ -13,7 +13,7 @@ public:
     bool OnInit() override { return true; }
 };
 
-}  // namespace
+} // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
@@ -29,7 +29,7 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
         << " " << msg.utf8_str().data();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
