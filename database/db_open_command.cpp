@@ -1,9 +1,9 @@
 #include "database/db_open_command.h"
 
 #include "database/db_file_set.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 

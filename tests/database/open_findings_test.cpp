@@ -7,7 +7,7 @@
 
 #include "database/db_open_command.h"
 #include "database/storage/rollback_journal.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
