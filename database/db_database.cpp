@@ -8,10 +8,6 @@
 #include "database/storage/storage_damage.h"
 #include "foundation/files/file_services.h"
 #include "foundation/files/paths.h"
-#include "foundation/messages/error_reports.h"
-#include "foundation/messages/messages.h"
-#include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 

@@ -363,7 +363,8 @@ RollbackOutcome RollbackJournal::RollBackLocked(int dataFd, const fs::path& data
         }
         if (entry.count > left - kEntryHeaderSize)
             break; // the last entry, torn
-        const bool last = entry.count == left - kEntryHeaderSize;
+        const size_t end = at + kEntryHeaderSize + entry.count;
+        const bool last = AllZero(bytes.data() + end, bytes.size() - end);
         if (LoadU32(e + 20) != Checksum(entry.bytes, entry.count)) {
             if (last)
                 break;
