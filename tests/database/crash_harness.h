@@ -159,10 +159,7 @@ private:
             if (rebuild)
                 db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
             for (int added = 0;; ++added) {
-                DBRecord record;
-                const int32_t n = db.NextFreeRecordNumber();
-                MakeCrashRecord(record, n);
-                db.AddRecord(record, n);
+                AddCrashRecord(db);
                 if ((added + 1) % m_flushEvery == 0) {
                     db.FlushHeader();
                     const uint32_t stored =

@@ -51,6 +51,15 @@ inline void MakeCrashRecord(DBRecord& record, int32_t n)
     record.SetField(12, CStyledString(std::to_string(1950 + n % 60)));
 }
 
+// Adds the record made for the next free number.
+inline void AddCrashRecord(DBDatabase& db)
+{
+    DBRecord record;
+    const int32_t n = db.NextFreeRecordNumber();
+    MakeCrashRecord(record, n);
+    db.AddRecord(record, n);
+}
+
 inline bool SameAsMade(const DBRecord& record, int32_t n)
 {
     DBRecord expected;

@@ -125,11 +125,8 @@ private:
         if (!OpenDatabase(db, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
                           &error))
             return;
-        for (uint32_t n = 0; n < records; ++n) {
-            DBRecord record;
-            MakeCrashRecord(record, static_cast<int32_t>(n));
-            db.AddRecord(record, static_cast<int32_t>(n));
-        }
+        for (uint32_t n = 0; n < records; ++n)
+            AddCrashRecord(db);
         db.Close();
     }
 
@@ -145,10 +142,7 @@ private:
         if (rebuild)
             db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         for (int added = 0; added < m_records && !disk.Cut(); ++added) {
-            DBRecord record;
-            const int32_t n = db.NextFreeRecordNumber();
-            MakeCrashRecord(record, n);
-            db.AddRecord(record, n);
+            AddCrashRecord(db);
             if ((added + 1) % m_flushEvery == 0) {
                 db.FlushHeader();
                 if (!disk.Cut())
