@@ -8,12 +8,16 @@
 // Then cuts the power C times (default 300) at changes drawn over a whole writer, in-process
 // on the power-loss disk model (tests/database/power_loss_harness.h), and prints those
 // outcomes too.
-// Measured (300 kills, flush every 3 records, kills up to 60 ms in, a quarter of the rounds
-// rebuilding the key file first): every database opened cleanly, 278 of them after the journal
-// put the last flush back, none missing or changing a flushed record, none with an index out of
-// step, 62 killed inside a key-file rebuild and none of those leaving ".old". With the journal's
-// rollback switched off the same run gave 30 damage reports, 25 opens missing flushed records
-// (1,084 records), 81 opens with indexes out of step and 15 ".old" files left.
+// Measured (300 kills, flush every 3 records, kills up to 40 ms in, a quarter of the rounds
+// rebuilding the key file first; then 300 power cuts): every killed database opened cleanly,
+// 243 of them after the journal put the last flush back, none missing or changing a flushed
+// record (110,691 checked), none with an index out of step, no damage message; read-only, 57
+// opened to the last flush and 243 refused while the journal waited, none showed another
+// state. Every power cut (131 of them leaving files that lost unsynced changes) opened to the
+// last committed state, 288 after the journal's rollback, none refused and none missing or
+// changing a committed record (2,228 checked); read-only, 12 opened and 288 refused while the
+// journal waited. Before the journal was kept when damaged, the same damage made by hand (one
+// header or entry byte, a data file cut short) opened silently with committed records lost.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
