@@ -33,9 +33,9 @@ public:
 DefaultRebuilder g_defaultRebuilder;
 DatabaseRebuilder* g_rebuilder = &g_defaultRebuilder;
 
-int AskWithName(unsigned id, const std::string& name, unsigned style)
+int AskWithName(unsigned id, const fs::path& name, unsigned style)
 {
-    return ask(FormatString(LoadResourceString(id), {name}), style);
+    return ask(LoadMessageText(id, {FileNameArg(name)}), style);
 }
 
 } // namespace
@@ -301,8 +301,8 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
     case DataVersionAction::Convert: {
         const fs::path path = GetPath();
         Abort();
-        if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""),
-                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (AskWithName(IDS_CONVERT_DATABASE, GetFileTitle(path), MB_YESNO | MB_ICONQUESTION) ==
+            IDYES) {
             try {
                 GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
             } catch (const std::exception& e) {

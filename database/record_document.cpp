@@ -113,8 +113,7 @@ bool DBRecord::LoadRecord(int32_t number)
     try {
         if (!m_store->ContainsRecord(number)) {
             DoMessageBox(
-                FormatString(LoadResourceString(IDS_RECORD_DELETED), {m_store->GetDocumentTitle()}),
-                MB_OK);
+                LoadMessageText(IDS_RECORD_DELETED, {TextArg(m_store->GetDocumentTitle())}), MB_OK);
             return false;
         }
         m_store->ReadRecord(*this, number);
@@ -193,8 +192,9 @@ void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool savi
     if (dynamic_cast<const CUserException*>(&e))
         return;
     const unsigned id = RecordExceptionMessageId(e, saving, defaultId);
-    const std::string title = m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::string();
-    DoMessageBox(FormatString(LoadResourceString(id), {title}), MB_OK | MB_ICONWARNING, id);
+    const std::filesystem::path title =
+        m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::filesystem::path();
+    MessageBoxById(id, {FileNameArg(title)}, MB_OK | MB_ICONWARNING, id);
 }
 
 bool DBRecord::AskAndSave(bool ask)
