@@ -100,7 +100,9 @@ std::string LoadMessageText(unsigned id, std::initializer_list<MessageArg> args)
 
 int MessageBoxById(unsigned id, unsigned style, unsigned helpContext)
 {
-    return MessageBoxById(id, {}, style, helpContext);
+    // Without arguments the text shows as the table has it, placeholders and all.
+    return DoMessageBox(StringTableToUtf8(LoadResourceString(id)), style,
+                        helpContext ? helpContext : id);
 }
 
 int MessageBoxById(unsigned id, std::initializer_list<MessageArg> args, unsigned style,

@@ -42,8 +42,8 @@ std::string FormatString(std::string_view text, std::initializer_list<std::strin
 // The entry as the user reads it: UTF-8, "%1" ... "%9" replaced by the arguments.
 std::string LoadMessageText(unsigned id, std::initializer_list<MessageArg> args = {});
 
-// Shows the entry's text (with its arguments) through the prompt service; answers the button
-// pressed. The help context is the id unless one is given.
+// Shows the entry's text through the prompt service, as the table has it or with its
+// arguments; answers the button pressed. The help context is the id unless one is given.
 int MessageBoxById(unsigned id, unsigned style, unsigned helpContext = 0);
 int MessageBoxById(unsigned id, std::initializer_list<MessageArg> args, unsigned style,
                    unsigned helpContext = 0);

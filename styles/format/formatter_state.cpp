@@ -8,11 +8,11 @@ FormatterState::FormatterState() = default;
 
 void FormatterState::FlushPendingOpenings()
 {
-    while (!pendingOpenings.empty()) {
-        const CStyledString text = std::move(pendingOpenings.front());
-        pendingOpenings.pop_front();
-        if (composer)
-            composer->Write(text);
+    while (!entry.pendingOpenings.empty()) {
+        const CStyledString text = std::move(entry.pendingOpenings.front());
+        entry.pendingOpenings.pop_front();
+        if (output.composer)
+            output.composer->Write(text);
     }
 }
 

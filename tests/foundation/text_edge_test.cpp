@@ -45,7 +45,7 @@ TEST(TextEdge, WayBackWritesQuestionMarkForWhatTheCodePageLacks)
                              "d\xC5\xBA"; // Łódź
     EXPECT_EQ(Utf8ToStored(lodz), "?\xF3"
                                   "d?");
-    EXPECT_EQ(Utf8ToStored("\xE6\x97\xA5 x", CodePage::kSymbol), "? x");
+    EXPECT_EQ(Utf8ToStored("\xE6\x97\xA5 1x", CodePage::kSymbol), "? 1?"); // no Latin letters
     EXPECT_EQ(Utf8ToStored("a\xFF"
                            "b"),
               "a?b"); // invalid UTF-8 reads as U+FFFD
