@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_template.h"
 

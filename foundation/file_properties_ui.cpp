@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 
 #include "foundation/file_based_document.h"
+#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
-#include "foundation/util/messages.h"
 
 namespace qx {
 

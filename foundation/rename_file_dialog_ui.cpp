@@ -7,8 +7,8 @@
 #include <wx/textctrl.h>
 
 #include "foundation/document_dialogs.h"
+#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
-#include "foundation/util/messages.h"
 #include "platform/prompt.h"
 
 namespace qx {

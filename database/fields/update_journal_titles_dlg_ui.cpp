@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 
 #include "database/fields/workform_list.h"
+#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
-#include "foundation/util/messages.h"
 
 namespace qx {
 

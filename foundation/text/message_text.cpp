@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 

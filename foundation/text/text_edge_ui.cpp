@@ -1,6 +1,6 @@
 #include "foundation/text/text_edge_ui.h"
 
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 

@@ -4,7 +4,7 @@
 
 #include "database/db_document.h"
 #include "foundation/doc_view_host.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
 #include "resources/string_table.h"
 #include "tests/database/database_fixture.h"
