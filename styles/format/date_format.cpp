@@ -276,7 +276,7 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     DateValue value(false);
     if (!literal)
         value.Parse(text.GetText());
-    if (!literal && value.start.year == 0) {
+    if (!literal && !text.IsEmpty() && value.start.year == 0) {
         state.Warn({FormatterWarning::Kind::kUnreadableDate, record.GetRecordIdText().GetText(),
                     m_field, text});
     }

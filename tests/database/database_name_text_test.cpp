@@ -63,6 +63,16 @@ struct DatabaseNameTextTest : test::DatabaseFixture {
 
 TEST_F(DatabaseNameTextTest, OpenConvertAndRebuildQuestionsNameTheFile)
 {
+    // Convert: a version that must be converted under a new name.
+    const std::vector<uint8_t> version = test::Slice(test::ReadBytes(path), 14, 2);
+    test::Patch(path, 14, {0xE8, 0x03});
+    prompt.Answer({IDYES});
+    EXPECT_FALSE(OpenDocument());
+    ExpectOnePrompt(IDS_CONVERT_DATABASE, kMueller + ".qdt");
+    ASSERT_EQ(rebuilder.conversions.size(), 1u);
+    EXPECT_EQ(rebuilder.conversions[0].path, path);
+    test::Patch(path, 14, version);
+
     // Rebuild: the key file is missing.
     std::filesystem::remove(KeyPath());
     prompt.Answer({IDOK});
@@ -75,14 +85,6 @@ TEST_F(DatabaseNameTextTest, OpenConvertAndRebuildQuestionsNameTheFile)
     prompt.Answer({IDOK});
     EXPECT_TRUE(OpenDocument());
     ExpectOnePrompt(IDS_UPDATE_DATABASE, kMueller + ".qdt");
-
-    // Convert: a version that must be converted under a new name.
-    test::Patch(path, 14, {0xE8, 0x03});
-    prompt.Answer({IDYES});
-    EXPECT_FALSE(OpenDocument());
-    ExpectOnePrompt(IDS_CONVERT_DATABASE, kMueller + ".qdt");
-    ASSERT_EQ(rebuilder.conversions.size(), 1u);
-    EXPECT_EQ(rebuilder.conversions[0].path, path);
 }
 
 TEST_F(DatabaseNameTextTest, FailedOpenReportNamesTheFile)
