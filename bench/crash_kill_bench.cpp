@@ -4,7 +4,10 @@
 // record flushed before the kill was there and whole. A share of the rounds first rebuild the
 // key file, so that some kills fall inside a rebuild. Usage:
 //   crash_kill_bench [--kills N] [--flush-every K] [--seed S] [--max-delay-ms D]
-//                    [--rebuild-percent P]
+//                    [--rebuild-percent P] [--power-cuts C]
+// Then cuts the power C times (default 300) at changes drawn over a whole writer, in-process
+// on the power-loss disk model (tests/database/power_loss_harness.h), and prints those
+// outcomes too.
 // Measured (300 kills, flush every 3 records, kills up to 60 ms in, a quarter of the rounds
 // rebuilding the key file first): every database opened cleanly, 278 of them after the journal
 // put the last flush back, none missing or changing a flushed record, none with an index out of
@@ -17,10 +20,11 @@
 #include <string>
 
 #include "tests/database/crash_harness.h"
+#include "tests/database/power_loss_harness.h"
 
 int main(int argc, char** argv)
 {
-    int kills = 300, flushEvery = 3, maxDelay = 40, rebuildPercent = 25;
+    int kills = 300, flushEvery = 3, maxDelay = 40, rebuildPercent = 25, powerCuts = 300;
     uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -35,6 +39,8 @@ int main(int argc, char** argv)
             maxDelay = value;
         else if (flag == "--rebuild-percent")
             rebuildPercent = value;
+        else if (flag == "--power-cuts")
+            powerCuts = value;
     }
     char folder[] = "/tmp/qxcrashXXXXXX";
     if (!mkdtemp(folder))
@@ -50,6 +56,15 @@ int main(int argc, char** argv)
     }
     std::printf("%s; rounds that began with a key-file rebuild %d\n", counts.Text().c_str(),
                 harness.RebuildRounds());
+    const std::filesystem::path cuts = std::filesystem::path(folder) / "cuts";
+    std::filesystem::create_directory(cuts);
+    qx::test::PowerLossHarness power(cuts, seed, 12, flushEvery, rebuildPercent);
+    qx::test::PowerLossCounts powerCounts;
+    for (int i = 0; i < powerCuts; ++i)
+        power.CutOnce(powerCounts);
+    std::printf("%s\n", powerCounts.Text().c_str());
+    if (!power.FirstProblem().empty())
+        std::printf("first problem: %s\n", power.FirstProblem().c_str());
     std::filesystem::remove_all(folder);
-    return counts.Sound() ? 0 : 2;
+    return counts.Sound() && powerCounts.Sound() ? 0 : 2;
 }

@@ -139,7 +139,7 @@ bool DBRecord::SaveRecord(int32_t number, unsigned flags)
             m_store->HasDuplicate(*this)) {
             if (flags & kSaveDiscardDuplicates)
                 return true;
-            if (DoMessageBox(LoadResourceString(IDS_RECORD_IS_DUPLICATE),
+            if (DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_RECORD_IS_DUPLICATE)),
                              MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
         }
@@ -204,8 +204,9 @@ bool DBRecord::AskAndSave(bool ask)
     if (ask) {
         if (!GetViews().empty() && GetViews().front()->GetParentFrame())
             GetViews().front()->GetParentFrame()->ActivateFrame();
-        const int answer = DoMessageBox(LoadResourceString(IDS_SAVE_RECORD_CHANGES),
-                                        MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_SAVE_RECORD_CHANGES)),
+                         MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO)
@@ -266,7 +267,8 @@ bool DBRecord::ValidateRecordId()
             frame->RestoreFrame();
         frame->ActivateFrame();
     }
-    DoMessageBox(LoadResourceString(IDS_INVALID_RECORD_ID), MB_OK | MB_ICONEXCLAMATION);
+    DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_INVALID_RECORD_ID)),
+                 MB_OK | MB_ICONEXCLAMATION);
     if (editor)
         editor->FocusRecordId();
     return false;
