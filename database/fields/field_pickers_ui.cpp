@@ -4,7 +4,7 @@
 #include <wx/listbox.h>
 
 #include "database/fields/workform_list.h"
-#include "foundation/window/resource_lists_ui.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void AppendFieldLines(const WorkformDefinitionBase& definition, wxItemContainer& control)
 {
     for (const std::string& line : FieldPickerLines(definition))
-        control.Append(FromAnsi(line));
+        control.Append(StoredToWx(line));
 }
 
 } // namespace
@@ -30,7 +30,7 @@ void FillFieldComboBox(const WorkformDefinitionBase& definition, wxComboBox& com
 void WorkformList::FillComboBox(wxItemContainer& comboBox) const
 {
     for (const auto& definition : m_definitions)
-        comboBox.Append(FromAnsi(definition->GetName()));
+        comboBox.Append(StoredToWx(definition->GetName()));
 }
 
 } // namespace qx
