@@ -4,9 +4,9 @@
 // crash or a hang is seen and counted instead of taking the runner down.
 //
 // Outcomes per kill: the database opens cleanly (perhaps after its journal put the last
-// completed flush back), opens after a key-file rebuild, or reports
-// the damage (a message, then the user exception or a reported exception); a crash (signal)
-// or a hang (no answer within the time limit) is a fault. For a database that opens, every
+// completed flush back), opens after a key-file rebuild, or reports the damage (a message,
+// then the user exception or a reported exception); a crash (signal) or a hang (no answer
+// within the time limit) is a fault. For a database that opens, every
 // record whose add and flush completed before the kill must be present and whole.
 //
 // Used by tests/database/crash_kill_test.cpp (a few dozen kills) and
@@ -44,11 +44,10 @@ struct CrashCounts {
     long recordsChecked = 0;
     long recordsMissing = 0;
     long recordsChanged = 0;
+    // Opened, but a flushed record is missing from sort index 0 or the title index.
     int opensIndexOutOfStep = 0;
     int oldKeyFilesLeft = 0; // a ".old" key file still beside a database that opened
-    int killedInRebuild =
-        0; // a ".old" key file stood beside the database before it opened  // opened, but a flushed
-           // record is missing from sort index 0 or the title index
+    int killedInRebuild = 0; // a ".old" key file stood beside the database before it opened
 
     bool Sound() const
     {
@@ -61,11 +60,10 @@ struct CrashCounts {
         std::snprintf(
             text, sizeof text,
             "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
-            "rebuild %d, damage reported %d, crashed %d, "
-            "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
-            "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a "
-            "key-file "
-            "rebuild %d, .old files left after opening %d",
+            "rebuild %d, damage reported %d, crashed %d, hung %d; opened with flushed records "
+            "missing or changed %d (records checked %ld, missing %ld, changed %ld); opened with "
+            "indexes out of step %d; killed inside a key-file rebuild %d, .old files left after "
+            "opening %d",
             kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed,
             hung, opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
             opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
@@ -233,7 +231,7 @@ private:
                         if (!SameAsMade(record, static_cast<int32_t>(n)))
                             ++report.changed;
                         RecordSet found;
-                        TermIndex& titles = db.GetTitleIndex();
+                        TermIndex& titles = db.GetIndexes().GetTitleIndex();
                         titles.LookupRecordSet(titles.TermKeyOf(record.GetField(4)), found);
                         if (!found.Contains(static_cast<int32_t>(n)))
                             ++report.unindexed;
@@ -243,7 +241,7 @@ private:
                 }
                 auto old = m_path;
                 report.oldLeft = std::filesystem::exists(old.replace_extension(".old")) ? 1 : 0;
-                if (db.GetSortIndex(0).Header().itemCount !=
+                if (db.GetIndexes().GetSortIndex(0).Header().itemCount !=
                     static_cast<uint32_t>(db.GetAllRecords().Count()))
                     ++report.unindexed;
                 db.Close();
