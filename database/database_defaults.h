@@ -9,7 +9,7 @@
 
 #include "database/index/duplicate_options.h"
 #include "database/index/sort_order.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace qx {
 

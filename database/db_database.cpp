@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "database/storage/storage_damage.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/file_services.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/file_services.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 

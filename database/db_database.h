@@ -33,13 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "database/collation/language_sort.h"
 #include "database/database_defaults.h"
 #include "database/db_busy_guard.h"
 #include "database/db_file_set.h"
 #include "database/db_header.h"
 #include "database/db_index_set.h"
 #include "database/fields/workform_list.h"
-#include "database/index/language_sort.h"
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
 #include "database/record_set.h"
@@ -49,7 +49,7 @@
 #include "database/storage/paged_file.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace qx {
 

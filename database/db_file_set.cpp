@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "database/storage/rollback_journal.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 #include "platform/exceptions.h"
 
 namespace qx {

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "database/record.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/error_reports.h"
 #include "resources/string_table.h"
 
 namespace qx {
