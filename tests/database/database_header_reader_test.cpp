@@ -183,6 +183,7 @@ struct DatabaseHeaderReaderTest : DatabaseFixture {
 TEST_F(DatabaseHeaderReaderTest, Version1000TakesSevenSortsAndTheTailNumbering)
 {
     DatabaseDefaults defaults = DatabaseDefaults::FromSettings();
+    defaults.customSort = SortSpec();
     defaults.customSort.AddKey({9, 1});
     WriteSynthetic(1000, Tail1000(500, 7));
     const Bytes before = ReadBytes(path);
