@@ -123,7 +123,7 @@ template <class Op> void DBIndexSet::ForOpenListsHolding(int32_t number, Op op)
 
 // --- Trees.
 
-std::vector<BTree*> DBIndexSet::TreeList()
+std::vector<BTree*> DBIndexSet::GetKeyFileTrees()
 {
     return {&m_workform.Tree(), &m_author.Tree(),     &m_journal.Tree(),
             &m_title.Tree(),    &m_date.StartTree(),  &m_date.EndTree(),
@@ -158,7 +158,7 @@ BTree& DBIndexSet::Tree(DataHeaderTree which)
 void DBIndexSet::AttachEmptyTrees()
 {
     DiscardPending(); // they belong to the trees' previous file
-    for (BTree* tree : TreeList())
+    for (BTree* tree : GetKeyFileTrees())
         tree->Attach(&m_keyFile);
     for (auto& list : m_sortIndexes) {
         const SortSpec spec = list->Spec();
@@ -170,7 +170,7 @@ void DBIndexSet::AttachEmptyTrees()
 DBIndexSet::SavedTrees DBIndexSet::SaveTrees()
 {
     SavedTrees saved;
-    for (BTree* tree : TreeList())
+    for (BTree* tree : GetKeyFileTrees())
         saved.trees.push_back(tree->Header());
     saved.sortIndexes = GetSortIndexSlots();
     saved.sortTimes = m_sortTimes;
@@ -182,7 +182,7 @@ void DBIndexSet::RestoreTrees(const SavedTrees& saved)
     // Sets a pass left unwritten belong to the abandoned key file; reaching the trees below
     // would write them into the one that is back.
     DiscardPending();
-    const std::vector<BTree*> trees = TreeList();
+    const std::vector<BTree*> trees = GetKeyFileTrees();
     for (size_t i = 0; i < trees.size() && i < saved.trees.size(); ++i) {
         trees[i]->Attach(&m_keyFile);
         trees[i]->SetHeader(saved.trees[i]);

@@ -77,6 +77,9 @@ public:
     // The key-file tree of a data-file header field (workform to duplicates; the data-file
     // trees are the database's own).
     BTree& Tree(DataHeaderTree which);
+    // The key-file trees but the sort indexes: workform, author, journal, title, date start,
+    // date end, keyword, word prefix and duplicates (SavedTrees order).
+    std::vector<BTree*> GetKeyFileTrees();
 
     // What a key-file rebuild changes, kept aside to be put back when it fails.
     struct SavedTrees {
@@ -134,8 +137,6 @@ public:
     DuplicateOptions& GetDuplicateOptions() { return m_duplicate.Options(); }
 
 private:
-    // The key-file trees but the sort indexes, in SavedTrees order.
-    std::vector<BTree*> TreeList();
     template <class Op> void ForEachRecordSetIndex(Op op);
     // Runs op on every open sorted list whose set holds the number.
     template <class Op> void ForOpenListsHolding(int32_t number, Op op);
