@@ -27,10 +27,10 @@ void FillFieldComboBox(const WorkformDefinitionBase& definition, wxComboBox& com
     AppendFieldLines(definition, comboBox);
 }
 
-void WorkformList::FillComboBox(wxItemContainer& comboBox) const
+void FillWorkformComboBox(const WorkformListBase& workforms, wxItemContainer& comboBox)
 {
-    for (const auto& definition : m_definitions)
-        comboBox.Append(StoredToWx(definition->GetName()));
+    for (int i = 0; i < workforms.GetCount(); ++i)
+        comboBox.Append(StoredToWx(workforms.GetNameAt(i)));
 }
 
 } // namespace qx

@@ -47,7 +47,7 @@
 
 #include "database/storage/page_cache.h"
 #include "database/storage/page_store.h"
-#include "database/storage/q_file.h"
+#include "platform/q_file.h"
 
 namespace qx {
 
