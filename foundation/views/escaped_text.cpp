@@ -1,6 +1,6 @@
 #include "foundation/views/escaped_text.h"
 
-#include "foundation/util/text_spans.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "foundation/views/extended_scroll_view_ui.h"
 
-#include "foundation/util/window_ui.h"
+#include "foundation/window/window_ui.h"
 
 namespace qx {
 

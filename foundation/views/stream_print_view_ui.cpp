@@ -2,7 +2,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "foundation/util/error_reports.h"
+#include "foundation/messages/error_reports.h"
 
 namespace qx {
 
