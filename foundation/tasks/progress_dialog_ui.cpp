@@ -56,8 +56,10 @@ CProgressDialog::~CProgressDialog()
 
 bool CProgressDialog::UpdateProgress(int32_t position)
 {
-    if (m_rule.Update(position))
+    if (m_rule.Update(position)) {
+        CentreOnParent(); // the owner may have moved since the window was made
         Show();
+    }
     // Events of every kind, so the window paints and Stop works; a quit requested meanwhile is
     // kept by wx until the main loop sees it again.
     wxTheApp->Yield(true);
