@@ -14,16 +14,6 @@
 
 namespace qx {
 
-// A face with its character set and the few font fields callers read and write.
-struct LogFont {
-    std::string face; // at most 31 characters
-    std::uint8_t charSet = 1;
-    int pointSize = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-};
-
 // The suffix a script-suffixed name of this set ends with ("CE" for 238); null for sets
 // without one.
 const char* ScriptSuffixFor(std::uint8_t charSet);

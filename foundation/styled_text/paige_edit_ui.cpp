@@ -53,8 +53,8 @@ void CPaigeEdit::Init()
     Bind(wxEVT_SET_FOCUS, &CPaigeEdit::OnFocus, this);
     for (const int id : {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy,
                          PaigeCommand::kPaste, PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
-        Bind(wxEVT_MENU, &CPaigeEdit::OnCommand, this, id);
-        Bind(wxEVT_UPDATE_UI, &CPaigeEdit::OnUpdateCommand, this, id);
+        Bind(wxEVT_MENU, &CPaigeEdit::OnMenuCommand, this, id);
+        Bind(wxEVT_UPDATE_UI, &CPaigeEdit::OnMenuUpdate, this, id);
     }
     LoadStyled(CStyledString());
 }
@@ -200,16 +200,20 @@ std::string CPaigeEdit::GetTextRange(int start, int end) const
 void CPaigeEdit::LoadStyled(const CStyledString& text)
 {
     const PaigeDefaults defaults = GetDefaults();
-    const wxRichTextAttr insertion = CharAttrFromRun(FormatRun(), defaults);
+    LoadPieces(PiecesFromStyledString(text, defaults), CharAttrFromRun(FormatRun(), defaults));
+}
+
+void CPaigeEdit::LoadPieces(const std::vector<PaigePiece>& pieces, const wxRichTextAttr& insertion)
+{
     wxRichTextBuffer& buffer = GetBuffer();
     buffer.ResetAndClearCommands();
     buffer.DeleteChildren();
-    BuildParagraphs(buffer, PiecesFromStyledString(text, defaults), insertion);
+    BuildParagraphs(buffer, pieces, insertion);
     buffer.SetPartialParagraph(false);
     buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
     SelectNone();
     SetInsertionPoint(0);
-    if (text.IsEmpty())
+    if (pieces.empty())
         SetAndShowDefaultStyle(insertion);
     DiscardEdits();
     LayoutContent();
@@ -219,8 +223,13 @@ void CPaigeEdit::LoadStyled(const CStyledString& text)
 int CPaigeEdit::ReplaceRangeWithPieces(int start, int end, const std::vector<PaigePiece>& pieces)
 {
     const ByteOffsetMap map = BuildOffsetMap();
-    const long from = map.ToChar(start);
-    const long to = map.ToChar(std::max(start, end));
+    const long after =
+        ReplacePositions(map.ToChar(start), map.ToChar(std::max(start, end)), pieces);
+    return ToOffset(after);
+}
+
+long CPaigeEdit::ReplacePositions(long from, long to, const std::vector<PaigePiece>& pieces)
+{
     long inserted = 0;
     for (const PaigePiece& piece : pieces)
         inserted += static_cast<long>(piece.text.size());
@@ -235,7 +244,15 @@ int CPaigeEdit::ReplaceRangeWithPieces(int start, int end, const std::vector<Pai
     EndBatchUndo();
     SelectNone();
     SetInsertionPoint(from + inserted);
-    return BuildOffsetMap().ToByte(static_cast<int>(from + inserted));
+    return from + inserted;
+}
+
+std::u32string CPaigeEdit::GetUnicodeText() const
+{
+    std::u32string text;
+    ForEachPiece(GetBuffer(), 0, GetLastPosition(),
+                 [&](std::u32string_view piece, const wxRichTextAttr&) { text += piece; });
+    return text;
 }
 
 wxRichTextAttr CPaigeEdit::GetInsertionAttr() const
@@ -286,17 +303,19 @@ void CPaigeEdit::GetSelectionFont(LogFont& font) const
 {
     const wxRichTextAttr attr = GetInsertionAttr();
     const FormatRun run = RunFromCharAttr(attr, PaigeDefaults{});
-    font.face = run.GetFaceName();
-    font.charSet = run.charSet;
-    font.pointSize = attr.HasFontPointSize() ? attr.GetFontSize() : 0;
-    font.bold = (run.styleBits & FormatRun::kBold) != 0;
-    font.italic = (run.styleBits & FormatRun::kItalic) != 0;
-    font.underline = (run.styleBits & FormatRun::kUnderline) != 0;
+    font = MakeLogFont(run.GetFaceName(), attr.HasFontPointSize() ? attr.GetFontSize() : 0,
+                       (run.styleBits & FormatRun::kBold) != 0,
+                       (run.styleBits & FormatRun::kItalic) != 0,
+                       (run.styleBits & FormatRun::kUnderline) != 0);
+    font.lfCharSet = run.charSet;
 }
 
 void CPaigeEdit::SetSelectionFont(const std::string& face, std::uint8_t charSet, bool redraw)
 {
-    PaigeApplyLogFont(this, LogFont{face, charSet}, nullptr, redraw);
+    LogFont font;
+    font.lfFaceName = face;
+    font.lfCharSet = charSet;
+    PaigeApplyLogFont(this, font, nullptr, redraw);
 }
 
 void CPaigeEdit::SetSelectionPointSize(int points, bool redraw)
@@ -440,67 +459,76 @@ void CPaigeEdit::Notify(const wxEventType& type)
     ProcessWindowEvent(notification);
 }
 
-void CPaigeEdit::OnCommand(wxCommandEvent& event)
+bool CPaigeEdit::RunEditCommand(int id)
 {
-    switch (event.GetId()) {
+    switch (id) {
     case PaigeCommand::kUndo:
         if (CanUndo()) {
             wxBusyCursor wait;
             Undo();
         }
-        break;
+        return true;
     case PaigeCommand::kCut:
         if (CanCutOrClear()) {
             wxBusyCursor wait;
             Cut();
         }
-        break;
+        return true;
     case PaigeCommand::kCopy:
         if (HasSelectedText())
             Copy();
-        break;
+        return true;
     case PaigeCommand::kPaste:
         if (IsEditable() && CanPaste()) {
             wxBusyCursor wait;
             Paste();
         }
-        break;
+        return true;
     case PaigeCommand::kClear:
         if (CanCutOrClear()) {
             wxBusyCursor wait;
             DeleteSelection();
         }
-        break;
+        return true;
     case PaigeCommand::kSelectAll:
         SelectAll(true);
-        break;
+        return true;
     default:
-        event.Skip();
+        return false;
     }
 }
 
-void CPaigeEdit::OnUpdateCommand(wxUpdateUIEvent& event)
+std::optional<bool> CPaigeEdit::IsEditCommandEnabled(int id) const
 {
-    switch (event.GetId()) {
+    switch (id) {
     case PaigeCommand::kUndo:
-        event.Enable(IsEditable() && CanUndo());
-        break;
+        return IsEditable() && CanUndo();
     case PaigeCommand::kCut:
     case PaigeCommand::kClear:
-        event.Enable(CanCutOrClear());
-        break;
+        return CanCutOrClear();
     case PaigeCommand::kCopy:
-        event.Enable(HasSelectedText());
-        break;
+        return HasSelectedText();
     case PaigeCommand::kPaste:
-        event.Enable(IsEditable() && CanPaste());
-        break;
+        return IsEditable() && CanPaste();
     case PaigeCommand::kSelectAll:
-        event.Enable(GetLastPosition() > 0);
-        break;
+        return GetLastPosition() > 0;
     default:
-        event.Skip();
+        return std::nullopt;
     }
+}
+
+void CPaigeEdit::OnMenuCommand(wxCommandEvent& event)
+{
+    if (!RunEditCommand(event.GetId()))
+        event.Skip();
+}
+
+void CPaigeEdit::OnMenuUpdate(wxUpdateUIEvent& event)
+{
+    if (const std::optional<bool> enabled = IsEditCommandEnabled(event.GetId()))
+        event.Enable(*enabled);
+    else
+        event.Skip();
 }
 
 } // namespace qx

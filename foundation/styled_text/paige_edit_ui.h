@@ -20,12 +20,13 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/styled_string.h"
-#include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/paige_buffer_ui.h"
 #include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/util/font_settings.h"
 
 namespace qx {
 
@@ -96,7 +97,8 @@ public:
     // Formatting commands record their undo steps themselves; kept for callers.
     void PrepareUndo(int kind) { (void)kind; }
 
-    // The face (plain), character set, size and styles at the start of the selection.
+    // The face (plain), character set, size (as a character height at the screen's
+    // resolution) and styles at the start of the selection.
     void GetSelectionFont(LogFont& font) const;
     // Applies a face in a character set to the selection; set 1 keeps each run's set, except
     // that a symbol face gives the symbol set and a symbol run given another face returns to
@@ -114,9 +116,15 @@ public:
     // Replaces the whole content without undo; the caret goes to 0, the modified flag and the
     // undo history are cleared.
     void LoadStyled(const CStyledString& text);
+    // The same with pieces; `insertion` is the format of text typed into an empty control.
+    void LoadPieces(const std::vector<PaigePiece>& pieces, const wxRichTextAttr& insertion);
     // Replaces bytes [start, end) by pieces (one undo step); answers the byte offset after
-    // the inserted text.
+    // the inserted text, where the caret goes.
     int ReplaceRangeWithPieces(int start, int end, const std::vector<PaigePiece>& pieces);
+    // The same in character positions; answers the position after the inserted text.
+    long ReplacePositions(long from, long to, const std::vector<PaigePiece>& pieces);
+    // The characters of the whole text (13 between paragraphs, 10 for line breaks).
+    std::u32string GetUnicodeText() const;
     // The attributes typed text gets at the insertion point.
     wxRichTextAttr GetInsertionAttr() const;
 
@@ -127,7 +135,10 @@ public:
     // Runs the shortcut decision for a key press; true when the key was consumed.
     bool HandleShortcutKey(int key, bool ctrl, bool alt, bool shift);
 
-    // Edit command state.
+    // The edit commands (PaigeCommand ids Undo to Select All): runs one and answers true, or
+    // false for other ids; whether one is enabled, nothing for other ids.
+    bool RunEditCommand(int id);
+    std::optional<bool> IsEditCommandEnabled(int id) const;
     bool CanCutOrClear() const;
     bool HasSelectedText() const;
 
@@ -140,8 +151,8 @@ private:
     void OnContentChanged(wxRichTextEvent& event);
     void OnSelectionChanged(wxRichTextEvent& event);
     void OnFocus(wxFocusEvent& event);
-    void OnCommand(wxCommandEvent& event);
-    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnMenuUpdate(wxUpdateUIEvent& event);
     void ApplyEditable();
     void Notify(const wxEventType& type);
     ByteOffsetMap BuildOffsetMap() const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/font_charset_resolver.h"
+#include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/style_bits.h"
 
@@ -101,8 +102,8 @@ void PaigeApplyLogFont(CPaigeEdit* text, const LogFont& font, const PaigeRange* 
     if (target.GetStart() >= target.GetEnd()) {
         wxRichTextAttr insertion = text->GetInsertionAttr();
         FormatRun run = RunFromCharAttr(insertion, PaigeDefaults{});
-        run.SetFaceName(font.face);
-        run.charSet = ResolvedCharset(font.face, font.charSet, run.charSet);
+        run.SetFaceName(font.lfFaceName);
+        run.charSet = ResolvedCharset(font.lfFaceName, font.lfCharSet, run.charSet);
         run.sourceSet = FormatRun::kSourceWindows;
         run.pointSize = static_cast<std::uint16_t>(insertion.GetFontSize());
         text->SetAndShowDefaultStyle(CharAttrFromRun(run, text->GetDefaults()));
@@ -114,8 +115,8 @@ void PaigeApplyLogFont(CPaigeEdit* text, const LogFont& font, const PaigeRange* 
     CStyledString styled = text->ReadStyled(start, end);
     for (int i = 0; i < styled.Runs().GetSize(); ++i) {
         FormatRun& run = styled.Runs()[i];
-        run.SetFaceName(font.face);
-        run.charSet = ResolvedCharset(font.face, font.charSet, run.charSet);
+        run.SetFaceName(font.lfFaceName);
+        run.charSet = ResolvedCharset(font.lfFaceName, font.lfCharSet, run.charSet);
         run.sourceSet = FormatRun::kSourceWindows;
     }
     const int after = text->ReplaceRangeWithPieces(
@@ -127,11 +128,12 @@ void PaigeMatchKeyboardCharset(CPaigeEdit* text, std::uint8_t charSet)
 {
     LogFont font;
     text->GetSelectionFont(font);
-    if (font.charSet == charSet || font.charSet == FormatRun::kSymbolCharset)
+    if (font.lfCharSet == charSet || font.lfCharSet == FormatRun::kSymbolCharset)
         return;
-    if (!FaceHasCharset(font.face, charSet))
+    if (!FaceHasCharset(font.lfFaceName, charSet))
         return;
-    PaigeApplyLogFont(text, LogFont{font.face, charSet}, nullptr, true);
+    font.lfCharSet = charSet;
+    PaigeApplyLogFont(text, font, nullptr, true);
 }
 
 bool PaigeGetFaceName(CPaigeEdit* text, std::string& face)

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/styled_text/font_scripts.h"
+#include "foundation/util/font_settings.h"
 
 namespace qx {
 

@@ -250,8 +250,8 @@ TEST_F(PaigeEditUi, InsertKeepsTheInsertionFormatAndSymbolsGoThroughTheirFont)
     LogFont font;
     m_edit->SetSel(6, 7);
     m_edit->GetSelectionFont(font);
-    EXPECT_EQ(font.face, "Symbol");
-    EXPECT_EQ(font.charSet, 2);
+    EXPECT_EQ(font.lfFaceName, "Symbol");
+    EXPECT_EQ(font.lfCharSet, 2);
 }
 
 TEST_F(PaigeEditUi, SingleLineExchangeUsesEscapesAndNumbers)
