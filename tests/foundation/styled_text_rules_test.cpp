@@ -6,6 +6,7 @@
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
+#include "foundation/styled_text/symbol_grid.h"
 #include "foundation/util/progress.h"
 
 namespace qx {
@@ -214,6 +215,33 @@ TEST(StyledExchangeTest, DefaultsEscapesAndNumbers)
     EXPECT_EQ(twelve.GetRuns()[0].styleBits, FormatRun::kBold);
     EXPECT_EQ(StyledNumberFormat(CStyledString()).length, 0);
     EXPECT_EQ(StyledNumberFormat(twelve).styleBits, FormatRun::kBold);
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(SymbolGridTest, CellsCodesAndSubsets)
+{
+    EXPECT_EQ(SymbolGridCode(0, 0), 32);
+    EXPECT_EQ(SymbolGridCode(1, 0), 60); // "<"
+    EXPECT_EQ(SymbolGridCode(7, 27), 255);
+    EXPECT_EQ(SymbolGridCharacter("Symbol", 2, 0x70), U'π');
+    EXPECT_EQ(SymbolGridCharacter("Arial", 0, 0x81), 0u); // undefined in Windows-1252
+    EXPECT_EQ(SymbolGridCharacter("Arial", 0, 0xE9), U'é');
+    EXPECT_EQ(SymbolGridCharacter("Arial", 161, 0xE1), U'α');
+    EXPECT_EQ(SymbolGridCharacter("Wingdings", 2, 0x4A), 0xF04Au);
+    EXPECT_EQ(SymbolGridCharacter("Arial", 0, 31), 0u);
+
+    const std::vector<SymbolSubset> symbol = SymbolSubsetsForFace("Symbol");
+    ASSERT_EQ(symbol.size(), 1u);
+    EXPECT_EQ(symbol[0].charSet, 2);
+    const std::vector<SymbolSubset> text = SymbolSubsetsForFace("DejaVu Sans");
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text[0].name, "Western");
+    EXPECT_EQ(text[1].charSet, 238);
 }
 
 } // namespace
