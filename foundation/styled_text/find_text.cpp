@@ -4,7 +4,7 @@
 
 #include <unicode/uchar.h>
 
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/symbol_grid.h"
-#include "foundation/util/window_ui.h"
+#include "foundation/window/window_ui.h"
 
 namespace qx {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/util/font_settings.h"
+#include "foundation/window/font_settings.h"
 
 class wxButton;
 class wxChoice;

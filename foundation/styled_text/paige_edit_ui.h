@@ -26,7 +26,7 @@
 #include "foundation/styled_string.h"
 #include "foundation/styled_text/paige_buffer_ui.h"
 #include "foundation/styled_text/styled_text_bridge.h"
-#include "foundation/util/font_settings.h"
+#include "foundation/window/font_settings.h"
 
 namespace qx {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/util/font_settings.h"
+#include "foundation/window/font_settings.h"
 
 namespace qx {
 

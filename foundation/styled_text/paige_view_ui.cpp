@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/styled_text/find_text.h"
-#include "foundation/util/progress_dialog_ui.h"
+#include "foundation/tasks/progress_dialog_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 
 namespace qx {

@@ -7,7 +7,7 @@
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/styled_text/symbol_grid.h"
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 namespace {
