@@ -11,8 +11,9 @@ char32_t SymbolGridCharacter(const std::string& face, std::uint8_t charSet, int 
         return 0;
     const auto byte = static_cast<std::uint8_t>(code);
     const CharsetCodec& codec = CharsetCodec::For(charSet, 0, face);
+    // Byte 127 is a control character of the code pages, not a symbol.
     if (const char32_t c = codec.DecodeByte(byte))
-        return c;
+        return c == 0x7F ? 0 : c;
     // A symbol face without a Unicode table: every byte is one of its own characters.
     if (charSet == 2 && &codec != &CharsetCodec::For(2))
         return CharsetCodec::kRawByteBase + byte;

@@ -234,6 +234,7 @@ TEST(SymbolGridTest, CellsCodesAndSubsets)
     EXPECT_EQ(SymbolGridCharacter("Arial", 161, 0xE1), U'α');
     EXPECT_EQ(SymbolGridCharacter("Wingdings", 2, 0x4A), 0xF04Au);
     EXPECT_EQ(SymbolGridCharacter("Arial", 0, 31), 0u);
+    EXPECT_EQ(SymbolGridCharacter("Arial", 0, 127), 0u);
 
     const std::vector<SymbolSubset> symbol = SymbolSubsetsForFace("Symbol");
     ASSERT_EQ(symbol.size(), 1u);
