@@ -62,7 +62,11 @@ public:
         int32_t i = 0;
         UChar32 c = 0;
         U16_NEXT(units, i, n, c);
-        if (i != n || c == 0xFFFD || c == 0x1A || U_IS_SURROGATE(c))
+        // Characters of the raw-byte range (user-defined areas of the East Asian sets map
+        // there) would read back as single bytes, so they count as undefined.
+        const bool rawRange = c >= static_cast<UChar32>(CharsetCodec::kRawByteBase) &&
+                              c <= static_cast<UChar32>(CharsetCodec::kRawByteBase + 0xFF);
+        if (i != n || c == 0xFFFD || c == 0x1A || U_IS_SURROGATE(c) || rawRange)
             return 0;
         return static_cast<char32_t>(c);
     }
