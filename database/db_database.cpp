@@ -91,6 +91,25 @@ void DBDatabase::WritePendingIndexSets()
     ForEachRecordSetIndex([](auto& index) { index.WritePending(); });
 }
 
+void DBDatabase::EnsureRoomForChange()
+{
+    // Near the end of a file's format the pending sets are written first, so that the file's
+    // end is known, and a change that might not fit is refused before anything is touched.
+    // Stored sets take at most kPageGrowth times their images' bytes: keys repeated in every
+    // chunk item, leaves at least half full, a compressed page in at most two slots.
+    constexpr uint64_t kPageGrowth = 4;
+    uint64_t pending = 0;
+    ForEachRecordSetIndex([&pending](auto& index) { pending += index.PendingImageBound(); });
+    for (BTPagedFile* file :
+         {static_cast<BTPagedFile*>(this), static_cast<BTPagedFile*>(&m_keyFile)}) {
+        if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
+            continue;
+        WritePendingIndexSets();
+        if (file->RoomAfterWriteBack() < m_capacityMargins.perChange)
+            file->ThrowAtLimit();
+    }
+}
+
 void DBDatabase::DiscardPendingIndexSets()
 {
     ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });

@@ -190,9 +190,18 @@ public:
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
     // the user exception, nothing changed.
     void ReadRecord(DBRecord& record, int32_t number) override;
-    // Refuses (4100, nothing written) a number that the record tree already holds.
+    // Refuses (4100, nothing written) a number that the record tree already holds. Adding and
+    // updating raise CFileCapacityException (file_capacity.h), nothing changed, when either
+    // file is near the largest size its format allows.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
+    // How near a file's limit the pending sets are written at every change (writeThrough) and
+    // changes are refused (perChange): room for the largest change of one record.
+    struct CapacityMargins {
+        uint64_t writeThrough = uint64_t{256} << 20;
+        uint64_t perChange = uint64_t{16} << 20;
+    };
+    void SetCapacityMargins(const CapacityMargins& margins) { m_capacityMargins = margins; }
     void DeleteRecord(int32_t number);
     int32_t NextFreeRecordNumber() override;
     std::string NextRecordId() override;
@@ -334,6 +343,8 @@ private:
     template <class Op> void ForEachRecordSetIndex(Op op);
     void WritePendingIndexSets();
     void DiscardPendingIndexSets();
+    // Throws CFileCapacityException when a file may lack room for one more record change.
+    void EnsureRoomForChange();
 
     // Record steps (db_records.cpp), in the order every record change runs them.
     void IndexRecordAdd(DBRecord& record);
@@ -388,6 +399,7 @@ private:
     NumberKeyTree m_records;
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;
+    CapacityMargins m_capacityMargins;
 };
 
 } // namespace qx
