@@ -1,7 +1,7 @@
 #include "database/storage/file_capacity.h"
 
-#include "foundation/util/messages.h"
-#include "foundation/util/paths.h"
+#include "foundation/messages/messages.h"
+#include "foundation/files/paths.h"
 
 namespace qx {
 
