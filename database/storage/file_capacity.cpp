@@ -1,7 +1,7 @@
 #include "database/storage/file_capacity.h"
 
-#include "foundation/messages/messages.h"
 #include "foundation/files/paths.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 
