@@ -52,6 +52,24 @@ DBDatabase::DBDatabase(const WorkformListBase& workforms, DatabaseDefaults defau
     ResetMembers();
 }
 
+void DBDatabase::EnsureRoomForChange()
+{
+    // Near the end of a file's format the pending sets are written first, so that the file's
+    // end is known, and a change that might not fit is refused before anything is touched.
+    // Stored sets take at most kPageGrowth times their images' bytes: keys repeated in every
+    // chunk item, leaves at least half full, a compressed page in at most two slots.
+    constexpr uint64_t kPageGrowth = 4;
+    const uint64_t pending = m_indexes.PendingImageBound();
+    for (BTPagedFile* file :
+         {static_cast<BTPagedFile*>(this), static_cast<BTPagedFile*>(&m_keyFile)}) {
+        if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
+            continue;
+        m_indexes.WritePending();
+        if (file->RoomAfterWriteBack() < m_capacityMargins.perChange)
+            file->ThrowAtLimit();
+    }
+}
+
 DBDatabase::~DBDatabase()
 {
     // The document closes or aborts first; a database still open here loses its changes.

@@ -249,9 +249,18 @@ public:
     // error on a read-only database. Every change goes on to every index (DBIndexSet) and, for
     // a deletion, to the marked set and the groups.
     void ReadRecord(DBRecord& record, int32_t number) override;
-    // Refuses (4100, nothing written) a number that the record tree already holds.
+    // Refuses (4100, nothing written) a number that the record tree already holds. Adding and
+    // updating raise CFileCapacityException (file_capacity.h), nothing changed, when either
+    // file is near the largest size its format allows.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
+    // How near a file's limit the pending sets are written at every change (writeThrough) and
+    // changes are refused (perChange): room for the largest change of one record.
+    struct CapacityMargins {
+        uint64_t writeThrough = uint64_t{256} << 20;
+        uint64_t perChange = uint64_t{16} << 20;
+    };
+    void SetCapacityMargins(const CapacityMargins& margins) { m_capacityMargins = margins; }
     void DeleteRecord(int32_t number);
     int32_t NextFreeRecordNumber() override;
     // The record ID after the highest one sort index 0 holds (record_numbering.h), with the
@@ -362,6 +371,8 @@ private:
     // sort index holds one item per record; else what is wrong. Reads only root pages.
     std::string CheckKeyFile();
     void CloseIndexCache();
+    // Throws CFileCapacityException when a file may lack room for one more record change.
+    void EnsureRoomForChange();
 
     bool RecordTreeHolds(int32_t number);
     void LoadStoredRecord(DBRecord& record, int32_t number);
@@ -398,6 +409,7 @@ private:
     NumberKeyTree m_records;
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;
+    CapacityMargins m_capacityMargins;
 };
 
 } // namespace qx

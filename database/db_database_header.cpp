@@ -61,7 +61,7 @@ template <class T> bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag
 template <class T> void ReplaceNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
 {
     ArchivedRef<T> ref(member);
-    tree.ReplaceObject(ref, tag, id);
+    tree.ReplaceObjectIfChanged(ref, tag, id); // unchanged objects leave their pages clean
 }
 
 } // namespace

@@ -61,6 +61,13 @@ void DBIndexSet::DiscardPending()
     ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });
 }
 
+uint64_t DBIndexSet::PendingImageBound()
+{
+    uint64_t bound = 0;
+    ForEachRecordSetIndex([&bound](auto& index) { bound += index.PendingImageBound(); });
+    return bound;
+}
+
 // --- Record changes.
 
 void DBIndexSet::AddRecord(DBRecord& record, RecordSet& duplicates)

@@ -69,6 +69,8 @@ public:
     // the trees go to another file).
     void WritePending();
     void DiscardPending();
+    // An upper bound of the bytes the pending sets take once imaged.
+    uint64_t PendingImageBound();
 
     // --- The trees and the key file.
     // Binds every tree and sort index to the key file as an empty tree; pending sets are

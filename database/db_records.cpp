@@ -27,6 +27,7 @@ void DBDatabase::LoadStoredRecord(DBRecord& record, int32_t number)
     if (number < 0 ||
         !m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         AbortWithMessage(IDS_DATABASE_DAMAGED);
+    EnsureRoomForChange();
     record.SetRecordNumber(number);
 }
 
@@ -42,6 +43,7 @@ void DBDatabase::AddRecord(DBRecord& record, int32_t number)
     // writing would mix the new record's chunks into a live one.
     if (number < 0 || RecordTreeHolds(number))
         AbortWithMessage(IDS_DATABASE_DAMAGED);
+    EnsureRoomForChange();
     record.SetRecordNumber(number);
     m_records.AddObject(record, static_cast<uint32_t>(number));
     m_allRecords.Add(number);
@@ -54,6 +56,7 @@ void DBDatabase::UpdateRecord(DBRecord& record)
     const int32_t number = record.GetRecordNumber();
     DBRecord before;
     LoadStoredRecord(before, number);
+    EnsureRoomForChange();
     m_records.ReplaceObject(record, static_cast<uint32_t>(number));
     m_indexes.UpdateRecord(before, record, m_duplicates);
 }
