@@ -57,7 +57,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
     for (int i = 0; i < added; i += std::max(1, added / 20))
         EXPECT_EQ(ReadId(db, i), std::to_string(1000 + i));
     RecordSet found;
-    TermIndex& authors = db.GetAuthorIndex();
+    TermIndex& authors = db.GetIndexes().GetAuthorIndex();
     authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author3, A.")), found);
     EXPECT_TRUE(found.Contains(3));
     db.Close();

@@ -41,12 +41,12 @@ TEST_F(UnchangedCloseTest, ReadingSessionsWriteNothing)
             for (int32_t n : {0, 299, 599})
                 EXPECT_FALSE(ReadId(db, n).empty());
             RecordSet found;
-            TermIndex& authors = db.GetAuthorIndex();
+            TermIndex& authors = db.GetIndexes().GetAuthorIndex();
             authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author 5, A.")), found);
             EXPECT_GT(found.Count(), 0);
         },
         [](DBDatabase& db) {
-            BTreeCursor cursor(&db.GetAuthorIndex().Tree());
+            BTreeCursor cursor(&db.GetIndexes().GetAuthorIndex().Tree());
             EXPECT_TRUE(cursor.MoveToIndex(20));
             EXPECT_EQ(cursor.CountObjectsBefore(), 20u);
         },
@@ -76,8 +76,8 @@ TEST_F(UnchangedCloseTest, LeafCountsAreReadOnDemandAndKeptCurrent)
     db.Close();
 
     Open(db, test::kWriteFlags);
-    BTreeCursor cursor(&db.GetTitleIndex().Tree());
-    const uint32_t objects = db.GetTitleIndex().Tree().ObjectCount();
+    BTreeCursor cursor(&db.GetIndexes().GetTitleIndex().Tree());
+    const uint32_t objects = db.GetIndexes().GetTitleIndex().Tree().ObjectCount();
     ASSERT_GT(objects, 1u);
     ASSERT_TRUE(cursor.MoveToIndex(objects - 1));
     EXPECT_TRUE(counts.IsLoaded());
