@@ -147,7 +147,8 @@ void HtmlOutputWriter::WriteEscaped(const char* text, int length)
             if (m_currentParagraph.alignment == kAlignCentred)
                 WriteOutput("</center><p>\r\n");
             WriteOutput("<p>\r\n");
-            if (m_currentParagraph.spaceAfter == 2 || m_currentParagraph.spaceAfter == 3) {
+            // A paragraph's own margin is one line; more space after takes an empty one.
+            if (SpaceAfterHalfLines(m_currentParagraph.spaceAfter) > 2) {
                 WriteOutput("<p>\r\n");
             }
             m_atParagraphStart = true;

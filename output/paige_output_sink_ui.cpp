@@ -9,7 +9,7 @@
 namespace qx {
 namespace {
 
-constexpr int kSpaceAfterStep = 120; // twips per step of the space-after code
+constexpr int kSpaceAfterStep = 120; // twips per half line of space after
 
 int TwipsToTenthsMm(std::int32_t twips)
 {
@@ -58,7 +58,7 @@ wxRichTextAttr ParagraphAttrFromFormat(const ParagraphFormat& format)
     const int spacing = std::clamp(format.lineSpacing, 0, 2);
     attr.SetLineSpacing(10 + spacing * 5);
     attr.SetParagraphSpacingAfter(
-        format.spaceAfter < 0 ? 0 : TwipsToTenthsMm(format.spaceAfter * kSpaceAfterStep));
+        TwipsToTenthsMm(SpaceAfterHalfLines(format.spaceAfter) * kSpaceAfterStep));
     return attr;
 }
 

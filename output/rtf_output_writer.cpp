@@ -316,9 +316,8 @@ void RtfOutputWriter::WriteParagraphFormat()
         WriteNumberToken("\\sl", format.lineSpacing == 1 ? 360 : 480);
         WriteToken("\\slmult1");
     }
-    if (format.spaceAfter >= 1 && format.spaceAfter <= 3) {
-        WriteNumberToken("\\sa", 120LL * format.spaceAfter + 120);
-    }
+    if (const std::int32_t halfLines = SpaceAfterHalfLines(format.spaceAfter); halfLines > 0)
+        WriteNumberToken("\\sa", 120LL * halfLines);
     for (int i = 0; i < format.UsedTabCount(); ++i) {
         const TabStop& tab = format.tabs[static_cast<std::size_t>(i)];
         if (const std::string_view word = TabKindWord(tab.kind); !word.empty())

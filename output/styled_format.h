@@ -89,6 +89,15 @@ struct ParagraphFormat {
     std::array<TabStop, kMaxTabStops> tabs{};
 };
 
+// The one space-after rule of every sink: the extra space below a paragraph in half line
+// heights, 0, 2, 3 or 4 (none, one, one and a half, two lines) for the codes 0 to 3; 0 for the
+// page-break code 4 (the formatter writes the form feed itself) and for any other value.
+constexpr std::int32_t SpaceAfterHalfLines(std::int32_t code)
+{
+    constexpr std::int32_t kHalfLines[] = {0, 2, 3, 4};
+    return code >= 0 && code <= 3 ? kHalfLines[code] : 0;
+}
+
 // Paragraph alignment codes.
 inline constexpr std::int32_t kAlignLeft = 0;
 inline constexpr std::int32_t kAlignCentred = 1;

@@ -22,9 +22,10 @@ void TextOutputWriter::WriteRun(const char* text, int length)
     }
     WriteOutput(text, static_cast<std::size_t>(length - 1));
     WriteOutput(kLineEnd);
-    const int spaceAfter = m_currentParagraph.spaceAfter;
-    if (last == kParagraphEndByte && spaceAfter >= 1 && spaceAfter <= 3) {
-        for (int i = 0; i < spaceAfter; ++i)
+    if (last == kParagraphEndByte) {
+        // Whole blank lines only: half a line rounds up.
+        const int blankLines = (SpaceAfterHalfLines(m_currentParagraph.spaceAfter) + 1) / 2;
+        for (int i = 0; i < blankLines; ++i)
             WriteOutput(kLineEnd);
     }
 }

@@ -1,6 +1,7 @@
 // TextOutputWriter: writes formatted output as plain text. Line breaks and paragraph ends
-// become CR LF, a paragraph with space after 1 to 3 gets that many blank lines more, and tabs,
-// page breaks and all other bytes pass through unchanged. Styles are dropped.
+// become CR LF, a paragraph with space after gets its blank lines (SpaceAfterHalfLines, half a
+// line rounded up: 1, 2 and 2 for the codes 1 to 3), and tabs, page breaks and all other bytes
+// pass through unchanged. Styles are dropped.
 #pragma once
 
 #include "output/file_output_writer.h"

@@ -82,7 +82,7 @@ TEST(ParagraphAttrFromFormatTest, ConvertsTwipsAndCodes)
     EXPECT_EQ(attr.GetLeftSubIndent(), 127);
     EXPECT_EQ(attr.GetRightIndent(), 50);
     EXPECT_EQ(attr.GetLineSpacing(), 15);
-    EXPECT_EQ(attr.GetParagraphSpacingAfter(), 42);
+    EXPECT_EQ(attr.GetParagraphSpacingAfter(), 63); // one and a half lines: 360 twips
     EXPECT_EQ(attr.GetAlignment(), wxTEXT_ALIGNMENT_JUSTIFIED);
     ASSERT_EQ(attr.GetTabs().GetCount(), 1u);
     EXPECT_EQ(attr.GetTabs()[0], 508);

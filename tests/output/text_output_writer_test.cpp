@@ -20,8 +20,9 @@ TEST(TextOutputWriterTest, LineEndsAndSpaceAfter)
     };
     const Case cases[] = {
         {"paragraph, no space after", 0, "one\rtwo", "one\r\ntwo"},
-        {"space after 2 adds two blank lines", 2, "one\r", "one\r\n\r\n\r\n"},
-        {"space after 3", 3, "a\r", "a\r\n\r\n\r\n\r\n"},
+        {"space after 1 adds one blank line", 1, "one\r", "one\r\n\r\n"},
+        {"one and a half lines round up to two", 2, "one\r", "one\r\n\r\n\r\n"},
+        {"two lines", 3, "a\r", "a\r\n\r\n\r\n"},
         {"page-break code adds nothing", 4, "a\r", "a\r\n"},
         {"negative adds nothing", -1, "a\r", "a\r\n"},
         {"line break, no extra lines", 2, "a\nb", "a\r\nb"},
