@@ -22,6 +22,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/resource_lists_ui.h"
 #include "foundation/window/window_ui.h"
+#include "output/citations/text_measurer_ui.h"
 #include "output/rtf_font_provider_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -217,6 +218,8 @@ void CQuillexShell::InitStyledTextDefaults()
     InstallSystemPrinterFonts();
     // RTF documents list the installed font families (enumerated on the first RTF written).
     InstallSystemRtfFontProvider();
+    // Numbered reference lists place their tab stops by the screen fonts' widths.
+    InstallScreenTextMeasurer();
 }
 
 void CQuillexShell::RegisterDocTemplates()
