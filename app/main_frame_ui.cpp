@@ -75,7 +75,10 @@ CMainFrame::CMainFrame(CQuillexApp& app)
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateIndicators(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        UpdateIndicators();
+        UpdateTitle();
+    });
     m_indicatorTimer.Start(kIndicatorMs);
 }
 
@@ -169,6 +172,15 @@ void CMainFrame::UpdateIndicators()
         if (status->GetStatusText(static_cast<int>(i + 1)) != text)
             status->SetStatusText(text, static_cast<int>(i + 1));
     }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    wxString title = kMainFrameTitle;
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        title += " - [" + child->GetTitle() + "]";
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event)

@@ -51,6 +51,8 @@ public:
     void SetOverwrite(bool on);
     // Sets the CAP, NUM and OVR panes from the keyboard and the overwrite mode.
     void UpdateIndicators();
+    // "Quillex 5 - [active document]", or "Quillex 5" without one.
+    void UpdateTitle();
 
     // Opens the files dropped on the window, in order.
     void OpenDroppedFiles(const std::vector<std::filesystem::path>& files);

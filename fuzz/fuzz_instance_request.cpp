@@ -11,10 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> files;
     if (qx::ParseInstanceRequest(std::string_view(reinterpret_cast<const char*>(data), size),
                                  files)) {
-        volatile size_t total = 0;
+        size_t total = 0;
         for (const auto& file : files)
             total += file.size();
-        (void)total;
+        volatile size_t sink = total;
+        (void)sink;
     }
     return 0;
 }

@@ -68,7 +68,9 @@ std::optional<Window> FindWindow(Display* display, Window root, const std::strin
         return std::nullopt;
     std::optional<Window> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        if (WindowTitle(display, children[i]) == title)
+        // The main window's title names the active document: "Quillex 5 - [refs]".
+        const std::string name = WindowTitle(display, children[i]);
+        if (name == title || name.rfind(title + " - [", 0) == 0)
             found = children[i];
         else
             found = FindWindow(display, children[i], title);
@@ -237,9 +239,10 @@ TEST(ProgramStart, ASecondStartHandsItsFileToTheFirstAndEnds)
     if (!laterExit)
         Kill(later);
     EXPECT_EQ(laterExit, std::optional<int>(0));
-    // Give the first a moment to open it, then close it: both files were open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    SendDeleteWindow(display, *frame);
+    // The first shows it as its active document; then close it: both files were open.
+    const std::optional<Window> shown = WaitForWindow(display, "Quillex 5 - [second]");
+    EXPECT_TRUE(shown.has_value());
+    SendDeleteWindow(display, shown.value_or(*frame));
     const std::optional<int> exitCode = WaitForExit(pid, std::chrono::seconds(60));
     if (!exitCode)
         Kill(pid);
