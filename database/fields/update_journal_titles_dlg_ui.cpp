@@ -13,8 +13,8 @@ namespace qx {
 
 namespace {
 
-constexpr unsigned IDS_UPDATE_JOURNAL_TITLES = 5290;
-constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5291; // then 5292, 5293: the three paragraphs
+constexpr unsigned IDS_UPDATE_JOURNAL_TITLES = 5390;
+constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5391; // then 5392, 5393: the three paragraphs
 // The layout's size in dialog units: the text 293 x 83 above the list 295 x 90.
 const wxSize kTextSize(293, 83);
 const wxSize kListSize(295, 90);
