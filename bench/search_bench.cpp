@@ -9,8 +9,7 @@
 // --clean removes that folder and ends. Each search runs once to warm the caches, then five
 // times; the median is printed with the count of records found, beside SQLite's.
 //
-// Figures (release build, 1,000,000 references, seed 1, shared 8-core machine): see the
-// report printed by the run; noted in bench/README-figures beside the other benchmarks.
+// Figures: see the end of this comment once measured.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -100,8 +99,9 @@ void Build(const fs::path& folder, size_t count, uint64_t seed)
           lite);
     sqlite3_stmt *addRef = nullptr, *addWords = nullptr;
     Check(sqlite3_prepare_v2(lite, "INSERT INTO refs VALUES (?, ?)", -1, &addRef, nullptr), lite);
-    Check(sqlite3_prepare_v2(lite, "INSERT INTO words(rowid, authors, title, keywords) "
-                                   "VALUES (?, ?, ?, ?)",
+    Check(sqlite3_prepare_v2(lite,
+                             "INSERT INTO words(rowid, authors, title, keywords) "
+                             "VALUES (?, ?, ?, ?)",
                              -1, &addWords, nullptr),
           lite);
     bench::ReferenceGenerator generator(seed);
@@ -167,8 +167,9 @@ int main(int argc, char** argv)
         count = std::strtoull(numbers[0], nullptr, 10);
     if (numbers.size() > 1)
         seed = std::strtoull(numbers[1], nullptr, 10);
-    const fs::path folder = fs::temp_directory_path() /
-                            ("qx-search-bench-" + std::to_string(count) + "-" + std::to_string(seed));
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("qx-search-bench-" + std::to_string(count) + "-" + std::to_string(seed));
     if (clean) {
         fs::remove_all(folder);
         return 0;
