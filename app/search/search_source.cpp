@@ -1,7 +1,7 @@
 #include "app/search/search_source.h"
 
 #include "database/db_database.h"
-#include "database/fields/workform_list.h"
+#include "database/db_index_set.h"
 
 namespace qx {
 
@@ -12,22 +12,22 @@ const RecordSet& SearchSource::AllRecords()
 
 WordPrefixIndex& SearchSource::WordPrefixes()
 {
-    return m_database.GetWordPrefixIndex();
+    return m_database.GetIndexes().GetWordPrefixIndex();
 }
 
 DateIndex& SearchSource::Dates()
 {
-    return m_database.GetDateIndex();
+    return m_database.GetIndexes().GetDateIndex();
 }
 
 TextKeyTree& SearchSource::WorkformTree()
 {
-    return m_database.GetWorkformIndex().Tree();
+    return m_database.GetIndexes().GetWorkformIndex().Tree();
 }
 
 SortedRecordList& SearchSource::RecordIdIndex()
 {
-    return m_database.GetSortIndex(0);
+    return m_database.GetIndexes().GetSortIndex(0);
 }
 
 bool SearchSource::GroupExists(const std::string& name)
@@ -44,7 +44,7 @@ const RecordSet* SearchSource::FindGroup(const std::string& name)
 
 const WorkformListBase& SearchSource::Workforms()
 {
-    return TheWorkformList();
+    return m_database.GetIndexes().GetWorkformIndex().Workforms();
 }
 
 void SearchSource::ReadRecord(DBRecord& record, int32_t number)
