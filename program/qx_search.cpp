@@ -63,7 +63,6 @@ int main(int argc, char** argv)
         qx::RunSearchExpression(*root, source, found);
         qx::DBRecord record;
         for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n)) {
-            record.DeleteContents();
             database.ReadRecord(record, n);
             std::printf("%s\n", record.GetRecordIdText().c_str());
         }

@@ -15,7 +15,6 @@ bool KeepMatchingRecords(const SearchNode& node, SearchSource& source, RecordSet
     int32_t done = 0;
     bool finished = true;
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n)) {
-        scratch.DeleteContents(); // a read fills only the fields the stored record has
         source.ReadRecord(scratch, n);
         if (node.Matches(scratch, source))
             kept.Add(n);
