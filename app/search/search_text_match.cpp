@@ -1,8 +1,5 @@
 #include "app/search/search_text_match.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "foundation/text/char_tables.h"
 
 namespace qx {
@@ -40,13 +37,9 @@ std::string FoldText(std::string_view text)
 
 int CompareBytes(std::string_view a, std::string_view b)
 {
-    const size_t common = std::min(a.size(), b.size());
-    const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
-    if (order != 0)
-        return order < 0 ? -1 : 1;
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return 0;
+    // char_traits<char> compares as unsigned char.
+    const int order = a.compare(b);
+    return (order > 0) - (order < 0);
 }
 
 bool WordMatches(std::string_view text, std::string_view term, bool leadingStar, bool trailingStar)

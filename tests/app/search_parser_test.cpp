@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/search/search_lexer.h"
 #include "app/search/typed_search_text.h"
 
@@ -111,6 +113,11 @@ const Row kRows[] = {
     {"a and , b", nullptr, 5289},
     {"auth = x or )", nullptr, 5290, ")"},
 };
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << '"' << row.text << '"';
+}
 
 class SearchParserTable : public ::testing::TestWithParam<Row> {};
 
