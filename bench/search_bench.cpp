@@ -2,14 +2,24 @@
 //
 //   search_bench [N [SEED]] [--clean]
 //
-// N references (default 1,000,000) from the reference generator with SEED (default 1) are
+// N references (default 300,000) from the reference generator with SEED (default 1) are
 // stored once in a database and in an SQLite file (records, an FTS5 table of authors, titles
 // and keywords, and an index on the year) under the system's temporary folder, in
-// "qx-search-bench-N-SEED"; later runs reuse them (building 1,000,000 takes a few minutes).
+// "qx-search-bench-N-SEED"; later runs reuse them (building 300,000 takes about a minute).
 // --clean removes that folder and ends. Each search runs once to warm the caches, then five
 // times; the median is printed with the count of records found, beside SQLite's.
 //
-// Figures: see the end of this comment once measured.
+// Measured (release build, shared 8-core machine, seed 1), ours against SQLite, in ms:
+//                  100,000 records              300,000 records
+//   auth = smith    147  (2.7)  22,197 found    345  (5.0)  66,437 found
+//   auth = sch*      37  (0.4)   1,714 found     76  (0.7)   5,264 found
+//   and of three      7.0 (1.5)     90 found     14  (3.0)     287 found
+//   not auth = smith 156 (23)   77,803 found    324 (75)   233,563 found
+//   date 1990-1995    77  (0.8) 12,238 found    265  (3.2)  36,495 found
+// A term answers from word-prefix candidates that are then read and tested record by record
+// (about 6 us each: page reads, loading the record, the test); that test, not the indexes,
+// sets the time. 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit
+// near 900,000 (it held 3.8 GB at about 740,000).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -153,7 +163,7 @@ template <class Run> std::pair<double, int> Time(Run run)
 
 int main(int argc, char** argv)
 {
-    size_t count = 1000000;
+    size_t count = 300000;
     uint64_t seed = 1;
     bool clean = false;
     std::vector<const char*> numbers;
