@@ -157,6 +157,27 @@ TEST_F(ReferenceListTest, ANumberedStyleGivesNoLetters)
     EXPECT_EQ(list[0].citationNumber, 2);
 }
 
+TEST_F(ReferenceListTest, EveryFileKindWritesTheEntries)
+{
+    MakeNumberedStyle();
+    const int32_t a = Add("Smith, John", "On things", "1999");
+    const struct {
+        int32_t kind;
+        const char* start;
+    } cases[] = {{kReferenceListRtf, "{\\rtf1"},
+                 {kReferenceListRtfWordPerfect, "{\\rtf1"},
+                 {kReferenceListHtml, "<"},
+                 {kReferenceListText, "References"}};
+    for (const auto& c : cases) {
+        CitationList list = {Cite(a)};
+        Run(list, c.kind);
+        const std::string file = ListFile();
+        EXPECT_EQ(file.rfind(c.start, 0), 0u) << c.kind << file;
+        EXPECT_NE(file.find("On things"), std::string::npos) << c.kind << file;
+        RemoveListFile();
+    }
+}
+
 TEST_F(ReferenceListTest, AnEmptyListWritesJustTheTitle)
 {
     MakeNumberedStyle();
