@@ -93,6 +93,7 @@ struct ReferenceListTest : test::CitationFixture {
     }
     void SetOrder(int32_t order) { layout.bibliography.referenceList.order = order; }
 
+    test::TempDir folder; // made before the temporary folder moves
     ScopedTempFolder temp;
     FixedPitchTextMeasurer measurer;
     CitationRunServices services;
@@ -142,6 +143,44 @@ TEST_F(ReferenceListTest, AuthorDateListsGiveAlikeWorksTheirLetters)
     Run(again, kReferenceListRtf);
     const std::string rtf = ListFile();
     EXPECT_EQ(rtf, ReadBytes(test::DataDir() / "citations" / "author_date_list.rtf")) << rtf;
+}
+
+TEST_F(ReferenceListTest, LaterCitationsUseTheSubsequentTemplate)
+{
+    MakeAuthorDateStyle();
+    CitationFormat subsequent;
+    style.LoadFirstCitationFormat(kDefaultReferenceType, subsequent);
+    subsequent.templateText = CStyledString(test::StoredTemplate("{A}"));
+    style.StoreSubsequentCitationFormat(kDefaultReferenceType, subsequent);
+    SetOrder(1);
+    const int32_t smith = Add("Smith, John", "On things", "1999");
+    const int32_t brown = Add("Brown, Ann", "Later", "2001");
+    CitationList list = {Cite(smith), Cite(brown), Cite(smith), Cite(brown, true)};
+    EXPECT_EQ(Run(list),
+              (std::vector<std::string>{"(Smith, 1999)", "(Brown, 2001)", "(Smith; Brown)", ""}));
+}
+
+TEST_F(ReferenceListTest, TheStylesJournalListAndAlternateTextsApply)
+{
+    MakeAuthorDateStyle();
+    BibliographyEntryFormat entry;
+    entry.templateText = CStyledString(test::StoredTemplate("{A}. {10}."));
+    style.StoreEntryFormat(kDefaultReferenceType, entry);
+    const std::filesystem::path journals = folder.File("medical.qjl");
+    std::ofstream(journals).put('x');
+    style.Style().journalListPath = journals.string();
+    services.openJournalList = [&](const std::string& listPath) -> JournalTitleLookup {
+        EXPECT_EQ(listPath, journals.string());
+        return [](const CStyledString& title) {
+            return title.GetText() == "Nature" ? CStyledString("Nat.") : CStyledString();
+        };
+    };
+    std::ofstream(doc->GetDataFilePath().parent_path() / "ALTERNAT.TXT") << "Smith{Smyth}\n";
+    layout.bibliography.fieldOptions.alternateText = 1;
+    const int32_t smith = Add("\xABSmith\xBB, John", "On things", "1999", "Nature");
+    CitationList list = {Cite(smith)};
+    EXPECT_EQ(Run(list)[0], "(Smyth, 1999)");
+    EXPECT_EQ(ListFile(), "References\r\n\r\n1.\tSmyth, John. Nat.\r\n");
 }
 
 TEST_F(ReferenceListTest, ANumberedStyleGivesNoLetters)
