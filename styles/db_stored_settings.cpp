@@ -126,6 +126,15 @@ void SetOutputStyleServices(OutputStyleServices services)
     Services() = std::move(services);
 }
 
+bool ChooseOutputStyle(std::filesystem::path& path)
+{
+    std::filesystem::path chosen = path;
+    if (!Services().chooseStyle || !Services().chooseStyle(chosen))
+        return false;
+    path = chosen;
+    return true;
+}
+
 bool FindMovedOutputStyle(BibliographyLayout& layout, bool prompt, bool* replacedBy)
 {
     const std::filesystem::path oldPath = layout.outputStylePath;
@@ -163,7 +172,7 @@ bool FindMovedOutputStyle(BibliographyLayout& layout, bool prompt, bool* replace
         return false;
     ReportException(CFileException(CFileException::fileNotFound, 0, oldPath.filename()));
     std::filesystem::path chosen = oldPath;
-    if (!Services().chooseStyle || !Services().chooseStyle(chosen))
+    if (!ChooseOutputStyle(chosen))
         return false;
     layout.outputStylePath = chosen.string();
     return true;

@@ -58,5 +58,7 @@ struct OutputStyleServices {
     std::function<bool(std::filesystem::path& path)> chooseStyle;
 };
 void SetOutputStyleServices(OutputStyleServices services);
+// The installed chooser from `path`; false (path unchanged) without one or on Cancel.
+bool ChooseOutputStyle(std::filesystem::path& path);
 
 } // namespace qx
