@@ -12,7 +12,7 @@ std::int32_t LineSpan(const LayoutLine& line)
 
 } // namespace
 
-PageComposer::PageComposer(PageStoreFactory makeStore) : m_makeStore(makeStore) {}
+PageComposer::PageComposer(PageImageStoreFactory makeStore) : m_makeStore(makeStore) {}
 
 void PageComposer::BeginPagination(DrawContext* context, const TwipsRect& area)
 {

@@ -1,7 +1,7 @@
 // PageComposer: the pagination engine of the page sink. It fills the current page line by
 // line, keeps a paragraph from leaving its first line alone at the foot of a page (orphan) or
 // its last line alone at the top of the next (widow), stores each finished page at once in a
-// PageStore and reads pages back one at a time, through a one-page cache, for drawing.
+// PageImageStore and reads pages back one at a time, through a one-page cache, for drawing.
 //
 // Lifecycle: BeginPagination (again to restart: the store, the page offsets and the cached
 // page are dropped), LayOutText as text arrives, FinishPage, GetPage while pages are drawn,
@@ -12,14 +12,14 @@
 
 #include <memory>
 
-#include "output/print/page_store.h"
+#include "output/print/page_image_store.h"
 #include "output/print/styled_page.h"
 
 namespace qx {
 
 class PageComposer {
 public:
-    explicit PageComposer(PageStoreFactory makeStore = MakeTempFilePageStore);
+    explicit PageComposer(PageImageStoreFactory makeStore = MakeTempFilePageImageStore);
 
     // Starts a new layout into `area` measured on `context` (not owned; may be set later by
     // SetContext). Throws CFileException when the store cannot be made.
@@ -52,7 +52,7 @@ private:
     static bool IsLoneLastLine(const LayoutLine& line);
     void Store(CStyledPage& page, bool rewrite);
 
-    PageStoreFactory m_makeStore;
+    PageImageStoreFactory m_makeStore;
     CStyledPage m_current;
     CStyledPage m_previous;
     bool m_hasPrevious = false;
@@ -61,7 +61,7 @@ private:
     TwipsRect m_textArea;
     LayoutLine m_held;
     LayoutLineList m_moved;
-    std::unique_ptr<PageStore> m_store;
+    std::unique_ptr<PageImageStore> m_store;
     int m_cachedIndex = -1;
     CStyledPage m_cached;
     bool m_failed = false;

@@ -4,7 +4,7 @@
 
 namespace qx {
 
-StyledPageSink::StyledPageSink(PageStoreFactory makeStore) : m_composer(makeStore) {}
+StyledPageSink::StyledPageSink(PageImageStoreFactory makeStore) : m_composer(makeStore) {}
 
 void StyledPageSink::BeginOutput()
 {

@@ -23,7 +23,7 @@ namespace qx {
 
 class StyledPageSink : public StyledOutputSink, public PaginatedSink {
 public:
-    explicit StyledPageSink(PageStoreFactory makeStore = MakeTempFilePageStore);
+    explicit StyledPageSink(PageImageStoreFactory makeStore = MakeTempFilePageImageStore);
 
     void BeginOutput() override;
     void EndOutput() override;

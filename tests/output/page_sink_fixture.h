@@ -14,7 +14,8 @@ inline constexpr std::int32_t kCharWidth = 100;
 inline constexpr std::int32_t kLineHeight = 240;
 
 struct PageSinkFixture {
-    explicit PageSinkFixture(PageStoreFactory makeStore = MakeTempFilePageStore) : sink(makeStore)
+    explicit PageSinkFixture(PageImageStoreFactory makeStore = MakeTempFilePageImageStore)
+        : sink(makeStore)
     {
     }
 

@@ -187,7 +187,7 @@ TEST(StyledPageSink, ARestartLaysOutAfreshAndDropsTheCachedPage)
 }
 
 // A store that fails on its `failAt`th append.
-struct FailingStore : PageStore {
+struct FailingStore : PageImageStore {
     static inline int appends = 0;
     static inline int failAt = 2;
     std::vector<std::vector<std::uint8_t>> pages;
@@ -209,7 +209,7 @@ TEST(StyledPageSink, AFailedPageStoreFailsTheRunOnce)
 {
     FailingStore::appends = 0;
     PageSinkFixture f(
-        []() -> std::unique_ptr<PageStore> { return std::make_unique<FailingStore>(); });
+        []() -> std::unique_ptr<PageImageStore> { return std::make_unique<FailingStore>(); });
     f.Begin();
     int thrown = 0;
     for (int i = 0; i < 20; ++i) {
@@ -231,7 +231,7 @@ TEST(StyledPageSink, AFailedPageStoreFailsTheRunOnce)
 
 TEST(StyledPageSink, ThePageFileIsPrivateAndHasNoName)
 {
-    TempFilePageStore store;
+    TempFilePageImageStore store;
     struct stat info {};
     ASSERT_EQ(fstat(store.GetDescriptor(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

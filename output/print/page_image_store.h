@@ -1,8 +1,8 @@
-// PageStore: where finished pages wait until they are drawn, so a long print or preview runs in
-// constant memory. Pages are archived byte images; they are only ever appended, except that the
+// PageImageStore: where finished pages wait until they are drawn, so a long print or preview runs
+// in constant memory. Pages are archived byte images; they are only ever appended, except that the
 // last one may be rewritten (the keep-together rules take lines back from it).
 //
-// TempFilePageStore keeps them in a temporary file: created exclusively with mode 0600 in the
+// TempFilePageImageStore keeps them in a temporary file: created exclusively with mode 0600 in the
 // system's temporary folder (prefix "qx") and unlinked at once, so the file goes away on every
 // path, a crash included. Failures throw CFileException with the cause and the path.
 #pragma once
@@ -14,9 +14,9 @@
 
 namespace qx {
 
-class PageStore {
+class PageImageStore {
 public:
-    virtual ~PageStore() = default;
+    virtual ~PageImageStore() = default;
     virtual void Append(const std::vector<std::uint8_t>& page) = 0;
     // Replaces the last page (there must be one) and cuts the store behind it.
     virtual void RewriteLast(const std::vector<std::uint8_t>& page) = 0;
@@ -25,13 +25,13 @@ public:
     virtual int Count() const = 0;
 };
 
-class TempFilePageStore : public PageStore {
+class TempFilePageImageStore : public PageImageStore {
 public:
     // Creates the file; throws CFileException when it cannot.
-    TempFilePageStore();
-    ~TempFilePageStore() override;
-    TempFilePageStore(const TempFilePageStore&) = delete;
-    TempFilePageStore& operator=(const TempFilePageStore&) = delete;
+    TempFilePageImageStore();
+    ~TempFilePageImageStore() override;
+    TempFilePageImageStore(const TempFilePageImageStore&) = delete;
+    TempFilePageImageStore& operator=(const TempFilePageImageStore&) = delete;
 
     void Append(const std::vector<std::uint8_t>& page) override;
     void RewriteLast(const std::vector<std::uint8_t>& page) override;
@@ -51,7 +51,7 @@ private:
     std::uint64_t m_end = 0;
 };
 
-using PageStoreFactory = std::unique_ptr<PageStore> (*)();
-std::unique_ptr<PageStore> MakeTempFilePageStore();
+using PageImageStoreFactory = std::unique_ptr<PageImageStore> (*)();
+std::unique_ptr<PageImageStore> MakeTempFilePageImageStore();
 
 } // namespace qx

@@ -1,4 +1,4 @@
-#include "output/print/page_store.h"
+#include "output/print/page_image_store.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 
 namespace qx {
 
-TempFilePageStore::TempFilePageStore()
+TempFilePageImageStore::TempFilePageImageStore()
 {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
@@ -26,13 +26,13 @@ TempFilePageStore::TempFilePageStore()
     ::unlink(pattern.c_str());
 }
 
-TempFilePageStore::~TempFilePageStore()
+TempFilePageImageStore::~TempFilePageImageStore()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-void TempFilePageStore::WriteAt(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
+void TempFilePageImageStore::WriteAt(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -47,14 +47,14 @@ void TempFilePageStore::WriteAt(std::uint64_t offset, const std::vector<std::uin
     }
 }
 
-void TempFilePageStore::Append(const std::vector<std::uint8_t>& page)
+void TempFilePageImageStore::Append(const std::vector<std::uint8_t>& page)
 {
     WriteAt(m_end, page);
     m_offsets.push_back(m_end);
     m_end += page.size();
 }
 
-void TempFilePageStore::RewriteLast(const std::vector<std::uint8_t>& page)
+void TempFilePageImageStore::RewriteLast(const std::vector<std::uint8_t>& page)
 {
     if (m_offsets.empty())
         return;
@@ -65,7 +65,7 @@ void TempFilePageStore::RewriteLast(const std::vector<std::uint8_t>& page)
         CFileException::ThrowOsError(errno, m_path);
 }
 
-std::vector<std::uint8_t> TempFilePageStore::Read(int index)
+std::vector<std::uint8_t> TempFilePageImageStore::Read(int index)
 {
     if (index < 0 || index >= Count())
         CFileException::Throw(CFileException::endOfFile, 0, m_path);
@@ -89,9 +89,9 @@ std::vector<std::uint8_t> TempFilePageStore::Read(int index)
     return bytes;
 }
 
-std::unique_ptr<PageStore> MakeTempFilePageStore()
+std::unique_ptr<PageImageStore> MakeTempFilePageImageStore()
 {
-    return std::make_unique<TempFilePageStore>();
+    return std::make_unique<TempFilePageImageStore>();
 }
 
 } // namespace qx

@@ -1,0 +1,64 @@
+// CRecordListPrintView: the hidden print view of a record list: it owns the bibliography entry
+// stream and the styled page sink, and lays the output out only as far as the preview or the
+// printer asks. A preview lays out page by page (moving to page 5 formats the entries of five
+// pages); printing lays everything out first, because the print dialog needs the page count.
+//
+// Changing the records or the output style makes a new stream over the same sink; the next
+// page asked for starts the layout again. Errors while paginating or drawing are reported once
+// through the prompt service and stop the run (CStreamPrintView).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "foundation/views/stream_print_view_ui.h"
+#include "output/print/record_list_output.h"
+#include "output/print/styled_print_sink_ui.h"
+
+namespace qx {
+
+class CRecordListPrintView : public CStreamPrintView {
+public:
+    // The entries are `output` (its records, style and layout) of the list `context`.
+    CRecordListPrintView(const RecordListSource& context, const BibliographyOutput& output);
+    ~CRecordListPrintView() override;
+
+    void SetPrintContext(const RecordListSource& context) { m_context = context; }
+    const RecordListSource& GetPrintContext() const { return m_context; }
+    const RecordSet& GetRecordSet() const { return m_output.records; }
+    // Prints another set of records (a group keeps its name); true: the output was prepared
+    // again.
+    bool SetRecordSet(const RecordSet& records);
+    std::string GetOutputStylePath() const { return m_output.layout.outputStylePath; }
+    // Formats with the style file at `path`; false (after a message) when it cannot be read.
+    bool SetOutputStyle(const std::filesystem::path& path);
+    // Prints the same output through the print dialog (`prompt`) or straight to the printer.
+    bool PrintCopy(wxWindow* parent, bool prompt = true);
+    // Saves the same output to a word-processor file the user chooses.
+    bool SaveToFile(wxWindow* parent);
+    // Runs the layout's setup (the `configure` hook); true when the output was prepared again.
+    bool Configure(wxWindow* parent);
+    std::function<bool(wxWindow*, BibliographyLayout&)> configure;
+
+    const BibliographyOutput& GetOutput() const { return m_output; }
+    StyledPageSink& GetPageSink() { return m_pages->Sink(); }
+
+    void OnPreparePrinting() override;
+
+private:
+    CRecordListPrintView(std::unique_ptr<StyledPrintSink> sink, const RecordListSource& context,
+                         const BibliographyOutput& output);
+    // A new stream over the sink: the next page asked for lays the output out afresh.
+    void PrepareStream();
+
+    StyledPrintSink* m_pages; // owned by the base
+    RecordListSource m_context;
+    BibliographyOutput m_output;
+    DocumentRef m_styleRef;
+};
+
+// Prints `view`'s pages into a PostScript file (US Letter) without a printer; answers the
+// number of pages written, or -1 when the file could not be written (reported).
+int PrintToPostScriptFile(CStreamPrintView& view, const std::filesystem::path& path);
+
+} // namespace qx
