@@ -13,7 +13,7 @@
 #include "database/index/sorted_record_list.h"
 #include "database/index/temp_file_sorted_record_list.h"
 #include "database/record.h"
-#include "foundation/util/file_services.h"
+#include "foundation/files/file_services.h"
 #include "tests/database/fake_sorted_list_database.h"
 
 namespace {

@@ -28,15 +28,15 @@
 #include <array>
 #include <cstdint>
 
+#include "database/collation/language_sort.h"
 #include "database/db_header.h"
 #include "database/index/duplicate_index.h"
-#include "database/index/language_sort.h"
 #include "database/index/sorted_record_list.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/paged_file.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace qx {
 

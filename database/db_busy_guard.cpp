@@ -1,6 +1,6 @@
 #include "database/db_busy_guard.h"
 
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 

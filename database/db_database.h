@@ -32,11 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "database/collation/language_sort.h"
 #include "database/db_busy_guard.h"
 #include "database/db_header.h"
 #include "database/index/date_index.h"
 #include "database/index/duplicate_index.h"
-#include "database/index/language_sort.h"
 #include "database/index/sort_order.h"
 #include "database/index/sorted_list_database.h"
 #include "database/index/sorted_record_list.h"
@@ -53,7 +53,7 @@
 #include "database/storage/paged_file.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace qx {
 

@@ -5,7 +5,7 @@
 
 #include "database/db_record_template.h"
 #include "foundation/file_header.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
 namespace qx {

@@ -5,7 +5,7 @@
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_set.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"

@@ -8,7 +8,7 @@
 
 #include "database/db_database.h"
 #include "database/record_numbering.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 

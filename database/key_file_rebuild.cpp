@@ -4,8 +4,8 @@
 
 #include "database/db_file_set.h"
 #include "database/record.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/error_reports.h"
 #include "resources/string_table.h"
 
 namespace qx {

@@ -6,9 +6,9 @@
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "database/record_set.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/progress.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
 #include "platform/prompt.h"
 
 namespace qx {

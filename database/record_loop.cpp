@@ -5,9 +5,9 @@
 
 #include "database/db_database.h"
 #include "database/record.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/progress.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
 #include "platform/prompt.h"
 
 namespace qx {

@@ -4,7 +4,7 @@
 
 #include "database/db_document.h"
 #include "database/record.h"
-#include "foundation/util/error_reports.h"
+#include "foundation/messages/error_reports.h"
 
 namespace qx {
 

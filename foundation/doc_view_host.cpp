@@ -1,7 +1,7 @@
 #include "foundation/doc_view_host.h"
 
-#include "foundation/util/error_reports.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
 namespace qx {

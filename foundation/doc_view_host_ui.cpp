@@ -4,7 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/docview/doc_template.h"
 
 namespace qx {

@@ -1,6 +1,6 @@
 #include "foundation/document_dialogs.h"
 
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 
 #include <algorithm>
 #include <cctype>

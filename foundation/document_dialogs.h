@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 
 namespace qx {
 

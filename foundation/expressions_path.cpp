@@ -1,7 +1,7 @@
 #include "foundation/expressions_path.h"
 
+#include "foundation/files/paths.h"
 #include "foundation/settings_table.h"
-#include "foundation/util/paths.h"
 
 namespace qx {
 

@@ -9,8 +9,8 @@
 
 #include "foundation/document_dialogs.h"
 #include "foundation/file_header.h"
+#include "foundation/files/paths.h"
 #include "foundation/settings_table.h"
-#include "foundation/util/paths.h"
 #include "platform/archive.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"

@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/util/notification.h"
+#include "foundation/tasks/notification.h"
 #include "platform/docview/document.h"
 
 namespace qx {

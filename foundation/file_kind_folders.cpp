@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "foundation/files/folder_walk.h"
+#include "foundation/files/paths.h"
 #include "foundation/settings_table.h"
-#include "foundation/util/char_tables.h"
-#include "foundation/util/folder_walk.h"
-#include "foundation/util/paths.h"
+#include "foundation/text/char_tables.h"
 #include "platform/docview/doc_host.h"
 
 namespace qx {

@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "foundation/file_based_document.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "foundation/util/text_spans.h"
+#include "foundation/text/text_spans.h"
 #include "platform/settings.h"
 
 namespace qx {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/profile.h"

@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "foundation/document_dialogs.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
 namespace qx {

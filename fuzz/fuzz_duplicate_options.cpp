@@ -9,7 +9,7 @@
 #include "database/index/duplicate_key.h"
 #include "database/index/duplicate_options.h"
 #include "foundation/profile_items.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace {
 

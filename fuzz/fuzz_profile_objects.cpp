@@ -6,7 +6,7 @@
 
 #include "database/index/sort_order.h"
 #include "foundation/profile_items.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

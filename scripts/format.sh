@@ -6,18 +6,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 CLANG_FORMAT="${CLANG_FORMAT:-clang-format}"
+command -v "$CLANG_FORMAT" >/dev/null || { echo "format: $CLANG_FORMAT is not installed"; exit 1; }
 
 # Tracked files plus new ones not yet added; build trees and ignored files stay out.
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
   '*.h' '*.cpp' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 
 if [ "${1:-}" = "--check" ]; then
-  drift=()
-  for f in "${files[@]}"; do
-    if ! "$CLANG_FORMAT" --dry-run -Werror "$f" >/dev/null 2>&1; then
-      drift+=("$f")
-    fi
-  done
+  mapfile -t drift < <(printf '%s\n' "${files[@]}" |
+    xargs -P "$(nproc)" -n 20 "$CLANG_FORMAT" --dry-run -Werror 2>&1 |
+    grep -oE '^[^:]+\.(h|cpp):[0-9]+:[0-9]+: error' | cut -d: -f1 | sort -u || true)
   if [ ${#drift[@]} -ne 0 ]; then
     echo "Not formatted (run scripts/format.sh):"
     printf '  %s\n' "${drift[@]}"

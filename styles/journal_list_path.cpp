@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "foundation/util/folder_walk.h"
-#include "foundation/util/paths.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/files/folder_walk.h"
+#include "foundation/files/paths.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

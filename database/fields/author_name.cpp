@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/util/char_tables.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/char_tables.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

@@ -2,7 +2,7 @@
 // first numeric token, and the key text is built from the scheme's start token on.
 #include "database/fields/call_number_key.h"
 
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <wx/listbox.h>
 
 #include "database/fields/workform_list.h"
-#include "foundation/util/resource_lists_ui.h"
+#include "foundation/window/resource_lists_ui.h"
 
 namespace qx {
 namespace {

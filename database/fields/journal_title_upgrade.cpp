@@ -3,7 +3,7 @@
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"

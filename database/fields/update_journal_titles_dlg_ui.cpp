@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 
 #include "database/fields/workform_list.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/resource_lists_ui.h"
+#include "foundation/messages/messages.h"
+#include "foundation/window/resource_lists_ui.h"
 
 namespace qx {
 

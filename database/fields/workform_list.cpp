@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "database/fields/workform_doc.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

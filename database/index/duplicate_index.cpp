@@ -5,7 +5,7 @@
 #include "database/record.h"
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 

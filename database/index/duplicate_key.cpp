@@ -6,9 +6,9 @@
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
 #include "database/index/key_field_kinds.h"
-#include "foundation/util/char_tables.h"
-#include "foundation/util/stop_word_list.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/char_tables.h"
+#include "foundation/text/stop_word_list.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 

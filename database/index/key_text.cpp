@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "database/index/language_collator.h"
-#include "database/index/language_sort.h"
-#include "foundation/util/text_spans.h"
+#include "database/collation/language_collator.h"
+#include "database/collation/language_sort.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "foundation/styled_string.h"
-#include "foundation/util/stop_word_list.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/stop_word_list.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 

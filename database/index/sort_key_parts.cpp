@@ -4,15 +4,15 @@
 #include <array>
 #include <vector>
 
+#include "database/collation/language_sort.h"
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
 #include "database/index/key_field_kinds.h"
 #include "database/index/key_text.h"
-#include "database/index/language_sort.h"
 #include "database/index/sort_order.h"
 #include "database/record.h"
-#include "foundation/util/stop_word_list.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/stop_word_list.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 #include "database/index/sort_key_parts.h"
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 

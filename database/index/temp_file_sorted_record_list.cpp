@@ -5,8 +5,8 @@
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
 #include "database/storage/key_file.h"
-#include "foundation/util/file_services.h"
-#include "foundation/util/messages.h"
+#include "foundation/files/file_services.h"
+#include "foundation/messages/messages.h"
 #include "platform/exceptions.h"
 
 namespace qx {

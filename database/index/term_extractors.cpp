@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/util/char_tables.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/char_tables.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

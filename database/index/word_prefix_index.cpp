@@ -1,6 +1,6 @@
 #include "database/index/word_prefix_index.h"
 
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 #include "database/index/record_set_tree.h"
 #include "database/index/term_index.h"
 

@@ -5,8 +5,8 @@
 #include "database/storage/chunked_object_tree.h"
 #include "database/storage/storage_damage.h"
 #include "database/storage/stream_file.h"
-#include "foundation/util/error_reports.h"
-#include "foundation/util/file_services.h"
+#include "foundation/files/file_services.h"
+#include "foundation/messages/error_reports.h"
 
 namespace qx {
 namespace {

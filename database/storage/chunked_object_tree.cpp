@@ -5,7 +5,7 @@
 
 #include "database/storage/storage_damage.h"
 #include "database/storage/stream_file.h"
-#include "foundation/util/file_services.h"
+#include "foundation/files/file_services.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 

@@ -4,7 +4,7 @@
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 
 namespace qx {
 namespace {

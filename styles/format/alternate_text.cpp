@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "foundation/util/paths.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/files/paths.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/util/text_spans.h"
+#include "foundation/text/text_spans.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 #include "styles/format/compiled_template.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"

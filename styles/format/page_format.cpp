@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 #include "styles/format/formattable_record.h"
 
 namespace qx {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/util/char_tables.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/char_tables.h"
+#include "foundation/text/text_spans.h"
 #include "styles/format/punctuation_composer.h"
 
 namespace qx {

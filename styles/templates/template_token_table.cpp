@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 
 namespace qx {
 namespace {

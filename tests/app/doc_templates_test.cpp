@@ -8,7 +8,7 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_kind_folders.h"
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
 #include "styles/output_style_doc.h"

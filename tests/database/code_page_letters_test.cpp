@@ -1,4 +1,4 @@
-#include "database/index/code_page_letters.h"
+#include "database/collation/code_page_letters.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "database/sort_index_definitions.h"
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
 

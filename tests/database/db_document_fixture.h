@@ -12,7 +12,7 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "foundation/doc_view_host.h"
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 #include "platform/docview/frame.h"
 #include "tests/database/database_fixture.h"
 

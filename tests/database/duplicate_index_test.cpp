@@ -8,7 +8,7 @@
 
 #include "database/record.h"
 #include "database/record_set.h"
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 #include "tests/database/fake_sorted_list_database.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"

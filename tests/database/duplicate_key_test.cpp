@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/index/sort_order.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"

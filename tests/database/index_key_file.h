@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/collation/language_sort.h"
 #include "database/fields/workform_definition.h"
 #include "database/fields/workform_list.h"
 #include "database/index/date_index.h"
-#include "database/index/language_sort.h"
 #include "database/index/term_index.h"
 #include "database/index/word_prefix_index.h"
 #include "database/index/workform_index.h"

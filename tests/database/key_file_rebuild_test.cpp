@@ -5,8 +5,8 @@
 #include <map>
 
 #include "database/storage/btree_cursor.h"
-#include "foundation/util/messages.h"
-#include "foundation/util/progress.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {

@@ -7,7 +7,7 @@
 #include "database/storage/storage_damage.h"
 #include "database/storage/stream_file.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/util/file_services.h"
+#include "foundation/files/file_services.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/chunked_objects_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/index/system_sort_key.h"
+#include "database/collation/system_sort_key.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "tests/database/key_hex.h"

@@ -1,4 +1,4 @@
-#include "database/index/sorted_record_batch_operation.h"
+#include "database/sorted_record_batch_operation.h"
 
 #include <gtest/gtest.h>
 

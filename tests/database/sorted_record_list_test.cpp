@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 #include "database/index/sort_key_parts.h"
 #include "database/index/temp_file_sorted_record_list.h"
 #include "database/record.h"

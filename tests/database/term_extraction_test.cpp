@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/index/language_sort.h"
+#include "database/collation/language_sort.h"
 #include "tests/database/key_hex.h"
 
 namespace qx {

@@ -1,4 +1,4 @@
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -7,8 +7,8 @@
 #include <clocale>
 #include <string>
 
-#include "foundation/util/code_pages.h"
-#include "foundation/util/text_spans.h"
+#include "foundation/text/code_pages.h"
+#include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "foundation/file_kind_folders.h"
+#include "foundation/files/paths.h"
 #include "foundation/settings_table.h"
-#include "foundation/util/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

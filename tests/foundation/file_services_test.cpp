@@ -1,4 +1,4 @@
-#include "foundation/util/file_services.h"
+#include "foundation/files/file_services.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

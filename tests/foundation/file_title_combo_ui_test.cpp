@@ -1,4 +1,4 @@
-#include "foundation/util/file_title_combo_ui.h"
+#include "foundation/files/file_title_combo_ui.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>

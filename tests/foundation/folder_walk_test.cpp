@@ -1,4 +1,4 @@
-#include "foundation/util/folder_walk.h"
+#include "foundation/files/folder_walk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/util/clipboard_session.h"
-#include "foundation/util/error_reports.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/window/clipboard_session.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 

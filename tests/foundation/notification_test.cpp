@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/util/idle_timer_task.h"
-#include "foundation/util/notification.h"
+#include "foundation/tasks/idle_timer_task.h"
+#include "foundation/tasks/notification.h"
 
 namespace qx {
 namespace {

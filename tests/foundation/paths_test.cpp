@@ -1,11 +1,11 @@
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/expressions_path.h"
 #include "foundation/profile_items.h"
 #include "foundation/settings_table.h"
-#include "foundation/util/title_sort_key.h"
+#include "foundation/text/title_sort_key.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/util/idle_timer_task.h"
-#include "foundation/util/idle_timer_ui.h"
-#include "foundation/util/progress_dialog_ui.h"
+#include "foundation/tasks/idle_timer_task.h"
+#include "foundation/tasks/idle_timer_ui.h"
+#include "foundation/tasks/progress_dialog_ui.h"
 
 namespace qx {
 namespace {

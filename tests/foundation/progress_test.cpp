@@ -1,7 +1,7 @@
 // The show rule and bar scaling of progress reporting, on a fake clock.
 #include <gtest/gtest.h>
 
-#include "foundation/util/progress.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 namespace {

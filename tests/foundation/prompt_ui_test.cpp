@@ -7,7 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
-#include "foundation/util/messages.h"
+#include "foundation/messages/messages.h"
 
 namespace qx {
 namespace {

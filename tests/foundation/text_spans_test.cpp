@@ -1,8 +1,8 @@
-#include "foundation/util/text_spans.h"
+#include "foundation/text/text_spans.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/util/stop_word_list.h"
+#include "foundation/text/stop_word_list.h"
 
 namespace qx {
 namespace {

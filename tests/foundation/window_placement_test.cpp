@@ -1,9 +1,9 @@
-#include "foundation/util/window_placement.h"
+#include "foundation/window/window_placement.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/util/font_settings.h"
-#include "foundation/util/screen_metrics.h"
+#include "foundation/window/font_settings.h"
+#include "foundation/window/screen_metrics.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

@@ -1,4 +1,4 @@
-#include "foundation/util/window_ui.h"
+#include "foundation/window/window_ui.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
-#include "foundation/util/screen_metrics.h"
+#include "foundation/window/screen_metrics.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

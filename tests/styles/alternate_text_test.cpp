@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

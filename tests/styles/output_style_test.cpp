@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/util/paths.h"
+#include "foundation/files/paths.h"
 #include "styles/journal_list_path.h"
 #include "styles/output_style.h"
 #include "styles/templates/template_conversion.h"

@@ -1,0 +1,79 @@
+#include "foundation/messages/error_reports.h"
+
+#include "foundation/messages/messages.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultId)
+{
+    if (const auto* archive = dynamic_cast<const CArchiveException*>(e)) {
+        switch (archive->m_cause) {
+        case CArchiveException::endOfFile:
+        case CArchiveException::badIndex:
+        case CArchiveException::badClass:
+        case CArchiveException::badSchema:
+            return AFX_IDP_FAILED_INVALID_FORMAT;
+        default:
+            return defaultId;
+        }
+    }
+    if (const auto* file = dynamic_cast<const CFileException*>(e)) {
+        switch (file->m_cause) {
+        case CFileException::fileNotFound:
+        case CFileException::badPath:
+            return AFX_IDP_FAILED_INVALID_PATH;
+        case CFileException::diskFull:
+            return AFX_IDP_FAILED_DISK_FULL;
+        case CFileException::accessDenied:
+            return saving ? AFX_IDP_FAILED_ACCESS_WRITE : AFX_IDP_FAILED_ACCESS_READ;
+        default:
+            return defaultId;
+        }
+    }
+    return defaultId;
+}
+
+std::string GetFileTitle(const std::filesystem::path& path)
+{
+    return path.filename().string();
+}
+
+void ReportFileException(const std::filesystem::path& path, CException* e, bool saving,
+                         unsigned defaultId)
+{
+    try {
+        if (dynamic_cast<CUserException*>(e))
+            return;
+        if (auto* file = dynamic_cast<CFileException*>(e); file && file->m_strFileName.empty())
+            file->m_strFileName = path;
+        if (auto* own = dynamic_cast<CFileMessageException*>(e)) {
+            const std::string text = own->GetErrorMessage();
+            if (!text.empty()) {
+                DoMessageBox(text, MB_OK | MB_ICONEXCLAMATION, defaultId);
+                return;
+            }
+        }
+        const unsigned id = ChooseFileMessageId(e, saving, defaultId);
+        DoMessageBox(FormatString(LoadResourceString(id), {GetFileTitle(path)}),
+                     MB_OK | MB_ICONEXCLAMATION, id);
+    } catch (...) {
+        // A report must never end the command a second time.
+    }
+}
+
+void ReportException(const std::exception& e)
+{
+    try {
+        if (dynamic_cast<const CUserException*>(&e))
+            return;
+        const auto* own = dynamic_cast<const CException*>(&e);
+        const std::string text = own ? own->GetErrorMessage() : std::string(e.what());
+        if (!text.empty())
+            DoMessageBox(text, MB_OK, 0);
+    } catch (...) {
+    }
+}
+
+} // namespace qx

@@ -1,0 +1,88 @@
+#include "foundation/tasks/progress.h"
+
+#include <limits>
+
+namespace qx {
+namespace {
+
+ProgressFactory& InstalledFactory()
+{
+    static ProgressFactory factory;
+    return factory;
+}
+
+} // namespace
+
+int64_t SteadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+ProgressRule::ProgressRule(int32_t low, int32_t high, ProgressClock clock)
+    : m_low(low), m_high(high), m_lastPosition(low), m_clock(std::move(clock))
+{
+    m_deadline = m_clock() + kShowDelayMs;
+    if (m_deadline == 0)
+        m_deadline = 1;
+}
+
+bool ProgressRule::Update(int32_t position)
+{
+    bool show = false;
+    if (m_deadline != 0 && m_clock() > m_deadline) {
+        // 64-bit: byte counts of large files as positions would overflow 32 bits.
+        if (m_high != m_low) {
+            const int64_t done = int64_t(m_lastPosition) - m_low;
+            show = done * 100 / (int64_t(m_high) - m_low) < kShowBelowPercent;
+        }
+        m_deadline = 0;
+    }
+    m_lastPosition = position;
+    return show;
+}
+
+int32_t ProgressRule::BarPosition(int32_t position) const
+{
+    if (m_high == m_low)
+        return -1;
+    return MulDiv(static_cast<int32_t>(int64_t(position) - m_low), kBarRange,
+                  static_cast<int32_t>(int64_t(m_high) - m_low));
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+{
+    if (c == 0)
+        return -1;
+    const int64_t product = int64_t(a) * b;
+    int64_t quotient = product / c;
+    const int64_t remainder = product % c;
+    // Round halves away from zero.
+    if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -int64_t(c) : c))
+        quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+    if (quotient > std::numeric_limits<int32_t>::max() ||
+        quotient < std::numeric_limits<int32_t>::min())
+        return -1;
+    return static_cast<int32_t>(quotient);
+}
+
+bool SilentProgress::UpdateProgress(int32_t position)
+{
+    if (m_rule.Update(position))
+        m_wouldShow = true;
+    return !m_stopped;
+}
+
+std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsigned titleId)
+{
+    if (const ProgressFactory& factory = InstalledFactory())
+        return factory(low, high, titleId);
+    return std::make_unique<SilentProgress>(low, high);
+}
+
+void SetProgressFactory(ProgressFactory factory)
+{
+    InstalledFactory() = std::move(factory);
+}
+
+} // namespace qx

@@ -1,0 +1,88 @@
+#include "foundation/tasks/progress_dialog_ui.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "foundation/messages/messages.h"
+
+namespace qx {
+
+CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& title,
+                                 wxWindow* parent, ProgressClock clock)
+    : m_rule(low, high, std::move(clock))
+{
+    wxBeginBusyCursor();
+    m_owner = parent ? wxGetTopLevelParent(parent) : wxTheApp->GetTopWindow();
+    if (m_owner && m_owner->IsEnabled()) {
+        m_owner->Disable();
+        m_ownerDisabled = true;
+    }
+    if (!Create(m_owner, kDialogId, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
+                wxCAPTION | wxSYSTEM_MENU)) {
+        if (m_ownerDisabled)
+            m_owner->Enable();
+        wxEndBusyCursor();
+        throw std::bad_alloc();
+    }
+    m_bar = new wxGauge(this, kBarId, ProgressRule::kBarRange, wxDefaultPosition, wxSize(280, 16));
+    auto* stop = new wxButton(this, wxID_CANCEL, "Stop");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_bar, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+    row->Add(stop, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);
+    SetSizerAndFit(row);
+    CentreOnParent();
+    m_bar->SetValue(0);
+    SetEscapeId(wxID_CANCEL); // Escape stops; Enter has no OK button to press
+    Bind(wxEVT_BUTTON, &CProgressDialog::OnStop, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &CProgressDialog::OnClose, this);
+}
+
+CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent,
+                                 ProgressClock clock)
+    : CProgressDialog(low, high, LoadResourceString(titleId), parent, std::move(clock))
+{
+}
+
+CProgressDialog::~CProgressDialog()
+{
+    if (m_ownerDisabled && m_owner)
+        m_owner->Enable();
+    m_ownerDisabled = false;
+    wxEndBusyCursor();
+}
+
+bool CProgressDialog::UpdateProgress(int32_t position)
+{
+    if (m_rule.Update(position))
+        Show();
+    // Events of every kind, so the window paints and Stop works; a quit requested meanwhile is
+    // kept by wx until the main loop sees it again.
+    wxTheApp->Yield(true);
+    const int bar = m_rule.BarPosition(position);
+    if (bar >= 0)
+        m_bar->SetValue(bar);
+    return !m_stopped;
+}
+
+void CProgressDialog::OnStop(wxCommandEvent&)
+{
+    m_stopped = true;
+}
+
+void CProgressDialog::OnClose(wxCloseEvent& event)
+{
+    m_stopped = true;
+    if (event.CanVeto())
+        event.Veto();
+}
+
+void CProgressDialog::InstallAsProgressFactory()
+{
+    SetProgressFactory([](int32_t low, int32_t high, unsigned titleId) {
+        return std::unique_ptr<ProgressReporter>(new CProgressDialog(low, high, titleId));
+    });
+}
+
+} // namespace qx

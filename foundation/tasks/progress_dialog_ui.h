@@ -1,0 +1,52 @@
+// CProgressDialog: the progress window of long operations, with a bar and a Stop button.
+//
+// Made hidden; shown by the rule of ProgressRule (after 500 ms, when under a fifth is done).
+// While it exists the owner (the parent, else the program's main window) is disabled and the
+// wait cursor shows. UpdateProgress dispatches pending events, so the window repaints and Stop
+// works without a second thread; other commands may run during the call. Stop, Escape and the
+// close box set the stopped state (sticky) and leave the window up; Enter does nothing. The
+// destructor re-enables the owner only when this dialog disabled it.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+
+#include <functional>
+#include <string>
+
+#include "foundation/tasks/progress.h"
+
+namespace qx {
+
+class CProgressDialog : public wxDialog, public ProgressReporter {
+public:
+    static constexpr int kDialogId = 3119;
+    static constexpr int kBarId = 2209;
+
+    // `title` is the caption (callers pass the string table's text of their title id).
+    CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,
+                    ProgressClock clock = SteadyMilliseconds);
+    // The caption is the string table's entry `titleId` (5250 "Searching Database...", ...).
+    CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent = nullptr,
+                    ProgressClock clock = SteadyMilliseconds);
+    ~CProgressDialog() override;
+
+    bool UpdateProgress(int32_t position) override;
+    bool IsStopped() const { return m_stopped; }
+    int GetBarPosition() const { return m_bar->GetValue(); }
+
+    // Installs the dialog as the reporter that MakeProgress gives (captions by title id).
+    static void InstallAsProgressFactory();
+
+private:
+    void OnStop(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    wxGauge* m_bar;
+    wxWindow* m_owner = nullptr;
+    bool m_ownerDisabled = false;
+    bool m_stopped = false;
+    ProgressRule m_rule;
+};
+
+} // namespace qx

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks the include layers of the program's sources:
+#  - a folder includes nothing from a higher layer (editing, output and exchange are peers
+#    and include none of each other);
+#  - wxWidgets is included only by *_ui.h and *_ui.cpp files and by program/;
+#  - a core file (not *_ui.*) includes no *_ui.h header.
+# Prints each breach and exits 1 if there is any. Tests, benchmarks and fuzz targets are free.
+set -euo pipefail
+ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+cd "$ROOT"
+
+git grep --untracked -n -E '^[[:space:]]*#[[:space:]]*include' -- '*.h' '*.cpp' '*.inc' |
+awk '
+BEGIN {
+    split("platform=0 resources=1 foundation=2 database=3 styles=4 editing=5 output=5 " \
+          "exchange=5 app=6 program=7", pairs, " ")
+    for (i in pairs) { split(pairs[i], kv, "="); rank[kv[1]] = kv[2] }
+}
+{
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    num = rest; sub(/:.*/, "", num)
+    inc = substr(rest, length(num) + 2)
+    top = file; sub(/\/.*/, "", top)
+    if (!(top in rank)) next
+    ui = (file ~ /_ui\.(h|cpp)$/ || top == "program")
+    if (inc ~ /<wx\//) {
+        if (!ui) { print file ":" num ": wxWidgets outside a *_ui file"; bad++ }
+        next
+    }
+    if (!match(inc, /"[^"]+"/)) next
+    target = substr(inc, RSTART + 1, RLENGTH - 2)
+    dep = target; sub(/\/.*/, "", dep)
+    if (!(dep in rank)) next
+    if (dep != top && rank[dep] >= rank[top]) {
+        print file ":" num ": " top " includes " target " from layer " dep; bad++
+    }
+    if (target ~ /_ui\.h$/ && !ui) { print file ":" num ": core file includes UI header " target; bad++ }
+}
+END {
+    if (bad) { print bad " include(s) break the layers"; exit 1 }
+    print "layers: clean"
+}'
