@@ -19,7 +19,7 @@
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/grid/grid_state.h"
-#include "foundation/util/char_tables.h"
+#include "foundation/text/char_tables.h"
 #include "tests/database/btree_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/settings_table.h"
-#include "foundation/util/window_ui.h"
+#include "foundation/window/window_ui.h"
 #include "platform/exceptions.h"
 
 namespace qx {

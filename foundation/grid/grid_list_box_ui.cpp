@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/util/window_ui.h"
+#include "foundation/window/window_ui.h"
 
 namespace qx {
 

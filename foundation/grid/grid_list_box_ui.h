@@ -14,7 +14,7 @@
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/grid/grid_layout.h"
 #include "foundation/grid/grid_notification.h"
-#include "foundation/util/font_settings.h"
+#include "foundation/window/font_settings.h"
 
 namespace qx {
 
