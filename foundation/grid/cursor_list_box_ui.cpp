@@ -156,6 +156,7 @@ void CCursorListBox::OnEnterKey(int32_t row, GridNotification& record)
 void CCursorListBox::OnDestroyWindow()
 {
     m_typeAhead.Stop();
+    Rows().SetGrid(nullptr); // the grid goes with the window
 }
 
 void CCursorListBox::Post(wxWindow* to, wxEventType type, int id)

@@ -1,5 +1,7 @@
 #include "foundation/grid/grid_layout.h"
 
+#include "foundation/grid/grid_operations.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -61,6 +63,18 @@ bool GridFitColumns(std::vector<int>& widths, int clientWidth, int n)
     for (int left = clientWidth - used, i = 0; left > 0; --left, i = (i + 1) % n)
         ++widths[i];
     return true;
+}
+
+void FitColumnsToWidth(GridOperations& grid, int n)
+{
+    std::vector<int> widths(static_cast<size_t>(std::max(grid.GetColumnCount(), 0)));
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = grid.GetColumnWidth(static_cast<int32_t>(c));
+    if (!GridFitColumns(widths, grid.GetClientWidth(), n))
+        return;
+    GridRedrawLock lock(grid);
+    for (size_t c = 0; c < widths.size(); ++c)
+        grid.SetColumnWidth(static_cast<int32_t>(c), widths[c]);
 }
 
 } // namespace qx

@@ -211,14 +211,8 @@ int CGridListBox::GetColumnWidth(int32_t column) const
 
 void CGridListBox::FitColumnsToWidth(int n)
 {
-    if (!m_grid)
-        return;
-    std::vector<int> widths = m_grid->ColumnWidths();
-    if (!GridFitColumns(widths, m_grid->GetClientWidth(), n))
-        return;
-    GridRedrawLock lock(*m_grid);
-    for (size_t c = 0; c < widths.size(); ++c)
-        m_grid->SetColumnWidth(static_cast<int32_t>(c), widths[c]);
+    if (m_grid)
+        qx::FitColumnsToWidth(*m_grid, n);
 }
 
 void CGridListBox::SetFont(const LogFont& font)

@@ -86,6 +86,10 @@ public:
     virtual void RepaintAll() = 0;
 };
 
+// Rescales the grid's first n columns (0 = all) to fill its client width (GridFitColumns),
+// with redrawing off meanwhile.
+void FitColumnsToWidth(GridOperations& grid, int n);
+
 // GridRedrawLock: turns a grid's redrawing off for a scope and restores the previous state
 // when the scope ends.
 class GridRedrawLock {
