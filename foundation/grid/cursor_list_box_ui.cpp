@@ -138,7 +138,7 @@ void CCursorListBox::OnCurrentRowChanged(int32_t, GridNotification&)
 {
     if (!Window())
         return;
-    Post(Window(), wxEVT_LISTBOX, kGridChildId);
+    Post(Window(), wxEVT_LISTBOX, kGridChildId, false);
     Post(Window()->GetParent(), wxEVT_LISTBOX, Window()->GetId());
 }
 
@@ -159,11 +159,13 @@ void CCursorListBox::OnDestroyWindow()
     Rows().SetGrid(nullptr); // the grid goes with the window
 }
 
-void CCursorListBox::Post(wxWindow* to, wxEventType type, int id)
+void CCursorListBox::Post(wxWindow* to, wxEventType type, int id, bool propagate)
 {
     if (!to)
         return;
     auto* event = new wxCommandEvent(type, id);
+    if (!propagate) // the list window's own note must not reach the parent as a second one
+        event->StopPropagation();
     event->SetEventObject(Window());
     event->SetInt(Rows().CurrentRow());
     wxQueueEvent(to, event);

@@ -43,7 +43,7 @@ public:
     bool TypeAheadWaiting() const { return m_typeAhead.IsRunning(); }
 
 private:
-    void Post(wxWindow* to, wxEventType type, int id);
+    void Post(wxWindow* to, wxEventType type, int id, bool propagate = true);
 
     wxTimer m_typeAhead;
 };

@@ -32,8 +32,10 @@ public:
     void SetPosition(RowPosition p) override { at = static_cast<int32_t>(p.page) - 1; }
     int32_t IndexOfText(const std::string& text) override
     {
-        // Texts are "ROW nnnnnnn" upper-cased; past them all lands past the end.
-        return text.rfind("ROW", 0) == 0 ? std::atoi(text.c_str() + 3) : kMillion;
+        // Texts are "Row nnnnnnn"; past them all lands past the end.
+        const bool row = text.size() >= 3 && std::toupper(text[0]) == 'R' &&
+                         std::toupper(text[1]) == 'O' && std::toupper(text[2]) == 'W';
+        return row ? std::atoi(text.c_str() + 3) : kMillion;
     }
 
 private:
@@ -215,9 +217,10 @@ TEST_F(GridListFixture, TheCurrentRowIsHighlightedAcrossEveryColumn)
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     };
     const int y = 3 * rowHeight + rowHeight - 2;
-    EXPECT_EQ(pixel(size.x - 5, y), highlight); // column 1, right end of the row
-    EXPECT_EQ(pixel(1, y), highlight);          // column 0
-    EXPECT_EQ(pixel(size.x - 5, y + rowHeight), background);
+    const int column1 = Grid().GetColumnWidth(0) + Grid().GetColumnWidth(1) - 5;
+    EXPECT_EQ(pixel(column1, y).GetRGB(), highlight.GetRGB()); // column 1, right end
+    EXPECT_EQ(pixel(1, y).GetRGB(), highlight.GetRGB());       // column 0
+    EXPECT_EQ(pixel(column1, y + rowHeight).GetRGB(), background.GetRGB());
 }
 
 TEST_F(GridListFixture, DoubleClickAndEnterArePostedToTheParent)
