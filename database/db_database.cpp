@@ -1,5 +1,6 @@
 #include "database/db_database.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "database/db_file_set.h"
@@ -7,10 +8,6 @@
 #include "database/storage/storage_damage.h"
 #include "foundation/files/file_services.h"
 #include "foundation/files/paths.h"
-#include "foundation/messages/error_reports.h"
-#include "foundation/messages/messages.h"
-#include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -32,11 +29,6 @@ public:
 
 DefaultRebuilder g_defaultRebuilder;
 DatabaseRebuilder* g_rebuilder = &g_defaultRebuilder;
-
-int AskWithName(unsigned id, const std::string& name, unsigned style)
-{
-    return ask(FormatString(LoadResourceString(id), {name}), style);
-}
 
 } // namespace
 
@@ -211,8 +203,35 @@ bool DBDatabase::Exists() const
     return BTPagedFile::Exists() && CFile::GetStatus(KeyFilePathFor(GetPath()));
 }
 
+namespace {
+
+bool HasUnwrittenPages(BTPagedFile& file)
+{
+    bool dirty = false;
+    PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty |= page.dirty; });
+    return dirty;
+}
+
+} // namespace
+
+void DBDatabase::RequireWritable()
+{
+    if (IsOpen() && !IsWritable())
+        CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
+}
+
 void DBDatabase::FlushHeader()
 {
+    if (IsOpen() && !BTPagedFile::IsWritable()) {
+        // Only the index-cache file (and a key file rebuilt beside the read-only data file)
+        // take changes; one waiting for a read-only file cannot be stored.
+        m_keyFile.FlushHeader();
+        if (m_indexCache.IsOpen())
+            m_indexCache.FlushHeader();
+        if (HasUnwrittenPages(*this) || (!m_keyFile.IsWritable() && HasUnwrittenPages(m_keyFile)))
+            CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
+        return;
+    }
     BTPagedFile::FlushHeader(); // named objects, groups, pages, header, fsync
     m_keyFile.FlushHeader();
     if (m_indexCache.IsOpen())
@@ -255,125 +274,6 @@ void DBDatabase::RebuildKeyFile(unsigned captionId)
         Abort();
         throw;
     }
-}
-
-void DBDatabase::AbortDamaged()
-{
-    Abort();
-    AbortWithMessage(IDS_DATABASE_DAMAGED);
-}
-
-void DBDatabase::AbortRefused()
-{
-    Abort();
-    CUserException::Throw();
-}
-
-bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
-{
-    // A process that died while writing left a journal: the files go back to their last
-    // completed flush before anything reads them. A read-only open leaves that to a writer.
-    if (flags & CFile::modeCreate)
-        RemoveStaleJournal();
-    else if (flags & CFile::modeReadWrite)
-        RollbackJournal::RollBack(GetPath(), KeyFilePathFor(GetPath()));
-    SetVersion(kDatabaseVersion);
-    m_keyFile.SetVersion(kKeyFileVersion);
-    try {
-        if (!BTPagedFile::OpenFile(flags, error))
-            return false;
-    } catch (const CArchiveException& e) {
-        if (e.m_cause == CArchiveException::badSchema &&
-            !dynamic_cast<const CDatabaseDamageException*>(&e)) {
-            Abort();
-            throw; // another kind or a newer version
-        }
-        AbortDamaged();
-    } catch (...) {
-        Abort();
-        throw;
-    }
-
-    switch (ClassifyDataVersion(GetVersion())) {
-    case DataVersionAction::Current:
-    case DataVersionAction::TooNew: // refused by the header read
-        break;
-    case DataVersionAction::Convert: {
-        const fs::path path = GetPath();
-        Abort();
-        if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""),
-                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            try {
-                GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
-            } catch (const std::exception& e) {
-                ReportException(e);
-            }
-        }
-        CUserException::Throw();
-    }
-    case DataVersionAction::Update:
-        if (AskWithName(IDS_UPDATE_DATABASE, GetFileTitle(GetPath()),
-                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-            AbortRefused();
-        SetVersion(kDatabaseVersion);
-        RebuildKeyFile(IDS_UPDATING_DATABASE_VERSION);
-        m_keyFile.Close();
-        break;
-    }
-    const bool opened = OpenKeyFile(flags, error);
-    if (opened && IsWritable())
-        AttachJournal();
-    return opened;
-}
-
-bool DBDatabase::OpenKeyFile(unsigned flags, CFileException*)
-{
-    if (!(flags & CFile::modeCreate))
-        m_keyFile.SetPath(KeyFilePathFor(GetPath()));
-    const fs::path keyPath = m_keyFile.GetPath();
-    CFileException keyError;
-    bool opened = false;
-    try {
-        opened = m_keyFile.OpenFile(flags, &keyError);
-    } catch (const CArchiveException& e) {
-        if (e.m_cause == CArchiveException::badSchema &&
-            !dynamic_cast<const CDatabaseDamageException*>(&e)) {
-            Abort();
-            CArchiveException shown(e.m_cause, keyPath);
-            ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-            CUserException::Throw();
-        }
-        AbortDamaged();
-    } catch (...) {
-        Abort();
-        throw;
-    }
-    if (!opened) {
-        if (keyError.m_cause != CFileException::fileNotFound) {
-            Abort();
-            ReportFileException(keyPath, &keyError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-            CUserException::Throw();
-        }
-        if (AskWithName(IDS_KEY_FILE_MISSING, GetFileTitle(keyPath),
-                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-            AbortRefused();
-        RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
-        return true;
-    }
-    const KeyFileAction action = ClassifyKeyFile(
-        m_keyFile.GetVersion(), static_cast<uint16_t>(m_collation.GetStoredVersion()),
-        m_collation.GetSortVersion());
-    if (action == KeyFileAction::Current)
-        return true;
-    const unsigned question =
-        action == KeyFileAction::Update ? IDS_UPDATE_KEY_FILE : IDS_UPDATE_KEY_FILE_SORTING;
-    if (AskWithName(question, GetFileTitle(keyPath), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        AbortRefused();
-    RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
-    m_keyFile.SetVersion(kKeyFileVersion);
-    m_collation.SetStoredVersion(m_collation.GetSortVersion());
-    m_keyFile.FlushHeader();
-    return true;
 }
 
 std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const

@@ -9,14 +9,17 @@
 // stamps (u16 54, then u32 each); DUPE 0 the duplicate options; LSRT 0 the collation;
 // Obj n the objects the database document stores by number.
 //
-// Opening (OpenFile) checks versions and asks through the prompt service: a data file below
-// 1024 is offered conversion and never opened, 1024-1029 is updated after consent, a missing
-// key file or one of an older version or collation is rebuilt after consent. Every refusal or
-// failure inside OpenFile closes both files without writing anything and ends with the user
-// exception after its message (damage: message 4100); another kind or a newer version raises
-// the paged file's badSchema archive exception before any prompt. Before anything is read, an
-// open for writing puts back the last completed flush when a process died while writing the
-// database (its journal, "<data file>-journal", rollback_journal.h).
+// Opening (Open) checks versions and the key file and answers what it found; it never asks
+// or reports: the command that opens a database does (OpenDatabase, db_open_command.h). A data
+// file below 1024 needs conversion and is never opened; 1024-1029 is updated, and a missing,
+// damaged or outdated key file rebuilt, only with the consent passed in. Every finding other
+// than `opened` leaves both files closed and unwritten. Another kind or a newer version raises
+// the paged file's badSchema archive exception before anything else. Before anything is read,
+// an open for writing puts back the last completed flush when a process died while writing
+// the database (its journal, "<data file>-journal", rollback_journal.h); a journal that cannot
+// be applied in full refuses the open, and a read-only open refuses while a journal waits.
+// The key file is checked as it opens (tree headers and roots, sort index counts against the
+// all-records set) without reading whole trees.
 //
 // Records, numbering, objects by number and groups: db_records.cpp, db_groups.cpp. None of
 // the record operations flushes; callers run FlushHeader after an edit or at the end of a
@@ -69,6 +72,60 @@ inline constexpr unsigned IDS_UPDATE_KEY_FILE = 5151;
 inline constexpr unsigned IDS_UPDATE_KEY_FILE_SORTING = 5152;
 inline constexpr unsigned IDS_UPDATING_DATABASE_VERSION = 5153;
 inline constexpr unsigned IDS_UPDATE_DATABASE = 5158;
+inline constexpr unsigned IDS_JOURNAL_DAMAGED = 4192;
+inline constexpr unsigned IDS_JOURNAL_BAD_HEADER = 4193;
+inline constexpr unsigned IDS_JOURNAL_BAD_ENTRY = 4194;
+inline constexpr unsigned IDS_JOURNAL_DATA_FILE_SHORT = 4195;
+inline constexpr unsigned IDS_JOURNAL_PENDING_READ_ONLY = 4196;
+inline constexpr unsigned IDS_KEY_FILE_DAMAGED = 4197;
+
+// What opening a database found (DBDatabase::Open).
+struct DatabaseOpenResult {
+    enum Status {
+        opened,
+        dataFileError,          // the data file could not be opened: fileError
+        needsConversion,        // a version below 1024 (message 5146)
+        needsUpdate,            // a version from 1024 to 1029 (5158)
+        keyFileMissing,         // (5149)
+        keyFileOutdated,        // a key file of version 1046 or earlier (5151)
+        keyFileSortingOutdated, // another collation version (5152)
+        keyFileDamaged,         // the key file fails its checks at open: detail (4197)
+        keyFileError,           // the key file could not be opened: fileError or archiveError
+        damaged,                // the data file is damaged: detail (4100)
+        journalDamaged,         // a journal that cannot be applied in full: journal (4192)
+        journalPending,         // a read-only open while a journal waits (4196)
+    };
+    Status status = opened;
+    CFileException fileError;
+    CArchiveException archiveError; // keyFileError: another kind or a newer version
+    std::string detail;             // what was wrong, for logs and tests
+    RollbackOutcome journal;        // what the journal's rollback found
+};
+
+// Raised by DBDatabase::OpenFile for a finding that needs a question or a message; its text
+// is the message the open command shows for it.
+class DatabaseOpenException : public CException {
+public:
+    DatabaseOpenException(DatabaseOpenResult found, std::filesystem::path path)
+        : result(std::move(found)), m_path(std::move(path))
+    {
+    }
+    std::string GetErrorMessage() const override;
+
+    DatabaseOpenResult result;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Answers given before Open runs the step they allow; each allows one finding's remedy.
+enum DatabaseOpenConsent : unsigned {
+    kConsentNone = 0,
+    kConsentUpdateDatabase = 1,        // needsUpdate: update and rebuild the key file
+    kConsentRebuildMissingKeyFile = 2, // keyFileMissing
+    kConsentRebuildDamagedKeyFile = 4, // keyFileDamaged
+    kConsentUpdateKeyFile = 8,         // keyFileOutdated, keyFileSortingOutdated
+};
 
 // What opening needs of the rebuild and conversion passes, which live elsewhere. The program
 // installs its own; until then the default converts nothing (CNotSupportedException) and
@@ -124,10 +181,20 @@ public:
     void RenameAndSetPath(const std::filesystem::path& newPath) override;
     // As RenameAndSetPath, but the stored path stays.
     void Rename(const std::filesystem::path& newPath) override;
+    // Opens the database with the CFile flags, running the steps the consent allows (see
+    // above). Raises what the rebuild passes raise, and badSchema for another kind or version.
+    DatabaseOpenResult Open(unsigned flags, unsigned consent = kConsentNone);
+    // Open without consent: true when opened, false (with *error) when the data file could not
+    // be opened; any other finding raises DatabaseOpenException, the database closed.
     bool OpenFile(unsigned flags, CFileException* error) override;
     // Writes the named objects, groups and both headers, then syncs both files to disk; the
-    // index-cache file too when it is open.
+    // index-cache file too when it is open. Read-only: flushes the index-cache file only, and
+    // raises the read-only error (CFileException accessDenied) when pages of the database's
+    // own files were changed.
     void FlushHeader() override;
+    // The read-only error unless the database is closed or writable. Record changes and
+    // StoreObject raise it before changing anything.
+    void RequireWritable();
     bool IsOpen() const override;
     bool IsWritable() const override;
     bool Exists() const override;
@@ -188,7 +255,8 @@ public:
     void AddRecordToKeyFile(DBRecord& record, RecordSet& duplicates);
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
-    // the user exception, nothing changed.
+    // the user exception, nothing changed. Adding, updating and deleting raise the read-only
+    // error on a read-only database.
     void ReadRecord(DBRecord& record, int32_t number) override;
     // Refuses (4100, nothing written) a number that the record tree already holds.
     void AddRecord(DBRecord& record, int32_t number) override;
@@ -209,7 +277,8 @@ public:
     uint64_t GetFreeDiskSpace() override;
     void BroadcastUpdate(uint32_t) override {}
 
-    // --- Objects stored by number under the tag "Obj " (neither flushes).
+    // --- Objects stored by number under the tag "Obj " (neither flushes; StoreObject raises
+    // the read-only error on a read-only database).
     bool LoadObject(CObject& object, uint32_t id);
     void StoreObject(CObject& object, uint32_t id);
 
@@ -324,11 +393,17 @@ private:
     void LoadGroups();
     void StoreNamedObjects();
     void StoreGroups();
-    // Closes both files without writing, then throws the user exception after message 4100.
-    [[noreturn]] void AbortDamaged();
-    [[noreturn]] void AbortRefused();
-    // The key-file steps of OpenFile; false after an answer that refuses.
-    bool OpenKeyFile(unsigned flags, CFileException* error);
+    // Both files closed without writing; the result says why.
+    void AbortWith(DatabaseOpenResult& result, DatabaseOpenResult::Status status);
+    void AbortDamaged(DatabaseOpenResult& result, const CArchiveException& e);
+    // The key-file steps of Open.
+    void OpenKeyFile(unsigned flags, unsigned consent, DatabaseOpenResult& result);
+    // Rebuilds the key file when the consent allows, else closes with the status.
+    void RebuildKeyFileWith(bool allowed, DatabaseOpenResult& result,
+                            DatabaseOpenResult::Status status);
+    // "" when the open key file's trees have sound headers and roots and every maintained
+    // sort index holds one item per record; else what is wrong. Reads only root pages.
+    std::string CheckKeyFile();
     void CloseIndexCache();
     // The index record sets held back by the record operations (record_set_cache.h).
     template <class Op> void ForEachRecordSetIndex(Op op);

@@ -393,6 +393,7 @@ bool DBDatabase::LoadObject(CObject& object, uint32_t id)
 
 void DBDatabase::StoreObject(CObject& object, uint32_t id)
 {
+    RequireWritable();
     m_namedObjects.ReplaceObject(object, kTagStoredObject, id);
 }
 

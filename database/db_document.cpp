@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "foundation/file_header.h"
 #include "foundation/messages/messages.h"
@@ -60,6 +61,11 @@ uint16_t DBDocument::GetFileKind() const
 uint16_t DBDocument::GetFileVersion() const
 {
     return kDatabaseVersion;
+}
+
+bool DBDocument::OpenStorageFile(unsigned fileFlags, CFileException* error)
+{
+    return OpenDatabase(m_database, fileFlags, error);
 }
 
 DBRecord* DBDocument::OpenRecord(int32_t number, bool show)

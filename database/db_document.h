@@ -69,6 +69,8 @@ public:
 
     // CFileBasedDocument.
     CQFile& GetStorageFile() override { return m_database; }
+    // The database's open command (db_open_command.h): asks and reports what the open finds.
+    bool OpenStorageFile(unsigned fileFlags, CFileException* error) override;
     uint16_t GetFileKind() const override;
     uint16_t GetFileVersion() const override;
     uint16_t GetHeaderWord1() const override { return 0; }

@@ -41,6 +41,7 @@ void DBDatabase::ReadRecord(DBRecord& record, int32_t number)
 
 void DBDatabase::AddRecord(DBRecord& record, int32_t number)
 {
+    RequireWritable();
     // A number the tree already holds means the all-records set is out of step with the tree:
     // writing would mix the new record's chunks into a live one.
     if (number < 0 || RecordTreeHolds(number))
@@ -55,6 +56,7 @@ void DBDatabase::AddRecord(DBRecord& record, int32_t number)
 
 void DBDatabase::UpdateRecord(DBRecord& record)
 {
+    RequireWritable();
     const int32_t number = record.GetRecordNumber();
     DBRecord before;
     LoadStoredRecord(before, number);
@@ -67,6 +69,7 @@ void DBDatabase::UpdateRecord(DBRecord& record)
 
 void DBDatabase::DeleteRecord(int32_t number)
 {
+    RequireWritable();
     DBRecord before;
     LoadStoredRecord(before, number);
     m_records.RemoveObject(static_cast<uint32_t>(number));

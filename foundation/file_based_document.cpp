@@ -185,6 +185,11 @@ bool CFileBasedDocument::OnOpenDocument(const std::filesystem::path& path)
     return OpenFile(path, settings::OpenFilesReadOnly.Get() ? kOpenReadOnly : 0);
 }
 
+bool CFileBasedDocument::OpenStorageFile(unsigned fileFlags, CFileException* error)
+{
+    return GetStorageFile().OpenFile(fileFlags, error);
+}
+
 bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned flags)
 {
     CQFile& file = GetStorageFile();
@@ -200,12 +205,12 @@ bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned fl
         CFileException error;
         bool opened;
         if (flags & kOpenReadOnly) {
-            opened = file.OpenFile(kReadDenyWrite, &error);
+            opened = OpenStorageFile(kReadDenyWrite, &error);
         } else {
-            opened = file.OpenFile(kReadWriteExclusive, &error);
+            opened = OpenStorageFile(kReadWriteExclusive, &error);
             if (!opened) {
                 error = CFileException();
-                opened = file.OpenFile(kReadDenyWrite, &error);
+                opened = OpenStorageFile(kReadDenyWrite, &error);
             }
         }
         if (!opened) {

@@ -32,6 +32,7 @@ namespace qx {
 
 class CArchive;
 class CQFile;
+class CFileException;
 
 // Open flags of OpenFile and of CFileDocTemplate::OpenDocumentFileEx.
 inline constexpr unsigned kOpenNoWindow = 0x01; // no frame, no recent-file entry (template)
@@ -88,6 +89,9 @@ public:
     virtual bool UpdateAllViewsData(bool save);
     // Opens the file at `path` with the open flags (create, replace, read-only) and loads it.
     virtual bool OpenFile(const std::filesystem::path& path, unsigned flags);
+    // Opens the storage file with the CFile flags (the step of OpenFile that a document whose
+    // file asks questions as it opens replaces); false with *error when it cannot be opened.
+    virtual bool OpenStorageFile(unsigned fileFlags, CFileException* error);
     // The File Properties sheet; `changed` tells whether the comment changed. False on Cancel.
     virtual bool RunPropertiesSheet(bool& changed);
     virtual void OnFileProperties();

@@ -171,6 +171,10 @@ void CStyledString::TrimRight(const std::string& set)
 
 void CStyledString::NormalizeCharsets()
 {
+    // Macintosh runs first: the Windows runs they become get their faces resolved below, so a
+    // second normalisation finds nothing left to change.
+    ConvertMacintoshRuns(FormatRun::kSourceMacintosh, FormatRun::kAnsiCharset,
+                         MacRomanToWindowsTable);
     const FontCharsetResolver& resolver = GetFontCharsetResolver();
     for (int i = 0; i < m_runs.GetSize(); ++i) {
         FormatRun& run = m_runs[i];
@@ -187,8 +191,6 @@ void CStyledString::NormalizeCharsets()
             }
         }
     }
-    ConvertMacintoshRuns(FormatRun::kSourceMacintosh, FormatRun::kAnsiCharset,
-                         MacRomanToWindowsTable);
 }
 
 void CStyledString::ConvertMacintoshRuns(uint8_t sourceSet, uint8_t charSet,

@@ -64,8 +64,9 @@ public:
     // Removes trailing characters that occur in `set`.
     void TrimRight(const std::string& set);
 
-    // Run by the loader: character set 1 becomes 0; a named face in set 0 takes the set (and,
-    // above 2, the family name) the font resolver gives it; then Macintosh runs are converted.
+    // Run by the loader: Macintosh runs are converted first; then, in Windows runs, character
+    // set 1 becomes 0 and a named face in set 0 takes the set (and, above 2, the family name)
+    // the font resolver gives it. A second run changes nothing.
     void NormalizeCharsets();
     // Symbol and Wingdings runs become symbol runs with their bytes kept; runs in (sourceSet,
     // charSet) are translated through the table and cut into pieces by the entries' codes.

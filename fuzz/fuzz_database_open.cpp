@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/db_database.h"
+#include "database/db_open_command.h"
 #include "platform/prompt.h"
 
 namespace {
@@ -35,8 +36,8 @@ const std::vector<char>& SoundKeyFile()
             DBDatabase db;
             db.SetPath(base + ".qdt");
             CFileException error;
-            if (db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                            &error))
+            if (OpenDatabase(db, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                             &error))
                 db.Close();
         }
         std::ifstream in(base + ".qdx", std::ios::binary);
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         db.SetPath(base + ".qdt");
         CFileException error;
         try {
-            if (db.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error)) {
+            if (OpenDatabase(db, CFile::modeReadWrite | CFile::shareExclusive, &error)) {
                 Exercise(db);
                 db.Close();
             }

@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include "platform/file_watch.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -12,6 +14,24 @@
 #include <utility>
 
 namespace qx {
+
+namespace {
+
+FileChangeWatcher* g_watcher = nullptr;
+
+} // namespace
+
+FileChangeWatcher* GetFileChangeWatcher()
+{
+    return g_watcher;
+}
+
+FileChangeWatcher* SetFileChangeWatcher(FileChangeWatcher* watcher)
+{
+    FileChangeWatcher* previous = g_watcher;
+    g_watcher = watcher;
+    return previous;
+}
 
 QX_IMPLEMENT_DYNAMIC(CFile, CObject)
 QX_IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -59,10 +79,19 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
         return fail(err == EWOULDBLOCK ? EWOULDBLOCK : err);
     }
     // Truncate only once the lock shows nobody else holds the file.
-    if ((flags & modeCreate) && !(flags & modeNoTruncate) && ::ftruncate(fd, 0) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(err);
+    if ((flags & modeCreate) && !(flags & modeNoTruncate)) {
+        try {
+            if (g_watcher)
+                g_watcher->OnSetLength(path, 0);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail(err);
+        }
     }
     m_hFile = fd;
     return true;
@@ -112,6 +141,8 @@ uint64_t CFile::GetLength() const
 
 void CFile::SetLength(uint64_t length)
 {
+    if (g_watcher)
+        g_watcher->OnSetLength(m_strFileName, length);
     if (::ftruncate(m_hFile, static_cast<off_t>(length)) != 0)
         CFileException::ThrowOsError(errno, m_strFileName);
 }
@@ -137,6 +168,8 @@ unsigned CFile::Read(void* buffer, unsigned count)
 void CFile::Write(const void* buffer, unsigned count)
 {
     const auto* in = static_cast<const char*>(buffer);
+    if (g_watcher && count > 0)
+        g_watcher->OnWrite(m_strFileName, GetPosition(), buffer, count);
     unsigned done = 0;
     while (done < count) {
         const ssize_t n = ::write(m_hFile, in + done, count - done);
@@ -153,6 +186,8 @@ void CFile::Write(const void* buffer, unsigned count)
 
 void CFile::Flush()
 {
+    if (g_watcher && m_hFile != hFileNull)
+        g_watcher->OnSync(m_strFileName);
     if (m_hFile != hFileNull && ::fsync(m_hFile) != 0)
         CFileException::ThrowOsError(errno, m_strFileName);
 }
@@ -203,14 +238,18 @@ void CFile::UnlockRange(uint64_t position, uint64_t count)
 
 void CFile::Rename(const std::filesystem::path& oldPath, const std::filesystem::path& newPath)
 {
+    const auto renamed = [&] {
+        if (g_watcher)
+            g_watcher->OnRename(oldPath, newPath);
+    };
     if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0)
-        return;
+        return renamed();
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // File systems without RENAME_NOREPLACE: link fails on an existing target.
         if (::link(oldPath.c_str(), newPath.c_str()) == 0) {
             if (::unlink(oldPath.c_str()) == 0)
-                return;
+                return renamed();
             err = errno;
             ::unlink(newPath.c_str());
         } else {
@@ -222,6 +261,8 @@ void CFile::Rename(const std::filesystem::path& oldPath, const std::filesystem::
 
 void CFile::Remove(const std::filesystem::path& path)
 {
+    if (g_watcher)
+        g_watcher->OnRemove(path);
     if (::unlink(path.c_str()) != 0)
         CFileException::ThrowOsError(errno, path);
 }

@@ -17,7 +17,9 @@ namespace {
 // Compares like CompareSortKeys: bytes unsigned, a text that is a prefix of the other first.
 int CompareParts(std::string_view a, std::string_view b)
 {
-    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    // An empty view may carry a null pointer, which memcmp must not see even for 0 bytes.
+    const size_t common = std::min(a.size(), b.size());
+    const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
     if (order != 0)
         return order < 0 ? -1 : 1;
     if (a.size() != b.size())

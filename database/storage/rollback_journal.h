@@ -10,6 +10,10 @@
 //   entries: u32 kEntryMagic, u32 file index, u64 offset, u32 length n, u32 checksum of the
 //            bytes, then the n bytes the file held there at the checkpoint.
 // A torn last entry is ignored: its bytes were not yet overwritten when the process died.
+// Any other damage (a bad header on a journal that holds entries, an entry failing its checks
+// before the last, a data file shorter than the checkpoint) leaves every file as it stands and
+// the journal in place, with a copy aside: applying part of it, or deleting it, would lose
+// the only record of what the interrupted flush overwrote.
 // File 0 is the data file, file 1 the key file. The data and key file formats are unchanged.
 //
 // Writes: BeforeWrite saves what a write is about to overwrite (once per place between two
@@ -27,6 +31,25 @@
 namespace qx {
 
 class CFile;
+
+// What RollBack found beside a database.
+struct RollbackOutcome {
+    enum Kind {
+        none,    // no journal, or one torn before anything was overwritten (removed)
+        applied, // the files are back at their checkpoint; the journal is removed
+        damaged, // the journal cannot be applied in full; nothing was touched, it stays
+    };
+    enum Damage {
+        noDamage,
+        badHeader,     // the header fails its checks though entries follow it
+        badEntry,      // entry number `entry` (from 1) fails its checks and is not the last
+        dataFileShort, // the data file is shorter than it was at the checkpoint
+    };
+    Kind kind = none;
+    Damage damage = noDamage;
+    uint32_t entry = 0;
+    std::filesystem::path copy; // damaged: the copy of the journal set aside (empty if none)
+};
 
 class RollbackJournal {
 public:
@@ -61,18 +84,26 @@ public:
     // open puts the checkpoint back).
     void Leave();
 
-    // When a complete journal header stands beside the data file: restores the files it
+    // When a journal stands beside the data file and checks out in full: restores the files it
     // describes (and the previous key file from its ".old" when a key-file rebuild was under
-    // way) and deletes the journal; true when it did. A stray ".old" without a journal is
-    // deleted. Nothing is touched while another process holds the data file (its lock), nor
-    // when the data file is missing. Raises CFileException when the files cannot be written.
-    static bool RollBack(const std::filesystem::path& dataPath,
-                         const std::filesystem::path& keyPath);
+    // way) and deletes the journal (applied). A journal torn before its header was complete is
+    // deleted (none). A damaged one (see above) is copied to DamagedCopyPath and left in place,
+    // the files untouched (damaged). A stray ".old" without a journal is deleted. Nothing is
+    // touched while another process holds the data file (its lock), nor when the data file is
+    // missing (none). Raises CFileException when the files cannot be written.
+    static RollbackOutcome RollBack(const std::filesystem::path& dataPath,
+                                    const std::filesystem::path& keyPath);
+    // True when a journal stands beside the data file and no other process holds the data
+    // file: a reader would see the interrupted flush's state.
+    static bool IsPending(const std::filesystem::path& dataPath);
+    // Where the first copy of a damaged journal goes ("<journal>.damaged", then
+    // "<journal>.damaged2" ... when that name is taken).
+    static std::filesystem::path DamagedCopyPath(const std::filesystem::path& dataPath);
 
 private:
     // RollBack with the data file open (dataFd) and locked.
-    static bool RollBackLocked(int dataFd, const std::filesystem::path& dataPath,
-                               const std::filesystem::path& keyPath);
+    static RollbackOutcome RollBackLocked(int dataFd, const std::filesystem::path& dataPath,
+                                          const std::filesystem::path& keyPath);
 
     std::filesystem::path m_path, m_dataPath, m_keyPath;
     int m_fd = -1;

@@ -1,13 +1,14 @@
 // Kill tests of a database: a child process adds records (flushing every few) and is killed
-// with SIGKILL at a random moment; another child then opens the database as the program would
-// (every question answered yes) and checks the records. The opening runs in a child so that a
-// crash or a hang is seen and counted instead of taking the runner down.
+// with SIGKILL at a random moment; another child then opens the database read-only, then as
+// the program would (every question answered yes), and checks the records and every index
+// (database_check.h). The opening runs in a child so that a crash or a hang is seen and
+// counted instead of taking the runner down.
 //
 // Outcomes per kill: the database opens cleanly (perhaps after its journal put the last
-// completed flush back), opens after a key-file rebuild, or reports
-// the damage (a message, then the user exception or a reported exception); a crash (signal)
-// or a hang (no answer within the time limit) is a fault. For a database that opens, every
-// record whose add and flush completed before the kill must be present and whole.
+// completed flush back) or after a key-file rebuild; a damage message, a crash (signal) or a
+// hang (no answer within the time limit) is a fault. For a database that opens, every record
+// whose add and flush completed before the kill must be present, whole and indexed, read-only
+// as well as read-write; a read-only open may instead refuse while a journal waits.
 //
 // Used by tests/database/crash_kill_test.cpp (a few dozen kills) and
 // bench/crash_kill_bench.cpp (hundreds). Header-only, POSIX.
@@ -28,7 +29,8 @@
 #include <thread>
 
 #include "database/db_database.h"
-#include "platform/prompt.h"
+#include "database/db_open_command.h"
+#include "tests/database/database_check.h"
 
 namespace qx::test {
 
@@ -44,72 +46,38 @@ struct CrashCounts {
     long recordsChecked = 0;
     long recordsMissing = 0;
     long recordsChanged = 0;
-    int opensIndexOutOfStep = 0;
-    int oldKeyFilesLeft = 0; // a ".old" key file still beside a database that opened
-    int killedInRebuild =
-        0; // a ".old" key file stood beside the database before it opened  // opened, but a flushed
-           // record is missing from sort index 0 or the title index
+    int opensIndexOutOfStep = 0; // opened, but a flushed record is missing from an index or an
+                                 // index breaks its rules
+    int oldKeyFilesLeft = 0;     // a ".old" key file still beside a database that opened
+    int killedInRebuild = 0;     // a ".old" key file stood beside the database before it opened
+    int readOnlyOpened = 0;
+    int readOnlyRefusedPending = 0; // refused while a journal waited, asking for a writer
+    int readOnlyAsked = 0;          // asked a question (a key file to rebuild) and was refused
+    int readOnlyWrong = 0;          // opened read-only with a flushed record missing or out of step
 
     bool Sound() const
     {
-        return crashed == 0 && hung == 0 && opensMissingRecords == 0 && opensIndexOutOfStep == 0 &&
-               oldKeyFilesLeft == 0;
+        return crashed == 0 && hung == 0 && damageReported == 0 && opensMissingRecords == 0 &&
+               opensIndexOutOfStep == 0 && oldKeyFilesLeft == 0 && readOnlyWrong == 0;
     }
     std::string Text() const
     {
-        char text[400];
+        char text[600];
         std::snprintf(
             text, sizeof text,
             "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
-            "rebuild %d, damage reported %d, crashed %d, "
-            "hung %d; opened with flushed records missing or changed %d (records checked %ld, "
-            "missing %ld, changed %ld); opened with indexes out of step %d; killed inside a "
-            "key-file "
-            "rebuild %d, .old files left after opening %d",
+            "rebuild %d, damage reported %d, crashed %d, hung %d; opened with flushed records "
+            "missing or changed %d (records checked %ld, missing %ld, changed %ld); opened with "
+            "indexes out of step %d; killed inside a key-file rebuild %d, .old files left after "
+            "opening %d; read-only: opened %d, refused while a journal waited %d, asked %d, "
+            "showed a wrong state or damage %d",
             kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed,
             hung, opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
-            opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft);
+            opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft, readOnlyOpened,
+            readOnlyRefusedPending, readOnlyAsked, readOnlyWrong);
         return text;
     }
 };
-
-// Answers yes or OK to every question and remembers how many were asked.
-class AgreeingPrompt : public PromptService {
-public:
-    AgreeingPrompt() : m_previous(SetPromptService(this)) {}
-    ~AgreeingPrompt() override { SetPromptService(m_previous); }
-    int Show(const std::string&, unsigned style, unsigned) override
-    {
-        ++shown;
-        const unsigned buttons = style & MB_TYPEMASK;
-        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-    }
-    int shown = 0;
-
-private:
-    PromptService* m_previous;
-};
-
-// The record stored under number n: its contents follow from n alone, with sizes from a few
-// bytes to a few chunks, so a record that comes back changed is seen.
-inline void MakeCrashRecord(DBRecord& record, int32_t n)
-{
-    record.SetRecordIdText(std::to_string(n + 1));
-    record.SetField(1, CStyledString("Author" + std::to_string(n % 17) + ", A."));
-    record.SetField(4, CStyledString("Title of record " + std::to_string(n) +
-                                     std::string(static_cast<size_t>(n * 37 % 700), 'x')));
-    record.SetField(12, CStyledString(std::to_string(1950 + n % 60)));
-}
-
-inline bool SameAsMade(const DBRecord& record, int32_t n)
-{
-    DBRecord expected;
-    MakeCrashRecord(expected, n);
-    for (int field : {1, 4, 12})
-        if (record.GetField(field).GetText() != expected.GetField(field).GetText())
-            return false;
-    return record.GetRecordIdText() == expected.GetRecordIdText();
-}
 
 class CrashHarness {
 public:
@@ -159,12 +127,19 @@ public:
 
 private:
     enum Outcome : uint32_t { kClean, kRebuilt, kDamage };
+    enum ReadOnlyOutcome : uint32_t {
+        kReadOnlyOpened,
+        kReadOnlyRefusedPending,
+        kReadOnlyAsked,
+        kReadOnlyWrong
+    };
     struct Report {
         uint32_t outcome = kDamage;
         uint32_t rolledBack = 0;
         uint32_t oldLeft = 0;
         uint32_t oldBefore = 0;
         uint32_t checked = 0, missing = 0, changed = 0, unindexed = 0;
+        uint32_t readOnly = kReadOnlyWrong;
     };
 
     // Child: opens (or creates) the database and adds records until it is killed; after each
@@ -179,15 +154,12 @@ private:
             const bool exists = std::filesystem::exists(m_path);
             const unsigned flags = CFile::modeReadWrite | CFile::shareExclusive |
                                    (exists ? 0u : static_cast<unsigned>(CFile::modeCreate));
-            if (!db.OpenFile(flags, &error))
+            if (!OpenDatabase(db, flags, &error))
                 _exit(2);
             if (rebuild)
                 db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
             for (int added = 0;; ++added) {
-                DBRecord record;
-                const int32_t n = db.NextFreeRecordNumber();
-                MakeCrashRecord(record, n);
-                db.AddRecord(record, n);
+                AddCrashRecord(db);
                 if ((added + 1) % m_flushEvery == 0) {
                     db.FlushHeader();
                     const uint32_t stored =
@@ -201,11 +173,37 @@ private:
         }
     }
 
-    // Child: opens the database as the program would and checks the durable records.
+    // Read-only first: it must show the last completed flush or refuse while a journal waits.
+    uint32_t CheckReadOnly(uint32_t durable)
+    {
+        AgreeingPrompt prompt(false);
+        DBDatabase db;
+        db.SetPath(m_path);
+        CFileException error;
+        const bool pending = RollbackJournal::IsPending(m_path);
+        try {
+            if (!OpenDatabase(db, CFile::modeRead | CFile::shareDenyWrite, &error))
+                return kReadOnlyWrong;
+        } catch (const std::exception&) {
+            // Refused: right for a waiting journal; a question (a key file to rebuild) is left
+            // to the writer's open.
+            if (prompt.messageIds == std::vector<unsigned>{IDS_JOURNAL_PENDING_READ_ONLY})
+                return pending ? kReadOnlyRefusedPending : kReadOnlyWrong;
+            return prompt.messageIds == std::vector<unsigned>{0} ? kReadOnlyAsked : kReadOnlyWrong;
+        }
+        const DatabaseCheck check = CheckDatabase(db, durable);
+        db.Close();
+        return check.missing || check.changed || check.unindexed || pending ? kReadOnlyWrong
+                                                                            : kReadOnlyOpened;
+    }
+
+    // Child: opens the database read-only, then as the program would, and checks the durable
+    // records and the indexes.
     [[noreturn]] void RunChecker(int out, uint32_t durable)
     {
         Report report;
         try {
+            report.readOnly = CheckReadOnly(durable);
             AgreeingPrompt prompt;
             DBDatabase db;
             db.SetPath(m_path);
@@ -215,37 +213,19 @@ private:
             auto oldKey = m_path;
             report.oldBefore = std::filesystem::exists(oldKey.replace_extension(".old")) ? 1 : 0;
             try {
-                opened = db.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error);
+                opened = OpenDatabase(db, CFile::modeReadWrite | CFile::shareExclusive, &error);
             } catch (const std::exception&) {
                 opened = false;
             }
             if (opened) {
                 report.outcome = prompt.shown == 0 ? kClean : kRebuilt;
-                for (uint32_t n = 0; n < durable; ++n) {
-                    ++report.checked;
-                    try {
-                        DBRecord record;
-                        if (!db.ContainsRecord(static_cast<int32_t>(n))) {
-                            ++report.missing;
-                            continue;
-                        }
-                        db.ReadRecord(record, static_cast<int32_t>(n));
-                        if (!SameAsMade(record, static_cast<int32_t>(n)))
-                            ++report.changed;
-                        RecordSet found;
-                        TermIndex& titles = db.GetTitleIndex();
-                        titles.LookupRecordSet(titles.TermKeyOf(record.GetField(4)), found);
-                        if (!found.Contains(static_cast<int32_t>(n)))
-                            ++report.unindexed;
-                    } catch (const std::exception&) {
-                        ++report.missing;
-                    }
-                }
+                const DatabaseCheck check = CheckDatabase(db, durable);
+                report.checked = check.checked;
+                report.missing = check.missing;
+                report.changed = check.changed;
+                report.unindexed = check.unindexed;
                 auto old = m_path;
                 report.oldLeft = std::filesystem::exists(old.replace_extension(".old")) ? 1 : 0;
-                if (db.GetSortIndex(0).Header().itemCount !=
-                    static_cast<uint32_t>(db.GetAllRecords().Count()))
-                    ++report.unindexed;
                 db.Close();
             }
         } catch (...) {
@@ -278,6 +258,10 @@ private:
             return;
         }
         waitpid(checker, nullptr, 0);
+        counts.readOnlyOpened += report.readOnly == kReadOnlyOpened;
+        counts.readOnlyRefusedPending += report.readOnly == kReadOnlyRefusedPending;
+        counts.readOnlyAsked += report.readOnly == kReadOnlyAsked;
+        counts.readOnlyWrong += report.readOnly == kReadOnlyWrong;
         counts.recordsChecked += report.checked;
         counts.recordsMissing += report.missing;
         counts.recordsChanged += report.changed;

@@ -22,6 +22,8 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
     EXPECT_EQ(counts.opensMissingRecords, 0) << counts.Text();
     EXPECT_EQ(counts.opensIndexOutOfStep, 0) << counts.Text();
     EXPECT_EQ(counts.oldKeyFilesLeft, 0) << counts.Text();
+    EXPECT_EQ(counts.damageReported, 0) << counts.Text();
+    EXPECT_EQ(counts.readOnlyWrong, 0) << counts.Text();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/db_database.h"
+#include "database/db_open_command.h"
 #include "platform/prompt.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -55,7 +56,7 @@ struct DatabaseFixture : ::testing::Test {
     {
         db.SetPath(at.empty() ? path : at);
         CFileException error;
-        ASSERT_TRUE(db.OpenFile(flags, &error)) << error.GetErrorMessage();
+        ASSERT_TRUE(OpenDatabase(db, flags, &error)) << error.GetErrorMessage();
     }
     // Adds a record with the ID under the next free number; answers the number.
     int32_t AddRecord(DBDatabase& db, const std::string& id, const std::string& title = "A title")

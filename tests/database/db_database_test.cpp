@@ -1,4 +1,5 @@
 #include "database/db_database.h"
+#include "database/db_open_command.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ struct DBDatabaseTest : DatabaseFixture {
         DBDatabase db;
         db.SetPath(path);
         CFileException error;
-        EXPECT_THROW(db.OpenFile(flags, &error), E);
+        EXPECT_THROW(OpenDatabase(db, flags, &error), E);
         EXPECT_FALSE(db.IsOpen());
     }
     // Expects OpenFile to end with the user exception and the files to stay as they were.
@@ -366,7 +367,6 @@ TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)
         {"first data page type", false, 1024, {0x07}},
         {"named-object tree height", false, kTreesAt + 2 * kTreeSize + 20, {0x30, 0}},
         {"free list head", false, 22, {0x01, 0x02, 0, 0}},
-        {"key file free list head", true, 22, {0x01, 0x02, 0, 0}},
     };
     for (const Case& c : cases) {
         test::Patch(c.keyFile ? KeyPath() : path, c.at, c.bytes);
@@ -418,7 +418,7 @@ TEST_F(DBDatabaseTest, PatchedBytesAnywhereNeverCrash)
         db.SetPath(path);
         CFileException error;
         try {
-            if (db.OpenFile(kReadFlags, &error)) {
+            if (OpenDatabase(db, kReadFlags, &error)) {
                 DBRecord record;
                 for (int32_t n = 0; n < 3; ++n)
                     if (db.ContainsRecord(n))

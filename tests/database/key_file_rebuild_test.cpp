@@ -151,7 +151,7 @@ struct KeyFileRebuildTest : DatabaseFixture {
         DBDatabase db;
         db.SetPath(path);
         CFileException error;
-        EXPECT_THROW(db.OpenFile(flags, &error), CUserException);
+        EXPECT_THROW(OpenDatabase(db, flags, &error), CUserException);
         EXPECT_FALSE(db.IsOpen());
     }
 

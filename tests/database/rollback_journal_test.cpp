@@ -146,11 +146,11 @@ TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
     ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
     const Bytes data = ReadBytes(path);
 
-    EXPECT_FALSE(RollbackJournal::RollBack(path, KeyPath()));
+    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::none);
     DBDatabase second;
     second.SetPath(path);
     CFileException error;
-    EXPECT_FALSE(second.OpenFile(kWriteFlags, &error));
+    EXPECT_FALSE(OpenDatabase(second, kWriteFlags, &error));
     EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
     EXPECT_EQ(ReadBytes(path), data);
     db.Close();
@@ -212,7 +212,7 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
         return grown;
     }());
 
-    EXPECT_TRUE(RollbackJournal::RollBack(path, KeyPath()));
+    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::applied);
     const Bytes after = ReadBytes(path);
     ASSERT_EQ(after.size(), 2048u); // cut back to its checkpoint length
     EXPECT_EQ(after[100], 1);       // restored
@@ -222,7 +222,7 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
     // No journal: a stray ".old" is all that is left of a finished rebuild.
     const fs::path old = fs::path(path).replace_extension(".old");
     test::WriteBytes(old, Bytes(10, 0));
-    EXPECT_FALSE(RollbackJournal::RollBack(path, KeyPath()));
+    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::none);
     EXPECT_FALSE(fs::exists(old));
 }
 

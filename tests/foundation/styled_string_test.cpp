@@ -271,6 +271,37 @@ TEST(StyledStringTest, NormalizeCharsetsAsksTheResolver)
     EXPECT_EQ(s.GetRuns()[0].charSet, 204);
 }
 
+TEST(StyledStringTest, NormalizeCharsetsGivesTheFinalFormAtOnce)
+{
+    // Macintosh runs with script-suffixed faces became Windows runs whose face was resolved
+    // only on the next load, so a record's bytes changed between two saves.
+    struct Case {
+        FormatRun run;
+        std::string face;
+        uint8_t charSet;
+    };
+    const Case cases[] = {
+        {FormatRun(0, 12, "Arial CE", 1, 0, FormatRun::kSourceMacintosh), "Arial", 238},
+        {FormatRun(0, 0, "Sl Cyr", 1, 0, FormatRun::kSourceMacintosh), "Sl", 204},
+        {FormatRun(0, 0, "Symbol", 1, 1, FormatRun::kSourceMacintosh), "Symbol", 2},
+        {FormatRun(0, 0, "Arial CE", 1, 1), "Arial", 238},
+    };
+    for (const Case& c : cases) {
+        CStyledString once = Make({{"a\x8e", c.run}});
+        once.NormalizeCharsets();
+        CStyledString twice = once;
+        twice.NormalizeCharsets();
+        EXPECT_EQ(once.GetRuns()[0].GetFaceName(), c.face);
+        EXPECT_EQ(once.GetRuns()[0].charSet, c.charSet) << c.face;
+        EXPECT_EQ(twice.GetText(), once.GetText()) << c.face;
+        ASSERT_EQ(twice.GetRuns().GetSize(), once.GetRuns().GetSize()) << c.face;
+        for (int i = 0; i < once.GetRuns().GetSize(); ++i) {
+            EXPECT_TRUE(twice.GetRuns()[i].IsSameFormat(once.GetRuns()[i])) << c.face;
+            EXPECT_EQ(twice.GetRuns()[i].length, once.GetRuns()[i].length) << c.face;
+        }
+    }
+}
+
 TEST(FormatRunArrayTest, SizingAndInsertion)
 {
     FormatRunArray runs;

@@ -1,0 +1,140 @@
+#include "database/db_open_command.h"
+
+#include "database/db_file_set.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+bool AskWithName(unsigned id, const std::string& name, unsigned style, unsigned yes)
+{
+    return ask(FormatString(LoadResourceString(id), {name}), style) == static_cast<int>(yes);
+}
+
+std::string JournalDamageText(const RollbackOutcome& journal)
+{
+    switch (journal.damage) {
+    case RollbackOutcome::badHeader:
+        return LoadResourceString(IDS_JOURNAL_BAD_HEADER);
+    case RollbackOutcome::badEntry:
+        return FormatString(LoadResourceString(IDS_JOURNAL_BAD_ENTRY),
+                            {std::to_string(journal.entry)});
+    case RollbackOutcome::dataFileShort:
+    case RollbackOutcome::noDamage:
+        break;
+    }
+    return LoadResourceString(IDS_JOURNAL_DATA_FILE_SHORT);
+}
+
+[[noreturn]] void Refuse(DBDatabase& database)
+{
+    database.Abort();
+    CUserException::Throw();
+}
+
+} // namespace
+
+std::string DatabaseOpenMessage(const DatabaseOpenResult& result, const std::filesystem::path& path)
+{
+    switch (result.status) {
+    case DatabaseOpenResult::damaged:
+        return LoadResourceString(IDS_DATABASE_DAMAGED);
+    case DatabaseOpenResult::journalDamaged:
+        return FormatString(LoadResourceString(IDS_JOURNAL_DAMAGED),
+                            {GetFileTitle(RollbackJournal::PathFor(path)),
+                             JournalDamageText(result.journal),
+                             result.journal.copy.empty() ? std::string()
+                                                         : GetFileTitle(result.journal.copy)}) +
+               "\n\n" + LoadResourceString(IDS_DATABASE_DAMAGED);
+    case DatabaseOpenResult::journalPending:
+        return FormatString(LoadResourceString(IDS_JOURNAL_PENDING_READ_ONLY),
+                            {GetFileTitle(path)});
+    default:
+        return {};
+    }
+}
+
+std::string DatabaseOpenException::GetErrorMessage() const
+{
+    std::string text = DatabaseOpenMessage(result, m_path);
+    return text.empty() ? LoadResourceString(IDS_DATABASE_DAMAGED) : text;
+}
+
+bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
+{
+    const std::filesystem::path path = database.GetPath();
+    const std::string keyName = GetFileTitle(KeyFilePathFor(path));
+    constexpr unsigned kOkCancel = MB_OKCANCEL | MB_ICONQUESTION;
+    unsigned consent = kConsentNone;
+    // Each question is asked once; a finding that comes back after its consent ends the open.
+    const auto askOnce = [&](unsigned bit, unsigned id, const std::string& name) {
+        if ((consent & bit) || !AskWithName(id, name, kOkCancel, IDOK))
+            Refuse(database);
+        consent |= bit;
+    };
+    for (;;) {
+        const DatabaseOpenResult result = database.Open(flags, consent);
+        switch (result.status) {
+        case DatabaseOpenResult::opened:
+            return true;
+        case DatabaseOpenResult::dataFileError:
+            if (error)
+                *error = result.fileError;
+            return false;
+        case DatabaseOpenResult::needsConversion:
+            if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""),
+                            MB_YESNO | MB_ICONQUESTION, IDYES)) {
+                try {
+                    GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
+                } catch (const std::exception& e) {
+                    ReportException(e);
+                }
+            }
+            Refuse(database);
+        case DatabaseOpenResult::needsUpdate:
+            askOnce(kConsentUpdateDatabase, IDS_UPDATE_DATABASE, GetFileTitle(path));
+            break;
+        case DatabaseOpenResult::keyFileMissing:
+            askOnce(kConsentRebuildMissingKeyFile, IDS_KEY_FILE_MISSING, keyName);
+            break;
+        case DatabaseOpenResult::keyFileDamaged:
+            askOnce(kConsentRebuildDamagedKeyFile, IDS_KEY_FILE_DAMAGED, keyName);
+            break;
+        case DatabaseOpenResult::keyFileOutdated:
+        case DatabaseOpenResult::keyFileSortingOutdated: {
+            const unsigned question = result.status == DatabaseOpenResult::keyFileOutdated
+                                          ? IDS_UPDATE_KEY_FILE
+                                          : IDS_UPDATE_KEY_FILE_SORTING;
+            askOnce(kConsentUpdateKeyFile, question, keyName);
+            break;
+        }
+        case DatabaseOpenResult::keyFileError: {
+            const std::filesystem::path keyPath = KeyFilePathFor(path);
+            if (result.archiveError.m_cause != CArchiveException::none) {
+                CArchiveException shown = result.archiveError;
+                ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            } else {
+                CFileException shown = result.fileError;
+                ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            }
+            Refuse(database);
+        }
+        case DatabaseOpenResult::damaged:
+        case DatabaseOpenResult::journalDamaged:
+        case DatabaseOpenResult::journalPending:
+            DoMessageBox(DatabaseOpenMessage(result, path), MB_OK,
+                         result.status == DatabaseOpenResult::journalPending
+                             ? IDS_JOURNAL_PENDING_READ_ONLY
+                             : IDS_DATABASE_DAMAGED);
+            Refuse(database);
+        }
+        // A question answered yes: open again with its consent.
+    }
+}
+
+} // namespace qx
