@@ -125,17 +125,17 @@ void PrintTrees(DBDatabase& db)
     std::printf("Trees of the database after adding (leaves are 2 KB pages; key-file pages take a\n"
                 "1280-byte slot, two when the compressed page is over 1278 bytes):\n");
     PrintTreePages("records (data file)", db.GetRecordTree());
-    PrintTreePages("workform", db.GetWorkformIndex().Tree());
-    PrintTreePages("author", db.GetAuthorIndex().Tree());
-    PrintTreePages("journal", db.GetJournalIndex().Tree());
-    PrintTreePages("title", db.GetTitleIndex().Tree());
-    PrintTreePages("date start", db.GetDateIndex().StartTree());
-    PrintTreePages("date end", db.GetDateIndex().EndTree());
-    PrintTreePages("keyword", db.GetKeywordIndex().Tree());
-    PrintTreePages("word prefix", db.GetWordPrefixIndex().Tree());
-    PrintTreePages("sort index 0", db.GetSortIndex(0));
-    PrintTreePages("sort index 1", db.GetSortIndex(1));
-    PrintTreePages("duplicate", db.GetDuplicateIndex().Tree());
+    PrintTreePages("workform", db.GetIndexes().GetWorkformIndex().Tree());
+    PrintTreePages("author", db.GetIndexes().GetAuthorIndex().Tree());
+    PrintTreePages("journal", db.GetIndexes().GetJournalIndex().Tree());
+    PrintTreePages("title", db.GetIndexes().GetTitleIndex().Tree());
+    PrintTreePages("date start", db.GetIndexes().GetDateIndex().StartTree());
+    PrintTreePages("date end", db.GetIndexes().GetDateIndex().EndTree());
+    PrintTreePages("keyword", db.GetIndexes().GetKeywordIndex().Tree());
+    PrintTreePages("word prefix", db.GetIndexes().GetWordPrefixIndex().Tree());
+    PrintTreePages("sort index 0", db.GetIndexes().GetSortIndex(0));
+    PrintTreePages("sort index 1", db.GetIndexes().GetSortIndex(1));
+    PrintTreePages("duplicate", db.GetIndexes().GetDuplicateIndex().Tree());
 }
 
 Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Query& query,
@@ -171,19 +171,19 @@ Figures RunDatabase(const std::vector<bench::GeneratedReference>& refs, const Qu
 
     start = Clock::now();
     RecordSet found;
-    TermIndex& authors = db.GetAuthorIndex();
+    TermIndex& authors = db.GetIndexes().GetAuthorIndex();
     authors.LookupRecordSet(authors.TermKeyOf(CStyledString(query.author)), found);
     f.authorLookup = Seconds(start);
     f.authorHits = found.Count();
 
     start = Clock::now();
-    TermIndex& keywords = db.GetKeywordIndex();
+    TermIndex& keywords = db.GetIndexes().GetKeywordIndex();
     keywords.LookupRecordSet(keywords.TermKeyOf(CStyledString(query.keyword)), found);
     f.keywordLookup = Seconds(start);
     f.keywordHits = found.Count();
 
     start = Clock::now();
-    BTreeCursor cursor(&db.GetSortIndex(0));
+    BTreeCursor cursor(&db.GetIndexes().GetSortIndex(0));
     DBRecord record;
     for (bool on = cursor.MoveFirst(); on && f.rowsRead < kSortRows;
          on = cursor.MoveNext(), ++f.rowsRead) {

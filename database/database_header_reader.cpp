@@ -1,10 +1,8 @@
 #include "database/database_header_reader.h"
 
 #include "database/archived_object.h"
-#include "database/index/sort_order_setting.h"
 #include "database/storage/page_ref.h" // LoadU16, LoadU32
 #include "database/storage/storage_damage.h"
-#include "foundation/settings_table.h"
 #include "platform/archive.h"
 
 namespace qx {
@@ -98,8 +96,8 @@ private:
     DatabaseHeaderReader& m_reader;
 };
 
-DatabaseHeaderReader::DatabaseHeaderReader()
-    : BTPagedFile(kDatabaseFileKind, kHeaderReaderMaxVersion)
+DatabaseHeaderReader::DatabaseHeaderReader(DatabaseDefaults defaults)
+    : BTPagedFile(kDatabaseFileKind, kHeaderReaderMaxVersion), m_defaults(std::move(defaults))
 {
     SetPageLimit(kDatabasePageLimit);
     ResetMembers();
@@ -120,16 +118,16 @@ void DatabaseHeaderReader::ResetMembers()
     m_genericStops = StopWordList();
     m_collation = CLanguageSort();
     m_duplicates.Tree().Attach(nullptr);
-    m_duplicates.Options() = settings::DuplicateDetection.Get();
+    m_duplicates.Options() = m_defaults.duplicateDetection;
     for (SortedRecordList& list : m_sortDefinitions) {
         list.Attach(nullptr, nullptr);
         list.Spec() = SortSpec();
     }
-    m_sortDefinitions[kCustomSortDefinition].Spec() = settings::CustomSort.Get();
+    m_sortDefinitions[kCustomSortDefinition].Spec() = m_defaults.customSort;
     m_sortDefinitions[kCustomSortDefinition].Spec().maintained = 0;
     m_headerSortCount = 0;
-    startingRecordId = static_cast<uint32_t>(settings::StartingRecordId.Get());
-    recordIdIncrement = static_cast<uint32_t>(settings::RecordIdIncrement.Get());
+    startingRecordId = m_defaults.startingRecordId;
+    recordIdIncrement = m_defaults.recordIdIncrement;
 }
 
 bool DatabaseHeaderReader::OpenFile(unsigned flags, CFileException* error)

@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "database/collation/language_sort.h"
+#include "database/database_defaults.h"
 #include "database/db_header.h"
 #include "database/index/duplicate_index.h"
 #include "database/index/sorted_record_list.h"
@@ -47,10 +48,10 @@ inline constexpr unsigned kCustomSortDefinition = 7;
 
 class DatabaseHeaderReader : public BTPagedFile {
 public:
-    // Closed; stop lists empty, collation without a language, duplicate options from the
-    // "Duplicate Detection" setting, sort definition 7 the "Custom Sort" setting (not
-    // maintained), starting record ID and increment from their settings.
-    DatabaseHeaderReader();
+    // Closed; stop lists empty, collation without a language, the duplicate options of
+    // `defaults`, sort definition 7 its custom sort (not maintained), starting record ID and
+    // increment its numbering.
+    explicit DatabaseHeaderReader(DatabaseDefaults defaults = DatabaseDefaults::FromSettings());
     // Closes without writing.
     ~DatabaseHeaderReader() override;
     DatabaseHeaderReader(const DatabaseHeaderReader&) = delete;
@@ -89,6 +90,7 @@ private:
     void CheckHeaderTexts(const uint8_t* head, unsigned size) const;
     void LoadSortDefinitions();
 
+    const DatabaseDefaults m_defaults;
     NumberKeyTree m_records;
     TextKeyTree m_groups;
     NamedObjectTree m_namedObjects;

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "database/db_file_set.h"
-#include "database/fields/workform_list.h"
 #include "database/storage/storage_damage.h"
 #include "foundation/files/file_services.h"
 #include "foundation/files/paths.h"
@@ -44,48 +42,32 @@ DatabaseRebuilder& GetDatabaseRebuilder()
     return *g_rebuilder;
 }
 
-DBDatabase::DBDatabase()
-    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_collation(1),
-      m_workformIndex(TheWorkformList()), m_authorIndex(TermIndexKind::Author, m_termContext),
-      m_journalIndex(TermIndexKind::Journal, m_termContext),
-      m_titleIndex(TermIndexKind::Title, m_termContext),
-      m_keywordIndex(TermIndexKind::Keyword, m_termContext)
+DBDatabase::DBDatabase(const WorkformListBase& workforms, DatabaseDefaults defaults)
+    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_workforms(workforms),
+      m_defaults(std::move(defaults)), m_collation(1)
 {
-    m_workformIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(0));
-    m_authorIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(1));
-    m_journalIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(2));
-    m_titleIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(3));
-    m_keywordIndex.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(4));
-    for (unsigned i = 0; i < kSortIndexCount; ++i)
-        m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
-    m_duplicateIndex.Bind(&m_listSite);
-    ForEachRecordSetIndex([](auto& index) { index.SetDeferredWrites(true); });
     // Records are read and added in runs, so the data file recycles its own few buffers and
     // leaves the rest of the process-wide cache to the key file's index pages.
     SetPageLimit(kDatabasePageLimit);
     ResetMembers();
 }
 
-template <class Op> void DBDatabase::ForEachRecordSetIndex(Op op)
+void DBDatabase::EnsureRoomForChange()
 {
-    op(m_workformIndex);
-    op(m_authorIndex);
-    op(m_journalIndex);
-    op(m_titleIndex);
-    op(m_dateIndex);
-    op(m_keywordIndex);
-    op(m_wordPrefixIndex);
-    op(m_duplicateIndex);
-}
-
-void DBDatabase::WritePendingIndexSets()
-{
-    ForEachRecordSetIndex([](auto& index) { index.WritePending(); });
-}
-
-void DBDatabase::DiscardPendingIndexSets()
-{
-    ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });
+    // Near the end of a file's format the pending sets are written first, so that the file's
+    // end is known, and a change that might not fit is refused before anything is touched.
+    // Stored sets take at most kPageGrowth times their images' bytes: keys repeated in every
+    // chunk item, leaves at least half full, a compressed page in at most two slots.
+    constexpr uint64_t kPageGrowth = 4;
+    const uint64_t pending = m_indexes.PendingImageBound();
+    for (BTPagedFile* file :
+         {static_cast<BTPagedFile*>(this), static_cast<BTPagedFile*>(&m_keyFile)}) {
+        if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
+            continue;
+        m_indexes.WritePending();
+        if (file->RoomAfterWriteBack() < m_capacityMargins.perChange)
+            file->ThrowAtLimit();
+    }
 }
 
 DBDatabase::~DBDatabase()
@@ -98,7 +80,9 @@ DBDatabase::~DBDatabase()
 void DBDatabase::SetPath(const fs::path& path)
 {
     BTPagedFile::SetPath(path);
-    m_keyFile.SetPath(ChangeFileExtension(path, ".qdx"));
+    m_files = DBFileSet::Find(path);
+    // The key file keeps the exact name until an open looks for it: Create makes that name.
+    m_keyFile.SetPath(DBFileSet::New(path).key);
     m_journal.SetPaths(path, m_keyFile.GetPath());
 }
 
@@ -106,12 +90,12 @@ void DBDatabase::RemoveStaleJournal()
 {
     // New files replace whatever stood there: a journal of those must never be applied to them.
     std::error_code ignored;
-    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
+    fs::remove(m_files.journal, ignored);
 }
 
 void DBDatabase::AttachJournal()
 {
-    m_journal.SetPaths(GetPath(), m_keyFile.GetPath());
+    m_journal.SetPaths(m_files.data, m_keyFile.GetPath());
     SetJournal(&m_journal, 0);
     m_keyFile.SetJournal(&m_journal, 1);
     m_journalling = true;
@@ -132,7 +116,7 @@ void DBDatabase::ReattachKeyFileJournal()
 
 void DBDatabase::Abort()
 {
-    DiscardPendingIndexSets();
+    m_indexes.DiscardPending();
     // What was written since the last flush is put back at the next open for writing.
     DetachJournal();
     m_journal.Leave();
@@ -153,6 +137,8 @@ void DBDatabase::Close()
 
 void DBDatabase::Create()
 {
+    m_files = DBFileSet::New(GetPath());
+    m_keyFile.SetPath(m_files.key);
     RemoveStaleJournal();
     BTPagedFile::Create();
     m_keyFile.Create();
@@ -161,31 +147,30 @@ void DBDatabase::Create()
 void DBDatabase::Delete()
 {
     Close();
-    CFile::Remove(GetPath());
+    CFile::Remove(m_files.data);
     std::error_code ignored;
-    fs::remove(RollbackJournal::PathFor(GetPath()), ignored);
-    const fs::path key = KeyFilePathFor(GetPath());
-    if (CFile::GetStatus(key))
-        CFile::Remove(key);
+    fs::remove(m_files.journal, ignored);
+    if (CFile::GetStatus(m_files.key))
+        CFile::Remove(m_files.key);
 }
 
 void DBDatabase::CopyTo(const fs::path& destination)
 {
     BTPagedFile::CopyTo(destination);
-    m_keyFile.CopyTo(ChangeFileExtension(destination, ".qdx"));
+    m_keyFile.CopyTo(DBFileSet::New(destination).key);
 }
 
 void DBDatabase::RenameAndSetPath(const fs::path& newPath)
 {
     CheckNotBusy();
-    RenameDatabaseFiles(GetPath(), newPath);
+    RenameDatabaseFiles(m_files, newPath);
     SetPath(newPath);
 }
 
 void DBDatabase::Rename(const fs::path& newPath)
 {
     CheckNotBusy();
-    RenameDatabaseFiles(GetPath(), newPath);
+    RenameDatabaseFiles(m_files, newPath);
 }
 
 bool DBDatabase::IsOpen() const
@@ -200,7 +185,7 @@ bool DBDatabase::IsWritable() const
 
 bool DBDatabase::Exists() const
 {
-    return BTPagedFile::Exists() && CFile::GetStatus(KeyFilePathFor(GetPath()));
+    return BTPagedFile::Exists() && CFile::GetStatus(m_files.key);
 }
 
 namespace {
@@ -278,7 +263,7 @@ void DBDatabase::RebuildKeyFile(unsigned captionId)
 
 std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const
 {
-    const char* name = TheWorkformList().GetName(id);
+    const char* name = m_db.m_workforms.GetName(id);
     return name ? name : "";
 }
 

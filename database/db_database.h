@@ -1,7 +1,8 @@
 // DBDatabase: the record store of one database. The object is itself the data file (.qdt,
 // kind 0x8002, version 1030, db_header.h gives its header); it owns the key file (.qdx, the
-// same path with ".qdx", found whatever the case of its name) and a scratch index-cache key
-// file on a temporary file, opened on first use and deleted at Close.
+// same path with ".qdx", found whatever the case of its name: DBFileSet) with the indexes it
+// holds (DBIndexSet), and a scratch index-cache key file on a temporary file, opened on first
+// use and deleted at Close.
 //
 // Named objects of the data file (tags in db_header.h): RSET 0-2 the all-records, marked and
 // duplicates sets; STR# 1000/1001 the author and generic stop lists; SORT 0 the 54 sort
@@ -36,18 +37,13 @@
 #include <vector>
 
 #include "database/collation/language_sort.h"
+#include "database/database_defaults.h"
 #include "database/db_busy_guard.h"
+#include "database/db_file_set.h"
 #include "database/db_header.h"
-#include "database/index/date_index.h"
-#include "database/index/duplicate_index.h"
-#include "database/index/sort_order.h"
+#include "database/db_index_set.h"
+#include "database/fields/workform_list.h"
 #include "database/index/sorted_list_database.h"
-#include "database/index/sorted_record_list.h"
-#include "database/index/temp_file_sorted_record_list.h"
-#include "database/index/term_extractors.h"
-#include "database/index/term_index.h"
-#include "database/index/word_prefix_index.h"
-#include "database/index/workform_index.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
@@ -145,20 +141,15 @@ public:
 DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder);
 DatabaseRebuilder& GetDatabaseRebuilder();
 
-// The image of a sort index as SortedRecordList writes it (the 22-byte tree header, then the
-// SortSpec), read apart so that a damaged image leaves the live list untouched.
-struct SortIndexSlot {
-    BTreeHeader tree;
-    SortSpec spec;
-    // A loaded tree header taller than a tree can be is damage (badIndex).
-    void Serialize(CArchive& ar);
-};
-
 class DBDatabase : public BTPagedFile, public DBRecordStore, public DatabaseBusyState {
 public:
-    // Closed; the duplicate options from the "Duplicate Detection" setting, collation language 1,
-    // 54 empty sort indexes.
-    DBDatabase();
+    // Closed; collation language 1, 54 empty sort indexes, the duplicate options of
+    // `defaults`. The workform index and the sorted lists name workforms from `workforms` (not
+    // owned; it outlives the database); a new database (Create) takes its stop lists,
+    // collation, sort definitions and numbering from `defaults`, and opening completes sort
+    // definitions with its custom sort.
+    explicit DBDatabase(const WorkformListBase& workforms = TheWorkformList(),
+                        DatabaseDefaults defaults = DatabaseDefaults::FromSettings());
     ~DBDatabase() override;
     DBDatabase(const DBDatabase&) = delete;
     DBDatabase& operator=(const DBDatabase&) = delete;
@@ -166,13 +157,19 @@ public:
     // --- Files. Every operation acts on the data file, then on the key file.
     // Close, Delete, Rename, RenameAndSetPath and RebuildKeyFile refuse (message 4190 and
     // CUserException, nothing changed) while a record pass holds the database busy.
+    // Adopts the data file's path and finds the files beside it (DBFileSet::Find).
     void SetPath(const std::filesystem::path& path) override;
+    // The files found for the path: by SetPath, again by every open of an existing
+    // database, and as new names by Create.
+    const DBFileSet& GetFiles() const { return m_files; }
     // Both files closed without writing; pending changes are lost. Deletes the index-cache file.
     void Abort() override;
     // Writes both files back (when writable) and closes them; deletes the index-cache file.
     void Close() override;
+    // Creates both files with the exact names (DBFileSet::New).
     void Create() override;
-    // Closes, then removes the data file and the key file (a missing key file is no error).
+    // Closes, then removes the data file, its journal and the key file (a missing key file is
+    // no error).
     void Delete() override;
     // Copies both files as they stand on disk to the destination and its ".qdx".
     void CopyTo(const std::filesystem::path& destination) override;
@@ -197,6 +194,7 @@ public:
     void RequireWritable();
     bool IsOpen() const override;
     bool IsWritable() const override;
+    // Both the data file and the key file found for it stand on disk.
     bool Exists() const override;
     // The commands that change a database are enabled by it.
     virtual bool CanEdit() const { return IsWritable(); }
@@ -235,9 +233,7 @@ public:
     // Kept aside before a rebuild, so that a failed one puts every member that points into the
     // key file back before anything is flushed.
     struct KeyFileState {
-        std::vector<BTreeHeader> trees; // term, date, workform, word-prefix and duplicate trees
-        std::vector<SortIndexSlot> sortIndexes;
-        std::vector<uint32_t> sortTimes;
+        DBIndexSet::SavedTrees indexes;
         uint32_t storedCollationVersion = 0;
         RecordSet duplicates;
         uint16_t currentSortIndex = 0;
@@ -247,22 +243,28 @@ public:
     // Binds every key-file tree, sort index and the duplicate tree to the key file with the
     // kept headers (the key file is the one they came from, reopened or still open).
     void RestoreKeyFileState(const KeyFileState& state);
-    // Binds the same trees to the key file as empty trees; the sort definitions stay.
-    void ResetKeyFileTrees() { AttachKeyFileTrees(); }
-    // Adds the record to every index of the key file: the term, date, workform and word-prefix
-    // indexes, every maintained sort index, and the duplicate index with `duplicates` as the
-    // set of records whose key is shared.
-    void AddRecordToKeyFile(DBRecord& record, RecordSet& duplicates);
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
     // the user exception, nothing changed. Adding, updating and deleting raise the read-only
-    // error on a read-only database.
+    // error on a read-only database. Every change goes on to every index (DBIndexSet) and, for
+    // a deletion, to the marked set and the groups.
     void ReadRecord(DBRecord& record, int32_t number) override;
-    // Refuses (4100, nothing written) a number that the record tree already holds.
+    // Refuses (4100, nothing written) a number that the record tree already holds. Adding and
+    // updating raise CFileCapacityException (file_capacity.h), nothing changed, when either
+    // file is near the largest size its format allows.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
+    // How near a file's limit the pending sets are written at every change (writeThrough) and
+    // changes are refused (perChange): room for the largest change of one record.
+    struct CapacityMargins {
+        uint64_t writeThrough = uint64_t{256} << 20;
+        uint64_t perChange = uint64_t{16} << 20;
+    };
+    void SetCapacityMargins(const CapacityMargins& margins) { m_capacityMargins = margins; }
     void DeleteRecord(int32_t number);
     int32_t NextFreeRecordNumber() override;
+    // The record ID after the highest one sort index 0 holds (record_numbering.h), with the
+    // numbering's starting ID and increment.
     std::string NextRecordId() override;
     void IncrementRecordId(std::string& id) override;
 
@@ -270,7 +272,7 @@ public:
     std::string GetDocumentTitle() const override;
     std::filesystem::path GetDataFilePath() const override { return GetPath(); }
     bool ContainsRecord(int32_t number) const override { return m_allRecords.Contains(number); }
-    bool HasDuplicate(DBRecord& record) override;
+    bool HasDuplicate(DBRecord& record) override { return m_indexes.HasDuplicate(record); }
     void MarkRecord(int32_t number) override { m_marked.Add(number); }
     void NoteNewRecord(int32_t) override {}
     std::vector<DBRecord*> GetOpenRecords() override { return {}; }
@@ -302,54 +304,24 @@ public:
     // The key text a group name is stored under.
     std::string GroupKey(const std::string& name) const;
 
-    // --- Sort indexes.
-    // Exactly 54 sort indexes and time stamps; definitions without keys of indexes 7 to 53 get
-    // their defaults, not maintained, stamped now.
-    void CompleteSortIndexes();
-    SortedRecordList& GetSortIndex(unsigned index) { return *m_sortIndexes.at(index); }
-    const SortSpec& GetSortSpec(unsigned index) const { return m_sortIndexes.at(index)->Spec(); }
-    SortSpec& GetSortSpec(unsigned index) { return m_sortIndexes.at(index)->Spec(); }
-    uint32_t GetSortTime(unsigned index) const { return m_sortTimes.at(index); }
-    void SetSortTime(unsigned index, uint32_t time) { m_sortTimes.at(index) = time; }
-    // An open sorted list of the set in the order of the sort index (SortSpec and set equal),
-    // else CreateSortedRecordList.
-    SortedRecordList* GetSortedRecordList(unsigned index, const RecordSet& set);
-    // A new temporary sorted list of the set, built at once, kept among the open lists and
-    // destroyed by its last Release; its count starts at 0, the caller takes the first
-    // reference. A failed build destroys it and the exception goes on.
-    SortedRecordList* CreateSortedRecordList(unsigned index, const RecordSet& set);
-    // The list leaves the open lists (its destructor calls this).
-    void RemoveSortedRecordList(SortedRecordList* list);
-    int GetOpenSortedListCount() const { return static_cast<int>(m_openLists.size()); }
-
     // --- Members the document and the passes read.
+    // The key-file indexes, the sort indexes and the open sorted lists of record sets.
+    DBIndexSet& GetIndexes() { return m_indexes; }
+    // Header fields 12 to 17: current sort index, ascending flag, starting record ID, record
+    // ID increment, renumber sort index and the reserved word (db_header.h).
+    DataHeaderNumbering& GetNumbering() { return m_numbering; }
+    const DataHeaderNumbering& GetNumbering() const { return m_numbering; }
     RecordSet& GetAllRecords() { return m_allRecords; }
     RecordSet& GetMarkedRecords() { return m_marked; }
     RecordSet& GetDuplicateRecords() { return m_duplicates; }
     StopWordList& GetAuthorStopList() { return m_authorStops; }
     StopWordList& GetGenericStopList() { return m_genericStops; }
     CLanguageSort& GetLanguageSort() { return m_collation; }
-    DuplicateOptions& GetDuplicateOptions() { return m_duplicateIndex.Options(); }
-    WorkformIndex& GetWorkformIndex() { return m_workformIndex; }
-    TermIndex& GetAuthorIndex() { return m_authorIndex; }
-    TermIndex& GetJournalIndex() { return m_journalIndex; }
-    TermIndex& GetTitleIndex() { return m_titleIndex; }
-    DateIndex& GetDateIndex() { return m_dateIndex; }
-    TermIndex& GetKeywordIndex() { return m_keywordIndex; }
-    WordPrefixIndex& GetWordPrefixIndex() { return m_wordPrefixIndex; }
-    DuplicateIndex& GetDuplicateIndex() { return m_duplicateIndex; }
     // What the sorted lists and the duplicate index use of this database.
     SortedListDatabase& GetListSite() { return m_listSite; }
     NumberKeyTree& GetRecordTree() { return m_records; }
     TextKeyTree& GetGroupTree() { return m_groupTree; }
     NamedObjectTree& GetNamedObjects() { return m_namedObjects; }
-
-    uint16_t currentSortIndex = 0;
-    uint16_t ascending = 0;
-    uint32_t startingRecordId = 0;
-    uint32_t recordIdIncrement = 0;
-    uint16_t renumberSortIndex = 0;
-    uint32_t reserved = 0;
 
 private:
     struct Group {
@@ -371,22 +343,16 @@ private:
         void FlushDatabase() override { m_db.FlushHeader(); }
         void OnSortedListClosed(SortedRecordList* list) override
         {
-            m_db.RemoveSortedRecordList(list);
+            m_db.m_indexes.RemoveSortedRecordList(list);
         }
 
     private:
         DBDatabase& m_db;
     };
-    SortIndexSlot MakeSortIndexSlot(unsigned index) const;
-    std::vector<SortIndexSlot> SortIndexImages() const;
-    void ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot);
 
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
     class HeaderFields; // the header walk's view of the members
-    void AttachKeyFileTrees();
-    // The key-file trees whose headers the data file holds, but the sort indexes.
-    std::vector<BTree*> KeyFileTreeList();
     // Calls visit(member, tag, id) for the three record sets and the two stop lists.
     template <class Visit> void VisitSetsAndStopLists(Visit&& visit);
     void LoadNamedObjects();
@@ -405,25 +371,9 @@ private:
     // sort index holds one item per record; else what is wrong. Reads only root pages.
     std::string CheckKeyFile();
     void CloseIndexCache();
-    // The index record sets held back by the record operations (record_set_cache.h).
-    template <class Op> void ForEachRecordSetIndex(Op op);
-    void WritePendingIndexSets();
-    void DiscardPendingIndexSets();
+    // Throws CFileCapacityException when a file may lack room for one more record change.
+    void EnsureRoomForChange();
 
-    // Record steps (db_records.cpp), in the order every record change runs them.
-    void IndexRecordAdd(DBRecord& record);
-    void IndexRecordUpdate(DBRecord& before, DBRecord& after);
-    void IndexRecordRemove(DBRecord& record);
-    void SortIndexesAdd(DBRecord& record);
-    void SortIndexesUpdate(DBRecord& before, DBRecord& after);
-    void SortIndexesRemove(DBRecord& record);
-    void OpenSortedListsUpdate(DBRecord& before, DBRecord& after);
-    void OpenSortedListsRemove(DBRecord& record);
-    // Runs op on every open sorted list whose set holds the number.
-    template <class Op> void ForOpenListsHolding(int32_t number, Op op);
-    void DuplicateIndexAdd(DBRecord& record);
-    void DuplicateIndexUpdate(DBRecord& before, DBRecord& after);
-    void DuplicateIndexRemove(DBRecord& record);
     bool RecordTreeHolds(int32_t number);
     void LoadStoredRecord(DBRecord& record, int32_t number);
     // The key part of the item just before twenty nines in sort index 0, unless there is
@@ -439,6 +389,9 @@ private:
     void DetachJournal();
     void RemoveStaleJournal();
 
+    const WorkformListBase& m_workforms;
+    const DatabaseDefaults m_defaults;
+    DBFileSet m_files;
     RollbackJournal m_journal; // outlives the files that point to it
     bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
@@ -451,18 +404,12 @@ private:
     CLanguageSort m_collation; // before the indexes, which refer to it
     TermKeyContext m_termContext{m_collation, m_authorStops, m_genericStops};
     ListSite m_listSite{*this};
-    WorkformIndex m_workformIndex;
-    TermIndex m_authorIndex, m_journalIndex, m_titleIndex;
-    DateIndex m_dateIndex;
-    TermIndex m_keywordIndex;
-    WordPrefixIndex m_wordPrefixIndex;
-    std::vector<uint32_t> m_sortTimes;
-    std::vector<std::unique_ptr<SortedRecordList>> m_sortIndexes;
-    std::vector<TempFileSortedRecordList*> m_openLists; // not owned
-    DuplicateIndex m_duplicateIndex;
+    DBIndexSet m_indexes{m_keyFile, m_termContext, m_listSite, m_workforms};
+    DataHeaderNumbering m_numbering;
     NumberKeyTree m_records;
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;
+    CapacityMargins m_capacityMargins;
 };
 
 } // namespace qx

@@ -2,10 +2,7 @@
 // new database.
 #include "database/archived_object.h"
 #include "database/db_database.h"
-#include "database/index/sort_order_setting.h"
-#include "database/sort_index_definitions.h"
 #include "database/storage/storage_damage.h"
-#include "foundation/settings_table.h"
 #include "platform/archive.h"
 
 namespace qx {
@@ -64,26 +61,10 @@ template <class T> bool ReadNamed(NamedObjectTree& tree, T& member, uint32_t tag
 template <class T> void ReplaceNamed(NamedObjectTree& tree, T& member, uint32_t tag, uint32_t id)
 {
     ArchivedRef<T> ref(member);
-    tree.ReplaceObject(ref, tag, id);
+    tree.ReplaceObjectIfChanged(ref, tag, id); // unchanged objects leave their pages clean
 }
 
 } // namespace
-
-void SortIndexSlot::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar << tree.root << tree.firstLeaf << tree.lastLeaf << tree.itemCount << tree.objectCount
-           << tree.height;
-    } else {
-        BTreeHeader loaded;
-        ar >> loaded.root >> loaded.firstLeaf >> loaded.lastLeaf >> loaded.itemCount >>
-            loaded.objectCount >> loaded.height;
-        if (loaded.height > kMaxLevels)
-            ar.ThrowException(CArchiveException::badIndex);
-        tree = loaded;
-    }
-    spec.Serialize(ar);
-}
 
 void DBDatabase::ResetMembers()
 {
@@ -92,16 +73,11 @@ void DBDatabase::ResetMembers()
     m_duplicates = RecordSet();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
-    for (auto& list : m_sortIndexes) {
-        list->Attach(&m_keyFile, &m_listSite);
-        list->Spec() = SortSpec();
-    }
-    m_sortTimes.assign(kSortIndexCount, 0);
-    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
+    m_indexes.ResetSortIndexes();
+    m_indexes.GetDuplicateOptions() = m_defaults.duplicateDetection;
     m_collation = CLanguageSort(1);
     m_groups.clear();
-    currentSortIndex = ascending = renumberSortIndex = 0;
-    startingRecordId = recordIdIncrement = reserved = 0;
+    m_numbering = DataHeaderNumbering();
 }
 
 template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
@@ -111,38 +87,6 @@ template <class Visit> void DBDatabase::VisitSetsAndStopLists(Visit&& visit)
     visit(m_duplicates, kTagRecordSet, kIdDuplicateRecords);
     visit(m_authorStops, kTagStringList, kIdAuthorStopList);
     visit(m_genericStops, kTagStringList, kIdGenericStopList);
-}
-
-std::vector<BTree*> DBDatabase::KeyFileTreeList()
-{
-    return {&m_workformIndex.Tree(), &m_authorIndex.Tree(),     &m_journalIndex.Tree(),
-            &m_titleIndex.Tree(),    &m_dateIndex.StartTree(),  &m_dateIndex.EndTree(),
-            &m_keywordIndex.Tree(),  &m_wordPrefixIndex.Tree(), &m_duplicateIndex.Tree()};
-}
-
-void DBDatabase::AttachKeyFileTrees()
-{
-    DiscardPendingIndexSets(); // they belong to the trees' previous file
-    for (BTree* tree : KeyFileTreeList())
-        tree->Attach(&m_keyFile);
-    for (auto& list : m_sortIndexes) {
-        const SortSpec spec = list->Spec();
-        list->Attach(&m_keyFile, &m_listSite);
-        list->Spec() = spec;
-    }
-}
-
-SortIndexSlot DBDatabase::MakeSortIndexSlot(unsigned index) const
-{
-    return SortIndexSlot{m_sortIndexes[index]->Header(), m_sortIndexes[index]->Spec()};
-}
-
-void DBDatabase::ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot)
-{
-    SortedRecordList& list = *m_sortIndexes[index];
-    list.Attach(&m_keyFile, &m_listSite);
-    list.SetHeader(slot.tree);
-    list.Spec() = slot.spec;
 }
 
 // The database keeps every field of its header: the key-file trees bound to the key file,
@@ -165,68 +109,49 @@ public:
     }
     void SerializeSortIndex(CArchive& ar, unsigned index) override
     {
+        DBIndexSet& indexes = m_db.m_indexes;
         if (ar.IsStoring()) {
-            m_db.MakeSortIndexSlot(index).Serialize(ar);
+            SortIndexSlot{indexes.GetSortIndex(index).Header(), indexes.GetSortSpec(index)}
+                .Serialize(ar);
             return;
         }
         SortIndexSlot slot;
         slot.Serialize(ar);
-        m_db.ApplySortIndexSlot(index, slot);
+        indexes.ApplySortIndexSlot(index, slot);
     }
     void SerializeSortTime(CArchive& ar, unsigned index) override
     {
-        ar.IsStoring() ? ar << m_db.m_sortTimes[index] : ar >> m_db.m_sortTimes[index];
+        DBIndexSet& indexes = m_db.m_indexes;
+        if (ar.IsStoring()) {
+            ar << indexes.GetSortTime(index);
+        } else {
+            uint32_t time = 0;
+            ar >> time;
+            indexes.SetSortTime(index, time);
+        }
     }
     void SerializeNumbering(CArchive& ar, const DataHeaderLayout& layout) override
     {
-        DataHeaderNumbering numbering{m_db.currentSortIndex,  m_db.ascending,
-                                      m_db.startingRecordId,  m_db.recordIdIncrement,
-                                      m_db.renumberSortIndex, m_db.reserved};
-        numbering.Serialize(ar, layout);
-        m_db.currentSortIndex = numbering.currentSortIndex;
-        m_db.ascending = numbering.ascending;
-        m_db.startingRecordId = numbering.startingRecordId;
-        m_db.recordIdIncrement = numbering.recordIdIncrement;
-        m_db.renumberSortIndex = numbering.renumberSortIndex;
-        m_db.reserved = numbering.reserved;
+        m_db.m_numbering.Serialize(ar, layout);
     }
     void SerializeDuplicateOptions(CArchive& ar) override
     {
-        m_db.m_duplicateIndex.Options().Serialize(ar);
+        m_db.m_indexes.GetDuplicateOptions().Serialize(ar);
     }
 
 private:
     std::pair<BTree&, PageStore*> Tree(DataHeaderTree which)
     {
-        DBDatabase& d = m_db;
-        PageStore* key = &d.m_keyFile;
         switch (which) {
         case DataHeaderTree::records:
-            return {d.m_records, &d};
+            return {m_db.m_records, &m_db};
         case DataHeaderTree::groups:
-            return {d.m_groupTree, &d};
+            return {m_db.m_groupTree, &m_db};
         case DataHeaderTree::namedObjects:
-            return {d.m_namedObjects, &d};
-        case DataHeaderTree::workform:
-            return {d.m_workformIndex.Tree(), key};
-        case DataHeaderTree::author:
-            return {d.m_authorIndex.Tree(), key};
-        case DataHeaderTree::journal:
-            return {d.m_journalIndex.Tree(), key};
-        case DataHeaderTree::title:
-            return {d.m_titleIndex.Tree(), key};
-        case DataHeaderTree::dateStart:
-            return {d.m_dateIndex.StartTree(), key};
-        case DataHeaderTree::dateEnd:
-            return {d.m_dateIndex.EndTree(), key};
-        case DataHeaderTree::keyword:
-            return {d.m_keywordIndex.Tree(), key};
-        case DataHeaderTree::wordPrefix:
-            return {d.m_wordPrefixIndex.Tree(), key};
-        case DataHeaderTree::duplicates:
-            break;
+            return {m_db.m_namedObjects, &m_db};
+        default:
+            return {m_db.m_indexes.Tree(which), &m_db.m_keyFile};
         }
-        return {d.m_duplicateIndex.Tree(), key};
     }
 
     DBDatabase& m_db;
@@ -246,38 +171,33 @@ void DBDatabase::InitHeader()
     m_records.Attach(this);
     m_groupTree.Attach(this);
     m_namedObjects.Attach(this);
-    AttachKeyFileTrees();
+    m_indexes.AttachEmptyTrees();
 
     const auto add = [this](auto& member, uint32_t tag, uint32_t id) {
         ArchivedRef<std::remove_reference_t<decltype(member)>> ref(member);
         m_namedObjects.AddObject(ref, tag, id);
     };
-    m_authorStops = settings::AuthorStopList.Get();
-    m_genericStops = settings::GenericStopList.Get();
+    m_authorStops = m_defaults.authorStops;
+    m_genericStops = m_defaults.genericStops;
     VisitSetsAndStopLists(add);
 
-    const SortSpec customSort = settings::CustomSort.Get();
-    const uint32_t now = RecordNow();
-    for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        m_sortIndexes[i]->Spec() = DefaultSortIndexSpec(i, customSort);
-        m_sortTimes[i] = now;
-    }
-    SortIndexArray sorts{SortIndexImages()};
+    m_indexes.SetDefaultSortIndexes(m_defaults.customSort);
+    SortIndexArray sorts{m_indexes.GetSortIndexSlots()};
     add(sorts, kTagSortIndexes, 0);
-    SortTimeArray times{m_sortTimes};
+    SortTimeArray times{m_indexes.GetSortTimes()};
     add(times, kTagSortTimes, 0);
 
-    m_duplicateIndex.Options() = settings::DuplicateDetection.Get();
-    add(m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
-    currentSortIndex = 1;
-    ascending = 1;
-    m_collation.SetLanguage(settings::LanguageSortId.Get());
+    m_indexes.GetDuplicateOptions() = m_defaults.duplicateDetection;
+    add(m_indexes.GetDuplicateOptions(), kTagDuplicateOptions, 0);
+    m_numbering.currentSortIndex = 1;
+    m_numbering.ascending = 1;
+    m_collation.SetLanguage(m_defaults.languageSortId);
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
     add(m_collation, kTagLanguageSort, 0);
-    startingRecordId = static_cast<uint32_t>(settings::StartingRecordId.Get());
-    recordIdIncrement = static_cast<uint32_t>(settings::RecordIdIncrement.Get());
-    renumberSortIndex = 0;
-    reserved = 0;
+    m_numbering.startingRecordId = m_defaults.startingRecordId;
+    m_numbering.recordIdIncrement = m_defaults.recordIdIncrement;
+    m_numbering.renumberSortIndex = 0;
+    m_numbering.reserved = 0;
 }
 
 void DBDatabase::ReadHeader()
@@ -312,32 +232,13 @@ void DBDatabase::LoadNamedObjects()
     if (ReadNamed(m_namedObjects, sorts, kTagSortIndexes, 0)) {
         // Entries beyond the 54 are dropped; missing ones stay empty definitions.
         for (unsigned i = 0; i < kSortIndexCount && i < sorts.slots.size(); ++i)
-            ApplySortIndexSlot(i, sorts.slots[i]);
+            m_indexes.ApplySortIndexSlot(i, sorts.slots[i]);
     }
     SortTimeArray times;
     if (ReadNamed(m_namedObjects, times, kTagSortTimes, 0))
-        m_sortTimes = std::move(times.times);
-    CompleteSortIndexes();
-    ReadNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
-}
-
-void DBDatabase::CompleteSortIndexes()
-{
-    m_sortTimes.resize(kSortIndexCount, 0);
-    const SortSpec customSort = settings::CustomSort.Get();
-    const uint32_t now = RecordNow();
-    for (unsigned i = kFirstCompletedSortIndex; i < kSortIndexCount; ++i) {
-        if (CompleteSortIndexSpec(i, m_sortIndexes[i]->Spec(), customSort))
-            m_sortTimes[i] = now;
-    }
-}
-
-std::vector<SortIndexSlot> DBDatabase::SortIndexImages() const
-{
-    std::vector<SortIndexSlot> slots;
-    for (unsigned i = 0; i < kSortIndexCount; ++i)
-        slots.push_back(MakeSortIndexSlot(i));
-    return slots;
+        m_indexes.SetSortTimes(std::move(times.times));
+    m_indexes.CompleteSortIndexes(m_defaults.customSort);
+    ReadNamed(m_namedObjects, m_indexes.GetDuplicateOptions(), kTagDuplicateOptions, 0);
 }
 
 void DBDatabase::StoreNamedObjects()
@@ -345,18 +246,18 @@ void DBDatabase::StoreNamedObjects()
     VisitSetsAndStopLists([this](auto& member, uint32_t tag, uint32_t id) {
         ReplaceNamed(m_namedObjects, member, tag, id);
     });
-    SortIndexArray sorts{SortIndexImages()};
+    SortIndexArray sorts{m_indexes.GetSortIndexSlots()};
     ReplaceNamed(m_namedObjects, sorts, kTagSortIndexes, 0);
-    SortTimeArray times{m_sortTimes};
+    SortTimeArray times{m_indexes.GetSortTimes()};
     ReplaceNamed(m_namedObjects, times, kTagSortTimes, 0);
-    ReplaceNamed(m_namedObjects, m_duplicateIndex.Options(), kTagDuplicateOptions, 0);
+    ReplaceNamed(m_namedObjects, m_indexes.GetDuplicateOptions(), kTagDuplicateOptions, 0);
     ReplaceNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
 }
 
 void DBDatabase::WriteHeader()
 {
     // The trees' headers below must describe the sets as changed.
-    WritePendingIndexSets();
+    m_indexes.WritePending();
     // Files of versions below 1024 are never written: they are converted into a new file.
     if (GetVersion() < kDatabaseFirstUpdatableVersion ||
         !DataHeaderLayoutFor(GetVersion()).writable)
@@ -369,7 +270,7 @@ void DBDatabase::WriteHeader()
 void DBDatabase::OnClosed()
 {
     BTPagedFile::OnClosed();
-    DiscardPendingIndexSets();
+    m_indexes.DiscardPending();
     m_allRecords.Clear();
     m_marked.Clear();
     m_duplicates.Clear();
@@ -381,7 +282,7 @@ void DBDatabase::OnClosed()
 void DBDatabase::OnAborted()
 {
     BTPagedFile::OnAborted();
-    DiscardPendingIndexSets();
+    m_indexes.DiscardPending();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();
 }

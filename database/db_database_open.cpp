@@ -55,15 +55,17 @@ DatabaseOpenResult DBDatabase::Open(unsigned flags, unsigned consent)
     DatabaseOpenResult result;
     // A process that died while writing left a journal: the files go back to their last
     // completed flush before anything reads them. A reader must not see what it overwrote.
+    if (!(flags & CFile::modeCreate))
+        m_files = DBFileSet::Find(GetPath()); // as the files stand now
     if (flags & CFile::modeCreate) {
         RemoveStaleJournal();
     } else if (flags & CFile::modeReadWrite) {
-        result.journal = RollbackJournal::RollBack(GetPath(), KeyFilePathFor(GetPath()));
+        result.journal = RollbackJournal::RollBack(m_files.data, m_files.key);
         if (result.journal.kind == RollbackOutcome::damaged) {
             result.status = DatabaseOpenResult::journalDamaged;
             return result;
         }
-    } else if (RollbackJournal::IsPending(GetPath())) {
+    } else if (RollbackJournal::IsPending(m_files.data)) {
         result.status = DatabaseOpenResult::journalPending;
         return result;
     }
@@ -125,7 +127,7 @@ void DBDatabase::RebuildKeyFileWith(bool allowed, DatabaseOpenResult& result,
 void DBDatabase::OpenKeyFile(unsigned flags, unsigned consent, DatabaseOpenResult& result)
 {
     if (!(flags & CFile::modeCreate))
-        m_keyFile.SetPath(KeyFilePathFor(GetPath()));
+        m_keyFile.SetPath(m_files.key);
     const std::filesystem::path keyPath = m_keyFile.GetPath();
     const bool rebuildDamaged = consent & kConsentRebuildDamagedKeyFile;
     CFileException keyError;
@@ -211,7 +213,7 @@ std::string DBDatabase::CheckKeyFile()
     static const char* const kTreeNames[] = {"workform index", "author index", "journal index",
                                              "title index",    "date start",   "date end",
                                              "keyword index",  "word prefix",  "duplicates"};
-    const std::vector<BTree*> trees = KeyFileTreeList();
+    const std::vector<BTree*> trees = m_indexes.GetKeyFileTrees();
     for (size_t i = 0; i < trees.size(); ++i)
         if (std::string problem = CheckTreeRoot(*trees[i], kTreeNames[i]); !problem.empty())
             return problem;
@@ -219,7 +221,7 @@ std::string DBDatabase::CheckKeyFile()
         return problem;
     const uint32_t records = static_cast<uint32_t>(m_allRecords.Count());
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        SortedRecordList& list = *m_sortIndexes[i];
+        SortedRecordList& list = m_indexes.GetSortIndex(i);
         const std::string name = "sort index " + std::to_string(i);
         if (std::string problem = CheckTreeRoot(list, name.c_str()); !problem.empty())
             return problem;

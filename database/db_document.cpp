@@ -120,7 +120,7 @@ bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
         (count < kSmallSetRecords || all.Count() / count > kSmallSetShare))
         return true;
     TouchSortIndex(n);
-    SortSpec& spec = m_database.GetSortSpec(n);
+    SortSpec& spec = m_database.GetIndexes().GetSortSpec(n);
     if (spec.maintained)
         return true;
     spec.maintained = 1;
@@ -138,13 +138,14 @@ bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
 
 void DBDocument::TouchSortIndex(unsigned n)
 {
+    DBIndexSet& indexes = m_database.GetIndexes();
     const uint32_t now = RecordNow();
-    m_database.SetSortTime(n, now);
+    indexes.SetSortTime(n, now);
     std::vector<bool> maintained(kSortIndexCount);
     std::vector<uint32_t> times(kSortIndexCount);
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        maintained[i] = m_database.GetSortSpec(i).maintained != 0;
-        times[i] = m_database.GetSortTime(i);
+        maintained[i] = indexes.GetSortSpec(i).maintained != 0;
+        times[i] = indexes.GetSortTime(i);
     }
     for (unsigned dropped : SortIndexesToDrop(maintained, times, n, now))
         DropSortIndex(dropped);
@@ -152,8 +153,9 @@ void DBDocument::TouchSortIndex(unsigned n)
 
 void DBDocument::DropSortIndex(unsigned n)
 {
-    m_database.GetSortIndex(n).RemoveAll();
-    m_database.GetSortSpec(n).maintained = 0;
+    DBIndexSet& indexes = m_database.GetIndexes();
+    indexes.GetSortIndex(n).RemoveAll();
+    indexes.GetSortSpec(n).maintained = 0;
 }
 
 std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,

@@ -5,11 +5,23 @@
 #include <fcntl.h>
 #include <strings.h>
 
+#include "database/storage/rollback_journal.h"
+#include "foundation/files/paths.h"
 #include "platform/exceptions.h"
 
 namespace qx {
 
 namespace fs = std::filesystem;
+
+DBFileSet DBFileSet::Find(const fs::path& dataPath)
+{
+    return {dataPath, KeyFilePathFor(dataPath), RollbackJournal::PathFor(dataPath)};
+}
+
+DBFileSet DBFileSet::New(const fs::path& dataPath)
+{
+    return {dataPath, ChangeFileExtension(dataPath, ".qdx"), RollbackJournal::PathFor(dataPath)};
+}
 
 fs::path KeyFilePathFor(const fs::path& dataPath)
 {
@@ -28,17 +40,16 @@ fs::path KeyFilePathFor(const fs::path& dataPath)
     return exact;
 }
 
-void RenameDatabaseFiles(const fs::path& from, const fs::path& to)
+void RenameDatabaseFiles(const DBFileSet& from, const fs::path& to)
 {
     // RENAME_NOREPLACE closes the gap between a check and the move.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    if (renameat2(AT_FDCWD, from.data.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         CFileException::ThrowOsError(errno, to);
     fs::path toKey = to;
     toKey.replace_extension(".qdx");
-    const fs::path fromKey = KeyFilePathFor(from);
-    if (std::rename(fromKey.c_str(), toKey.c_str()) != 0) {
+    if (std::rename(from.key.c_str(), toKey.c_str()) != 0) {
         const int error = errno;
-        std::rename(to.c_str(), from.c_str()); // put the data file back beside its key file
+        std::rename(to.c_str(), from.data.c_str()); // put the data file back beside its key file
         CFileException::ThrowOsError(error, toKey);
     }
 }

@@ -1,7 +1,6 @@
 #include "database/db_open_command.h"
 
 #include "database/db_file_set.h"
-#include "foundation/files/paths.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
@@ -11,24 +10,23 @@ namespace qx {
 
 namespace {
 
-bool AskWithName(unsigned id, const std::string& name, unsigned style, unsigned yes)
+bool AskWithName(unsigned id, const std::filesystem::path& name, unsigned style, unsigned yes)
 {
-    return ask(FormatString(LoadResourceString(id), {name}), style) == static_cast<int>(yes);
+    return ask(LoadMessageText(id, {FileNameArg(name)}), style) == static_cast<int>(yes);
 }
 
 std::string JournalDamageText(const RollbackOutcome& journal)
 {
     switch (journal.damage) {
     case RollbackOutcome::badHeader:
-        return LoadResourceString(IDS_JOURNAL_BAD_HEADER);
+        return LoadMessageText(IDS_JOURNAL_BAD_HEADER);
     case RollbackOutcome::badEntry:
-        return FormatString(LoadResourceString(IDS_JOURNAL_BAD_ENTRY),
-                            {std::to_string(journal.entry)});
+        return LoadMessageText(IDS_JOURNAL_BAD_ENTRY, {TextArg(std::to_string(journal.entry))});
     case RollbackOutcome::dataFileShort:
     case RollbackOutcome::noDamage:
         break;
     }
-    return LoadResourceString(IDS_JOURNAL_DATA_FILE_SHORT);
+    return LoadMessageText(IDS_JOURNAL_DATA_FILE_SHORT);
 }
 
 [[noreturn]] void Refuse(DBDatabase& database)
@@ -43,17 +41,17 @@ std::string DatabaseOpenMessage(const DatabaseOpenResult& result, const std::fil
 {
     switch (result.status) {
     case DatabaseOpenResult::damaged:
-        return LoadResourceString(IDS_DATABASE_DAMAGED);
+        return LoadMessageText(IDS_DATABASE_DAMAGED);
     case DatabaseOpenResult::journalDamaged:
-        return FormatString(LoadResourceString(IDS_JOURNAL_DAMAGED),
-                            {GetFileTitle(RollbackJournal::PathFor(path)),
-                             JournalDamageText(result.journal),
-                             result.journal.copy.empty() ? std::string()
-                                                         : GetFileTitle(result.journal.copy)}) +
-               "\n\n" + LoadResourceString(IDS_DATABASE_DAMAGED);
+        return LoadMessageText(
+                   IDS_JOURNAL_DAMAGED,
+                   {FileNameArg(GetFileTitle(RollbackJournal::PathFor(path))),
+                    TextArg(JournalDamageText(result.journal)),
+                    FileNameArg(result.journal.copy.empty() ? std::filesystem::path()
+                                                            : GetFileTitle(result.journal.copy))}) +
+               "\n\n" + LoadMessageText(IDS_DATABASE_DAMAGED);
     case DatabaseOpenResult::journalPending:
-        return FormatString(LoadResourceString(IDS_JOURNAL_PENDING_READ_ONLY),
-                            {GetFileTitle(path)});
+        return LoadMessageText(IDS_JOURNAL_PENDING_READ_ONLY, {FileNameArg(GetFileTitle(path))});
     default:
         return {};
     }
@@ -62,17 +60,17 @@ std::string DatabaseOpenMessage(const DatabaseOpenResult& result, const std::fil
 std::string DatabaseOpenException::GetErrorMessage() const
 {
     std::string text = DatabaseOpenMessage(result, m_path);
-    return text.empty() ? LoadResourceString(IDS_DATABASE_DAMAGED) : text;
+    return text.empty() ? LoadMessageText(IDS_DATABASE_DAMAGED) : text;
 }
 
 bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
 {
     const std::filesystem::path path = database.GetPath();
-    const std::string keyName = GetFileTitle(KeyFilePathFor(path));
+    const std::filesystem::path keyName = GetFileTitle(KeyFilePathFor(path));
     constexpr unsigned kOkCancel = MB_OKCANCEL | MB_ICONQUESTION;
     unsigned consent = kConsentNone;
     // Each question is asked once; a finding that comes back after its consent ends the open.
-    const auto askOnce = [&](unsigned bit, unsigned id, const std::string& name) {
+    const auto askOnce = [&](unsigned bit, unsigned id, const std::filesystem::path& name) {
         if ((consent & bit) || !AskWithName(id, name, kOkCancel, IDOK))
             Refuse(database);
         consent |= bit;
@@ -87,8 +85,8 @@ bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
                 *error = result.fileError;
             return false;
         case DatabaseOpenResult::needsConversion:
-            if (AskWithName(IDS_CONVERT_DATABASE, GetFileDisplayName(path, ""),
-                            MB_YESNO | MB_ICONQUESTION, IDYES)) {
+            if (AskWithName(IDS_CONVERT_DATABASE, GetFileTitle(path), MB_YESNO | MB_ICONQUESTION,
+                            IDYES)) {
                 try {
                     GetDatabaseRebuilder().RebuildDatabase(path, IDS_CONVERTING_DATABASE, true);
                 } catch (const std::exception& e) {

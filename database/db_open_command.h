@@ -20,7 +20,7 @@ namespace qx {
 // True when the database opened; false (with *error) when its data file could not be opened.
 bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error);
 
-// The message shown for a finding that ends an open (empty for those that only ask).
+// The message (UTF-8, as shown) for a finding that ends an open (empty for those that only ask).
 std::string DatabaseOpenMessage(const DatabaseOpenResult& result,
                                 const std::filesystem::path& dataPath);
 

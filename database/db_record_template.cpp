@@ -101,7 +101,8 @@ DBRecord* DBRecordTemplate::FindRecordWindow(int32_t number)
 // 1. An open record of n: its views' data is pulled into it; hidden, it is answered as it
 //    is; without a frame its window is activated; with a frame, or when it has no window
 //    yet (a pass holds it), it goes on at step 4.
-// 2. Otherwise a new record document: for n, refused (4137) when the database lacks n, else
+// 2. Otherwise a new record document: for n, refused (IDS_RECORD_DELETED_FROM) when the
+//    database lacks n, else
 //    loaded; for -1, initialised as a new record. A record that cannot be loaded or
 //    initialised is destroyed and none answered, so no empty record reaches a window or a
 //    pass.
@@ -135,7 +136,7 @@ DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFram
     if (number != kNewRecordNumber) {
         if (!m_document || !m_document->ContainsRecord(number)) {
             const std::string title = m_document ? m_document->GetTitle() : std::string();
-            DoMessageBox(FormatString(LoadResourceString(IDS_RECORD_DELETED_FROM), {title}), MB_OK);
+            DoMessageBox(LoadMessageText(IDS_RECORD_DELETED_FROM, {TextArg(title)}), MB_OK);
             delete record;
             return nullptr;
         }

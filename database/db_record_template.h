@@ -81,9 +81,10 @@ public:
     virtual DBRecord* FindRecordWindow(int32_t number);
     // Opens record `number` (-1: a new record), see OpenRecordWindow in the .cpp. Answers the
     // record (held by nobody: a caller that keeps it across a call holds it with AddRef and
-    // Release), or null after a message: 61700 when no record or window can be made, 4137
-    // when the number is not in the database, the record's own message when it cannot be
-    // loaded (the record is destroyed then), none when a new record cannot be initialised.
+    // Release), or null after a message: framework_msg::kFailedToCreateDoc when no record or
+    // window can be made, IDS_RECORD_DELETED_FROM when the number is not in the database, the
+    // record's own message when it cannot be loaded (the record is destroyed then), none when a
+    // new record cannot be initialised.
     // Not visible: no window is made, and an open record is answered with its windows'
     // edits pulled in. With `frame`, the record becomes the document of that frame's active
     // view; with `records`, the new window's record view browses a copy of that set from

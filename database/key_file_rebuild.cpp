@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "database/db_file_set.h"
 #include "database/record.h"
 #include "foundation/files/paths.h"
 #include "foundation/messages/error_reports.h"
@@ -30,41 +29,21 @@ bool FileExists(const fs::path& path)
 DBDatabase::KeyFileState DBDatabase::SaveKeyFileState()
 {
     KeyFileState state;
-    for (BTree* tree : KeyFileTreeList())
-        state.trees.push_back(tree->Header());
-    state.sortIndexes = SortIndexImages();
-    state.sortTimes = m_sortTimes;
+    state.indexes = m_indexes.SaveTrees();
     state.storedCollationVersion = m_collation.GetStoredVersion();
     state.duplicates = m_duplicates;
-    state.currentSortIndex = currentSortIndex;
-    state.ascending = ascending;
+    state.currentSortIndex = m_numbering.currentSortIndex;
+    state.ascending = m_numbering.ascending;
     return state;
 }
 
 void DBDatabase::RestoreKeyFileState(const KeyFileState& state)
 {
-    // Sets the pass left unwritten belong to the abandoned key file; reaching the trees below
-    // would write them into the one that is back.
-    DiscardPendingIndexSets();
-    const std::vector<BTree*> trees = KeyFileTreeList();
-    for (size_t i = 0; i < trees.size() && i < state.trees.size(); ++i) {
-        trees[i]->Attach(&m_keyFile);
-        trees[i]->SetHeader(state.trees[i]);
-    }
-    for (unsigned i = 0; i < state.sortIndexes.size() && i < kSortIndexCount; ++i)
-        ApplySortIndexSlot(i, state.sortIndexes[i]);
-    m_sortTimes = state.sortTimes;
+    m_indexes.RestoreTrees(state.indexes);
     m_collation.SetStoredVersion(state.storedCollationVersion);
     m_duplicates = state.duplicates;
-    currentSortIndex = state.currentSortIndex;
-    ascending = state.ascending;
-}
-
-void DBDatabase::AddRecordToKeyFile(DBRecord& record, RecordSet& duplicates)
-{
-    IndexRecordAdd(record);
-    SortIndexesAdd(record);
-    m_duplicateIndex.AddRecord(record, duplicates);
+    m_numbering.currentSortIndex = state.currentSortIndex;
+    m_numbering.ascending = state.ascending;
 }
 
 void DBDatabase::RecreateKeyFile(unsigned captionId)
@@ -73,11 +52,11 @@ void DBDatabase::RecreateKeyFile(unsigned captionId)
     KeyFileRebuild rebuild(*this, m_allRecords, captionId, false);
     const uint32_t now = RecordNow();
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        m_sortIndexes[i]->Spec().maintained = i <= 1 ? 1 : 0;
-        m_sortTimes[i] = now;
+        m_indexes.GetSortSpec(i).maintained = i <= 1 ? 1 : 0;
+        m_indexes.SetSortTime(i, now);
     }
-    currentSortIndex = 1;
-    ascending = 1;
+    m_numbering.currentSortIndex = 1;
+    m_numbering.ascending = 1;
     m_collation.SetStoredVersion(m_collation.GetSortVersion());
     if (!rebuild.Run()) {
         Abort();
@@ -105,7 +84,7 @@ bool KeyFileRebuild::Begin()
         return false;
     }
     // The key file as it stands beside the data file, whatever the case of its name.
-    const fs::path keyPath = KeyFilePathFor(db.GetPath());
+    const fs::path keyPath = db.GetFiles().key;
     try {
         // From here until End's flush a process that dies leaves a journal, and the next open
         // puts the previous key file back from ".old" (rollback_journal.h).
@@ -141,14 +120,14 @@ bool KeyFileRebuild::BeginNewKeyFile()
         ReportFileException(key.GetPath(), &error, true, AFX_IDP_FAILED_TO_CREATE_DOC);
         return false;
     }
-    db.ResetKeyFileTrees();
+    db.GetIndexes().AttachEmptyTrees();
     m_newDuplicates.Clear();
     return true;
 }
 
 bool KeyFileRebuild::ProcessRecord(DBRecord& record)
 {
-    m_database.AddRecordToKeyFile(record, m_newDuplicates);
+    m_database.GetIndexes().AddRecord(record, m_newDuplicates);
     return true;
 }
 
@@ -218,12 +197,12 @@ bool SortIndexBuild::Begin()
     DBDatabase& db = m_database;
     const bool readOnly = !db.IsWritable();
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        SortedRecordList& list = db.GetSortIndex(i);
+        SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
         m_fill[i] = list.Spec().maintained && list.Header().itemCount == 0;
         if (m_fill[i] && readOnly)
             list.Attach(&db.GetIndexCacheFile(), &db.GetListSite()); // keeps its SortSpec
     }
-    DuplicateIndex& duplicates = db.GetDuplicateIndex();
+    DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
     m_fillDuplicates =
         duplicates.Options().fieldCount > 0 && duplicates.Tree().Header().itemCount == 0;
     // The same holds for the duplicate tree: a read-only key file cannot take it.
@@ -237,9 +216,9 @@ bool SortIndexBuild::ProcessRecord(DBRecord& record)
     DBDatabase& db = m_database;
     for (unsigned i = 0; i < kSortIndexCount; ++i)
         if (m_fill[i])
-            db.GetSortIndex(i).AddRecord(record);
+            db.GetIndexes().GetSortIndex(i).AddRecord(record);
     if (m_fillDuplicates)
-        db.GetDuplicateIndex().AddRecord(record, db.GetDuplicateRecords());
+        db.GetIndexes().GetDuplicateIndex().AddRecord(record, db.GetDuplicateRecords());
     return true;
 }
 
@@ -249,12 +228,12 @@ void SortIndexBuild::Abort()
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
         if (!m_fill[i])
             continue;
-        SortedRecordList& list = db.GetSortIndex(i);
+        SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
         list.RemoveAll();
         list.Spec().maintained = 0;
     }
     if (m_fillDuplicates) {
-        DuplicateIndex& duplicates = db.GetDuplicateIndex();
+        DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
         duplicates.RemoveAll();
         duplicates.Options().fieldCount = 0;
         db.GetDuplicateRecords().Clear();

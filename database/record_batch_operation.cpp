@@ -85,8 +85,8 @@ bool RecordBatchOperation::ProcessNext()
 
 bool RecordBatchOperation::ProcessCurrent(bool& goOn)
 {
-    // A record deleted meanwhile (4137), unreadable (reported by the record) or whose work
-    // threw is counted and reported once, with the others, when the pass ends.
+    // A record deleted meanwhile (IDS_RECORD_DELETED_FROM), unreadable (reported by the record) or
+    // whose work threw is counted and reported once, with the others, when the pass ends.
     if (WithOpenRecord(*m_document, m_current, false,
                        [&](DBRecord& record) { goOn = ProcessRecord(record); }))
         return true;
@@ -104,7 +104,8 @@ bool RecordBatchOperation::Finish()
         committed = false;
     }
     if (m_failed > 0)
-        DoMessageBox(FormatCountMessage(IDS_RECORDS_FAILED, m_failed), MB_OK | MB_ICONWARNING);
+        DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_RECORDS_FAILED, m_failed)),
+                     MB_OK | MB_ICONWARNING);
     return committed;
 }
 

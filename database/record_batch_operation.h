@@ -8,7 +8,7 @@
 // then Commit, also after a stop. A ProcessRecord answering false, or Stop in the progress
 // window, stops the pass after the current record. A record that cannot be opened or whose
 // ProcessRecord throws is counted as failed and the pass goes on; the failures are reported
-// once, after Commit (message 4191 with the count). Run answers true only when the pass was
+// once, after Commit (IDS_RECORDS_FAILED with the count). Run answers true only when the pass was
 // neither stopped nor had a failure, and Commit succeeded (a Commit that throws is reported).
 //
 // With a progress window the pass visits at most as many records as the set held at

@@ -113,8 +113,7 @@ bool DBRecord::LoadRecord(int32_t number)
     try {
         if (!m_store->ContainsRecord(number)) {
             DoMessageBox(
-                FormatString(LoadResourceString(IDS_RECORD_DELETED), {m_store->GetDocumentTitle()}),
-                MB_OK);
+                LoadMessageText(IDS_RECORD_DELETED, {TextArg(m_store->GetDocumentTitle())}), MB_OK);
             return false;
         }
         m_store->ReadRecord(*this, number);
@@ -140,7 +139,7 @@ bool DBRecord::SaveRecord(int32_t number, unsigned flags)
             m_store->HasDuplicate(*this)) {
             if (flags & kSaveDiscardDuplicates)
                 return true;
-            if (DoMessageBox(LoadResourceString(IDS_RECORD_IS_DUPLICATE),
+            if (DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_RECORD_IS_DUPLICATE)),
                              MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
         }
@@ -193,8 +192,9 @@ void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool savi
     if (dynamic_cast<const CUserException*>(&e))
         return;
     const unsigned id = RecordExceptionMessageId(e, saving, defaultId);
-    const std::string title = m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::string();
-    DoMessageBox(FormatString(LoadResourceString(id), {title}), MB_OK | MB_ICONWARNING, id);
+    const std::filesystem::path title =
+        m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::filesystem::path();
+    MessageBoxById(id, {FileNameArg(title)}, MB_OK | MB_ICONWARNING, id);
 }
 
 bool DBRecord::AskAndSave(bool ask)
@@ -204,8 +204,9 @@ bool DBRecord::AskAndSave(bool ask)
     if (ask) {
         if (!GetViews().empty() && GetViews().front()->GetParentFrame())
             GetViews().front()->GetParentFrame()->ActivateFrame();
-        const int answer = DoMessageBox(LoadResourceString(IDS_SAVE_RECORD_CHANGES),
-                                        MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_SAVE_RECORD_CHANGES)),
+                         MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO)
@@ -266,7 +267,8 @@ bool DBRecord::ValidateRecordId()
             frame->RestoreFrame();
         frame->ActivateFrame();
     }
-    DoMessageBox(LoadResourceString(IDS_INVALID_RECORD_ID), MB_OK | MB_ICONEXCLAMATION);
+    DoMessageBox(StringTableToUtf8(LoadResourceString(IDS_INVALID_RECORD_ID)),
+                 MB_OK | MB_ICONEXCLAMATION);
     if (editor)
         editor->FocusRecordId();
     return false;

@@ -49,7 +49,8 @@ bool RecordLoop::ProcessAll()
                 if (!ProcessRecord(record))
                     return false;
             } catch (const std::exception&) {
-                // A missing record has shown 4100 already; the user decides whether to go on.
+                // A missing record has shown IDS_DATABASE_DAMAGED already; the user decides
+                // whether to go on.
                 if (MessageBoxById(IDS_CONTINUE_AFTER_DAMAGE, MB_YESNO | MB_ICONWARNING) != IDYES)
                     return false;
             }

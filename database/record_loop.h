@@ -4,10 +4,10 @@
 //
 // Run: Begin; when it answers false, Abort and false. Otherwise ProcessAll, then End and true
 // on success, Abort and false on failure. A record that cannot be read or processed (an
-// exception) asks message 4101 (Yes goes on with the next record, No fails the pass); a
-// ProcessRecord answering false and Stop in the progress window fail the pass. An exception
-// out of Begin, End or Abort is reported once (a user exception silently) and Run answers
-// false without running End or Abort.
+// exception) asks IDS_CONTINUE_AFTER_DAMAGE (Yes goes on with the next record, No fails the pass);
+// a ProcessRecord answering false and Stop in the progress window fail the pass. An exception out
+// of Begin, End or Abort is reported once (a user exception silently) and Run answers false without
+// running End or Abort.
 //
 // The database is held busy (db_busy_guard.h) for the whole of Run, so it is neither closed
 // nor restructured by a command that runs while the progress window dispatches events.
@@ -41,7 +41,7 @@ public:
     // The work on one record (its number is the record's); false ends the pass as failed.
     virtual bool ProcessRecord(DBRecord& record) = 0;
     // Every member in ascending order under a progress window titled by the caption; true
-    // when every record was done (or skipped after Yes to 4101).
+    // when every record was done (or skipped after Yes to IDS_CONTINUE_AFTER_DAMAGE).
     virtual bool ProcessAll();
 
     // The whole pass (see above); true on success.

@@ -9,7 +9,8 @@ namespace qx {
 void StandardDocViewHost::ShowMessage(unsigned messageId, const std::string& arg1,
                                       const std::string& arg2)
 {
-    tell(FormatString(LoadResourceString(messageId), {arg1, arg2}), MB_ICONERROR, messageId);
+    // The layer below hands its arguments over as display text (UTF-8).
+    MessageBoxById(messageId, {TextArg(arg1), TextArg(arg2)}, MB_OK | MB_ICONERROR, messageId);
 }
 
 void StandardDocViewHost::ReportSaveLoadException(const std::filesystem::path& path,
@@ -21,7 +22,8 @@ void StandardDocViewHost::ReportSaveLoadException(const std::filesystem::path& p
     if (auto* file = dynamic_cast<CFileException*>(error);
         file && (file->m_cause == CFileException::sharingViolation ||
                  file->m_cause == CFileException::lockViolation)) {
-        ShowMessage(framework_msg::kFileSharing, GetFileTitle(path), {});
+        MessageBoxById(framework_msg::kFileSharing, {FileNameArg(GetFileTitle(path))},
+                       MB_OK | MB_ICONERROR, framework_msg::kFileSharing);
         return;
     }
     ReportFileException(path, dynamic_cast<CException*>(error), saving, defaultId);
@@ -29,8 +31,8 @@ void StandardDocViewHost::ReportSaveLoadException(const std::filesystem::path& p
 
 int StandardDocViewHost::AskSaveChanges(const std::string& name)
 {
-    return ask(FormatString(LoadResourceString(framework_msg::kAskToSave), {name}),
-               MB_YESNOCANCEL | MB_ICONEXCLAMATION, framework_msg::kAskToSave);
+    return MessageBoxById(framework_msg::kAskToSave, {TextArg(name)},
+                          MB_YESNOCANCEL | MB_ICONEXCLAMATION, framework_msg::kAskToSave);
 }
 
 } // namespace qx

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_template.h"
 
 namespace qx {
@@ -17,17 +18,17 @@ bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId
         const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
         const std::string filter = tmpl->GetDocString(CDocTemplate::filterName);
         if (!ext.empty())
-            wildcard = wxString::FromUTF8(filter.empty() ? "*" + ext : filter) + "|*" +
-                       wxString::FromUTF8(ext) + "|" + wildcard;
+            wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + "|*" +
+                       StringTableToWx(ext) + "|" + wildcard;
     }
     const long style =
         open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString::FromUTF8(LoadResourceString(titleId)),
-                        wxString::FromUTF8(name.parent_path().string()),
-                        wxString::FromUTF8(name.filename().string()), wildcard, style);
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), ResourceStringToWx(titleId),
+                        FileNameToWx(name.parent_path()), FileNameToWx(name.filename()), wildcard,
+                        style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    name = std::filesystem::path(dialog.GetPath().utf8_string());
+    name = WxToFileName(dialog.GetPath());
     return true;
 }
 

@@ -6,33 +6,13 @@
 #include <wx/bookctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/strconv.h>
 #include <wx/textctrl.h>
 
 #include "foundation/file_based_document.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
-namespace {
-
-// The comment is stored text (Windows-1252); the control shows Unicode.
-wxString StoredToWx(const std::string& text)
-{
-    return wxString(text.data(), wxCSConv(wxFONTENCODING_CP1252), text.size());
-}
-
-std::string WxToStored(const wxString& text)
-{
-    const wxCSConv conv(wxFONTENCODING_CP1252);
-    std::string result;
-    for (wxUniChar c : text) {
-        const wxCharBuffer bytes = wxString(c).mb_str(conv);
-        result += (bytes.length() == 1) ? bytes.data()[0] : '?';
-    }
-    return result;
-}
-
-} // namespace
 
 CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent,
                                                        const FileProperties& properties)
@@ -42,9 +22,9 @@ CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent,
     grid->AddGrowableCol(1);
     grid->AddGrowableRow(2);
     grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"));
-    grid->Add(new wxStaticText(this, kFileNameId, wxString::FromUTF8(properties.fileName)));
+    grid->Add(new wxStaticText(this, kFileNameId, FileNameToWx(properties.fileName)));
     grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"));
-    grid->Add(new wxStaticText(this, kFolderId, wxString::FromUTF8(properties.folder)));
+    grid->Add(new wxStaticText(this, kFolderId, FileNameToWx(properties.folder)));
     grid->Add(new wxStaticText(this, wxID_ANY, "&Comments:"));
     m_comment = new wxTextCtrl(this, kCommentId, StoredToWx(properties.comment), wxDefaultPosition,
                                wxSize(300, 80), wxTE_MULTILINE);
@@ -80,7 +60,7 @@ bool CFilePropertiesGeneralPage::IsCommentEditable() const
 
 CFilePropertiesSheet::CFilePropertiesSheet(wxWindow* parent, const FileProperties& properties)
 {
-    Create(parent, wxID_ANY, wxString::FromUTF8(LoadResourceString(kFilePropertiesTitleId)));
+    Create(parent, wxID_ANY, ResourceStringToWx(kFilePropertiesTitleId));
     m_general = new CFilePropertiesGeneralPage(GetBookCtrl(), properties);
     GetBookCtrl()->AddPage(m_general, "General");
     CreateButtons(wxOK | wxCANCEL);

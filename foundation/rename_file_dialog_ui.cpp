@@ -8,6 +8,7 @@
 
 #include "foundation/document_dialogs.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -18,13 +19,13 @@ CRenameFileDlg::CRenameFileDlg(const std::filesystem::path& path, wxWindow* pare
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, kFileNameId, wxString::FromUTF8(m_fileName)), 0,
+    grid->Add(new wxStaticText(this, kFileNameId, FileNameToWx(m_fileName)), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, kFolderId, wxString::FromUTF8(path.parent_path().string())), 0,
+    grid->Add(new wxStaticText(this, kFolderId, FileNameToWx(path.parent_path())), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, wxID_ANY, "&New Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_newName = new wxTextCtrl(this, kNewNameId, wxString::FromUTF8(m_fileName), wxDefaultPosition,
+    m_newName = new wxTextCtrl(this, kNewNameId, FileNameToWx(m_fileName), wxDefaultPosition,
                                wxSize(260, -1));
     m_newName->SetMaxLength(kMaxNewFileName);
     grid->Add(m_newName, 1, wxEXPAND);
@@ -49,12 +50,12 @@ CRenameFileDlg::CRenameFileDlg(const std::filesystem::path& path, wxWindow* pare
 
 std::string CRenameFileDlg::GetNewName() const
 {
-    return m_newName->GetValue().utf8_string();
+    return WxToFileName(m_newName->GetValue()).native();
 }
 
 void CRenameFileDlg::SetNewName(const std::string& name)
 {
-    m_newName->SetValue(wxString::FromUTF8(name));
+    m_newName->SetValue(FileNameToWx(name));
 }
 
 bool CRenameFileDlg::IsOkEnabled() const
@@ -73,11 +74,11 @@ bool CRenameFileDlg::TryAccept()
     const std::string name = GetNewName();
     switch (CheckNewFileName(m_path, name)) {
     case kMsgBadFileNameChars:
-        tell(LoadResourceString(kMsgBadFileNameChars), MB_ICONERROR, kMsgBadFileNameChars);
+        MessageBoxById(kMsgBadFileNameChars, MB_OK | MB_ICONERROR);
         return false;
     case kMsgRenameTargetExists:
-        tell(FormatString(LoadResourceString(kMsgRenameTargetExists), {m_path.string(), name}),
-             MB_ICONERROR, kMsgRenameTargetExists);
+        MessageBoxById(kMsgRenameTargetExists, {FileNameArg(m_path), FileNameArg(name)},
+                       MB_OK | MB_ICONERROR);
         return false;
     default:
         return true;

@@ -1,7 +1,8 @@
 // CRenameFileDlg: the Rename dialog (3089) of file-based documents. It shows the file's name and
 // folder and asks for a new name; OK is offered only for a non-empty name that differs from the
-// old one, and is refused (with message 4110 or 4111, the dialog staying open) for a name with a
-// character that file names cannot hold or one that names an existing file.
+// old one, and is refused (with kMsgBadFileNameChars or kMsgRenameTargetExists, the dialog
+// staying open) for a name with a character that file names cannot hold or one that names an
+// existing file.
 #pragma once
 
 #include <wx/dialog.h>

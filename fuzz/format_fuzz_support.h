@@ -45,11 +45,11 @@ inline void FormatThrough(const FieldElement& element, const FormattableRecord& 
 {
     CountingSink sink;
     FormatterState state;
-    state.sink = &sink;
-    state.composer = std::make_unique<PunctuationComposer>(&sink);
+    state.output.sink = &sink;
+    state.output.composer = std::make_unique<PunctuationComposer>(&sink);
     if (element.IsEnabled(state) && !element.IsEmpty(record, state))
         element.Format(state, record);
-    state.composer->Flush();
+    state.output.composer->Flush();
 }
 
 // Takes one byte off the front of the input (0 when there is none left).

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "output/export_format.h"
 
 namespace qx {
@@ -15,7 +16,7 @@ wxString ToolkitFilter()
     std::string_view filter = kExportFileFilter;
     while (!filter.empty() && filter.back() == '|')
         filter.remove_suffix(1);
-    return wxString::FromAscii(filter.data(), filter.size());
+    return StringTableToWx(filter);
 }
 
 int ValidChoice(int choice)
@@ -42,7 +43,7 @@ std::unique_ptr<FileOutputWriter> ChooseExportWriter(wxWindow* parent)
         if (dialog.ShowModal() != wxID_OK)
             return nullptr;
         choice = dialog.GetChoice();
-        const std::filesystem::path typed(dialog.GetPath().utf8_string());
+        const std::filesystem::path typed = WxToFileName(dialog.GetPath());
         if (auto writer = AcceptExportChoice(parent, typed, choice))
             return writer;
     }
@@ -56,7 +57,7 @@ std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent,
     // about here.
     if (path != typed && std::filesystem::exists(path)) {
         const wxString question = wxString::Format("%s already exists.\nDo you want to replace it?",
-                                                   wxString::FromUTF8(path.filename().string()));
+                                                   FileNameToWx(path.filename()));
         if (wxMessageBox(question, wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_WARNING,
                          parent) != wxYES) {
             return nullptr;

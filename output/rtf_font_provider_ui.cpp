@@ -4,6 +4,7 @@
 
 #include <wx/fontenum.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "output/styled_format.h"
 
 namespace qx {
@@ -14,7 +15,7 @@ std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies()
         wxArrayString faces = wxFontEnumerator::GetFacenames();
         for (const wxString& face : faces) {
             // Font names are ASCII in practice; others would not survive the 8-bit table.
-            const std::string name(face.ToStdString(wxConvISO8859_1));
+            const std::string name = WxToStored(face);
             if (name.empty() || name.front() == '@' || !face.IsAscii())
                 continue;
             RtfFontRecord record;
@@ -24,7 +25,7 @@ std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies()
         }
         std::sort(m_fonts.begin(), m_fonts.end(),
                   [](const RtfFontRecord& a, const RtfFontRecord& b) {
-                      return wxString(a.face).CmpNoCase(wxString(b.face)) < 0;
+                      return StoredToWx(a.face).CmpNoCase(StoredToWx(b.face)) < 0;
                   });
         m_fonts.erase(std::unique(m_fonts.begin(), m_fonts.end(),
                                   [](const RtfFontRecord& a, const RtfFontRecord& b) {

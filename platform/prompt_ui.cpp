@@ -1,7 +1,6 @@
 #include "platform/prompt_ui.h"
 
 #include <wx/msgdlg.h>
-#include <wx/strconv.h>
 
 namespace qx {
 namespace {
@@ -57,8 +56,7 @@ int WxPromptService::Show(const std::string& text, unsigned style, unsigned)
     else if (defaultAnswer == IDNO || (abort && defaultAnswer == IDRETRY))
         flags |= wxNO_DEFAULT;
 
-    static wxCSConv ansi(wxFONTENCODING_CP1252);
-    wxMessageDialog dialog(main, wxString(text.c_str(), ansi),
+    wxMessageDialog dialog(main, wxString::FromUTF8(text),
                            wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), flags);
     if ((style & MB_TYPEMASK) == MB_RETRYCANCEL)
         dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));

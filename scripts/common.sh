@@ -13,5 +13,5 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 qx_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "${QX_JOBS:-$(nproc)}"
 }

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_ui.h"
 
@@ -18,9 +19,8 @@ COutputStyleView::COutputStyleView(wxWindow* parent)
 
 void COutputStyleView::OnUpdate(CView*, uint32_t, CObject*)
 {
-    // Titles come from file names, which are UTF-8 here.
     if (CDocument* doc = GetDocument())
-        m_title->SetLabel(wxString::FromUTF8(doc->GetTitle()));
+        m_title->SetLabel(Utf8ToWx(doc->GetTitle()));
 }
 
 CView* COutputStyleView::Create(CFrame& frame, CDocument&)

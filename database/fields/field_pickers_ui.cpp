@@ -4,7 +4,7 @@
 #include <wx/listbox.h>
 
 #include "database/fields/workform_list.h"
-#include "foundation/window/resource_lists_ui.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void AppendFieldLines(const WorkformDefinitionBase& definition, wxItemContainer& control)
 {
     for (const std::string& line : FieldPickerLines(definition))
-        control.Append(FromAnsi(line));
+        control.Append(StoredToWx(line));
 }
 
 } // namespace
@@ -27,10 +27,10 @@ void FillFieldComboBox(const WorkformDefinitionBase& definition, wxComboBox& com
     AppendFieldLines(definition, comboBox);
 }
 
-void WorkformList::FillComboBox(wxItemContainer& comboBox) const
+void FillWorkformComboBox(const WorkformListBase& workforms, wxItemContainer& comboBox)
 {
-    for (const auto& definition : m_definitions)
-        comboBox.Append(FromAnsi(definition->GetName()));
+    for (int i = 0; i < workforms.GetCount(); ++i)
+        comboBox.Append(StoredToWx(workforms.GetNameAt(i)));
 }
 
 } // namespace qx

@@ -10,9 +10,12 @@ class wxListBox;
 namespace qx {
 
 class WorkformDefinitionBase;
+class WorkformListBase;
 
 // The 45 lines of FieldPickerLines, one item each; item n - 1 is field n.
 void FillFieldListBox(const WorkformDefinitionBase& definition, wxListBox& listBox);
 void FillFieldComboBox(const WorkformDefinitionBase& definition, wxComboBox& comboBox);
+// Every workform name, in list order, one item each (a combo box, choice or any item list).
+void FillWorkformComboBox(const WorkformListBase& workforms, wxItemContainer& comboBox);
 
 } // namespace qx

@@ -127,7 +127,7 @@ void ReportWorkformsNotUpdated(const std::vector<std::string>& names)
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "" : ", ") + name;
-    tell(FormatString(LoadResourceString(IDS_WORKFORMS_NOT_UPDATED), {list}), MB_ICONWARNING);
+    tell(LoadMessageText(IDS_WORKFORMS_NOT_UPDATED, {StoredArg(list)}), MB_ICONWARNING);
 }
 
 } // namespace qx

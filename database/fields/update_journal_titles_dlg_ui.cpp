@@ -7,14 +7,16 @@
 
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
-#include "foundation/window/resource_lists_ui.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 
 namespace {
 
 constexpr unsigned IDS_UPDATE_JOURNAL_TITLES = 5290;
-constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5291; // then 5292, 5293: the three paragraphs
+// The three paragraphs of the explanation, in order.
+constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5291;
+constexpr unsigned IDS_JOURNAL_TITLES_WHY_LAST = 5293;
 // The layout's size in dialog units: the text 293 x 83 above the list 295 x 90.
 const wxSize kTextSize(293, 83);
 const wxSize kListSize(295, 90);
@@ -23,18 +25,17 @@ const wxSize kListSize(295, 90);
 
 CUpdateJournalTitlesDlg::CUpdateJournalTitlesDlg(WorkformRemapMap& map,
                                                  const WorkformList& workforms, wxWindow* parent)
-    : wxDialog(parent, kDialogId, FromAnsi(LoadResourceString(IDS_UPDATE_JOURNAL_TITLES))),
-      m_map(map)
+    : wxDialog(parent, kDialogId, ResourceStringToWx(IDS_UPDATE_JOURNAL_TITLES)), m_map(map)
 {
     std::string text;
-    for (unsigned id = IDS_JOURNAL_TITLES_WHY; id < IDS_JOURNAL_TITLES_WHY + 3; ++id)
+    for (unsigned id = IDS_JOURNAL_TITLES_WHY; id <= IDS_JOURNAL_TITLES_WHY_LAST; ++id)
         text += (text.empty() ? "" : "\n\n") + LoadResourceString(id);
-    auto* explanation = new wxStaticText(this, kTextId, FromAnsi(text));
+    auto* explanation = new wxStaticText(this, kTextId, StringTableToWx(text));
     explanation->Wrap(ConvertDialogToPixels(kTextSize).x);
 
     m_list = new wxCheckListBox(this, kListId, wxDefaultPosition, ConvertDialogToPixels(kListSize));
     for (const auto& [id, choice] : m_map)
-        m_list->Append(FromAnsi(workforms.GetName(id)));
+        m_list->Append(StoredToWx(workforms.GetName(id)));
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(explanation, 0, wxEXPAND | wxBOTTOM, 8);
@@ -54,7 +55,7 @@ CUpdateJournalTitlesDlg::CUpdateJournalTitlesDlg(WorkformRemapMap& map,
 
 std::string CUpdateJournalTitlesDlg::GetExplanation() const
 {
-    return FindWindow(kTextId)->GetLabel().utf8_string();
+    return WxToUtf8(FindWindow(kTextId)->GetLabel());
 }
 
 bool CUpdateJournalTitlesDlg::TransferDataToWindow()

@@ -1,6 +1,7 @@
 // The workforms known to the program: one WorkformDefinition per workform file read at
 // start-up, in the order they were added, plus the built-in "<Default>" definition that every
-// look-up falls back to. Record editors, record lists, output styles, search, sort, import
+// look-up falls back to (windows fill combo boxes from it with FillWorkformComboBox,
+// field_pickers_ui.h). Record editors, record lists, output styles, search, sort, import
 // and the automation objects ask it; converter libraries receive it as WorkformListBase.
 //
 // Definitions stay owned by the list: callers keep a pointer only until the next update of
@@ -16,8 +17,6 @@
 #include <vector>
 
 #include "database/fields/workform_definition.h"
-
-class wxItemContainer;
 
 namespace qx {
 
@@ -97,10 +96,6 @@ public:
     // workform file read at start-up, UpdateFromDocument after a workform is saved.
     bool AddFromDocument(CWorkformDoc& doc);
     void UpdateFromDocument(CWorkformDoc& doc);
-
-    // Adds every name, in list order, to a combo box (or any item list). Part of the _ui
-    // library (field_pickers_ui.cpp): only windowed code calls it.
-    void FillComboBox(wxItemContainer& comboBox) const;
 
 private:
     int IndexOfId(int16_t id) const;

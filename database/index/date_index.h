@@ -50,6 +50,10 @@ public:
         m_startSets.WritePending();
         m_endSets.WritePending();
     }
+    size_t PendingImageBound() const
+    {
+        return m_startSets.PendingImageBound() + m_endSets.PendingImageBound();
+    }
     void DiscardPending()
     {
         m_startSets.DiscardPending();

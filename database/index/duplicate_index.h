@@ -66,8 +66,8 @@ public:
     // "Mark by Size" and "Mark by Date": `output` gets the database's duplicates set less one
     // record of every group, the largest (first of equal sizes; a group of empty records keeps
     // its first) or the first created (first in record-number order of equal times). Progress
-    // 5174 over the tree's items and the duplicates; false when stopped or when a record or a
-    // set cannot be read (output then holds what it held at that point).
+    // kMsgMarkingDuplicates over the tree's items and the duplicates; false when stopped or when a
+    // record or a set cannot be read (output then holds what it held at that point).
     bool MarkBySize(RecordSet& output);
     bool MarkByDate(RecordSet& output);
 

@@ -221,6 +221,7 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
         m_opBytes += kEntryBytes;
     }
     Entry& entry = m_entries[index];
+    m_highest = std::max(m_highest, op.n);
     if (entry.decoded) {
         const size_t before = static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         Apply(*entry.decoded, op, name);
@@ -270,6 +271,17 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
         return;
     const uint32_t hash = HashSetKey(key);
     Change(key, hash, Find(key, hash), Op{n, kNoName}, kTextKeys ? name : nullptr);
+}
+
+template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingImageBound() const
+{
+    // A stored chunk takes at most its length byte and 128 bytes; an empty one 4 bytes.
+    constexpr size_t kChunkImage = RecordSet::kChunkBytes + 1;
+    constexpr size_t kSetFields = 64; // name runs, count and chunk count
+    const size_t leading =
+        4 * (static_cast<size_t>(m_highest) / RecordSet::kChunkRecords + 1) + kSetFields;
+    return m_entries.size() * (leading + kChunkImage) + (m_ops.size() + m_chunks) * kChunkImage +
+           m_opBytes;
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::WriteWhenFull()
@@ -509,6 +521,7 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
     m_names = std::vector<CStyledString>();
     m_chunks = 0;
     m_opBytes = 0;
+    m_highest = 0;
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::DiscardPending()

@@ -84,6 +84,9 @@ public:
     // Decoded chunks of the pending sets, with the entries and queued changes counted at their
     // size.
     size_t PendingChunks() const { return m_chunks + m_opBytes / RecordSet::kChunkBytes; }
+    // At least the bytes of the set images that WritePending would store (every set counted
+    // with its leading empty chunks up to the highest record number queued).
+    size_t PendingImageBound() const;
     void WritePending();
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
@@ -168,6 +171,7 @@ private:
     std::vector<CStyledString> m_names;
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
+    int32_t m_highest = 0; // the highest record number queued
     bool m_deferred = false;
 };
 
@@ -191,6 +195,7 @@ public:
     void WritePending() { m_sets.WritePending(); }
     void DiscardPending() { m_sets.DiscardPending(); }
     bool HasPending() const { return m_sets.HasPending(); }
+    size_t PendingImageBound() const { return m_sets.PendingImageBound(); }
 
 protected:
     TextKeyTree m_tree;

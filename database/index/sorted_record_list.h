@@ -19,7 +19,7 @@
 // the database keeps it in its SORT named object.
 //
 // An inconsistent index (an item to remove that is missing, an item to insert that exists)
-// shows message 4100 and ends the command with CUserException (AbortWithMessage).
+// shows kMsgDatabaseInconsistent and ends the command with CUserException (AbortWithMessage).
 // Main thread only.
 #pragma once
 
@@ -94,7 +94,7 @@ public:
     // The record's item (needs a database).
     SortItem MakeRecordKey(const DBRecord& record) const;
 
-    // Each: 4100 and CUserException on an inconsistent index.
+    // Each: kMsgDatabaseInconsistent and CUserException on an inconsistent index.
     void AddRecord(const DBRecord& record);
     // Nothing when both records give the same item.
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord);

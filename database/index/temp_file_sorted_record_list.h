@@ -24,7 +24,8 @@ public:
     // CFileException (cause, error, file name) when it cannot be opened.
     void OpenTempFile();
     // Opens the file when needed, adds every record of the set in record-number order and
-    // flushes the file's header. A missing record shows 4100 and raises CUserException.
+    // flushes the file's header. A missing record shows kMsgDatabaseInconsistent and raises
+    // CUserException.
     void Build();
 
     const RecordSet& Records() const { return m_records; }

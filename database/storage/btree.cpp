@@ -284,6 +284,7 @@ void BTree::CreateRoot(ItemBytes item)
 int BTree::Insert(ItemBytes item)
 {
     CheckItem(item, true);
+    LoadLeafCounts();
     if (!m_file)
         Damaged("tree without a file");
     if (m_header.root == 0) {
@@ -313,6 +314,7 @@ int BTree::Insert(ItemBytes item)
 int BTree::InsertOrReplace(ItemBytes item)
 {
     CheckItem(item, true);
+    LoadLeafCounts();
     if (!m_file)
         Damaged("tree without a file");
     if (m_header.root == 0) {
@@ -404,6 +406,7 @@ void BTree::InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item)
 int BTree::Remove(ItemBytes key)
 {
     CheckItem(key, false);
+    LoadLeafCounts();
     if (m_header.root == 0 || !m_file)
         return kKeyMissing;
     Path path;

@@ -211,6 +211,12 @@ private:
     void UnlinkAndFree(PageRef& node);
     void CollapseRoot();
     void RecountLeaf(const PageRef& leaf);
+    // An index left unread is read before a change starts, not halfway through one.
+    void LoadLeafCounts()
+    {
+        if (m_leafCounts)
+            m_leafCounts->Load();
+    }
     [[noreturn]] void Damaged(const char* what) const;
 
     PageStore* m_file = nullptr;

@@ -241,4 +241,39 @@ void ChunkedObjectTree::ReplaceChunks(CObject& object, const Bytes& mainKey)
     AddChunks(object, mainKey);
 }
 
+bool ChunkedObjectTree::HoldsImage(const Bytes& mainKey, const Bytes& image)
+{
+    BTreeCursor cursor(this);
+    if (!Seek(cursor, MakeItem(mainKey, 0, {}, false)))
+        return false;
+    size_t at = 0;
+    for (uint32_t chunk = 0;; ++chunk) {
+        PageRef page = GetNode(cursor.Page());
+        const NodeView node(page.Image());
+        const bool onItem = cursor.Index() < node.Count();
+        if (!onItem || ComparePrimaryKeys(node.Item(cursor.Index()), mainKey) != 0)
+            return at == image.size();
+        if (at == image.size())
+            return false; // a chunk past the image's end
+        const ItemBytes item = node.Item(cursor.Index());
+        const ItemBytes data = ChunkData(item);
+        const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
+        if (GetTieValue(item) != chunk || data.size() != n ||
+            !std::equal(data.begin(), data.end(), image.begin() + static_cast<ptrdiff_t>(at)))
+            return false;
+        at += n;
+        if (!Advance(cursor))
+            return at == image.size();
+    }
+}
+
+bool ChunkedObjectTree::ReplaceChunksIfChanged(CObject& object, const Bytes& mainKey)
+{
+    ArchiveImage(object, m_image);
+    if (!m_image.empty() && HoldsImage(mainKey, m_image))
+        return false;
+    ReplaceChunks(object, mainKey);
+    return true;
+}
+
 } // namespace qx

@@ -80,6 +80,9 @@ public:
     bool RemoveChunks(const Bytes& mainKey);
     // RemoveChunks, then AddChunks.
     void ReplaceChunks(CObject& object, const Bytes& mainKey);
+    // ReplaceChunks unless the stored chunks already hold the object's (non-empty) image:
+    // then nothing changes and no page is touched. Answers whether anything was replaced.
+    bool ReplaceChunksIfChanged(CObject& object, const Bytes& mainKey);
 
     // Reads the object at the cursor defensively, for salvaging a damaged file: checks every
     // leaf it reaches and the chunk sequence. True with `fresh` loaded and the cursor on the
@@ -96,6 +99,8 @@ private:
     uint16_t InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided);
     void RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to);
     void LoadImage(CObject& fresh, CStreamFile& stream, const char* what);
+    // Whether the chunks under mainKey are exactly image, cut as InsertChunks cuts it.
+    bool HoldsImage(const Bytes& mainKey, const Bytes& image);
     // MakeItem into m_item, valid until the next call.
     ItemBytes ChunkItem(const Bytes& mainKey, uint16_t chunk, ItemBytes data,
                         bool withLength = true);

@@ -8,6 +8,7 @@ namespace qx {
 KeyFile::KeyFile(uint16_t kind, uint16_t version) : BTPagedFile(kind, version)
 {
     SetCompressed(true);
+    SetCapacityMessage(IDS_INDEX_FILE_AT_LIMIT);
 }
 
 void KeyFile::InitHeader()
@@ -16,8 +17,10 @@ void KeyFile::InitHeader()
     BTPagedFile::InitHeader();
     if (!HasOwnTree())
         return;
-    for (uint32_t i = 0; i < kLeafCountIndexCount; ++i)
+    for (uint32_t i = 0; i < kLeafCountIndexCount; ++i) {
         m_ownTree.AddObject(m_indexes[i], kCachTag, i);
+        m_indexes[i].MarkSaved();
+    }
 }
 
 void KeyFile::ReadHeader()
@@ -28,21 +31,36 @@ void KeyFile::ReadHeader()
         index.Clear();
     if (!HasOwnTree())
         return;
-    for (uint32_t i = 0; i < kLeafCountIndexCount; ++i) {
-        // The indexes are a cache: one that cannot be read is rebuilt from its tree.
-        try {
-            m_ownTree.ReadObject(m_indexes[i], kCachTag, i);
-        } catch (const CDatabaseDamageException&) {
-            m_indexes[i].Clear();
-        }
+    // Read when first needed: the indexes of a large file take thousands of pages.
+    for (uint32_t i = 0; i < kLeafCountIndexCount; ++i)
+        m_indexes[i].SetPendingLoad([this, i](std::vector<LeafCountIndex::Entry>& entries) {
+            return LoadIndex(i, entries);
+        });
+}
+
+bool KeyFile::LoadIndex(uint32_t i, std::vector<LeafCountIndex::Entry>& entries)
+{
+    // The indexes are a cache: one that cannot be read is rebuilt from its tree.
+    LeafCountIndex stored;
+    try {
+        if (!m_ownTree.ReadObject(stored, kCachTag, i))
+            return false;
+    } catch (const CDatabaseDamageException&) {
+        return false;
     }
+    entries = std::move(stored.MutableEntries());
+    return true;
 }
 
 void KeyFile::WriteHeader()
 {
+    // Only indexes that changed: a session that changed nothing writes nothing.
     if (HasOwnTree())
         for (uint32_t i = 0; i < kLeafCountIndexCount; ++i)
-            m_ownTree.ReplaceObject(m_indexes[i], kCachTag, i);
+            if (m_indexes[i].IsModified()) {
+                m_ownTree.ReplaceObject(m_indexes[i], kCachTag, i);
+                m_indexes[i].MarkSaved();
+            }
     BTPagedFile::WriteHeader();
 }
 

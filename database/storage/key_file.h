@@ -16,11 +16,11 @@
 // LeafCountIndex archive form. Files of an earlier version have no own tree and no saved
 // indexes: they open with five empty indexes and are never given them.
 //
-// Hooks: Create stores five empty indexes; ReadHeader loads them (an index whose object is
-// missing or does not load stays empty and rebuilds itself on first use; one that does not
-// match its tree is rebuilt too, leaf_count_index.h); WriteHeader (Close, FlushHeader) stores
-// them before the dirty pages and the header are written; Close and Abort empty them and detach
-// the own tree.
+// Hooks: Create stores five empty indexes; ReadHeader leaves them to be read when first needed
+// (an index whose object is missing or does not load stays empty and rebuilds itself on first
+// use; one that does not match its tree is rebuilt too, leaf_count_index.h); WriteHeader
+// (Close, FlushHeader) stores those that changed before the dirty pages and the header are
+// written; Close and Abort empty them and detach the own tree.
 #pragma once
 
 #include <array>
@@ -58,6 +58,8 @@ public:
 
 private:
     bool HasOwnTree() const { return GetVersion() >= kKeyFileOwnTreeVersion; }
+    // The stored entries of index i; false when there are none to be had.
+    bool LoadIndex(uint32_t i, std::vector<LeafCountIndex::Entry>& entries);
 
     NamedObjectTree m_ownTree;
     std::array<LeafCountIndex, kLeafCountIndexCount> m_indexes;

@@ -38,16 +38,52 @@ uint32_t LoadBigEndian(CArchive& ar)
 
 LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 {
-    other.Settle();
+    try {
+        other.Settle();
+    } catch (...) {
+        other.Clear(); // its stored entries could not be read: it was not built
+    }
     m_entries = std::move(other.m_entries);
     m_counts.clear();
+    m_loader = nullptr;
     m_checked = other.m_checked;
+    m_modified = true;
     other.Clear();
     return *this;
 }
 
+void LeafCountIndex::SetPendingLoad(Loader loader)
+{
+    m_entries.clear();
+    m_counts.clear();
+    m_loader = std::move(loader);
+    m_checked = false;
+    m_modified = false;
+}
+
+void LeafCountIndex::RunLoader() const
+{
+    const Loader loader = std::move(m_loader);
+    m_loader = nullptr;
+    std::vector<Entry> entries;
+    bool loaded = false;
+    try {
+        loaded = loader(entries);
+    } catch (...) {
+        m_modified = true; // not built: rebuilt and stored again
+        throw;
+    }
+    if (!loaded) {
+        m_modified = true;
+        return;
+    }
+    // Counts given while the entries were unread stay aside until the next Settle.
+    m_entries = std::move(entries);
+}
+
 int LeafCountIndex::Find(uint32_t leaf) const
 {
+    Load();
     // Outwards from the last leaf found: splits of keys added in order fall next to it.
     const size_t size = m_entries.size();
     const size_t hint = std::min(m_hint, size);
@@ -66,6 +102,7 @@ int LeafCountIndex::Find(uint32_t leaf) const
 
 void LeafCountIndex::Settle() const
 {
+    Load();
     if (m_counts.empty())
         return;
     for (Entry& entry : m_entries) {
@@ -78,6 +115,8 @@ void LeafCountIndex::Settle() const
 
 void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 {
+    Load();
+    m_modified = true;
     // A count given while the leaf had no entry was dropped: the new entry starts at 0.
     m_counts.erase(newLeaf);
     if (previousLeaf == 0) {
@@ -91,8 +130,15 @@ void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 
 void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
 {
+    // Called on write-backs, so it never reads pages: unread entries take the count later.
+    if (m_loader) {
+        m_counts[leaf] = count;
+        m_modified = true;
+        return;
+    }
     if (m_entries.empty())
         return;
+    m_modified = true;
     if (m_hint < m_entries.size() && m_entries[m_hint].page == leaf) {
         m_entries[m_hint].count = count;
         m_counts.erase(leaf);
@@ -103,6 +149,8 @@ void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
 
 void LeafCountIndex::RemoveEntry(uint32_t leaf)
 {
+    Load();
+    m_modified = true;
     m_counts.erase(leaf);
     const int at = Find(leaf);
     if (at >= 0)
@@ -113,7 +161,9 @@ void LeafCountIndex::Rebuild()
 {
     m_entries.clear();
     m_counts.clear();
+    m_loader = nullptr;
     m_checked = false;
+    m_modified = true;
     if (!m_tree)
         return;
     // Every leaf holds an item, so a chain longer than the item count has a loop.
@@ -241,7 +291,9 @@ void LeafCountIndex::Serialize(CArchive& ar)
     }
     m_entries = std::move(entries);
     m_counts.clear();
+    m_loader = nullptr;
     m_checked = false;
+    m_modified = true;
 }
 
 } // namespace qx

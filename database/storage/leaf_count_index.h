@@ -19,10 +19,17 @@
 // first and last entries must name the tree's first and last leaves and the counts must add
 // up to the tree's object count; and every leaf a lookup reads must link to its neighbouring
 // entries and hold the count its entry says. An index that fails is rebuilt from the leaves.
+//
+// A stored index may be left unread until it is needed (SetPendingLoad): its entries are read
+// by the first look-up or read of the entries, and by its tree before the tree's first change
+// (BTree calls Load), so that opening a large file reads none of them. Counts given meanwhile
+// (a leaf written back) are kept aside and applied to the loaded entries. IsModified tells
+// whether the entries may differ from the stored ones since the last MarkSaved.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,13 +57,20 @@ public:
     // to stays.
     LeafCountIndex& operator=(LeafCountIndex&& other) noexcept;
 
+    // Empty (not built), nothing pending to load; counts as a change.
     void Clear()
     {
         m_entries.clear();
         m_counts.clear();
+        m_loader = nullptr;
         m_checked = false;
+        m_modified = true;
     }
-    bool IsEmpty() const { return m_entries.empty(); }
+    bool IsEmpty() const
+    {
+        Load();
+        return m_entries.empty();
+    }
     const std::vector<Entry>& Entries() const
     {
         Settle();
@@ -65,9 +79,25 @@ public:
     std::vector<Entry>& MutableEntries()
     {
         Settle();
+        m_modified = true;
         return m_entries;
     }
     BTree* Tree() const { return m_tree; }
+
+    // --- Loading on demand. The loader fills the stored entries and answers false when there
+    // are none to be had (the index then stays empty and is rebuilt on first use). It is called
+    // at most once, by Load; Clear and Rebuild drop it. Leaves the index unmodified.
+    using Loader = std::function<bool(std::vector<Entry>&)>;
+    void SetPendingLoad(Loader loader);
+    bool IsLoaded() const { return !m_loader; }
+    // Runs a pending loader. File errors propagate (the index is then empty, not built).
+    void Load() const
+    {
+        if (m_loader)
+            RunLoader();
+    }
+    bool IsModified() const { return m_modified; }
+    void MarkSaved() { m_modified = false; }
 
     // --- Upkeep by the tree engine.
     // Inserts (newLeaf, 0) right after previousLeaf's entry, or at the front when previousLeaf
@@ -102,12 +132,15 @@ private:
     bool LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const;
     // Moves the counts kept aside into the entries of their leaves.
     void Settle() const;
+    void RunLoader() const;
 
     // Mutable: a read of the entries first settles the counts kept aside.
     mutable std::vector<Entry> m_entries;
     mutable std::unordered_map<uint32_t, uint32_t> m_counts;
+    mutable Loader m_loader; // set while stored entries wait to be read
     BTree* m_tree = nullptr;
-    bool m_checked = false;    // the entries were built here or passed the header check
+    bool m_checked = false; // the entries were built here or passed the header check
+    mutable bool m_modified = false;
     mutable size_t m_hint = 0; // where the last search ended: changes come leaf by leaf
 };
 

@@ -38,6 +38,11 @@ public:
     {
         ReplaceChunks(object, MainKey(tag, id));
     }
+    // ReplaceObject unless the stored object has the same image (then nothing is written).
+    bool ReplaceObjectIfChanged(CObject& object, uint32_t tag, uint32_t id)
+    {
+        return ReplaceChunksIfChanged(object, MainKey(tag, id));
+    }
     // False when (tag, id) held no object.
     bool RemoveObject(uint32_t tag, uint32_t id) { return RemoveChunks(MainKey(tag, id)); }
 };

@@ -204,10 +204,7 @@ PageRef BTPagedFile::AllocatePage(BTree* owner)
         m_freeHead = next;
         --m_freeCount;
     } else {
-        const uint32_t offset = static_cast<uint32_t>(m_end);
-        if (m_end + SlotSize() > UINT32_MAX)
-            CFileException::Throw(CFileException::diskFull, 0, GetPath());
-        m_end += SlotSize();
+        const uint32_t offset = TakeSlot(SlotSize());
         page = GetPage(offset, owner, false);
     }
     std::memset(page.Image(), 0, kPageSize);
@@ -241,10 +238,19 @@ uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
 {
     if (auto it = m_overflow.find(pageOffset); it != m_overflow.end())
         return it->second;
-    const uint32_t slot = static_cast<uint32_t>(m_end);
-    m_end += kCompressedSlotSize;
+    const uint32_t slot = TakeSlot(kCompressedSlotSize);
     m_overflow[pageOffset] = slot;
     return slot;
+}
+
+uint32_t BTPagedFile::TakeSlot(uint32_t size)
+{
+    // Offsets are 32-bit: a slot past the limit would wrap onto the header and first pages.
+    if (m_end + size > m_sizeLimit)
+        ThrowAtLimit();
+    const auto offset = static_cast<uint32_t>(m_end);
+    m_end += size;
+    return offset;
 }
 
 void BTPagedFile::SaveOldSlots(const PageBuffer& page)
@@ -379,16 +385,8 @@ void BTPagedFile::SerializeHeader(CArchive& ar)
     SetComment(comment);
 }
 
-void BTPagedFile::ArchiveHeader(bool load)
+std::vector<uint8_t> BTPagedFile::HeaderImage()
 {
-    if (load) {
-        SeekToBegin();
-        CArchive ar(this, CArchive::load);
-        SerializeHeader(ar);
-        ar.Close();
-        SeekToBegin();
-        return;
-    }
     // The image is made in memory first, so one that outgrows its area is refused before
     // it can overwrite the first page.
     CMemFile image;
@@ -398,7 +396,29 @@ void BTPagedFile::ArchiveHeader(bool load)
     ar.Close();
     if (image.Bytes().size() > kHeaderAreaSize)
         CArchiveException::Throw(CArchiveException::badIndex, GetPath());
-    WriteAt(0, image.Bytes().data(), static_cast<uint32_t>(image.Bytes().size()));
+    return image.Detach();
+}
+
+void BTPagedFile::ArchiveHeader(bool load)
+{
+    if (load) {
+        SeekToBegin();
+        CArchive ar(this, CArchive::load);
+        SerializeHeader(ar);
+        ar.Close();
+        SeekToBegin();
+        // What storing the header as loaded would write: a close that would write the same
+        // and no page can leave the file alone.
+        try {
+            m_storedHeader = HeaderImage();
+        } catch (const CArchiveException&) {
+            m_storedHeader.clear();
+        }
+        return;
+    }
+    std::vector<uint8_t> image = HeaderImage();
+    WriteAt(0, image.data(), static_cast<uint32_t>(image.size()));
+    m_storedHeader = std::move(image);
     SeekToBegin();
 }
 
@@ -437,6 +457,10 @@ void BTPagedFile::WriteHeader()
         if (page.dirty)
             dirty.push_back(&page);
     });
+    // Nothing changed since the header was read or written: nothing is written, not even to
+    // the journal.
+    if (dirty.empty() && !m_storedHeader.empty() && HeaderImage() == m_storedHeader)
+        return;
     // In file order, so that the writes of neighbouring pages go out as one.
     std::sort(dirty.begin(), dirty.end(),
               [](const PageBuffer* a, const PageBuffer* b) { return a->offset < b->offset; });
@@ -455,6 +479,7 @@ void BTPagedFile::OnClosed()
 {
     PageCache::Instance().Unregister(*this);
     m_overflow.clear();
+    m_storedHeader.clear();
 }
 
 void BTPagedFile::OnAborted()

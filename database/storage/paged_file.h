@@ -36,18 +36,21 @@
 // Errors: header mismatch raises CArchiveException badSchema (with the path for bad magic or
 // reserved words, without it for another kind or a newer version); a header image that would
 // not fit in 1024 bytes is refused before anything is written; page offset 0 raises
-// CFileException badSeek; misaligned or out-of-file offsets, damaged free lists and damaged
+// CFileException badSeek; a slot past the size limit raises CFileCapacityException
+// (file_capacity.h); misaligned or out-of-file offsets, damaged free lists and damaged
 // compressed slots raise CDatabaseDamageException naming the file; no free buffer (every cached
 // page pinned) raises CMemoryException; file errors are the platform's CFileException.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_store.h"
-#include "database/storage/q_file.h"
+#include "platform/q_file.h"
 
 namespace qx {
 
@@ -117,10 +120,31 @@ public:
 
     // Stores (load false) or loads the header at offset 0.
     void ArchiveHeader(bool load);
+    // What storing the header writes; CArchiveException badIndex when it outgrows its area.
+    std::vector<uint8_t> HeaderImage();
     // The header fields above; a subclass archives its own fields after calling this.
     virtual void SerializeHeader(CArchive& ar);
 
-    // Overflow slots of compressed pages, known from reads and writes of this session.
+    // The end of the slots in use (pages and overflow slots handed out, written or not) and
+    // the most it may reach: kSlotOffsetLimit, lower in tests. A slot past the limit raises
+    // CFileCapacityException with the file's message id before anything is written.
+    uint64_t SlotsEnd() const { return m_end; }
+    uint64_t SizeLimit() const { return m_sizeLimit; }
+    uint64_t Room() const { return m_sizeLimit > m_end ? m_sizeLimit - m_end : 0; }
+    void SetSizeLimit(uint64_t limit) { m_sizeLimit = std::min(limit, kSlotOffsetLimit); }
+    void SetCapacityMessage(unsigned messageId) { m_capacityMessage = messageId; }
+    // Room left once every cached page is written back, each perhaps into an overflow slot.
+    uint64_t RoomAfterWriteBack() const
+    {
+        const uint64_t overflow =
+            m_compressed ? uint64_t{CachedPageCount()} * kCompressedSlotSize : 0;
+        return Room() > overflow ? Room() - overflow : 0;
+    }
+    // Throws the file's CFileCapacityException.
+    [[noreturn]] void ThrowAtLimit() const { ThrowCapacity(GetPath(), m_capacityMessage); }
+
+    // Overflow slots of compressed pages, known from reads and writes of this session; a new
+    // one is taken at the end of the file.
     uint32_t FindOverflowSlot(uint32_t pageOffset);
     void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset)
     {
@@ -134,11 +158,15 @@ public:
     // CQFile hooks.
     void InitHeader() override;
     void ReadHeader() override;
+    // Writes the dirty pages, then the header; nothing at all (no journal entry either) when no
+    // page is dirty and the header image is the one the file holds.
     void WriteHeader() override;
     void OnClosed() override;
     void OnAborted() override;
 
 private:
+    // A new slot of size bytes at the end of the file, within the size limit.
+    uint32_t TakeSlot(uint32_t size);
     // Throws damage unless offset names a whole slot of this file.
     void CheckSlotOffset(uint32_t offset, const char* what) const;
     void ReadImage(PageBuffer& page);
@@ -168,7 +196,10 @@ private:
     uint16_t m_version;
     uint32_t m_freeCount = 0;
     uint32_t m_freeHead = 0;
-    uint64_t m_end = kHeaderAreaSize; // end of the last slot in use, written or not
+    uint64_t m_end = kHeaderAreaSize;    // end of the last slot in use, written or not
+    std::vector<uint8_t> m_storedHeader; // the header image the file holds; empty when unknown
+    uint64_t m_sizeLimit = kSlotOffsetLimit;
+    unsigned m_capacityMessage = IDS_DATA_FILE_AT_LIMIT;
 };
 
 } // namespace qx

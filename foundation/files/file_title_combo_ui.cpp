@@ -7,18 +7,10 @@
 #include <wx/sizer.h>
 
 #include "foundation/files/folder_walk.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/text/title_sort_key.h"
 
 namespace qx {
-namespace {
-
-wxString ShownText(const std::string& bytes)
-{
-    wxString text(bytes.c_str(), *wxConvFileName);
-    return text.empty() && !bytes.empty() ? wxString::From8BitData(bytes.c_str()) : text;
-}
-
-} // namespace
 
 CFileTitleComboBox::CFileTitleComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                        const wxSize& size)
@@ -58,7 +50,7 @@ int CFileTitleComboBox::AddPath(const std::filesystem::path& path)
     const auto at = std::upper_bound(m_itemTexts.begin(), m_itemTexts.end(), text);
     const int index = static_cast<int>(at - m_itemTexts.begin());
     m_itemTexts.insert(at, text);
-    Insert(ShownText(FileTitleItemLine(text, 1)), static_cast<unsigned>(index));
+    Insert(FileNameToWx(FileTitleItemLine(text, 1)), static_cast<unsigned>(index));
     return index;
 }
 

@@ -4,7 +4,7 @@
 //
 // Every item keeps the three-line text of MakeFileTitleItemText (sort key, title, path); items
 // are kept in the order of those texts (byte order), and the list shows the title of each.
-// File names are bytes; they are shown through the file-name conversion of the toolkit.
+// File names are bytes; they are shown through the text edge's file-name conversion.
 #pragma once
 
 #include <filesystem>

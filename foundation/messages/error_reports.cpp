@@ -1,6 +1,7 @@
 #include "foundation/messages/error_reports.h"
 
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 
@@ -35,9 +36,9 @@ unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultI
     return defaultId;
 }
 
-std::string GetFileTitle(const std::filesystem::path& path)
+std::filesystem::path GetFileTitle(const std::filesystem::path& path)
 {
-    return path.filename().string();
+    return path.filename();
 }
 
 void ReportFileException(const std::filesystem::path& path, CException* e, bool saving,
@@ -51,13 +52,12 @@ void ReportFileException(const std::filesystem::path& path, CException* e, bool 
         if (auto* own = dynamic_cast<CFileMessageException*>(e)) {
             const std::string text = own->GetErrorMessage();
             if (!text.empty()) {
-                DoMessageBox(text, MB_OK | MB_ICONEXCLAMATION, defaultId);
+                DoMessageBox(ValidUtf8(text), MB_OK | MB_ICONEXCLAMATION, defaultId);
                 return;
             }
         }
         const unsigned id = ChooseFileMessageId(e, saving, defaultId);
-        DoMessageBox(FormatString(LoadResourceString(id), {GetFileTitle(path)}),
-                     MB_OK | MB_ICONEXCLAMATION, id);
+        MessageBoxById(id, {FileNameArg(GetFileTitle(path))}, MB_OK | MB_ICONEXCLAMATION, id);
     } catch (...) {
         // A report must never end the command a second time.
     }
@@ -71,7 +71,7 @@ void ReportException(const std::exception& e)
         const auto* own = dynamic_cast<const CException*>(&e);
         const std::string text = own ? own->GetErrorMessage() : std::string(e.what());
         if (!text.empty())
-            DoMessageBox(text, MB_OK, 0);
+            DoMessageBox(ValidUtf8(text), MB_OK, 0);
     } catch (...) {
     }
 }

@@ -12,8 +12,8 @@
 namespace qx {
 
 // A file exception that carries its own text for the user (for instance the system's
-// message for a failure in a library call); reports show that text instead of a message
-// chosen by cause.
+// message for a failure in a library call, UTF-8); reports show that text instead of a
+// message chosen by cause.
 class CFileMessageException : public CFileException {
 public:
     CFileMessageException(std::string text, Cause cause = genericException, int osError = 0,
@@ -34,8 +34,9 @@ private:
 // else (no exception, other causes, other kinds): `defaultId`.
 unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultId);
 
-// The file's title as the program shows it: its name with its extension.
-std::string GetFileTitle(const std::filesystem::path& path);
+// The file's title as the program shows it: its name with its extension. A message shows it
+// through FileNameArg.
+std::filesystem::path GetFileTitle(const std::filesystem::path& path);
 
 // One warning box for a failed load or save of the file at `path` (`e` may be null): a
 // user exception shows nothing; a CFileMessageException shows its own text; otherwise the
@@ -44,8 +45,9 @@ std::string GetFileTitle(const std::filesystem::path& path);
 void ReportFileException(const std::filesystem::path& path, CException* e, bool saving,
                          unsigned defaultId);
 
-// Lets the exception report itself with its own message in an OK box; a user exception
-// (or one without a message) shows nothing.
+// Lets the exception report itself with its own message (UTF-8, as the platform's
+// exceptions write them) in an OK box; a user exception (or one without a message) shows
+// nothing.
 void ReportException(const std::exception& e);
 
 } // namespace qx

@@ -72,13 +72,19 @@ std::string LongToString(long value)
 
 std::string FormatString(std::string_view text, std::initializer_list<std::string_view> arguments)
 {
+    return FormatString(text,
+                        std::span<const std::string_view>(arguments.begin(), arguments.size()));
+}
+
+std::string FormatString(std::string_view text, std::span<const std::string_view> arguments)
+{
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (text[i] == '%' && next >= '1' && next <= '9') {
             const std::size_t n = static_cast<std::size_t>(next - '1');
             if (n < arguments.size())
-                out += *(arguments.begin() + n);
+                out += arguments[n];
             ++i;
         } else {
             out += text[i];
@@ -87,14 +93,27 @@ std::string FormatString(std::string_view text, std::initializer_list<std::strin
     return out;
 }
 
-int MessageBoxById(unsigned id, unsigned style, unsigned helpContext)
+std::string LoadMessageText(unsigned id, std::initializer_list<MessageArg> args)
 {
-    return DoMessageBox(LoadResourceString(id), style, helpContext ? helpContext : id);
+    return FormatMessageText(LoadResourceString(id), args);
 }
 
-void AbortWithMessage(unsigned id, std::string_view first, std::string_view second)
+int MessageBoxById(unsigned id, unsigned style, unsigned helpContext)
 {
-    DoMessageBox(FormatString(LoadResourceString(id), {first, second}), MB_OK, id);
+    // Without arguments the text shows as the table has it, placeholders and all.
+    return DoMessageBox(StringTableToUtf8(LoadResourceString(id)), style,
+                        helpContext ? helpContext : id);
+}
+
+int MessageBoxById(unsigned id, std::initializer_list<MessageArg> args, unsigned style,
+                   unsigned helpContext)
+{
+    return DoMessageBox(LoadMessageText(id, args), style, helpContext ? helpContext : id);
+}
+
+void AbortWithMessage(unsigned id, std::initializer_list<MessageArg> args)
+{
+    DoMessageBox(LoadMessageText(id, args), MB_OK, id);
     CUserException::Throw();
 }
 

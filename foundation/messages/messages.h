@@ -1,13 +1,17 @@
 // Strings from the string table, count messages and message boxes by string id.
 //
 // Every user-visible text comes from the string table (resources/string_table.h) by
-// number, and every box goes through the prompt service (platform/prompt.h).
+// number, and every box goes through the prompt service (platform/prompt.h). Table texts are
+// 8-bit; what a box shows is made UTF-8 with its arguments by kind (foundation/text).
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/text/message_text.h"
 
 namespace qx {
 
@@ -31,15 +35,21 @@ std::string FormatCountMessage(unsigned id, long count);
 std::string LongToString(long value);
 
 // `text` with "%1" ... "%9" replaced by the arguments (a placeholder without an argument
-// is left out); any other "%" stays as it is.
+// is left out); any other "%" stays as it is. Bytes in, bytes out: no conversion.
+std::string FormatString(std::string_view text, std::span<const std::string_view> arguments);
 std::string FormatString(std::string_view text, std::initializer_list<std::string_view> arguments);
 
-// Shows the entry's text through the prompt service; answers the button pressed.
-int MessageBoxById(unsigned id, unsigned style, unsigned helpContext = 0);
+// The entry as the user reads it: UTF-8, "%1" ... "%9" replaced by the arguments.
+std::string LoadMessageText(unsigned id, std::initializer_list<MessageArg> args = {});
 
-// Shows the entry formatted with the two arguments for "%1" and "%2" in an OK box, then
+// Shows the entry's text through the prompt service, as the table has it or with its
+// arguments; answers the button pressed. The help context is the id unless one is given.
+int MessageBoxById(unsigned id, unsigned style, unsigned helpContext = 0);
+int MessageBoxById(unsigned id, std::initializer_list<MessageArg> args, unsigned style,
+                   unsigned helpContext = 0);
+
+// Shows the entry formatted with the arguments for "%1", "%2", ... in an OK box, then
 // throws CUserException: the command ends without a second message.
-[[noreturn]] void AbortWithMessage(unsigned id, std::string_view first = {},
-                                   std::string_view second = {});
+[[noreturn]] void AbortWithMessage(unsigned id, std::initializer_list<MessageArg> args = {});
 
 } // namespace qx

@@ -46,24 +46,30 @@ int32_t ProgressRule::BarPosition(int32_t position) const
 {
     if (m_high == m_low)
         return -1;
-    return MulDiv(static_cast<int32_t>(int64_t(position) - m_low), kBarRange,
-                  static_cast<int32_t>(int64_t(m_high) - m_low));
+    // 64-bit throughout: the span of a range of byte positions may exceed 32 bits.
+    return MulDiv64(int64_t(position) - m_low, kBarRange, int64_t(m_high) - m_low);
 }
 
-int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+int32_t MulDiv64(int64_t a, int64_t b, int64_t c)
 {
     if (c == 0)
         return -1;
-    const int64_t product = int64_t(a) * b;
+    // Operands of 32-bit positions and the bar range keep the product within 64 bits.
+    const int64_t product = a * b;
     int64_t quotient = product / c;
     const int64_t remainder = product % c;
     // Round halves away from zero.
-    if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -int64_t(c) : c))
+    if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -c : c))
         quotient += ((product < 0) != (c < 0)) ? -1 : 1;
     if (quotient > std::numeric_limits<int32_t>::max() ||
         quotient < std::numeric_limits<int32_t>::min())
         return -1;
     return static_cast<int32_t>(quotient);
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+{
+    return MulDiv64(a, b, c);
 }
 
 bool SilentProgress::UpdateProgress(int32_t position)

@@ -55,6 +55,8 @@ private:
 // a * b / c rounded to the nearest integer (halves away from zero), -1 when c is 0 or the result
 // does not fit in 32 bits.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+// The same over 64-bit operands whose product fits in 64 bits.
+int32_t MulDiv64(int64_t a, int64_t b, int64_t c);
 
 // A reporter that shows nothing: it follows the rule and can be stopped by calling Stop.
 class SilentProgress : public ProgressReporter {

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 
@@ -19,7 +20,7 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
         m_owner->Disable();
         m_ownerDisabled = true;
     }
-    if (!Create(m_owner, kDialogId, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
+    if (!Create(m_owner, kDialogId, Utf8ToWx(title), wxDefaultPosition, wxDefaultSize,
                 wxCAPTION | wxSYSTEM_MENU)) {
         if (m_ownerDisabled)
             m_owner->Enable();
@@ -41,7 +42,7 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
 
 CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent,
                                  ProgressClock clock)
-    : CProgressDialog(low, high, LoadResourceString(titleId), parent, std::move(clock))
+    : CProgressDialog(low, high, LoadMessageText(titleId), parent, std::move(clock))
 {
 }
 
@@ -55,8 +56,10 @@ CProgressDialog::~CProgressDialog()
 
 bool CProgressDialog::UpdateProgress(int32_t position)
 {
-    if (m_rule.Update(position))
+    if (m_rule.Update(position)) {
+        CentreOnParent(); // the owner may have moved since the window was made
         Show();
+    }
     // Events of every kind, so the window paints and Stop works; a quit requested meanwhile is
     // kept by wx until the main loop sees it again.
     wxTheApp->Yield(true);

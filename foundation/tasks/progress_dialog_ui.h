@@ -23,10 +23,11 @@ public:
     static constexpr int kDialogId = 3119;
     static constexpr int kBarId = 2209;
 
-    // `title` is the caption (callers pass the string table's text of their title id).
+    // `title` is the caption, as the user reads it (UTF-8).
     CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,
                     ProgressClock clock = SteadyMilliseconds);
-    // The caption is the string table's entry `titleId` (5250 "Searching Database...", ...).
+    // The caption is the string table's entry `titleId` (such as kMsgMarkingDuplicates,
+    // "Marking Duplicate Records...").
     CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent = nullptr,
                     ProgressClock clock = SteadyMilliseconds);
     ~CProgressDialog() override;

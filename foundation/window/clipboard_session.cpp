@@ -1,5 +1,6 @@
 #include "foundation/window/clipboard_session.h"
 
+#include "foundation/text/text_edge.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 
@@ -40,7 +41,7 @@ ClipboardSession::~ClipboardSession()
 
 void ClipboardSession::Fail()
 {
-    DoMessageBox(GetClipboardBackend().LastErrorText(), MB_OK | MB_ICONINFORMATION);
+    DoMessageBox(ValidUtf8(GetClipboardBackend().LastErrorText()), MB_OK | MB_ICONINFORMATION);
     CUserException::Throw();
 }
 

@@ -3,19 +3,13 @@
 #include <wx/clipbrd.h>
 #include <wx/ctrlsub.h>
 #include <wx/dataobj.h>
-#include <wx/strconv.h>
 
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/clipboard_session.h"
 #include "resources/string_table.h"
 
 namespace qx {
-
-wxString FromAnsi(const std::string& text)
-{
-    static wxCSConv ansi(wxFONTENCODING_CP1252);
-    return wxString(text.c_str(), ansi);
-}
 
 namespace {
 
@@ -31,7 +25,8 @@ public:
     {
         wxDataObject* object;
         if (format == "TEXT") {
-            object = new wxTextDataObject(FromAnsi(std::string(data.begin(), data.end())));
+            object = new wxTextDataObject(StoredToWx(
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
         } else {
             auto* custom = new wxCustomDataObject(wxDataFormat(format));
             custom->SetData(data.size(), data.data());
@@ -61,7 +56,7 @@ private:
 void FillListBoxFromString(wxItemContainer& list, unsigned id)
 {
     for (const std::string& line : LoadResourceLines(id))
-        list.Append(FromAnsi(line));
+        list.Append(StringTableToWx(line));
 }
 
 void FillComboFromString(wxItemContainer& combo, unsigned id)
@@ -74,7 +69,7 @@ void FillComboFromString(wxItemContainer& combo, unsigned id)
 void FillListBoxFromStringRange(wxItemContainer& list, unsigned first, unsigned last)
 {
     for (unsigned id = first; id <= last && first <= last; ++id) {
-        list.Append(FromAnsi(LoadResourceString(id)));
+        list.Append(ResourceStringToWx(id));
         if (id == last)
             break;
     }

@@ -1,16 +1,9 @@
 // Filling list and combo boxes from string-table entries that hold several lines.
 #pragma once
 
-#include <string>
-
-#include <wx/string.h>
-
 class wxItemContainer;
 
 namespace qx {
-
-// Stored 8-bit text (Windows-1252) as shown in a control.
-wxString FromAnsi(const std::string& text);
 
 // Adds each line of the entry as an item, in order; an id without an entry adds one
 // empty item.

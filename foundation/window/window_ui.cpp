@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/screen_metrics.h"
 
 namespace qx {
@@ -103,7 +104,7 @@ wxFont MakeWxFont(const LogFont& font)
 {
     const int points = std::max(1, std::abs(MulDiv(font.lfHeight, 72, ScreenPixelsPerInchY())));
     wxFontInfo info(points);
-    info.FaceName(wxString(font.lfFaceName.c_str(), wxConvISO8859_1))
+    info.FaceName(StoredToWx(font.lfFaceName))
         .Bold(font.lfWeight >= FW_BOLD)
         .Italic(font.lfItalic != 0)
         .Underlined(font.lfUnderline != 0);
@@ -133,11 +134,10 @@ void InstallSystemPrinterFonts()
     SetPrinterFontSource([] {
         std::vector<std::pair<std::string, int>> fonts;
         for (const wxString& face : SortedFaces()) {
-            const wxScopedCharBuffer name = face.mb_str(wxConvISO8859_1);
-            if (name.length() == 0)
+            std::string name = WxToStored(face);
+            if (name.empty() || StoredToWx(name) != face)
                 continue; // a face outside the 8-bit set cannot be stored
-            fonts.emplace_back(std::string(name.data(), name.length()),
-                               IsSymbolFace(face) ? SYMBOL_CHARSET : ANSI_CHARSET);
+            fonts.emplace_back(std::move(name), IsSymbolFace(face) ? SYMBOL_CHARSET : ANSI_CHARSET);
         }
         return fonts;
     });

@@ -41,7 +41,8 @@ public:
     CDocument& operator=(const CDocument&) = delete;
 
     const std::string& GetTitle() const { return m_strTitle; }
-    // Sets the title and the captions of the document's frames.
+    // Sets the title and the captions of the document's frames. Titles are display text
+    // (UTF-8), as the frames and messages show them.
     virtual void SetTitle(const std::string& title);
     const std::filesystem::path& GetPathName() const { return m_strPathName; }
     // The absolute form of `path` becomes the path, its file name without extension the title;

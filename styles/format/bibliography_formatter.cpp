@@ -1,6 +1,7 @@
 #include "styles/format/bibliography_formatter.h"
 
 #include "styles/format/db_record_view.h"
+#include "styles/format/formattable_record.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {
@@ -9,44 +10,58 @@ namespace {
 
 constexpr int32_t kPageBreakSpaceAfter = 4;
 
+std::string RecordIdOf(const FormattableRecord& record)
+{
+    return record.GetRecordIdText().GetText();
+}
+
 } // namespace
 
 BibliographyFormatter::BibliographyFormatter(COutputStyleDoc* style, JournalTitleLookup journal,
                                              int32_t firstNumber)
     : m_style(style), m_styleRef(style)
 {
-    journalAbbreviation = std::move(journal);
-    firstEntryNumber = firstNumber;
-    currentEntryNumber = firstNumber;
+    run.journalAbbreviation = std::move(journal);
+    run.firstEntryNumber = firstNumber;
+    entry.currentNumber = firstNumber;
 }
 
 BibliographyFormatter::~BibliographyFormatter() = default;
 
 void BibliographyFormatter::BeginOutput(const std::filesystem::path& databasePath)
 {
-    if (outputBegun)
+    if (output.begun)
         return;
-    outputBegun = 1;
-    composer = std::make_unique<PunctuationComposer>(sink);
-    if (layout.bibliography.fieldOptions.alternateText) {
-        alternateTextsOn = 1;
-        LoadAlternateText(databasePath, alternateTexts);
+    output.begun = true;
+    output.composer = std::make_unique<PunctuationComposer>(output.sink);
+    if (run.layout.bibliography.fieldOptions.alternateText) {
+        output.alternateTextsOn = true;
+        LoadAlternateText(databasePath, output.alternateTexts);
     }
-    if (sink)
-        sink->BeginOutput();
+    if (output.sink)
+        output.sink->BeginOutput();
 }
 
 void BibliographyFormatter::FormatRecord(const FormattableRecord& record)
 {
     if (m_outputEnded)
         return;
-    if (!outputBegun)
+    if (!output.begun)
         BeginOutput();
     ReferenceType type = record.GetWorkformId();
-    if (type != kDefaultReferenceType && (!m_style || !m_style->HasEntryFormat(type)))
+    if (type != kDefaultReferenceType && (!m_style || !m_style->HasEntryFormat(type))) {
+        if (m_style)
+            Warn({FormatterWarning::Kind::kMissingTemplate, RecordIdOf(record), type, {}});
         type = kDefaultReferenceType;
+    }
     const std::unique_ptr<CompiledTemplate> compiled =
         m_templates.GetTemplate(m_style, record, type);
+    for (const TemplateCode role : compiled->UnknownRoles()) {
+        Warn({FormatterWarning::Kind::kUnknownRole,
+              RecordIdOf(record),
+              static_cast<int32_t>(role),
+              {}});
+    }
     FormatEntry(*this, *compiled, record);
 }
 
@@ -57,38 +72,38 @@ void BibliographyFormatter::FormatRecord(const DBRecord& record)
 
 void BibliographyFormatter::EndOutput()
 {
-    if (!outputBegun || m_outputEnded)
+    if (!output.begun || m_outputEnded)
         return;
     m_outputEnded = true;
-    previousAuthors.reset();
-    alternateTexts.clear();
-    if (sink)
-        sink->EndOutput();
+    entry.previousAuthors.reset();
+    output.alternateTexts.clear();
+    if (output.sink)
+        output.sink->EndOutput();
 }
 
 void BibliographyFormatter::RestartList(bool restartNumbering)
 {
     if (restartNumbering)
-        currentEntryNumber = firstEntryNumber;
-    previousAuthors.reset();
-    atEntryStart = 1;
+        entry.currentNumber = run.firstEntryNumber;
+    entry.previousAuthors.reset();
+    entry.atStart = true;
 }
 
 void ApplyLayoutToFormatter(FormatterState& state, const BibliographyLayout& layout)
 {
-    state.layout.bibliography = layout;
-    state.fieldsToPrint = layout.fieldOptions.GetPrintedFields();
+    state.run.layout.bibliography = layout;
+    state.run.fieldsToPrint = layout.fieldOptions.GetPrintedFields();
     const ReferenceListSettings& list = layout.referenceList;
-    state.entryNumbering.Set(list.numbered != 0, list.alignment, list.numberPrefix,
-                             list.numberSuffix);
-    state.entryNumbering.numberStyleBits = list.numberFormat.styleBits;
-    state.pageBreakAfterEntry = list.spaceAfter == kPageBreakSpaceAfter ? 1 : 0;
+    state.run.entryNumbering.Set(list.numbered != 0, list.alignment, list.numberPrefix,
+                                 list.numberSuffix);
+    state.run.entryNumbering.numberStyleBits = list.numberFormat.styleBits;
+    state.run.pageBreakAfterEntry = list.spaceAfter == kPageBreakSpaceAfter;
 }
 
 void ApplySubjectLayoutToFormatter(FormatterState& state, const SubjectBibliographyLayout& layout)
 {
     ApplyLayoutToFormatter(state, layout.bibliography);
-    state.layout.subject = layout.subject;
+    state.run.layout.subject = layout.subject;
 }
 
 } // namespace qx

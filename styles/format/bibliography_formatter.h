@@ -38,15 +38,17 @@ public:
     BibliographyFormatter& operator=(const BibliographyFormatter&) = delete;
 
     // Not owned; the caller keeps it alive until the run has ended.
-    void SetOutputSink(ComposedTextSink* outputSink) { sink = outputSink; }
+    void SetOutputSink(ComposedTextSink* outputSink) { output.sink = outputSink; }
 
     // Starts the run: the composer on the sink, the alternate texts when the layout asks for
     // them ("ALTERNAT.TXT" beside `databasePath`, a file in the database's folder, else in the
     // program's folder), and the sink's document and body. A second call does nothing.
     void BeginOutput(const std::filesystem::path& databasePath = {});
     // Formats the record as one entry paragraph with the definition of its workform, or the
-    // style's "<Default>" definition when the style has none for it. Begins the run first when
-    // BeginOutput was not called; after EndOutput the sink is finished and nothing is written.
+    // style's "<Default>" definition when the style has none for it (a missing-template
+    // warning). Roles of the template that name no field warn too (Warnings()). Begins the run
+    // first when BeginOutput was not called; after EndOutput the sink is finished and nothing
+    // is written.
     void FormatRecord(const FormattableRecord& record);
     // The same for a database record, whose workform is looked up in the program's list.
     void FormatRecord(const DBRecord& record);

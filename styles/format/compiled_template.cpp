@@ -138,6 +138,8 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
             } else if (e.code == TemplateCode::Author || e.code == TemplateCode::Title ||
                        e.code == TemplateCode::Date || e.code == TemplateCode::AuthorOrTitle) {
                 field = record.ResolveFieldRole(e.code);
+                if (field < 0 || field > kLastTemplateField)
+                    compiled->AddUnknownRole(e.code);
             }
             // A record without authors binds the author role to field 7 when its workform has
             // no field 1 but a field 7, so field 7's options (and its title, 9) apply.
@@ -157,11 +159,11 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
 
 void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& record) const
 {
-    PunctuationComposer& composer = *state.composer;
+    PunctuationComposer& composer = *state.output.composer;
     const RunInHeading& heading = state.runInHeading;
     if (heading.enabled) {
-        if (state.sink)
-            state.sink->BeginRunInHeading();
+        if (state.output.sink)
+            state.output.sink->BeginRunInHeading();
         composer.WriteFormatted(heading.textBefore, nullptr);
         composer.WriteFormatted(heading.term, &heading.termFormat);
         if (heading.showRecordCount) {
@@ -169,19 +171,19 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
             composer.WriteFormatted(CStyledString("(1)"), &heading.recordCountFormat);
         }
         if (heading.showRecordId) {
-            composer.WriteFormatted(CStyledString(heading.recordIdOnNewLine == 1 ? "\r" : "   "),
+            composer.WriteFormatted(CStyledString(heading.recordIdOnNewLine ? "\r" : "   "),
                                     nullptr);
             composer.WriteFormatted(CStyledString(record.GetRecordIdText().GetText()),
                                     &heading.recordIdFormat);
         }
         composer.WriteFormatted(heading.textAfter, nullptr);
         if (heading.restartNumbering)
-            state.currentEntryNumber = state.firstEntryNumber;
-        if (state.sink)
-            state.sink->EndRunInHeading();
+            state.entry.currentNumber = state.run.firstEntryNumber;
+        if (state.output.sink)
+            state.output.sink->EndRunInHeading();
     }
 
-    state.entryNumbering.Write(state);
+    state.run.entryNumbering.Write(state);
 
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const FormatElement& element = *m_elements[i];
@@ -191,25 +193,25 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
         if (kind == FormatElementKind::kNames) {
             // An empty author field lets the names element print the title in its place; the
             // title's own element then stays silent once.
-            state.movedTitleField = kNoMovedTitle;
-            state.movedTitleElement = nullptr;
+            state.entry.movedTitleField = kNoMovedTitle;
+            state.entry.movedTitleElement = nullptr;
             const int author = element.GetBoundField();
             const int title = TitleFieldOfAuthorField(author);
             if (record.GetFieldText(author).IsEmpty() && title != 0) {
                 for (size_t j = i; j < m_elements.size(); ++j) {
                     if (m_elements[j]->GetKind() == FormatElementKind::kTitle &&
                         m_elements[j]->GetBoundField() == title) {
-                        state.movedTitleElement = m_elements[j].get();
-                        state.movedTitleField = static_cast<uint8_t>(title);
+                        state.entry.movedTitleElement = m_elements[j].get();
+                        state.entry.movedTitleField = static_cast<uint8_t>(title);
                         break;
                     }
                 }
             }
             element.Format(state, record);
-        } else if (state.movedTitleField == kNoMovedTitle) {
+        } else if (state.entry.movedTitleField == kNoMovedTitle) {
             element.Format(state, record);
-        } else if (element.GetBoundField() == state.movedTitleField) {
-            state.movedTitleField = kNoMovedTitle;
+        } else if (element.GetBoundField() == state.entry.movedTitleField) {
+            state.entry.movedTitleField = kNoMovedTitle;
         } else {
             element.Format(state, record);
         }
@@ -217,21 +219,21 @@ void CompiledTemplate::Format(FormatterState& state, const FormattableRecord& re
 
     composer.Flush();
     // A group left open by a damaged template must not carry its text into the next entry.
-    state.pendingOpenings.clear();
-    state.movedTitleField = kNoMovedTitle;
-    state.movedTitleElement = nullptr;
-    ++state.currentEntryNumber;
+    state.entry.pendingOpenings.clear();
+    state.entry.movedTitleField = kNoMovedTitle;
+    state.entry.movedTitleElement = nullptr;
+    ++state.entry.currentNumber;
 }
 
 void FormatEntry(FormatterState& state, const CompiledTemplate& compiled,
                  const FormattableRecord& record)
 {
-    state.atEntryStart = 1;
-    if (state.sink)
-        state.sink->BeginEntryParagraph();
+    state.entry.atStart = true;
+    if (state.output.sink)
+        state.output.sink->BeginEntryParagraph();
     compiled.Format(state, record);
-    if (state.sink)
-        state.sink->EndEntryParagraph(state.pageBreakAfterEntry != 0);
+    if (state.output.sink)
+        state.output.sink->EndEntryParagraph(state.run.pageBreakAfterEntry);
 }
 
 } // namespace qx

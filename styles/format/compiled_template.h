@@ -41,8 +41,13 @@ public:
     }
     const std::vector<std::unique_ptr<FormatElement>>& Elements() const { return m_elements; }
 
+    // Role codes of the template that named no field of the record; they print nothing.
+    const std::vector<TemplateCode>& UnknownRoles() const { return m_unknownRoles; }
+    void AddUnknownRole(TemplateCode role) { m_unknownRoles.push_back(role); }
+
 private:
     std::vector<std::unique_ptr<FormatElement>> m_elements;
+    std::vector<TemplateCode> m_unknownRoles;
 };
 
 // Template texts with escapes resolved: "\\" "\«" "\»" become the second character (in the

@@ -228,10 +228,11 @@ void DateElement::SetOptions(const DateFormatPage& page)
 
 void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
 {
-    PunctuationComposer& composer = *state.composer;
+    PunctuationComposer& composer = *state.output.composer;
     const auto write = [&](uint8_t component) {
-        const std::string text = DateComponentText(component, part, m_dayFormat, m_monthFormat,
-                                                   m_yearFormat, m_pad != 0, state.yearSuffixIndex);
+        const std::string text =
+            DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
+                              state.options.yearSuffixIndex);
         composer.WriteFormatted(CStyledString(text), &m_runFormat);
     };
     const bool first = IsPresent(m_components[0], part);
@@ -256,7 +257,7 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     CStyledString text = SubstitutedText(state, record);
     if (text.IsEmpty())
         return;
-    PunctuationComposer& composer = *state.composer;
+    PunctuationComposer& composer = *state.output.composer;
     state.FlushPendingOpenings();
     WritePrefix(composer);
 
@@ -275,6 +276,10 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     DateValue value(false);
     if (!literal)
         value.Parse(text.GetText());
+    if (!literal && !text.IsEmpty() && value.start.year == 0) {
+        state.Warn({FormatterWarning::Kind::kUnreadableDate, record.GetRecordIdText().GetText(),
+                    m_field, text});
+    }
 
     if (!literal && value.start.year != 0 && value.range && m_enable == 1) {
         WriteComponents(state, value.start);
@@ -291,7 +296,7 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     }
 
     WriteSuffix(composer);
-    state.atEntryStart = 0;
+    state.entry.atStart = false;
 }
 
 } // namespace qx

@@ -25,7 +25,7 @@ TextSpan NextKeyword(std::string_view text)
 
 PunctuationComposer& ComposerOf(FormatterState& state)
 {
-    return *state.composer;
+    return *state.output.composer;
 }
 
 } // namespace
@@ -50,13 +50,13 @@ void LiteralTextElement::Format(FormatterState& state, const FormattableRecord&)
 
 void GroupOpeningElement::Format(FormatterState& state, const FormattableRecord&) const
 {
-    state.pendingOpenings.push_back(m_text);
+    state.entry.pendingOpenings.push_back(m_text);
 }
 
 void GroupClosingElement::Format(FormatterState& state, const FormattableRecord&) const
 {
-    if (!state.pendingOpenings.empty()) {
-        state.pendingOpenings.pop_back();
+    if (!state.entry.pendingOpenings.empty()) {
+        state.entry.pendingOpenings.pop_back();
         return;
     }
     ComposerOf(state).Write(m_text);
@@ -76,7 +76,7 @@ bool FieldElement::IsEmpty(const FormattableRecord& record, const FormatterState
 
 bool FieldElement::IsEnabled(const FormatterState& state) const
 {
-    return state.fieldsToPrint.Contains(m_field);
+    return state.run.fieldsToPrint.Contains(m_field);
 }
 
 void FieldElement::WritePrefix(PunctuationComposer& composer) const
@@ -92,8 +92,8 @@ void FieldElement::WriteSuffix(PunctuationComposer& composer) const
 CStyledString FieldElement::SubstitutedText(const FormatterState& state,
                                             const FormattableRecord& record) const
 {
-    return SubstituteAlternateText(record.GetFieldText(m_field), state.alternateTextsOn != 0,
-                                   state.alternateTexts);
+    return SubstituteAlternateText(record.GetFieldText(m_field), state.output.alternateTextsOn,
+                                   state.output.alternateTexts);
 }
 
 void FieldElement::WriteValue(FormatterState& state, const FormattableRecord& record) const
@@ -115,7 +115,7 @@ void FieldElement::Format(FormatterState& state, const FormattableRecord& record
     WriteValue(state, record);
     WriteSuffix(ComposerOf(state));
     if (m_field != 0)
-        state.atEntryStart = 0;
+        state.entry.atStart = false;
 }
 
 void FieldElement::WriteFramed(FormatterState& state, const CStyledString* value) const
@@ -125,7 +125,7 @@ void FieldElement::WriteFramed(FormatterState& state, const CStyledString* value
     if (value)
         ComposerOf(state).WriteFormatted(*value, &m_runFormat);
     WriteSuffix(ComposerOf(state));
-    state.atEntryStart = 0;
+    state.entry.atStart = false;
 }
 
 TitleElement::TitleElement(uint8_t field, CStyledString leading, CStyledString trailing,
@@ -140,7 +140,7 @@ void TitleElement::FormatCased(FormatterState& state, const CStyledString& text)
     WritePrefix(ComposerOf(state));
     ApplyTextCase(ComposerOf(state), text, m_case, &m_runFormat);
     WriteSuffix(ComposerOf(state));
-    state.atEntryStart = 0;
+    state.entry.atStart = false;
 }
 
 void TitleElement::Format(FormatterState& state, const FormattableRecord& record) const
@@ -166,9 +166,9 @@ void JournalElement::Format(FormatterState& state, const FormattableRecord& reco
     CStyledString text = SubstitutedText(state, record);
     if (text.IsEmpty())
         return;
-    if (state.journalAbbreviation) {
+    if (state.run.journalAbbreviation) {
         // A list entry without an abbreviation must not lose the title from the entry.
-        CStyledString abbreviation = state.journalAbbreviation(text);
+        CStyledString abbreviation = state.run.journalAbbreviation(text);
         if (!abbreviation.IsEmpty())
             text = std::move(abbreviation);
     }
@@ -230,7 +230,7 @@ bool CitationNumberElement::IsEnabled(const FormatterState&) const
 
 void CitationNumberElement::Format(FormatterState& state, const FormattableRecord&) const
 {
-    const CStyledString number(std::to_string(static_cast<long>(state.currentEntryNumber)));
+    const CStyledString number(std::to_string(static_cast<long>(state.entry.currentNumber)));
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
     ComposerOf(state).WriteFormatted(number, &m_runFormat);

@@ -106,7 +106,7 @@ CStyledString GivenNames(const AuthorName& name, int32_t initials)
 
 PunctuationComposer& ComposerOf(FormatterState& state)
 {
-    return *state.composer;
+    return *state.output.composer;
 }
 
 const std::shared_ptr<const NameListOptions>& DefaultOptions()
@@ -298,12 +298,12 @@ bool NamesElement::IsEmpty(const FormattableRecord& record, const FormatterState
     const CStyledString& text = record.GetFieldText(m_field);
     if (text.IsEmpty())
         return EmptyFieldIsSkipped(record);
-    if (!state.previousAuthors || o.repeatedMode == kRepeatPrint ||
+    if (!state.entry.previousAuthors || o.repeatedMode == kRepeatPrint ||
         o.repeatedMode == kRepeatReplace)
         return false;
     AuthorList list;
     list.Parse(text);
-    return state.previousAuthors->IsEqual(list);
+    return state.entry.previousAuthors->IsEqual(list);
 }
 
 CStyledString NamesElement::ValueToPrint(FormatterState& state, const FormattableRecord& record,
@@ -311,19 +311,20 @@ CStyledString NamesElement::ValueToPrint(FormatterState& state, const Formattabl
 {
     const CStyledString& field = record.GetFieldText(m_field);
     substituted = field.IsEmpty();
-    const bool alternates = state.alternateTextsOn != 0;
+    const bool alternates = state.output.alternateTextsOn;
     if (!substituted)
-        return SubstituteAlternateText(field, alternates, state.alternateTexts);
+        return SubstituteAlternateText(field, alternates, state.output.alternateTexts);
     switch (Options().emptyMode) {
     case kEmptyNothing:
         return CStyledString();
     case kEmptyMoveTitle:
         return SubstituteAlternateText(record.GetFieldText(TitleFieldOfAuthorField(m_field)),
-                                       alternates, state.alternateTexts);
+                                       alternates, state.output.alternateTexts);
     default:
         // The title keeps its own place.
-        state.movedTitleField = kNoMovedTitle;
-        return SubstituteAlternateText(Options().emptyText, alternates, state.alternateTexts);
+        state.entry.movedTitleField = kNoMovedTitle;
+        return SubstituteAlternateText(Options().emptyText, alternates,
+                                       state.output.alternateTexts);
     }
 }
 
@@ -332,7 +333,7 @@ void NamesElement::WriteSubstitute(FormatterState& state, const CStyledString& v
     PunctuationComposer& composer = ComposerOf(state);
     state.FlushPendingOpenings();
     composer.Write(m_leading);
-    const auto* title = dynamic_cast<const TitleElement*>(state.movedTitleElement);
+    const auto* title = dynamic_cast<const TitleElement*>(state.entry.movedTitleElement);
     if (Options().emptyMode == kEmptyMoveTitle && title) {
         ApplyTextCase(composer, value, title->GetTextCase(), &title->GetRunFormat());
     } else {
@@ -375,7 +376,7 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
 
     if (substituted) {
         WriteSubstitute(state, value);
-        state.atEntryStart = 0;
+        state.entry.atStart = false;
         return;
     }
 
@@ -384,14 +385,14 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
     const int32_t n = list->GetAuthorCount();
     if (n == 0)
         return;
-    const int32_t limit = std::max(std::max(state.leastAuthorCount, 0), o.listFirst);
+    const int32_t limit = std::max(std::max(state.options.leastAuthorCount, 0), o.listFirst);
 
     if (!o.listAll && n > o.threshold && limit <= 0) {
-        state.atEntryStart = 0;
+        state.entry.atStart = false;
         return;
     }
-    if (state.atEntryStart && state.previousAuthors && o.repeatedMode != kRepeatPrint &&
-        state.previousAuthors->IsEqual(*list)) {
+    if (state.entry.atStart && state.entry.previousAuthors && o.repeatedMode != kRepeatPrint &&
+        state.entry.previousAuthors->IsEqual(*list)) {
         if (o.repeatedMode == kRepeatReplace) {
             PunctuationComposer& composer = ComposerOf(state);
             state.FlushPendingOpenings();
@@ -399,15 +400,15 @@ void NamesElement::Format(FormatterState& state, const FormattableRecord& record
             composer.WriteFormatted(o.repeatedText, &m_runFormat);
             composer.Write(m_trailing);
         }
-        state.atEntryStart = 0;
+        state.entry.atStart = false;
         return;
     }
 
     WriteNames(state, *list, n, limit);
     // Only a list that opens its entry is compared with the next entry's.
-    if (state.atEntryStart)
-        state.previousAuthors = std::move(list);
-    state.atEntryStart = 0;
+    if (state.entry.atStart)
+        state.entry.previousAuthors = std::move(list);
+    state.entry.atStart = false;
 }
 
 void CitationNamesElement::SetCitationOptions(const CitationAuthorFormatSheet& sheet)
@@ -425,7 +426,7 @@ void CitationNamesElement::Format(FormatterState& state, const FormattableRecord
     const NameListOptions& o = Options();
     bool substituted = false;
     const CStyledString value = ValueToPrint(state, record, substituted);
-    if (value.IsEmpty() || state.hideAuthor)
+    if (value.IsEmpty() || state.options.hideAuthor)
         return;
 
     if (substituted) {

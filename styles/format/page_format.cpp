@@ -138,11 +138,11 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
     const CStyledString& value = record.GetFieldText(m_field);
     const bool literal = !value.IsEmpty() && value.GetText()[0] == '=';
     const CStyledString text = SubstituteAlternateText(
-        literal ? value.Mid(1) : value, state.alternateTextsOn != 0, state.alternateTexts);
+        literal ? value.Mid(1) : value, state.output.alternateTextsOn, state.output.alternateTexts);
     if (text.IsEmpty())
         return;
 
-    PunctuationComposer& composer = *state.composer;
+    PunctuationComposer& composer = *state.output.composer;
     state.FlushPendingOpenings();
     PageNumberItemArray items;
     SplitPageNumbers(items, text);
@@ -174,7 +174,7 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
 
     composer.Write(ranged ? m_rangeFollowing : m_singleFollowing);
     WriteSuffix(composer);
-    state.atEntryStart = 0;
+    state.entry.atStart = false;
 }
 
 } // namespace qx

@@ -104,8 +104,8 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
             db.ReadRecord(record, number);
             if (!SameAsMade(record, number))
                 note(check.changed, "record " + std::to_string(n) + " changed");
-            if (!InIndex(db.GetTitleIndex(), record.GetField(4), number) ||
-                !InIndex(db.GetAuthorIndex(), record.GetField(1), number))
+            if (!InIndex(db.GetIndexes().GetTitleIndex(), record.GetField(4), number) ||
+                !InIndex(db.GetIndexes().GetAuthorIndex(), record.GetField(1), number))
                 note(check.unindexed, "record " + std::to_string(n) + " not indexed");
         } catch (const std::exception&) {
             note(check.missing, "record " + std::to_string(n) + " unreadable");
@@ -114,21 +114,21 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
     try {
         const uint32_t records = static_cast<uint32_t>(db.GetAllRecords().Count());
         BTree* trees[] = {&db.GetRecordTree(),
-                          &db.GetWorkformIndex().Tree(),
-                          &db.GetAuthorIndex().Tree(),
-                          &db.GetJournalIndex().Tree(),
-                          &db.GetTitleIndex().Tree(),
-                          &db.GetDateIndex().StartTree(),
-                          &db.GetDateIndex().EndTree(),
-                          &db.GetKeywordIndex().Tree(),
-                          &db.GetWordPrefixIndex().Tree(),
-                          &db.GetDuplicateIndex().Tree()};
+                          &db.GetIndexes().GetWorkformIndex().Tree(),
+                          &db.GetIndexes().GetAuthorIndex().Tree(),
+                          &db.GetIndexes().GetJournalIndex().Tree(),
+                          &db.GetIndexes().GetTitleIndex().Tree(),
+                          &db.GetIndexes().GetDateIndex().StartTree(),
+                          &db.GetIndexes().GetDateIndex().EndTree(),
+                          &db.GetIndexes().GetKeywordIndex().Tree(),
+                          &db.GetIndexes().GetWordPrefixIndex().Tree(),
+                          &db.GetIndexes().GetDuplicateIndex().Tree()};
         for (BTree* tree : trees)
             if (const std::string problem = CheckBTree(*tree); !problem.empty())
                 note(check.unindexed, problem);
         for (unsigned i = 0; i < kSortIndexCount; ++i) {
-            SortedRecordList& list = db.GetSortIndex(i);
-            if (!db.GetSortSpec(i).maintained)
+            SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
+            if (!db.GetIndexes().GetSortSpec(i).maintained)
                 continue;
             if (list.Header().itemCount != records)
                 note(check.unindexed, "sort index " + std::to_string(i) + " count");

@@ -182,13 +182,13 @@ struct DatabaseHeaderReaderTest : DatabaseFixture {
 
 TEST_F(DatabaseHeaderReaderTest, Version1000TakesSevenSortsAndTheTailNumbering)
 {
-    SortSpec custom;
-    custom.AddKey({9, 1});
-    settings::CustomSort.Set(custom);
+    DatabaseDefaults defaults = DatabaseDefaults::FromSettings();
+    defaults.customSort = SortSpec();
+    defaults.customSort.AddKey({9, 1});
     WriteSynthetic(1000, Tail1000(500, 7));
     const Bytes before = ReadBytes(path);
 
-    DatabaseHeaderReader reader;
+    DatabaseHeaderReader reader(defaults);
     OpenReader(reader, path);
     EXPECT_EQ(reader.GetVersion(), 1000);
     EXPECT_EQ(reader.GetHeaderSortCount(), 7u);
@@ -236,10 +236,10 @@ TEST_F(DatabaseHeaderReaderTest, Version1030TakesItsSettingsFromTheNamedObjects)
         DBDatabase db;
         Open(db, kCreateFlags);
         AddRecord(db, "10", "First");
-        db.GetSortSpec(3).keyCount = 1;
-        db.GetSortSpec(3).keys[0] = {45, 1};
-        db.startingRecordId = 300;
-        db.recordIdIncrement = 3;
+        db.GetIndexes().GetSortSpec(3).keyCount = 1;
+        db.GetIndexes().GetSortSpec(3).keys[0] = {45, 1};
+        db.GetNumbering().startingRecordId = 300;
+        db.GetNumbering().recordIdIncrement = 3;
         db.GetLanguageSort().SetLanguage(5);
         db.SetTitle("Library");
         db.Close();

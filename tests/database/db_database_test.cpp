@@ -95,9 +95,10 @@ TEST_F(DBDatabaseTest, NewDatabaseGoldenValues)
         EXPECT_EQ(imageLength(kTagSortTimes), 218u);
         EXPECT_EQ(imageLength(kTagDuplicateOptions), 15u);
         EXPECT_EQ(imageLength(kTagLanguageSort), 4u);
-        EXPECT_TRUE(db.GetSortSpec(0).maintained && db.GetSortSpec(1).maintained);
-        EXPECT_FALSE(db.GetSortSpec(2).maintained);
-        EXPECT_EQ(db.GetSortTime(53), 0x5F000000u);
+        EXPECT_TRUE(db.GetIndexes().GetSortSpec(0).maintained &&
+                    db.GetIndexes().GetSortSpec(1).maintained);
+        EXPECT_FALSE(db.GetIndexes().GetSortSpec(2).maintained);
+        EXPECT_EQ(db.GetIndexes().GetSortTime(53), 0x5F000000u);
         EXPECT_EQ(db.GetGenericStopList().GetSize(), 7u);
         EXPECT_EQ(db.NextRecordId(), "10");
         db.Close();
@@ -121,13 +122,13 @@ TEST_F(DBDatabaseTest, ReopensWithoutPromptsAndKeepsTimeStamps)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.SetSortTime(5, 12345);
+        db.GetIndexes().SetSortTime(5, 12345);
         db.Close();
     }
     DBDatabase db;
     Open(db, kWriteFlags);
     EXPECT_TRUE(prompt.Shown().empty());
-    EXPECT_EQ(db.GetSortTime(5), 12345u);
+    EXPECT_EQ(db.GetIndexes().GetSortTime(5), 12345u);
     EXPECT_EQ(db.GetAllRecords().Count(), 3);
     EXPECT_EQ(ReadId(db, 2), "30");
     ASSERT_EQ(db.GetGroupCount(), 1);
@@ -167,16 +168,16 @@ TEST_F(DBDatabaseTest, OlderLayoutsLoadTheirSortIndexes)
         {
             DBDatabase db;
             Open(db, kWriteFlags);
-            db.GetSortSpec(3).keyCount = 1;
-            db.GetSortSpec(3).keys[0] = {45, 1};
+            db.GetIndexes().GetSortSpec(3).keyCount = 1;
+            db.GetIndexes().GetSortSpec(3).keys[0] = {45, 1};
             db.SetVersion(version);
             db.Close();
         }
         prompt.Answer({IDOK});
         DBDatabase db;
         Open(db, kWriteFlags);
-        EXPECT_EQ(db.GetSortSpec(3).keys[0].keyCode, 45) << version;
-        EXPECT_EQ(db.GetSortSpec(9).keys[0].keyCode, 1) << version; // completed
+        EXPECT_EQ(db.GetIndexes().GetSortSpec(3).keys[0].keyCode, 45) << version;
+        EXPECT_EQ(db.GetIndexes().GetSortSpec(9).keys[0].keyCode, 1) << version; // completed
         db.Close();
     }
 }
@@ -233,6 +234,37 @@ TEST_F(DBDatabaseTest, KeyFileFoundWhateverTheCaseOfItsName)
     DBDatabase db;
     Open(db, kWriteFlags);
     EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(db.GetFiles().key, dir.File("REFS.QDX"));
+    EXPECT_TRUE(db.Exists());
+    db.Delete(); // the key file as found, whatever its case
+    EXPECT_FALSE(std::filesystem::exists(dir.File("REFS.QDX")));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DBDatabaseTest, NewDatabaseTakesTheDefaultsItIsGiven)
+{
+    WorkformList workforms(1);
+    DatabaseDefaults defaults;
+    defaults.genericStops = StopWordList("the");
+    defaults.startingRecordId = 500;
+    defaults.recordIdIncrement = 5;
+    defaults.customSort.AddKey({9, 1});
+    {
+        DBDatabase db(workforms, defaults);
+        Open(db, kCreateFlags);
+        EXPECT_EQ(db.GetGenericStopList().GetSize(), 1u);
+        EXPECT_EQ(db.GetIndexes().GetDuplicateOptions().fieldCount, 0);
+        EXPECT_EQ(db.GetIndexes().GetSortSpec(7).keys[0].keyCode, 9);
+        EXPECT_EQ(db.NextRecordId(), "500");
+        AddRecord(db, "500");
+        db.Close();
+    }
+    // A database keeps what it was created with, whatever the defaults of the next open.
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(db.GetNumbering().startingRecordId, 500u);
+    EXPECT_EQ(db.GetNumbering().recordIdIncrement, 5u);
+    EXPECT_EQ(db.NextRecordId(), "505");
     db.Close();
 }
 

@@ -131,11 +131,11 @@ TEST_F(DBDocumentTest, ClosingOffersModifiedRecordsAndClosesThem)
 TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
 {
     const auto n = AddRecords(5);
-    db().SetSortTime(5, 1);
+    db().GetIndexes().SetSortTime(5, 1);
     EXPECT_TRUE(doc->PrepareSortIndex(5, FirstOf(n, 3)));
     EXPECT_TRUE(builds.empty());
-    EXPECT_EQ(db().GetSortTime(5), 1u);
-    EXPECT_EQ(db().GetSortSpec(5).maintained, 0);
+    EXPECT_EQ(db().GetIndexes().GetSortTime(5), 1u);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(5).maintained, 0);
 
     // 250 members or more: small only under a tenth of the database, in whole tenths.
     RecordSet& all = db().GetAllRecords();
@@ -165,16 +165,16 @@ TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
     ASSERT_EQ(builds.size(), 1u);
     EXPECT_EQ(builds[0].count, 5);
     EXPECT_EQ(builds[0].captionId, 5264u);
-    EXPECT_EQ(db().GetSortSpec(5).maintained, 1);
-    EXPECT_EQ(db().GetSortTime(5), kNow);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(5).maintained, 1);
+    EXPECT_EQ(db().GetIndexes().GetSortTime(5), kNow);
     EXPECT_EQ(docView.hints, std::vector<uint32_t>{0x8007});
     EXPECT_EQ(static_cast<HintView*>(shown->GetViews().front())->hints.back(), 0x8007u);
 
     // Maintained now: touched only.
-    db().SetSortTime(5, 1);
+    db().GetIndexes().SetSortTime(5, 1);
     EXPECT_TRUE(doc->PrepareSortIndex(5, RecordSet()));
     EXPECT_EQ(builds.size(), 1u);
-    EXPECT_EQ(db().GetSortTime(5), kNow);
+    EXPECT_EQ(db().GetIndexes().GetSortTime(5), kNow);
 }
 
 TEST_F(DBDocumentTest, FailedBuildLeavesTheIndexUnmaintained)
@@ -182,34 +182,34 @@ TEST_F(DBDocumentTest, FailedBuildLeavesTheIndexUnmaintained)
     AddRecords(3);
     buildSucceeds = false;
     EXPECT_FALSE(doc->PrepareSortIndex(6, db().GetAllRecords()));
-    EXPECT_EQ(db().GetSortSpec(6).maintained, 0);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(6).maintained, 0);
     EXPECT_TRUE(docView.hints.empty());
     SetSortIndexBuild({});
     EXPECT_FALSE(doc->PrepareSortIndex(6, db().GetAllRecords()));
-    EXPECT_EQ(db().GetSortSpec(6).maintained, 0);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(6).maintained, 0);
 }
 
 TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
 {
     for (unsigned i : {2u, 3u, 4u, 5u})
-        db().GetSortSpec(i).maintained = 1;
+        db().GetIndexes().GetSortSpec(i).maintained = 1;
     AddRecords(4);
     for (unsigned i : {2u, 3u, 4u, 5u})
-        db().SetSortTime(i, kNow - 30 * kDay);
-    BTreeCursor items(&db().GetSortIndex(2));
+        db().GetIndexes().SetSortTime(i, kNow - 30 * kDay);
+    BTreeCursor items(&db().GetIndexes().GetSortIndex(2));
     ASSERT_TRUE(items.MoveFirst());
 
     // Index 1 is maintained in a new database; with 2-5 and the touched 1 that is five.
     doc->TouchSortIndex(1);
-    EXPECT_EQ(db().GetSortTime(1), kNow);
+    EXPECT_EQ(db().GetIndexes().GetSortTime(1), kNow);
     int maintained = 0;
     for (unsigned i = 1; i < 54; ++i)
-        maintained += db().GetSortSpec(i).maintained;
+        maintained += db().GetIndexes().GetSortSpec(i).maintained;
     EXPECT_EQ(maintained, 3);
-    EXPECT_EQ(db().GetSortSpec(1).maintained, 1);
-    EXPECT_EQ(db().GetSortSpec(2).maintained, 0);
-    EXPECT_EQ(db().GetSortSpec(3).maintained, 0);
-    BTreeCursor emptied(&db().GetSortIndex(2));
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(1).maintained, 1);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(2).maintained, 0);
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(3).maintained, 0);
+    BTreeCursor emptied(&db().GetIndexes().GetSortIndex(2));
     EXPECT_FALSE(emptied.MoveFirst());
 }
 

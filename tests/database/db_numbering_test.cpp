@@ -67,6 +67,20 @@ TEST(DatabaseFileSetTest, KeyFileFoundWhateverTheCase)
     EXPECT_EQ(KeyFilePathFor(dir.Path() / "FOO.QDT"), dir.Path() / "FOO.qdx"); // exact first
 }
 
+TEST(DatabaseFileSetTest, FindTakesTheKeyFileOnDiskNewTheExactName)
+{
+    test::TempDir dir;
+    const auto data = dir.Path() / "foo.qdt";
+    Touch(dir.Path() / "FOO.QDX", "k");
+    const DBFileSet found = DBFileSet::Find(data);
+    EXPECT_EQ(found.data, data);
+    EXPECT_EQ(found.key, dir.Path() / "FOO.QDX");
+    EXPECT_EQ(found.journal, dir.Path() / "foo.qdt-journal");
+    const DBFileSet created = DBFileSet::New(data);
+    EXPECT_EQ(created.key, dir.Path() / "foo.qdx");
+    EXPECT_EQ(created.journal, found.journal);
+}
+
 TEST(DatabaseFileSetTest, RenameNeverReplacesAnotherDataFile)
 {
     test::TempDir dir;
@@ -76,13 +90,13 @@ TEST(DatabaseFileSetTest, RenameNeverReplacesAnotherDataFile)
     Touch(b, "data b");
     Touch(dir.Path() / "b.qdx", "key b");
 
-    EXPECT_THROW(RenameDatabaseFiles(a, b), CFileException);
+    EXPECT_THROW(RenameDatabaseFiles(DBFileSet::Find(a), b), CFileException);
     EXPECT_EQ(Contents(b), "data b");
     EXPECT_EQ(Contents(dir.Path() / "b.qdx"), "key b");
     EXPECT_EQ(Contents(a), "data a");
 
     Touch(dir.Path() / "c.qdx", "stray key");
-    RenameDatabaseFiles(a, c);
+    RenameDatabaseFiles(DBFileSet::Find(a), c);
     EXPECT_FALSE(std::filesystem::exists(a));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a.qdx"));
     EXPECT_EQ(Contents(c), "data a");
@@ -94,7 +108,7 @@ TEST(DatabaseFileSetTest, RenameWithoutKeyFileLeavesDataFileInPlace)
     test::TempDir dir;
     const auto a = dir.Path() / "a.qdt";
     Touch(a, "data a");
-    EXPECT_THROW(RenameDatabaseFiles(a, dir.Path() / "d.qdt"), CFileException);
+    EXPECT_THROW(RenameDatabaseFiles(DBFileSet::Find(a), dir.Path() / "d.qdt"), CFileException);
     EXPECT_EQ(Contents(a), "data a");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "d.qdt"));
 }

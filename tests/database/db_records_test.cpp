@@ -93,13 +93,13 @@ TEST_F(DBRecordsTest, NextRecordIdFollowsTheLargestNumericId)
     for (const Case& c : cases) {
         db.Close();
         Open(db, kCreateFlags);
-        db.recordIdIncrement = c.increment;
+        db.GetNumbering().recordIdIncrement = c.increment;
         for (const auto& id : c.ids)
             AddRecord(db, id);
         EXPECT_EQ(db.NextRecordId(), c.expected) << c.ids.size();
     }
     std::string id = "0099";
-    db.recordIdIncrement = 0;
+    db.GetNumbering().recordIdIncrement = 0;
     db.IncrementRecordId(id);
     EXPECT_EQ(id, "0099");
 }
@@ -186,17 +186,17 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     AddRecord(db, "11", "Other");
     const auto authors = [&](const char* name) {
         RecordSet found;
-        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)),
-                                            found);
+        db.GetIndexes().GetAuthorIndex().LookupRecordSet(
+            db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
         return found.Count();
     };
     EXPECT_EQ(authors("Smith, J."), 1);
     RecordSet words;
-    db.GetWordPrefixIndex().FindWords("tides", db.GetAllRecords(), words);
+    db.GetIndexes().GetWordPrefixIndex().FindWords("tides", db.GetAllRecords(), words);
     EXPECT_TRUE(words.Contains(0) && !words.Contains(1));
-    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
-    EXPECT_EQ(db.GetSortIndex(1).ObjectCount(), 2u);
-    EXPECT_EQ(db.GetSortIndex(2).ObjectCount(), 0u); // not maintained
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(1).ObjectCount(), 2u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(2).ObjectCount(), 0u); // not maintained
 
     Reopen();
     EXPECT_EQ(authors("Smith, J."), 1);
@@ -207,7 +207,7 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     EXPECT_EQ(authors("Jones, K."), 1);
     db.DeleteRecord(0);
     EXPECT_EQ(authors("Jones, K."), 0);
-    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 1u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 1u);
 }
 
 // The index sets changed by record operations are held back until the header is stored.
@@ -215,8 +215,8 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
 {
     const auto authorHas = [&](const char* name, int32_t n) {
         RecordSet found;
-        db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString(name)),
-                                            found);
+        db.GetIndexes().GetAuthorIndex().LookupRecordSet(
+            db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
         return found.Contains(n);
     };
     DBRecord record;
@@ -226,7 +226,7 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
     db.AddRecord(record, 0);
     EXPECT_TRUE(authorHas("Smith, J.", 0)); // seen before any flush
     RecordSet dates;
-    db.GetDateIndex().FindOverlapping(DateValue("1998"), db.GetAllRecords(), dates);
+    db.GetIndexes().GetDateIndex().FindOverlapping(DateValue("1998"), db.GetAllRecords(), dates);
     EXPECT_TRUE(dates.Contains(0));
     db.FlushHeader();
 
@@ -237,10 +237,10 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
     Open(db, kWriteFlags);
     EXPECT_TRUE(authorHas("Smith, J.", 0));
     RecordSet keywords;
-    db.GetKeywordIndex().LookupRecordSet(db.GetKeywordIndex().TermKeyOf(CStyledString("moon")),
-                                         keywords);
+    db.GetIndexes().GetKeywordIndex().LookupRecordSet(
+        db.GetIndexes().GetKeywordIndex().TermKeyOf(CStyledString("moon")), keywords);
     EXPECT_TRUE(keywords.Contains(0));
-    EXPECT_EQ(db.GetAuthorIndex().Tree().ObjectCount(), 1u);
+    EXPECT_EQ(db.GetIndexes().GetAuthorIndex().Tree().ObjectCount(), 1u);
 }
 
 TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
@@ -254,10 +254,10 @@ TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
     prompt.Answer({IDOK});
     Open(db, kWriteFlags);
     RecordSet found;
-    db.GetAuthorIndex().LookupRecordSet(db.GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")),
-                                        found);
+    db.GetIndexes().GetAuthorIndex().LookupRecordSet(
+        db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")), found);
     EXPECT_TRUE(found.Contains(0));
-    EXPECT_EQ(db.GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 2u);
     EXPECT_EQ(db.NextRecordId(), "30");
 }
 
@@ -269,12 +269,12 @@ TEST_F(DBRecordsTest, SortedListOfASetIsSharedWhileHeld)
     set.Add(0);
     set.Add(1);
     {
-        SortedRecordListRef first(db.GetSortedRecordList(4, set));
-        SortedRecordListRef second(db.GetSortedRecordList(4, set));
+        SortedRecordListRef first(db.GetIndexes().GetSortedRecordList(4, set));
+        SortedRecordListRef second(db.GetIndexes().GetSortedRecordList(4, set));
         EXPECT_EQ(first.Get(), second.Get());
         EXPECT_EQ(first->ObjectCount(), 2u);
-        EXPECT_EQ(db.GetOpenSortedListCount(), 1);
-        SortedRecordListRef other(db.GetSortedRecordList(5, set));
+        EXPECT_EQ(db.GetIndexes().GetOpenSortedListCount(), 1);
+        SortedRecordListRef other(db.GetIndexes().GetSortedRecordList(5, set));
         EXPECT_NE(other.Get(), first.Get());
         DBRecord record;
         db.ReadRecord(record, 1);
@@ -283,7 +283,7 @@ TEST_F(DBRecordsTest, SortedListOfASetIsSharedWhileHeld)
         db.DeleteRecord(0);
         EXPECT_EQ(first->ObjectCount(), 1u);
     }
-    EXPECT_EQ(db.GetOpenSortedListCount(), 0);
+    EXPECT_EQ(db.GetIndexes().GetOpenSortedListCount(), 0);
 }
 
 TEST_F(DBRecordsTest, ObjectsStoredByNumber)

@@ -46,8 +46,8 @@ TEST(FieldPickersTest, WorkformComboListsNamesInListOrder)
     wxDialog dialog(nullptr, wxID_ANY, "Workforms");
     auto* combo = new wxComboBox(&dialog, wxID_ANY);
     auto* choice = new wxChoice(&dialog, wxID_ANY);
-    workforms.FillComboBox(*combo);
-    workforms.FillComboBox(*choice);
+    FillWorkformComboBox(workforms, *combo);
+    FillWorkformComboBox(workforms, *choice);
     ASSERT_EQ(combo->GetCount(), 3u);
     EXPECT_EQ(combo->GetString(0), "Journal, Article");
     EXPECT_EQ(combo->GetString(1), "Book");

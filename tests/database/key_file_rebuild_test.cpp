@@ -50,7 +50,7 @@ std::string Members(const RecordSet& set)
 std::string SortOrder(DBDatabase& db, unsigned index)
 {
     std::string order;
-    BTreeCursor cursor(&db.GetSortIndex(index));
+    BTreeCursor cursor(&db.GetIndexes().GetSortIndex(index));
     for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
         order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
     return order;
@@ -78,15 +78,15 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
             answers[name + ":" + std::to_string(key)] = Members(set);
         }
     };
-    textTree("workform", db.GetWorkformIndex().Tree());
-    textTree("author", db.GetAuthorIndex().Tree());
-    textTree("journal", db.GetJournalIndex().Tree());
-    textTree("title", db.GetTitleIndex().Tree());
-    textTree("keyword", db.GetKeywordIndex().Tree());
-    textTree("prefix", db.GetWordPrefixIndex().Tree());
-    textTree("duplicates", db.GetDuplicateIndex().Tree());
-    numberTree("start", db.GetDateIndex().StartTree());
-    numberTree("end", db.GetDateIndex().EndTree());
+    textTree("workform", db.GetIndexes().GetWorkformIndex().Tree());
+    textTree("author", db.GetIndexes().GetAuthorIndex().Tree());
+    textTree("journal", db.GetIndexes().GetJournalIndex().Tree());
+    textTree("title", db.GetIndexes().GetTitleIndex().Tree());
+    textTree("keyword", db.GetIndexes().GetKeywordIndex().Tree());
+    textTree("prefix", db.GetIndexes().GetWordPrefixIndex().Tree());
+    textTree("duplicates", db.GetIndexes().GetDuplicateIndex().Tree());
+    numberTree("start", db.GetIndexes().GetDateIndex().StartTree());
+    numberTree("end", db.GetIndexes().GetDateIndex().EndTree());
     for (unsigned index : {0u, 1u})
         answers["sort" + std::to_string(index)] = SortOrder(db, index);
     answers["duplicate set"] = Members(db.GetDuplicateRecords());
@@ -166,16 +166,17 @@ TEST_F(KeyFileRebuildTest, RebuildAnswersAsBeforeAndLeavesNoOldFile)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetSortSpec(5).maintained = 1;
-        db.currentSortIndex = 4;
-        db.ascending = 0;
+        db.GetIndexes().GetSortSpec(5).maintained = 1;
+        db.GetNumbering().currentSortIndex = 4;
+        db.GetNumbering().ascending = 0;
         db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         EXPECT_EQ(Answers(db), before);
         EXPECT_TRUE(db.GetKeyFile().IsOpen());
-        EXPECT_FALSE(db.GetSortSpec(5).maintained); // only 0 and 1 come back
-        EXPECT_TRUE(db.GetSortSpec(0).maintained && db.GetSortSpec(1).maintained);
-        EXPECT_EQ(db.currentSortIndex, 1);
-        EXPECT_EQ(db.ascending, 1);
+        EXPECT_FALSE(db.GetIndexes().GetSortSpec(5).maintained); // only 0 and 1 come back
+        EXPECT_TRUE(db.GetIndexes().GetSortSpec(0).maintained &&
+                    db.GetIndexes().GetSortSpec(1).maintained);
+        EXPECT_EQ(db.GetNumbering().currentSortIndex, 1);
+        EXPECT_EQ(db.GetNumbering().ascending, 1);
         EXPECT_FALSE(std::filesystem::exists(OldPath()));
         db.Close();
     }
@@ -199,7 +200,8 @@ TEST_F(KeyFileRebuildTest, DeletedKeyFileIsRebuiltWithEveryRecordFindable)
         DBRecord record;
         db.ReadRecord(record, n);
         RecordSet found;
-        db.GetTitleIndex().LookupRecordSet(db.GetTitleIndex().TermKeyOf(record.GetField(4)), found);
+        db.GetIndexes().GetTitleIndex().LookupRecordSet(
+            db.GetIndexes().GetTitleIndex().TermKeyOf(record.GetField(4)), found);
         EXPECT_TRUE(found.Contains(n)) << n;
     }
     db.Close();
@@ -215,10 +217,10 @@ TEST_F(KeyFileRebuildTest, StoppedRebuildOfAnOpenDatabasePutsEverythingBack)
             DBDatabase db;
             Open(db, kWriteFlags);
             const uint32_t collation = db.GetLanguageSort().GetStoredVersion();
-            const SortSpec spec3 = db.GetSortSpec(3);
+            const SortSpec spec3 = db.GetIndexes().GetSortSpec(3);
             KeyFileRebuild rebuild(db, db.GetAllRecords(), IDS_REBUILDING_KEY_FILE);
             // What a caller changes for its rebuild once the pass is made.
-            db.GetSortSpec(3).maintained = 1;
+            db.GetIndexes().GetSortSpec(3).maintained = 1;
             db.GetLanguageSort().SetStoredVersion(collation + 7);
             db.GetDuplicateRecords().Clear();
             {
@@ -227,7 +229,7 @@ TEST_F(KeyFileRebuildTest, StoppedRebuildOfAnOpenDatabasePutsEverythingBack)
             }
             EXPECT_EQ(Answers(db), before);
             EXPECT_EQ(db.GetLanguageSort().GetStoredVersion(), collation);
-            EXPECT_EQ(db.GetSortSpec(3).maintained, spec3.maintained);
+            EXPECT_EQ(db.GetIndexes().GetSortSpec(3).maintained, spec3.maintained);
             EXPECT_FALSE(std::filesystem::exists(OldPath()));
             // The database goes on working against the key file that is back.
             AddRecord(db, "90", "Cells of the heart");
@@ -314,19 +316,19 @@ TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetSortSpec(9).maintained = 1; // 9: title order
+        db.GetIndexes().GetSortSpec(9).maintained = 1; // 9: title order
         SortIndexBuild build(db);
         EXPECT_TRUE(build.Run());
         EXPECT_TRUE(build.Fills(9));
         EXPECT_FALSE(build.Fills(1));  // already filled
         EXPECT_FALSE(build.Fills(10)); // not maintained
         EXPECT_FALSE(build.FillsDuplicates());
-        EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+        EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
         db.Close();
     }
     DBDatabase db;
     Open(db, kWriteFlags);
-    EXPECT_TRUE(db.GetSortSpec(9).maintained);
+    EXPECT_TRUE(db.GetIndexes().GetSortSpec(9).maintained);
     const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
     AddRecord(db, "90", "Aardvarks"); // kept current from now on
@@ -341,8 +343,8 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     MakeDatabase();
     DBDatabase db;
     Open(db, kWriteFlags);
-    db.GetSortSpec(9).maintained = 1;
-    db.GetDuplicateIndex().RemoveAll(); // detection on, index empty: filled too
+    db.GetIndexes().GetSortSpec(9).maintained = 1;
+    db.GetIndexes().GetDuplicateIndex().RemoveAll(); // detection on, index empty: filled too
     db.GetDuplicateRecords().Clear();
     {
         ScopedStop stop(4);
@@ -350,16 +352,16 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
         EXPECT_FALSE(build.Run());
         EXPECT_TRUE(build.FillsDuplicates());
     }
-    EXPECT_FALSE(db.GetSortSpec(9).maintained);
-    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 0u);
-    EXPECT_EQ(db.GetDuplicateOptions().fieldCount, 0);
+    EXPECT_FALSE(db.GetIndexes().GetSortSpec(9).maintained);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 0u);
+    EXPECT_EQ(db.GetIndexes().GetDuplicateOptions().fieldCount, 0);
     EXPECT_EQ(db.GetDuplicateRecords().Count(), 0);
 
-    db.GetSortSpec(9).maintained = 1; // asked again: built again
-    db.GetDuplicateOptions() = DuplicateOptions::Default();
+    db.GetIndexes().GetSortSpec(9).maintained = 1; // asked again: built again
+    db.GetIndexes().GetDuplicateOptions() = DuplicateOptions::Default();
     SortIndexBuild again(db);
     EXPECT_TRUE(again.Run());
-    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
     EXPECT_EQ(Members(db.GetDuplicateRecords()), "0,2,");
     db.Close();
 }
@@ -370,11 +372,11 @@ TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     DBDatabase db;
     Open(db, kReadFlags);
-    db.GetSortSpec(9).maintained = 1;
+    db.GetIndexes().GetSortSpec(9).maintained = 1;
     SortIndexBuild build(db);
     EXPECT_TRUE(build.Run());
-    EXPECT_EQ(db.GetSortIndex(9).File(), &db.GetIndexCacheFile());
-    EXPECT_EQ(db.GetSortIndex(9).Header().itemCount, 8u);
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).File(), &db.GetIndexCacheFile());
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
     const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
     db.Close();

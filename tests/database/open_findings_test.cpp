@@ -207,9 +207,9 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
          [&] {
              DBDatabase db;
              Open(db, kWriteFlags);
-             BTreeHeader h = db.GetSortIndex(0).Header();
+             BTreeHeader h = db.GetIndexes().GetSortIndex(0).Header();
              ++h.itemCount;
-             db.GetSortIndex(0).SetHeader(h);
+             db.GetIndexes().GetSortIndex(0).SetHeader(h);
              db.Close();
          }},
         {"key file free list head",
@@ -240,10 +240,10 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
         EXPECT_EQ(rebuilder.keyFileCaptions, std::vector<unsigned>{IDS_REBUILDING_KEY_FILE})
             << c.what;
         RecordSet found;
-        TermIndex& titles = db.GetTitleIndex();
+        TermIndex& titles = db.GetIndexes().GetTitleIndex();
         titles.LookupRecordSet(titles.TermKeyOf(CStyledString("Title 20")), found);
         EXPECT_TRUE(found.Contains(1)) << c.what;
-        EXPECT_EQ(db.GetSortIndex(0).Header().itemCount, 3u) << c.what;
+        EXPECT_EQ(db.GetIndexes().GetSortIndex(0).Header().itemCount, 3u) << c.what;
         db.Close();
         prompt.Clear();
         DBDatabase again;

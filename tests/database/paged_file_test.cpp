@@ -248,6 +248,46 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     EXPECT_TRUE(again.Buffer()->overflow);
 }
 
+// Slots are named by 32-bit offsets: no page or overflow slot may be handed out past the
+// limit, and the refusal names the format's end, not a full disk.
+TEST_F(PagedFileTest, SlotsPastTheSizeLimitAreRefusedBeforeAnythingIsWritten)
+{
+    const std::vector<uint8_t> spills = ImageWithStreamLength(1279);
+    ASSERT_FALSE(spills.empty());
+    BTPagedFile file(0x8003, 1047);
+    Create(file, true);
+    file.SetCapacityMessage(IDS_INDEX_FILE_AT_LIMIT);
+    file.SetSizeLimit(1024 + 2 * 1280);
+    PageRef first = file.AllocatePage(nullptr);
+    PageRef second = file.AllocatePage(nullptr);
+    try {
+        file.AllocatePage(nullptr);
+        FAIL() << "a page past the limit was handed out";
+    } catch (const CFileCapacityException& e) {
+        EXPECT_NE(e.GetErrorMessage().find("the index file has reached the largest size its "
+                                           "format allows"),
+                  std::string::npos)
+            << e.GetErrorMessage();
+    }
+    EXPECT_EQ(file.SlotsEnd(), 1024u + 2 * 1280);
+
+    // The overflow slot of a page that no longer fits its slot is refused the same way: the
+    // page stays dirty and nothing past the limit reaches the file.
+    std::copy(spills.begin(), spills.end(), second.Image());
+    second.MarkDirty();
+    EXPECT_THROW(file.FlushHeader(), CFileCapacityException);
+    EXPECT_TRUE(second.Buffer()->dirty);
+    EXPECT_LE(file.GetLength(), 1024u + 2 * 1280);
+    EXPECT_THROW(file.FindOverflowSlot(second.Offset()), CFileCapacityException);
+
+    // Room again (a real file never gets it back): the same flush goes through.
+    file.SetSizeLimit(kSlotOffsetLimit);
+    file.FlushHeader();
+    EXPECT_FALSE(second.Buffer()->dirty);
+    first = second = PageRef();
+    file.Close();
+}
+
 // A flush compresses its pages together (on worker threads) and writes neighbouring slots
 // together; every slot must still hold what compressing that page alone gives, and overflow
 // slots follow in the pages' offset order.

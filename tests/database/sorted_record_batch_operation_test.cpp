@@ -31,7 +31,7 @@ struct SortedPassTest : DocumentFixture {
             set.Add(n);
         return set;
     }
-    SortedRecordList& ids() { return db().GetSortIndex(0); }
+    SortedRecordList& ids() { return db().GetIndexes().GetSortIndex(0); }
 };
 
 TEST_F(SortedPassTest, CursorWalksAcrossLeavesLikeAModel)

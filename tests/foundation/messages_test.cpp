@@ -48,7 +48,7 @@ TEST(Messages, StringsAndArrays)
 TEST(Messages, AbortWithMessageShowsOnceAndThrowsUserException)
 {
     ScriptedPrompt prompt;
-    EXPECT_THROW(AbortWithMessage(4137, "Refs.qdt"), CUserException);
+    EXPECT_THROW(AbortWithMessage(4137, {FileNameArg("Refs.qdt")}), CUserException);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text,
               "An attempt was made to access a record that has been deleted from Refs.qdt.");

@@ -11,6 +11,7 @@
 #include "foundation/tasks/idle_timer_task.h"
 #include "foundation/tasks/idle_timer_ui.h"
 #include "foundation/tasks/progress_dialog_ui.h"
+#include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
@@ -36,6 +37,7 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
             ++steps;
             if (dialog.IsShown() && !clicked) {
                 EXPECT_GE(now, 500);
+                test::TakeScreenshot("progress_dialog");
                 wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
                 dialog.GetEventHandler()->AddPendingEvent(click);
                 clicked = true;
@@ -67,6 +69,33 @@ TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
         EXPECT_FALSE(dialog.IsShown());
     }
     EXPECT_FALSE(owner.IsEnabled());
+}
+
+TEST(ProgressDialogUi, EscapeAndTheCloseBoxStopButEnterDoesNot)
+{
+    wxFrame owner(nullptr, wxID_ANY, "owner");
+    owner.Show();
+    for (const char* how : {"escape", "close box"}) {
+        CProgressDialog dialog(0, 10, "Importing Records...", &owner, [] { return int64_t(0); });
+        dialog.Show();
+        wxTheApp->Yield(true);
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(enter);
+        EXPECT_TRUE(dialog.UpdateProgress(1)) << "Enter stopped the operation";
+        if (std::string(how) == "escape") {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(&dialog);
+            dialog.GetEventHandler()->ProcessEvent(escape);
+        } else {
+            dialog.Close();
+        }
+        EXPECT_FALSE(dialog.UpdateProgress(2)) << how;
+        EXPECT_TRUE(dialog.IsShown()) << how << ": the window stays until the caller ends it";
+    }
+    EXPECT_TRUE(owner.IsEnabled());
 }
 
 struct CountingTask : IdleTimerTask {

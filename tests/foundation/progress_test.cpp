@@ -39,6 +39,11 @@ TEST(ProgressRule, ShowsOnlyWhenSlowAndEarly)
          false},
         {"empty range", 5, 5, {{100, 5}, {600, 5}}, false},
         {"offset range", 1000, 1100, {{100, 1019}, {600, 1020}}, true},
+        {"a span beyond 32 bits at 17.5 percent",
+         -2000000000,
+         2000000000,
+         {{100, -1300000000}, {600, 0}},
+         true},
         {"half of a byte count beyond 32-bit products",
          0,
          2000000000,
@@ -68,6 +73,9 @@ TEST(ProgressRule, BarScalesToTenThousand)
     EXPECT_EQ(rule.BarPosition(3), 10000);
     EXPECT_EQ(ProgressRule(7, 7, clock.Clock()).BarPosition(7), -1);
     EXPECT_EQ(ProgressRule(0, 2000000000, clock.Clock()).BarPosition(1000000000), 5000);
+    // Positions spanning more than 32 bits (low far below zero).
+    EXPECT_EQ(ProgressRule(-2000000000, 2000000000, clock.Clock()).BarPosition(1000000000), 7500);
+    EXPECT_EQ(ProgressRule(-2000000000, 2000000000, clock.Clock()).BarPosition(2000000000), 10000);
     EXPECT_EQ(MulDiv(-3, 1, 2), -2);
     EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }

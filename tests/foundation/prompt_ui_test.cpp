@@ -66,10 +66,12 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
         EXPECT_EQ(hook.message, wxString(LoadResourceString(4137)));
         EXPECT_EQ(hook.style & c.wxButtons, c.wxButtons) << c.style;
     }
-    // Windows-1252 text reaches the dialog as the same characters.
+    // A stored (Windows-1252) argument and a file name reach the dialog as the same characters.
     MessageAnswer hook(wxID_OK);
-    tell("Caf\xE9 \x93quoted\x94");
-    EXPECT_EQ(hook.message, wxString::FromUTF8("Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D"));
+    tell(FormatMessageText(
+        "%1 in %2", {StoredArg("Caf\xE9 \x93quoted\x94"), FileNameArg("M\xC3\xBCller.qdt")}));
+    EXPECT_EQ(hook.message, wxString::FromUTF8("Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D in "
+                                               "M\xC3\xBCller.qdt"));
     SetPromptService(nullptr);
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();

@@ -52,10 +52,10 @@ std::string FormatFixture(FileOutputWriter& writer)
     return test::DriveWriter(writer, [&](StyledOutputSink& sink) {
         ComposerSinkAdapter adapter(sink);
         FormatterState state;
-        state.sink = &adapter;
-        state.composer = std::make_unique<PunctuationComposer>(&adapter);
-        state.entryNumbering.Set(true, EntryNumbering::kLeft, CStyledString(""),
-                                 CStyledString("."));
+        state.output.sink = &adapter;
+        state.output.composer = std::make_unique<PunctuationComposer>(&adapter);
+        state.run.entryNumbering.Set(true, EntryNumbering::kLeft, CStyledString(""),
+                                     CStyledString("."));
         for (const auto& record : records) {
             FormatEntry(state, *CompileTemplate(text, parsed, ElementOptions(), record), record);
         }

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntryTest, FieldsNotToPrintAreSkippedWhole)
 {
     EntryFixture fixture;
-    fixture.state.fieldsToPrint.Set(0, false);
-    fixture.state.fieldsToPrint.Set(10, false);
+    fixture.state.run.fieldsToPrint.Set(0, false);
+    fixture.state.run.fieldsToPrint.Set(10, false);
     const test::FakeFormattableRecord record({{4, "T"}, {10, "J"}}, CStyledString("R1"));
     EXPECT_EQ(fixture.Format("{4}. {10}. #{I}.", record), "T. \r");
 }
@@ -89,7 +89,7 @@ TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase)
 {
     EntryFixture fixture;
     fixture.options.journalCase = kCaseUpper;
-    fixture.state.journalAbbreviation = [](const CStyledString& title) {
+    fixture.state.run.journalAbbreviation = [](const CStyledString& title) {
         if (title.GetText() == "Journal of Ice")
             return CStyledString("J Ice");
         if (title.GetText() == "Unabbreviated")
@@ -108,8 +108,8 @@ TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase)
 TEST(EntryTest, AlternateTextsWhenOn)
 {
     EntryFixture fixture;
-    fixture.state.alternateTextsOn = 1;
-    fixture.state.alternateTexts = {{"Smith", "Smyth"}};
+    fixture.state.output.alternateTextsOn = true;
+    fixture.state.output.alternateTexts = {{"Smith", "Smyth"}};
     const test::FakeFormattableRecord record({{1, "\xABSmith\xBB, J."}});
     EXPECT_EQ(fixture.Format("{1}.", record), "Smyth, J.\r");
 }
@@ -131,11 +131,11 @@ public:
     bool IsEmpty(const FormattableRecord&, const FormatterState&) const override { return false; }
     void Format(FormatterState& state, const FormattableRecord& record) const override
     {
-        const auto* title = state.movedTitleElement;
+        const auto* title = state.entry.movedTitleElement;
         const CStyledString text =
             title ? CStyledString("[" + record.GetFieldText(title->GetBoundField()).GetText() + "]")
                   : record.GetFieldText(1);
-        state.composer->WriteFormatted(text, nullptr);
+        state.output.composer->WriteFormatted(text, nullptr);
     }
 };
 
@@ -171,20 +171,21 @@ TEST(EntryTest, EntryNumbers)
     };
     for (const Case& c : cases) {
         EntryFixture fixture;
-        fixture.state.entryNumbering.Set(true, c.alignment, CStyledString("["), CStyledString("]"));
-        fixture.state.citationMode = c.citationMode;
+        fixture.state.run.entryNumbering.Set(true, c.alignment, CStyledString("["),
+                                             CStyledString("]"));
+        fixture.state.options.citationMode = c.citationMode;
         const test::FakeFormattableRecord record({{4, "T"}});
         fixture.Format("{4}", record);
         fixture.Format("{4}", record);
         EXPECT_EQ(fixture.Format("{4}", record), c.third) << c.alignment << " " << c.citationMode;
-        EXPECT_EQ(fixture.state.currentEntryNumber, 4);
+        EXPECT_EQ(fixture.state.entry.currentNumber, 4);
     }
 }
 
 TEST(EntryTest, PageBreakAfterEveryEntry)
 {
     EntryFixture fixture;
-    fixture.state.pageBreakAfterEntry = 1;
+    fixture.state.run.pageBreakAfterEntry = true;
     EXPECT_EQ(fixture.Format("{4}", test::FakeFormattableRecord({{4, "T"}})), "T\r\f");
 }
 
@@ -193,20 +194,20 @@ TEST(EntryTest, RunInHeading)
     for (const int32_t placement : {0, 1}) {
         EntryFixture fixture;
         RunInHeading& heading = fixture.state.runInHeading;
-        heading.enabled = 1;
+        heading.enabled = true;
         heading.textBefore = CStyledString("<");
         heading.term = CStyledString("Physics");
         heading.termFormat = FormatRun(FormatRun::kBold, 0, "", 0);
-        heading.showRecordCount = 1;
-        heading.showRecordId = 1;
+        heading.showRecordCount = true;
+        heading.showRecordId = true;
         heading.recordIdOnNewLine = placement;
         heading.textAfter = CStyledString(">");
-        heading.restartNumbering = 1;
-        fixture.state.currentEntryNumber = 7;
+        heading.restartNumbering = true;
+        fixture.state.entry.currentNumber = 7;
         const test::FakeFormattableRecord record({{4, "T"}}, CStyledString("R5"));
         EXPECT_EQ(fixture.Format(" {4}", record),
                   placement == 1 ? "<Physics   (1)\rR5> T\r" : "<Physics   (1)   R5> T\r");
-        EXPECT_EQ(fixture.state.currentEntryNumber, 2);
+        EXPECT_EQ(fixture.state.entry.currentNumber, 2);
         ASSERT_GE(fixture.sink.runs.size(), 2u);
         EXPECT_EQ(fixture.sink.runs[1].text, "Physics");
         EXPECT_EQ(fixture.sink.runs[1].format.style, ComposedRunFormat::kBold);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "database/fields/workform_list.h"
@@ -73,11 +74,50 @@ TEST_F(FormatterTest, ParsesEachTypeOnceAndFallsBackToTheDefaultDefinition)
     EXPECT_EQ(formatter->Templates().LoadedTypeCount(), 2u);
 }
 
+// A record whose workform has no field for the date role (it answers the role code itself).
+class NoDateRoleRecord : public TypedRecord {
+public:
+    using TypedRecord::TypedRecord;
+    int ResolveFieldRole(TemplateCode role) const override
+    {
+        return role == TemplateCode::Date ? static_cast<int>(role)
+                                          : TypedRecord::ResolveFieldRole(role);
+    }
+};
+
+TEST_F(FormatterTest, WarningsListWhatPrintedInAFallbackForm)
+{
+    using Kind = FormatterWarning::Kind;
+    Define(kDefaultReferenceType, "{4}.");
+    Define(5, "{4} ({21}) {253}");
+    auto formatter = MakeFormatter();
+    formatter->run.fieldsToPrint = FieldSet(FieldSet::kAllBits);
+    formatter->FormatRecord(TypedRecord(5, {{4, "a"}, {21, "1999"}}, CStyledString("R1")));
+    EXPECT_TRUE(formatter->Warnings().empty());
+
+    formatter->FormatRecord(TypedRecord(9, {{4, "b"}}, CStyledString("R2")));
+    formatter->FormatRecord(TypedRecord(9, {{4, "c"}}, CStyledString("R3"))); // same type: once
+    formatter->FormatRecord(TypedRecord(5, {{4, "d"}, {21, "sometime"}}, CStyledString("R4")));
+    formatter->FormatRecord(NoDateRoleRecord(5, {{4, "e"}}, CStyledString("R5")));
+    formatter->FormatRecord(NoDateRoleRecord(5, {{4, "f"}}, CStyledString("R6"))); // once
+    formatter->EndOutput();
+    // The run goes on: every record printed, the unreadable date as typed.
+    const std::string text = sink.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 6) << text;
+    EXPECT_NE(text.find("sometime"), std::string::npos) << text;
+    const std::vector<FormatterWarning> expected = {
+        {Kind::kMissingTemplate, "R2", 9, {}},
+        {Kind::kUnreadableDate, "R4", 21, CStyledString("sometime")},
+        {Kind::kUnknownRole, "R5", static_cast<int32_t>(TemplateCode::Date), {}},
+    };
+    EXPECT_EQ(formatter->Warnings(), expected);
+}
+
 TEST_F(FormatterTest, AStyleWithoutDefinitionsPrintsNumbersAlone)
 {
     auto formatter = MakeFormatter();
-    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
-                                  CStyledString("."));
+    formatter->run.entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
+                                      CStyledString("."));
     formatter->FormatRecord(TypedRecord(3, {{4, "a"}}));
     EXPECT_EQ(sink.Text(), "1.\r");
 }
@@ -171,11 +211,11 @@ TEST_F(FormatterTest, AlternateTextsComeFromTheDatabaseFolderWhenTheLayoutAsks)
         ApplyLayoutToFormatter(formatter, layout);
         formatter.SetOutputSink(&out);
         formatter.BeginOutput(dir.Path() / "refs.qdt");
-        EXPECT_EQ(formatter.alternateTexts.size(), on ? 1u : 0u); // nothing is read when off
+        EXPECT_EQ(formatter.output.alternateTexts.size(), on ? 1u : 0u); // nothing is read when off
         formatter.FormatRecord(record);
         formatter.EndOutput();
         EXPECT_EQ(out.Text(), on ? "Smyth\r" : "\xABSmith\xBB\r");
-        EXPECT_TRUE(formatter.alternateTexts.empty());
+        EXPECT_TRUE(formatter.output.alternateTexts.empty());
     }
 }
 
@@ -183,8 +223,8 @@ TEST_F(FormatterTest, RestartListStartsTheNumbersAgain)
 {
     Define(kDefaultReferenceType, "{4}");
     auto formatter = MakeFormatter(3);
-    formatter->entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
-                                  CStyledString(" "));
+    formatter->run.entryNumbering.Set(true, EntryNumbering::kNone, CStyledString(""),
+                                      CStyledString(" "));
     const TypedRecord record(1, {{4, "T"}});
     formatter->FormatRecord(record);
     formatter->FormatRecord(record);
@@ -193,7 +233,7 @@ TEST_F(FormatterTest, RestartListStartsTheNumbersAgain)
     formatter->RestartList(false);
     formatter->FormatRecord(record);
     EXPECT_EQ(sink.Text(), "3 T\r4 T\r3 T\r4 T\r");
-    EXPECT_EQ(formatter->previousAuthors, nullptr);
+    EXPECT_EQ(formatter->entry.previousAuthors, nullptr);
 }
 
 TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings)
@@ -203,8 +243,8 @@ TEST_F(FormatterTest, SubjectLayoutCarriesItsSettings)
     layout.subject.termCounts = 1;
     layout.bibliography.fieldOptions.showKeywords = 1;
     ApplySubjectLayoutToFormatter(formatter, layout);
-    EXPECT_EQ(formatter.layout.subject.termCounts, 1);
-    EXPECT_TRUE(formatter.fieldsToPrint.Contains(45));
+    EXPECT_EQ(formatter.run.layout.subject.termCounts, 1);
+    EXPECT_TRUE(formatter.run.fieldsToPrint.Contains(45));
     EXPECT_EQ(style.GetRefCount(), 1);
 }
 
@@ -226,9 +266,9 @@ TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent)
 
     CitationTemplateCache cache;
     FormatterState state;
-    state.sink = &sink;
-    state.composer = std::make_unique<PunctuationComposer>(&sink);
-    state.citationMode = 1;
+    state.output.sink = &sink;
+    state.output.composer = std::make_unique<PunctuationComposer>(&sink);
+    state.options.citationMode = true;
     const auto format = [&](uint16_t type, bool subsequent, bool hideAuthor,
                             const TypedRecord& record) {
         const size_t before = sink.Text().size();
@@ -240,7 +280,7 @@ TEST_F(FormatterTest, CitationTemplatesFirstAndSubsequent)
     EXPECT_EQ(format(5, false, false, record), "<Ice>\r");
     EXPECT_EQ(format(5, true, false, record), "<Ice>\r");
     EXPECT_EQ(format(9, false, false, record), "(Ice)\r");
-    state.currentEntryNumber = 12;
+    state.entry.currentNumber = 12;
     EXPECT_EQ(format(9, true, false, record), "[12]\r");
     EXPECT_EQ(cache.LoadedTypeCount(), 2u);
 

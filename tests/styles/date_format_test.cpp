@@ -66,7 +66,7 @@ TEST_P(DateElementTest, PrintsTheDate)
     GetParam().configure(format.DateFormat(20));
     test::EntryFixture fixture;
     fixture.options = MakeElementOptions(format);
-    fixture.state.yearSuffixIndex = GetParam().yearSuffix;
+    fixture.state.options.yearSuffixIndex = GetParam().yearSuffix;
     EXPECT_EQ(fixture.Format("|<{20}>|", test::FakeFormattableRecord({{20, GetParam().text}})),
               std::string("<") + GetParam().expected + ">\r");
 }

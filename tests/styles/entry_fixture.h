@@ -14,9 +14,9 @@ class EntryFixture {
 public:
     EntryFixture()
     {
-        state.sink = &sink;
-        state.composer = std::make_unique<PunctuationComposer>(&sink);
-        state.entryNumbering.numbering = 0;
+        state.output.sink = &sink;
+        state.output.composer = std::make_unique<PunctuationComposer>(&sink);
+        state.run.entryNumbering.numbering = false;
     }
 
     // Formats one entry and answers what it added to the output.

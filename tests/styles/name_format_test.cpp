@@ -235,8 +235,8 @@ TEST(NamesElementTest, RepeatedAuthorsSuppressed)
 TEST(NamesElementTest, AlternateTextsInNames)
 {
     NamesEntry entry;
-    entry.fixture.state.alternateTextsOn = 1;
-    entry.fixture.state.alternateTexts = {{"WHO", "World Health Organization"}};
+    entry.fixture.state.output.alternateTextsOn = true;
+    entry.fixture.state.output.alternateTexts = {{"WHO", "World Health Organization"}};
     EXPECT_EQ(entry.Format("{1}.", {{1, "=\xABWHO\xBB"}}), "World Health Organization.\r");
 }
 
@@ -251,7 +251,7 @@ TEST(CitationNamesElementTest, Citations)
     sheet.authorList.abbreviation.listFirstCount = 1;
     sheet.authorList.abbreviation.text = " et al.";
     test::EntryFixture fixture;
-    fixture.state.citationMode = 1;
+    fixture.state.options.citationMode = true;
     fixture.options = MakeElementOptions(format);
     const auto cite = [&](const char* authors) {
         return fixture.Format("({1} {20})",
@@ -262,7 +262,7 @@ TEST(CitationNamesElementTest, Citations)
     // The marker counts as one name, and the same list again prints again.
     EXPECT_EQ(cite("Lund, K.////"), "(Lund et al. 99)\r");
     EXPECT_EQ(cite("Lund, K.////"), "(Lund et al. 99)\r");
-    fixture.state.hideAuthor = 1;
+    fixture.state.options.hideAuthor = true;
     EXPECT_EQ(cite("Lund, K."), "(99)\r");
 }
 

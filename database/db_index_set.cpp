@@ -1,0 +1,273 @@
+#include "database/db_index_set.h"
+
+#include "database/sort_index_definitions.h"
+#include "platform/archive.h"
+
+namespace qx {
+
+void SortIndexSlot::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << tree.root << tree.firstLeaf << tree.lastLeaf << tree.itemCount << tree.objectCount
+           << tree.height;
+    } else {
+        BTreeHeader loaded;
+        ar >> loaded.root >> loaded.firstLeaf >> loaded.lastLeaf >> loaded.itemCount >>
+            loaded.objectCount >> loaded.height;
+        if (loaded.height > kMaxLevels)
+            ar.ThrowException(CArchiveException::badIndex);
+        tree = loaded;
+    }
+    spec.Serialize(ar);
+}
+
+DBIndexSet::DBIndexSet(KeyFile& keyFile, const TermKeyContext& terms, SortedListDatabase& site,
+                       const WorkformListBase& workforms)
+    : m_keyFile(keyFile), m_site(site), m_workform(workforms),
+      m_author(TermIndexKind::Author, terms), m_journal(TermIndexKind::Journal, terms),
+      m_title(TermIndexKind::Title, terms), m_keyword(TermIndexKind::Keyword, terms)
+{
+    m_workform.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(0));
+    m_author.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(1));
+    m_journal.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(2));
+    m_title.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(3));
+    m_keyword.Tree().SetLeafCountIndex(&m_keyFile.GetLeafCountIndex(4));
+    for (unsigned i = 0; i < kSortIndexCount; ++i)
+        m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
+    m_duplicate.Bind(&m_site);
+    ForEachRecordSetIndex([](auto& index) { index.SetDeferredWrites(true); });
+    ResetSortIndexes();
+}
+
+template <class Op> void DBIndexSet::ForEachRecordSetIndex(Op op)
+{
+    op(m_workform);
+    op(m_author);
+    op(m_journal);
+    op(m_title);
+    op(m_date);
+    op(m_keyword);
+    op(m_wordPrefix);
+    op(m_duplicate);
+}
+
+void DBIndexSet::WritePending()
+{
+    ForEachRecordSetIndex([](auto& index) { index.WritePending(); });
+}
+
+void DBIndexSet::DiscardPending()
+{
+    ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });
+}
+
+uint64_t DBIndexSet::PendingImageBound()
+{
+    uint64_t bound = 0;
+    ForEachRecordSetIndex([&bound](auto& index) { bound += index.PendingImageBound(); });
+    return bound;
+}
+
+// --- Record changes.
+
+void DBIndexSet::AddRecord(DBRecord& record, RecordSet& duplicates)
+{
+    m_workform.AddRecord(record);
+    m_author.AddRecord(record);
+    m_journal.AddRecord(record);
+    m_title.AddRecord(record);
+    m_date.AddRecord(record);
+    m_keyword.AddRecord(record);
+    m_wordPrefix.AddRecord(record);
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->AddRecord(record);
+    m_duplicate.AddRecord(record, duplicates);
+}
+
+void DBIndexSet::UpdateRecord(DBRecord& before, DBRecord& after, RecordSet& duplicates)
+{
+    m_workform.UpdateRecord(before, after);
+    m_author.UpdateRecord(before, after);
+    m_journal.UpdateRecord(before, after);
+    m_title.UpdateRecord(before, after);
+    m_date.UpdateRecord(before, after);
+    m_keyword.UpdateRecord(before, after);
+    m_wordPrefix.UpdateRecord(before, after);
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->UpdateRecord(before, after);
+    ForOpenListsHolding(after.GetRecordNumber(),
+                        [&](SortedRecordList& list) { list.UpdateRecord(before, after); });
+    m_duplicate.UpdateRecord(before, after, duplicates);
+}
+
+void DBIndexSet::RemoveRecord(DBRecord& record, RecordSet& duplicates)
+{
+    m_workform.RemoveRecord(record);
+    m_author.RemoveRecord(record);
+    m_journal.RemoveRecord(record);
+    m_title.RemoveRecord(record);
+    m_date.RemoveRecord(record);
+    m_keyword.RemoveRecord(record);
+    m_wordPrefix.RemoveRecord(record);
+    for (auto& list : m_sortIndexes)
+        if (list->Spec().maintained)
+            list->RemoveRecord(record);
+    ForOpenListsHolding(record.GetRecordNumber(),
+                        [&](SortedRecordList& list) { list.RemoveRecord(record); });
+    m_duplicate.RemoveRecord(record, duplicates);
+}
+
+template <class Op> void DBIndexSet::ForOpenListsHolding(int32_t number, Op op)
+{
+    // A copy: a list may go away while another one changes.
+    const std::vector<TempFileSortedRecordList*> lists = m_openLists;
+    for (TempFileSortedRecordList* list : lists)
+        if (list->Records().Contains(number))
+            op(*list);
+}
+
+// --- Trees.
+
+std::vector<BTree*> DBIndexSet::GetKeyFileTrees()
+{
+    return {&m_workform.Tree(), &m_author.Tree(),     &m_journal.Tree(),
+            &m_title.Tree(),    &m_date.StartTree(),  &m_date.EndTree(),
+            &m_keyword.Tree(),  &m_wordPrefix.Tree(), &m_duplicate.Tree()};
+}
+
+BTree& DBIndexSet::Tree(DataHeaderTree which)
+{
+    switch (which) {
+    case DataHeaderTree::workform:
+        return m_workform.Tree();
+    case DataHeaderTree::author:
+        return m_author.Tree();
+    case DataHeaderTree::journal:
+        return m_journal.Tree();
+    case DataHeaderTree::title:
+        return m_title.Tree();
+    case DataHeaderTree::dateStart:
+        return m_date.StartTree();
+    case DataHeaderTree::dateEnd:
+        return m_date.EndTree();
+    case DataHeaderTree::keyword:
+        return m_keyword.Tree();
+    case DataHeaderTree::wordPrefix:
+        return m_wordPrefix.Tree();
+    default:
+        break;
+    }
+    return m_duplicate.Tree();
+}
+
+void DBIndexSet::AttachEmptyTrees()
+{
+    DiscardPending(); // they belong to the trees' previous file
+    for (BTree* tree : GetKeyFileTrees())
+        tree->Attach(&m_keyFile);
+    for (auto& list : m_sortIndexes) {
+        const SortSpec spec = list->Spec();
+        list->Attach(&m_keyFile, &m_site);
+        list->Spec() = spec;
+    }
+}
+
+DBIndexSet::SavedTrees DBIndexSet::SaveTrees()
+{
+    SavedTrees saved;
+    for (BTree* tree : GetKeyFileTrees())
+        saved.trees.push_back(tree->Header());
+    saved.sortIndexes = GetSortIndexSlots();
+    saved.sortTimes = m_sortTimes;
+    return saved;
+}
+
+void DBIndexSet::RestoreTrees(const SavedTrees& saved)
+{
+    // Sets a pass left unwritten belong to the abandoned key file; reaching the trees below
+    // would write them into the one that is back.
+    DiscardPending();
+    const std::vector<BTree*> trees = GetKeyFileTrees();
+    for (size_t i = 0; i < trees.size() && i < saved.trees.size(); ++i) {
+        trees[i]->Attach(&m_keyFile);
+        trees[i]->SetHeader(saved.trees[i]);
+    }
+    for (unsigned i = 0; i < saved.sortIndexes.size() && i < kSortIndexCount; ++i)
+        ApplySortIndexSlot(i, saved.sortIndexes[i]);
+    m_sortTimes = saved.sortTimes;
+}
+
+// --- Sort indexes.
+
+void DBIndexSet::ResetSortIndexes()
+{
+    for (auto& list : m_sortIndexes) {
+        list->Attach(&m_keyFile, &m_site);
+        list->Spec() = SortSpec();
+    }
+    m_sortTimes.assign(kSortIndexCount, 0);
+}
+
+void DBIndexSet::SetDefaultSortIndexes(const SortSpec& customSort)
+{
+    const uint32_t now = RecordNow();
+    for (unsigned i = 0; i < kSortIndexCount; ++i) {
+        m_sortIndexes[i]->Spec() = DefaultSortIndexSpec(i, customSort);
+        m_sortTimes[i] = now;
+    }
+}
+
+void DBIndexSet::CompleteSortIndexes(const SortSpec& customSort)
+{
+    m_sortTimes.resize(kSortIndexCount, 0);
+    const uint32_t now = RecordNow();
+    for (unsigned i = kFirstCompletedSortIndex; i < kSortIndexCount; ++i) {
+        if (CompleteSortIndexSpec(i, m_sortIndexes[i]->Spec(), customSort))
+            m_sortTimes[i] = now;
+    }
+}
+
+std::vector<SortIndexSlot> DBIndexSet::GetSortIndexSlots() const
+{
+    std::vector<SortIndexSlot> slots;
+    for (const auto& list : m_sortIndexes)
+        slots.push_back(SortIndexSlot{list->Header(), list->Spec()});
+    return slots;
+}
+
+void DBIndexSet::ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot)
+{
+    SortedRecordList& list = *m_sortIndexes.at(index);
+    list.Attach(&m_keyFile, &m_site);
+    list.SetHeader(slot.tree);
+    list.Spec() = slot.spec;
+}
+
+// --- Sorted lists of record sets.
+
+SortedRecordList* DBIndexSet::GetSortedRecordList(unsigned index, const RecordSet& set)
+{
+    const SortSpec& spec = GetSortSpec(index);
+    for (TempFileSortedRecordList* list : m_openLists)
+        if (list->Spec().IsEqual(spec) && list->Records().IsEqual(set))
+            return list;
+    return CreateSortedRecordList(index, set);
+}
+
+SortedRecordList* DBIndexSet::CreateSortedRecordList(unsigned index, const RecordSet& set)
+{
+    auto list = std::make_unique<TempFileSortedRecordList>(&m_site, set, GetSortSpec(index));
+    list->Build();
+    list->SetDeleteAtZero(true);
+    m_openLists.push_back(list.get());
+    return list.release();
+}
+
+void DBIndexSet::RemoveSortedRecordList(SortedRecordList* list)
+{
+    std::erase_if(m_openLists, [list](TempFileSortedRecordList* open) { return open == list; });
+}
+
+} // namespace qx

@@ -1,0 +1,159 @@
+// DBIndexSet: the indexes of one database that live in its key file (.qdx), and the one place
+// that carries a record's add, change or removal to every index.
+//
+// The set holds the workform, author, journal, title, date, keyword and word-prefix indexes,
+// the 54 sort indexes with their time stamps (the data file keeps their definitions, SORT 0
+// and SMOD 0, db_header.h), the duplicate index, and the temporary sorted lists of record sets
+// that are open. It owns no file: every tree is bound to the database's key file (or, for a
+// read-only database, some to its index-cache file) and reads records through the
+// database's SortedListDatabase. Record sets the indexes change are held back until
+// WritePending (record_set_cache.h). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "database/db_header.h"
+#include "database/index/date_index.h"
+#include "database/index/duplicate_index.h"
+#include "database/index/sort_order.h"
+#include "database/index/sorted_list_database.h"
+#include "database/index/sorted_record_list.h"
+#include "database/index/temp_file_sorted_record_list.h"
+#include "database/index/term_extractors.h"
+#include "database/index/term_index.h"
+#include "database/index/word_prefix_index.h"
+#include "database/index/workform_index.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "database/storage/key_file.h"
+
+namespace qx {
+
+class WorkformListBase;
+
+// The image of a sort index as SortedRecordList writes it (the 22-byte tree header, then the
+// SortSpec), read apart so that a damaged image leaves the live list untouched.
+struct SortIndexSlot {
+    BTreeHeader tree;
+    SortSpec spec;
+    // A loaded tree header taller than a tree can be is damage (badIndex).
+    void Serialize(CArchive& ar);
+};
+
+class DBIndexSet {
+public:
+    // Every index empty and bound to the key file, 54 empty sort definitions stamped 0. The
+    // term indexes key their terms with `terms`; the sorted lists and the duplicate index read
+    // records through `site`; the workform index takes its workforms from `workforms`. None
+    // is owned; all must outlive the set.
+    DBIndexSet(KeyFile& keyFile, const TermKeyContext& terms, SortedListDatabase& site,
+               const WorkformListBase& workforms);
+    DBIndexSet(const DBIndexSet&) = delete;
+    DBIndexSet& operator=(const DBIndexSet&) = delete;
+
+    // --- Record changes. Each runs the indexes in one order: workform, author, journal,
+    // title, date, keyword and word-prefix indexes, every maintained sort index, the open
+    // sorted lists that hold the record (change and removal only), then the duplicate index,
+    // which keeps `duplicates` as the set of records whose key is shared. The record carries
+    // its number; nothing is flushed.
+    void AddRecord(DBRecord& record, RecordSet& duplicates);
+    void UpdateRecord(DBRecord& before, DBRecord& after, RecordSet& duplicates);
+    void RemoveRecord(DBRecord& record, RecordSet& duplicates);
+    // Whether another record has the record's duplicate key.
+    bool HasDuplicate(DBRecord& record) { return m_duplicate.HasDuplicate(record); }
+
+    // --- Record sets the record changes held back: written into their trees (before a header
+    // that describes the trees is stored), or dropped (with the pages, at an abort, or when
+    // the trees go to another file).
+    void WritePending();
+    void DiscardPending();
+    // An upper bound of the bytes the pending sets take once imaged.
+    uint64_t PendingImageBound();
+
+    // --- The trees and the key file.
+    // Binds every tree and sort index to the key file as an empty tree; pending sets are
+    // dropped and the sort definitions stay.
+    void AttachEmptyTrees();
+    // The key-file tree of a data-file header field (workform to duplicates; the data-file
+    // trees are the database's own).
+    BTree& Tree(DataHeaderTree which);
+    // The key-file trees but the sort indexes: workform, author, journal, title, date start,
+    // date end, keyword, word prefix and duplicates (SavedTrees order).
+    std::vector<BTree*> GetKeyFileTrees();
+
+    // What a key-file rebuild changes, kept aside to be put back when it fails.
+    struct SavedTrees {
+        std::vector<BTreeHeader> trees; // term, date, workform, word-prefix and duplicate trees
+        std::vector<SortIndexSlot> sortIndexes;
+        std::vector<uint32_t> sortTimes;
+    };
+    SavedTrees SaveTrees();
+    // Binds every tree and sort index to the key file (the one they came from, reopened or
+    // still open) with the kept headers and definitions; pending sets are dropped first.
+    void RestoreTrees(const SavedTrees& saved);
+
+    // --- Sort indexes: kSortIndexCount of them, each with a time stamp.
+    // Empty definitions bound to the key file, time stamps 0.
+    void ResetSortIndexes();
+    // Every definition its default (sort_index_definitions.h) with `customSort`, stamped now.
+    void SetDefaultSortIndexes(const SortSpec& customSort);
+    // Exactly 54 time stamps; definitions without keys of indexes 7 to 53 get their defaults
+    // with `customSort`, not maintained, stamped now.
+    void CompleteSortIndexes(const SortSpec& customSort);
+    SortedRecordList& GetSortIndex(unsigned index) { return *m_sortIndexes.at(index); }
+    const SortSpec& GetSortSpec(unsigned index) const { return m_sortIndexes.at(index)->Spec(); }
+    SortSpec& GetSortSpec(unsigned index) { return m_sortIndexes.at(index)->Spec(); }
+    uint32_t GetSortTime(unsigned index) const { return m_sortTimes.at(index); }
+    void SetSortTime(unsigned index, uint32_t time) { m_sortTimes.at(index) = time; }
+    const std::vector<uint32_t>& GetSortTimes() const { return m_sortTimes; }
+    // Takes the stored stamps as they are (CompleteSortIndexes makes them 54).
+    void SetSortTimes(std::vector<uint32_t> times) { m_sortTimes = std::move(times); }
+    // The images SORT 0 stores, and one of them put back: the index is bound to the key file
+    // with the slot's tree header and definition.
+    std::vector<SortIndexSlot> GetSortIndexSlots() const;
+    void ApplySortIndexSlot(unsigned index, const SortIndexSlot& slot);
+
+    // --- Temporary sorted lists of record sets, kept up to date by the record changes.
+    // An open sorted list of the set in the order of sort index `index` (SortSpec and set
+    // equal), else CreateSortedRecordList.
+    SortedRecordList* GetSortedRecordList(unsigned index, const RecordSet& set);
+    // A new temporary sorted list of the set, built at once, kept among the open lists and
+    // destroyed by its last Release; its count starts at 0, the caller takes the first
+    // reference. A failed build destroys it and the exception goes on.
+    SortedRecordList* CreateSortedRecordList(unsigned index, const RecordSet& set);
+    // The list leaves the open lists (its destructor has it called).
+    void RemoveSortedRecordList(SortedRecordList* list);
+    int GetOpenSortedListCount() const { return static_cast<int>(m_openLists.size()); }
+
+    // --- The indexes, for searches, passes and the header walk.
+    WorkformIndex& GetWorkformIndex() { return m_workform; }
+    TermIndex& GetAuthorIndex() { return m_author; }
+    TermIndex& GetJournalIndex() { return m_journal; }
+    TermIndex& GetTitleIndex() { return m_title; }
+    DateIndex& GetDateIndex() { return m_date; }
+    TermIndex& GetKeywordIndex() { return m_keyword; }
+    WordPrefixIndex& GetWordPrefixIndex() { return m_wordPrefix; }
+    DuplicateIndex& GetDuplicateIndex() { return m_duplicate; }
+    DuplicateOptions& GetDuplicateOptions() { return m_duplicate.Options(); }
+
+private:
+    template <class Op> void ForEachRecordSetIndex(Op op);
+    // Runs op on every open sorted list whose set holds the number.
+    template <class Op> void ForOpenListsHolding(int32_t number, Op op);
+
+    KeyFile& m_keyFile;
+    SortedListDatabase& m_site;
+    WorkformIndex m_workform;
+    TermIndex m_author, m_journal, m_title;
+    DateIndex m_date;
+    TermIndex m_keyword;
+    WordPrefixIndex m_wordPrefix;
+    std::vector<uint32_t> m_sortTimes;
+    std::vector<std::unique_ptr<SortedRecordList>> m_sortIndexes;
+    std::vector<TempFileSortedRecordList*> m_openLists; // not owned
+    DuplicateIndex m_duplicate;
+};
+
+} // namespace qx

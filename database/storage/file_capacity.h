@@ -1,0 +1,33 @@
+// The end of a paged file's format: slots are named by 32-bit offsets, so no slot may end past
+// kSlotOffsetLimit. A file that would grow past its limit raises CFileCapacityException, which
+// names the cause rather than a full disk: nothing of the refused slot is written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/exceptions.h"
+
+namespace qx {
+
+inline constexpr uint64_t kSlotOffsetLimit = UINT32_MAX;
+
+// Message ids: the key file and the data file at the end of their format.
+inline constexpr unsigned IDS_INDEX_FILE_AT_LIMIT = 5196;
+inline constexpr unsigned IDS_DATA_FILE_AT_LIMIT = 5197;
+
+class CFileCapacityException : public CFileException {
+public:
+    CFileCapacityException(std::filesystem::path path, unsigned messageId)
+        : CFileException(genericException, 0, std::move(path)), m_messageId(messageId)
+    {
+    }
+    std::string GetErrorMessage() const override;
+
+    unsigned m_messageId;
+};
+
+[[noreturn]] void ThrowCapacity(const std::filesystem::path& path, unsigned messageId);
+
+} // namespace qx

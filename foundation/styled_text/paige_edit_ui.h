@@ -1,0 +1,172 @@
+// CPaigeEdit: the styled-text control of every field editor, style editor, preview pane and
+// search text. It holds stored styled text exactly (bold, italic, underline, superscript,
+// subscript, face, size and character set per run) over wxRichTextCtrl, with undo, styled
+// copy and paste between controls, and the Ctrl-key formatting shortcuts.
+//
+// Offsets, lengths and texts of this interface are the stored text's (bytes in each run's
+// character set); the control converts them to its character positions, which differ only
+// in double-byte runs. A paragraph end of the stored text (13) is a new paragraph, a line
+// break (10) a line break, a page break (12) a character of its own.
+//
+// Notifications to the parent, each a wxCommandEvent with the control's id: wxEVT_PAIGE_CHANGED
+// after every edit of the text or its formats (always sent), wxEVT_PAIGE_FOCUS when the
+// control gets the focus and wxEVT_PAIGE_SELECTION when the selection moves (both only while
+// the notify mask holds kNotifyFocus / kNotifySelection).
+//
+// Behaviour flags: kFlagReadOnly refuses every change by the user (as SetReadOnly does);
+// the other bits are kept and ignored.
+#pragma once
+
+#include <wx/richtext/richtextctrl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "foundation/styled_string.h"
+#include "foundation/styled_text/paige_buffer_ui.h"
+#include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/window/font_settings.h"
+
+namespace qx {
+
+wxDECLARE_EVENT(wxEVT_PAIGE_CHANGED, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_PAIGE_FOCUS, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_PAIGE_SELECTION, wxCommandEvent);
+
+// Command ids of the edit commands the control and the styled-text view answer.
+namespace PaigeCommand {
+inline constexpr int kClear = 57632;
+inline constexpr int kCopy = 57634;
+inline constexpr int kCut = 57635;
+inline constexpr int kFind = 57636;
+inline constexpr int kPaste = 57637;
+inline constexpr int kRepeat = 57640;
+inline constexpr int kReplace = 57641;
+inline constexpr int kSelectAll = 57642;
+inline constexpr int kUndo = 57643;
+} // namespace PaigeCommand
+
+class CPaigeEdit : public wxRichTextCtrl {
+public:
+    static constexpr unsigned kFlagReadOnly = 1;
+    static constexpr int kNotifyFocus = 1;
+    static constexpr int kNotifySelection = 2;
+    static constexpr int kNotifyAll = -1;
+    static constexpr int kPageBreak = 1;
+    static constexpr int kFormatUndo = 6;
+
+    CPaigeEdit() = default;
+    // Multi-line unless the style lacks wxRE_MULTILINE.
+    CPaigeEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = wxRE_MULTILINE | wxBORDER_SUNKEN);
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxRE_MULTILINE | wxBORDER_SUNKEN);
+
+    // The text object of the formatting functions (PaigeSetStyleBits, ...): the control.
+    CPaigeEdit* GetPaigeRef() { return this; }
+
+    unsigned GetControlFlags() const { return m_flags; }
+    void SetControlFlags(unsigned flags, bool redraw = true);
+    void SetNotifyMask(int mask) { m_notifyMask = mask; }
+    // Sets or clears the no-editing attribute (kept apart from the behaviour flags).
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return !IsEditable(); }
+    // The font of text without an explicit format: the caller keeps both values alive as long
+    // as the control; null keeps the exchange's default.
+    void SetDefaultFont(const std::string* face, const int* pointSize);
+    // The faces and sizes that runs leave to the default are shown in.
+    PaigeDefaults GetDefaults() const;
+
+    int GetTextLength() const;
+    // Height in pixels of the laid-out text.
+    int GetContentHeight();
+    void GetSel(int& start, int& end) const;
+    void SetSel(int start, int end, bool redraw = true);
+    using wxRichTextCtrl::SelectAll;
+    void SelectAll(bool redraw);
+    // Copies up to `count` bytes from `start` into `buffer`; answers the count copied.
+    int GetText(int start, char* buffer, int count) const;
+    // Bytes [start, end) of the text; empty for an empty or reversed range.
+    std::string GetTextRange(int start, int end) const;
+    // Replaces the selection by `text`, bytes in the character set of the insertion point
+    // (the font SetSelectionFont last set), as one undo step.
+    void ReplaceSel(const std::string& text, bool redraw = true);
+    // Inserts a page break (kind 1) at the caret.
+    void InsertBreak(int kind);
+    // Formatting commands record their undo steps themselves; kept for callers.
+    void PrepareUndo(int kind) { (void)kind; }
+
+    // The face (plain), character set, size (as a character height at the screen's
+    // resolution) and styles at the start of the selection.
+    void GetSelectionFont(LogFont& font) const;
+    // Applies a face in a character set to the selection; set 1 keeps each run's set, except
+    // that a symbol face gives the symbol set and a symbol run given another face returns to
+    // set 0 (its bytes then read in that set).
+    void SetSelectionFont(const std::string& face, std::uint8_t charSet, bool redraw = true);
+    void SetSelectionPointSize(int points, bool redraw = true);
+    using wxRichTextCtrl::SetMargins;
+    void SetMargins(int left, int top, int right, int bottom, bool redraw = true);
+    // Shows tab and paragraph marks.
+    void ShowInvisibles(bool show);
+    bool InvisiblesShown() const { return m_showInvisibles; }
+
+    // The stored text of bytes [start, end) (end -1: to the end).
+    CStyledString ReadStyled(int start = 0, int end = -1) const;
+    // Replaces the whole content without undo; the caret goes to 0, the modified flag and the
+    // undo history are cleared.
+    void LoadStyled(const CStyledString& text);
+    // The same with pieces; `insertion` is the format of text typed into an empty control.
+    void LoadPieces(const std::vector<PaigePiece>& pieces, const wxRichTextAttr& insertion);
+    // Replaces bytes [start, end) by pieces (one undo step); answers the byte offset after
+    // the inserted text, where the caret goes.
+    int ReplaceRangeWithPieces(int start, int end, const std::vector<PaigePiece>& pieces);
+    // The same in character positions; answers the position after the inserted text.
+    long ReplacePositions(long from, long to, const std::vector<PaigePiece>& pieces);
+    // The characters of the whole text (13 between paragraphs, 10 for line breaks).
+    std::u32string GetUnicodeText() const;
+    // The attributes typed text gets at the insertion point.
+    wxRichTextAttr GetInsertionAttr() const;
+
+    // Character positions of the control <-> byte offsets of the stored text.
+    long ToPosition(int offset) const;
+    int ToOffset(long position) const;
+
+    // Runs the shortcut decision for a key press; true when the key was consumed.
+    bool HandleShortcutKey(int key, bool ctrl, bool alt, bool shift);
+
+    // The edit commands (PaigeCommand ids Undo to Select All): runs one and answers true, or
+    // false for other ids; whether one is enabled, nothing for other ids.
+    bool RunEditCommand(int id);
+    std::optional<bool> IsEditCommandEnabled(int id) const;
+    bool CanCutOrClear() const;
+    bool HasSelectedText() const;
+
+protected:
+    void PaintAboveContent(wxDC& dc) override;
+
+private:
+    void Init();
+    void OnKeyDown(wxKeyEvent& event);
+    void OnContentChanged(wxRichTextEvent& event);
+    void OnSelectionChanged(wxRichTextEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnMenuUpdate(wxUpdateUIEvent& event);
+    void ApplyEditable();
+    void Notify(const wxEventType& type);
+    ByteOffsetMap BuildOffsetMap() const;
+
+    unsigned m_flags = 0;
+    int m_notifyMask = 0;
+    bool m_readOnly = false;
+    bool m_showInvisibles = false;
+    const std::string* m_defaultFace = nullptr;
+    const int* m_defaultPointSize = nullptr;
+};
+
+// Ctrl-key formatting shortcuts of a styled-text control (see DecideStyledTextShortcut);
+// true when the key press was consumed. Keys of other windows are never consumed.
+bool FilterStyledTextShortcut(wxKeyEvent& event);
+
+} // namespace qx

@@ -1,0 +1,216 @@
+#include "foundation/styled_text/paige_view_ui.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "foundation/styled_text/find_text.h"
+#include "foundation/tasks/progress_dialog_ui.h"
+#include "platform/docview/mdi_frame_ui.h"
+
+namespace qx {
+namespace {
+
+// The one find dialog of the program and the data it edits.
+struct FindState {
+    wxFindReplaceDialog* dialog = nullptr;
+    bool findOnly = true;
+    wxFindReplaceData data;
+};
+
+FindState& State()
+{
+    static FindState state;
+    return state;
+}
+
+std::u32string Expanded(const wxString& text)
+{
+    const wchar_t* chars = text.wc_str();
+    return ExpandFindEscapes(
+        std::u32string_view(reinterpret_cast<const char32_t*>(chars), text.length()));
+}
+
+// Inserts each replacement in the format of the text it replaces.
+class ViewReplaceTarget : public ReplaceTarget {
+public:
+    explicit ViewReplaceTarget(CPaigeView& view) : m_view(view) {}
+    void ReplaceRange(int start, int end, std::u32string_view text) override
+    {
+        wxRichTextAttr attr;
+        m_view.GetStyle(start, attr);
+        m_view.ReplacePositions(start, end, {{std::u32string(text), attr}});
+    }
+
+private:
+    CPaigeView& m_view;
+};
+
+} // namespace
+
+CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
+    : CPaigeEdit(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxRE_MULTILINE | wxBORDER_SUNKEN | wxVSCROLL)
+{
+    for (const int command :
+         {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy, PaigeCommand::kPaste,
+          PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+        OnCommand(command, [this, command] { RunEditCommand(command); });
+        OnUpdateCommand(command, [this, command](CCmdUI& ui) {
+            ui.Enable(IsEditCommandEnabled(command).value_or(false));
+        });
+    }
+    OnCommand(PaigeCommand::kFind, [this] { OpenFindDialog(true); });
+    OnCommand(PaigeCommand::kReplace, [this] { OpenFindDialog(false); });
+    for (const int command : {PaigeCommand::kFind, PaigeCommand::kReplace}) {
+        OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
+    }
+    OnCommand(PaigeCommand::kRepeat, [] {});
+    OnUpdateCommand(PaigeCommand::kRepeat, [](CCmdUI&) {});
+    Bind(wxEVT_FIND, &CPaigeView::OnFindEvent, this);
+    Bind(wxEVT_FIND_NEXT, &CPaigeView::OnFindEvent, this);
+    Bind(wxEVT_FIND_REPLACE, &CPaigeView::OnFindEvent, this);
+    Bind(wxEVT_FIND_REPLACE_ALL, &CPaigeView::OnFindEvent, this);
+    Bind(wxEVT_FIND_CLOSE, &CPaigeView::OnFindEvent, this);
+}
+
+CPaigeView::~CPaigeView()
+{
+    // The dialog is a child of its owner view and goes with it.
+    FindState& state = State();
+    if (state.dialog && state.dialog->GetParent() == this)
+        state.dialog = nullptr;
+}
+
+CView* CPaigeView::Create(CFrame& frame, CDocument&)
+{
+    return new CPaigeView(FrameWindow(frame));
+}
+
+wxFindReplaceDialog* CPaigeView::GetFindDialog()
+{
+    return State().dialog;
+}
+
+void CPaigeView::OpenFindDialog(bool findOnly)
+{
+    FindState& state = State();
+    if (state.dialog) {
+        if (state.findOnly == findOnly) {
+            state.dialog->Show();
+            state.dialog->Raise();
+            return;
+        }
+        state.dialog->Destroy();
+        state.dialog = nullptr;
+    }
+    // Every dialog opens empty, searching down, without matching case.
+    state.data = wxFindReplaceData(wxFR_DOWN);
+    auto* dialog = new wxFindReplaceDialog(this, &state.data, findOnly ? _("Find") : _("Replace"),
+                                           wxFR_NOWHOLEWORD | (findOnly ? 0 : wxFR_REPLACEDIALOG));
+    state.dialog = dialog;
+    state.findOnly = findOnly;
+    dialog->Show();
+    dialog->Raise();
+}
+
+void CPaigeView::OnFindEvent(wxFindDialogEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool down = (event.GetFlags() & wxFR_DOWN) != 0;
+    const bool matchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
+    if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT) {
+        FindText(event.GetFindString(), down, matchCase);
+    } else if (type == wxEVT_FIND_REPLACE) {
+        ReplaceText(event.GetFindString(), event.GetReplaceString(), down, matchCase);
+    } else if (type == wxEVT_FIND_REPLACE_ALL) {
+        ReplaceAllText(event.GetFindString(), event.GetReplaceString(), matchCase);
+    } else if (type == wxEVT_FIND_CLOSE) {
+        FindState& state = State();
+        if (state.dialog == event.GetDialog())
+            state.dialog = nullptr;
+        event.GetDialog()->Destroy();
+    }
+}
+
+bool CPaigeView::FindText(const wxString& find, bool down, bool matchCase)
+{
+    const std::u32string needle = Expanded(find);
+    long start = GetInsertionPoint();
+    long end = start;
+    if (HasSelection()) {
+        start = GetSelectionRange().GetStart();
+        end = GetSelectionRange().GetEnd();
+    }
+    const int at =
+        FindInText(GetUnicodeText(), needle, static_cast<int>(down ? end : start), down, matchCase);
+    if (at < 0) {
+        wxBell();
+        return false;
+    }
+    SetSelection(at, at + static_cast<long>(needle.size()));
+    ShowSelection();
+    return true;
+}
+
+void CPaigeView::ReplaceText(const wxString& find, const wxString& replace, bool down,
+                             bool matchCase)
+{
+    const std::u32string needle = Expanded(find);
+    if (needle.empty())
+        return;
+    if (HasSelection()) {
+        const long start = GetSelectionRange().GetStart();
+        const long end = GetSelectionRange().GetEnd();
+        const std::u32string selected = GetUnicodeText().substr(
+            static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        // Only a match is replaced; any other selection stays and the next match is found.
+        if (IsEditable() && TextMatches(selected, needle, matchCase)) {
+            ViewReplaceTarget target(*this);
+            target.ReplaceRange(static_cast<int>(start), static_cast<int>(end), Expanded(replace));
+        }
+    }
+    FindText(find, down, matchCase);
+}
+
+int CPaigeView::ReplaceAllText(const wxString& find, const wxString& replace, bool matchCase)
+{
+    const std::u32string needle = Expanded(find);
+    if (needle.empty() || !IsEditable())
+        return 0;
+    wxBusyCursor wait;
+    long start = GetInsertionPoint();
+    long end = start;
+    if (HasSelection()) {
+        start = GetSelectionRange().GetStart();
+        end = GetSelectionRange().GetEnd();
+    }
+    std::u32string text = GetUnicodeText();
+    int count = 0;
+    {
+        CProgressDialog progress(0, static_cast<int32_t>(text.size()), kReplacingTitleId, this);
+        ViewReplaceTarget target(*this);
+        Freeze();
+        BeginBatchUndo(_("Replace All"));
+        count = ReplaceAllInText(text, needle, Expanded(replace), matchCase, target, &progress);
+        EndBatchUndo();
+        Thaw();
+    }
+    const long length = GetLastPosition();
+    start = std::min(start, length);
+    end = std::min(end, length);
+    if (start < end)
+        SetSelection(start, end);
+    else
+        SetInsertionPoint(start);
+    ShowSelection();
+    return count;
+}
+
+void CPaigeView::ShowSelection()
+{
+    ShowPosition(HasSelection() ? GetSelectionRange().GetStart() : GetInsertionPoint());
+    Refresh();
+}
+
+} // namespace qx

@@ -1,0 +1,49 @@
+#include "foundation/text/text_edge_ui.h"
+
+#include "foundation/messages/messages.h"
+
+namespace qx {
+
+wxString Utf8ToWx(std::string_view utf8)
+{
+    // The toolkit answers an empty string for invalid UTF-8: make it valid first.
+    const std::string valid = ValidUtf8(utf8);
+    return wxString::FromUTF8(valid.data(), valid.size());
+}
+
+std::string WxToUtf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+wxString StoredToWx(std::string_view bytes, CodePage codePage)
+{
+    return Utf8ToWx(StoredToUtf8(bytes, codePage));
+}
+
+std::string WxToStored(const wxString& text, CodePage codePage)
+{
+    return Utf8ToStored(WxToUtf8(text), codePage);
+}
+
+wxString StringTableToWx(std::string_view text)
+{
+    return Utf8ToWx(StringTableToUtf8(text));
+}
+
+wxString ResourceStringToWx(unsigned id)
+{
+    return StringTableToWx(LoadResourceString(id));
+}
+
+wxString FileNameToWx(const std::filesystem::path& path)
+{
+    return Utf8ToWx(FileNameToUtf8(path));
+}
+
+std::filesystem::path WxToFileName(const wxString& text)
+{
+    return Utf8ToFileName(WxToUtf8(text));
+}
+
+} // namespace qx
