@@ -21,11 +21,7 @@ void CInsertTermListBox::OnGridChar(int32_t row, GridNotification& record)
         CCursorListBox::OnGridChar(row, record);
         return;
     }
-    if (Window() && Window()->GetParent()) {
-        auto* cancel = new wxCommandEvent(wxEVT_BUTTON, wxID_CANCEL);
-        cancel->SetEventObject(Window());
-        wxQueueEvent(Window()->GetParent(), cancel);
-    }
+    QueueCommand(wxEVT_BUTTON, wxID_CANCEL, 0);
 }
 
 void CInsertTermListBox::OnDestroyWindow()

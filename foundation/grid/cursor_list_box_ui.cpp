@@ -138,14 +138,15 @@ void CCursorListBox::OnCurrentRowChanged(int32_t, GridNotification&)
 {
     if (!Window())
         return;
-    Post(Window(), wxEVT_LISTBOX, kGridChildId, false);
-    Post(Window()->GetParent(), wxEVT_LISTBOX, Window()->GetId());
+    const int32_t row = Rows().CurrentRow();
+    QueueCommand(wxEVT_LISTBOX, kGridChildId, row, false);
+    QueueCommand(wxEVT_LISTBOX, Window()->GetId(), row);
 }
 
 void CCursorListBox::OnCellDoubleClick(int32_t, GridNotification&)
 {
     if (Window())
-        Post(Window()->GetParent(), wxEVT_LISTBOX_DCLICK, Window()->GetId());
+        QueueCommand(wxEVT_LISTBOX_DCLICK, Window()->GetId(), Rows().CurrentRow());
 }
 
 void CCursorListBox::OnEnterKey(int32_t row, GridNotification& record)
@@ -157,18 +158,6 @@ void CCursorListBox::OnDestroyWindow()
 {
     m_typeAhead.Stop();
     Rows().SetGrid(nullptr); // the grid goes with the window
-}
-
-void CCursorListBox::Post(wxWindow* to, wxEventType type, int id, bool propagate)
-{
-    if (!to)
-        return;
-    auto* event = new wxCommandEvent(type, id);
-    if (!propagate) // the list window's own note must not reach the parent as a second one
-        event->StopPropagation();
-    event->SetEventObject(Window());
-    event->SetInt(Rows().CurrentRow());
-    wxQueueEvent(to, event);
 }
 
 } // namespace qx

@@ -43,8 +43,6 @@ public:
     bool TypeAheadWaiting() const { return m_typeAhead.IsRunning(); }
 
 private:
-    void Post(wxWindow* to, wxEventType type, int id, bool propagate = true);
-
     wxTimer m_typeAhead;
 };
 

@@ -38,6 +38,8 @@ GridListWindow::~GridListWindow()
         m_list->OnDestroyWindow();
         m_list->Detach();
     }
+    // The children notify this window; they go while it is still whole.
+    DestroyChildren();
 }
 
 bool GridListWindow::SetFont(const wxFont& font)
@@ -111,6 +113,8 @@ GridListWindow* CGridListBox::CreateListWindow(long style, wxWindow* parent, int
 
 bool CGridListBox::AttachWindow(GridListWindow* window)
 {
+    if (window == m_window)
+        return true; // already bound: its children exist
     if (m_window)
         Detach();
     m_window = window;
@@ -223,6 +227,26 @@ void CGridListBox::SetFont(const LogFont& font)
     m_font = made;
     if (m_window)
         m_window->SetFont(m_font);
+}
+
+void CGridListBox::QueueCommand(wxEventType type, int id, int value, bool toParent)
+{
+    GridListWindow* window = m_window;
+    if (!window)
+        return;
+    // Held by the window's own queue: the call dies with the window, so it never names a
+    // destroyed one.
+    window->CallAfter([window, type, id, value, toParent] {
+        wxWindow* to = toParent ? window->GetParent() : window;
+        if (!window->List() || !to)
+            return;
+        wxCommandEvent event(type, id);
+        if (!toParent) // the window's own note must not reach the parent as a second one
+            event.StopPropagation();
+        event.SetEventObject(window);
+        event.SetInt(value);
+        to->GetEventHandler()->ProcessEvent(event);
+    });
 }
 
 GridRect CGridListBox::CornerBox() const

@@ -4,7 +4,8 @@
 // box where the headings meet and turns every notification into a call of the object's
 // handlers (GridListHandlers); derived lists override them to draw cells and react.
 //
-// The object outlives its window; either may be destroyed first. Colours come from the system
+// Either the object or its window may be destroyed first; notifications still queued then
+// are dropped. Colours come from the system
 // theme and the heading font is the system's default GUI font until SetFont.
 #pragma once
 
@@ -60,6 +61,7 @@ public:
     virtual GridListWindow* CreateListWindow(long style, wxWindow* parent, int x, int y, int width,
                                              int height);
     // Binds to an existing list window: creates its children, then CreateGdiObjects. True.
+    // Binding again to the window it already has changes nothing.
     virtual bool AttachWindow(GridListWindow* window);
     // Places the grid and the headings (LayoutGridChildren).
     virtual void LayoutChildren();
@@ -88,6 +90,12 @@ public:
     virtual bool OnMouseMessage(const wxMouseEvent& event);
     // A character typed on the list window itself; true when handled (base: false).
     virtual bool OnChar(const wxKeyEvent&) { return false; }
+
+protected:
+    // Queues a command event (object: the list window, int: value) for the window's parent,
+    // or for the window alone when toParent is false. It waits in the window's own queue, so
+    // it is dropped when the window goes or the list lets go of it before it is delivered.
+    void QueueCommand(wxEventType type, int id, int value, bool toParent = true);
 
 private:
     friend class GridListWindow;

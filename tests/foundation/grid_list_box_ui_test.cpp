@@ -102,7 +102,9 @@ protected:
         frame->Show();
         Settle();
     }
-    void TearDown() override { frame->Destroy(); }
+    // Deleted now, not at idle time (which tests never reach), so no later test runs the
+    // handlers above on a finished fixture.
+    void TearDown() override { delete frame; }
     void Settle()
     {
         wxYield();
@@ -245,6 +247,27 @@ TEST_F(GridListFixture, DoubleClickAndEnterArePostedToTheParent)
     EXPECT_EQ(selections, (std::vector<int>{2, 3}));
 }
 
+TEST_F(GridListFixture, NotesStillQueuedAreDroppedWhenTheListOrItsWindowGoes)
+{
+    Settle();
+    selections.clear();
+    {
+        MillionList gone;
+        GridListWindow* other = gone.CreateListWindow(wxVSCROLL, panel, 0, 0, 200, 200);
+        gone.Bind(other, &cursor, 1);
+        gone.GridWindow()->SetCurrentRow(5);
+    }
+    {
+        MillionList kept;
+        GridListWindow* closing = kept.CreateListWindow(wxVSCROLL, panel, 0, 0, 200, 200);
+        kept.Bind(closing, &cursor, 1);
+        kept.GridWindow()->SetCurrentRow(6);
+        closing->Destroy(); // the window before its list
+    }
+    Settle();
+    EXPECT_TRUE(selections.empty());
+}
+
 TEST_F(GridListFixture, TypedTextJumpsAfterTheWait)
 {
     for (char c : std::string("row12")) {
@@ -261,6 +284,7 @@ TEST_F(GridListFixture, TypedTextJumpsAfterTheWait)
 
 TEST_F(GridListFixture, CornerBoxIsHitWhereItIsPainted)
 {
+    EXPECT_EQ(window->GetChildren().size(), 3u); // grid and headings, once though bound twice
     const GridRect box = list.CornerBox();
     EXPECT_EQ(box.width, list.SideHeading()->GetSize().x);
     EXPECT_EQ(box.height, list.TopHeading()->GetSize().y);
