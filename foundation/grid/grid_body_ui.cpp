@@ -502,7 +502,6 @@ GridTopHeading::GridTopHeading(wxWindow* parent, GridNotifier& notifier, GridBod
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
                       wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
         Bind(type, &GridTopHeading::OnMouse, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &GridTopHeading::OnCaptureLost, this);
 }
 
 int GridTopHeading::ColumnLeft(int32_t column) const
@@ -571,8 +570,10 @@ void GridTopHeading::OnMouse(wxMouseEvent& event)
 {
     const wxEventType type = event.GetEventType();
     const int32_t keys = GridKeyState(event);
+    // No explicit capture while sizing: the press's implicit grab brings the motion and the
+    // release here, and a failed grab would leave the toolkit's capture stack naming us.
     if (m_sizing >= 0) {
-        if (type == wxEVT_MOTION) {
+        if (type == wxEVT_MOTION && event.LeftIsDown()) {
             GridNotification record;
             record.code = kGridColumnSizing;
             record.column = m_sizing;
@@ -580,11 +581,10 @@ void GridTopHeading::OnMouse(wxMouseEvent& event)
             record.flags = std::max(event.GetX() - ColumnLeft(m_sizing), 0);
             m_notifier.Notify(kTopHeadingId, record);
             m_grid.SetColumnWidth(m_sizing, std::clamp(record.flags, 0, kMaxColumnWidth - 1));
-        } else if (type == wxEVT_LEFT_UP) {
+        } else if (type == wxEVT_LEFT_UP || type == wxEVT_MOTION) {
+            // A motion without the button means the release went elsewhere.
             const int32_t column = m_sizing;
             m_sizing = -1;
-            if (HasCapture())
-                ReleaseMouse();
             Send(kGridColumnSized, column, m_grid.GetColumnWidth(column), 0, event);
         }
         return;
@@ -604,7 +604,6 @@ void GridTopHeading::OnMouse(wxMouseEvent& event)
         if (record.flags == 0)
             return; // the list refused
         m_sizing = divider;
-        CaptureMouse();
         return;
     }
     const int32_t column = m_grid.ColumnAt(event.GetX());
@@ -616,11 +615,6 @@ void GridTopHeading::OnMouse(wxMouseEvent& event)
         Send(kGridRightClick, column, keys, type == wxEVT_RIGHT_DOWN ? 1 : 0, event);
     else if (type == wxEVT_LEFT_DCLICK)
         Send(kGridDoubleClick, column, keys, 1, event);
-}
-
-void GridTopHeading::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_sizing = -1;
 }
 
 // --- GridSideHeading

@@ -82,7 +82,6 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     // The column whose right edge lies within a few pixels of x, -1 when none.
     int32_t DividerAt(int x) const;
     int ColumnLeft(int32_t column) const;

@@ -3,7 +3,6 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "foundation/grid/cursor_list_box_ui.h"
+#include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
@@ -119,10 +119,11 @@ protected:
         down.SetEventObject(&Grid());
         Grid().GetEventHandler()->ProcessEvent(down);
     }
-    void Mouse(wxWindow* target, wxEventType type, int x, int y)
+    void Mouse(wxWindow* target, wxEventType type, int x, int y, bool leftDown = false)
     {
         wxMouseEvent event(type);
         event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(leftDown);
         event.SetEventObject(target);
         target->GetEventHandler()->ProcessEvent(event);
     }
@@ -188,7 +189,7 @@ TEST_F(GridListFixture, ColumnSizingAndItsVeto)
     GridTopHeading* heading = list.TopHeading();
     ASSERT_NE(heading, nullptr);
     Mouse(heading, wxEVT_LEFT_DOWN, 300, 5);
-    Mouse(heading, wxEVT_MOTION, 350, 5);
+    Mouse(heading, wxEVT_MOTION, 350, 5, true);
     Mouse(heading, wxEVT_LEFT_UP, 350, 5);
     EXPECT_EQ(Grid().GetColumnWidth(0), 350);
     EXPECT_EQ(list.sizingStarts, std::vector<int32_t>{0});
@@ -196,10 +197,19 @@ TEST_F(GridListFixture, ColumnSizingAndItsVeto)
 
     list.refuseSizing = true;
     Mouse(heading, wxEVT_LEFT_DOWN, 350, 5);
-    Mouse(heading, wxEVT_MOTION, 200, 5);
+    Mouse(heading, wxEVT_MOTION, 200, 5, true);
     Mouse(heading, wxEVT_LEFT_UP, 200, 5);
     EXPECT_EQ(Grid().GetColumnWidth(0), 350);
     EXPECT_EQ(list.sized.size(), 1u);
+
+    // A release that went elsewhere: the next motion without the button ends the sizing.
+    list.refuseSizing = false;
+    Mouse(heading, wxEVT_LEFT_DOWN, 350, 5);
+    Mouse(heading, wxEVT_MOTION, 400, 5, true);
+    Mouse(heading, wxEVT_MOTION, 450, 5);
+    Mouse(heading, wxEVT_MOTION, 480, 5, true);
+    EXPECT_EQ(Grid().GetColumnWidth(0), 400);
+    EXPECT_EQ(list.sized.size(), 2u);
 }
 
 TEST_F(GridListFixture, TheCurrentRowIsHighlightedAcrossEveryColumn)
@@ -296,20 +306,15 @@ TEST_F(GridListFixture, CornerBoxIsHitWhereItIsPainted)
     EXPECT_FALSE(list.OnMouseMessage(outside));
 }
 
-// Keeps the window up for a screenshot when QX_GRID_DEMO_SECONDS is set; skipped otherwise.
-TEST_F(GridListFixture, Demo)
+TEST_F(GridListFixture, FarDownTheListOnlyTheRowsOnScreenAreRead)
 {
-    const char* seconds = std::getenv("QX_GRID_DEMO_SECONDS");
-    if (!seconds)
-        GTEST_SKIP();
     frame->SetSize(700, 520);
     Grid().SetCurrentRow(123456);
     Grid().SetTopRow(123450);
-    wxStopWatch watch;
-    while (watch.Time() < std::atoi(seconds) * 1000) {
-        wxYield();
-        wxMilliSleep(50);
-    }
+    Settle();
+    EXPECT_LE(PaintReads(), Grid().GetVisibleRowCount());
+    EXPECT_EQ(list.rows.GetRow(123456).texts[0].GetText(), "Row 0123456");
+    test::TakeScreenshot("grid_list");
 }
 
 } // namespace
