@@ -1,6 +1,7 @@
 #include "foundation/grid/grid_list_box_ui.h"
 
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -266,22 +267,9 @@ void CGridListBox::OnPaint(wxDC& dc)
     const GridRect box = CornerBox();
     if (box.width <= 0 || box.height <= 0)
         return;
-    // Outline, then a raised edge two pixels wide, then the face.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
-    dc.DrawRectangle(box.x, box.y, box.width, box.height);
-    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-    for (int i = 1; i <= 2; ++i) {
-        const int left = box.x + i, top = box.y + i;
-        const int right = box.Right() - 1 - i, bottom = box.Bottom() - 1 - i;
-        dc.SetPen(wxPen(light));
-        dc.DrawLine(left, top, right, top);
-        dc.DrawLine(left, top, left, bottom);
-        dc.SetPen(wxPen(shadow));
-        dc.DrawLine(left, bottom, right + 1, bottom);
-        dc.DrawLine(right, top, right, bottom);
-    }
+    // Drawn as an empty heading cell, so it matches the headings in every theme.
+    wxRendererNative::Get().DrawHeaderButton(m_window, dc,
+                                             wxRect(box.x, box.y, box.width, box.height));
 }
 
 bool CGridListBox::OnMouseMessage(const wxMouseEvent& event)
