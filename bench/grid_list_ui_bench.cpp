@@ -1,10 +1,20 @@
-// A cursor-backed grid list over a term index of 1,000,000 keys (author-like texts of the
-// reference generator, in a text-key tree of an uncompressed key file with its leaf counts):
-// the first paint of a 40-row screen, a scroll by one page, a jump to the last row and a
-// two-letter type-ahead jump. Every case reads only the rows it shows: the counters give the
-// objects read and the cursor moves per iteration.
+// A cursor-backed grid list window (CIndexKeyListBox with its count column) over a term index
+// of 1,000,000 keys (author-like texts of the reference generator, in a text-key tree of an
+// uncompressed key file with its leaf counts): the first paint, Page Down, End and a two-letter
+// type-ahead, each with the paint of the rows it shows. A paint draws every cell on screen the
+// way the window's paint does, into a bitmap of the grid's size. Every case reads only the
+// rows it shows: the counters give the objects read, the cursor moves and the rows on screen
+// per iteration. Target: each case under 5 ms. Needs a display: xvfb-run -a
+// build/bench/grid_list_ui_bench
+//
+// Noted figures (Xvfb, one core of a loaded 8-core machine, Release):
+//   see the report of the change that last touched this file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +25,9 @@
 
 #include "bench/refgen/reference_generator.h"
 #include "bench/refgen/reference_words.h"
-#include "database/lists/index_key_rows.h"
+#include "database/lists/index_key_list_box_ui.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
-#include "foundation/grid/grid_state.h"
 #include "foundation/text/char_tables.h"
 #include "tests/database/btree_test_support.h"
 
@@ -27,8 +36,6 @@ namespace {
 using namespace qx;
 
 constexpr int kKeys = 1000000;
-constexpr int kRowHeight = 16;
-constexpr int kScreenRows = 40;
 
 struct TermIndex {
     TermIndex()
@@ -63,36 +70,55 @@ struct TermIndex {
             set.SetName(CStyledString(keys[static_cast<size_t>(i)]));
             file.tree.AddObject(set, keys[static_cast<size_t>(i)]);
         }
-        grid.SetViewSize(400, kRowHeight * kScreenRows);
-        grid.SetRowHeight(kRowHeight);
-        rows.SetGrid(&grid);
-        rows.Bind(&file.tree, true);
+        frame = new wxFrame(nullptr, wxID_ANY, "Terms", wxDefaultPosition, wxSize(500, 760));
+        GridListWindow* window = list.CreateListWindow(wxVSCROLL, frame, 0, 0, 480, 720);
+        list.Bind(window, &file.tree, true);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        bitmap.Create(Grid().GetClientSize());
     }
     ~TermIndex()
     {
+        delete frame;
         file.tree.SetLeafCountIndex(nullptr);
         file.Abort();
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
-    // Reads the rows on screen, as a paint does.
+    GridBody& Grid() { return *list.GridWindow(); }
+    IndexKeyRows& Rows() { return list.KeyRows(); }
+    // Draws the rows on screen as the grid's paint does.
     void Paint()
     {
-        const int32_t end = std::min(grid.GetRowCount(), grid.GetTopRow() + kScreenRows);
-        for (int32_t r = grid.GetTopRow(); r < end; ++r)
-            benchmark::DoNotOptimize(rows.GetRow(r).texts[0].GetLength());
+        wxMemoryDC dc(bitmap);
+        Grid().PaintRows(dc, bitmap.GetSize());
+    }
+    void Key(int code)
+    {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = code;
+        down.SetEventObject(&Grid());
+        Grid().GetEventHandler()->ProcessEvent(down);
+    }
+    void Char(char c)
+    {
+        wxKeyEvent typed(wxEVT_CHAR);
+        typed.m_keyCode = typed.m_uniChar = static_cast<wxChar>(c);
+        typed.SetEventObject(&Grid());
+        Grid().GetEventHandler()->ProcessEvent(typed);
     }
     void ResetCounts()
     {
-        rows.ResetObjectReads();
-        rows.Source().ResetCounts();
+        Rows().ResetObjectReads();
+        Rows().Source().ResetCounts();
     }
     // Untimed: the list shown afresh at row 0 and painted, counts reset.
     void ShowAfresh(benchmark::State& state)
     {
         state.PauseTiming();
-        grid.SetCurrentRow(0);
-        rows.Refresh();
+        Grid().SetCurrentRow(0);
+        list.Refresh();
         Paint();
         ResetCounts();
         state.ResumeTiming();
@@ -100,9 +126,11 @@ struct TermIndex {
     // Counts per iteration since the last reset, or of the last iteration alone.
     void Report(benchmark::State& state, double iterations)
     {
-        state.counters["reads"] = static_cast<double>(rows.ObjectReads()) / iterations;
-        state.counters["moves"] = static_cast<double>(rows.Source().Counts().Total()) / iterations;
-        state.counters["seeks"] = static_cast<double>(rows.Source().Counts().seeks) / iterations;
+        state.counters["reads"] = static_cast<double>(Rows().ObjectReads()) / iterations;
+        state.counters["moves"] =
+            static_cast<double>(Rows().Source().Counts().Total()) / iterations;
+        state.counters["seeks"] = static_cast<double>(Rows().Source().Counts().seeks) / iterations;
+        state.counters["rows"] = Grid().GetVisibleRowCount();
     }
     void Report(benchmark::State& state) { Report(state, static_cast<double>(state.iterations())); }
     void ReportLast(benchmark::State& state) { Report(state, 1); }
@@ -110,49 +138,50 @@ struct TermIndex {
     std::filesystem::path path;
     test::BasicTreeFile<TextKeyTree> file;
     LeafCountIndex counts;
-    GridState grid;
-    IndexKeyRows rows;
+    wxFrame* frame = nullptr;
+    CIndexKeyListBox list;
+    wxBitmap bitmap;
 };
+
+TermIndex* g_index = nullptr;
 
 TermIndex& Index()
 {
-    static TermIndex index;
-    return index;
+    if (!g_index)
+        g_index = new TermIndex;
+    return *g_index;
 }
 
 // A list shown afresh at row 0 (Refresh empties the cache) and painted.
 void BM_FirstPaint(benchmark::State& state)
 {
     TermIndex& index = Index();
-    index.grid.SetCurrentRow(0);
+    index.Grid().SetCurrentRow(0);
     index.ResetCounts();
     for (auto _ : state) {
-        index.rows.Refresh();
+        index.list.Refresh();
         index.Paint();
     }
     index.Report(state);
 }
 
 // Page Down through the list: each page's rows step on from the page before.
-void BM_ScrollByAPage(benchmark::State& state)
+void BM_PageDown(benchmark::State& state)
 {
     TermIndex& index = Index();
-    index.grid.SetCurrentRow(0);
-    index.rows.Refresh();
+    index.Grid().SetCurrentRow(0);
+    index.list.Refresh();
     index.Paint();
     index.ResetCounts();
-    int32_t top = 0;
     for (auto _ : state) {
-        top += kScreenRows - 1;
-        if (top > kKeys - kScreenRows) {
+        if (index.Grid().GetCurrentRow() >= kKeys - index.Grid().GetVisibleRowCount()) {
             state.PauseTiming();
-            top = 0;
-            index.grid.SetTopRow(0);
-            index.rows.Refresh();
+            index.Grid().SetCurrentRow(0);
+            index.list.Refresh();
             index.Paint(); // counted too: the figures err high, never low
             state.ResumeTiming();
         }
-        index.grid.SetTopRow(top);
+        index.Key(WXK_PAGEDOWN);
         index.Paint();
     }
     index.Report(state);
@@ -164,13 +193,16 @@ void BM_JumpToEnd(benchmark::State& state)
     TermIndex& index = Index();
     for (auto _ : state) {
         index.ShowAfresh(state);
-        index.rows.OnGridChar(-VK_END);
+        index.Key(WXK_END);
         index.Paint();
     }
+    if (index.Grid().GetCurrentRow() != kKeys - 1)
+        state.SkipWithError("End did not reach the last row");
     index.ReportLast(state);
 }
 
-// Two typed letters, then the jump and the paint of the rows found (counts: the last one).
+// Two typed letters, the end of the wait, the jump and the paint of the rows found (counts:
+// the last one).
 void BM_TypeAhead(benchmark::State& state)
 {
     TermIndex& index = Index();
@@ -179,19 +211,41 @@ void BM_TypeAhead(benchmark::State& state)
     for (auto _ : state) {
         index.ShowAfresh(state);
         const char* text = typed[i++ % std::size(typed)];
-        index.rows.OnGridChar(text[0]);
-        index.rows.OnGridChar(text[1]);
-        index.rows.FinishTypeAhead();
+        index.Char(text[0]);
+        index.Char(text[1]);
+        index.list.FinishTypeAhead();
         index.Paint();
     }
+    if (index.Grid().GetCurrentRow() <= 0)
+        state.SkipWithError("the typed text did not move the list");
     index.ReportLast(state);
 }
 
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScrollByAPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpToEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMicrosecond);
 
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start wx (is DISPLAY set? run under xvfb-run)\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_index; // the window goes before the toolkit
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

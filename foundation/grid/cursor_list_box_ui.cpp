@@ -26,6 +26,19 @@ wxFont RunFont(const FormatRun& run)
     return MakeWxFont(font);
 }
 
+// A plain font's share of its height above the baseline.
+int AscentOf(int charHeight)
+{
+    return charHeight - charHeight / 5;
+}
+
+// Setting a font on a toolkit DC makes a new graphics font each time, even the same one.
+void UseFont(wxDC& dc, const wxFont& font)
+{
+    if (!dc.GetFont().IsSameAs(font))
+        dc.SetFont(font);
+}
+
 struct RunPiece {
     wxString text;
     wxFont font; // not ok: the grid's font
@@ -81,23 +94,44 @@ void CCursorListBox::DrawStyledCell(const CStyledString& text, GridNotification&
         pieces.push_back({GridText(bytes.substr(at)), wxFont()});
 
     const wxFont gridFont = GridWindow() ? GridWindow()->GetFont() : dc.GetFont();
-    dc.SetFont(gridFont);
-    const int ascent = dc.GetCharHeight() - dc.GetCharHeight() / 5; // a plain font's share
-    int total = 0;
-    for (const RunPiece& piece : pieces) {
-        dc.SetFont(piece.font.IsOk() ? piece.font : gridFont);
-        total += dc.GetTextExtent(piece.text).x;
+    const int ascent = GridFontAscent(dc, gridFont);
+    // Measuring text costs more than drawing it: left-aligned cells measure only the runs that
+    // another run follows.
+    std::vector<int> widths(pieces.size(), -1);
+    auto width = [&](size_t i) {
+        if (widths[i] < 0) {
+            UseFont(dc, pieces[i].font.IsOk() ? pieces[i].font : gridFont);
+            widths[i] = dc.GetTextExtent(pieces[i].text).x;
+        }
+        return widths[i];
+    };
+    int x = cell.x + 2;
+    if (record.alignment == TA_RIGHT) {
+        int total = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            total += width(i);
+        x = cell.GetRight() - 1 - total;
     }
-    int x = record.alignment == TA_RIGHT ? cell.GetRight() - 1 - total : cell.x + 2;
-    wxDCClipper clip(dc, cell);
-    for (const RunPiece& piece : pieces) {
-        dc.SetFont(piece.font.IsOk() ? piece.font : gridFont);
+    for (size_t i = 0; i < pieces.size(); ++i) { // the grid clips the cell
+        const RunPiece& piece = pieces[i];
+        UseFont(dc, piece.font.IsOk() ? piece.font : gridFont);
         // Runs in other fonts share the grid font's baseline.
-        const int runAscent = dc.GetCharHeight() - dc.GetCharHeight() / 5;
+        const int runAscent = piece.font.IsOk() ? AscentOf(dc.GetCharHeight()) : ascent;
         dc.DrawText(piece.text, x, cell.y + 1 + ascent - runAscent);
-        x += dc.GetTextExtent(piece.text).x;
+        if (i + 1 < pieces.size())
+            x += width(i);
     }
-    dc.SetFont(gridFont);
+    UseFont(dc, gridFont);
+}
+
+int CCursorListBox::GridFontAscent(wxDC& dc, const wxFont& font)
+{
+    if (!m_ascentFont.IsOk() || !m_ascentFont.IsSameAs(font)) {
+        UseFont(dc, font);
+        m_ascentFont = font;
+        m_gridAscent = AscentOf(dc.GetCharHeight());
+    }
+    return m_gridAscent;
 }
 
 void CCursorListBox::OnDrawCell(int32_t column, int32_t row, GridNotification& record)

@@ -8,6 +8,7 @@
 // Each event's object is the list window.
 #pragma once
 
+#include <wx/font.h>
 #include <wx/timer.h>
 
 #include "foundation/grid/cursor_list.h"
@@ -28,7 +29,8 @@ public:
     void Refresh() { Rows().Refresh(); }
 
     // Draws one cell: the record's colours and alignment, the text run by run from 2 pixels
-    // inside the cell, each run in the grid's font or a font made for it, clipped to the cell.
+    // inside the cell, each run in the grid's font or a font made for it (the grid clips the
+    // DC to the cell while the cell is drawn).
     void DrawStyledCell(const CStyledString& text, GridNotification& record);
 
     void OnDrawCell(int32_t column, int32_t row, GridNotification& record) override;
@@ -43,7 +45,12 @@ public:
     bool TypeAheadWaiting() const { return m_typeAhead.IsRunning(); }
 
 private:
+    // The grid font's ascent, measured once per font.
+    int GridFontAscent(wxDC& dc, const wxFont& font);
+
     wxTimer m_typeAhead;
+    wxFont m_ascentFont;
+    int m_gridAscent = 0;
 };
 
 } // namespace qx
