@@ -40,8 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
+        delete frame; // now: idle-time deletion never comes in tests
         file.Abort();
     }
 
