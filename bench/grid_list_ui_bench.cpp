@@ -14,7 +14,6 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,22 +69,39 @@ struct TermIndex {
             set.SetName(CStyledString(keys[static_cast<size_t>(i)]));
             file.tree.AddObject(set, keys[static_cast<size_t>(i)]);
         }
-        frame = new wxFrame(nullptr, wxID_ANY, "Terms", wxDefaultPosition, wxSize(500, 760));
-        GridListWindow* window = list.CreateListWindow(wxVSCROLL, frame, 0, 0, 480, 720);
-        list.Bind(window, &file.tree, true);
-        frame->Show();
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield(true);
-        bitmap.Create(Grid().GetClientSize());
     }
     ~TermIndex()
     {
-        delete frame;
         file.tree.SetLeafCountIndex(nullptr);
         file.Abort();
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
+
+    std::filesystem::path path;
+    test::BasicTreeFile<TextKeyTree> file;
+    LeafCountIndex counts;
+};
+
+TermIndex& Index()
+{
+    static TermIndex index;
+    return index;
+}
+
+// A frame with the list of the index's terms and their counts, 40 rows on screen.
+struct TermList {
+    TermList()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Terms", wxDefaultPosition, wxSize(500, 760));
+        GridListWindow* window = list.CreateListWindow(wxVSCROLL, frame, 0, 0, 480, 720);
+        list.Bind(window, &Index().file.tree, true);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        bitmap.Create(Grid().GetClientSize());
+    }
+    ~TermList() { delete frame; }
     GridBody& Grid() { return *list.GridWindow(); }
     IndexKeyRows& Rows() { return list.KeyRows(); }
     // Draws the rows on screen as the grid's paint does.
@@ -135,90 +151,78 @@ struct TermIndex {
     void Report(benchmark::State& state) { Report(state, static_cast<double>(state.iterations())); }
     void ReportLast(benchmark::State& state) { Report(state, 1); }
 
-    std::filesystem::path path;
-    test::BasicTreeFile<TextKeyTree> file;
-    LeafCountIndex counts;
     wxFrame* frame = nullptr;
     CIndexKeyListBox list;
     wxBitmap bitmap;
 };
 
-TermIndex* g_index = nullptr;
-
-TermIndex& Index()
-{
-    if (!g_index)
-        g_index = new TermIndex;
-    return *g_index;
-}
-
 // A list shown afresh at row 0 (Refresh empties the cache) and painted.
 void BM_FirstPaint(benchmark::State& state)
 {
-    TermIndex& index = Index();
-    index.Grid().SetCurrentRow(0);
-    index.ResetCounts();
+    TermList terms;
+    terms.Grid().SetCurrentRow(0);
+    terms.ResetCounts();
     for (auto _ : state) {
-        index.list.Refresh();
-        index.Paint();
+        terms.list.Refresh();
+        terms.Paint();
     }
-    index.Report(state);
+    terms.Report(state);
 }
 
 // Page Down through the list: each page's rows step on from the page before.
 void BM_PageDown(benchmark::State& state)
 {
-    TermIndex& index = Index();
-    index.Grid().SetCurrentRow(0);
-    index.list.Refresh();
-    index.Paint();
-    index.ResetCounts();
+    TermList terms;
+    terms.Grid().SetCurrentRow(0);
+    terms.list.Refresh();
+    terms.Paint();
+    terms.ResetCounts();
     for (auto _ : state) {
-        if (index.Grid().GetCurrentRow() >= kKeys - index.Grid().GetVisibleRowCount()) {
+        if (terms.Grid().GetCurrentRow() >= kKeys - terms.Grid().GetVisibleRowCount()) {
             state.PauseTiming();
-            index.Grid().SetCurrentRow(0);
-            index.list.Refresh();
-            index.Paint(); // counted too: the figures err high, never low
+            terms.Grid().SetCurrentRow(0);
+            terms.list.Refresh();
+            terms.Paint(); // counted too: the figures err high, never low
             state.ResumeTiming();
         }
-        index.Key(WXK_PAGEDOWN);
-        index.Paint();
+        terms.Key(WXK_PAGEDOWN);
+        terms.Paint();
     }
-    index.Report(state);
+    terms.Report(state);
 }
 
 // End from row 0 of a freshly shown list (counts: the jump and its paint).
 void BM_JumpToEnd(benchmark::State& state)
 {
-    TermIndex& index = Index();
+    TermList terms;
     for (auto _ : state) {
-        index.ShowAfresh(state);
-        index.Key(WXK_END);
-        index.Paint();
+        terms.ShowAfresh(state);
+        terms.Key(WXK_END);
+        terms.Paint();
     }
-    if (index.Grid().GetCurrentRow() != kKeys - 1)
+    if (terms.Grid().GetCurrentRow() != kKeys - 1)
         state.SkipWithError("End did not reach the last row");
-    index.ReportLast(state);
+    terms.ReportLast(state);
 }
 
 // Two typed letters, the end of the wait, the jump and the paint of the rows found (counts:
 // the last one).
 void BM_TypeAhead(benchmark::State& state)
 {
-    TermIndex& index = Index();
+    TermList terms;
     const char* typed[] = {"sm", "mu", "br", "wa", "ka", "le", "ch", "ro"};
     size_t i = 0;
     for (auto _ : state) {
-        index.ShowAfresh(state);
+        terms.ShowAfresh(state);
         const char* text = typed[i++ % std::size(typed)];
-        index.Char(text[0]);
-        index.Char(text[1]);
-        index.list.FinishTypeAhead();
-        index.Paint();
+        terms.Char(text[0]);
+        terms.Char(text[1]);
+        terms.list.FinishTypeAhead();
+        terms.Paint();
     }
-    if (index.Grid().GetCurrentRow() <= 0)
+    if (terms.Grid().GetCurrentRow() <= 0)
         state.SkipWithError("the typed text did not move the list");
-    index.ReportLast(state);
+    terms.ReportLast(state);
 }
 
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMicrosecond);
@@ -226,26 +230,4 @@ BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpToEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wx (is DISPLAY set? run under xvfb-run)\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    delete g_index; // the window goes before the toolkit
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
