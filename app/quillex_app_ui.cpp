@@ -9,6 +9,7 @@
 #include "foundation/text/char_tables.h"
 #include "foundation/window/resource_lists_ui.h"
 #include "foundation/window/window_ui.h"
+#include "output/citations/text_measurer_ui.h"
 #include "output/rtf_font_provider_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -35,6 +36,8 @@ bool CQuillexApp::OnInit()
     InstallSystemPrinterFonts();
     // RTF documents list the installed font families (enumerated on the first RTF written).
     InstallSystemRtfFontProvider();
+    // Numbered reference lists place their tab stops by the screen fonts' widths.
+    InstallScreenTextMeasurer();
     UpdateFileKindFolders();
     // Style documents read and write with the workform list (filled as workforms are read).
     InstallOutputStyleEnvironment(TheWorkformList());

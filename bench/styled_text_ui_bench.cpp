@@ -71,6 +71,29 @@ void BM_LoadAndReadBack(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAndReadBack)->Unit(benchmark::kMillisecond);
 
+// The two halves apart, to tell layout from the walk over the buffer.
+void BM_Load(benchmark::State& state)
+{
+    Window window;
+    const CStyledString text = MakeFieldText();
+    for (auto _ : state)
+        SetControlStyledText(*window.edit, text);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBack(benchmark::State& state)
+{
+    Window window;
+    const CStyledString text = MakeFieldText();
+    SetControlStyledText(*window.edit, text);
+    CStyledString back;
+    for (auto _ : state) {
+        ReadControlStyledText(*window.edit, back);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond);
+
 void BM_Type1000Characters(benchmark::State& state)
 {
     Window window;
