@@ -4,7 +4,9 @@
 // marked, and the marked records are copied into a new database through the document's copy
 // (each record opened through the record-window template, given to the target and saved as a
 // new record there), the target closed at the end (timed). Prints both times and their ratio;
-// the target is 1.5 or less.
+// the target is 1.5 or less. Measured (release build, 100,000 records, shared 8-core machine
+// under load): add and close 13.6-14.2 s, copy 11.8-13.5 s, ratio 0.83-0.99; 10,000 records:
+// 1.28 s against 0.91 s.
 #include <unistd.h>
 
 #include <chrono>

@@ -235,6 +235,62 @@ TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
         EXPECT_EQ(enabled(c.id), c.marked) << c.id;
 }
 
+TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
+{
+    const auto n = AddRecords(2);
+    db().GetMarkedRecords().Add(n[0]);
+    db().FlushHeader();
+    doc->OnCloseDocument();
+    doc = std::make_unique<DBDocument>();
+    doc->m_bAutoDelete = false;
+    ASSERT_TRUE(doc->OpenFile(path, kOpenReadOnly));
+    doc->SetPathName(path, false);
+    auto enabled = [&](unsigned id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(*doc);
+        return ui.m_bEnabled;
+    };
+    for (unsigned id :
+         {ID_NEW_RECORD, ID_DELETE_MARKED_RECORDS, ID_RENUMBER_DATABASE, ID_CONFIGURE_DUPLICATES})
+        EXPECT_FALSE(enabled(id)) << id;
+    for (unsigned id : {ID_COPY_MARKED_RECORDS, ID_CONFIGURE_SORTS, ID_EXCHANGE_MARKED_SET})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
+    EXPECT_TRUE(doc->GetSortSettings().readOnly);
+
+    // A target open read-only is refused: nothing is written into it.
+    DBDocument other;
+    other.m_bAutoDelete = false;
+    ASSERT_TRUE(other.OpenFile(dir.File("out.qdt"), kOpenReadOnly));
+    other.SetPathName(dir.File("out.qdt"), false);
+    EXPECT_FALSE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    other.OnCloseDocument();
+    EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
+}
+
+TEST_F(CommandsTest, RenumberValuesStayWhenTheQuestionIsCancelled)
+{
+    AddRecords(2);
+    DatabaseCommandDialogs dialogs;
+    dialogs.renumber = [](DBDocument&, RenumberSettings& values) {
+        values.start = 500;
+        values.increment = 7;
+        values.sortCode = 4;
+        return true;
+    };
+    SetDatabaseCommandDialogs(dialogs);
+    prompt.Answer({IDCANCEL});
+    doc->OnCmdMsg(ID_RENUMBER_DATABASE, nullptr);
+    SetDatabaseCommandDialogs({});
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2"}));
+    const RenumberSettings kept = doc->GetRenumberSettings();
+    EXPECT_EQ(kept.start, 500);
+    EXPECT_EQ(kept.increment, 7);
+    EXPECT_EQ(kept.sortCode, 4);
+    EXPECT_EQ(db().NextRecordId(), "9"); // new records follow the new increment
+}
+
 TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
 {
     AddRecord(db(), "1", "Same title");
