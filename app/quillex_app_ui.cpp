@@ -3,6 +3,7 @@
 #include "app/doc_templates.h"
 #include "app/main_frame_ui.h"
 #include "database/fields/workform_list.h"
+#include "database/pages/database_sheets_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_kind_folders.h"
@@ -41,6 +42,8 @@ bool CQuillexApp::OnInit()
     UpdateFileKindFolders();
     // Style documents read and write with the workform list (filled as workforms are read).
     InstallOutputStyleEnvironment(TheWorkformList());
+    // The database commands' sheets and dialogs (Configure Sorts, Renumber, ...).
+    InstallDatabaseCommandDialogs();
     m_mainFrame = new CMainFrame();
     m_docHost = std::make_unique<WxDocViewHost>();
     SetDocViewHost(m_docHost.get());
