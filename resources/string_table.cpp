@@ -15,6 +15,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_passes.inc"
 #include "resources/strings_search.inc"
+#include "resources/strings_shell.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()
