@@ -3,6 +3,8 @@
 #include "app/doc_templates.h"
 #include "app/main_frame_ui.h"
 #include "database/fields/workform_list.h"
+#include "database/storage/page_cache.h"
+#include "database/storage/page_cache_setting.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_kind_folders.h"
@@ -29,6 +31,7 @@ bool CQuillexApp::OnInit()
     SetAppName("Quillex 5");
     // Holding Shift at start returns every setting to its default; before any is read.
     ResetSettingsIfShiftHeld();
+    ApplyPageCacheSetting(PageCache::Instance());
     ReadScreenMetrics();
     BuildLetterFoldTable();
     InstallWxPromptService();
