@@ -271,6 +271,7 @@ std::string DBDatabase::ListSite::GetWorkformName(int16_t id) const
 
 bool DBDatabase::ListSite::ReadRecord(DBRecord& record, int32_t number)
 {
+    record.DeleteContents(); // as LoadStoredRecord: no field of an earlier record stays
     if (number < 0 || !m_db.m_records.ReadObjectInto(
                           record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         return false;

@@ -24,6 +24,9 @@ bool DBDatabase::RecordTreeHolds(int32_t number)
 
 void DBDatabase::LoadStoredRecord(DBRecord& record, int32_t number)
 {
+    // The archive holds only the fields that have text: a reused record must not keep the
+    // fields of the one it held before.
+    record.DeleteContents();
     if (number < 0 ||
         !m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         AbortWithMessage(IDS_DATABASE_DAMAGED);

@@ -28,7 +28,7 @@ class DBRecord;
 class WorkformList;
 
 inline constexpr const char* kWorkformRemapSection = "User-Defined Workform Remap";
-inline constexpr unsigned IDS_WORKFORMS_NOT_UPDATED = 5294;
+inline constexpr unsigned IDS_WORKFORMS_NOT_UPDATED = 5394;
 
 // Workform id -> choice (1: move field 9 to field 10, 0: leave it); only the user-defined
 // workforms offered to the user.

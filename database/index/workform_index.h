@@ -42,6 +42,8 @@ public:
 
     // The key of a workform id: its name.
     std::string NameOf(int16_t workform) const;
+    // The list the names come from.
+    const WorkformListBase& Workforms() const { return m_workforms; }
 
 private:
     const WorkformListBase& m_workforms;

@@ -8,6 +8,7 @@
 
 #include "database/record.h"
 #include "foundation/files/file_services.h"
+#include "output/bibliography_writer.h"
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/citation_record_map.h"
 #include "output/citations/cited_record.h"
@@ -77,12 +78,7 @@ public:
         if (!list.empty() && list.front().database)
             databasePath = list.front().database->GetDataFilePath();
         m_formatter.BeginOutput(databasePath);
-        ParagraphFormat centred;
-        centred.alignment = kAlignCentred;
-        m_writer.m_currentParagraph = centred;
-        m_formatter.output.composer->WriteFormatted(
-            m_layout.bibliography.referenceList.title + CStyledString("\r\r"), nullptr);
-        m_writer.m_currentParagraph = m_writer.m_pageFormat.defaultParagraph;
+        WriteCentredTitle(m_formatter, m_writer, m_layout.bibliography.referenceList.title);
     }
 
     // Formats the record as the next entry; answers its number.

@@ -414,8 +414,9 @@ TEST(BTree, InsertsIntoThePreviousLeafBuildTheSameTree)
         for (uint16_t tie = 0; tie < chunks; ++tie) {
             if (kind < 75) {
                 ASSERT_EQ(hinted.Insert(key, payload, tie), plain.Insert(key, payload, tie));
-                if (below(10) == 0) // the item just inserted
+                if (below(10) == 0) { // the item just inserted
                     ASSERT_EQ(hinted.Insert(key, payload, tie), kKeyExists);
+                }
             } else if (kind < 85) {
                 const std::vector<uint8_t> item = TextTree::Item(key, tie, payload + payload);
                 ASSERT_EQ(hinted.tree.InsertOrReplace(item), plain.tree.InsertOrReplace(item));

@@ -55,6 +55,33 @@ TEST_F(DBRecordsTest, StoresReadsUpdatesAndDeletesRecords)
     EXPECT_EQ(prompt.Shown()[0].text.substr(0, 17), "An error occurred");
 }
 
+TEST_F(DBRecordsTest, ReusedRecordKeepsNoFieldOfTheRecordBefore)
+{
+    DBRecord full;
+    full.SetRecordIdText("10");
+    full.SetField(4, CStyledString("Title"));
+    full.SetField(1, CStyledString("Author"));
+    full.SetField(45, CStyledString("Keyword"));
+    db.AddRecord(full, db.NextFreeRecordNumber());
+    const int32_t shorter = AddRecord(db, "20", "Other title");
+
+    DBRecord record;
+    db.ReadRecord(record, 0);
+    ASSERT_EQ(record.GetField(1).GetText(), "Author");
+    db.ReadRecord(record, shorter);
+    EXPECT_EQ(record.GetField(4).GetText(), "Other title");
+    EXPECT_TRUE(record.GetField(1).IsEmpty());
+    EXPECT_TRUE(record.GetField(45).IsEmpty());
+    EXPECT_EQ(record.GetRecordIdText(), "20");
+
+    // The sorted lists read records through the list site the same way.
+    DBRecord viaSite;
+    ASSERT_TRUE(db.GetListSite().ReadRecord(viaSite, 0));
+    ASSERT_TRUE(db.GetListSite().ReadRecord(viaSite, shorter));
+    EXPECT_TRUE(viaSite.GetField(1).IsEmpty());
+    EXPECT_TRUE(viaSite.GetField(45).IsEmpty());
+}
+
 TEST_F(DBRecordsTest, LowestFreedNumberIsReused)
 {
     for (int i = 0; i < 3; ++i)

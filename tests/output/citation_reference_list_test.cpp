@@ -93,6 +93,7 @@ struct ReferenceListTest : test::CitationFixture {
     }
     void SetOrder(int32_t order) { layout.bibliography.referenceList.order = order; }
 
+    test::TempDir folder; // made before the temporary folder moves
     ScopedTempFolder temp;
     FixedPitchTextMeasurer measurer;
     CitationRunServices services;
@@ -144,6 +145,44 @@ TEST_F(ReferenceListTest, AuthorDateListsGiveAlikeWorksTheirLetters)
     EXPECT_EQ(rtf, ReadBytes(test::DataDir() / "citations" / "author_date_list.rtf")) << rtf;
 }
 
+TEST_F(ReferenceListTest, LaterCitationsUseTheSubsequentTemplate)
+{
+    MakeAuthorDateStyle();
+    CitationFormat subsequent;
+    style.LoadFirstCitationFormat(kDefaultReferenceType, subsequent);
+    subsequent.templateText = CStyledString(test::StoredTemplate("{A}"));
+    style.StoreSubsequentCitationFormat(kDefaultReferenceType, subsequent);
+    SetOrder(1);
+    const int32_t smith = Add("Smith, John", "On things", "1999");
+    const int32_t brown = Add("Brown, Ann", "Later", "2001");
+    CitationList list = {Cite(smith), Cite(brown), Cite(smith), Cite(brown, true)};
+    EXPECT_EQ(Run(list),
+              (std::vector<std::string>{"(Smith, 1999)", "(Brown, 2001)", "(Smith; Brown)", ""}));
+}
+
+TEST_F(ReferenceListTest, TheStylesJournalListAndAlternateTextsApply)
+{
+    MakeAuthorDateStyle();
+    BibliographyEntryFormat entry;
+    entry.templateText = CStyledString(test::StoredTemplate("{A}. {10}."));
+    style.StoreEntryFormat(kDefaultReferenceType, entry);
+    const std::filesystem::path journals = folder.File("medical.qjl");
+    std::ofstream(journals).put('x');
+    style.Style().journalListPath = journals.string();
+    services.openJournalList = [&](const std::string& listPath) -> JournalTitleLookup {
+        EXPECT_EQ(listPath, journals.string());
+        return [](const CStyledString& title) {
+            return title.GetText() == "Nature" ? CStyledString("Nat.") : CStyledString();
+        };
+    };
+    std::ofstream(doc->GetDataFilePath().parent_path() / "ALTERNAT.TXT") << "Smith{Smyth}\n";
+    layout.bibliography.fieldOptions.alternateText = 1;
+    const int32_t smith = Add("\xABSmith\xBB, John", "On things", "1999", "Nature");
+    CitationList list = {Cite(smith)};
+    EXPECT_EQ(Run(list)[0], "(Smyth, 1999)");
+    EXPECT_EQ(ListFile(), "References\r\n\r\n1.\tSmyth, John. Nat.\r\n");
+}
+
 TEST_F(ReferenceListTest, ANumberedStyleGivesNoLetters)
 {
     MakeNumberedStyle();
@@ -155,6 +194,27 @@ TEST_F(ReferenceListTest, ANumberedStyleGivesNoLetters)
     EXPECT_EQ(list[0].disambiguationIndex, 0);
     EXPECT_EQ(list[1].disambiguationIndex, 0);
     EXPECT_EQ(list[0].citationNumber, 2);
+}
+
+TEST_F(ReferenceListTest, EveryFileKindWritesTheEntries)
+{
+    MakeNumberedStyle();
+    const int32_t a = Add("Smith, John", "On things", "1999");
+    const struct {
+        int32_t kind;
+        const char* start;
+    } cases[] = {{kReferenceListRtf, "{\\rtf1"},
+                 {kReferenceListRtfWordPerfect, "{\\rtf1"},
+                 {kReferenceListHtml, "<"},
+                 {kReferenceListText, "References"}};
+    for (const auto& c : cases) {
+        CitationList list = {Cite(a)};
+        Run(list, c.kind);
+        const std::string file = ListFile();
+        EXPECT_EQ(file.rfind(c.start, 0), 0u) << c.kind << file;
+        EXPECT_NE(file.find("On things"), std::string::npos) << c.kind << file;
+        RemoveListFile();
+    }
 }
 
 TEST_F(ReferenceListTest, AnEmptyListWritesJustTheTitle)

@@ -1,0 +1,440 @@
+// The logical nodes and the field nodes.
+#include "app/search/search_nodes.h"
+
+#include "app/search/run_search.h"
+#include "app/search/search_source.h"
+#include "database/fields/call_number_key.h"
+#include "database/fields/workform_list.h"
+#include "database/index/date_index.h"
+#include "database/index/term_extractors.h"
+#include "database/index/word_prefix_index.h"
+#include "database/record.h"
+#include "foundation/text/text_spans.h"
+
+namespace qx {
+namespace {
+
+constexpr int kCallNumberField = 44;
+constexpr int kKeywordField = 45;
+
+// The fields the word-prefix index holds.
+const FieldSet kWordFields = AuthorFields | TitleFields | JournalTitleFields | KeywordFields;
+const FieldSet kIndexedFields = kWordFields | DateFields;
+
+bool IsSubset(const FieldSet& fields, const FieldSet& of)
+{
+    return (fields & of) == fields;
+}
+
+bool Intersects(const FieldSet& a, const FieldSet& b)
+{
+    return !(a & b).IsEmpty();
+}
+
+// A candidate answer: marked, and the tree asked to test.
+RecordSet Marked(RecordSet set, int& needsTest)
+{
+    set.SetCandidateFlag(1);
+    needsTest = 1;
+    return set;
+}
+
+// Calls test(field, text) for each field of the set from 1 to 45; true at the first true.
+template <class Test> bool AnyField(const FieldSet& fields, const DBRecord& record, Test test)
+{
+    for (int field = 1; field <= kRecordFieldCount; ++field)
+        if (fields.Contains(field) && test(field, record.GetField(field).GetText()))
+            return true;
+    return false;
+}
+
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Calls test(item) on each item that `next` finds in text (next(rest) gives the item's span
+// within rest); true at the first true.
+template <class Next, class Test> bool AnyItem(std::string_view text, Next next, Test test)
+{
+    size_t position = 0;
+    while (position < text.size()) {
+        const std::string_view rest = text.substr(position);
+        const TextSpan span = next(rest);
+        if (span.begin >= span.end)
+            return false;
+        if (test(rest.substr(span.begin, span.Length())))
+            return true;
+        position += span.end;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string SearchNode::ToString() const
+{
+    std::string out;
+    Print(out);
+    return out;
+}
+
+// --- and, or, not
+
+AndSearchNode::AndSearchNode(SearchNodePtr left, SearchNodePtr right)
+    : m_left(std::move(left)), m_right(std::move(right))
+{
+}
+AndSearchNode::~AndSearchNode() = default;
+
+bool AndSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    return m_left->Matches(record, source) && m_right->Matches(record, source);
+}
+
+RecordSet AndSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    RecordSet result = m_left->Evaluate(source, needsTest);
+    const RecordSet right = m_right->Evaluate(source, needsTest);
+    const uint32_t mark = result.GetCandidateFlag() | right.GetCandidateFlag();
+    result.IntersectWith(right);
+    result.SetCandidateFlag(mark);
+    return result;
+}
+
+void AndSearchNode::Print(std::string& out) const
+{
+    out += '(';
+    m_left->Print(out);
+    out += " and ";
+    m_right->Print(out);
+    out += ')';
+}
+
+OrSearchNode::OrSearchNode(SearchNodePtr left, SearchNodePtr right)
+    : m_left(std::move(left)), m_right(std::move(right))
+{
+}
+OrSearchNode::~OrSearchNode() = default;
+
+bool OrSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    return m_left->Matches(record, source) || m_right->Matches(record, source);
+}
+
+RecordSet OrSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    RecordSet result = m_left->Evaluate(source, needsTest);
+    result.UnionWith(m_right->Evaluate(source, needsTest));
+    return result;
+}
+
+void OrSearchNode::Print(std::string& out) const
+{
+    out += '(';
+    m_left->Print(out);
+    out += " or ";
+    m_right->Print(out);
+    out += ')';
+}
+
+NotSearchNode::NotSearchNode(SearchNodePtr operand) : m_operand(std::move(operand)) {}
+
+bool NotSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    return !m_operand->Matches(record, source);
+}
+
+RecordSet NotSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    int operandNeedsTest = 0;
+    RecordSet operand = m_operand->Evaluate(source, operandNeedsTest);
+    RecordSet result = source.AllRecords();
+    result.SetCandidateFlag(0);
+    if (operand.GetCandidateFlag() != 0) {
+        // Testing more than half the records here costs more than testing all of them once
+        // at the end: then all records stand, marked.
+        if (operand.Count() > result.Count() / 2)
+            return Marked(std::move(result), needsTest);
+        KeepMatchingRecords(*m_operand, source, operand);
+    } else if (operandNeedsTest != 0) {
+        needsTest = 1; // an exact answer built over candidates further down still asks
+    }
+    result.ToggleMembers(operand);
+    return result;
+}
+
+void NotSearchNode::Print(std::string& out) const
+{
+    out += "not ";
+    m_operand->Print(out);
+}
+
+// --- field nodes
+
+FieldSearchNode::FieldSearchNode(const FieldSet& fields, std::string_view term)
+    : m_fields(fields), m_term(FoldText(term))
+{
+    if (Intersects(fields, DateFields))
+        m_date.Parse(term);
+}
+
+void FieldSearchNode::PrintAs(std::string& out, const char* op, std::string_view term,
+                              bool withTerm) const
+{
+    out += '[';
+    if (m_fields == AllFields) {
+        out += '*';
+    } else {
+        bool first = true;
+        for (int field = 0; field < FieldSet::kBits; ++field) {
+            if (!m_fields.Contains(field))
+                continue;
+            if (!first)
+                out += ',';
+            out += std::to_string(field);
+            first = false;
+        }
+    }
+    out += "] ";
+    out += op;
+    if (withTerm) {
+        out += ' ';
+        AppendQuoted(out, term);
+    }
+}
+
+RecordSet FieldSearchNode::Everything(SearchSource& source, int& needsTest)
+{
+    return Marked(source.AllRecords(), needsTest);
+}
+
+TermSearchNode::TermSearchNode(const FieldSet& fields, std::string_view term)
+    : FieldSearchNode(fields, term)
+{
+    if (!m_term.empty() && m_term.front() == '*') {
+        m_leadingStar = true;
+        m_term.erase(0, 1);
+        if (m_term.empty())
+            m_trailingStar = true;
+    }
+    if (!m_term.empty() && m_term.back() == '*') {
+        m_trailingStar = true;
+        m_term.pop_back();
+    }
+}
+
+bool TermSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    std::string& folded = source.FoldBuffer();
+    return AnyField(m_fields, record, [&](int field, const std::string& text) {
+        if (DateFields.Contains(field) && HasDate()) {
+            const DateValue date(text);
+            return date.start.year != 0 && date.Matches(m_date);
+        }
+        FoldInto(text, folded);
+        return !folded.empty() && WordMatches(folded, m_term, m_leadingStar, m_trailingStar);
+    });
+}
+
+RecordSet TermSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    if (!IsSubset(m_fields, kIndexedFields) || m_leadingStar)
+        return Everything(source, needsTest);
+    RecordSet result;
+    if (Intersects(m_fields, DateFields))
+        source.Dates().FindOverlapping(m_date, source.AllRecords(), result);
+    if (Intersects(m_fields, kWordFields)) {
+        RecordSet words;
+        if (m_trailingStar)
+            source.WordPrefixes().FindWordsTruncated(m_term, source.AllRecords(), words);
+        else
+            source.WordPrefixes().FindWords(m_term, source.AllRecords(), words);
+        result.UnionWith(words);
+    }
+    return Marked(std::move(result), needsTest);
+}
+
+void TermSearchNode::Print(std::string& out) const
+{
+    std::string term = m_leadingStar ? "*" : "";
+    term += m_term;
+    if (m_trailingStar && !(m_leadingStar && m_term.empty()))
+        term += '*';
+    PrintAs(out, "=", term);
+}
+
+CompareSearchNode::CompareSearchNode(const FieldSet& fields, std::string_view term,
+                                     SearchCompare op)
+    : FieldSearchNode(fields, term), m_op(op)
+{
+    if (fields.Contains(kCallNumberField))
+        m_callNumberKey = MakeCallNumberKey(term);
+}
+
+bool CompareSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    std::string& folded = source.FoldBuffer();
+    return AnyField(m_fields, record, [&](int field, const std::string& text) {
+        if (DateFields.Contains(field) && HasDate()) {
+            const DateValue date(text);
+            if (date.start.year == 0)
+                return false;
+            switch (m_op) {
+            case SearchCompare::Less:
+                return date.IsBefore(m_date.start);
+            case SearchCompare::LessOrEqual:
+                return date.IsBeforeOrSame(m_date.start);
+            case SearchCompare::Greater:
+                return date.IsAfter(m_date);
+            default:
+                return date.IsAfterOrSame(m_date);
+            }
+        }
+        if (field == kCallNumberField && !m_callNumberKey.empty()) {
+            const std::string key = MakeCallNumberKey(text);
+            return !key.empty() && OrderHolds(m_op, CompareBytes(key, m_callNumberKey));
+        }
+        FoldInto(text, folded);
+        return !folded.empty() && OrderHolds(m_op, CompareBytes(folded, m_term));
+    });
+}
+
+RecordSet CompareSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    if (!Intersects(m_fields, DateFields) || !IsSubset(m_fields, DateFields))
+        return Everything(source, needsTest);
+    RecordSet result;
+    DateIndex& dates = source.Dates();
+    switch (m_op) {
+    case SearchCompare::Less:
+        dates.FindBefore(m_date, source.AllRecords(), result);
+        break;
+    case SearchCompare::LessOrEqual:
+        dates.FindBeforeOrSame(m_date, source.AllRecords(), result);
+        break;
+    case SearchCompare::Greater:
+    case SearchCompare::GreaterOrEqual: {
+        // Ranges that begin before the query date and end after it pass the record test too.
+        dates.FindAfter(m_date, source.AllRecords(), result);
+        RecordSet overlapping;
+        dates.FindOverlapping(m_date, source.AllRecords(), overlapping);
+        result.UnionWith(overlapping);
+        break;
+    }
+    default:
+        break;
+    }
+    return Marked(std::move(result), needsTest);
+}
+
+void CompareSearchNode::Print(std::string& out) const
+{
+    static constexpr const char* kOps[] = {"=", "<", "<=", ">", ">="};
+    PrintAs(out, kOps[static_cast<int>(m_op)], m_term);
+}
+
+bool ItemSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    std::string& folded = source.FoldBuffer();
+    auto test = [&](std::string_view item) {
+        FoldInto(item, folded);
+        return TestItem(folded);
+    };
+    return AnyField(m_fields, record, [&](int field, const std::string& text) {
+        if (AuthorFields.Contains(field) && AnyItem(text, FirstTokenSpan, test))
+            return true;
+        if ((AuthorFields.Contains(field) || field == kKeywordField) &&
+            AnyItem(text, FindTermBounds, test))
+            return true;
+        return test(text);
+    });
+}
+
+namespace {
+
+RecordSet ExactlyCandidates(const FieldSet& fields, const std::string& term, SearchSource& source)
+{
+    RecordSet result;
+    if (!IsSubset(fields, AuthorFields | TitleFields | JournalTitleFields | KeywordFields))
+        return source.AllRecords();
+    source.WordPrefixes().FindWords(term, source.AllRecords(), result);
+    return result;
+}
+
+} // namespace
+
+RecordSet ItemSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    if (m_test != Test::Exactly)
+        return Everything(source, needsTest);
+    return Marked(ExactlyCandidates(m_fields, m_term, source), needsTest);
+}
+
+bool ItemSearchNode::TestItem(std::string_view folded) const
+{
+    switch (m_test) {
+    case Test::BeginsWith:
+        return folded.starts_with(m_term);
+    case Test::EndsWith:
+        return folded.ends_with(m_term);
+    default:
+        return folded == m_term;
+    }
+}
+
+void ItemSearchNode::Print(std::string& out) const
+{
+    static constexpr const char* kOps[] = {"bw", "ew", "exactly"};
+    PrintAs(out, kOps[static_cast<int>(m_test)], m_term);
+}
+
+bool ContainsSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    std::string& folded = source.FoldBuffer();
+    return AnyField(m_fields, record, [&](int, const std::string& text) {
+        FoldInto(text, folded);
+        return folded.find(m_term) != std::string::npos;
+    });
+}
+RecordSet ContainsSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    return Everything(source, needsTest);
+}
+void ContainsSearchNode::Print(std::string& out) const
+{
+    PrintAs(out, "contains", m_term);
+}
+
+bool EmptyFieldSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+{
+    const WorkformListBase& workforms = source.Workforms();
+    return AnyField(m_fields, record, [&](int field, const std::string& text) {
+        return text.empty() && workforms.IsFieldUsed(record.GetWorkform(), field);
+    });
+}
+RecordSet EmptyFieldSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    return Everything(source, needsTest);
+}
+void EmptyFieldSearchNode::Print(std::string& out) const
+{
+    PrintAs(out, "= empty", {}, false);
+}
+
+bool NotEmptyFieldSearchNode::Matches(const DBRecord& record, SearchSource&) const
+{
+    return AnyField(m_fields, record, [](int, const std::string& text) { return !text.empty(); });
+}
+RecordSet NotEmptyFieldSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    return Everything(source, needsTest);
+}
+void NotEmptyFieldSearchNode::Print(std::string& out) const
+{
+    PrintAs(out, "= not empty", {}, false);
+}
+
+} // namespace qx

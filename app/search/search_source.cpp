@@ -1,0 +1,55 @@
+#include "app/search/search_source.h"
+
+#include "database/db_database.h"
+#include "database/db_index_set.h"
+
+namespace qx {
+
+const RecordSet& SearchSource::AllRecords()
+{
+    return m_database.GetAllRecords();
+}
+
+WordPrefixIndex& SearchSource::WordPrefixes()
+{
+    return m_database.GetIndexes().GetWordPrefixIndex();
+}
+
+DateIndex& SearchSource::Dates()
+{
+    return m_database.GetIndexes().GetDateIndex();
+}
+
+TextKeyTree& SearchSource::WorkformTree()
+{
+    return m_database.GetIndexes().GetWorkformIndex().Tree();
+}
+
+SortedRecordList& SearchSource::RecordIdIndex()
+{
+    return m_database.GetIndexes().GetSortIndex(0);
+}
+
+bool SearchSource::GroupExists(const std::string& name)
+{
+    return m_database.GroupExists(name);
+}
+
+const RecordSet* SearchSource::FindGroup(const std::string& name)
+{
+    if (!m_database.GroupExists(name))
+        return nullptr;
+    return m_database.FindGroup(name);
+}
+
+const WorkformListBase& SearchSource::Workforms()
+{
+    return m_database.GetIndexes().GetWorkformIndex().Workforms();
+}
+
+void SearchSource::ReadRecord(DBRecord& record, int32_t number)
+{
+    m_database.ReadRecord(record, number);
+}
+
+} // namespace qx

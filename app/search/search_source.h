@@ -1,0 +1,50 @@
+// SearchSource: what a search needs of one open database, in one place: the set of all
+// records, the word-prefix, date, workform and record-ID indexes, the groups, the workform
+// list and the records themselves, plus the scratch buffer the record tests fold text into
+// (texts of the record under test are never changed). Not owned; the database must outlive
+// the source. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/record_set.h"
+
+namespace qx {
+
+class DBDatabase;
+class DBRecord;
+class DateIndex;
+class SortedRecordList;
+class TextKeyTree;
+class WordPrefixIndex;
+class WorkformListBase;
+
+class SearchSource {
+public:
+    explicit SearchSource(DBDatabase& database) : m_database(database) {}
+
+    const RecordSet& AllRecords();
+    WordPrefixIndex& WordPrefixes();
+    DateIndex& Dates();
+    // The workform index's tree: each workform name with its records.
+    TextKeyTree& WorkformTree();
+    // Sort index 0, in record-ID order.
+    SortedRecordList& RecordIdIndex();
+    bool GroupExists(const std::string& name);
+    // The group's set; nullptr when the database has no group of that name.
+    const RecordSet* FindGroup(const std::string& name);
+    // The workform list the workform index names records by.
+    const WorkformListBase& Workforms();
+    // Reads stored record n (the database's errors propagate).
+    void ReadRecord(DBRecord& record, int32_t number);
+
+    // Scratch text for the record tests; its content is the caller's until the next call.
+    std::string& FoldBuffer() { return m_fold; }
+
+private:
+    DBDatabase& m_database;
+    std::string m_fold;
+};
+
+} // namespace qx

@@ -1,0 +1,224 @@
+// Search expressions over a generated database against SQLite over the same records.
+//
+//   search_bench [N [SEED]] [--clean]
+//
+// N references (default 300,000) from the reference generator with SEED (default 1) are
+// stored once in a database and in an SQLite file (records, an FTS5 table of authors, titles
+// and keywords, and an index on the year) under the system's temporary folder, in
+// "qx-search-bench-N-SEED"; later runs reuse them (building 300,000 takes about a minute).
+// --clean removes that folder and ends. Each search runs once to warm the caches, then five
+// times; the median is printed with the count of records found, beside SQLite's.
+//
+// Measured (release build, shared 8-core machine, seed 1), ours against SQLite, in ms:
+//                  100,000 records              300,000 records
+//   auth = smith    147  (2.7)  22,197 found    345  (5.0)  66,437 found
+//   auth = sch*      37  (0.4)   1,714 found     76  (0.7)   5,264 found
+//   and of three      7.0 (1.5)     90 found     14  (3.0)     287 found
+//   not auth = smith 156 (23)   77,803 found    324 (75)   233,563 found
+//   date 1990-1995    77  (0.8) 12,238 found    265  (3.2)  36,495 found
+// A term answers from word-prefix candidates that are then read and tested record by record
+// (about 6 us each: page reads, loading the record, the test); that test, not the indexes,
+// sets the time. 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit
+// near 900,000 (it held 3.8 GB at about 740,000).
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/search/run_search.h"
+#include "app/search/search_parser.h"
+#include "app/search/search_source.h"
+#include "bench/refgen/reference_generator.h"
+#include "database/db_database.h"
+
+namespace {
+
+using namespace qx;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+struct Query {
+    const char* name;
+    const char* expression; // ours
+    const char* sql;        // SQLite's
+};
+
+const Query kQueries[] = {
+    {"term", "auth = smith", "SELECT rowid FROM words WHERE words MATCH 'authors:smith'"},
+    {"truncated term", "auth = sch*", "SELECT rowid FROM words WHERE words MATCH 'authors:sch*'"},
+    {"and of three terms", "auth = smith and title = cancer and key = risk",
+     "SELECT rowid FROM words WHERE words MATCH "
+     "'authors:smith AND title:cancer AND keywords:risk'"},
+    {"not", "not auth = smith",
+     "SELECT num FROM refs WHERE num NOT IN "
+     "(SELECT rowid FROM words WHERE words MATCH 'authors:smith')"},
+    {"date range", "date >= 1990 and date <= 1995",
+     "SELECT num FROM refs WHERE year BETWEEN 1990 AND 1995"},
+};
+
+std::string Join(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+void Fill(DBRecord& record, const bench::GeneratedReference& ref)
+{
+    record.SetRecordIdText(std::to_string(ref.id));
+    record.SetWorkform(static_cast<int16_t>(ref.type));
+    record.SetField(1, CStyledString(Join(ref.authors, "\r\n")));
+    record.SetField(4, CStyledString(ref.title));
+    record.SetField(10, CStyledString(ref.container));
+    record.SetField(20, CStyledString(ref.year));
+    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));
+}
+
+void Check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void Build(const fs::path& folder, size_t count, uint64_t seed)
+{
+    std::printf("Building %zu references in %s ...\n", count, folder.string().c_str());
+    fs::create_directories(folder);
+    DBDatabase db;
+    db.SetPath(folder / "refs.qdt");
+    CFileException error;
+    if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
+        std::exit(1);
+    sqlite3* lite = nullptr;
+    Check(sqlite3_open((folder / "refs.sqlite").string().c_str(), &lite), lite);
+    Check(sqlite3_exec(lite,
+                       "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+                       "CREATE TABLE refs(num INTEGER PRIMARY KEY, year INTEGER);"
+                       "CREATE INDEX refs_year ON refs(year);"
+                       "CREATE VIRTUAL TABLE words USING fts5(authors, title, keywords);",
+                       nullptr, nullptr, nullptr),
+          lite);
+    sqlite3_stmt *addRef = nullptr, *addWords = nullptr;
+    Check(sqlite3_prepare_v2(lite, "INSERT INTO refs VALUES (?, ?)", -1, &addRef, nullptr), lite);
+    Check(sqlite3_prepare_v2(lite,
+                             "INSERT INTO words(rowid, authors, title, keywords) "
+                             "VALUES (?, ?, ?, ?)",
+                             -1, &addWords, nullptr),
+          lite);
+    bench::ReferenceGenerator generator(seed);
+    const auto start = Clock::now();
+    for (size_t i = 0; i < count; ++i) {
+        const bench::GeneratedReference ref = generator.Next();
+        DBRecord record;
+        Fill(record, ref);
+        const int32_t number = db.NextFreeRecordNumber();
+        db.AddRecord(record, number);
+        const std::string authors = Join(ref.authors, "; "), keywords = Join(ref.keywords, "; ");
+        sqlite3_bind_int(addRef, 1, number);
+        sqlite3_bind_int(addRef, 2, std::atoi(ref.year.c_str()));
+        Check(sqlite3_step(addRef), lite);
+        sqlite3_reset(addRef);
+        sqlite3_bind_int(addWords, 1, number);
+        sqlite3_bind_text(addWords, 2, authors.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(addWords, 3, ref.title.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(addWords, 4, keywords.c_str(), -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(addWords), lite);
+        sqlite3_reset(addWords);
+        if ((i + 1) % 100000 == 0)
+            std::printf("  %zu\n", i + 1);
+    }
+    sqlite3_finalize(addRef);
+    sqlite3_finalize(addWords);
+    Check(sqlite3_exec(lite, "COMMIT;", nullptr, nullptr, nullptr), lite);
+    sqlite3_close(lite);
+    db.Close();
+    std::printf("Built in %.1f s\n", std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// Median of five timed runs after a warm-up; each run answers its count.
+template <class Run> std::pair<double, int> Time(Run run)
+{
+    run();
+    std::vector<double> times;
+    int count = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        count = run();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return {times[2], count};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    size_t count = 300000;
+    uint64_t seed = 1;
+    bool clean = false;
+    std::vector<const char*> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--clean") == 0)
+            clean = true;
+        else
+            numbers.push_back(argv[i]);
+    }
+    if (!numbers.empty())
+        count = std::strtoull(numbers[0], nullptr, 10);
+    if (numbers.size() > 1)
+        seed = std::strtoull(numbers[1], nullptr, 10);
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("qx-search-bench-" + std::to_string(count) + "-" + std::to_string(seed));
+    if (clean) {
+        fs::remove_all(folder);
+        return 0;
+    }
+    if (!fs::exists(folder / "refs.sqlite"))
+        Build(folder, count, seed);
+
+    DBDatabase db;
+    db.SetPath(folder / "refs.qdt");
+    CFileException error;
+    if (!db.OpenFile(CFile::modeRead | CFile::shareDenyWrite, &error))
+        return 1;
+    sqlite3* lite = nullptr;
+    Check(sqlite3_open_v2((folder / "refs.sqlite").string().c_str(), &lite, SQLITE_OPEN_READONLY,
+                          nullptr),
+          lite);
+    SearchSource source(db);
+    std::printf("%zu references (seed %llu)\n", count, static_cast<unsigned long long>(seed));
+    std::printf("%-20s %12s %9s %12s %9s\n", "search", "ours ms", "found", "SQLite ms", "found");
+    for (const Query& query : kQueries) {
+        const auto ours = Time([&] {
+            const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
+            RecordSet found;
+            RunSearchExpression(*root, source, found);
+            return static_cast<int>(found.Count());
+        });
+        const auto theirs = Time([&] {
+            sqlite3_stmt* statement = nullptr;
+            Check(sqlite3_prepare_v2(lite, query.sql, -1, &statement, nullptr), lite);
+            std::vector<int> rows;
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                rows.push_back(sqlite3_column_int(statement, 0));
+            sqlite3_finalize(statement);
+            return static_cast<int>(rows.size());
+        });
+        std::printf("%-20s %12.2f %9d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
+                    theirs.first, theirs.second, query.expression);
+    }
+    sqlite3_close(lite);
+    db.Close();
+    return 0;
+}

@@ -1,0 +1,48 @@
+// BibliographyWriter: the pass that writes a sorted set of records as a bibliography, for
+// printed, previewed and saved bibliographies. Its Begin starts the formatter's output run
+// (alternate texts beside the database) and writes the layout's title centred, once per run
+// and only when the title is not empty; each record is one entry; its End ends the output run
+// when asked to, then flushes the database as every sorted pass does.
+#pragma once
+
+#include "database/sorted_record_batch_operation.h"
+
+namespace qx {
+
+class BibliographyFormatter;
+class CStyledString;
+class StyledOutputSink;
+
+// Writes `title` and two paragraph ends through the formatter's composer in a centred
+// paragraph without indents or tabs; the sink's paragraph format is its default again after.
+// The formatter's output run must have begun.
+void WriteCentredTitle(BibliographyFormatter& formatter, StyledOutputSink& sink,
+                       const CStyledString& title);
+
+class BibliographyWriter : public SortedRecordBatchOperation {
+public:
+    // `endsOutputRun`: End ends the formatter's output run (a caller that writes more after
+    // the pass, such as another list of a subject bibliography, leaves it open).
+    BibliographyWriter(DBDocument* document, SortedRecordList* list, const RecordSet& records,
+                       bool ascending, bool endsOutputRun);
+
+    // Set before the pass: the formatter (its layout applied, its sink set) and the sink that
+    // sink writes into. Neither is owned.
+    void SetFormatter(BibliographyFormatter* formatter, StyledOutputSink* sink);
+
+    void Begin() override;
+    void End() override;
+    // Formats the record; always goes on.
+    Result Process(DBRecord& record) override;
+
+    // The title while it is pending and not empty.
+    void WriteTitle();
+
+private:
+    BibliographyFormatter* m_formatter = nullptr;
+    StyledOutputSink* m_sink = nullptr;
+    bool m_titlePending = true;
+    bool m_endsOutputRun;
+};
+
+} // namespace qx

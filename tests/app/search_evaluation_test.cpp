@@ -1,0 +1,279 @@
+// Search expressions evaluated over a database: the edge cases by record ID, and many random
+// expressions against a test of every record with the same rules.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/search/run_search.h"
+#include "app/search/search_parser.h"
+#include "app/search/search_source.h"
+#include "database/fields/workform_list.h"
+#include "tests/database/database_fixture.h"
+
+namespace qx {
+namespace {
+
+using test::kCreateFlags;
+
+constexpr int16_t kJournalArticle = 200, kJournal = 201, kJournalism = 202, kBook = 203;
+
+void AddWorkforms()
+{
+    FieldSet used;
+    for (int field : {1, 4, 10, 20, 44, 45})
+        used.Set(field);
+    WorkformList& list = TheWorkformList();
+    list.Add(std::make_unique<WorkformDefinition>("Journal Article", kJournalArticle, used,
+                                                  WorkformLabels{}, ""));
+    list.Add(std::make_unique<WorkformDefinition>("Journal", kJournal, used, WorkformLabels{}, ""));
+    list.Add(std::make_unique<WorkformDefinition>("Journalism", kJournalism, used, WorkformLabels{},
+                                                  ""));
+    list.Add(std::make_unique<WorkformDefinition>("book", kBook, used, WorkformLabels{}, ""));
+}
+
+struct Fixed {
+    const char* id;
+    int16_t workform;
+    const char* author;
+    const char* title;
+    const char* date; // field 20
+    const char* call; // field 44
+    const char* keywords;
+};
+
+// The records of the edge cases, in record-number order.
+const Fixed kFixed[] = {
+    {"1", kJournalArticle, "Smith, A.", "War and Peace", "1999", "", "history\r\nwar"},
+    {"2", kJournal, "Jones, B.\r\nSmith, C.", "The war.", "1995-2005", "QA76.73", ""},
+    {"3", kJournalism, "Smithson, D.", "Warsaw", "1850", "QA100", ""},
+    {"4", kBook, "Son, E.", "R&D in practice", "spring 1999", "", "research"},
+    {"5", kJournalArticle, "Smithson, F.", "Peace", "2001", "", ""},
+    {"10", kBook, "", "Ten", "", "", ""},
+    {"12", kJournal, "O'Brien, G.", "twelve", "1990", "", "history"},
+    {"A7", 999, "Jones; Smith", "warfare", "", "BX100", ""},
+};
+
+class SearchEvaluation : public test::DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        AddWorkforms();
+        db.SetPath(path);
+        CFileException error;
+        ASSERT_TRUE(db.OpenFile(kCreateFlags, &error)) << error.GetErrorMessage();
+    }
+    void TearDown() override { db.Close(); }
+
+    void Add(const Fixed& f)
+    {
+        DBRecord record;
+        record.SetRecordIdText(f.id);
+        record.SetWorkform(f.workform);
+        record.SetField(1, CStyledString(f.author));
+        record.SetField(4, CStyledString(f.title));
+        record.SetField(20, CStyledString(f.date));
+        record.SetField(44, CStyledString(f.call));
+        record.SetField(45, CStyledString(f.keywords));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    void AddFixed()
+    {
+        for (const Fixed& f : kFixed)
+            Add(f);
+        RecordSet* pending = db.CreateGroup("Pending");
+        pending->Add(1);
+        pending->Add(2);
+        db.SaveGroup(*pending);
+        db.FlushHeader();
+    }
+
+    SearchNodePtr Parse(const std::string& text)
+    {
+        SearchExpressionError error(0);
+        SearchNodePtr root = ParseSearchExpressionText(
+            text, [&](const std::string& name) { return db.GroupExists(name); }, &error);
+        EXPECT_TRUE(root) << text << ": " << error.Message();
+        return root;
+    }
+    // The record IDs the search finds, in record-number order, joined by blanks.
+    std::string Search(const std::string& text)
+    {
+        const SearchNodePtr root = Parse(text);
+        if (!root)
+            return "?";
+        SearchSource source(db);
+        RecordSet found;
+        EXPECT_TRUE(RunSearchExpression(*root, source, found));
+        std::string ids;
+        DBRecord record;
+        for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n)) {
+            db.ReadRecord(record, n);
+            ids += (ids.empty() ? "" : " ") + record.GetRecordIdText();
+        }
+        return ids;
+    }
+    // Every record tested with the tree alone.
+    RecordSet BruteForce(const SearchNode& root)
+    {
+        SearchSource source(db);
+        RecordSet all = db.GetAllRecords(), found;
+        DBRecord record;
+        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
+            record.DeleteContents();
+            db.ReadRecord(record, n);
+            if (root.Matches(record, source))
+                found.Add(n);
+        }
+        return found;
+    }
+
+    DBDatabase db;
+};
+
+TEST_F(SearchEvaluation, EdgeCases)
+{
+    AddFixed();
+    const std::pair<const char*, const char*> cases[] = {
+        {"auth = smith", "1 2 A7"},
+        {"auth = smith*", "1 2 3 5 A7"},
+        {"auth = *son", "3 4 5"},
+        {"auth = *", "1 2 3 4 5 12 A7"},
+        {"title = war", "1 2"},
+        {"title contains war", "1 2 3 A7"},
+        {"title = 'war and peace'", "1"},
+        {"title = r&", "4"},
+        {"date = 1999", "1 2 4"},
+        {"title < S", "4 5"},
+        {"call < QA80", "2 A7"},
+        {"call > QA80", "3"},
+        {"form = 'journal'", "1 2 5 12"},
+        {"form = 'jour*'", "1 2 3 5 12"},
+        {"form < 'JOURNAL'", "4 10 A7"},
+        {"form begins with 'journal'", "1 2 3 5 12"},
+        {"not abst contains x", "1 2 3 4 5 10 12 A7"},
+        {"rec# = 5", "5"},
+        {"rs = Pending", "2 3"},
+        {"auth = empty", "10 A7"},
+        {"key begins with hist", "1 12"},
+        {"auth exactly 'smith, c.'", "2"},
+        {"auth ends with 'son, e.'", "4"},
+        {"smith and peace", "1"},
+        {"auth = \"O'Brien\"", "12"},
+        // An and of candidates and an exact set stays candidates under a not.
+        {"not (auth = smith and rec# = 5)", "1 2 3 4 5 10 12 A7"},
+        // Record IDs compare as the index orders them: digit IDs as numbers.
+        {"rec# = 5-12 and title = t*", "10 12"},
+        {"rec# = 05", "5"},
+        {"rec# > 9 and rec# < 99 and auth = *", "12"},
+        // A range that begins before the date and ends after it is after it.
+        {"date > 2000", "2 5"},
+        {"date >= 2005", "2"},
+        {"date < 1900", "3"},
+    };
+    for (const auto& [text, ids] : cases)
+        EXPECT_EQ(Search(text), ids) << text;
+}
+
+TEST_F(SearchEvaluation, RecordTestsLeaveTheRecordAlone)
+{
+    AddFixed();
+    DBRecord record;
+    record.SetField(4, CStyledString("war and peace"));
+    SearchSource source(db);
+    EXPECT_TRUE(Parse("title = war")->Matches(record, source));
+    EXPECT_EQ(record.GetField(4).GetText(), "war and peace");
+}
+
+// Random records and random expressions: the two stages answer what testing every record
+// answers.
+TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
+{
+    AddFixed();
+    std::mt19937 random(28);
+    auto pick = [&](std::initializer_list<const char*> items) {
+        return *(items.begin() +
+                 std::uniform_int_distribution<size_t>(0, items.size() - 1)(random));
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string id =
+            i % 7 == 0 ? std::string("X") + std::to_string(i) : std::to_string(20 + i);
+        Add({id.c_str(), static_cast<int16_t>(i % 5 == 4 ? 7 : 200 + i % 4),
+             pick({"Smith, A.", "Smithson, B.", "Jones, C.\r\nSmith, D.", "", "Son, E.", "O'Neil"}),
+             pick({"War and Peace", "The war.", "Warsaw", "Peace", "", "R&D", "Alpha beta"}),
+             pick({"1999", "1995-2005", "1850", "spring 1999", "", "2001", "c1990", "44 B.C."}),
+             pick({"QA76.73", "QA100", "", "BX100", "595.7"}),
+             pick({"history\r\nwar", "", "research", "history"})});
+    }
+    db.FlushHeader();
+    const std::vector<std::string> atoms = {"auth = smith",
+                                            "auth = smi*",
+                                            "auth = *son",
+                                            "auth = *",
+                                            "title = war",
+                                            "title contains ar",
+                                            "titl begins with the",
+                                            "titl ends with peace",
+                                            "titl exactly war and peace",
+                                            "key = history",
+                                            "date = 1999",
+                                            "date < 1990",
+                                            "date > 2000",
+                                            "date >= 1999",
+                                            "date <= 1850",
+                                            "call < QA80",
+                                            "call >= QA76",
+                                            "form = 'journal'",
+                                            "form < k",
+                                            "form >= 'journal'",
+                                            "form begins with 'jour'",
+                                            "form = *",
+                                            "rec# = 5",
+                                            "rec# = 5-40",
+                                            "rec# > 200",
+                                            "rec# <= X100",
+                                            "rs = Pending",
+                                            "auth = empty",
+                                            "#4 = not empty",
+                                            "peace",
+                                            "jones, son",
+                                            "title < M",
+                                            "title >= war",
+                                            "abst contains x",
+                                            "date = 1995-2000",
+                                            "title = 'war and peace'",
+                                            "titl exactly 'the war.'",
+                                            "date > '44 B.C.'"};
+    std::function<std::string(int)> expression = [&](int depth) -> std::string {
+        const int kind = depth > 2 ? 0 : std::uniform_int_distribution<int>(0, 4)(random);
+        switch (kind) {
+        case 1:
+            return expression(depth + 1) + " and " + expression(depth + 1);
+        case 2:
+            return expression(depth + 1) + " or " + expression(depth + 1);
+        case 3:
+            return "not " + expression(depth + 1);
+        case 4:
+            return "(" + expression(depth + 1) + ")";
+        default:
+            return atoms[std::uniform_int_distribution<size_t>(0, atoms.size() - 1)(random)];
+        }
+    };
+    SearchSource source(db);
+    for (int round = 0; round < 400; ++round) {
+        const std::string text = round < static_cast<int>(atoms.size())
+                                     ? atoms[static_cast<size_t>(round)]
+                                     : expression(0);
+        const SearchNodePtr root = Parse(text);
+        ASSERT_TRUE(root);
+        RecordSet found;
+        RunSearchExpression(*root, source, found);
+        RecordSet expected = BruteForce(*root);
+        for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
+            ASSERT_TRUE(found.Contains(n)) << text << ": record " << n << " missing";
+        for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n))
+            ASSERT_TRUE(expected.Contains(n)) << text << ": record " << n << " extra";
+    }
+}
+
+} // namespace
+} // namespace qx
