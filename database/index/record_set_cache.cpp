@@ -97,6 +97,11 @@ uint32_t HashSetKey(uint32_t key)
     return static_cast<uint32_t>(Mix(key + 0x9E3779B97F4A7C15ull));
 }
 
+// Every index of a database together stays within a few tens of megabytes, and the sets of
+// a large import are written in few passes: each pass inserts new keys between stored ones,
+// which leaves leaves less full.
+const size_t kDefaultPendingSetBytes = size_t{8} << 20;
+
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
 {
     if (!deferred)

@@ -37,11 +37,12 @@ class TextKeyTree;
 uint32_t HashSetKey(const std::string& key);
 uint32_t HashSetKey(uint32_t key);
 
+// The bytes one cache holds before it writes its pending sets (held chunks, queued changes,
+// keys and names), unless set otherwise.
+extern const size_t kDefaultPendingSetBytes;
+
 template <class Tree, class Key> class RecordSetCache {
 public:
-    // Held chunks, queued changes, keys and names of one index: every index of a database
-    // together stays within a few tens of megabytes.
-    static constexpr size_t kDefaultPendingBytes = size_t{4} << 20;
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
 
@@ -154,7 +155,7 @@ private:
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
     int32_t m_highest = 0; // the highest record number queued
-    size_t m_byteLimit = kDefaultPendingBytes;
+    size_t m_byteLimit = kDefaultPendingSetBytes;
     bool m_deferred = false;
 };
 
