@@ -3,9 +3,10 @@
 // index kept (workform, author, journal, title, date, keyword, word-prefix, the two maintained
 // sort indexes and the duplicate index) and the database is closed; with a second argument B
 // both sides flush every B records (ours FlushHeader, SQLite one transaction per flush), else
-// each adds in one pass. Each side then reopens (timed), closes at once (a close without
-// changes), reopens, looks up an author and a keyword, reads the first screen (50 rows of the
-// record-ID order), and deletes every tenth record and closes.
+// each adds in one pass; a third sets both cache budgets in megabytes. Each side then reopens
+// (timed), closes at once (a close without changes), reopens, looks up an author and a keyword,
+// reads the first screen (50 rows of the record-ID order), and deletes every tenth record and
+// closes.
 //
 // SQLite is given what ours keeps: the same cache budget (PRAGMA cache_size of our page
 // cache's bytes), tables with indexes for the author terms, keywords, title, journal, word
@@ -509,11 +510,14 @@ int main(int argc, char** argv)
 {
     const size_t count = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 100000;
     const size_t batch = argc > 2 ? static_cast<size_t>(std::atol(argv[2])) : 0;
-    if (count == 0 || argc > 3) {
+    const long cacheMegabytes = argc > 3 ? std::atol(argv[3]) : 0;
+    if (count == 0 || argc > 4 || cacheMegabytes < 0) {
         std::fprintf(stderr, "usage: database_bench [records (100000; 500000 for the large run)"
-                             " [flush every]]\n");
+                             " [flush every (0: one pass) [cache megabytes]]]\n");
         return 1;
     }
+    if (cacheMegabytes > 0)
+        PageCache::Instance().SetByteLimit(static_cast<size_t>(cacheMegabytes) << 20);
     SilentPrompts prompts;
     SetPromptService(&prompts);
     g_folder = fs::temp_directory_path() / ("qx_database_bench_" + std::to_string(getpid()));
