@@ -1,6 +1,6 @@
 // What a B-tree needs of the file that holds its nodes.
 //
-// BTPagedFile is the real store (pages in a file, through the process-wide page cache); tests
+// BTPagedFile is the real store (pages in a file, through the page cache it is built over); tests
 // and tools may put a tree over any other store. Every operation may throw the store's
 // exceptions: file errors, and database damage (storage_damage.h) for page offsets that
 // cannot name a page of this store.
