@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev zlib1g-dev libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang libclang-rt-dev clang-format
+  ghostscript
 )
 
 missing=()
