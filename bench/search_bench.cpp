@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/search/run_search.h"
+#include "app/search/search_nodes.h"
 #include "app/search/search_parser.h"
 #include "app/search/search_source.h"
 #include "bench/refgen/reference_generator.h"
@@ -198,7 +199,8 @@ int main(int argc, char** argv)
           lite);
     SearchSource source(db);
     std::printf("%zu references (seed %llu)\n", count, static_cast<unsigned long long>(seed));
-    std::printf("%-20s %12s %9s %12s %9s\n", "search", "ours ms", "found", "SQLite ms", "found");
+    std::printf("%-20s %12s %9s %10s %12s %9s\n", "search", "ours ms", "found", "tested",
+                "SQLite ms", "found");
     for (const Query& query : kQueries) {
         const auto ours = Time([&] {
             const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
@@ -215,8 +217,11 @@ int main(int argc, char** argv)
             sqlite3_finalize(statement);
             return static_cast<int>(rows.size());
         });
-        std::printf("%-20s %12.2f %9d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
-                    theirs.first, theirs.second, query.expression);
+        // The records the indexes leave to a test of the record.
+        const int tested =
+            ParseSearchExpressionText(query.expression, {})->Answer(source).maybe.Count();
+        std::printf("%-20s %12.2f %9d %10d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
+                    tested, theirs.first, theirs.second, query.expression);
     }
     sqlite3_close(lite);
     db.Close();
