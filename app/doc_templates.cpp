@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "app/quillex_app.h"
+#include "database/db_document.h"
+#include "database/db_header.h"
+#include "database/fields/workform_doc.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
 #include "foundation/file_kind_folders.h"
@@ -16,14 +20,27 @@ namespace {
 // The style editor's frame; until one is registered with the frame factory, style windows
 // are plain child frames.
 constexpr const char* kOutputStyleFrameClass = "COutputStyleFrame";
+constexpr const char* kDatabaseFrameClass = "DBDatabaseFrame";
+constexpr const char* kWorkformFrameClass = "CWorkformFrame";
+
+constexpr const char* kDatabaseDocStrings =
+    "\n\nQuillex Database\nDatabases (*.qdt)\n.qdt\n\n\n.QDT\nQuillex Database";
+constexpr const char* kWorkformDocStrings =
+    "\nUntitled Workform\nWorkform\nWorkforms (*.qwf)\n.qwf\n\n\n.QWF\nWorkform";
 
 } // namespace
 
 void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views)
 {
     manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
+        kDatabaseTemplateId, kDatabaseDocStrings, [] { return new DBDocument; },
+        kDatabaseFrameClass, views.database, kDatabaseFileKind, kDatabaseVersion));
+    manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
         kOutputStyleTemplateId, kOutputStyleDocStrings, [] { return new COutputStyleDoc; },
         kOutputStyleFrameClass, views.outputStyle, kOutputStyleFileKind, kOutputStyleFileVersion));
+    manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
+        kWorkformTemplateId, kWorkformDocStrings, [] { return new CWorkformDoc; },
+        kWorkformFrameClass, views.workform, kWorkformFileKind, kWorkformFileVersion));
 }
 
 void InstallOutputStyleEnvironment(const WorkformList& workforms)

@@ -1,25 +1,357 @@
 #include "app/main_frame_ui.h"
 
+#include <wx/dnd.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "app/quillex_app.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
+#include "foundation/window/window_placement.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "resources/command_ids.h"
+#include "resources/menus.h"
 
 namespace qx {
 
-CMainFrame::CMainFrame()
-    : wxAuiMDIParentFrame(nullptr, wxID_ANY, kMainFrameTitle, wxDefaultPosition, wxSize(1024, 720))
+namespace {
+
+constexpr const char* kApplicationOptions = "Application Options";
+constexpr int kIndicatorMs = 250;
+// Status bar panes: the message, then OVR, CAP and NUM.
+constexpr unsigned kIndicators[] = {ID_INDICATOR_OVR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
+
+// The first line of a command's prompt: what the status bar shows for it.
+wxString PromptOf(unsigned id)
 {
-    auto* fileMenu = new wxMenu;
-    fileMenu->Append(wxID_EXIT, "E&xit");
-    auto* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, "&File");
-    SetMenuBar(menuBar);
-    CreateStatusBar();
-    SetStatusText("Ready");
-    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
+    const auto lines = LoadResourceLines(id);
+    return lines.empty() ? wxString() : StringTableToWx(lines.front());
 }
 
-void CMainFrame::OnExit(wxCommandEvent&)
+class FrameDropTarget : public wxFileDropTarget {
+public:
+    explicit FrameDropTarget(CMainFrame& frame) : m_frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        std::vector<std::filesystem::path> files;
+        for (const wxString& name : names)
+            files.emplace_back(name.utf8_string());
+        // After the drop finishes: an open may show dialogs.
+        m_frame.CallAfter([this, files] { m_frame.OpenDroppedFiles(files); });
+        return true;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+wxAcceleratorEntry ToWxAccelerator(const AcceleratorResource& a)
 {
-    Close();
+    int flags = (a.ctrl ? wxACCEL_CTRL : 0) | (a.shift ? wxACCEL_SHIFT : 0);
+    int key = a.key == kKeyF1 ? WXK_F1 : a.key == kKeyInsert ? WXK_INSERT : a.key;
+    return wxAcceleratorEntry(flags ? flags : wxACCEL_NORMAL, key, WxIdOfCommand(a.id));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CQuillexApp& app)
+    : wxAuiMDIParentFrame(nullptr, wxID_ANY, kMainFrameTitle, wxDefaultPosition, wxSize(1024, 720)),
+      m_app(app), m_indicatorTimer(this)
+{
+    m_bars.SetManagedWindow(this);
+    BuildMenus();
+    BuildToolBars();
+    BuildStatusBar();
+    m_bars.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane());
+    LoadBarState();
+    m_normalRect = GetRect();
+    SetDropTarget(new FrameDropTarget(*this));
+
+    Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        UpdateIndicators();
+        UpdateTitle();
+    });
+    m_indicatorTimer.Start(kIndicatorMs);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_indicatorTimer.Stop();
+    m_bars.UnInit();
+}
+
+void CMainFrame::BuildMenus()
+{
+    auto* bar = new wxMenuBar;
+    std::vector<wxMenu*> open;
+    std::vector<wxString> titles;
+    for (const MenuItemResource& item : MainFrameMenu()) {
+        if (item.id == kMenuPopup) {
+            open.push_back(new wxMenu);
+            titles.push_back(StringTableToWx(item.text));
+        } else if (item.id == kMenuEnd) {
+            wxMenu* menu = open.back();
+            open.pop_back();
+            if (open.empty())
+                bar->Append(menu, titles.back());
+            else
+                open.back()->AppendSubMenu(menu, titles.back());
+            titles.pop_back();
+        } else if (item.id == kMenuRecentFiles) {
+            m_fileMenu = open.back();
+            m_recentPosition = m_fileMenu->GetMenuItemCount();
+        } else if (item.id == 0) {
+            open.back()->AppendSeparator();
+        } else {
+            const bool check = item.id == ID_VIEW_STANDARD_BAR || item.id == ID_VIEW_TEXT_BAR ||
+                               item.id == ID_VIEW_BIBLIOGRAPHY_BAR ||
+                               item.id == ID_VIEW_COPY_SPECIAL_BAR || item.id == ID_VIEW_STATUS_BAR;
+            open.back()->Append(WxIdOfCommand(item.id), StringTableToWx(item.text),
+                                PromptOf(item.id), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+    }
+    SetMenuBar(bar);
+    std::vector<wxAcceleratorEntry> entries;
+    for (const AcceleratorResource& a : MainFrameAccelerators())
+        entries.push_back(ToWxAccelerator(a));
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    UpdateRecentFilesMenu();
+}
+
+void CMainFrame::UpdateRecentFilesMenu()
+{
+    if (!m_fileMenu)
+        return;
+    for (; m_recentShown > 0; --m_recentShown)
+        m_fileMenu->Destroy(m_fileMenu->FindItemByPosition(m_recentPosition));
+    const auto& entries = m_app.GetRecentFileList().Entries();
+    size_t at = m_recentPosition;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const wxString label = wxString::Format("&%zu %s", i + 1, FileNameToWx(entries[i]));
+        m_fileMenu->Insert(at++, WxIdOfCommand(ID_FILE_MRU_FILE1 + unsigned(i)), label,
+                           FileNameToWx(entries[i]));
+    }
+    if (!entries.empty())
+        m_fileMenu->InsertSeparator(at++);
+    m_recentShown = at - m_recentPosition;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    wxStatusBar* status = CreateStatusBar(1 + std::size(kIndicators));
+    std::vector<int> widths{-1};
+    for (unsigned id : kIndicators)
+        widths.push_back(status->GetTextExtent(PromptOf(id)).GetWidth() + 16);
+    status->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    SetStatusText(_("Ready"), 0);
+    UpdateIndicators();
+}
+
+void CMainFrame::SetOverwrite(bool on)
+{
+    m_overwrite = on;
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    wxStatusBar* status = GetStatusBar();
+    if (!status)
+        return;
+    const bool lit[] = {m_overwrite, wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK)};
+    for (size_t i = 0; i < std::size(kIndicators); ++i) {
+        const wxString text = lit[i] ? PromptOf(kIndicators[i]) : wxString();
+        if (status->GetStatusText(static_cast<int>(i + 1)) != text)
+            status->SetStatusText(text, static_cast<int>(i + 1));
+    }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    wxString title = kMainFrameTitle;
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        title += " - [" + child->GetTitle() + "]";
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // No system-wide Insert toggle here: the program keeps its own.
+    if (event.GetKeyCode() == WXK_INSERT && !event.HasAnyModifiers())
+        SetOverwrite(!m_overwrite);
+    event.Skip();
+}
+
+void CMainFrame::OnMoveOrSize(wxEvent& event)
+{
+    if (!IsMaximized() && !IsIconized() && IsShown())
+        m_normalRect = GetRect();
+    event.Skip();
+}
+
+void CMainFrame::ShowWithStoredPlacement()
+{
+    WindowPlacement placement;
+    if (ReadWindowPlacement(kApplicationOptions, placement)) {
+        const PlacementRect& r = placement.rcNormalPosition;
+        if (r.Width() > 0 && r.Height() > 0) {
+            SetSize(r.left, r.top, r.Width(), r.Height());
+            m_normalRect = GetRect();
+        }
+        Show();
+        if (placement.showCmd == SW_SHOWMAXIMIZED)
+            Maximize();
+    } else {
+        Show();
+        Maximize();
+    }
+}
+
+void CMainFrame::SavePlacement()
+{
+    WindowPlacement placement;
+    const bool maximized = IsMaximized();
+    placement.showCmd = IsIconized() ? SW_SHOWMINIMIZED
+                        : maximized  ? SW_SHOWMAXIMIZED
+                                     : SW_SHOWNORMAL;
+    placement.flags = maximized ? WPF_RESTORETOMAXIMIZED : 0;
+    const wxRect r = maximized || IsIconized() ? m_normalRect : GetRect();
+    placement.rcNormalPosition = {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+    WriteWindowPlacement(kApplicationOptions, placement);
+}
+
+void CMainFrame::OpenDroppedFiles(const std::vector<std::filesystem::path>& files)
+{
+    for (const auto& file : files)
+        m_app.OpenDocumentFile(file.string());
+}
+
+bool CMainFrame::HandleOwnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_VIEW_STANDARD_BAR:
+    case ID_VIEW_TEXT_BAR:
+    case ID_VIEW_BIBLIOGRAPHY_BAR:
+    case ID_VIEW_COPY_SPECIAL_BAR: {
+        const unsigned bar = id == ID_VIEW_STANDARD_BAR       ? AFX_IDW_TOOLBAR
+                             : id == ID_VIEW_TEXT_BAR         ? ID_TEXT_BAR
+                             : id == ID_VIEW_BIBLIOGRAPHY_BAR ? ID_BIBLIOGRAPHY_BAR
+                                                              : ID_COPY_SPECIAL_BAR;
+        ShowBar(bar, !IsBarVisible(bar));
+        return true;
+    }
+    case ID_VIEW_STATUS_BAR:
+        GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+        return true;
+    case ID_VIEW_CUSTOMIZE:
+        RunCustomizeDialog(AFX_IDW_TOOLBAR);
+        return true;
+    case ID_APP_EXIT:
+        Close();
+        return true;
+    default:
+        if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16) {
+            const size_t index = id - ID_FILE_MRU_FILE1;
+            const auto& entries = m_app.GetRecentFileList().Entries();
+            if (index < entries.size()) {
+                const std::filesystem::path path = entries[index];
+                if (!m_app.OpenDocumentFile(path.string()) &&
+                    m_app.LastOutcome() == CQuillexApp::OpenOutcome::Failed) {
+                    m_app.GetRecentFileList().Remove(index); // it no longer opens
+                    UpdateRecentFilesMenu();
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+}
+
+bool CMainFrame::UpdateOwnCommand(wxUpdateUIEvent& event)
+{
+    const unsigned id = CommandOfWxId(event.GetId());
+    const std::pair<unsigned, unsigned> toggles[] = {
+        {ID_VIEW_STANDARD_BAR, AFX_IDW_TOOLBAR},
+        {ID_VIEW_TEXT_BAR, ID_TEXT_BAR},
+        {ID_VIEW_BIBLIOGRAPHY_BAR, ID_BIBLIOGRAPHY_BAR},
+        {ID_VIEW_COPY_SPECIAL_BAR, ID_COPY_SPECIAL_BAR}};
+    for (const auto& [command, bar] : toggles)
+        if (id == command) {
+            event.Check(IsBarVisible(bar));
+            return true;
+        }
+    if (id == ID_VIEW_STATUS_BAR) {
+        event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        return true;
+    }
+    return id == ID_VIEW_CUSTOMIZE || id == ID_APP_EXIT ||
+           (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16);
+}
+
+namespace {
+
+// Our command numbers from 33000 up; below are the toolkit's own (the MDI window menu).
+bool IsProgramCommand(unsigned id)
+{
+    return id >= 33000 && id < 0xE000;
+}
+
+} // namespace
+
+void CMainFrame::OnMenu(wxCommandEvent& event)
+{
+    const unsigned id = CommandOfWxId(event.GetId());
+    if (IsProgramCommand(id) && (HandleOwnCommand(id) || RouteCommand(this, &m_app, id)))
+        return;
+    event.Skip();
+}
+
+void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event)
+{
+    const unsigned id = CommandOfWxId(event.GetId());
+    if (!IsProgramCommand(id)) {
+        event.Skip();
+        return;
+    }
+    if (UpdateOwnCommand(event))
+        return;
+    // The routing reads the command number from the event it is given.
+    wxUpdateUIEvent routed(static_cast<int>(id));
+    RouteUpdateUI(this, &m_app, routed);
+    if (routed.GetSetEnabled())
+        event.Enable(routed.GetEnabled());
+    if (routed.GetSetChecked())
+        event.Check(routed.GetChecked());
+    if (routed.GetSetText())
+        event.SetText(routed.GetText());
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    if (IsBeingDeleted())
+        return;
+    // Documents close before the windows that show them: each modified one is offered for
+    // saving, and a Cancel keeps everything open.
+    if (!m_app.GetDocManager().SaveAllModified() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    SaveBarState();
+    SavePlacement();
+    m_app.GetDocManager().CloseAllDocuments(false);
+    m_app.SaveRecentLists();
+    m_indicatorTimer.Stop();
+    Destroy();
 }
 
 } // namespace qx

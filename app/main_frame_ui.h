@@ -1,19 +1,88 @@
-// The main frame: the MDI parent that holds one child window per open document.
+// CMainFrame: the program's main window. An MDI parent whose document windows are tabs; it
+// carries the menus and accelerators of the resources, four toolbars docked by wxAUI (their
+// layout kept under "Toolbars\Main"), the status bar with the OVR, CAP and NUM panes, and
+// remembers its placement. Commands go to the active document window, then the application.
+// Closing it asks to save each modified document first; a Cancel keeps the program running.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/timer.h>
 
 namespace qx {
 
+class CQuillexApp;
+
 // The frame's window title, which other instances and tests look for.
 inline constexpr const char* kMainFrameTitle = "Quillex 5";
+// Where the bar layout is kept.
+inline constexpr const char* kToolbarsSection = "Toolbars\\Main";
 
 class CMainFrame : public wxAuiMDIParentFrame {
 public:
-    CMainFrame();
+    explicit CMainFrame(CQuillexApp& app);
+    ~CMainFrame() override;
+
+    wxAuiManager& GetBarManager() { return m_bars; }
+    // The bar with that id (59392, 59398, 59399, 59400), or null.
+    wxAuiToolBar* GetToolBar(unsigned barId) const;
+    bool IsBarVisible(unsigned barId) const;
+    void ShowBar(unsigned barId, bool show);
+    // The bar's buttons (0 = separator), as the user last arranged them.
+    std::vector<unsigned> GetBarButtons(unsigned barId) const;
+    void SetBarButtons(unsigned barId, const std::vector<unsigned>& buttons);
+
+    // The layout and the placement stored in the settings (placement: maximised when none).
+    void LoadBarState();
+    void SaveBarState();
+    void ShowWithStoredPlacement();
+    void SavePlacement();
+
+    // The File menu's recent files, from the application's list.
+    void UpdateRecentFilesMenu();
+
+    // The overwrite mode the program keeps (Insert toggles it), shown as "OVR".
+    bool IsOverwrite() const { return m_overwrite; }
+    void SetOverwrite(bool on);
+    // Sets the CAP, NUM and OVR panes from the keyboard and the overwrite mode.
+    void UpdateIndicators();
+    // "Quillex 5 - [active document]", or "Quillex 5" without one.
+    void UpdateTitle();
+
+    // Opens the files dropped on the window, in order.
+    void OpenDroppedFiles(const std::vector<std::filesystem::path>& files);
+
+    // The toolbar customisation dialog for `barId`.
+    void RunCustomizeDialog(unsigned barId);
 
 private:
-    void OnExit(wxCommandEvent& event);
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildStatusBar();
+    wxAuiToolBar* MakeToolBar(unsigned barId, const std::vector<unsigned>& buttons);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnMoveOrSize(wxEvent& event);
+    void OnFontDropDown(wxCommandEvent& event);
+    bool HandleOwnCommand(unsigned id);
+    bool UpdateOwnCommand(wxUpdateUIEvent& event);
+
+    CQuillexApp& m_app;
+    wxAuiManager m_bars;
+    std::map<unsigned, std::vector<unsigned>> m_barButtons;
+    wxMenu* m_fileMenu = nullptr;
+    size_t m_recentPosition = 0; // where the recent files start in the File menu
+    size_t m_recentShown = 0;    // menu items the recent files take now
+    wxTimer m_indicatorTimer;
+    wxRect m_normalRect;
+    bool m_overwrite = false;
 };
 
 } // namespace qx

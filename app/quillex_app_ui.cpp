@@ -1,68 +1,82 @@
 #include "app/quillex_app_ui.h"
 
-#include "app/doc_templates.h"
-#include "app/main_frame_ui.h"
-#include "database/fields/workform_list.h"
-#include "foundation/doc_view_host_ui.h"
-#include "foundation/file_doc_manager.h"
-#include "foundation/file_kind_folders.h"
-#include "foundation/text/char_tables.h"
-#include "foundation/window/resource_lists_ui.h"
-#include "foundation/window/window_ui.h"
-#include "output/citations/text_measurer_ui.h"
-#include "output/rtf_font_provider_ui.h"
-#include "platform/docview/doc_template.h"
-#include "platform/docview/mdi_frame_ui.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
+#include "app/quillex_shell_ui.h"
+#include "app/shell_registration.h"
+#include "app/single_instance.h"
+#include "app/startup_sequence.h"
 #include "platform/prompt_ui.h"
-#include "platform/settings_ui.h"
-#include "styles/output_style_view_ui.h"
 
 namespace qx {
 
-CQuillexApp::CQuillexApp() = default;
-CQuillexApp::~CQuillexApp() = default;
+namespace {
 
-bool CQuillexApp::OnInit()
+CommandLineInfo ReadCommandLine(int argc, wxChar** argv)
 {
-    if (!wxApp::OnInit())
-        return false;
-    SetAppName("Quillex 5");
-    // Holding Shift at start returns every setting to its default; before any is read.
-    ResetSettingsIfShiftHeld();
-    ReadScreenMetrics();
-    BuildLetterFoldTable();
-    InstallWxPromptService();
-    InstallWxClipboardBackend();
-    InstallSystemPrinterFonts();
-    // RTF documents list the installed font families (enumerated on the first RTF written).
-    InstallSystemRtfFontProvider();
-    // Numbered reference lists place their tab stops by the screen fonts' widths.
-    InstallScreenTextMeasurer();
-    UpdateFileKindFolders();
-    // Style documents read and write with the workform list (filled as workforms are read).
-    InstallOutputStyleEnvironment(TheWorkformList());
-    m_mainFrame = new CMainFrame();
-    m_docHost = std::make_unique<WxDocViewHost>();
-    SetDocViewHost(m_docHost.get());
-    m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
-    SetFrameFactory(m_frameFactory.get());
-    m_docManager = std::make_unique<CFileDocManager>();
-    DocViewFactories views;
-    views.outputStyle = &COutputStyleView::Create;
-    RegisterDocTemplates(*m_docManager, views);
-    m_mainFrame->Show();
-    SetTopWindow(m_mainFrame);
-    return true;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(wxString(argv[i]).utf8_string());
+    return ParseCommandLine(args);
 }
 
-int CQuillexApp::OnExit()
+} // namespace
+
+QuillexWxApp::QuillexWxApp() = default;
+QuillexWxApp::~QuillexWxApp() = default;
+
+bool QuillexWxApp::Initialize(int& argc, wxChar** argv)
 {
-    m_mainFrame = nullptr;
-    m_docManager.reset();
-    SetFrameFactory(nullptr);
-    m_frameFactory.reset();
-    SetDocViewHost(nullptr);
-    m_docHost.reset();
+    // Used by the install: quillex --write-desktop-files SHARE-FOLDER PROGRAM-PATH.
+    if (argc == 4 && wxString(argv[1]) == "--write-desktop-files") {
+        WriteShellFileTypes(wxString(argv[2]).utf8_string(), wxString(argv[3]).utf8_string());
+        std::exit(0);
+    }
+    // Before the toolkit starts: --help needs no display.
+    if (ReadCommandLine(argc, argv).showHelp) {
+        std::fputs(CommandLineUsage().c_str(), stdout);
+        std::exit(0);
+    }
+    return wxApp::Initialize(argc, argv);
+}
+
+bool QuillexWxApp::OnInit()
+{
+    SetAppName("Quillex 5");
+    SetAppDisplayName("Quillex 5");
+    const CommandLineInfo info = ReadCommandLine(argc, argv);
+    // Every message box of the program is a real dialog.
+    InstallWxPromptService();
+    m_shell = std::make_unique<CQuillexShell>(InstanceChannel::DefaultSocketPath());
+    switch (RunStartup(*m_shell, info)) {
+    case StartupResult::Running: {
+        // A double click on a file of ours in the file manager opens it here.
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            RegisterShellFileTypes(self);
+        return true;
+    }
+    case StartupResult::HandedOff:
+        m_handedOff = true;
+        return true;
+    case StartupResult::Failed:
+        break;
+    }
+    m_shell.reset();
+    return false;
+}
+
+int QuillexWxApp::OnRun()
+{
+    return m_handedOff ? 0 : wxApp::OnRun();
+}
+
+int QuillexWxApp::OnExit()
+{
+    m_shell.reset();
     return wxApp::OnExit();
 }
 

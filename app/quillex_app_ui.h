@@ -1,4 +1,5 @@
-// The application object: start-up and shut-down of the program.
+// The wx application: runs the program's start-up (startup_sequence.h) with the running
+// program's services and ends when the main window has closed.
 #pragma once
 
 #include <memory>
@@ -7,33 +8,27 @@
 
 namespace qx {
 
-class CFileDocManager;
-class CMainFrame;
-class WxDocViewHost;
-class WxFrameFactory;
+class CQuillexShell;
 
-// Owns start-up order: it creates the main frame and shows it. Later start-up steps
-// (settings, document templates, command line) hang off OnInit in the order they run.
-class CQuillexApp : public wxApp {
+class QuillexWxApp : public wxApp {
 public:
-    CQuillexApp();
-    ~CQuillexApp() override;
+    QuillexWxApp();
+    ~QuillexWxApp() override;
 
+    // Handles --help (usage on standard output, exit 0) before any window is made.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
+    // Ends at once, successfully, when the files went to the running program.
+    int OnRun() override;
     int OnExit() override;
 
-    // The frame created at start-up; null before OnInit and after it is destroyed.
-    CMainFrame* MainFrame() const { return m_mainFrame; }
-    // The document manager with the program's templates; null before OnInit and after OnExit.
-    CFileDocManager* GetDocManager() const { return m_docManager.get(); }
+    CQuillexShell* GetShell() const { return m_shell.get(); }
 
 private:
-    CMainFrame* m_mainFrame = nullptr;
-    std::unique_ptr<WxDocViewHost> m_docHost;
-    std::unique_ptr<WxFrameFactory> m_frameFactory;
-    std::unique_ptr<CFileDocManager> m_docManager;
+    std::unique_ptr<CQuillexShell> m_shell;
+    bool m_handedOff = false;
 };
 
 } // namespace qx
 
-wxDECLARE_APP(qx::CQuillexApp);
+wxDECLARE_APP(qx::QuillexWxApp);

@@ -6,11 +6,8 @@
 //   see the report of the change that last touched this file.
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 
@@ -116,25 +113,4 @@ void BM_Type1000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_Type1000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wx (is DISPLAY set? run under xvfb-run)\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

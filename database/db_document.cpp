@@ -6,35 +6,75 @@
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "foundation/file_header.h"
+#include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/string_table.h"
 
 namespace qx {
 
-// The sort index pass (key_file_rebuild.h), the default build.
-bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
-
 namespace {
 
-constexpr unsigned kFirstDroppableSortIndex = 1; // index 0 (record IDs) is always kept
-constexpr size_t kKeepMaintainedAtLeast = 3;     // stale indexes go only above this many
-constexpr size_t kKeepMaintainedAtMost = 8;
-constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
-constexpr int32_t kSmallSetRecords = 250;
-constexpr int32_t kSmallSetShare = 10; // a set under a tenth of the database is sorted apart
-constexpr unsigned kSortingDatabaseCaption = 5264; // "Sorting Database..."
-
-SortIndexBuildFunction& SortIndexBuild()
+// The documents alive now, for the default opener.
+std::vector<DBDocument*>& LiveDocuments()
 {
-    static SortIndexBuildFunction build = RunSortIndexBuild;
-    return build;
+    static std::vector<DBDocument*> documents;
+    return documents;
+}
+
+DBDocument* OpenWithoutWindow(const std::filesystem::path& path, unsigned openFlags)
+{
+    for (DBDocument* doc : LiveDocuments())
+        if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), path)) {
+            if ((openFlags & kOpenRefuseReadOnly) && doc->IsReadOnly()) {
+                CFileException denied(CFileException::accessDenied, 0, path);
+                ReportFileException(path, &denied, true, AFX_IDP_FAILED_ACCESS_WRITE);
+                return nullptr;
+            }
+            return doc;
+        }
+    auto* doc = new DBDocument;
+    if (!doc->OpenFile(path, openFlags & (kOpenCreateIfMissing | kOpenReadOnly))) {
+        delete doc;
+        return nullptr;
+    }
+    doc->SetPathName(path, false);
+    return doc;
+}
+
+DatabaseDocumentOpener& Opener()
+{
+    static DatabaseDocumentOpener opener;
+    return opener;
+}
+
+DatabaseCommandDialogs& Dialogs()
+{
+    static DatabaseCommandDialogs dialogs;
+    return dialogs;
 }
 
 } // namespace
 
-void SetSortIndexBuild(SortIndexBuildFunction build)
+void SetDatabaseDocumentOpener(DatabaseDocumentOpener opener)
 {
-    SortIndexBuild() = std::move(build);
+    Opener() = std::move(opener);
+}
+
+DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags)
+{
+    return Opener() ? Opener()(path, openFlags) : OpenWithoutWindow(path, openFlags);
+}
+
+void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs)
+{
+    Dialogs() = std::move(dialogs);
+}
+
+const DatabaseCommandDialogs& GetDatabaseCommandDialogs()
+{
+    return Dialogs();
 }
 
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)
@@ -43,14 +83,88 @@ DBDocument::DBDocument()
     : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(
           this, IDR_RECORD_WINDOW, kRecordEditFrameClass, IDR_RECORD_WINDOW, kURLFrameClass))
 {
+    LiveDocuments().push_back(this);
     OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
         ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
     });
+    RegisterCommands();
 }
 
 DBDocument::~DBDocument()
 {
+    std::erase(LiveDocuments(), this);
     m_recordTemplate.reset();
+}
+
+void DBDocument::RegisterCommands()
+{
+    const auto writable = [this] { return m_database.IsWritable(); };
+    const auto records = [this] { return m_database.GetAllRecords().Count() > 0; };
+    const auto marked = [this] { return m_database.GetMarkedRecords().Count() > 0; };
+    struct Command {
+        unsigned id;
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
+    const Command commands[] = {
+        {ID_NEW_RECORD, [this] { OnNewRecord(); }, writable},
+        {ID_COPY_MARKED_RECORDS, [this] { OnCopyMarkedRecords(); }, marked},
+        {ID_DELETE_MARKED_RECORDS, [this] { DeleteMarkedRecords(); },
+         [=] { return writable() && marked(); }},
+        {ID_RENUMBER_DATABASE, [this] { OnRenumberDatabase(); },
+         [=] { return writable() && records(); }},
+        {ID_CONFIGURE_SORTS, [this] { OnConfigureSorts(); }, records},
+        {ID_CONFIGURE_DUPLICATES, [this] { OnConfigureDuplicates(); }, writable},
+        {ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records},
+        {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
+    };
+    for (const Command& command : commands) {
+        OnCommand(command.id, command.run);
+        OnUpdateCommand(command.id,
+                        [enabled = command.enabled](CCmdUI& ui) { ui.Enable(enabled()); });
+    }
+}
+
+void DBDocument::OnNewRecord()
+{
+    CWaitCursor wait;
+    m_recordTemplate->OpenRecordWindow(kNewRecordNumber, true);
+}
+
+CObject& DBDocument::UseSettingsSlot(uint32_t id, const SettingsFactory& make, bool load,
+                                     bool* foundNone)
+{
+    std::unique_ptr<CObject>& slot = m_settings.at(id - kBibliographySettingsId);
+    if (slot)
+        return *slot;
+    slot = make();
+    if (!load)
+        return *slot;
+    // Read into a fresh object: a stored image that cannot be read leaves the defaults whole.
+    std::unique_ptr<CObject> stored = make();
+    bool found = false;
+    try {
+        found = m_database.LoadObject(*stored, id);
+    } catch (const CArchiveException&) {
+        found = false;
+    }
+    if (found)
+        slot = std::move(stored);
+    if (foundNone)
+        *foundNone = !found;
+    return *slot;
+}
+
+int DBDocument::StoreSettingsSlot(uint32_t id)
+{
+    std::unique_ptr<CObject>& slot = m_settings.at(id - kBibliographySettingsId);
+    if (!slot)
+        return 0;
+    if (IsReadOnly())
+        return 1;
+    m_database.StoreObject(*slot, id);
+    m_database.FlushHeader();
+    return 0;
 }
 
 uint16_t DBDocument::GetFileKind() const
@@ -110,79 +224,6 @@ void DBDocument::NoteNewRecord(int32_t number)
 std::vector<DBRecord*> DBDocument::GetOpenRecords()
 {
     return m_recordTemplate->GetOpenRecords();
-}
-
-bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
-{
-    RecordSet& all = m_database.GetAllRecords();
-    const int32_t count = records.Count();
-    if (count != 0 && !records.IsEqual(all) &&
-        (count < kSmallSetRecords || all.Count() / count > kSmallSetShare))
-        return true;
-    TouchSortIndex(n);
-    SortSpec& spec = m_database.GetIndexes().GetSortSpec(n);
-    if (spec.maintained)
-        return true;
-    spec.maintained = 1;
-    const RecordSet everything(all);
-    const SortIndexBuildFunction& build = SortIndexBuild();
-    if (!build || !build(m_database, everything, kSortingDatabaseCaption)) {
-        // A build that failed leaves the index empty; it must not pass for a maintained one.
-        DropSortIndex(n);
-        return false;
-    }
-    BroadcastUpdate(nullptr, kHintSortIndexesChanged, nullptr);
-    m_recordTemplate->UpdateAllRecords(kHintSortIndexesChanged);
-    return true;
-}
-
-void DBDocument::TouchSortIndex(unsigned n)
-{
-    DBIndexSet& indexes = m_database.GetIndexes();
-    const uint32_t now = RecordNow();
-    indexes.SetSortTime(n, now);
-    std::vector<bool> maintained(kSortIndexCount);
-    std::vector<uint32_t> times(kSortIndexCount);
-    for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        maintained[i] = indexes.GetSortSpec(i).maintained != 0;
-        times[i] = indexes.GetSortTime(i);
-    }
-    for (unsigned dropped : SortIndexesToDrop(maintained, times, n, now))
-        DropSortIndex(dropped);
-}
-
-void DBDocument::DropSortIndex(unsigned n)
-{
-    DBIndexSet& indexes = m_database.GetIndexes();
-    indexes.GetSortIndex(n).RemoveAll();
-    indexes.GetSortSpec(n).maintained = 0;
-}
-
-std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
-                                        const std::vector<uint32_t>& times, unsigned touched,
-                                        uint32_t now)
-{
-    std::vector<unsigned> kept;
-    for (unsigned i = kFirstDroppableSortIndex; i < maintained.size() && i < times.size(); ++i)
-        if (maintained[i])
-            kept.push_back(i);
-    // Oldest first; equal stamps by index, so the order is fixed.
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&](unsigned a, unsigned b) { return times[a] < times[b]; });
-
-    std::vector<unsigned> dropped;
-    auto drop = [&](std::vector<unsigned>::iterator it) {
-        dropped.push_back(*it);
-        return kept.erase(it);
-    };
-    for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeepMaintainedAtLeast;) {
-        const bool stale =
-            static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
-        it = (*it != touched && stale) ? drop(it) : it + 1;
-    }
-    while (kept.size() > kKeepMaintainedAtMost && times[kept.front()] < now)
-        drop(kept.begin());
-    return dropped;
 }
 
 } // namespace qx

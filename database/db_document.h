@@ -1,30 +1,103 @@
 // DBDocument: the document of one open database. It owns the database (DBDatabase, which is
 // its storage file) and the template of the database's record windows, through which every
 // record is opened, with a window or without one (record passes). Records reach their
-// database through it (it is their DBRecordStore). The database-wide commands, the stored
-// settings objects and the rest of the database window's document come with the application
-// shell, which completes this class.
+// database through it (it is their DBRecordStore).
+//
+// It is the command target of the database-wide commands (ids below): new record, copy and
+// delete of the marked records, the marked-set commands, Configure Duplicates, Configure
+// Sorts and Renumber Database; each command is an operation that tests and other windows
+// call directly (CopyRecordsFrom, DeleteMarkedRecords, ApplyDuplicateSettings, ...), and the
+// questions the commands ask go through the prompt service and the dialogs installed with
+// SetDatabaseCommandDialogs. It keeps the sort indexes few (the sort-index policy), and it
+// holds the settings objects the database stores for itself (objects "Obj " 2000-2004),
+// loaded on first use; their typed operations live with their classes (styles/).
 //
 // While a record pass holds the database busy (db_busy_guard.h) the document refuses to close
 // or rename its file (message 4190, Rename disabled): its frames stay, and Close,
 // Save-and-close and the program's close-all leave it open.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "database/db_database.h"
+#include "database/db_settings_values.h"
 #include "foundation/file_based_document.h"
 
 namespace qx {
 
+class DBDocument;
 class DBURLRecordTemplate;
 
+// Update hints of the database document.
+inline constexpr uint32_t kHintRecordsChanged = 0x8000; // added, changed or deleted
+inline constexpr uint32_t kHintMarkedSetChanged = 0x8001;
+inline constexpr uint32_t kHintDuplicatesChanged = 0x8002; // options changed, index rebuilt
 // Sent to the document and every open record when the sort indexes changed.
 inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
+
+// Commands of the database document.
+inline constexpr unsigned ID_NEW_RECORD = 33912;
+inline constexpr unsigned ID_COPY_MARKED_RECORDS = 33890;
+inline constexpr unsigned ID_DELETE_MARKED_RECORDS = 33891;
+inline constexpr unsigned ID_RENUMBER_DATABASE = 33808;
+inline constexpr unsigned ID_CONFIGURE_SORTS = 33939;
+inline constexpr unsigned ID_CONFIGURE_DUPLICATES = 33796;
+inline constexpr unsigned ID_EXCHANGE_MARKED_SET = 33920;
+inline constexpr unsigned ID_CLEAR_MARKED_SET = 33919;
+
+// Captions, questions and messages of the commands.
+inline constexpr unsigned IDS_COPY_INCOMPLETE = 4230;
+inline constexpr unsigned IDS_DUPLICATES_RESTORED = 4231;
+inline constexpr unsigned IDS_SORT_SETTINGS_RESTORED = 4232;
+inline constexpr unsigned IDS_DELETE_MARKED = 5137;
+inline constexpr unsigned IDS_COPYING_MARKED = 5143;
+inline constexpr unsigned IDS_RENUMBERING_DATABASE = 5155;
+inline constexpr unsigned IDS_DELETING_MARKED = 5166;
+inline constexpr unsigned IDS_CONFIGURE_DUPLICATES = 5169;
+inline constexpr unsigned IDS_UPDATING_DATABASE = 5214;
+inline constexpr unsigned IDS_CONFIGURE_SORTS = 5258;
+inline constexpr unsigned IDS_UPDATE_AVAILABLE_SORTS = 5267;
+inline constexpr unsigned IDS_RENUMBER_QUESTION = 5329;
+inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
+
+// Ids of the settings objects a database stores for itself (tag "Obj ").
+inline constexpr uint32_t kBibliographySettingsId = 2000;
+inline constexpr uint32_t kSubjectBibliographySettingsId = 2001;
+inline constexpr uint32_t kCopySpecialSettingsId = 2002;
+inline constexpr uint32_t kPreviewSettingsId = 2003;
+inline constexpr uint32_t kRecordListLayoutId = 2004;
+inline constexpr int kStoredSettingsCount = 5;
+
+// Opens a database document by path with the open flags of CFileBasedDocument (kOpenNoWindow,
+// kOpenCreateIfMissing, kOpenRefuseReadOnly, kOpenReadOnly): an open document of that file is
+// answered as it is. Null after a reported failure. The program installs its own open routine;
+// the default answers an open DBDocument of that path, else opens a new one without a window.
+using DatabaseDocumentOpener =
+    std::function<DBDocument*(const std::filesystem::path& path, unsigned openFlags)>;
+void SetDatabaseDocumentOpener(DatabaseDocumentOpener opener);
+DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags);
+
+// What the commands ask of the user beyond yes and no: the windows install these. Each answers
+// false for Cancel; values come in loaded and go back edited. Without one the command does
+// nothing.
+struct DatabaseCommandDialogs {
+    // The database file to copy the marked records into (it may not exist yet).
+    std::function<bool(DBDocument&, std::filesystem::path& target)> chooseCopyTarget;
+    std::function<bool(DBDocument&, DuplicateSettings&)> configureDuplicates;
+    std::function<bool(DBDocument&, SortSettings&)> configureSorts;
+    std::function<bool(DBDocument&, RenumberSettings&)> renumber;
+    // Drops the records of the document that no longer exist from a record list the clipboard
+    // holds (the record transfer installs it).
+    std::function<void(DBDocument&)> trimClipboardRecordList;
+};
+void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs);
+const DatabaseCommandDialogs& GetDatabaseCommandDialogs();
 
 // Fills the maintained but empty sort indexes (and an empty duplicate index) of the database
 // from `records` under a progress window titled by `captionId`: the sort index build of the
@@ -36,6 +109,8 @@ using SortIndexBuildFunction =
 // function removes it: no index can then be built and PrepareSortIndex answers false for an
 // index that is not maintained.
 void SetSortIndexBuild(SortIndexBuildFunction build);
+// Runs the installed build; false when none is installed.
+bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
 class DBDocument : public CQDocument, public DBRecordStore {
     QX_DECLARE_SERIAL(DBDocument)
@@ -53,14 +128,84 @@ public:
     // Null after a message: 4137 when the number is not in the database, 61700 when no
     // document can be made, the record's own message when it cannot be loaded.
     virtual DBRecord* OpenRecord(int32_t number, bool show);
+    // Results of a remote search are a database document too; their records get new record IDs
+    // when they are copied into a database.
+    virtual bool IsSearchResultDocument() const { return false; }
 
-    // Makes sure sort index n can serve a list of `records`. A set that is neither empty nor
-    // the whole database and is small (under 250 records, or under a tenth of the database)
-    // needs no index: true at once. Otherwise the index is touched (TouchSortIndex); a
+    // --- Records (db_document_records.cpp).
+    // Pulls the edits of every open record's views into the record and checks its record ID,
+    // in the template's order; false at the first that refuses (it has shown its message).
+    bool ValidateOpenRecords();
+    // Copies the members of `records` of the database at `sourcePath` into this database as
+    // new records, in ascending record number, under a progress window titled `captionId`.
+    // `receiving` is emptied first and gets the new numbers. Records keep their record IDs,
+    // except when the source is this document or a search-result document: they get new ones.
+    // The source is opened read-only without a window (this document when it is the same
+    // file) and its open records are validated first. True when every record was copied or
+    // Stop was pressed; false (after a message saying how many were copied) when a record
+    // could not be read or saved, and false when the source cannot be opened or validated.
+    // The header is written and hint 0x8000 sent in every case that copied anything.
+    bool CopyRecordsFrom(const std::filesystem::path& sourcePath, const RecordSet& records,
+                         RecordSet& receiving, unsigned captionId);
+    // Copy Marked Records to a database file (created when missing; a database open read-only
+    // is refused): the target's marked set becomes exactly the copies.
+    bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
+    // Deletes the marked records after question 5137 (OK, Cancel) under progress 5166; a record
+    // open in a window is closed first, without asking. Then the clipboard's record list is
+    // trimmed, the header written and hint 0x8000 sent. False when the user cancelled, Stop was
+    // pressed or a deletion failed (reported).
+    bool DeleteMarkedRecords();
+    // Marked becomes every record that was not marked; hint 0x8001.
+    void ExchangeMarkedSet();
+    void ClearMarkedSet();
+
+    // --- Configure Duplicates and Configure Sorts (db_document_configure.cpp).
+    // The values the dialogs start from.
+    DuplicateSettings GetDuplicateSettings();
+    SortSettings GetSortSettings();
+    // Writes the two check boxes' settings; when the options differ from the database's, stores
+    // them and rebuilds the duplicate index (caption 5173; no fields: the index and the
+    // duplicates set are emptied), then hint 0x8002. A rebuild that fails or is stopped puts the
+    // previous options back with an index rebuilt for them, and tells the user (4231): false.
+    bool ApplyDuplicateSettings(const DuplicateSettings& values);
+    // Applies a custom sort, stop lists and sort language as Configure Sorts does: a changed
+    // custom sort whose index is not maintained is stored at once; anything more asks 5267
+    // (Cancel keeps only that); a custom sort alone rebuilds its index; a stop list or the
+    // language rebuilds the key file (caption 5214). When that rebuild fails or is stopped the
+    // previous key file, custom sort, stop lists and language come back together (message
+    // 4232). A current sort order whose index is no longer maintained becomes 0; hint 0x8007
+    // to the document and its open records. False when a rebuild failed.
+    bool ApplySortSettings(const SortSettings& values);
+
+    // --- Renumbering (db_document_renumber.cpp).
+    // The database's renumbering values (start, increment, sort code) and its record count.
+    RenumberSettings GetRenumberSettings();
+    // Stores the three values in the database (no check here).
+    void SetRenumberSettings(const RenumberSettings& values);
+    // Renumbers every record with the stored values: refused with a message when they fail
+    // CheckNumbering for the record count; then the open records are validated, the order is
+    // prepared (PrepareSortIndex) and every record gets start + increment x its position in
+    // that order, under progress 5155. No two records ever share an ID, also when Stop is
+    // pressed or a save fails part way (the records before keep their new IDs). Hint 0x8000.
+    // True when every record was renumbered.
+    bool RenumberDatabase();
+
+    // --- Sort indexes (db_document_sorts.cpp).
+    // A set is small when it is neither empty nor the whole database and has fewer than 250
+    // records or the database holds more than ten times as many (integer quotient).
+    bool IsSmallRecordSet(const RecordSet& records);
+    // True when index n is maintained, or the set is small (it is sorted on its own).
+    bool IsSortIndexReady(unsigned n, const RecordSet& records);
+    // Makes sure sort index n can serve a list of `records`. A small set needs no index: true
+    // at once. Otherwise the index is touched (TouchSortIndex); a
     // maintained index answers true; else it becomes maintained and is built over all records
     // (caption 5264), and the document and every open record get hint 0x8007. False when the
     // build failed or was stopped (the index is then not maintained).
     bool PrepareSortIndex(unsigned n, const RecordSet& records);
+    // The list to walk for `records` in order n: for a small set a sorted list of the set (the
+    // caller takes a reference; DBIndexSet::GetSortedRecordList), else, after TouchSortIndex,
+    // the database's sort index n (owned by the database). Call PrepareSortIndex first.
+    SortedRecordList* GetSortIndex(unsigned n, const RecordSet& records);
     // Index n was used now. Then keeps the maintained indexes 1 to 53 few: with more than
     // three, those unused for over seven days are dropped (oldest first, until three remain);
     // then, while more than eight remain, the least recently used (before now) is dropped.
@@ -113,13 +258,37 @@ public:
     }
     using CFileBasedDocument::BroadcastUpdate;
 
+    // --- Settings objects stored in the database (ids 2000-2004). Each slot is filled on first
+    // use with an object made by `make` and kept until the document is destroyed; with `load`
+    // the first use reads it from the database (an object the database lacks or cannot read
+    // keeps the made defaults; `*foundNone` is then set). The typed get and set operations of
+    // the layouts build on these.
+    using SettingsFactory = std::function<std::unique_ptr<CObject>()>;
+    CObject& UseSettingsSlot(uint32_t id, const SettingsFactory& make, bool load,
+                             bool* foundNone = nullptr);
+    // Writes slot `id` into the database and flushes: 0. A read-only database keeps it in
+    // memory only: non-zero.
+    int StoreSettingsSlot(uint32_t id);
+
 private:
     // Empties sort index n and stops maintaining it.
     void DropSortIndex(unsigned n);
+    // Command handlers: gather the input, call the operation.
+    void RegisterCommands();
+    void OnNewRecord();
+    void OnCopyMarkedRecords();
+    void OnConfigureDuplicates();
+    void OnConfigureSorts();
+    void OnRenumberDatabase();
+    // The duplicate index rebuilt for the options in force; false when stopped.
+    bool RebuildDuplicates();
+    // Hint 0x8007 to the document and every open record.
+    void BroadcastSortIndexesChanged();
 
     // The database first: the template (and the records it closes) go before it.
     DBDatabase m_database;
     std::unique_ptr<DBURLRecordTemplate> m_recordTemplate;
+    std::array<std::unique_ptr<CObject>, kStoredSettingsCount> m_settings;
 };
 
 // The sort indexes TouchSortIndex drops after index `touched` was stamped `now`, in the order

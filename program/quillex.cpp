@@ -1,4 +1,4 @@
 // Entry point of the desktop program.
 #include "app/quillex_app_ui.h"
 
-wxIMPLEMENT_APP(qx::CQuillexApp);
+wxIMPLEMENT_APP(qx::QuillexWxApp);

@@ -8,12 +8,14 @@ namespace {
 
 const StringTableEntry kEntries[] = {
 #include "resources/strings_database.inc"
+#include "resources/strings_database_document.inc"
 #include "resources/strings_documents.inc"
 #include "resources/strings_foundation.inc"
 #include "resources/strings_framework.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_passes.inc"
 #include "resources/strings_search.inc"
+#include "resources/strings_shell.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()

@@ -80,6 +80,9 @@ public:
         ++m_changes;
     }
     uint32_t ObjectCount() const { return m_header.objectCount; }
+    // Counts changes that move items between nodes or replace the header; with the header,
+    // tells holders of cursor positions when theirs may have gone stale.
+    uint64_t Changes() const { return m_changes; }
     void SetObjectCount(uint32_t count) { m_header.objectCount = count; }
 
     // --- What a subclass defines. Items and keys are handed over with their extent; an

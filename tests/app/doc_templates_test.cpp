@@ -85,14 +85,17 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     opened->GetViews().front()->GetParentFrame()->OnClose(); // the window closes the style
     EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
 
-    // A file of another kind is not taken for a style whatever its extension.
+    // A file of another kind is not taken for a style whatever its extension: its own kind
+    // takes it.
     const auto other = dir.File("form.qos");
     {
         CWorkformDoc form;
         form.SetTitleString("Form");
         ASSERT_TRUE(form.OnSaveDocument(other));
     }
-    EXPECT_EQ(manager.OpenDocumentFile(other), nullptr);
+    CDocument* doc = manager.OpenDocumentFile(other);
+    EXPECT_FALSE(dynamic_cast<COutputStyleDoc*>(doc));
+    EXPECT_TRUE(dynamic_cast<CWorkformDoc*>(doc));
 }
 
 } // namespace

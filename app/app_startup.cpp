@@ -1,0 +1,140 @@
+// The application's start-up settings pass, its recent lists and the dialogs' starting folders.
+#include <array>
+
+#include "app/open_paths.h"
+#include "app/quillex_app.h"
+#include "database/fields/workform_doc.h"
+#include "database/fields/workform_list.h"
+#include "foundation/file_based_document.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/files/paths.h"
+#include "foundation/text/char_tables.h"
+#include "platform/docview/doc_template.h"
+#include "platform/profile.h"
+#include "styles/output_style_doc.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kApplicationOptions = "Application Options";
+constexpr const char* kDirectories = "Directories";
+constexpr const char* kInitialApplicationPath = "Initial Application Path";
+
+// Reads every workform file of the workform folders into the program's workform list; a file
+// that does not open is left out.
+void LoadWorkformFiles()
+{
+    std::vector<std::filesystem::path> files;
+    GetFileKindFolders(FileKind::Workform).FindFiles(files);
+    for (const auto& file : files) {
+        auto* doc = new CWorkformDoc;
+        DocumentRef hold(doc); // the release closes and deletes it
+        if (doc->OpenFile(file, kOpenNoWindow | kOpenReadOnly))
+            TheWorkformList().AddFromDocument(*doc);
+    }
+}
+
+struct InitialFolderRule {
+    unsigned templateId;
+    const char* setting;
+    std::optional<FileKind> kind; // the kind whose preferred folder fills an empty value
+    const char* programSubfolder; // otherwise this folder below the program's folder
+};
+
+constexpr std::array<InitialFolderRule, 8> kInitialFolders{{
+    {kDatabaseTemplateId, "Initial Database Path", FileKind::Database, nullptr},
+    {kInternetSearchTemplateId, "Initial Database Path", FileKind::Database, nullptr},
+    {kPubMedSearchTemplateId, "Initial Database Path", FileKind::Database, nullptr},
+    {kOutputStyleTemplateId, "Initial Output Style Path", FileKind::OutputStyle, nullptr},
+    {kJournalListTemplateId, "Initial Lists Path", FileKind::List, nullptr},
+    {kTermListTemplateId, "Initial Lists Path", FileKind::List, nullptr},
+    {kWorkformTemplateId, "Initial Workform Path", FileKind::Workform, nullptr},
+    {kImportFileTemplateId, "Initial Text Path", std::nullopt, "Download"},
+}};
+
+const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
+{
+    if (!tmpl)
+        return nullptr;
+    for (const auto& rule : kInitialFolders)
+        if (rule.templateId == tmpl->GetResourceId())
+            return &rule;
+    return nullptr;
+}
+
+} // namespace
+
+void CQuillexApp::LoadStartupSettings()
+{
+    UpdateFileKindFolders();
+    LoadWorkformFiles();
+    BuildLetterFoldTable();
+    WriteProfileString(kApplicationOptions, "Application Pathname", GetProgramFolder().string());
+
+    const std::pair<CRecentFileList*, FileKind> lists[] = {{&m_recentDatabases, FileKind::Database},
+                                                           {&m_recentJournalLists, FileKind::List}};
+    for (const auto& [list, kind] : lists) {
+        list->ReadList();
+        list->PruneMissing();
+        std::vector<std::filesystem::path> found;
+        if (list->Entries().empty())
+            GetFileKindFolders(kind).FindFiles(found);
+        list->SeedIfEmpty(found);
+        list->WriteList();
+    }
+    m_recentFiles.ReadList();
+}
+
+void CQuillexApp::SaveRecentLists()
+{
+    m_recentDatabases.WriteList();
+    m_recentJournalLists.WriteList();
+    m_recentFiles.WriteList();
+}
+
+bool CQuillexApp::ReopenRestoredFiles()
+{
+    if (GetProfileInt(kApplicationOptions, "Reload Last File", 1) == 0)
+        return false;
+    bool any = false;
+    for (const auto& path : CFileDocManager::ReadRestoredFiles())
+        if (OpenDocumentFile(path.string()))
+            any = true;
+    return any;
+}
+
+void CQuillexApp::AddToRecentFileList(const std::filesystem::path& path)
+{
+    m_recentFiles.Add(path);
+}
+
+std::filesystem::path CQuillexApp::GetInitialDirectory(CDocTemplate* tmpl)
+{
+    const InitialFolderRule* rule = RuleFor(tmpl);
+    const char* setting = rule ? rule->setting : kInitialApplicationPath;
+    std::string folder = GetProfileString(kDirectories, setting);
+    if (folder.empty()) {
+        if (rule && rule->kind)
+            folder = GetFileKindFolders(*rule->kind).GetPreferredFolder().string();
+        else
+            folder =
+                JoinPath(GetProgramFolder(), rule ? rule->programSubfolder : "Database").string();
+        WriteProfileString(kDirectories, setting, folder);
+    }
+    return folder;
+}
+
+void CQuillexApp::SetInitialDirectory(CDocTemplate* tmpl, const std::filesystem::path& folder)
+{
+    const InitialFolderRule* rule = RuleFor(tmpl);
+    // The search windows read the database folder but keep none of their own.
+    const bool ownSetting = rule && rule->templateId != kInternetSearchTemplateId &&
+                            rule->templateId != kPubMedSearchTemplateId;
+    if (ownSetting)
+        WriteProfileString(kDirectories, rule->setting, folder.string());
+    WriteProfileString(kDirectories, kInitialApplicationPath, folder.string());
+}
+
+} // namespace qx

@@ -1,0 +1,58 @@
+#include "app/custom_file_dialog_ui.h"
+
+#include <dlfcn.h>
+
+namespace qx {
+
+namespace {
+
+// wx has no call for the accept button's label; GTK has, and it is loaded already.
+void RelabelAcceptButton(void* dialogWidget, const wxString& text)
+{
+    using GetWidget = void* (*)(void*, int);
+    using SetLabel = void (*)(void*, const char*);
+    auto getWidget =
+        reinterpret_cast<GetWidget>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+    auto setLabel = reinterpret_cast<SetLabel>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+    constexpr int kResponseAccept = -3;
+    if (!dialogWidget || !getWidget || !setLabel)
+        return;
+    if (void* button = getWidget(dialogWidget, kResponseAccept))
+        setLabel(button, text.utf8_str().data());
+}
+
+} // namespace
+
+class CCustomFileDialog::Hook : public wxFileDialogCustomizeHook {
+public:
+    explicit Hook(bool& readOnly) : m_readOnly(readOnly) {}
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        m_box = customizer.AddCheckBox("&Read only");
+        m_box->SetValue(m_readOnly);
+    }
+    void TransferDataFromCustomControls() override { m_readOnly = m_box->GetValue(); }
+
+private:
+    bool& m_readOnly;
+    wxFileDialogCheckBox* m_box = nullptr;
+};
+
+CCustomFileDialog::CCustomFileDialog(wxWindow* parent, const wxString& title,
+                                     const wxString& defaultDir, const wxString& defaultFile,
+                                     const wxString& wildcard, long style, bool showReadOnly,
+                                     bool readOnly, const wxString& okText)
+    : wxFileDialog(parent, title, defaultDir, defaultFile, wildcard, style), m_okText(okText),
+      m_readOnly(readOnly)
+{
+    if (showReadOnly) {
+        m_hook = std::make_unique<Hook>(m_readOnly);
+        SetCustomizeHook(*m_hook);
+    }
+    if (!m_okText.empty())
+        RelabelAcceptButton(GetHandle(), m_okText);
+}
+
+CCustomFileDialog::~CCustomFileDialog() = default;
+
+} // namespace qx

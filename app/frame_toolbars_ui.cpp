@@ -1,0 +1,265 @@
+// The main window's four toolbars: made from the resources' bars and button map, docked by
+// wxAUI, their layout and buttons kept in the settings, and customised through the dialog.
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/fontenum.h>
+
+#include "app/customize_toolbar_dialog_ui.h"
+#include "app/main_frame_ui.h"
+#include "app/toolbar_layout.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/profile.h"
+#include "resources/command_ids.h"
+#include "resources/menus.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+wxString PaneName(unsigned barId)
+{
+    return wxString::Format("bar%u", barId);
+}
+
+std::string ButtonsEntry(unsigned barId)
+{
+    return "Buttons" + std::to_string(barId);
+}
+
+wxString TipOf(unsigned id)
+{
+    const auto lines = LoadResourceLines(id);
+    return StringTableToWx(lines.size() > 1 ? lines[1] : lines.front());
+}
+
+// A theme icon for the command, or a small drawing of its short label.
+wxBitmap ButtonImage(unsigned id)
+{
+    struct Art {
+        unsigned id;
+        const char* art;
+        const char* label;
+    };
+    static const Art kArt[] = {
+        {ID_FILE_NEW, wxART_NEW, "N"},
+        {ID_FILE_OPEN, wxART_FILE_OPEN, "O"},
+        {57603, wxART_FILE_SAVE, "S"},
+        {ID_FILE_PRINT, wxART_PRINT, "P"},
+        {ID_EDIT_CUT, wxART_CUT, "X"},
+        {ID_EDIT_COPY, wxART_COPY, "C"},
+        {ID_EDIT_PASTE, wxART_PASTE, "V"},
+        {ID_EDIT_CLEAR, wxART_DELETE, "D"},
+        {ID_APP_ABOUT, "help-about", "?"},
+        {ID_FONT_BOLD, "format-text-bold", "B"},
+        {ID_FONT_ITALIC, "format-text-italic", "I"},
+        {ID_FONT_UNDERLINE, "format-text-underline", "U"},
+        {ID_FONT_SUPERSCRIPT, "", "x\u00B2"},
+        {ID_FONT_SUBSCRIPT, "", "x\u2082"},
+        {ID_INSERT_SYMBOL, "", "\u03A9"},
+        {ID_SHOW_INVISIBLES, "", "\u00B6"},
+        {ID_CONFIGURE_BIBLIOGRAPHY, "document-properties", "Cf"},
+        {ID_PREVIEW_BIBLIOGRAPHY, "document-print-preview", "Pv"},
+        {ID_PRINT_BIBLIOGRAPHY, wxART_PRINT, "Pr"},
+        {ID_SAVE_BIBLIOGRAPHY, wxART_FILE_SAVE_AS, "Sv"},
+        {ID_CONFIGURE_COPY_SPECIAL, "document-properties", "Cf"},
+        {ID_COPY_FORMATTED, wxART_COPY, "Cp"},
+        {ID_COPY_INTEXT_CITATION, "edit-copy", "Ci"},
+    };
+    const char* label = "?";
+    for (const Art& art : kArt) {
+        if (art.id != id)
+            continue;
+        label = art.label;
+        if (*art.art) {
+            wxBitmap bitmap =
+                wxArtProvider::GetBitmap(art.art, wxART_TOOLBAR, wxSize(kIconSize, kIconSize));
+            if (bitmap.IsOk())
+                return bitmap;
+        }
+    }
+    wxBitmap bitmap(kIconSize, kIconSize, 32);
+    bitmap.UseAlpha();
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxTRANSPARENT_BRUSH);
+    dc.Clear();
+    wxFont font = wxNORMAL_FONT->Bold();
+    font.SetPixelSize(wxSize(0, 11));
+    dc.SetFont(font);
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    const wxString text = wxString::FromUTF8(label);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, (kIconSize - extent.x) / 2, (kIconSize - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+std::vector<unsigned> DefaultButtons(const ToolBarResource& bar)
+{
+    return {bar.buttons.begin(), bar.buttons.end()};
+}
+
+} // namespace
+
+wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned>& buttons)
+{
+    auto* bar = new wxAuiToolBar(this, WxIdOfCommand(barId), wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
+    bar->SetToolBitmapSize(wxSize(kIconSize, kIconSize));
+    for (unsigned id : buttons) {
+        if (id == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        const auto entry = FindButtonMapEntry(MainFrameButtonMap(), id);
+        if (entry && entry->kind == ButtonKind::Combo) {
+            const bool fontName = id == ID_FONT_NAME;
+            // With no editor active they show the record-editing font, greyed.
+            const wxString value =
+                fontName
+                    ? StringTableToWx(
+                          GetProfileString("Edit Record Options", "Font Name", "Times New Roman"))
+                    : wxString::Format("%d", GetProfileInt("Edit Record Options", "Font Size", 10));
+            auto* combo =
+                new wxComboBox(bar, WxIdOfCommand(id), value, wxDefaultPosition, wxDefaultSize, 0,
+                               nullptr, wxCB_DROPDOWN | (entry->sorted ? wxCB_SORT : 0));
+            // The widths are for a thin combo box; a GTK one also needs room for its text.
+            const wxString widest = fontName ? wxString("Times New Roman") : wxString("72");
+            combo->SetMinSize(
+                wxSize(std::max(FromDIP(entry->width),
+                                combo->GetSizeFromTextSize(combo->GetTextExtent(widest).x).x),
+                       -1));
+            if (!fontName)
+                for (int size = 8; size <= 72; size += size < 12   ? 1
+                                                       : size < 28 ? 2
+                                                       : size < 36 ? 8
+                                                                   : 12)
+                    combo->Append(wxString::Format("%d", size));
+            else
+                combo->Bind(wxEVT_COMBOBOX_DROPDOWN, &CMainFrame::OnFontDropDown, this);
+            combo->SetToolTip(TipOf(id));
+            bar->AddControl(combo, TipOf(id));
+            continue;
+        }
+        const bool check = entry && entry->kind == ButtonKind::Check;
+        bar->AddTool(WxIdOfCommand(id), TipOf(id), ButtonImage(id), TipOf(id),
+                     check ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (auto* tool = bar->FindTool(WxIdOfCommand(id)))
+            tool->SetLongHelp(LoadResourceLines(id).front());
+    }
+    bar->Realize();
+    return bar;
+}
+
+void CMainFrame::OnFontDropDown(wxCommandEvent& event)
+{
+    auto* combo = dynamic_cast<wxComboBox*>(event.GetEventObject());
+    // Filled on first use: enumerating the fonts costs more than the whole start-up.
+    if (combo && combo->GetCount() == 0) {
+        const wxString value = combo->GetValue();
+        for (const wxString& face : wxFontEnumerator::GetFacenames())
+            if (!face.StartsWith("@"))
+                combo->Append(face);
+        combo->SetValue(value);
+    }
+    event.Skip();
+}
+
+void CMainFrame::BuildToolBars()
+{
+    int row = 0;
+    for (const ToolBarResource& bar : MainFrameToolBars()) {
+        std::vector<unsigned> buttons = DefaultButtons(bar);
+        if (auto stored = ParseBarButtons(GetProfileString(kToolbarsSection, ButtonsEntry(bar.id)),
+                                          ToolBarButtonSet()))
+            buttons = *stored;
+        m_barButtons[bar.id] = buttons;
+        // "Text" docks beside "File", "Copy Special" beside "Bibliography".
+        const bool second = bar.id == ID_TEXT_BAR || bar.id == ID_COPY_SPECIAL_BAR;
+        if (!second && bar.id != AFX_IDW_TOOLBAR)
+            ++row;
+        m_bars.AddPane(MakeToolBar(bar.id, buttons), wxAuiPaneInfo()
+                                                         .Name(PaneName(bar.id))
+                                                         .Caption(bar.title)
+                                                         .ToolbarPane()
+                                                         .Top()
+                                                         .Row(row)
+                                                         .Position(second ? 1 : 0)
+                                                         .Show(bar.visible));
+    }
+    m_bars.Update();
+}
+
+wxAuiToolBar* CMainFrame::GetToolBar(unsigned barId) const
+{
+    auto& pane = const_cast<wxAuiManager&>(m_bars).GetPane(PaneName(barId));
+    return pane.IsOk() ? dynamic_cast<wxAuiToolBar*>(pane.window) : nullptr;
+}
+
+bool CMainFrame::IsBarVisible(unsigned barId) const
+{
+    auto& pane = const_cast<wxAuiManager&>(m_bars).GetPane(PaneName(barId));
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::ShowBar(unsigned barId, bool show)
+{
+    auto& pane = m_bars.GetPane(PaneName(barId));
+    if (!pane.IsOk())
+        return;
+    pane.Show(show);
+    m_bars.Update();
+}
+
+std::vector<unsigned> CMainFrame::GetBarButtons(unsigned barId) const
+{
+    const auto it = m_barButtons.find(barId);
+    return it == m_barButtons.end() ? std::vector<unsigned>{} : it->second;
+}
+
+void CMainFrame::SetBarButtons(unsigned barId, const std::vector<unsigned>& buttons)
+{
+    auto& pane = m_bars.GetPane(PaneName(barId));
+    if (!pane.IsOk() || GetBarButtons(barId) == buttons)
+        return;
+    wxWindow* old = pane.window;
+    wxAuiToolBar* bar = MakeToolBar(barId, buttons);
+    pane.Window(bar);
+    old->Destroy();
+    m_barButtons[barId] = buttons;
+    WriteProfileString(kToolbarsSection, ButtonsEntry(barId), FormatBarButtons(buttons));
+    // The pane keeps its place; its best size follows the new buttons.
+    pane.BestSize(bar->GetBestSize());
+    m_bars.Update();
+}
+
+void CMainFrame::LoadBarState()
+{
+    const std::string perspective = GetProfileString(kToolbarsSection, "Perspective");
+    if (!perspective.empty())
+        m_bars.LoadPerspective(wxString::FromUTF8(perspective), false);
+    // Sizes come from the bars as made now, not as stored: their buttons may differ.
+    for (const ToolBarResource& bar : MainFrameToolBars())
+        if (auto& pane = m_bars.GetPane(PaneName(bar.id)); pane.IsOk() && pane.window)
+            pane.BestSize(pane.window->GetBestSize());
+    m_bars.Update();
+}
+
+void CMainFrame::SaveBarState()
+{
+    WriteProfileString(kToolbarsSection, "Perspective", m_bars.SavePerspective().utf8_string());
+}
+
+void CMainFrame::RunCustomizeDialog(unsigned barId)
+{
+    CCustomizeToolbarDialog dialog(this, m_barButtons, barId);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    for (const auto& [id, buttons] : dialog.GetBars())
+        SetBarButtons(id, buttons);
+}
+
+} // namespace qx

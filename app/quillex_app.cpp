@@ -1,0 +1,257 @@
+#include "app/quillex_app.h"
+
+#include "app/open_paths.h"
+#include "foundation/file_based_document.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/file_doc_template.h"
+#include "foundation/messages/messages.h"
+#include "platform/docview/doc_host.h"
+#include "platform/docview/document.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+#include "styles/output_style_doc.h"
+
+namespace qx {
+
+namespace {
+
+CQuillexApp* g_app = nullptr;
+
+// The program's document manager: its file dialogs start in the folders the application keeps.
+class CAppDocManager : public CFileDocManager {
+public:
+    explicit CAppDocManager(CQuillexApp& app) : m_app(app) {}
+
+protected:
+    std::filesystem::path GetInitialDirectory(CDocTemplate* tmpl) override
+    {
+        return m_app.GetInitialDirectory(tmpl);
+    }
+    void SetInitialDirectory(CDocTemplate* tmpl, const std::filesystem::path& folder) override
+    {
+        m_app.SetInitialDirectory(tmpl, folder);
+    }
+
+private:
+    CQuillexApp& m_app;
+};
+
+void ReportInvalidPath(const std::string& text)
+{
+    MessageBoxById(AFX_IDP_INVALID_FILENAME, {TextArg(text)}, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+CQuillexApp::CQuillexApp()
+    : m_docManager(std::make_unique<CAppDocManager>(*this)),
+      m_converterLibraries(DefaultConverterLibraries()),
+      m_recentFiles("Recent File List", "File%d", kRecentFileCount),
+      m_recentDatabases("Recent Databases", "file%d", kRecentListSize),
+      m_recentJournalLists("Recent Journal Lists", "file%d", kRecentListSize)
+{
+    g_app = this;
+}
+
+CQuillexApp::~CQuillexApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CQuillexApp* CQuillexApp::Get()
+{
+    return g_app;
+}
+
+CDocTemplate* CQuillexApp::GetTemplate(unsigned resourceId) const
+{
+    for (const auto& tmpl : m_docManager->GetTemplates())
+        if (tmpl->GetResourceId() == resourceId)
+            return tmpl.get();
+    return nullptr;
+}
+
+void CQuillexApp::SetConversions(FileConversions* conversions)
+{
+    m_conversions = conversions ? conversions : &m_baseConversions;
+}
+
+void CQuillexApp::SetConverterLibraries(std::vector<std::filesystem::path> libraries)
+{
+    m_converterLibraries = std::move(libraries);
+}
+
+std::string CQuillexApp::GetOpenFilter() const
+{
+    std::string filter =
+        "Any Quillex File|*.qdt;*.qos;*.qwf;*.qjl;*.dat;*.out;*.qnc;*.lst;*.frm;*.txt";
+    for (const auto& tmpl : m_docManager->GetTemplates()) {
+        const std::string name = tmpl->GetDocString(CDocTemplate::filterName);
+        const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
+        if (!name.empty() && !ext.empty())
+            filter += "|" + name + "|*" + ext;
+    }
+    return filter + "|All Files (*.*)|*";
+}
+
+std::vector<CDocTemplate*> CQuillexApp::GetNewFileTemplates() const
+{
+    std::vector<CDocTemplate*> list;
+    for (const auto& tmpl : m_docManager->GetTemplates())
+        if (!tmpl->GetDocString(CDocTemplate::fileNewName).empty())
+            list.push_back(tmpl.get());
+    return list;
+}
+
+CDocument* CQuillexApp::FindOpenDocumentInTemplate(CDocTemplate* tmpl,
+                                                   const std::filesystem::path& path) const
+{
+    if (!tmpl)
+        return nullptr;
+    for (CDocument* doc : tmpl->GetDocuments())
+        if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), path))
+            return doc;
+    return nullptr;
+}
+
+CDocument* CQuillexApp::FindOpenDocument(const std::filesystem::path& path) const
+{
+    std::filesystem::path full;
+    if (!NormalizeOpenPath(path.string(), full))
+        return nullptr;
+    for (const auto& tmpl : m_docManager->GetTemplates())
+        if (CDocument* doc = FindOpenDocumentInTemplate(tmpl.get(), full))
+            return doc;
+    return nullptr;
+}
+
+CDocument* CQuillexApp::OpenWithTemplate(const std::filesystem::path* path, unsigned flags,
+                                         CDocTemplate* tmpl)
+{
+    if (!tmpl)
+        return nullptr;
+    std::filesystem::path full;
+    if (path && !NormalizeOpenPath(path->string(), full)) {
+        ReportInvalidPath(path->string());
+        return nullptr;
+    }
+    const std::filesystem::path* target = path ? &full : nullptr;
+    if (auto* fileTemplate = dynamic_cast<CFileDocTemplate*>(tmpl))
+        return fileTemplate->OpenDocumentFileEx(target, flags);
+    return tmpl->OpenDocumentFile(target, !(flags & kOpenNoWindow));
+}
+
+CDocument* CQuillexApp::OpenDatabase(const std::filesystem::path& path, unsigned flags)
+{
+    for (unsigned search : {kInternetSearchTemplateId, kPubMedSearchTemplateId})
+        if (CDocument* doc = FindOpenDocumentInTemplate(GetTemplate(search), path))
+            return doc;
+    return OpenWithTemplate(&path, flags, GetTemplate(kDatabaseTemplateId));
+}
+
+CDocument* CQuillexApp::OpenOutputStyle(const std::filesystem::path& path, unsigned flags)
+{
+    return OpenWithTemplate(&path, flags, GetTemplate(kOutputStyleTemplateId));
+}
+
+CDocument* CQuillexApp::OpenWorkform(const std::filesystem::path& path, unsigned flags)
+{
+    return OpenWithTemplate(&path, flags, GetTemplate(kWorkformTemplateId));
+}
+
+CDocument* CQuillexApp::OpenJournalList(const std::filesystem::path& path, unsigned flags)
+{
+    return OpenWithTemplate(&path, flags, GetTemplate(kJournalListTemplateId));
+}
+
+CDocument* CQuillexApp::OpenTermList(const std::filesystem::path& path, unsigned flags)
+{
+    for (unsigned id : {kJournalListTemplateId, kTermListTemplateId}) {
+        CDocTemplate* tmpl = GetTemplate(id);
+        if (!tmpl)
+            continue;
+        CDocument* open = nullptr;
+        const auto confidence = tmpl->MatchDocType(path, open);
+        if (confidence == CDocTemplate::yesAlreadyOpen && open)
+            return open;
+        if (confidence == CDocTemplate::yesAttemptNative)
+            return OpenWithTemplate(&path, flags, tmpl);
+    }
+    MessageBoxById(AFX_IDP_FAILED_INVALID_FORMAT, {FileNameArg(path)}, MB_OK | MB_ICONEXCLAMATION,
+                   AFX_IDP_FAILED_INVALID_FORMAT);
+    return nullptr;
+}
+
+bool CQuillexApp::FindNativeTemplate(const std::filesystem::path& path, CDocTemplate*& tmpl) const
+{
+    std::filesystem::path full;
+    if (!NormalizeOpenPath(path.string(), full))
+        return false;
+    for (const auto& candidate : m_docManager->GetTemplates()) {
+        if (candidate->GetResourceId() == kImportFileTemplateId)
+            continue;
+        CDocument* open = nullptr;
+        if (candidate->MatchDocType(full, open) > CDocTemplate::yesAttemptForeign) {
+            tmpl = candidate.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+CDocument* CQuillexApp::GenericOpen(const std::filesystem::path& path)
+{
+    CDocument* doc = m_docManager->OpenDocumentFile(path);
+    m_lastOutcome = doc ? OpenOutcome::Opened : OpenOutcome::Failed;
+    return doc;
+}
+
+ConvertResult CQuillexApp::OpenFromConverters(const std::filesystem::path& path)
+{
+    m_lastOutcome = OpenOutcome::Failed;
+    for (const auto& library : m_converterLibraries) {
+        const ConvertResult result = m_conversions->ConvertWithLibrary(library, path);
+        if (result == ConvertResult::Converted)
+            m_lastOutcome = OpenOutcome::ConvertedByLibrary;
+        else if (result == ConvertResult::Failed)
+            // A converter that took the file and failed must not pass for a success.
+            MessageBoxById(IDS_CONVERT_FAILED, {FileNameArg(path)}, MB_OK | MB_ICONEXCLAMATION);
+        if (result != ConvertResult::NotAccepted)
+            return result;
+    }
+    return ConvertResult::NotAccepted;
+}
+
+CDocument* CQuillexApp::OpenDocumentFile(const std::string& text)
+{
+    m_lastOutcome = OpenOutcome::Failed;
+    std::filesystem::path path;
+    if (!NormalizeOpenPath(text, path)) {
+        ReportInvalidPath(text);
+        return nullptr;
+    }
+    CWaitCursor wait;
+    if (FindOpenDocument(path))
+        return GenericOpen(path); // the manager brings the open document forward
+    if (CDocTemplate* tmpl = nullptr; FindNativeTemplate(path, tmpl)) {
+        CDocument* doc = OpenWithTemplate(&path, 0, tmpl);
+        m_lastOutcome = doc ? OpenOutcome::Opened : OpenOutcome::Failed;
+        return doc;
+    }
+    using Step = FileConversions::Step;
+    for (Step step : {Step::EarlierFamilyFile, Step::EarlierDataFile, Step::PunctuationFile}) {
+        if (auto converted = m_conversions->Convert(step, path)) {
+            m_lastOutcome = *converted ? OpenOutcome::Opened : OpenOutcome::Failed;
+            return *converted;
+        }
+    }
+    if (EqualsNoCase(path.extension().string(), ".txt"))
+        return GenericOpen(path);
+    // A file a library took gives no document: the library's import sink opens its result.
+    if (OpenFromConverters(path) != ConvertResult::NotAccepted)
+        return nullptr;
+    return GenericOpen(path);
+}
+
+} // namespace qx

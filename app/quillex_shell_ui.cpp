@@ -1,0 +1,386 @@
+#include "app/quillex_shell_ui.h"
+
+#include <wx/choicdlg.h>
+#include <wx/dcmemory.h>
+#include <wx/splash.h>
+#include <wx/timer.h>
+
+#include <curl/curl.h>
+
+#include "app/about_dialog_ui.h"
+#include "app/custom_file_dialog_ui.h"
+#include "app/doc_templates.h"
+#include "app/document_title_view_ui.h"
+#include "app/help_book_ui.h"
+#include "app/main_frame_ui.h"
+#include "app/single_instance.h"
+#include "database/fields/workform_list.h"
+#include "foundation/doc_view_host_ui.h"
+#include "foundation/file_based_document.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
+#include "foundation/window/resource_lists_ui.h"
+#include "foundation/window/window_ui.h"
+#include "output/citations/text_measurer_ui.h"
+#include "output/rtf_font_provider_ui.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/prompt_ui.h"
+#include "resources/command_ids.h"
+#include "resources/string_table.h"
+#include "styles/output_style_view_ui.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kApplicationOptions = "Application Options";
+constexpr int kPollMs = 250;
+constexpr int kSplashMs = 3500;
+constexpr unsigned IDS_DELETE_TITLE = 5182;
+constexpr unsigned IDS_CONVERT_TITLE = 5142;
+
+wxString Line(unsigned id, size_t index)
+{
+    const auto lines = LoadResourceLines(id);
+    return index < lines.size() ? StringTableToWx(lines[index]) : wxString();
+}
+
+// The splash picture: the program's icon and name.
+wxBitmap SplashBitmap()
+{
+    wxBitmap bitmap(420, 220);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(0xf4, 0xf1, 0xea)));
+    dc.Clear();
+    dc.DrawBitmap(ProgramIcon(96), 24, 62, true);
+    wxFont font = wxNORMAL_FONT->Bold();
+    font.SetPixelSize(wxSize(0, 34));
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(0x2d, 0x3f, 0x5b));
+    dc.DrawText("Quillex 5", 140, 70);
+    font.SetWeight(wxFONTWEIGHT_NORMAL);
+    font.SetPixelSize(wxSize(0, 15));
+    dc.SetFont(font);
+    dc.DrawText("Bibliographic database manager", 142, 118);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+} // namespace
+
+// The document host of the running program: its recent files go to the application's list
+// and the File menu.
+class ShellDocViewHost : public WxDocViewHost {
+public:
+    explicit ShellDocViewHost(CQuillexShell& shell) : m_shell(shell) {}
+    void AddToRecentFileList(const std::filesystem::path& path) override
+    {
+        m_shell.AddToRecentFileList(path);
+        if (CMainFrame* frame = m_shell.GetMainFrame())
+            frame->UpdateRecentFilesMenu();
+    }
+
+private:
+    CQuillexShell& m_shell;
+};
+
+class CQuillexShell::PollTimer : public wxTimer {
+public:
+    explicit PollTimer(CQuillexShell& shell) : m_shell(shell) {}
+    void Notify() override { m_shell.PollOtherInstances(); }
+
+private:
+    CQuillexShell& m_shell;
+};
+
+CQuillexShell::CQuillexShell(std::filesystem::path socketPath)
+    : m_socketPath(std::move(socketPath)), m_host(std::make_unique<ShellDocViewHost>(*this)),
+      m_help(std::make_unique<CHelpBook>())
+{
+    RegisterCommands();
+}
+
+CQuillexShell::~CQuillexShell()
+{
+    m_pollTimer.reset();
+    OnMainFrameDestroyed();
+    // Closing the main window closed and recorded them; an empty close-all would wipe the
+    // record of what was open.
+    if (GetDocManager().GetOpenDocumentCount() > 0)
+        GetDocManager().CloseAllDocuments(true);
+    SetFrameFactory(nullptr);
+    SetDocViewHost(nullptr);
+    if (m_bSocketsReady)
+        curl_global_cleanup();
+}
+
+void CQuillexShell::OnMainFrameDestroyed()
+{
+    m_mainFrame = nullptr;
+    // The help window goes with the main window.
+    m_help = std::make_unique<CHelpBook>();
+    if (m_frameFactory) {
+        SetFrameFactory(nullptr);
+        m_frameFactory.reset();
+    }
+}
+
+void CQuillexShell::RegisterCommands()
+{
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_DELETE, [this] { OnFileDelete(); });
+    OnCommand(ID_CONVERT_FILE, [this] { OnConvertFile(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_HELP_FINDER, [this] { m_help->ShowContents(m_mainFrame); });
+    OnCommand(ID_HELP_INDEX, [this] { m_help->ShowContents(m_mainFrame); });
+    OnCommand(ID_TECHNICAL_SUPPORT,
+              [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
+    OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
+}
+
+bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
+{
+    if (m_socketPath.empty())
+        return false;
+    m_channel = std::make_unique<InstanceChannel>(m_socketPath);
+    return m_channel->SendToRunning(info.files);
+}
+
+void CQuillexShell::ListenForOtherInstances()
+{
+    if (!m_channel || !m_channel->Listen())
+        return;
+    m_pollTimer = std::make_unique<PollTimer>(*this);
+    m_pollTimer->Start(kPollMs);
+}
+
+void CQuillexShell::PollOtherInstances()
+{
+    if (!m_channel)
+        return;
+    for (const auto& files : m_channel->Poll())
+        TakeHandedFiles(files);
+}
+
+void CQuillexShell::TakeHandedFiles(const std::vector<std::string>& files)
+{
+    if (m_mainFrame) {
+        if (m_mainFrame->IsIconized())
+            m_mainFrame->Iconize(false);
+        m_mainFrame->Raise();
+    }
+    OpenCommandLineFiles(files);
+}
+
+bool CQuillexShell::ShiftHeld()
+{
+    return wxGetKeyState(WXK_SHIFT);
+}
+
+void CQuillexShell::ResetSettings()
+{
+    ResetApplicationSettings();
+}
+
+bool CQuillexShell::InitSockets()
+{
+    m_bSocketsReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return m_bSocketsReady;
+}
+
+void CQuillexShell::ShowSplash()
+{
+    if (GetProfileInt(kApplicationOptions, "Show Splash Screen", 1) == 0)
+        return;
+    m_splash = new wxSplashScreen(SplashBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
+                                  kSplashMs, nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+}
+
+bool CQuillexShell::WaitForSplash()
+{
+    // The Open dialog comes only once the splash has gone.
+    while (m_splash)
+        if (!wxTheApp->Dispatch())
+            break;
+    return true;
+}
+
+void CQuillexShell::InitStyledTextDefaults()
+{
+    ReadScreenMetrics();
+    InstallWxClipboardBackend();
+    InstallSystemPrinterFonts();
+    // RTF documents list the installed font families (enumerated on the first RTF written).
+    InstallSystemRtfFontProvider();
+    // Numbered reference lists place their tab stops by the screen fonts' widths.
+    InstallScreenTextMeasurer();
+}
+
+void CQuillexShell::RegisterDocTemplates()
+{
+    SetDocViewHost(m_host.get());
+    DocViewFactories views;
+    views.database = &CDocumentTitleView::Create;
+    views.outputStyle = &COutputStyleView::Create;
+    views.workform = &CDocumentTitleView::Create;
+    qx::RegisterDocTemplates(GetDocManager(), views);
+}
+
+void CQuillexShell::LoadStartupSettings()
+{
+    CQuillexApp::LoadStartupSettings();
+    // Style documents read and write with the workform list just filled.
+    InstallOutputStyleEnvironment(TheWorkformList());
+}
+
+bool CQuillexShell::CreateMainFrame()
+{
+    m_mainFrame = new CMainFrame(*this);
+    wxIcon icon;
+    icon.CopyFromBitmap(ProgramIcon(48));
+    m_mainFrame->SetIcon(icon);
+    m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
+    SetFrameFactory(m_frameFactory.get());
+    m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_mainFrame)
+            OnMainFrameDestroyed();
+        event.Skip();
+    });
+    return true;
+}
+
+void CQuillexShell::ShowMainFrame()
+{
+    m_mainFrame->ShowWithStoredPlacement();
+    if (m_splash)
+        m_splash->Raise();
+}
+
+bool CQuillexShell::OpenFiles(const CommandLineInfo& info)
+{
+    for (const std::string& option : info.unknownOptions)
+        MessageBoxById(5904, {TextArg(option)}, MB_OK | MB_ICONINFORMATION);
+    return OpenCommandLineFiles(info.files);
+}
+
+bool CQuillexShell::ReopenRestoredFiles()
+{
+    return CQuillexApp::ReopenRestoredFiles();
+}
+
+void CQuillexShell::RunOpenCommand()
+{
+    if (!m_openDialogAtStart || !m_mainFrame)
+        return;
+    // Once the main window is up and the event loop runs.
+    m_mainFrame->CallAfter([this] { OnFileOpen(); });
+}
+
+bool CQuillexShell::RunOpenDialog(std::vector<std::filesystem::path>& paths, unsigned titleId,
+                                  bool hideReadOnly)
+{
+    const bool readOnly = GetProfileInt(kApplicationOptions, "Open Files Read-Only", 0) != 0;
+    CCustomFileDialog dialog(
+        m_mainFrame, Line(titleId, 0), FileNameToWx(GetInitialDirectory(nullptr)), wxString(),
+        StringTableToWx(GetOpenFilter()), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE,
+        !hideReadOnly, readOnly, Line(titleId, 1));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    if (!hideReadOnly)
+        WriteProfileInt(kApplicationOptions, "Open Files Read-Only", dialog.IsReadOnlyChosen());
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    for (const wxString& path : chosen)
+        paths.emplace_back(path.utf8_string());
+    if (!paths.empty())
+        SetInitialDirectory(nullptr, paths.front().parent_path());
+    return true;
+}
+
+void CQuillexShell::OnFileNew()
+{
+    const auto templates = GetNewFileTemplates();
+    if (templates.empty())
+        return;
+    CDocTemplate* chosen = templates.front();
+    if (templates.size() > 1) {
+        wxArrayString names;
+        for (CDocTemplate* tmpl : templates)
+            names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
+        wxSingleChoiceDialog dialog(m_mainFrame, "&New", "New", names);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        chosen = templates[static_cast<size_t>(dialog.GetSelection())];
+    }
+    OpenWithTemplate(nullptr, 0, chosen);
+}
+
+void CQuillexShell::OnFileOpen()
+{
+    WaitForSplash();
+    std::vector<std::filesystem::path> paths;
+    if (!RunOpenDialog(paths, AFX_IDS_OPENFILE, false))
+        return;
+    const bool readOnly = GetProfileInt(kApplicationOptions, "Open Files Read-Only", 0) != 0;
+    CWaitCursor wait;
+    for (const auto& path : paths) {
+        if (!readOnly) {
+            OpenDocumentFile(path.string());
+            continue;
+        }
+        // A read-only open goes straight to the file's own kind.
+        if (CDocTemplate* tmpl = nullptr; FindNativeTemplate(path, tmpl))
+            OpenWithTemplate(&path, kOpenReadOnly, tmpl);
+        else
+            OpenDocumentFile(path.string());
+    }
+}
+
+void CQuillexShell::OnFileDelete()
+{
+    std::vector<std::filesystem::path> paths;
+    if (!RunOpenDialog(paths, IDS_DELETE_TITLE, true))
+        return;
+    for (const auto& path : paths)
+        DeleteFileWithPrompt(path);
+}
+
+void CQuillexShell::OnConvertFile()
+{
+    const int type = GetProfileInt("Directories", "Initial Convert Type", 1);
+    wxFileDialog dialog(m_mainFrame, Line(IDS_CONVERT_TITLE, 0),
+                        wxString::FromUTF8(GetProfileString("Directories", "Initial Convert Path")),
+                        wxString(),
+                        "Databases (*.dat;*.vkd;*.lxl)|*.dat;*.vkd;*.lxl|Output Styles "
+                        "(*.out;*.qnc;*.os)|*.out;*.qnc;*.os|Term/Journal Lists "
+                        "(*.lst)|*.lst|Workforms (*.frm)|*.frm|All Files (*.*)|*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    dialog.SetFilterIndex(std::max(0, type - 1));
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::filesystem::path> paths;
+    for (const wxString& path : chosen)
+        paths.emplace_back(path.utf8_string());
+    WriteProfileInt("Directories", "Initial Convert Type", dialog.GetFilterIndex() + 1);
+    // The dialog does not move the working folder here: keep the chosen file's folder.
+    if (!paths.empty())
+        WriteProfileString("Directories", "Initial Convert Path",
+                           paths.front().parent_path().string());
+    ConvertFiles(paths);
+}
+
+void CQuillexShell::OnAppAbout()
+{
+    CAboutDlg dialog(m_mainFrame);
+    dialog.ShowModal();
+}
+
+} // namespace qx

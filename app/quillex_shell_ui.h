@@ -1,0 +1,88 @@
+// CQuillexShell: the running program. The application object with its windows: it supplies
+// the start-up steps (startup_sequence.h), owns the main frame's services (document host,
+// frame factory, help, the socket later starts hand their files to) and runs the application
+// commands' dialogs. The wx application makes one; UI tests make their own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/quillex_app.h"
+#include "app/startup_sequence.h"
+
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+namespace qx {
+
+class CHelpBook;
+class CMainFrame;
+class InstanceChannel;
+class ShellDocViewHost;
+class WxFrameFactory;
+
+class CQuillexShell : public CQuillexApp, public StartupServices {
+public:
+    // `socketPath`: where this user's program listens (empty: no single instance).
+    explicit CQuillexShell(std::filesystem::path socketPath);
+    ~CQuillexShell() override;
+
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    CHelpBook& GetHelp() { return *m_help; }
+    // Tests start without the Open dialog that a start with nothing to open shows.
+    void SetOpenDialogAtStart(bool on) { m_openDialogAtStart = on; }
+    // Called when the main frame is gone: the services it used are released.
+    void OnMainFrameDestroyed();
+
+    // StartupServices.
+    bool HandOffToRunningInstance(const CommandLineInfo& info) override;
+    void ListenForOtherInstances() override;
+    bool ShiftHeld() override;
+    void ResetSettings() override;
+    bool InitSockets() override;
+    void ShowSplash() override;
+    void InitStyledTextDefaults() override;
+    void RegisterDocTemplates() override;
+    void LoadStartupSettings() override;
+    bool CreateMainFrame() override;
+    void ShowMainFrame() override;
+    bool OpenFiles(const CommandLineInfo& info) override;
+    bool ReopenRestoredFiles() override;
+    void RunOpenCommand() override;
+
+    // The files another start handed over: the window comes forward and they open.
+    void TakeHandedFiles(const std::vector<std::string>& files);
+    // Checks for handed files now (the timer does this every quarter second).
+    void PollOtherInstances();
+
+    // The Open dialog: false on Cancel; else the chosen paths. `titleId`'s first line is the
+    // title, its second the OK button's text.
+    bool RunOpenDialog(std::vector<std::filesystem::path>& paths, unsigned titleId,
+                       bool hideReadOnly);
+
+    // Commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileDelete();
+    void OnConvertFile();
+    void OnAppAbout();
+
+private:
+    void RegisterCommands();
+    bool WaitForSplash();
+
+    std::filesystem::path m_socketPath;
+    std::unique_ptr<InstanceChannel> m_channel;
+    std::unique_ptr<ShellDocViewHost> m_host;
+    std::unique_ptr<WxFrameFactory> m_frameFactory;
+    std::unique_ptr<CHelpBook> m_help;
+    class PollTimer;
+    std::unique_ptr<PollTimer> m_pollTimer;
+    CMainFrame* m_mainFrame = nullptr;
+    wxWeakRef<wxWindow> m_splash;
+    bool m_openDialogAtStart = true;
+};
+
+} // namespace qx

@@ -1,0 +1,124 @@
+// Copy Marked Records against adding the same records. N generated references (default 100,000;
+// the first argument changes it) are added into a new database with every index kept, which is
+// then closed (timed: the baseline). The database is opened as a document, every record is
+// marked, and the marked records are copied into a new database through the document's copy
+// (each record opened through the record-window template, given to the target and saved as a
+// new record there), the target closed at the end (timed). Prints both times and their ratio;
+// the target is 1.5 or less. Measured (release build, 100,000 records, shared 8-core machine
+// under load): add and close 13.6-14.2 s, copy 11.8-13.5 s, ratio 0.83-0.99; 10,000 records:
+// 1.28 s against 0.91 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/refgen/reference_generator.h"
+#include "database/db_document.h"
+#include "foundation/doc_view_host.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+
+namespace {
+
+using namespace qx;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string Join(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+void Fill(DBRecord& record, const bench::GeneratedReference& ref)
+{
+    record.SetRecordIdText(std::to_string(ref.id * 10));
+    record.SetWorkform(static_cast<int16_t>(ref.type));
+    record.SetField(1, CStyledString(Join(ref.authors, "\r\n")));
+    record.SetField(4, CStyledString(ref.title));
+    record.SetField(10, CStyledString(ref.container));
+    record.SetField(20, CStyledString(ref.year));
+    record.SetField(25, CStyledString(ref.abstract));
+    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    const fs::path folder =
+        fs::temp_directory_path() / ("qx-copy-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const fs::path source = folder / "source.qdt";
+    const fs::path target = folder / "copy.qdt";
+    StandardDocViewHost host;
+    SetDocViewHost(&host);
+    HeadlessFrameFactory frames;
+    SetFrameFactory(&frames);
+    ScriptedPrompt prompt; // every box answered with its default, none shown
+
+    bench::ReferenceGenerator generator(20240611);
+    const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
+
+    auto start = Clock::now();
+    {
+        DBDatabase db;
+        db.SetPath(source);
+        CFileException error;
+        if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                         &error)) {
+            std::fprintf(stderr, "cannot create %s\n", source.c_str());
+            return 1;
+        }
+        for (const auto& ref : refs) {
+            DBRecord fresh;
+            Fill(fresh, ref);
+            db.AddRecord(fresh, db.NextFreeRecordNumber());
+        }
+        db.Close();
+    }
+    const double add = Seconds(start);
+
+    bool copied = false;
+    double copy = 0;
+    {
+        DBDocument doc;
+        doc.m_bAutoDelete = false;
+        if (!doc.OpenFile(source, 0)) {
+            std::fprintf(stderr, "cannot open %s\n", source.c_str());
+            return 1;
+        }
+        doc.SetPathName(source, false);
+        doc.GetDatabase().GetMarkedRecords().AssignMembers(doc.GetDatabase().GetAllRecords());
+        start = Clock::now();
+        copied = doc.CopyMarkedRecordsTo(target); // the target closes when the copy lets it go
+        copy = Seconds(start);
+        doc.OnCloseDocument();
+    }
+    std::error_code ec;
+    const auto sourceBytes = fs::file_size(source, ec);
+    const auto targetBytes = fs::file_size(target, ec);
+    std::printf("%zu records\n", n);
+    std::printf("add into a new database and close: %8.2f s\n", add);
+    std::printf("copy marked into a new database:   %8.2f s  (%s)\n", copy,
+                copied ? "complete" : "FAILED");
+    std::printf("ratio copy / add:                  %8.2f  (target 1.5 or less)\n", copy / add);
+    std::printf("data files: source %.1f MB, copy %.1f MB\n", sourceBytes / 1e6, targetBytes / 1e6);
+    fs::remove_all(folder, ec);
+    SetFrameFactory(nullptr);
+    SetDocViewHost(nullptr);
+    return copied ? 0 : 1;
+}

@@ -1,0 +1,188 @@
+// The database document's record commands: validating open records, copying records between
+// databases, deleting the marked records and the marked-set commands.
+#include "database/db_document.h"
+#include "database/db_record_template.h"
+#include "database/record_pass_support.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
+#include "foundation/text/text_edge.h"
+#include "platform/archive.h"
+#include "platform/docview/doc_host.h"
+#include "platform/file.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+bool SameDatabase(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return !a.empty() && !b.empty() && IsSameFile(a, b);
+}
+
+// The copy takes the record's values through its archive form, so the source record (which
+// may be open in a window) is never changed by the copy.
+void CopyRecordValues(DBRecord& from, DBRecord& to)
+{
+    CMemFile image;
+    {
+        CArchive store(&image, CArchive::store, 4096);
+        from.Serialize(store);
+        store.Close();
+    }
+    CMemFile source(image.Detach());
+    CArchive load(&source, CArchive::load, 4096);
+    to.Serialize(load);
+    load.Close();
+}
+
+} // namespace
+
+bool DBDocument::ValidateOpenRecords()
+{
+    // A record's own check of its views ends with the record ID check.
+    for (DBRecord* record : m_recordTemplate->GetOpenRecords())
+        if (!record->UpdateAllViewsData(true))
+            return false;
+    return true;
+}
+
+bool DBDocument::CopyRecordsFrom(const std::filesystem::path& sourcePath, const RecordSet& records,
+                                 RecordSet& receiving, unsigned captionId)
+{
+    DBDocument* source = SameDatabase(sourcePath, GetPathName())
+                             ? this
+                             : OpenDatabaseDocument(sourcePath, kOpenNoWindow | kOpenReadOnly);
+    if (!source)
+        return false;
+    const DocumentRef sourceHold(source);
+    if (!source->ValidateOpenRecords())
+        return false;
+    const RecordPassHold targetHold(this);
+    const DatabaseBusyGuard sourceBusy(source->m_database);
+    const bool newIds = source == this || source->IsSearchResultDocument();
+
+    const RecordSet toCopy(records); // `receiving` may be the very set given
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toCopy.Count(), captionId);
+    receiving.Clear();
+    int32_t copied = 0;
+    int32_t position = 0;
+    bool incomplete = false;
+    try {
+        for (int32_t n = toCopy.NextMember(-1); n >= 0; n = toCopy.NextMember(n)) {
+            if (!progress->UpdateProgress(++position))
+                break;
+            DBRecord* original = source->OpenRecord(n, false);
+            if (!original) {
+                incomplete = true;
+                break;
+            }
+            original->AddRef();
+            const DBRecordRef originalHold(original);
+            DBRecord copy(this);
+            CopyRecordValues(*original, copy);
+            if (newIds)
+                copy.SetRecordIdText(m_database.NextRecordId());
+            if (!copy.SaveRecord(kNewRecordNumber, 0)) {
+                incomplete = true;
+                break;
+            }
+            receiving.Add(copy.GetRecordNumber());
+            ++copied;
+        }
+    } catch (const std::exception& e) {
+        try {
+            m_database.FlushHeader();
+        } catch (const std::exception&) {
+        }
+        BroadcastUpdate(kHintRecordsChanged);
+        ReportException(e);
+        return false;
+    }
+    m_database.FlushHeader();
+    BroadcastUpdate(kHintRecordsChanged);
+    if (incomplete) {
+        // A copy that ended early must not pass for a whole one: say how far it got.
+        DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_COPY_INCOMPLETE, copied)),
+                     MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool DBDocument::CopyMarkedRecordsTo(const std::filesystem::path& targetPath)
+{
+    DBDocument* target =
+        SameDatabase(targetPath, GetPathName())
+            ? this
+            : OpenDatabaseDocument(targetPath,
+                                   kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
+    if (!target)
+        return false;
+    const DocumentRef targetHold(target);
+    const RecordSet marked(m_database.GetMarkedRecords());
+    return target->CopyRecordsFrom(GetPathName(), marked, target->m_database.GetMarkedRecords(),
+                                   IDS_COPYING_MARKED);
+}
+
+void DBDocument::OnCopyMarkedRecords()
+{
+    const auto& choose = GetDatabaseCommandDialogs().chooseCopyTarget;
+    std::filesystem::path target;
+    if (!choose || !choose(*this, target))
+        return;
+    CopyMarkedRecordsTo(target);
+}
+
+bool DBDocument::DeleteMarkedRecords()
+{
+    const RecordSet toDelete(m_database.GetMarkedRecords());
+    if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
+                     MB_OKCANCEL | MB_ICONQUESTION, kDeleteMarkedHelpContext) != IDOK)
+        return false;
+    const RecordPassHold hold(this);
+    const std::unique_ptr<ProgressReporter> progress =
+        MakeProgress(0, toDelete.Count(), IDS_DELETING_MARKED);
+    bool done = true;
+    int32_t position = 0;
+    try {
+        for (int32_t n = toDelete.NextMember(-1); n >= 0; n = toDelete.NextMember(n)) {
+            if (!progress->UpdateProgress(++position)) {
+                done = false;
+                break;
+            }
+            // The record goes: its window closes without offering to save it.
+            if (DBRecord* open = m_recordTemplate->FindRecordWindow(n))
+                open->OnCloseDocument();
+            m_database.DeleteRecord(n);
+        }
+    } catch (const std::exception& e) {
+        ReportException(e);
+        done = false;
+    }
+    if (const auto& trim = GetDatabaseCommandDialogs().trimClipboardRecordList)
+        trim(*this);
+    try {
+        m_database.FlushHeader();
+    } catch (const std::exception& e) {
+        ReportException(e);
+        done = false;
+    }
+    BroadcastUpdate(kHintRecordsChanged);
+    return done;
+}
+
+void DBDocument::ExchangeMarkedSet()
+{
+    m_database.GetMarkedRecords().ToggleMembers(m_database.GetAllRecords());
+    BroadcastUpdate(kHintMarkedSetChanged);
+}
+
+void DBDocument::ClearMarkedSet()
+{
+    m_database.GetMarkedRecords().Clear();
+    BroadcastUpdate(kHintMarkedSetChanged);
+}
+
+} // namespace qx

@@ -1,0 +1,139 @@
+// The database document's sort-index policy: which orders use a database-wide sort index,
+// building one when it is first needed, and releasing the indexes that are not used.
+#include <algorithm>
+#include <cstdint>
+
+#include "database/db_document.h"
+#include "database/db_record_template.h"
+#include "database/key_file_rebuild.h"
+
+namespace qx {
+
+// The sort index pass (key_file_rebuild.h), the default build.
+bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
+
+namespace {
+
+constexpr unsigned kFirstDroppableSortIndex = 1; // index 0 (record IDs) is always kept
+constexpr size_t kKeepMaintainedAtLeast = 3;     // stale indexes go only above this many
+constexpr size_t kKeepMaintainedAtMost = 8;
+constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
+constexpr int32_t kSmallSetRecords = 250;
+constexpr int32_t kSmallSetShare = 10; // a set under a tenth of the database is sorted apart
+
+SortIndexBuildFunction& InstalledSortIndexBuild()
+{
+    static SortIndexBuildFunction build = RunSortIndexBuild;
+    return build;
+}
+
+} // namespace
+
+void SetSortIndexBuild(SortIndexBuildFunction build)
+{
+    InstalledSortIndexBuild() = std::move(build);
+}
+
+bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned captionId)
+{
+    const SortIndexBuildFunction& build = InstalledSortIndexBuild();
+    return build && build(database, records, captionId);
+}
+
+bool DBDocument::IsSmallRecordSet(const RecordSet& records)
+{
+    const RecordSet& all = m_database.GetAllRecords();
+    const int32_t count = records.Count();
+    return count != 0 && !records.IsEqual(all) &&
+           (count < kSmallSetRecords || all.Count() / count > kSmallSetShare);
+}
+
+bool DBDocument::IsSortIndexReady(unsigned n, const RecordSet& records)
+{
+    return m_database.GetIndexes().GetSortSpec(n).maintained != 0 || IsSmallRecordSet(records);
+}
+
+SortedRecordList* DBDocument::GetSortIndex(unsigned n, const RecordSet& records)
+{
+    if (IsSmallRecordSet(records))
+        return m_database.GetIndexes().GetSortedRecordList(n, records);
+    TouchSortIndex(n);
+    return &m_database.GetIndexes().GetSortIndex(n);
+}
+
+void DBDocument::BroadcastSortIndexesChanged()
+{
+    BroadcastUpdate(nullptr, kHintSortIndexesChanged, nullptr);
+    m_recordTemplate->UpdateAllRecords(kHintSortIndexesChanged);
+}
+
+bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
+{
+    if (IsSmallRecordSet(records))
+        return true;
+    RecordSet& all = m_database.GetAllRecords();
+    TouchSortIndex(n);
+    SortSpec& spec = m_database.GetIndexes().GetSortSpec(n);
+    if (spec.maintained)
+        return true;
+    spec.maintained = 1;
+    const RecordSet everything(all);
+    if (!BuildSortIndexes(m_database, everything, IDS_SORTING_DATABASE)) {
+        // A build that failed leaves the index empty; it must not pass for a maintained one.
+        DropSortIndex(n);
+        return false;
+    }
+    BroadcastSortIndexesChanged();
+    return true;
+}
+
+void DBDocument::TouchSortIndex(unsigned n)
+{
+    DBIndexSet& indexes = m_database.GetIndexes();
+    const uint32_t now = RecordNow();
+    indexes.SetSortTime(n, now);
+    std::vector<bool> maintained(kSortIndexCount);
+    std::vector<uint32_t> times(kSortIndexCount);
+    for (unsigned i = 0; i < kSortIndexCount; ++i) {
+        maintained[i] = indexes.GetSortSpec(i).maintained != 0;
+        times[i] = indexes.GetSortTime(i);
+    }
+    for (unsigned dropped : SortIndexesToDrop(maintained, times, n, now))
+        DropSortIndex(dropped);
+}
+
+void DBDocument::DropSortIndex(unsigned n)
+{
+    DBIndexSet& indexes = m_database.GetIndexes();
+    indexes.GetSortIndex(n).RemoveAll();
+    indexes.GetSortSpec(n).maintained = 0;
+}
+
+std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
+                                        const std::vector<uint32_t>& times, unsigned touched,
+                                        uint32_t now)
+{
+    std::vector<unsigned> kept;
+    for (unsigned i = kFirstDroppableSortIndex; i < maintained.size() && i < times.size(); ++i)
+        if (maintained[i])
+            kept.push_back(i);
+    // Oldest first; equal stamps by index, so the order is fixed.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](unsigned a, unsigned b) { return times[a] < times[b]; });
+
+    std::vector<unsigned> dropped;
+    auto drop = [&](std::vector<unsigned>::iterator it) {
+        dropped.push_back(*it);
+        return kept.erase(it);
+    };
+    for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeepMaintainedAtLeast;) {
+        const bool stale =
+            static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
+        it = (*it != touched && stale) ? drop(it) : it + 1;
+    }
+    while (kept.size() > kKeepMaintainedAtMost && times[kept.front()] < now)
+        drop(kept.begin());
+    return dropped;
+}
+
+} // namespace qx

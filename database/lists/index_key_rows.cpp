@@ -1,0 +1,67 @@
+#include "database/lists/index_key_rows.h"
+
+#include <string>
+
+#include "database/storage/text_key_tree.h"
+#include "platform/exceptions.h"
+
+namespace qx {
+
+void IndexKeyRows::Bind(TextKeyTree* tree, bool withCounts)
+{
+    m_withCounts = withCounts;
+    m_tree = tree;
+    m_source.SetTree(tree);
+    CursorList::Bind(tree ? &m_source : nullptr, withCounts ? 2 : 1);
+    SetColumnAlignment(1, withCounts ? TA_RIGHT : TA_LEFT);
+}
+
+void IndexKeyRows::SetTree(TextKeyTree* tree)
+{
+    m_tree = tree;
+    m_source.SetTree(tree);
+    SetSource(tree ? &m_source : nullptr);
+}
+
+void IndexKeyRows::ReadRow(RowCursor&, ListRow& row)
+{
+    ++m_reads;
+    RecordSet set;
+    if (!m_source.Cursor().ReadObject(set))
+        return;
+    row.texts[0] = set.GetName();
+    if (m_withCounts)
+        row.texts[1] = std::to_string(set.Count());
+}
+
+bool IndexKeyRows::ReadCurrent(RecordSet& set)
+{
+    const int32_t current = CurrentRow();
+    if (current < 0 || !Grid() || current >= Grid()->GetRowCount())
+        return false;
+    const ListRow& row = GetRow(current);
+    if (row.position.page == 0)
+        return false;
+    try {
+        m_source.SetPosition(row.position);
+        return m_source.Cursor().ReadObject(set);
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool IndexKeyRows::GetCurrentRecordSet(RecordSet& set)
+{
+    return ReadCurrent(set);
+}
+
+bool IndexKeyRows::GetCurrentItem(CStyledString& out)
+{
+    RecordSet set;
+    if (!ReadCurrent(set))
+        return false;
+    out = set.GetName();
+    return true;
+}
+
+} // namespace qx

@@ -1,0 +1,197 @@
+#include "foundation/grid/cursor_list_box_ui.h"
+
+#include <wx/dc.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/settings_table.h"
+#include "foundation/window/window_ui.h"
+#include "platform/exceptions.h"
+
+namespace qx {
+
+namespace {
+
+// The font a run is drawn in when it is not the grid's: its face, else the record list's font
+// name, at the record list's font size, plain.
+wxFont RunFont(const FormatRun& run)
+{
+    std::string face = run.GetFaceName();
+    if (face.empty())
+        face = settings::RecordListFontName.Get();
+    LogFont font = MakeLogFont(face, settings::RecordListFontSize.Get(), false, false, false);
+    font.lfCharSet = run.charSet;
+    return MakeWxFont(font);
+}
+
+// A plain font's share of its height above the baseline.
+int AscentOf(int charHeight)
+{
+    return charHeight - charHeight / 5;
+}
+
+// Setting a font on a toolkit DC makes a new graphics font each time, even the same one.
+void UseFont(wxDC& dc, const wxFont& font)
+{
+    if (!dc.GetFont().IsSameAs(font))
+        dc.SetFont(font);
+}
+
+struct RunPiece {
+    wxString text;
+    wxFont font; // not ok: the grid's font
+};
+
+} // namespace
+
+CCursorListBox::CCursorListBox()
+{
+    m_typeAhead.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FinishTypeAhead(); });
+}
+
+CCursorListBox::~CCursorListBox()
+{
+    m_typeAhead.Stop();
+}
+
+void CCursorListBox::Bind(GridListWindow* window, RowCursor* cursor, int32_t columns)
+{
+    AttachWindow(window);
+    Rows().SetGrid(GridWindow());
+    Rows().Bind(cursor, columns);
+}
+
+void CCursorListBox::DrawStyledCell(const CStyledString& text, GridNotification& record)
+{
+    wxDC& dc = *record.dc;
+    const wxRect cell(record.rect.x, record.rect.y, record.rect.width, record.rect.height);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(record.backColour)));
+    dc.DrawRectangle(cell);
+    dc.SetTextForeground(ToWxColour(record.textColour));
+    if (text.IsEmpty())
+        return;
+
+    // Runs are stored data: cut them to the text, whatever their lengths say.
+    const std::string& bytes = text.GetText();
+    std::vector<RunPiece> pieces;
+    size_t at = 0;
+    for (const FormatRun& run : text.GetRuns()) {
+        if (at >= bytes.size())
+            break;
+        const size_t length =
+            std::min(static_cast<size_t>(std::max(run.length, 0)), bytes.size() - at);
+        const bool gridFont =
+            (run.charSet == FormatRun::kAnsiCharset || run.charSet == FormatRun::kDefaultCharset) &&
+            run.GetFaceName().empty();
+        pieces.push_back(
+            {GridText(bytes.substr(at, length), run.charSet), gridFont ? wxFont() : RunFont(run)});
+        at += length;
+    }
+    if (at < bytes.size())
+        pieces.push_back({GridText(bytes.substr(at)), wxFont()});
+
+    const wxFont gridFont = GridWindow() ? GridWindow()->GetFont() : dc.GetFont();
+    const int ascent = GridFontAscent(dc, gridFont);
+    // Measuring text costs more than drawing it: left-aligned cells measure only the runs that
+    // another run follows.
+    std::vector<int> widths(pieces.size(), -1);
+    auto width = [&](size_t i) {
+        if (widths[i] < 0) {
+            UseFont(dc, pieces[i].font.IsOk() ? pieces[i].font : gridFont);
+            widths[i] = dc.GetTextExtent(pieces[i].text).x;
+        }
+        return widths[i];
+    };
+    int x = cell.x + 2;
+    if (record.alignment == TA_RIGHT) {
+        int total = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            total += width(i);
+        x = cell.GetRight() - 1 - total;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) { // the grid clips the cell
+        const RunPiece& piece = pieces[i];
+        UseFont(dc, piece.font.IsOk() ? piece.font : gridFont);
+        // Runs in other fonts share the grid font's baseline.
+        const int runAscent = piece.font.IsOk() ? AscentOf(dc.GetCharHeight()) : ascent;
+        dc.DrawText(piece.text, x, cell.y + 1 + ascent - runAscent);
+        if (i + 1 < pieces.size())
+            x += width(i);
+    }
+    UseFont(dc, gridFont);
+}
+
+int CCursorListBox::GridFontAscent(wxDC& dc, const wxFont& font)
+{
+    if (!m_ascentFont.IsOk() || !m_ascentFont.IsSameAs(font)) {
+        UseFont(dc, font);
+        m_ascentFont = font;
+        m_gridAscent = AscentOf(dc.GetCharHeight());
+    }
+    return m_gridAscent;
+}
+
+void CCursorListBox::OnDrawCell(int32_t column, int32_t row, GridNotification& record)
+{
+    record.alignment = Rows().ColumnAlignment(column);
+    CStyledString text;
+    try {
+        const ListRow& cached = Rows().GetRow(row);
+        if (column >= 0 && column < ListRow::kColumns)
+            text = cached.texts[static_cast<size_t>(column)];
+    } catch (const CException&) {
+        // A row that cannot be read shows empty; its slot keeps it from being tried again.
+    }
+    DrawStyledCell(text, record);
+    record.drawn = true;
+}
+
+void CCursorListBox::OnGridChar(int32_t, GridNotification& record)
+{
+    if (Rows().OnGridChar(record.flags))
+        m_typeAhead.StartOnce(kTypeAheadWaitMs);
+}
+
+void CCursorListBox::FinishTypeAhead()
+{
+    m_typeAhead.Stop();
+    if (Rows().TypedText().empty())
+        return;
+    wxBusyCursor wait;
+    try {
+        Rows().FinishTypeAhead();
+    } catch (const CException&) {
+        // The jump is a convenience; a tree that cannot be searched leaves the row alone.
+    }
+}
+
+void CCursorListBox::OnCurrentRowChanged(int32_t, GridNotification&)
+{
+    if (!Window())
+        return;
+    const int32_t row = Rows().CurrentRow();
+    QueueCommand(wxEVT_LISTBOX, kGridChildId, row, false);
+    QueueCommand(wxEVT_LISTBOX, Window()->GetId(), row);
+}
+
+void CCursorListBox::OnCellDoubleClick(int32_t, GridNotification&)
+{
+    if (Window())
+        QueueCommand(wxEVT_LISTBOX_DCLICK, Window()->GetId(), Rows().CurrentRow());
+}
+
+void CCursorListBox::OnEnterKey(int32_t row, GridNotification& record)
+{
+    OnCellDoubleClick(row, record);
+}
+
+void CCursorListBox::OnDestroyWindow()
+{
+    m_typeAhead.Stop();
+    Rows().SetGrid(nullptr); // the grid goes with the window
+}
+
+} // namespace qx

@@ -1,0 +1,279 @@
+// The running program in this process: start-up with a command line, the main window's bars,
+// menus and status bar, shut-down with a modified document, placement and bar layout across a
+// restart, files handed over by a later start, the about box and the help.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/rearrangectrl.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+
+#include "app/about_dialog_ui.h"
+#include "app/customize_toolbar_dialog_ui.h"
+#include "app/help_book_ui.h"
+#include "app/main_frame_ui.h"
+#include "app/quillex_shell_ui.h"
+#include "app/single_instance.h"
+#include "database/db_document.h"
+#include "database/fields/workform_doc.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/files/paths.h"
+#include "platform/docview/document.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "styles/output_style_doc.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+}
+
+class ShellUiTest : public ::testing::Test {
+protected:
+    ShellUiTest()
+    {
+        SetProgramFolder(QX_PROGRAM_DATA_DIR);
+        WriteProfileInt("Application Options", "Show Splash Screen", 0);
+    }
+    ~ShellUiTest() override
+    {
+        Stop();
+        SetProgramFolder({});
+    }
+
+    CMainFrame& Start(const std::vector<std::string>& args)
+    {
+        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
+        shell->SetOpenDialogAtStart(false);
+        prompt = std::make_unique<ScriptedPrompt>();
+        EXPECT_EQ(RunStartup(*shell, ParseCommandLine(args)), StartupResult::Running);
+        Pump();
+        return *shell->GetMainFrame();
+    }
+    // Closes the main window as the user would (answering questions from the script).
+    void Close()
+    {
+        if (shell && shell->GetMainFrame()) {
+            shell->GetMainFrame()->Close();
+            Pump();
+        }
+    }
+    void Stop()
+    {
+        Close();
+        prompt.reset();
+        shell.reset();
+        Pump();
+    }
+    fs::path MakeDatabase(const std::string& name)
+    {
+        const auto path = dir.File(name);
+        auto doc = std::make_unique<DBDocument>();
+        doc->m_bAutoDelete = false;
+        EXPECT_TRUE(doc->OpenFile(path, kOpenCreateIfMissing));
+        doc->OnCloseDocument();
+        return path;
+    }
+    fs::path MakeStyle(const std::string& name)
+    {
+        const auto path = dir.File(name);
+        COutputStyleDoc style;
+        style.m_bAutoDelete = false;
+        EXPECT_TRUE(style.OnNewDocument());
+        EXPECT_TRUE(style.OnSaveDocument(path));
+        return path;
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    std::unique_ptr<CQuillexShell> shell;
+    std::unique_ptr<ScriptedPrompt> prompt;
+};
+
+TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
+{
+    const auto db = MakeDatabase("refs.qdt");
+    CMainFrame& frame = Start({dir.File("missing.qdt").string(), db.string()});
+    EXPECT_TRUE(frame.IsShown());
+    EXPECT_EQ(frame.GetTitle().utf8_string().rfind("Quillex 5", 0), 0u);
+
+    for (unsigned bar : {AFX_IDW_TOOLBAR, ID_TEXT_BAR, ID_BIBLIOGRAPHY_BAR, ID_COPY_SPECIAL_BAR})
+        EXPECT_TRUE(frame.GetToolBar(bar)) << bar;
+    EXPECT_TRUE(frame.IsBarVisible(AFX_IDW_TOOLBAR));
+    EXPECT_TRUE(frame.IsBarVisible(ID_TEXT_BAR));
+    EXPECT_FALSE(frame.IsBarVisible(ID_BIBLIOGRAPHY_BAR));
+    EXPECT_FALSE(frame.IsBarVisible(ID_COPY_SPECIAL_BAR));
+    // "Text" docks beside "File", on the same row.
+    auto& bars = frame.GetBarManager();
+    EXPECT_EQ(bars.GetPane("bar59392").dock_row, bars.GetPane("bar59398").dock_row);
+
+    wxMenuBar* menus = frame.GetMenuBar();
+    ASSERT_TRUE(menus);
+    for (const char* title : {"File", "View", "Tools", "Help"})
+        EXPECT_NE(menus->FindMenu(title), wxNOT_FOUND) << title;
+    EXPECT_TRUE(menus->FindItem(WxIdOfCommand(ID_FILE_DELETE)));
+    EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), 4);
+
+    // The database opened in a tab; the missing file was reported without stopping the rest.
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_NE(prompt->Shown()[0].text.find("missing.qdt"), std::string::npos);
+    ASSERT_TRUE(frame.GetActiveChild());
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "refs");
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 1);
+    // The recent files list it, and the File menu shows it.
+    EXPECT_TRUE(menus->FindItem(WxIdOfCommand(ID_FILE_MRU_FILE1)));
+
+    // OVR follows the program's own overwrite mode.
+    frame.SetOverwrite(true);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "OVR");
+    frame.SetOverwrite(false);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "");
+
+    // Bar toggles go through the View menu's commands.
+    wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(ID_VIEW_BIBLIOGRAPHY_BAR));
+    frame.ProcessWindowEvent(toggle);
+    EXPECT_TRUE(frame.IsBarVisible(ID_BIBLIOGRAPHY_BAR));
+    test::TakeScreenshot("shell_main_frame");
+}
+
+TEST_F(ShellUiTest, ClosingAsksForEachModifiedDocumentAndCancelKeepsTheProgram)
+{
+    const auto style = MakeStyle("apa.qos");
+    const auto form = dir.File("form.qwf");
+    {
+        CWorkformDoc workform;
+        workform.m_bAutoDelete = false;
+        ASSERT_TRUE(workform.OnSaveDocument(form));
+    }
+    CMainFrame& frame = Start({form.string(), style.string()});
+    CDocument* doc = shell->FindOpenDocument(style);
+    ASSERT_TRUE(doc);
+    doc->SetModifiedFlag(true);
+
+    prompt->Answer({IDCANCEL});
+    frame.Close();
+    Pump();
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_NE(prompt->Shown()[0].text.find("apa.qos"), std::string::npos);
+    ASSERT_TRUE(shell->GetMainFrame()); // still running, the document still open
+    EXPECT_EQ(shell->FindOpenDocument(style), doc);
+
+    prompt->Answer({IDNO});
+    shell->GetMainFrame()->Close();
+    Pump();
+    EXPECT_FALSE(shell->GetMainFrame());
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
+    // What was open comes back next time.
+    shell.reset(); // the program ends
+    EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), (std::vector<fs::path>{form, style}));
+}
+
+TEST_F(ShellUiTest, PlacementAndBarLayoutComeBackAfterARestart)
+{
+    {
+        CMainFrame& frame = Start({});
+        frame.Maximize(false);
+        frame.SetSize(60, 50, 800, 600);
+        Pump();
+        frame.ShowBar(ID_TEXT_BAR, false);
+        frame.ShowBar(ID_COPY_SPECIAL_BAR, true);
+        frame.SetBarButtons(AFX_IDW_TOOLBAR, {ID_FILE_OPEN, 0, ID_FILE_NEW});
+        Stop();
+    }
+    CMainFrame& frame = Start({});
+    EXPECT_FALSE(frame.IsMaximized());
+    EXPECT_EQ(frame.GetSize(), wxSize(800, 600));
+    EXPECT_TRUE(frame.IsBarVisible(AFX_IDW_TOOLBAR));
+    EXPECT_FALSE(frame.IsBarVisible(ID_TEXT_BAR));
+    EXPECT_TRUE(frame.IsBarVisible(ID_COPY_SPECIAL_BAR));
+    EXPECT_EQ(frame.GetBarButtons(AFX_IDW_TOOLBAR),
+              (std::vector<unsigned>{ID_FILE_OPEN, 0, ID_FILE_NEW}));
+    EXPECT_EQ(frame.GetToolBar(AFX_IDW_TOOLBAR)->GetToolCount(), 3u);
+}
+
+TEST_F(ShellUiTest, ALaterStartHandsItsFilesToTheRunningWindow)
+{
+    const auto style = MakeStyle("handed.qos");
+    Start({});
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
+    bool sent = false;
+    std::thread later(
+        [&] { sent = InstanceChannel(dir.File("q.sock")).SendToRunning({style.string()}); });
+    for (int i = 0; i < 100 && shell->GetDocManager().GetOpenDocumentCount() == 0; ++i) {
+        shell->PollOtherInstances();
+        wxMilliSleep(20);
+    }
+    later.join();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(shell->FindOpenDocument(style));
+}
+
+// Takes New off the "File" bar and moves Open to its top, then OK.
+class AnswerCustomize : public wxExpectModalBase<CCustomizeToolbarDialog> {
+protected:
+    int OnInvoked(CCustomizeToolbarDialog* dialog) const override
+    {
+        wxRearrangeList* list = dialog->GetList();
+        EXPECT_EQ(list->GetString(0), "New");
+        list->Check(0, false);
+        list->SetSelection(1);
+        list->MoveCurrentUp();
+        dialog->StoreList();
+        return wxID_OK;
+    }
+};
+
+TEST_F(ShellUiTest, CustomizingABarChangesItsButtons)
+{
+    CMainFrame& frame = Start({});
+    wxTEST_DIALOG(frame.RunCustomizeDialog(AFX_IDW_TOOLBAR), AnswerCustomize());
+    const auto buttons = frame.GetBarButtons(AFX_IDW_TOOLBAR);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons.front(), ID_FILE_OPEN);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), ID_FILE_NEW), 0);
+    EXPECT_EQ(GetProfileString(kToolbarsSection, "Buttons59392").rfind("57601,", 0), 0u);
+}
+
+TEST_F(ShellUiTest, AboutBoxAndHelpShow)
+{
+    CMainFrame& frame = Start({});
+    {
+        CAboutDlg about(&frame);
+        about.Show();
+        EXPECT_EQ(about.GetTitle(), "About Quillex for Windows");
+        Pump();
+        // Every text fits its control.
+        for (wxWindow* child : about.GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                EXPECT_GE(text->GetSize().x, text->GetBestSize().x) << text->GetLabel();
+            }
+        }
+        test::TakeScreenshot("shell_about");
+        about.Destroy();
+    }
+    ASSERT_TRUE(shell->GetHelp().ShowContents(&frame));
+    Pump();
+    ASSERT_TRUE(shell->GetHelp().GetFrame());
+    EXPECT_TRUE(shell->GetHelp().GetFrame()->IsShown());
+    test::TakeScreenshot("shell_help");
+    EXPECT_TRUE(shell->GetHelp().ShowKeyword(&frame, "Technical Support"));
+    Pump();
+    test::TakeScreenshot("shell_help_support");
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,539 @@
+// The database document's commands on real databases: copy, delete and exchange of marked
+// records, Configure Duplicates and Configure Sorts with their rebuilds, and renumbering.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "database/db_document.h"
+#include "database/key_file_rebuild.h"
+#include "database/renumber_plan.h"
+#include "platform/docview/view.h"
+#include "tests/database/db_document_fixture.h"
+
+namespace qx {
+namespace {
+
+using test::DocumentFixture;
+using test::ScriptedProgressFactory;
+
+struct HintView : CView {
+    void OnUpdate(CView*, uint32_t hint, CObject*) override { hints.push_back(hint); }
+    std::vector<uint32_t> hints;
+};
+
+struct SearchResults : DBDocument {
+    bool IsSearchResultDocument() const override { return true; }
+};
+
+struct CommandsTest : DocumentFixture {
+    CommandsTest()
+    {
+        SetSortIndexBuild(RunSortIndexBuild);
+        doc->AddView(&view);
+    }
+    ~CommandsTest() override
+    {
+        if (doc)
+            doc->RemoveView(&view);
+        SetDatabaseDocumentOpener({});
+    }
+    static RecordSet SetOf(std::initializer_list<int32_t> numbers)
+    {
+        RecordSet set;
+        for (int32_t n : numbers)
+            set.Add(n);
+        return set;
+    }
+    // The record IDs of a database file, by ascending record number.
+    std::vector<std::string> IdsIn(const std::filesystem::path& file, RecordSet* marked = nullptr)
+    {
+        DBDatabase other;
+        Open(other, test::kReadFlags, file);
+        std::vector<std::string> ids;
+        for (int32_t n = other.GetAllRecords().NextMember(-1); n >= 0;
+             n = other.GetAllRecords().NextMember(n))
+            ids.push_back(ReadId(other, n));
+        if (marked)
+            *marked = other.GetMarkedRecords();
+        other.Close();
+        return ids;
+    }
+    std::vector<std::string> IdsHere()
+    {
+        std::vector<std::string> ids;
+        for (int32_t n = db().GetAllRecords().NextMember(-1); n >= 0;
+             n = db().GetAllRecords().NextMember(n))
+            ids.push_back(ReadId(db(), n));
+        return ids;
+    }
+    HintView view;
+};
+
+TEST_F(CommandsTest, CopyIntoAnotherDatabaseKeepsIdsAndMarksTheCopies)
+{
+    const auto n = AddRecords(5);
+    db().GetMarkedRecords().AssignMembers(SetOf({n[1], n[3]}));
+    const auto target = dir.File("new.qdt");
+    ASSERT_FALSE(std::filesystem::exists(target));
+
+    ASSERT_TRUE(doc->CopyMarkedRecordsTo(target));
+    RecordSet marked;
+    EXPECT_EQ(IdsIn(target, &marked), (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(marked.Count(), 2);
+    EXPECT_EQ(db().GetMarkedRecords().Count(), 2); // the source's marks stay
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, CopyIntoTheSameDatabaseGivesNewIdsAndMarksOnlyTheCopies)
+{
+    const auto n = AddRecords(3);
+    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2]}));
+    view.hints.clear();
+    ASSERT_TRUE(doc->CopyMarkedRecordsTo(path));
+    const std::vector<std::string> ids = IdsHere();
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 5u) << "IDs must differ";
+    const RecordSet& marked = db().GetMarkedRecords();
+    EXPECT_EQ(marked.Count(), 2);
+    for (int32_t original : n)
+        EXPECT_FALSE(marked.Contains(original));
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
+}
+
+TEST_F(CommandsTest, CopyFromSearchResultsGivesNewIds)
+{
+    const auto n = AddRecords(2);
+    doc->RemoveView(&view);
+    doc->OnCloseDocument();
+    doc.reset();
+    DBDatabase target;
+    const auto targetPath = dir.File("target.qdt");
+    Open(target, test::kCreateFlags, targetPath);
+    AddRecord(target, "1");
+    target.FlushHeader();
+    target.Close();
+
+    SetDatabaseDocumentOpener([](const std::filesystem::path& file, unsigned flags) {
+        DBDocument* opened = new SearchResults;
+        if (!opened->OpenFile(file, flags & kOpenReadOnly)) {
+            delete opened;
+            return static_cast<DBDocument*>(nullptr);
+        }
+        opened->SetPathName(file, false);
+        return opened;
+    });
+    DBDocument into;
+    into.m_bAutoDelete = false;
+    ASSERT_TRUE(into.OpenFile(targetPath, 0));
+    into.SetPathName(targetPath, false);
+    RecordSet receiving;
+    ASSERT_TRUE(into.CopyRecordsFrom(path, SetOf({n[0], n[1]}), receiving, IDS_COPYING_MARKED));
+    EXPECT_EQ(receiving.Count(), 2);
+    std::vector<std::string> ids;
+    for (int32_t r = receiving.NextMember(-1); r >= 0; r = receiving.NextMember(r))
+        ids.push_back(ReadId(into.GetDatabase(), r));
+    EXPECT_NE(ids[0], "1");
+    EXPECT_NE(ids[0], ids[1]);
+    into.OnCloseDocument();
+}
+
+TEST_F(CommandsTest, CopyThatMeetsAnUnreadableRecordSaysHowManyWereCopied)
+{
+    const auto n = AddRecords(3);
+    const auto target = dir.File("part.qdt");
+    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2], 77})); // 77 holds no record
+    EXPECT_FALSE(doc->CopyMarkedRecordsTo(target));
+    const auto texts = ShownTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("has been deleted"), std::string::npos);
+    EXPECT_EQ(texts[1], "Only 2 records were copied before the copy ended: a record could not "
+                        "be read or saved.");
+    EXPECT_EQ(IdsIn(target), (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(CommandsTest, StopDuringACopyKeepsWhatWasCopiedAndIsNoFailure)
+{
+    const auto n = AddRecords(4);
+    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[1], n[2], n[3]}));
+    ScriptedProgressFactory progress;
+    progress.stopAtUpdate = 3;
+    const auto target = dir.File("stopped.qdt");
+    EXPECT_TRUE(doc->CopyMarkedRecordsTo(target));
+    ASSERT_EQ(progress.ranges.size(), 1u);
+    EXPECT_EQ(progress.ranges[0].titleId, IDS_COPYING_MARKED);
+    EXPECT_EQ(IdsIn(target), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(CommandsTest, DeleteMarkedAsksClosesOpenRecordsAndDeletes)
+{
+    const auto n = AddRecords(4);
+    db().GetMarkedRecords().AssignMembers(SetOf({n[1], n[2]}));
+    DBRecord* open = doc->OpenRecord(n[1], true);
+    ASSERT_NE(open, nullptr);
+    open->SetField(4, CStyledString("Edited, never saved"));
+
+    prompt.Answer({IDCANCEL});
+    EXPECT_FALSE(doc->DeleteMarkedRecords());
+    EXPECT_EQ(db().GetAllRecords().Count(), 4);
+
+    view.hints.clear();
+    prompt.Answer({IDOK});
+    EXPECT_TRUE(doc->DeleteMarkedRecords());
+    EXPECT_EQ(ShownTexts(),
+              (std::vector<std::string>{"Are you sure you want to delete 2 marked records?",
+                                        "Are you sure you want to delete 2 marked records?"}));
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
+    EXPECT_EQ(records().FindRecordWindow(n[1]), nullptr); // closed without a question
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
+}
+
+TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
+{
+    const auto n = AddRecords(4);
+    doc->ExchangeMarkedSet(); // none marked: all become marked
+    EXPECT_TRUE(db().GetMarkedRecords().IsEqual(db().GetAllRecords()));
+    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[3]}));
+    doc->ExchangeMarkedSet();
+    EXPECT_TRUE(db().GetMarkedRecords().IsEqual(SetOf({n[1], n[2]})));
+    doc->ExchangeMarkedSet();
+    EXPECT_TRUE(db().GetMarkedRecords().IsEqual(SetOf({n[0], n[3]})));
+    doc->ClearMarkedSet();
+    EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
+    EXPECT_EQ(view.hints, std::vector<uint32_t>(4, kHintMarkedSetChanged));
+}
+
+TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
+{
+    struct Case {
+        unsigned id;
+        bool empty, someRecords, marked;
+    };
+    const Case cases[] = {
+        {ID_NEW_RECORD, true, true, true},
+        {ID_COPY_MARKED_RECORDS, false, false, true},
+        {ID_DELETE_MARKED_RECORDS, false, false, true},
+        {ID_RENUMBER_DATABASE, false, true, true},
+        {ID_CONFIGURE_SORTS, false, true, true},
+        {ID_CONFIGURE_DUPLICATES, true, true, true},
+        {ID_EXCHANGE_MARKED_SET, false, true, true},
+        {ID_CLEAR_MARKED_SET, false, false, true},
+    };
+    auto enabled = [&](unsigned id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(*doc);
+        return ui.m_bEnabled;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(enabled(c.id), c.empty) << c.id;
+    const auto n = AddRecords(2);
+    for (const Case& c : cases)
+        EXPECT_EQ(enabled(c.id), c.someRecords) << c.id;
+    db().GetMarkedRecords().Add(n[0]);
+    for (const Case& c : cases)
+        EXPECT_EQ(enabled(c.id), c.marked) << c.id;
+}
+
+TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
+{
+    const auto n = AddRecords(2);
+    db().GetMarkedRecords().Add(n[0]);
+    db().FlushHeader();
+    doc->OnCloseDocument();
+    doc = std::make_unique<DBDocument>();
+    doc->m_bAutoDelete = false;
+    ASSERT_TRUE(doc->OpenFile(path, kOpenReadOnly));
+    doc->SetPathName(path, false);
+    auto enabled = [&](unsigned id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(*doc);
+        return ui.m_bEnabled;
+    };
+    for (unsigned id :
+         {ID_NEW_RECORD, ID_DELETE_MARKED_RECORDS, ID_RENUMBER_DATABASE, ID_CONFIGURE_DUPLICATES})
+        EXPECT_FALSE(enabled(id)) << id;
+    for (unsigned id : {ID_COPY_MARKED_RECORDS, ID_CONFIGURE_SORTS, ID_EXCHANGE_MARKED_SET})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
+    EXPECT_TRUE(doc->GetSortSettings().readOnly);
+
+    // A target open read-only is refused: nothing is written into it.
+    DBDocument other;
+    other.m_bAutoDelete = false;
+    ASSERT_TRUE(other.OpenFile(dir.File("out.qdt"), kOpenReadOnly));
+    other.SetPathName(dir.File("out.qdt"), false);
+    EXPECT_FALSE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    other.OnCloseDocument();
+    EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
+}
+
+TEST_F(CommandsTest, RenumberValuesStayWhenTheQuestionIsCancelled)
+{
+    AddRecords(2);
+    DatabaseCommandDialogs dialogs;
+    dialogs.renumber = [](DBDocument&, RenumberSettings& values) {
+        values.start = 500;
+        values.increment = 7;
+        values.sortCode = 4;
+        return true;
+    };
+    SetDatabaseCommandDialogs(dialogs);
+    prompt.Answer({IDCANCEL});
+    doc->OnCmdMsg(ID_RENUMBER_DATABASE, nullptr);
+    SetDatabaseCommandDialogs({});
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2"}));
+    const RenumberSettings kept = doc->GetRenumberSettings();
+    EXPECT_EQ(kept.start, 500);
+    EXPECT_EQ(kept.increment, 7);
+    EXPECT_EQ(kept.sortCode, 4);
+    EXPECT_EQ(db().NextRecordId(), "9"); // new records follow the new increment
+}
+
+TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
+{
+    AddRecord(db(), "1", "Same title");
+    AddRecord(db(), "2", "Same title");
+    AddRecord(db(), "3", "Other");
+    db().FlushHeader();
+    DuplicateSettings values = doc->GetDuplicateSettings();
+    ASSERT_GT(values.options.fieldCount, 0);
+    const RecordSet before = db().GetDuplicateRecords();
+    EXPECT_EQ(before.Count(), 2);
+
+    // Titles only: records 1 and 2 stay duplicates. Stopped: the old options come back.
+    DuplicateSettings titles = values;
+    titles.options.fieldCount = 1;
+    titles.options.fieldCodes[0] = 254;
+    titles.warnWhenSaving = true;
+    // Stop in the first progress window only: the rebuild for the old options runs through.
+    int windows = 0;
+    SetProgressFactory([&](int32_t low, int32_t high, unsigned) {
+        auto progress = std::make_unique<SilentProgress>(low, high);
+        if (windows++ == 0)
+            progress->Stop();
+        return std::unique_ptr<ProgressReporter>(std::move(progress));
+    });
+    view.hints.clear();
+    EXPECT_FALSE(doc->ApplyDuplicateSettings(titles));
+    SetProgressFactory({});
+    EXPECT_EQ(windows, 2);
+    EXPECT_FALSE(db().GetIndexes().GetDuplicateOptions().IsDifferent(values.options));
+    EXPECT_TRUE(db().GetDuplicateRecords().IsEqual(before));
+    EXPECT_EQ(ShownTexts().back(),
+              "The duplicates could not be updated. The previous duplicate settings have been "
+              "restored.");
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintDuplicatesChanged});
+    EXPECT_TRUE(doc->GetDuplicateSettings().warnWhenSaving); // the check boxes are settings
+
+    // No fields: detection off, the index and the set emptied.
+    DuplicateSettings off = values;
+    off.options.fieldCount = 0;
+    EXPECT_TRUE(doc->ApplyDuplicateSettings(off));
+    EXPECT_EQ(db().GetDuplicateRecords().Count(), 0);
+    EXPECT_TRUE(doc->ApplyDuplicateSettings(titles));
+    EXPECT_EQ(db().GetDuplicateRecords().Count(), 2);
+}
+
+TEST_F(CommandsTest, ConfigureSortsStoresAnUnbuiltCustomSortWithoutAsking)
+{
+    AddRecords(3);
+    SortSettings values = doc->GetSortSettings();
+    ASSERT_EQ(db().GetIndexes().GetSortSpec(7).maintained, 0);
+    values.customSort = SortSpec();
+    values.customSort.AddKey({kSortKeyTitle, 1});
+    view.hints.clear();
+    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_TRUE(db().GetIndexes().GetSortSpec(7).IsEqual(values.customSort));
+    EXPECT_EQ(db().GetIndexes().GetSortSpec(7).maintained, 0);
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintSortIndexesChanged});
+}
+
+TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
+{
+    AddRecords(3);
+    const SortSettings before = doc->GetSortSettings();
+    SortSettings values = before;
+    values.genericStops.Add("der");
+    values.languageId = 5;
+
+    prompt.Answer({IDCANCEL});
+    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), before.genericStops));
+
+    // The key-file rebuild is stopped: the previous key file and values come back together.
+    {
+        ScriptedProgressFactory progress;
+        progress.stopAtUpdate = 2;
+        prompt.Answer({IDOK});
+        EXPECT_FALSE(doc->ApplySortSettings(values));
+    }
+    EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), before.genericStops));
+    EXPECT_EQ(db().GetLanguageSort().GetLanguage(), before.languageId);
+    EXPECT_EQ(db().GetIndexes().GetSortIndex(0).Header().itemCount, 3u);
+    EXPECT_EQ(ShownTexts().back(), "The database could not be updated. The previous stop lists "
+                                   "and sort language have been restored.");
+
+    prompt.Answer({IDOK});
+    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_EQ(db().GetLanguageSort().GetLanguage(), 5);
+    EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), values.genericStops));
+    EXPECT_EQ(db().GetIndexes().GetSortIndex(0).Header().itemCount, 3u);
+}
+
+TEST_F(CommandsTest, SortIndexReadinessFollowsTheSmallSetRule)
+{
+    const auto n = AddRecords(30);
+    RecordSet few = SetOf({n[0], n[1]});
+    // 2 of 30: quotient 15 > 10, small.
+    EXPECT_TRUE(doc->IsSortIndexReady(4, few));
+    EXPECT_FALSE(doc->IsSortIndexReady(4, db().GetAllRecords()));
+    EXPECT_FALSE(doc->IsSortIndexReady(4, RecordSet()));
+    EXPECT_TRUE(doc->IsSortIndexReady(0, db().GetAllRecords())); // maintained
+    RecordSet third;
+    for (int i = 0; i < 10; ++i)
+        third.Add(n[i]);
+    EXPECT_TRUE(doc->IsSortIndexReady(4, third)); // under 250 records
+    SortedRecordList* list = doc->GetSortIndex(4, few);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, &db().GetIndexes().GetSortIndex(4));
+    list->AddRef();
+    list->Release();
+    EXPECT_EQ(doc->GetSortIndex(4, db().GetAllRecords()), &db().GetIndexes().GetSortIndex(4));
+}
+
+// Records whose record-ID order and title order are reversed: renumbering by title makes
+// every record take an ID another one holds.
+struct RenumberTest : CommandsTest {
+    void AddReversed(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            AddRecord(db(), std::to_string(i), "Title " + std::string(1, char('z' - i)));
+        db().FlushHeader();
+    }
+    void Use(int64_t start, int64_t increment, int sortCode)
+    {
+        RenumberSettings values = doc->GetRenumberSettings();
+        values.start = start;
+        values.increment = increment;
+        values.sortCode = sortCode;
+        doc->SetRenumberSettings(values);
+    }
+    static bool Unique(const std::vector<std::string>& ids)
+    {
+        std::set<std::string> seen;
+        for (const auto& id : ids)
+            if (!seen.insert(RecordIdIdentity(id)).second)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(RenumberTest, RecordIdOrderGivesConsecutiveIdsAndNewRecordsFollow)
+{
+    for (const char* id : {"30", "10", "20"})
+        AddRecord(db(), id);
+    db().FlushHeader();
+    Use(1, 1, 0);
+    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"3", "1", "2"}));
+
+    Use(100, 5, 0);
+    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"110", "100", "105"}));
+    EXPECT_EQ(db().NextRecordId(), "115");
+    EXPECT_EQ(view.hints.back(), kHintRecordsChanged);
+}
+
+TEST_F(RenumberTest, OrdersThatSwapIdsNeverShareOne)
+{
+    AddReversed(6);
+    Use(1, 1, 4); // title order: the record with ID 6 first
+    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_EQ(IdsHere(), (std::vector<std::string>{"6", "5", "4", "3", "2", "1"}));
+
+    for (int stopAt = 1; stopAt <= 6; ++stopAt) {
+        ScriptedProgressFactory progress;
+        progress.stopAtUpdate = stopAt;
+        Use(1, 1, stopAt % 2 == 0 ? 0 : 4);
+        doc->RenumberDatabase();
+        EXPECT_TRUE(Unique(IdsHere())) << stopAt;
+    }
+}
+
+TEST_F(RenumberTest, ValuesOutOfRangeAreRefusedBeforeAnyChange)
+{
+    AddRecords(3);
+    struct Case {
+        int64_t start, increment;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2147483640, 4,
+         "The database cannot be renumbered with these values: the last record "
+         "would get a record id above 2147483647. Choose a smaller starting "
+         "number or increment."},
+        {1, 0, "The increment must be a number from 1 to 10000."},
+        {1, 10001, "The increment must be a number from 1 to 10000."},
+        {-1, 1, "The starting record id must be a number from 0 to 2147483647."},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        Use(c.start, c.increment, 0);
+        EXPECT_FALSE(doc->RenumberDatabase());
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2", "3"}));
+    }
+    // The bound itself is allowed: 2147483639 + 4 x 2 = 2147483647.
+    Use(2147483639, 4, 0);
+    EXPECT_TRUE(doc->RenumberDatabase());
+}
+
+TEST(CheckNumberingTest, SixtyFourBitBound)
+{
+    EXPECT_EQ(CheckNumbering(0, 10000, 214749), NumberingCheck::ok);
+    EXPECT_EQ(CheckNumbering(0, 10000, 214750), NumberingCheck::overflow);
+    // 32-bit arithmetic would wrap here and let it pass.
+    EXPECT_EQ(CheckNumbering(1, 10000, 500000), NumberingCheck::overflow);
+    EXPECT_EQ(CheckNumbering(kMaxRecordIdNumber, 1, 1), NumberingCheck::ok);
+    EXPECT_EQ(CheckNumbering(kMaxRecordIdNumber + 1, 1, 1), NumberingCheck::badStart);
+}
+
+TEST(RenumberPlanTest, RingsStepAsideThroughATemporaryId)
+{
+    struct Case {
+        std::vector<std::string> current;
+        int64_t start, increment;
+    };
+    const Case cases[] = {
+        {{"2", "1"}, 1, 1},           {{"3", "1", "2", "9"}, 1, 1}, {{"010", "5", "1", "R"}, 1, 4},
+        {{"4", "4", "2", "1"}, 1, 1}, // a shared ID before renumbering
+        {{"RENUM1", "2", "1"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto steps = PlanRenumbering(c.current, c.start, c.increment);
+        std::vector<std::string> ids = c.current;
+        std::vector<int> finals(ids.size(), 0);
+        for (const RenumberStep& step : steps) {
+            ids[step.record] = step.id;
+            finals[step.record] += step.finalId;
+            std::set<std::string> seen;
+            size_t distinctHolders = 0;
+            for (const auto& id : ids)
+                distinctHolders += seen.insert(RecordIdIdentity(id)).second;
+            // A step never makes a record share an ID that was not shared before the pass.
+            EXPECT_GE(distinctHolders, ids.size() - 1) << step.id;
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), step.id), 1) << step.id;
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(ids[i], std::to_string(c.start + c.increment * static_cast<int64_t>(i)));
+            EXPECT_EQ(finals[i], 1);
+        }
+        EXPECT_TRUE(steps.back().safeAfter);
+    }
+}
+
+} // namespace
+} // namespace qx
