@@ -14,7 +14,9 @@
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/single_instance.h"
+#include "database/db_document.h"
 #include "database/fields/workform_list.h"
+#include "database/pages/database_sheets_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
@@ -230,6 +232,11 @@ void CQuillexShell::RegisterDocTemplates()
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
+    // The database document's commands: their dialogs, and databases opened the program's way.
+    InstallDatabaseCommandDialogs();
+    SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
+        return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
+    });
 }
 
 void CQuillexShell::LoadStartupSettings()

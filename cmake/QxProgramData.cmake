@@ -18,19 +18,21 @@ install(TARGETS quillex RUNTIME DESTINATION ${QX_INSTALL_DIR})
 install(FILES ${QX_HELP_FILES} DESTINATION ${QX_INSTALL_DIR}/help)
 install(FILES resources/icons/quillex.svg DESTINATION ${QX_INSTALL_DIR}/icons)
 install(DIRECTORY DESTINATION ${QX_INSTALL_DIR}/converters)
-install(CODE "
-  file(MAKE_DIRECTORY \\$ENV{DESTDIR}\\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
-  file(CREATE_LINK ../${QX_INSTALL_DIR}/quillex
-       \\$ENV{DESTDIR}\\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillex SYMBOLIC)")
 install(FILES resources/icons/quillex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# The desktop entry and MIME package are the ones the program registers for a user, made by
-# the program itself so the two never differ.
-install(CODE "
-  execute_process(COMMAND \\$ENV{DESTDIR}\\${CMAKE_INSTALL_PREFIX}/${QX_INSTALL_DIR}/quillex
-                          --write-desktop-files \\$ENV{DESTDIR}\\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}
-                          \\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillex
+# The link in bin, and the desktop entry and MIME package: the ones the program registers for
+# a user, written by the program itself so the two never differ.
+install(CODE "set(QX_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
+set(QX_INSTALL_DIR \"${QX_INSTALL_DIR}\")
+set(QX_DATA_DIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  file(MAKE_DIRECTORY "${root}/${QX_BIN_DIR}")
+  file(CREATE_LINK "../${QX_INSTALL_DIR}/quillex" "${root}/${QX_BIN_DIR}/quillex" SYMBOLIC)
+  execute_process(COMMAND "${root}/${QX_INSTALL_DIR}/quillex" --write-desktop-files
+                          "${root}/${QX_DATA_DIR}" "${CMAKE_INSTALL_PREFIX}/${QX_BIN_DIR}/quillex"
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR \\"writing the desktop entry failed\\")
-  endif()")
+    message(FATAL_ERROR "writing the desktop entry and MIME types failed")
+  endif()
+]])

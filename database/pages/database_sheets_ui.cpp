@@ -172,7 +172,11 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
                         "Databases (*.qdt)|*.qdt|All Files (*.*)|*", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    target = WxToFileName(dialog.GetPath());
+    const std::filesystem::path chosen = WxToFileName(dialog.GetPath());
+    // A dialog that hands back no name chose nothing: never a database named ".qdt".
+    if (chosen.filename().empty() || chosen.stem().empty())
+        return false;
+    target = chosen;
     if (!target.has_extension())
         target += kDatabaseExtension;
     return true;

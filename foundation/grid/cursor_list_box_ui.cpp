@@ -1,6 +1,7 @@
 #include "foundation/grid/cursor_list_box_ui.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -37,6 +38,16 @@ void UseFont(wxDC& dc, const wxFont& font)
 {
     if (!dc.GetFont().IsSameAs(font))
         dc.SetFont(font);
+}
+
+// The DC's own DrawText measures every text again for its bounding box, which nothing here
+// reads; the graphics context behind the DC draws it alone, in the DC's font and colour.
+void DrawRunText(wxDC& dc, const wxString& text, int x, int y)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
 }
 
 struct RunPiece {
@@ -96,12 +107,16 @@ void CCursorListBox::DrawStyledCell(const CStyledString& text, GridNotification&
     const wxFont gridFont = GridWindow() ? GridWindow()->GetFont() : dc.GetFont();
     const int ascent = GridFontAscent(dc, gridFont);
     // Measuring text costs more than drawing it: left-aligned cells measure only the runs that
-    // another run follows.
+    // another run follows, and texts in the grid font are measured once.
     std::vector<int> widths(pieces.size(), -1);
     auto width = [&](size_t i) {
         if (widths[i] < 0) {
-            UseFont(dc, pieces[i].font.IsOk() ? pieces[i].font : gridFont);
-            widths[i] = dc.GetTextExtent(pieces[i].text).x;
+            if (pieces[i].font.IsOk()) {
+                UseFont(dc, pieces[i].font);
+                widths[i] = dc.GetTextExtent(pieces[i].text).x;
+            } else {
+                widths[i] = GridTextWidth(dc, gridFont, pieces[i].text);
+            }
         }
         return widths[i];
     };
@@ -117,7 +132,7 @@ void CCursorListBox::DrawStyledCell(const CStyledString& text, GridNotification&
         UseFont(dc, piece.font.IsOk() ? piece.font : gridFont);
         // Runs in other fonts share the grid font's baseline.
         const int runAscent = piece.font.IsOk() ? AscentOf(dc.GetCharHeight()) : ascent;
-        dc.DrawText(piece.text, x, cell.y + 1 + ascent - runAscent);
+        DrawRunText(dc, piece.text, x, cell.y + 1 + ascent - runAscent);
         if (i + 1 < pieces.size())
             x += width(i);
     }
@@ -130,8 +145,23 @@ int CCursorListBox::GridFontAscent(wxDC& dc, const wxFont& font)
         UseFont(dc, font);
         m_ascentFont = font;
         m_gridAscent = AscentOf(dc.GetCharHeight());
+        m_gridWidths.clear();
     }
     return m_gridAscent;
+}
+
+int CCursorListBox::GridTextWidth(wxDC& dc, const wxFont& font, const wxString& text)
+{
+    constexpr size_t kMaxWidths = 4096; // a screenful many times over
+    std::wstring key = text.ToStdWstring();
+    if (const auto it = m_gridWidths.find(key); it != m_gridWidths.end())
+        return it->second;
+    if (m_gridWidths.size() >= kMaxWidths)
+        m_gridWidths.clear();
+    UseFont(dc, font);
+    const int width = dc.GetTextExtent(text).x;
+    m_gridWidths.emplace(std::move(key), width);
+    return width;
 }
 
 void CCursorListBox::OnDrawCell(int32_t column, int32_t row, GridNotification& record)

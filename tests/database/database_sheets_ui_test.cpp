@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
@@ -28,6 +29,8 @@
 
 namespace qx {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Runs `act` on the modal dialog of type T and answers what it returns.
 template <class T> class Drive : public wxExpectModalBase<T> {
@@ -216,6 +219,17 @@ TEST_F(SheetsUiTest, DefaultDatabaseSettingsLandInTheSettingsStore)
               (std::vector<std::string>{"a", "an", "l", "la", "le", "les"}));
     EXPECT_EQ(settings::LanguageSortId.Get(), 7);
     EXPECT_EQ(ShownTexts().back(), "Are you sure you want to delete 'the' from the stop list?");
+}
+
+TEST_F(SheetsUiTest, CopyMarkedRecordsWithoutAChosenNameCopiesNothing)
+{
+    const auto n = AddRecords(2);
+    db().GetMarkedRecords().Add(n[1]);
+    // The file chooser answers OK without a name (as GTK's does before it was ever shown).
+    wxTEST_DIALOG(doc->OnCmdMsg(ID_COPY_MARKED_RECORDS, nullptr),
+                  wxExpectModal<wxFileDialog>(wxString()));
+    EXPECT_FALSE(fs::exists(".qdt"));
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 TEST_F(SheetsUiTest, StopListEditingRules)

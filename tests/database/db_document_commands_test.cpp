@@ -258,6 +258,17 @@ TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
     EXPECT_TRUE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
     EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
     EXPECT_TRUE(doc->GetSortSettings().readOnly);
+    // Configure Sorts on it: a custom sort is kept in memory; a rebuild cannot run, and the
+    // language stays.
+    SortSettings sorts = doc->GetSortSettings();
+    sorts.customSort = SortSpec();
+    sorts.customSort.AddKey({kSortKeyDate, 1});
+    EXPECT_NO_THROW(EXPECT_TRUE(doc->ApplySortSettings(sorts)));
+    sorts.languageId = 5;
+    prompt.Answer({IDOK});
+    EXPECT_NO_THROW(EXPECT_FALSE(doc->ApplySortSettings(sorts)));
+    EXPECT_EQ(db().GetLanguageSort().GetLanguage(), 1);
+    prompt.Clear();
 
     // A target open read-only is refused: nothing is written into it.
     DBDocument other;

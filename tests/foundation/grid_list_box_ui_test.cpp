@@ -309,6 +309,7 @@ TEST_F(GridListFixture, CornerBoxIsHitWhereItIsPainted)
 TEST_F(GridListFixture, FarDownTheListOnlyTheRowsOnScreenAreRead)
 {
     frame->SetSize(700, 520);
+    list.rows.SetColumnAlignment(1, TA_RIGHT);
     Grid().SetCurrentRow(123456);
     Grid().SetTopRow(123450);
     Settle();
