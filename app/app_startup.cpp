@@ -5,6 +5,8 @@
 #include "app/quillex_app.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
+#include "database/storage/page_cache.h"
+#include "database/storage/page_cache_setting.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_kind_folders.h"
@@ -71,6 +73,7 @@ void CQuillexApp::LoadStartupSettings()
     UpdateFileKindFolders();
     LoadWorkformFiles();
     BuildLetterFoldTable();
+    ApplyPageCacheSetting(PageCache::Instance());
     WriteProfileString(kApplicationOptions, "Application Pathname", GetProgramFolder().string());
 
     const std::pair<CRecentFileList*, FileKind> lists[] = {{&m_recentDatabases, FileKind::Database},

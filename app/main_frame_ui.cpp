@@ -3,6 +3,7 @@
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include "app/quillex_app.h"
@@ -11,6 +12,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_placement.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
 
@@ -66,6 +68,7 @@ CMainFrame::CMainFrame(CQuillexApp& app)
     BuildStatusBar();
     m_bars.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane());
     LoadBarState();
+    ApplyToolTipSetting();
     m_normalRect = GetRect();
     SetDropTarget(new FrameDropTarget(*this));
 
@@ -78,6 +81,7 @@ CMainFrame::CMainFrame(CQuillexApp& app)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         UpdateIndicators();
         UpdateTitle();
+        ApplyToolTipSetting();
     });
     m_indicatorTimer.Start(kIndicatorMs);
 }
@@ -171,6 +175,15 @@ void CMainFrame::UpdateIndicators()
         const wxString text = lit[i] ? PromptOf(kIndicators[i]) : wxString();
         if (status->GetStatusText(static_cast<int>(i + 1)) != text)
             status->SetStatusText(text, static_cast<int>(i + 1));
+    }
+}
+
+void CMainFrame::ApplyToolTipSetting()
+{
+    const bool on = GetProfileInt(kApplicationOptions, "Show ToolTips", 1) != 0;
+    if (on != m_toolTipsOn) {
+        wxToolTip::Enable(on);
+        m_toolTipsOn = on;
     }
 }
 

@@ -53,6 +53,10 @@ public:
     void UpdateIndicators();
     // "Quillex 5 - [active document]", or "Quillex 5" without one.
     void UpdateTitle();
+    // Tool tips on or off as "Show ToolTips" says (checked again every quarter second, so a
+    // change takes effect without a restart).
+    void ApplyToolTipSetting();
+    bool AreToolTipsOn() const { return m_toolTipsOn; }
 
     // Opens the files dropped on the window, in order.
     void OpenDroppedFiles(const std::vector<std::filesystem::path>& files);
@@ -83,6 +87,7 @@ private:
     wxTimer m_indicatorTimer;
     wxRect m_normalRect;
     bool m_overwrite = false;
+    bool m_toolTipsOn = true;
 };
 
 } // namespace qx

@@ -42,12 +42,14 @@ DatabaseRebuilder& GetDatabaseRebuilder()
     return *g_rebuilder;
 }
 
-DBDatabase::DBDatabase(const WorkformListBase& workforms, DatabaseDefaults defaults)
-    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion), m_workforms(workforms),
-      m_defaults(std::move(defaults)), m_collation(1)
+DBDatabase::DBDatabase(const WorkformListBase& workforms, DatabaseDefaults defaults,
+                       PageCache& cache)
+    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion, cache), m_workforms(workforms),
+      m_defaults(std::move(defaults)), m_keyFile(kKeyFileKind, kKeyFileVersion, cache),
+      m_indexCache(kKeyFileKind, kKeyFileVersion, cache), m_collation(1)
 {
     // Records are read and added in runs, so the data file recycles its own few buffers and
-    // leaves the rest of the process-wide cache to the key file's index pages.
+    // leaves the rest of the shared cache to the key file's index pages.
     SetPageLimit(kDatabasePageLimit);
     ResetMembers();
 }
@@ -193,7 +195,7 @@ namespace {
 bool HasUnwrittenPages(BTPagedFile& file)
 {
     bool dirty = false;
-    PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty |= page.dirty; });
+    file.Cache().ForEachPage(file, [&](PageBuffer& page) { dirty |= page.dirty; });
     return dirty;
 }
 

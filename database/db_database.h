@@ -147,9 +147,11 @@ public:
     // `defaults`. The workform index and the sorted lists name workforms from `workforms` (not
     // owned; it outlives the database); a new database (Create) takes its stop lists,
     // collation, sort definitions and numbering from `defaults`, and opening completes sort
-    // definitions with its custom sort.
+    // definitions with its custom sort. Both files cache their pages in `cache` (the program's
+    // by default), which outlives the database.
     explicit DBDatabase(const WorkformListBase& workforms = TheWorkformList(),
-                        DatabaseDefaults defaults = DatabaseDefaults::FromSettings());
+                        DatabaseDefaults defaults = DatabaseDefaults::FromSettings(),
+                        PageCache& cache = PageCache::Instance());
     ~DBDatabase() override;
     DBDatabase(const DBDatabase&) = delete;
     DBDatabase& operator=(const DBDatabase&) = delete;

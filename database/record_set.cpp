@@ -35,6 +35,21 @@ constexpr size_t kWords = RecordSet::kChunkBytes / 8;
 // An empty chunk as stored: its packed length, then the zero and a run of the other 127.
 constexpr std::array<uint8_t, 4> kEmptyChunkImage{3, 0, 0, kMaxRepeat};
 
+// A run of empty chunks as stored, written a block at a time: the leading empty chunks of a
+// sparse set of high numbers are most of its image.
+constexpr size_t kEmptyRunChunks = 1024;
+const std::array<uint8_t, kEmptyRunChunks * kEmptyChunkImage.size()>& EmptyChunkRun()
+{
+    static const auto run = [] {
+        std::array<uint8_t, kEmptyRunChunks * kEmptyChunkImage.size()> bytes{};
+        for (size_t c = 0; c < kEmptyRunChunks; ++c)
+            std::memcpy(bytes.data() + c * kEmptyChunkImage.size(), kEmptyChunkImage.data(),
+                        kEmptyChunkImage.size());
+        return bytes;
+    }();
+    return run;
+}
+
 bool IsEmpty(const RecordSet::Chunk& chunk)
 {
     for (size_t i = 0; i < kWords; ++i) {
@@ -342,16 +357,13 @@ void RecordSet::Serialize(CArchive& ar)
         ar << static_cast<uint32_t>(m_count) << static_cast<uint16_t>(ChunkCount());
         // Chunks are gathered and handed to the archive a few KB at a time: a sparse set of
         // high numbers is mostly short empty chunks, and a call per chunk cost more than packing.
+        for (size_t c = 0; c < m_first;) {
+            const size_t run = std::min(m_first - c, kEmptyRunChunks);
+            ar.Write(EmptyChunkRun().data(), run * kEmptyChunkImage.size());
+            c += run;
+        }
         std::array<uint8_t, 4096> pending;
         size_t used = 0;
-        for (size_t c = 0; c < m_first; ++c) {
-            if (pending.size() - used < kEmptyChunkImage.size()) {
-                ar.Write(pending.data(), used);
-                used = 0;
-            }
-            std::memcpy(pending.data() + used, kEmptyChunkImage.data(), kEmptyChunkImage.size());
-            used += kEmptyChunkImage.size();
-        }
         for (const Chunk& chunk : m_chunks) {
             if (pending.size() - used < kChunkBytes + 1) {
                 ar.Write(pending.data(), used);

@@ -5,6 +5,27 @@
 #include <string_view>
 #include <utility>
 
+// How the cache keeps adding cheap.
+//
+// Adding a record touches a set per key, and the common keys (a workform, a frequent author or
+// word) have sets that span every chunk of the database; reading, changing and storing the whole
+// set for each record made adding quadratic, hence the write-back.
+//
+// A key first touched since the last write is not read at once: its changes are kept as a
+// short list of operations and replayed on the stored set when it is written (in key order,
+// next to the write) or read. Sparse sets of high record numbers (an author's few records)
+// decode to many chunks, so holding them decoded filled the cache every few hundred records
+// and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
+// into a decoded set, which then changes in place.
+//
+// Entries sit in an open-addressed table (a look-up per key and record dominated adding) and
+// hold their first change inline, their later changes linked in one shared pool and their
+// names in another, so that an entry costs no allocation of its own. WritePending sorts the
+// keys once. Most keys written are new: an operation list is written by inserting the set it
+// builds from nothing, and only when the key's first chunk turns out to be stored is the stored
+// set read and replaced. An entry also remembers when the tree is known to lack its key (the
+// tree was empty when it was made, or a read found nothing), so that reads skip the tree.
+
 #include "database/index/record_set_tree.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
@@ -76,6 +97,11 @@ uint32_t HashSetKey(uint32_t key)
     return static_cast<uint32_t>(Mix(key + 0x9E3779B97F4A7C15ull));
 }
 
+// Every index of a database together stays within a few tens of megabytes, and the sets of
+// a large import are written in few passes: each pass inserts new keys between stored ones,
+// which leaves leaves less full.
+const size_t kDefaultPendingSetBytes = size_t{8} << 20;
+
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::SetDeferred(bool deferred)
 {
     if (!deferred)
@@ -83,49 +109,24 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::SetDeferred(boo
     m_deferred = deferred;
 }
 
+static_assert(HashSlots<uint32_t>::kNone == UINT32_MAX);
+
 template <class Tree, class Key>
 uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
 {
-    if (m_slots.empty())
-        return kNone;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == kNone)
-            return kNone;
-        if (slot.hash != hash)
-            continue;
-        const Entry& entry = m_entries[slot.entry];
-        if constexpr (kTextKeys) {
-            if (entry.keyLength == key.size() &&
-                std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0)
-                return slot.entry;
-        } else if (entry.key == key) {
-            return slot.entry;
-        }
-    }
-}
-
-template <class Tree, class Key> void RecordSetCache<Tree, Key>::Rehash(size_t slots)
-{
-    std::vector<Slot> old(slots, Slot{0, kNone});
-    old.swap(m_slots);
-    const size_t mask = slots - 1;
-    for (const Slot& slot : old) {
-        if (slot.entry == kNone)
-            continue;
-        size_t i = slot.hash & mask;
-        while (m_slots[i].entry != kNone)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
+    return m_slots.Find(hash, [&](uint32_t index) {
+        const Entry& entry = m_entries[index];
+        if constexpr (kTextKeys)
+            return entry.keyLength == key.size() &&
+                   std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0;
+        else
+            return entry.key == key;
+    });
 }
 
 template <class Tree, class Key>
 uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
 {
-    if ((m_entries.size() + 1) * 2 > m_slots.size())
-        Rehash(std::max<size_t>(64, m_slots.size() * 2));
     const auto index = static_cast<uint32_t>(m_entries.size());
     Entry& entry = m_entries.emplace_back();
     if constexpr (kTextKeys) {
@@ -136,12 +137,17 @@ uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
     } else {
         entry.key = key;
     }
-    const size_t mask = m_slots.size() - 1;
-    size_t i = hash & mask;
-    while (m_slots[i].entry != kNone)
-        i = (i + 1) & mask;
-    m_slots[i] = Slot{hash, index};
+    m_slots.Insert(hash, index);
     return index;
+}
+
+template <class Tree, class Key>
+uint32_t RecordSetCache<Tree, Key>::HashOf(const Entry& entry) const
+{
+    if constexpr (kTextKeys)
+        return HashSetKey(KeyOf(entry));
+    else
+        return HashSetKey(entry.key);
 }
 
 template <class Tree, class Key> Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
@@ -286,7 +292,7 @@ template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingImageB
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::WriteWhenFull()
 {
-    if (PendingChunks() > kMaxPendingChunks)
+    if (PendingBytes() > m_byteLimit)
         WritePending();
 }
 
@@ -363,20 +369,36 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     if (HasNul(key))
         return AddAndRead(CutAtNul(key), n);
     RecordSet set;
-    bool absent = false;
     const uint32_t hash = HashSetKey(key);
-    const uint32_t index = Find(key, hash);
-    if (index != kNone)
+    uint32_t index = m_deferred ? Find(key, hash) : kNone;
+    bool absent = false;
+    if (index != kNone) {
+        // The stored set is read once here and kept, not read again when the entry is written.
+        if (!m_entries[index].decoded)
+            Decode(key, m_entries[index]);
         set = Current(key, m_entries[index]);
-    else
+    } else {
         absent = !m_tree.ReadObject(set, key);
+    }
     if (n < 0 || set.Contains(n))
         return set;
-    set.Add(n);
-    if (m_deferred)
-        Change(key, hash, index, Op{n, kNoName}, nullptr, absent);
-    else
+    if (!m_deferred) {
+        set.Add(n);
         StoreRecordSet(m_tree, key, set);
+        return set;
+    }
+    if (index == kNone && !absent) {
+        // Held decoded from the set just read, which the write then replaces.
+        index = Insert(key, hash);
+        m_opBytes += kEntryBytes + sizeof(Decoded);
+        auto decoded = std::make_unique<Decoded>();
+        decoded->set = set;
+        decoded->present = true;
+        m_chunks += static_cast<size_t>(decoded->set.HeldChunkCount());
+        m_entries[index].decoded = std::move(decoded);
+    }
+    set.Add(n);
+    Change(key, hash, index, Op{n, kNoName}, nullptr, absent);
     return set;
 }
 
@@ -489,22 +511,13 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
 {
     std::vector<Entry> kept;
     kept.reserve(order.size() - written);
-    m_slots.assign(m_slots.size(), Slot{0, kNone});
-    const size_t mask = m_slots.size() - 1;
+    m_slots.Clear();
     size_t chunks = 0;
     for (size_t i = written; i < order.size(); ++i) {
         Entry& entry = m_entries[order[i]];
         if (entry.decoded)
             chunks += static_cast<size_t>(entry.decoded->set.HeldChunkCount());
-        uint32_t hash = 0;
-        if constexpr (kTextKeys)
-            hash = HashSetKey(KeyOf(entry));
-        else
-            hash = HashSetKey(entry.key);
-        size_t slot = hash & mask;
-        while (m_slots[slot].entry != kNone)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = Slot{hash, static_cast<uint32_t>(kept.size())};
+        m_slots.Insert(HashOf(entry), static_cast<uint32_t>(kept.size()));
         kept.push_back(std::move(entry));
     }
     m_entries = std::move(kept);
@@ -515,7 +528,7 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 {
     m_entries = std::vector<Entry>();
-    m_slots = std::vector<Slot>();
+    m_slots.Clear();
     m_keyBytes = std::string();
     m_ops = std::vector<Op>();
     m_names = std::vector<CStyledString>();

@@ -1,35 +1,17 @@
 // RecordSetCache: a write-back cache of the record sets of one index tree.
 //
-// Adding a record touches a set per key, and the common keys (a workform, a frequent author or
-// word) have sets that span every chunk of the database; reading, changing and storing the whole
-// set for each record made adding quadratic. While deferred, Add and Remove change a decoded copy
-// kept here, and WritePending stores each changed set once. The tree then holds exactly what the
-// same calls written through would have left (the images depend only on the final sets).
+// While deferred, Add and Remove change the sets kept here, and WritePending stores each
+// changed set once. The tree then holds exactly what the same calls written through would have
+// left (the images depend only on the final sets).
 //
 // Read answers the cached set when there is one, so lookups see unwritten changes. Anything that
 // walks the tree itself (cursors, counts, headers) must call WritePending first. The owner
 // writes pending sets before the tree's header is stored, and discards them when the file is
 // abandoned or the tree re-attached. Writing pending sets is always safe: it is what every call
 // did before. A set leaves the cache only once stored, so after a page error the rest stay
-// pending. To bound memory, Add and Remove write every pending set when their chunks pass
-// kMaxPendingChunks.
-//
-// A key first touched since the last write is not read at once: its changes are kept as a
-// short list of operations and replayed on the stored set when it is written (in key order,
-// next to the write) or read. Sparse sets of high record numbers (an author's few records)
-// decode to many chunks, so holding them decoded filled the cache every few hundred records
-// and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
-// into a decoded set, which then changes in place.
-//
-// Entries sit in an open-addressed table (a look-up per key and record dominated adding) and
-// hold their first change inline, their later changes linked in one shared pool and their
-// names in another, so that an entry costs no allocation of its own. WritePending sorts the
-// keys once, so sets are still written in the tree's key order. Most keys written are
-// new: an operation list is written by inserting the set it builds from nothing, and only
-// when the key's first chunk turns out to be stored is the stored set read and replaced. An
-// entry also remembers when the tree is known to lack its key (the tree was empty when it was
-// made, or a read found nothing), so that reads skip the tree. Keys are cut at their first
-// NUL, as the tree cuts them.
+// pending. To bound memory, Add and Remove write every pending set when what the cache holds
+// passes its byte limit (PendingBytes). Sets are written in the tree's key order. Keys are cut
+// at their first NUL, as the tree cuts them.
 //
 // Not deferred (the default), every call goes straight to the tree. Single-threaded.
 #pragma once
@@ -41,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "database/index/hash_slots.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
@@ -54,10 +37,12 @@ class TextKeyTree;
 uint32_t HashSetKey(const std::string& key);
 uint32_t HashSetKey(uint32_t key);
 
+// The bytes one cache holds before it writes its pending sets (held chunks, queued changes,
+// keys and names), unless set otherwise.
+extern const size_t kDefaultPendingSetBytes;
+
 template <class Tree, class Key> class RecordSetCache {
 public:
-    // About 48 MB of held chunks and queued changes: the authors of 100,000 records fit.
-    static constexpr size_t kMaxPendingChunks = 393216;
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
 
@@ -66,6 +51,8 @@ public:
     RecordSetCache& operator=(const RecordSetCache&) = delete;
 
     bool IsDeferred() const { return m_deferred; }
+    void SetPendingByteLimit(size_t bytes) { m_byteLimit = bytes; }
+    size_t PendingByteLimit() const { return m_byteLimit; }
     // Turning deferral off writes the pending sets.
     void SetDeferred(bool deferred);
 
@@ -81,9 +68,9 @@ public:
     bool HasKey(const Key& key);
 
     bool HasPending() const { return !m_entries.empty(); }
-    // Decoded chunks of the pending sets, with the entries and queued changes counted at their
-    // size.
-    size_t PendingChunks() const { return m_chunks + m_opBytes / RecordSet::kChunkBytes; }
+    // Decoded chunks of the pending sets, the entries, queued changes, keys and names, each
+    // counted at its size.
+    size_t PendingBytes() const { return m_chunks * sizeof(RecordSet::Chunk) + m_opBytes; }
     // At least the bytes of the set images that WritePending would store (every set counted
     // with its leading empty chunks up to the highest record number queued).
     size_t PendingImageBound() const;
@@ -119,10 +106,6 @@ private:
         bool absent = false;              // the tree holds no set under the key
         std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
     };
-    struct Slot {
-        uint32_t hash;
-        uint32_t entry; // kNone: empty
-    };
     // Rough cost of an entry besides its chunks, queued changes and text: the entry, its
     // share of the slots and of the vectors' spare room.
     static constexpr size_t kEntryBytes = 72;
@@ -131,7 +114,7 @@ private:
     uint32_t Find(const Key& key, uint32_t hash) const;
     // Adds an entry for key (not held yet) and answers its index.
     uint32_t Insert(const Key& key, uint32_t hash);
-    void Rehash(size_t slots);
+    uint32_t HashOf(const Entry& entry) const;
     Key KeyOf(const Entry& entry) const;
     template <class F> void ForEachOp(const Entry& entry, F&& f) const;
     void ApplyOps(const Entry& entry, Decoded& decoded) const;
@@ -153,7 +136,7 @@ private:
     // Writes an undecoded entry's set when the tree lacks the key, inserting it as built from
     // the operations alone; false (nothing written) when the key may have a stored set.
     bool InsertIfAbsent(const Key& key, Entry& entry);
-    // WritePending when the pending chunks pass kMaxPendingChunks.
+    // WritePending when the pending bytes pass the limit.
     void WriteWhenFull();
     // The entries in the tree's key order.
     std::vector<uint32_t> SortedEntries() const;
@@ -165,13 +148,14 @@ private:
 
     Tree& m_tree;
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots; // a power of two of them, at most half used
-    std::string m_keyBytes;    // the texts of the keys, one after another
-    std::vector<Op> m_ops;     // the queued changes after the first of each entry
+    HashSlots<uint32_t> m_slots; // entries by the hash of their key
+    std::string m_keyBytes;      // the texts of the keys, one after another
+    std::vector<Op> m_ops;       // the queued changes after the first of each entry
     std::vector<CStyledString> m_names;
     size_t m_chunks = 0;
     size_t m_opBytes = 0;
     int32_t m_highest = 0; // the highest record number queued
+    size_t m_byteLimit = kDefaultPendingSetBytes;
     bool m_deferred = false;
 };
 

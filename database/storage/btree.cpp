@@ -112,7 +112,7 @@ void BTree::RecountLeaf(const PageRef& leaf)
         m_leafCounts->SetCount(leaf.Offset(), CountObjectsInLeaf(NodeView(leaf.Image())));
 }
 
-void BTree::RefreshLeafCount(PageBuffer& page)
+void BTree::BeforeWriteBack(PageBuffer& page)
 {
     if (m_leafCounts && page.checked && page.image[kNodeTypeAt] == kLeafNode)
         m_leafCounts->SetCount(page.offset, CountObjectsInLeaf(NodeView(page.image)));

@@ -55,7 +55,7 @@ struct BTreeHeader {
     bool operator==(const BTreeHeader&) const = default;
 };
 
-class BTree {
+class BTree : public PageOwner {
 public:
     explicit BTree(PageStore* file = nullptr) { Bind(file); }
     // Cached pages forget this tree as their owner; the pages themselves stay in the file.
@@ -125,7 +125,7 @@ public:
     PageRef GetPage(uint32_t offset);
     // Called by the store before it writes a page owned by this tree: recounts a leaf's entry
     // in the attached LeafCountIndex.
-    void RefreshLeafCount(PageBuffer& page);
+    void BeforeWriteBack(PageBuffer& page) override;
     // Number of items of a leaf whose tie value is 0.
     uint32_t CountObjectsInLeaf(const NodeView& leaf) const;
     // For tests: off, every insert descends from the root (the result is the same either way).

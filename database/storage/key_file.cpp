@@ -5,7 +5,8 @@
 
 namespace qx {
 
-KeyFile::KeyFile(uint16_t kind, uint16_t version) : BTPagedFile(kind, version)
+KeyFile::KeyFile(uint16_t kind, uint16_t version, PageCache& cache)
+    : BTPagedFile(kind, version, cache)
 {
     SetCompressed(true);
     SetCapacityMessage(IDS_INDEX_FILE_AT_LIMIT);

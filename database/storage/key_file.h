@@ -43,7 +43,8 @@ inline constexpr int kLeafCountIndexCount = 5;
 class KeyFile : public BTPagedFile {
 public:
     // A closed, compressed key file; another kind and version serve the scratch index-cache file.
-    explicit KeyFile(uint16_t kind = kKeyFileKind, uint16_t version = kKeyFileVersion);
+    explicit KeyFile(uint16_t kind = kKeyFileKind, uint16_t version = kKeyFileVersion,
+                     PageCache& cache = PageCache::Instance());
 
     NamedObjectTree& OwnTree() { return m_ownTree; }
     // Index i, 0 to 4.

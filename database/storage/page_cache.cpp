@@ -101,7 +101,8 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
 {
     Register(file);
     PageBuffer* page = nullptr;
-    if (file.m_count < file.m_limit && m_inUse < kMaxBuffers)
+    if (file.m_count < file.m_limit &&
+        (m_inUse == 0 || BytesInUse() + kBytesPerBuffer <= m_byteLimit))
         page = new (std::nothrow) PageBuffer;
     if (!page)
         page = Evict();

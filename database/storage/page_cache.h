@@ -1,12 +1,13 @@
-// PageCache: the process-wide pool of page buffers shared by every open paged file.
+// PageCache: a pool of page buffers shared by the paged files built over it (the program's
+// files share Instance()).
 //
 // Each file (a PageCacheClient) keeps its own cached pages in a least-recently-used list with a
-// page limit; the cache keeps the list of open files, most recently used first, and at most
-// kMaxBuffers buffers in all. When a file needs a buffer and may not take a new one, the cache
-// evicts: files from the front of the list (the asking file is moved there first), within a
-// file from its least recently used page on; the first unpinned page is taken, written back
-// first when it is dirty and its file is writable (with the next oldest dirty pages of the file,
-// up to its WriteBatchSize).
+// page limit; the cache keeps the list of open files, most recently used first, and buffers
+// up to a limit in bytes (each counted at kBytesPerBuffer, its bookkeeping included). When a file
+// needs a buffer and may not take a new one, the cache evicts: files from the front of the list
+// (the asking file is moved there first), within a file from its least recently used page on; the
+// first unpinned page is taken, written back first when it is dirty and its file is writable (with
+// the next oldest dirty pages of the file, up to its WriteBatchSize).
 //
 // Used from the main thread only; nothing is locked.
 #pragma once
@@ -52,9 +53,22 @@ private:
 
 class PageCache {
 public:
-    static constexpr uint32_t kMaxBuffers = 50000;
+    // Buffers worth 48 MB: the pages of the busiest index trees while adding.
+    static constexpr size_t kDefaultByteLimit = size_t{48} << 20;
+    static constexpr size_t kBytesPerBuffer = sizeof(PageBuffer) + 32;
 
+    explicit PageCache(size_t byteLimit = kDefaultByteLimit) : m_byteLimit(byteLimit) {}
+    PageCache(const PageCache&) = delete;
+    PageCache& operator=(const PageCache&) = delete;
+    // The files built over the cache are closed first.
+    ~PageCache() = default;
+    // The program's cache.
     static PageCache& Instance();
+
+    // At least one buffer is always allowed. Lowering the limit frees nothing at once: later
+    // requests for buffers reuse evicted ones until the cache fits.
+    void SetByteLimit(size_t bytes) { m_byteLimit = bytes; }
+    size_t ByteLimit() const { return m_byteLimit; }
 
     // Puts the file at the front of the list of open files (once, however often called).
     void Register(PageCacheClient& file);
@@ -84,9 +98,9 @@ public:
     }
 
     uint32_t BuffersInUse() const { return m_inUse; }
+    size_t BytesInUse() const { return size_t{m_inUse} * kBytesPerBuffer; }
 
 private:
-    PageCache() = default;
     void Unlink(PageCacheClient& file, PageBuffer* page);
     void LinkFront(PageCacheClient& file, PageBuffer* page);
     PageBuffer* Evict();
@@ -95,6 +109,7 @@ private:
 
     std::list<PageCacheClient*> m_files;
     uint32_t m_inUse = 0;
+    size_t m_byteLimit;
 };
 
 } // namespace qx

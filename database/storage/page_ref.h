@@ -11,14 +11,24 @@
 
 namespace qx {
 
-class BTree;
-
 inline constexpr uint32_t kPageSize = 2048;
+
+struct PageBuffer;
+
+// Whoever last fetched a page (a tree) and keeps something derived from it: told just before
+// the page is written back, on the writing thread, with the image as it will be stored.
+class PageOwner {
+public:
+    virtual void BeforeWriteBack(PageBuffer& page) = 0;
+
+protected:
+    ~PageOwner() = default;
+};
 
 struct PageBuffer {
     PageBuffer* newer = nullptr; // links of the owning file's least-recently-used list
     PageBuffer* older = nullptr;
-    BTree* owner = nullptr; // tree that last fetched it; told before a write-back
+    PageOwner* owner = nullptr; // told before a write-back
     bool dirty = false;
     bool overflow = false; // the stored (compressed) form uses an overflow slot
     bool checked = false;  // the image passed the node check since it was read

@@ -1,6 +1,6 @@
 // What a B-tree needs of the file that holds its nodes.
 //
-// BTPagedFile is the real store (pages in a file, through the process-wide page cache); tests
+// BTPagedFile is the real store (pages in a file, through the page cache it is built over); tests
 // and tools may put a tree over any other store. Every operation may throw the store's
 // exceptions: file errors, and database damage (storage_damage.h) for page offsets that
 // cannot name a page of this store.
@@ -27,13 +27,13 @@ public:
 
     // The page at offset, pinned, its owner set to owner. With read, the image is the stored
     // one; without, the image is whatever the buffer held (the caller overwrites it).
-    virtual PageRef GetPage(uint32_t offset, BTree* owner, bool read) = 0;
+    virtual PageRef GetPage(uint32_t offset, PageOwner* owner, bool read) = 0;
     // A fresh page for owner: zeroed image, dirty. Taken from the free list when it has pages.
-    virtual PageRef AllocatePage(BTree* owner) = 0;
+    virtual PageRef AllocatePage(PageOwner* owner) = 0;
     // Puts the page at offset on the free list.
     virtual void FreePage(uint32_t offset) = 0;
-    // Called when a tree is destroyed: no cached page may keep it as owner.
-    virtual void ForgetOwner(const BTree* owner) = 0;
+    // Called when an owner is destroyed: no cached page may keep it.
+    virtual void ForgetOwner(const PageOwner* owner) = 0;
     // The path named in damage reports.
     virtual const std::filesystem::path& DamagePath() const = 0;
 

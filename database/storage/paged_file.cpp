@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "database/storage/btree.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
@@ -17,10 +16,6 @@
 
 namespace qx {
 namespace {
-
-// The read side's stored form of one page, two slots' worth and more. Reads happen on the
-// calling thread only.
-std::array<uint8_t, 4096> g_compressionBuffer;
 
 // The stored form of one compressed page as written: u16 stream length, the stream, zeros to
 // the end of two slots. The room past two slots lets deflate finish a stream too long to store,
@@ -61,7 +56,11 @@ private:
     bool m_ready = false;
 };
 
-class PageInflater {
+} // namespace
+
+// What reading compressed pages needs: the stored form of one page (two slots' worth and more)
+// and a zlib stream reset for every page. One per file; reads happen on its thread only.
+class BTPagedFile::PageInflater {
 public:
     PageInflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
     ~PageInflater() { inflateEnd(&m_stream); }
@@ -80,16 +79,15 @@ public:
         return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == kPageSize;
     }
 
+    uint8_t* Buffer() { return m_buffer.data(); }
+
 private:
     z_stream m_stream{};
     bool m_ready = false;
+    std::array<uint8_t, 4096> m_buffer;
 };
 
-PageInflater& Inflater()
-{
-    static PageInflater inflater;
-    return inflater;
-}
+namespace {
 
 // Reads only the image, writes only stored: safe on any thread while the image stays put.
 void CompressPage(const uint8_t* image, StoredPage& stored)
@@ -108,9 +106,14 @@ constexpr size_t kWriteBatch = 256;
 
 } // namespace
 
+BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
+    : m_cache(cache), m_kind(kind), m_version(version)
+{
+}
+
 BTPagedFile::~BTPagedFile()
 {
-    PageCache::Instance().Unregister(*this);
+    m_cache.Unregister(*this);
 }
 
 void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
@@ -144,7 +147,9 @@ void BTPagedFile::ReadImage(PageBuffer& page)
         ReadAt(page.offset, page.image, kPageSize);
         return;
     }
-    uint8_t* stream = g_compressionBuffer.data();
+    if (!m_inflater)
+        m_inflater = std::make_unique<PageInflater>();
+    uint8_t* stream = m_inflater->Buffer();
     ReadAt(page.offset, stream, kCompressedSlotSize);
     const uint32_t length = LoadU16(stream);
     if (length == 0 || length > kMaxStreamLength)
@@ -161,16 +166,16 @@ void BTPagedFile::ReadImage(PageBuffer& page)
         page.overflow = true;
         SetOverflowSlot(page.offset, slot);
     }
-    if (!Inflater().Decompress(stream + 2, length, page.image))
+    if (!m_inflater->Decompress(stream + 2, length, page.image))
         ThrowDamage(GetPath(),
                     "compressed page at " + std::to_string(page.offset) + " does not decompress");
 }
 
-PageRef BTPagedFile::GetPage(uint32_t offset, BTree* owner, bool read)
+PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)
 {
     if (offset == 0)
         CFileException::Throw(CFileException::badSeek, 0, GetPath());
-    PageCache& cache = PageCache::Instance();
+    PageCache& cache = m_cache;
     cache.Register(*this);
     if (PageBuffer* cached = cache.Find(*this, offset)) {
         cached->owner = owner;
@@ -192,7 +197,7 @@ PageRef BTPagedFile::GetPage(uint32_t offset, BTree* owner, bool read)
     return ref;
 }
 
-PageRef BTPagedFile::AllocatePage(BTree* owner)
+PageRef BTPagedFile::AllocatePage(PageOwner* owner)
 {
     PageRef page;
     if (m_freeCount > 0) {
@@ -226,9 +231,9 @@ void BTPagedFile::FreePage(uint32_t offset)
     ++m_freeCount;
 }
 
-void BTPagedFile::ForgetOwner(const BTree* owner)
+void BTPagedFile::ForgetOwner(const PageOwner* owner)
 {
-    PageCache::Instance().ForEachPage(*this, [owner](PageBuffer& page) {
+    m_cache.ForEachPage(*this, [owner](PageBuffer& page) {
         if (page.owner == owner)
             page.owner = nullptr;
     });
@@ -284,7 +289,7 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
         const size_t size = std::min(count - start, kWriteBatch);
         for (size_t i = 0; i < size; ++i)
             if (batch[i]->owner)
-                batch[i]->owner->RefreshLeafCount(*batch[i]);
+                batch[i]->owner->BeforeWriteBack(*batch[i]);
         slots.clear();
         size_t laidOut = size;
         if (!m_compressed) {
@@ -428,7 +433,7 @@ void BTPagedFile::InitHeader()
     m_freeHead = 0;
     m_overflow.clear();
     m_end = kHeaderAreaSize;
-    PageCache::Instance().Register(*this);
+    m_cache.Register(*this);
     const std::vector<uint8_t> zeros(kHeaderAreaSize, 0);
     WriteAt(0, zeros.data(), kHeaderAreaSize);
     ArchiveHeader(false);
@@ -436,7 +441,7 @@ void BTPagedFile::InitHeader()
 
 void BTPagedFile::ReadHeader()
 {
-    PageCache::Instance().Register(*this);
+    m_cache.Register(*this);
     m_overflow.clear();
     const uint64_t length = GetLength();
     const uint32_t slot = SlotSize();
@@ -453,7 +458,7 @@ void BTPagedFile::ReadHeader()
 void BTPagedFile::WriteHeader()
 {
     std::vector<PageBuffer*> dirty;
-    PageCache::Instance().ForEachPage(*this, [&dirty](PageBuffer& page) {
+    m_cache.ForEachPage(*this, [&dirty](PageBuffer& page) {
         if (page.dirty)
             dirty.push_back(&page);
     });
@@ -477,7 +482,7 @@ void BTPagedFile::WriteHeader()
 
 void BTPagedFile::OnClosed()
 {
-    PageCache::Instance().Unregister(*this);
+    m_cache.Unregister(*this);
     m_overflow.clear();
     m_storedHeader.clear();
 }

@@ -1,6 +1,6 @@
 // BTPagedFile: the file under every B-tree: a 1024-byte header area, then page slots, a free
-// list of pages, optional zlib compression of each page, and pages cached in the process-wide
-// PageCache.
+// list of pages, optional zlib compression of each page, and pages cached in the PageCache it
+// is built over (the program's by default).
 //
 // Header (little-endian), written at offset 0; the rest of the 1024-byte area is zero when the
 // file is created and later header writes overwrite only the image's own bytes:
@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +77,10 @@ inline constexpr uint32_t kFreeNextAt = 2;
 
 class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {
 public:
-    // A closed, uncompressed file of the given kind, whose newest understood version is version.
-    BTPagedFile(uint16_t kind, uint16_t version) : m_kind(kind), m_version(version) {}
+    // A closed, uncompressed file of the given kind, whose newest understood version is version,
+    // caching its pages in cache (which outlives it).
+    BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache = PageCache::Instance());
+    PageCache& Cache() const { return m_cache; }
     // Cached pages are discarded unwritten; the file leaves the list of open files.
     ~BTPagedFile() override;
 
@@ -94,14 +97,14 @@ public:
     uint32_t GetFreeHead() const { return m_freeHead; }
 
     // PageStore.
-    PageRef GetPage(uint32_t offset, BTree* owner, bool read) override;
-    PageRef AllocatePage(BTree* owner) override;
+    PageRef GetPage(uint32_t offset, PageOwner* owner, bool read) override;
+    PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
-    void ForgetOwner(const BTree* owner) override;
+    void ForgetOwner(const PageOwner* owner) override;
     const std::filesystem::path& DamagePath() const override { return GetPath(); }
 
-    // PageCacheClient: writes the page (compressed when the file is) and marks it clean. An
-    // owning tree first refreshes its leaf count for the page.
+    // PageCacheClient: writes the page (compressed when the file is) and marks it clean. The
+    // page's owner is told first (PageOwner::BeforeWriteBack).
     void WritePage(PageBuffer& page) override;
     // With a journal: saves what every page overwrites, syncs the journal once, then writes.
     // Compressed pages are compressed on worker threads (ParallelFor); the slots of each batch
@@ -188,6 +191,10 @@ private:
     // Writes the slots in offset order, each run of adjacent slots with one write.
     void WriteSlots(std::vector<SlotWrite>& slots);
 
+    class PageInflater;
+
+    PageCache& m_cache;
+    std::unique_ptr<PageInflater> m_inflater; // made by the first compressed read
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;

@@ -143,6 +143,14 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     frame.SetOverwrite(false);
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "");
 
+    // "Show ToolTips" takes effect without a restart.
+    WriteProfileInt("Application Options", "Show ToolTips", 0);
+    frame.ApplyToolTipSetting();
+    EXPECT_FALSE(frame.AreToolTipsOn());
+    WriteProfileInt("Application Options", "Show ToolTips", 1);
+    frame.ApplyToolTipSetting();
+    EXPECT_TRUE(frame.AreToolTipsOn());
+
     // Bar toggles go through the View menu's commands.
     wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(ID_VIEW_BIBLIOGRAPHY_BAR));
     frame.ProcessWindowEvent(toggle);

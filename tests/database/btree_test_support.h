@@ -17,7 +17,7 @@ namespace qx::test {
 // Pages in a map, never evicted; freed pages go to a LIFO free list like the paged file's.
 class MemoryPageStore : public PageStore {
 public:
-    PageRef GetPage(uint32_t offset, BTree* owner, bool) override
+    PageRef GetPage(uint32_t offset, PageOwner* owner, bool) override
     {
         auto it = m_pages.find(offset);
         if (it == m_pages.end())
@@ -26,7 +26,7 @@ public:
         ++m_fetches;
         return PageRef(it->second.get());
     }
-    PageRef AllocatePage(BTree* owner) override
+    PageRef AllocatePage(PageOwner* owner) override
     {
         uint32_t offset;
         if (!m_free.empty()) {
@@ -52,7 +52,7 @@ public:
         page.owner = nullptr;
         m_free.push_back(offset);
     }
-    void ForgetOwner(const BTree* owner) override
+    void ForgetOwner(const PageOwner* owner) override
     {
         for (auto& [offset, page] : m_pages)
             if (page->owner == owner)

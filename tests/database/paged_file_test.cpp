@@ -374,6 +374,43 @@ TEST_F(PagedFileTest, PageLimitEvictsTheLeastRecentlyUsedPageAfterWritingIt)
     file.Close();
 }
 
+// Files built over their own cache keep their pages there, within its bytes: two files share
+// the buffers (the least recently used file gives one up, written first), the program's cache
+// holds none of them, and the files read back what was written.
+TEST_F(PagedFileTest, FilesOverTheirOwnCacheStayWithinItsBytes)
+{
+    PageCache cache(20 * PageCache::kBytesPerBuffer);
+    BTPagedFile first(0x8002, 1030, cache), second(0x8002, 1030, cache);
+    Create(first, true);
+    second.SetPath(dir.File("u.qdx"));
+    second.SetCompressed(true);
+    second.Create();
+    CFileException error;
+    ASSERT_TRUE(second.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+    std::vector<uint32_t> offsets[2];
+    for (int i = 0; i < 30; ++i) {
+        for (BTPagedFile* file : {&first, &second}) {
+            PageRef page = file->AllocatePage(nullptr);
+            page.Image()[7] = static_cast<uint8_t>(i + 1);
+            offsets[file == &second].push_back(page.Offset());
+            EXPECT_LE(cache.BytesInUse(), cache.ByteLimit());
+        }
+    }
+    EXPECT_EQ(cache.BuffersInUse(), 20u);
+    EXPECT_FALSE(PageCache::Instance().IsRegistered(first));
+    EXPECT_FALSE(PageCache::Instance().IsRegistered(second));
+    for (BTPagedFile* file : {&first, &second}) {
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(file->GetPage(offsets[file == &second][i], nullptr, true).Image()[7], i + 1);
+    }
+    // Lowered below one buffer, the limit still lets pages be read, into reused buffers.
+    cache.SetByteLimit(0);
+    EXPECT_EQ(first.GetPage(offsets[0][0], nullptr, true).Image()[7], 1);
+    first.Close();
+    second.Close();
+    EXPECT_EQ(cache.BuffersInUse(), 0u);
+}
+
 // Damage patched into real files: every case ends in a damage error, never a crash.
 TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
 {

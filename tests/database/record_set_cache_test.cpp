@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/index/record_set_cache.h"
+#include "database/index/record_set_tree.h"
 #include "database/storage/chunked_object_tree.h"
 #include "tests/database/term_key_file.h"
 #include "tests/support/temp_dir.h"
@@ -92,20 +93,22 @@ TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
     EXPECT_TRUE(deferredFile.terms.ReadObject(stored, "B"));
 }
 
-// Removes as well as adds write the pending sets once they hold too many chunks.
-TEST_F(RecordSetCacheTest, PendingChunksStayBounded)
+// Removes as well as adds write the pending sets once they hold too many bytes.
+TEST_F(RecordSetCacheTest, PendingBytesStayBounded)
 {
     constexpr int32_t kFar = 200 * RecordSet::kChunkRecords; // sets of 201 chunks
-    const size_t keys = TextRecordSetCache::kMaxPendingChunks / 201 + 20;
+    constexpr size_t kSetBytes = 201 * sizeof(RecordSet::Chunk);
+    cache.SetPendingByteLimit(kSetBytes * 40);
+    const size_t keys = 60;
     for (size_t k = 0; k < keys; ++k) {
         cache.Add("K" + std::to_string(k), 0);
         cache.Add("K" + std::to_string(k), kFar);
-        EXPECT_LE(cache.PendingChunks(), TextRecordSetCache::kMaxPendingChunks + 201);
+        EXPECT_LE(cache.PendingBytes(), cache.PendingByteLimit() + kSetBytes);
     }
     cache.WritePending();
     for (size_t k = 0; k < keys; ++k) {
         cache.Remove("K" + std::to_string(k), 0);
-        EXPECT_LE(cache.PendingChunks(), TextRecordSetCache::kMaxPendingChunks + 201);
+        EXPECT_LE(cache.PendingBytes(), cache.PendingByteLimit() + kSetBytes);
     }
     EXPECT_EQ(Members(cache.Read("K0")), (std::set<int32_t>{kFar}));
     EXPECT_EQ(Members(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
@@ -134,6 +137,24 @@ TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
         EXPECT_EQ(ChunkedObjectTree::ArchiveImage(a), ChunkedObjectTree::ArchiveImage(b)) << key;
     }
     EXPECT_EQ(deferredFile.terms.ObjectCount(), 1u);
+}
+
+// The stored set AddAndRead reads is the one written back: the write does not read it again
+// (the tree is changed behind the cache's back to show which set was written).
+TEST_F(RecordSetCacheTest, AddAndReadKeepsTheSetItRead)
+{
+    AddToRecordSet(deferredFile.terms, "L", 1);
+    cache.Add("M", 5);
+    EXPECT_EQ(Members(cache.AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(Members(cache.AddAndRead("M", 6)), (std::set<int32_t>{5, 6}));
+    // Sets stored under the deferred tree once the cache has read them.
+    RecordSet stale;
+    stale.Add(9);
+    deferredFile.terms.StoreObject(stale, "L");
+    deferredFile.terms.StoreObject(stale, "M");
+    cache.WritePending();
+    EXPECT_EQ(Members(ReadRecordSet(deferredFile.terms, "L")), (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(Members(ReadRecordSet(deferredFile.terms, "M")), (std::set<int32_t>{5, 6}));
 }
 
 // The tree keys a text by what precedes its first NUL: so does the cache.
