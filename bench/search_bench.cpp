@@ -9,17 +9,21 @@
 // --clean removes that folder and ends. Each search runs once to warm the caches, then five
 // times; the median is printed with the count of records found, beside SQLite's.
 //
-// Measured (release build, shared 8-core machine, seed 1), ours against SQLite, in ms:
-//                  100,000 records              300,000 records
-//   auth = smith    147  (2.7)  22,197 found    345  (5.0)  66,437 found
-//   auth = sch*      37  (0.4)   1,714 found     76  (0.7)   5,264 found
-//   and of three      7.0 (1.5)     90 found     14  (3.0)     287 found
-//   not auth = smith 156 (23)   77,803 found    324 (75)   233,563 found
-//   date 1990-1995    77  (0.8) 12,238 found    265  (3.2)  36,495 found
-// A term answers from word-prefix candidates that are then read and tested record by record
-// (about 6 us each: page reads, loading the record, the test); that test, not the indexes,
-// sets the time. 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit
-// near 900,000 (it held 3.8 GB at about 740,000).
+// "tested" is the number of records the indexes leave to a test of the record; the others
+// are answered from the indexes alone (terms whose key spells the word first, years).
+//
+// Measured (release build, shared 8-core machine at a load average of about 17, seed 1),
+// ours against SQLite, in ms:
+//                  100,000 records                300,000 records
+//   auth = smith      3.5 (1.5)  22,197 found       12  (8.5)   66,437 found, 389 tested
+//   auth = sch*      13   (0.2)   1,714 found       40  (0.9)    5,264 found, 4,981 tested
+//   and of three      4.4 (1.1)      90 found       15  (3.4)      287 found, 1,526 tested
+//   not auth = smith  3.0 (27)   77,803 found       10  (71)   233,563 found, 389 tested
+//   date 1990-1995    1.8 (1.2)  12,238 found      5.8  (2.7)   36,495 found, none tested
+// A record test costs about 6 us, most of it the data file's page reads (a seek and a read
+// per page not among its 50 buffers); "sch*" is mostly title words ("school"), which no key
+// answers. 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit near
+// 900,000 (it held 3.8 GB at about 740,000).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "app/search/run_search.h"
+#include "app/search/search_nodes.h"
 #include "app/search/search_parser.h"
 #include "app/search/search_source.h"
 #include "bench/refgen/reference_generator.h"
@@ -198,7 +203,8 @@ int main(int argc, char** argv)
           lite);
     SearchSource source(db);
     std::printf("%zu references (seed %llu)\n", count, static_cast<unsigned long long>(seed));
-    std::printf("%-20s %12s %9s %12s %9s\n", "search", "ours ms", "found", "SQLite ms", "found");
+    std::printf("%-20s %12s %9s %10s %12s %9s\n", "search", "ours ms", "found", "tested",
+                "SQLite ms", "found");
     for (const Query& query : kQueries) {
         const auto ours = Time([&] {
             const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
@@ -215,8 +221,11 @@ int main(int argc, char** argv)
             sqlite3_finalize(statement);
             return static_cast<int>(rows.size());
         });
-        std::printf("%-20s %12.2f %9d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
-                    theirs.first, theirs.second, query.expression);
+        // The records the indexes leave to a test of the record.
+        const int tested =
+            ParseSearchExpressionText(query.expression, {})->Answer(source).maybe.Count();
+        std::printf("%-20s %12.2f %9d %10d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
+                    tested, theirs.first, theirs.second, query.expression);
     }
     sqlite3_close(lite);
     db.Close();

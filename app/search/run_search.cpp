@@ -32,12 +32,12 @@ bool KeepMatchingRecords(const SearchNode& node, SearchSource& source, RecordSet
 bool RunSearchExpression(const SearchNode& root, SearchSource& source, RecordSet& result,
                          const SearchProgress& progress)
 {
-    int needsTest = 0;
-    RecordSet found = root.Evaluate(source, needsTest);
+    SearchAnswer answer = root.Answer(source);
     bool finished = true;
-    if (needsTest != 0)
-        finished = KeepMatchingRecords(root, source, found, progress);
-    result.AssignMembers(found);
+    if (answer.maybe.Count() > 0)
+        finished = KeepMatchingRecords(root, source, answer.maybe, progress);
+    answer.sure.UnionWith(answer.maybe);
+    result.AssignMembers(answer.sure);
     result.SetCandidateFlag(0);
     return finished;
 }

@@ -1,5 +1,5 @@
-// The two stages of a search: the tree's index answer, then, when a node asked for it, a
-// test of each record of that answer against the tree.
+// The two stages of a search: the tree's index answer, then a test against the tree of each
+// record that answer leaves undecided.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,9 @@ using SearchProgress = std::function<bool(int32_t done, int32_t total)>;
 bool KeepMatchingRecords(const SearchNode& node, SearchSource& source, RecordSet& set,
                          const SearchProgress& progress = {});
 
-// Evaluates the tree and, when it asked for a test, tests every record of the answer. Answers
-// the records that satisfy the tree (unnamed, unmarked). False as KeepMatchingRecords.
-// Database errors propagate.
+// Answers the tree from the indexes and tests the records they leave undecided. Answers the
+// records that satisfy the tree (unnamed, unmarked). False as KeepMatchingRecords (the sure
+// records are then kept too). Database errors propagate.
 bool RunSearchExpression(const SearchNode& root, SearchSource& source, RecordSet& result,
                          const SearchProgress& progress = {});
 

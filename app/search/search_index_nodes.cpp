@@ -67,7 +67,7 @@ bool TextSearchNode::Matches(const DBRecord& record, SearchSource& source) const
 
 // The index holds a few dozen names: each is tested as a record's name would be, so the
 // answer agrees with Matches whatever the order of the index's keys.
-RecordSet TextSearchNode::Evaluate(SearchSource& source, int&) const
+SearchAnswer TextSearchNode::Answer(SearchSource& source) const
 {
     RecordSet result;
     TextKeyTree& tree = source.WorkformTree();
@@ -80,7 +80,7 @@ RecordSet TextSearchNode::Evaluate(SearchSource& source, int&) const
             result.UnionWith(set);
     }
     result.SetName(CStyledString());
-    return result;
+    return {std::move(result), RecordSet()};
 }
 
 void TextSearchNode::Print(std::string& out) const
@@ -121,7 +121,7 @@ bool RecordIdSearchNode::Matches(const DBRecord& record, SearchSource& source) c
     return OrderHolds(m_op, index.CompareFirstParts(own, search));
 }
 
-RecordSet RecordIdSearchNode::Evaluate(SearchSource& source, int&) const
+SearchAnswer RecordIdSearchNode::Answer(SearchSource& source) const
 {
     RecordSet result;
     SortedRecordCursor cursor(&source.RecordIdIndex());
@@ -142,7 +142,7 @@ RecordSet RecordIdSearchNode::Evaluate(SearchSource& source, int&) const
         cursor.CollectGreaterOrEqual(m_text, result);
         break;
     }
-    return result;
+    return {std::move(result), RecordSet()};
 }
 
 void RecordIdSearchNode::Print(std::string& out) const
@@ -161,14 +161,14 @@ bool GroupSearchNode::Matches(const DBRecord& record, SearchSource& source) cons
     return group && group->Contains(record.GetRecordNumber());
 }
 
-RecordSet GroupSearchNode::Evaluate(SearchSource& source, int&) const
+SearchAnswer GroupSearchNode::Answer(SearchSource& source) const
 {
     const RecordSet* group = source.FindGroup(m_name);
     RecordSet result;
     if (group)
         result.AssignMembers(*group);
     result.SetCandidateFlag(0);
-    return result;
+    return {std::move(result), RecordSet()};
 }
 
 void GroupSearchNode::Print(std::string& out) const

@@ -1,12 +1,14 @@
 // The logical nodes and the field nodes.
 #include "app/search/search_nodes.h"
 
-#include "app/search/run_search.h"
+#include "app/search/date_year_answer.h"
 #include "app/search/search_source.h"
+#include "app/search/term_key_words.h"
 #include "database/fields/call_number_key.h"
 #include "database/fields/workform_list.h"
 #include "database/index/date_index.h"
 #include "database/index/term_extractors.h"
+#include "database/index/term_index.h"
 #include "database/index/word_prefix_index.h"
 #include "database/record.h"
 #include "foundation/text/text_spans.h"
@@ -21,6 +23,21 @@ constexpr int kKeywordField = 45;
 const FieldSet kWordFields = AuthorFields | TitleFields | JournalTitleFields | KeywordFields;
 const FieldSet kIndexedFields = kWordFields | DateFields;
 
+FieldSet FieldSetOf(const std::vector<uint8_t>& fields)
+{
+    FieldSet set;
+    for (const uint8_t field : fields)
+        set.Set(field);
+    return set;
+}
+
+// A date of a year alone, which the date index answers exactly.
+bool IsYearAlone(const DateValue& date)
+{
+    return !date.range && date.start.letter == 0 && date.start.month == 0 && date.start.year != 0 &&
+           date.start.year < kLargestDateKeyYear;
+}
+
 bool IsSubset(const FieldSet& fields, const FieldSet& of)
 {
     return (fields & of) == fields;
@@ -31,12 +48,16 @@ bool Intersects(const FieldSet& a, const FieldSet& b)
     return !(a & b).IsEmpty();
 }
 
-// A candidate answer: marked, and the tree asked to test.
-RecordSet Marked(RecordSet set, int& needsTest)
+// Members of set that are not in other (both unmarked).
+void RemoveMembers(RecordSet& set, const RecordSet& other)
 {
-    set.SetCandidateFlag(1);
-    needsTest = 1;
-    return set;
+    set.ToggleMembers(set.Intersection(other));
+}
+
+SearchAnswer Undecided(RecordSet set)
+{
+    set.SetCandidateFlag(0);
+    return {RecordSet(), std::move(set)};
 }
 
 // Calls test(field, text) for each field of the set from 1 to 45; true at the first true.
@@ -74,6 +95,17 @@ template <class Next, class Test> bool AnyItem(std::string_view text, Next next,
 
 } // namespace
 
+RecordSet SearchNode::Evaluate(SearchSource& source, int& needsTest) const
+{
+    SearchAnswer answer = Answer(source);
+    if (answer.maybe.Count() == 0)
+        return std::move(answer.sure);
+    answer.sure.UnionWith(answer.maybe);
+    answer.sure.SetCandidateFlag(1);
+    needsTest = 1;
+    return std::move(answer.sure);
+}
+
 std::string SearchNode::ToString() const
 {
     std::string out;
@@ -94,14 +126,40 @@ bool AndSearchNode::Matches(const DBRecord& record, SearchSource& source) const
     return m_left->Matches(record, source) && m_right->Matches(record, source);
 }
 
-RecordSet AndSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+namespace {
+
+// Records few enough to test rather than read whole terms for (about 10 ms of tests).
+constexpr int32_t kFewTests = 2048;
+
+SearchAnswer BothOf(SearchAnswer left, SearchAnswer right)
 {
-    RecordSet result = m_left->Evaluate(source, needsTest);
-    const RecordSet right = m_right->Evaluate(source, needsTest);
-    const uint32_t mark = result.GetCandidateFlag() | right.GetCandidateFlag();
-    result.IntersectWith(right);
-    result.SetCandidateFlag(mark);
+    SearchAnswer result;
+    result.sure = left.sure.Intersection(right.sure);
+    left.maybe.UnionWith(left.sure);
+    right.maybe.UnionWith(right.sure);
+    result.maybe = left.maybe.Intersection(right.maybe);
+    RemoveMembers(result.maybe, result.sure);
     return result;
+}
+
+} // namespace
+
+SearchAnswer AndSearchNode::Answer(SearchSource& source) const
+{
+    if (source.ReadsWholeTerms()) {
+        source.SetReadsWholeTerms(false);
+        SearchAnswer quick;
+        try {
+            quick = BothOf(m_left->Answer(source), m_right->Answer(source));
+        } catch (...) {
+            source.SetReadsWholeTerms(true);
+            throw;
+        }
+        source.SetReadsWholeTerms(true);
+        if (quick.maybe.Count() <= kFewTests)
+            return quick;
+    }
+    return BothOf(m_left->Answer(source), m_right->Answer(source));
 }
 
 void AndSearchNode::Print(std::string& out) const
@@ -124,10 +182,13 @@ bool OrSearchNode::Matches(const DBRecord& record, SearchSource& source) const
     return m_left->Matches(record, source) || m_right->Matches(record, source);
 }
 
-RecordSet OrSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer OrSearchNode::Answer(SearchSource& source) const
 {
-    RecordSet result = m_left->Evaluate(source, needsTest);
-    result.UnionWith(m_right->Evaluate(source, needsTest));
+    SearchAnswer result = m_left->Answer(source);
+    SearchAnswer right = m_right->Answer(source);
+    result.sure.UnionWith(right.sure);
+    result.maybe.UnionWith(right.maybe);
+    RemoveMembers(result.maybe, result.sure);
     return result;
 }
 
@@ -147,22 +208,16 @@ bool NotSearchNode::Matches(const DBRecord& record, SearchSource& source) const
     return !m_operand->Matches(record, source);
 }
 
-RecordSet NotSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer NotSearchNode::Answer(SearchSource& source) const
 {
-    int operandNeedsTest = 0;
-    RecordSet operand = m_operand->Evaluate(source, operandNeedsTest);
-    RecordSet result = source.AllRecords();
-    result.SetCandidateFlag(0);
-    if (operand.GetCandidateFlag() != 0) {
-        // Testing more than half the records here costs more than testing all of them once
-        // at the end: then all records stand, marked.
-        if (operand.Count() > result.Count() / 2)
-            return Marked(std::move(result), needsTest);
-        KeepMatchingRecords(*m_operand, source, operand);
-    } else if (operandNeedsTest != 0) {
-        needsTest = 1; // an exact answer built over candidates further down still asks
-    }
-    result.ToggleMembers(operand);
+    SearchAnswer operand = m_operand->Answer(source);
+    SearchAnswer result;
+    result.sure = source.AllRecords();
+    result.sure.SetCandidateFlag(0);
+    result.sure.SetName(CStyledString());
+    RemoveMembers(result.sure, operand.sure);
+    RemoveMembers(result.sure, operand.maybe);
+    result.maybe = std::move(operand.maybe);
     return result;
 }
 
@@ -206,9 +261,9 @@ void FieldSearchNode::PrintAs(std::string& out, const char* op, std::string_view
     }
 }
 
-RecordSet FieldSearchNode::Everything(SearchSource& source, int& needsTest)
+SearchAnswer FieldSearchNode::Everything(SearchSource& source)
 {
-    return Marked(source.AllRecords(), needsTest);
+    return Undecided(source.AllRecords());
 }
 
 TermSearchNode::TermSearchNode(const FieldSet& fields, std::string_view term)
@@ -239,22 +294,40 @@ bool TermSearchNode::Matches(const DBRecord& record, SearchSource& source) const
     });
 }
 
-RecordSet TermSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+// Candidates from the word and date indexes; records whose term, as the term indexes spell
+// it, starts with the word are matches without a test.
+SearchAnswer TermSearchNode::Answer(SearchSource& source) const
 {
-    if (!IsSubset(m_fields, kIndexedFields) || m_leadingStar)
-        return Everything(source, needsTest);
-    RecordSet result;
-    if (Intersects(m_fields, DateFields))
-        source.Dates().FindOverlapping(m_date, source.AllRecords(), result);
-    if (Intersects(m_fields, kWordFields)) {
-        RecordSet words;
+    SearchAnswer answer = Everything(source);
+    RecordSet words;
+    const bool wordFields = Intersects(m_fields, kWordFields);
+    if (!m_leadingStar && wordFields) {
         if (m_trailingStar)
             source.WordPrefixes().FindWordsTruncated(m_term, source.AllRecords(), words);
         else
             source.WordPrefixes().FindWords(m_term, source.AllRecords(), words);
-        result.UnionWith(words);
+        words.SetCandidateFlag(0);
     }
-    return Marked(std::move(result), needsTest);
+    if (IsSubset(m_fields, kIndexedFields) && !m_leadingStar) {
+        RecordSet& result = answer.maybe;
+        result = RecordSet();
+        if (Intersects(m_fields, DateFields))
+            source.Dates().FindOverlapping(m_date, source.AllRecords(), result);
+        if (wordFields)
+            result.UnionWith(words);
+        result.SetCandidateFlag(0);
+    }
+    if (m_leadingStar || !source.ReadsWholeTerms())
+        return answer;
+    for (TermIndex* index : source.TermIndexes())
+        if (IsSubset(FieldSetOf(index->GetFields()), m_fields))
+            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure);
+    // A key leaves out characters that the word match takes for letters (such as Ž), so a key
+    // word may be only part of a word of the text: the word index, which keeps the words as the
+    // match reads them, must hold the word too.
+    answer.sure.IntersectWith(words);
+    RemoveMembers(answer.maybe, answer.sure);
+    return answer;
 }
 
 void TermSearchNode::Print(std::string& out) const
@@ -302,10 +375,12 @@ bool CompareSearchNode::Matches(const DBRecord& record, SearchSource& source) co
     });
 }
 
-RecordSet CompareSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer CompareSearchNode::Answer(SearchSource& source) const
 {
     if (!Intersects(m_fields, DateFields) || !IsSubset(m_fields, DateFields))
-        return Everything(source, needsTest);
+        return Everything(source);
+    if (m_fields == DateFields && IsYearAlone(m_date))
+        return DateYearAnswer(source.Dates(), m_op, m_date.start.year);
     RecordSet result;
     DateIndex& dates = source.Dates();
     switch (m_op) {
@@ -327,7 +402,7 @@ RecordSet CompareSearchNode::Evaluate(SearchSource& source, int& needsTest) cons
     default:
         break;
     }
-    return Marked(std::move(result), needsTest);
+    return Undecided(std::move(result));
 }
 
 void CompareSearchNode::Print(std::string& out) const
@@ -366,11 +441,11 @@ RecordSet ExactlyCandidates(const FieldSet& fields, const std::string& term, Sea
 
 } // namespace
 
-RecordSet ItemSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer ItemSearchNode::Answer(SearchSource& source) const
 {
     if (m_test != Test::Exactly)
-        return Everything(source, needsTest);
-    return Marked(ExactlyCandidates(m_fields, m_term, source), needsTest);
+        return Everything(source);
+    return Undecided(ExactlyCandidates(m_fields, m_term, source));
 }
 
 bool ItemSearchNode::TestItem(std::string_view folded) const
@@ -399,9 +474,9 @@ bool ContainsSearchNode::Matches(const DBRecord& record, SearchSource& source) c
         return folded.find(m_term) != std::string::npos;
     });
 }
-RecordSet ContainsSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer ContainsSearchNode::Answer(SearchSource& source) const
 {
-    return Everything(source, needsTest);
+    return Everything(source);
 }
 void ContainsSearchNode::Print(std::string& out) const
 {
@@ -415,9 +490,9 @@ bool EmptyFieldSearchNode::Matches(const DBRecord& record, SearchSource& source)
         return text.empty() && workforms.IsFieldUsed(record.GetWorkform(), field);
     });
 }
-RecordSet EmptyFieldSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer EmptyFieldSearchNode::Answer(SearchSource& source) const
 {
-    return Everything(source, needsTest);
+    return Everything(source);
 }
 void EmptyFieldSearchNode::Print(std::string& out) const
 {
@@ -428,9 +503,9 @@ bool NotEmptyFieldSearchNode::Matches(const DBRecord& record, SearchSource&) con
 {
     return AnyField(m_fields, record, [](int, const std::string& text) { return !text.empty(); });
 }
-RecordSet NotEmptyFieldSearchNode::Evaluate(SearchSource& source, int& needsTest) const
+SearchAnswer NotEmptyFieldSearchNode::Answer(SearchSource& source) const
 {
-    return Everything(source, needsTest);
+    return Everything(source);
 }
 void NotEmptyFieldSearchNode::Print(std::string& out) const
 {

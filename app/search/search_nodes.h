@@ -1,10 +1,11 @@
 // Search nodes: the tree a parsed search expression becomes, and its two-stage evaluation.
 //
-// Evaluate answers a new record set from the database's indexes. A node whose answer may
-// hold records that do not satisfy it sets `needsTest` to 1 and gives the set the candidate
-// mark; an exact node leaves both alone. The flag is shared by the whole tree. When it ends
-// up set, each record of the root's set is then tested with Matches of the root
-// (RunSearchExpression, run_search.h).
+// Answer splits the records from the database's indexes into those that surely satisfy the
+// node and those that only a test of the record decides; every other record fails it. The
+// test, of each undecided record of the root against Matches of the root, is the second
+// stage (RunSearchExpression, run_search.h). Evaluate gives both parts as one set: a node
+// whose set may hold records that do not satisfy it sets `needsTest` to 1 and gives the set
+// the candidate mark; an exact node leaves both alone.
 //
 // Matches tests one record: texts and terms compare after folding (letters to unaccented
 // capitals, curly quotes to straight ones), byte-wise; fields are visited in ascending
@@ -32,11 +33,19 @@ namespace qx {
 class DBRecord;
 class SearchSource;
 
+// Records that surely satisfy a node, and records that only their test decides; the two
+// never share a member and neither carries the candidate mark.
+struct SearchAnswer {
+    RecordSet sure;
+    RecordSet maybe;
+};
+
 class SearchNode {
 public:
     virtual ~SearchNode() = default;
     virtual bool Matches(const DBRecord& record, SearchSource& source) const = 0;
-    virtual RecordSet Evaluate(SearchSource& source, int& needsTest) const = 0;
+    virtual SearchAnswer Answer(SearchSource& source) const = 0;
+    RecordSet Evaluate(SearchSource& source, int& needsTest) const;
     virtual void Print(std::string& out) const = 0;
     std::string ToString() const;
 };
@@ -47,9 +56,8 @@ public:
     AndSearchNode(SearchNodePtr left, SearchNodePtr right);
     ~AndSearchNode() override;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    // The intersection; it keeps the candidate mark when either operand had it (an exact set
-    // cut by a candidate set is still only a candidate set).
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    // Sure where both operands are sure; undecided where both hold the record otherwise.
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 private:
@@ -61,7 +69,7 @@ public:
     OrSearchNode(SearchNodePtr left, SearchNodePtr right);
     ~OrSearchNode() override;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 private:
@@ -72,10 +80,8 @@ class NotSearchNode final : public SearchNode {
 public:
     explicit NotSearchNode(SearchNodePtr operand);
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    // All records without the operand's. A candidate operand is first tested record by
-    // record against the operand alone, so the answer is exact and costs the operand's
-    // candidates rather than every record of the database.
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    // Sure for every record the operand leaves out; the operand's undecided stay undecided.
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 private:
@@ -97,8 +103,8 @@ protected:
                  bool withTerm = true) const;
     // Whether the term holds a date (with a year) for the date fields.
     bool HasDate() const { return m_date.start.year != 0; }
-    // All records, marked.
-    static RecordSet Everything(SearchSource& source, int& needsTest);
+    // Every record undecided.
+    static SearchAnswer Everything(SearchSource& source);
 
     FieldSet m_fields;
     std::string m_term;
@@ -110,7 +116,7 @@ public:
     // A leading and a trailing "*" set the star flags and leave the term ("*" alone sets both).
     TermSearchNode(const FieldSet& fields, std::string_view term);
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 private:
@@ -121,7 +127,7 @@ private:
 class CompareSearchNode : public FieldSearchNode {
 public:
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 protected:
@@ -166,7 +172,7 @@ public:
 class ItemSearchNode : public FieldSearchNode {
 public:
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 protected:
@@ -198,7 +204,7 @@ class ContainsSearchNode final : public FieldSearchNode {
 public:
     using FieldSearchNode::FieldSearchNode;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 };
 
@@ -207,7 +213,7 @@ public:
     explicit EmptyFieldSearchNode(const FieldSet& fields) : FieldSearchNode(fields, {}) {}
     // The record's workform uses the field and the field is empty.
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 };
 
@@ -215,7 +221,7 @@ class NotEmptyFieldSearchNode final : public FieldSearchNode {
 public:
     explicit NotEmptyFieldSearchNode(const FieldSet& fields) : FieldSearchNode(fields, {}) {}
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 };
 
@@ -225,7 +231,7 @@ public:
 class TextSearchNode : public SearchNode {
 public:
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
     const std::string& Text() const { return m_text; }
 
@@ -270,7 +276,7 @@ QX_WORKFORM_NODE(WorkformContainsSearchNode, Contains)
 #undef QX_WORKFORM_NODE
 
 // The record ID compared with the text in the order of the record-ID sort index (digit IDs
-// as numbers, others collated), by the index in Evaluate and by the same keys in Matches.
+// as numbers, others collated), by the index in Answer and by the same keys in Matches.
 class RecordIdSearchNode : public SearchNode {
 public:
     explicit RecordIdSearchNode(std::string_view text)
@@ -278,7 +284,7 @@ public:
     {
     }
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 protected:
@@ -304,7 +310,7 @@ class GroupSearchNode final : public SearchNode {
 public:
     explicit GroupSearchNode(std::string_view name) : m_name(name) {}
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    RecordSet Evaluate(SearchSource& source, int& needsTest) const override;
+    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
 private:

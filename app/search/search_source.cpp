@@ -15,6 +15,13 @@ WordPrefixIndex& SearchSource::WordPrefixes()
     return m_database.GetIndexes().GetWordPrefixIndex();
 }
 
+std::array<TermIndex*, 4> SearchSource::TermIndexes()
+{
+    DBIndexSet& indexes = m_database.GetIndexes();
+    return {&indexes.GetAuthorIndex(), &indexes.GetTitleIndex(), &indexes.GetJournalIndex(),
+            &indexes.GetKeywordIndex()};
+}
+
 DateIndex& SearchSource::Dates()
 {
     return m_database.GetIndexes().GetDateIndex();

@@ -1,10 +1,11 @@
 // SearchSource: what a search needs of one open database, in one place: the set of all
-// records, the word-prefix, date, workform and record-ID indexes, the groups, the workform
+// records, the word-prefix, term, date, workform and record-ID indexes, the groups, the workform
 // list and the records themselves, plus the scratch buffer the record tests fold text into
 // (texts of the record under test are never changed). Not owned; the database must outlive
 // the source. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@ class DBDatabase;
 class DBRecord;
 class DateIndex;
 class SortedRecordList;
+class TermIndex;
 class TextKeyTree;
 class WordPrefixIndex;
 class WorkformListBase;
@@ -26,6 +28,8 @@ public:
 
     const RecordSet& AllRecords();
     WordPrefixIndex& WordPrefixes();
+    // The author, title, journal and keyword indexes.
+    std::array<TermIndex*, 4> TermIndexes();
     DateIndex& Dates();
     // The workform index's tree: each workform name with its records.
     TextKeyTree& WorkformTree();
@@ -39,12 +43,19 @@ public:
     // Reads stored record n (the database's errors propagate).
     void ReadRecord(DBRecord& record, int32_t number);
 
+    // Whether term nodes read whole terms from the term indexes for records they surely match
+    // (on by default). Reading them costs a key walk; an and of candidate sets is often few
+    // enough records to test as they are.
+    bool ReadsWholeTerms() const { return m_wholeTerms; }
+    void SetReadsWholeTerms(bool on) { m_wholeTerms = on; }
+
     // Scratch text for the record tests; its content is the caller's until the next call.
     std::string& FoldBuffer() { return m_fold; }
 
 private:
     DBDatabase& m_database;
     std::string m_fold;
+    bool m_wholeTerms = true;
 };
 
 } // namespace qx

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/search/run_search.h"
+#include "app/search/search_nodes.h"
 #include "app/search/search_parser.h"
 #include "app/search/search_source.h"
 #include "database/fields/workform_list.h"
@@ -184,6 +185,61 @@ TEST_F(SearchEvaluation, RecordTestsLeaveTheRecordAlone)
     EXPECT_EQ(record.GetField(4).GetText(), "war and peace");
 }
 
+// The index answers take records as sure only where the keys show it; the rest are tested.
+TEST_F(SearchEvaluation, IndexesAnswerWholeWordsAndYears)
+{
+    const Fixed records[] = {
+        {"1", kBook, "Caesar, A.", "Cancer risk", "1990", "", "risk"},
+        {"2", kBook, "C\xE6sar, B.", "Risk of cancer", "2005-1995", "", ""},
+        {"3", kBook, "\216danov, C.", "", "44 B.C.", "", ""},
+        {"4", kBook, "Danov, D.", "", "", "", ""},
+        {"5", kBook, "Smith, Jos\xE9", "", "1999a", "", ""},
+        {"6", kBook, "Sch\344fer, E.", "", "", "", ""},
+        {"7", kBook, "Jones, F.\r\nSmith, G.", "", "", "", ""},
+        {"8", kBook, "Smith\252, H.", "", "", "", ""},
+    };
+    for (const Fixed& f : records)
+        Add(f);
+    SearchSource source(db);
+    // Record numbers are 0 to 6 in the order added.
+    const auto members = [](const RecordSet& set) {
+        std::string text;
+        for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+            text += std::to_string(n + 1);
+        return text;
+    };
+    const struct {
+        const char* expression;
+        const char* sure;
+        const char* undecided;
+    } cases[] = {
+        // The key of "Cæsar" spells CAESAR, as that of "Caesar" does: AE is not read from a key.
+        {"auth = caesar", "", "1"},
+        // "Ždanov" keeps the word DANOV in its key, but the word match reads ŽDANOV.
+        {"auth = danov", "4", ""},
+        // The key of "Smithª" spells SMITH; the word match reads SMITHª (ª is a letter).
+        {"auth = smith", "57", "8"},
+        {"auth = sch*", "6", ""},
+        {"title = cancer", "1", "2"},
+        // The word index holds title words too.
+        {"key = risk", "1", "2"},
+        // A range written end first keeps a year-0 end: its test compares its start.
+        {"date > 1990", "5", "2"},
+        {"date <= 1990", "13", ""},
+        {"date < 50", "3", ""},
+        {"not auth = caesar", "2345678", "1"},
+        // An and with few candidates tests them rather than reading whole terms.
+        {"auth = smith and date > 1990", "", "5"},
+    };
+    for (const auto& c : cases) {
+        const SearchNodePtr root = Parse(c.expression);
+        ASSERT_TRUE(root);
+        const SearchAnswer answer = root->Answer(source);
+        EXPECT_EQ(members(answer.sure), c.sure) << c.expression;
+        EXPECT_EQ(members(answer.maybe), c.undecided) << c.expression;
+    }
+}
+
 // Random records and random expressions: the two stages answer what testing every record
 // answers.
 TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
@@ -198,11 +254,18 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
         const std::string id =
             i % 7 == 0 ? std::string("X") + std::to_string(i) : std::to_string(20 + i);
         Add({id.c_str(), static_cast<int16_t>(i % 5 == 4 ? 7 : 200 + i % 4),
-             pick({"Smith, A.", "Smithson, B.", "Jones, C.\r\nSmith, D.", "", "Son, E.", "O'Neil"}),
-             pick({"War and Peace", "The war.", "Warsaw", "Peace", "", "R&D", "Alpha beta"}),
-             pick({"1999", "1995-2005", "1850", "spring 1999", "", "2001", "c1990", "44 B.C."}),
+             pick({"Smith, A.", "Smithson, B.", "Jones, C.\r\nSmith, D.", "", "Son, E.", "O'Neil",
+                   // Texts a term key spells otherwise than the word match reads them.
+                   "Sch\344fer, A.", "C\xE6sar, B.", "Caesar, C.", "Smith-Jones, D.",
+                   "\216danov, E.", "Smith, Jos\xE9", "Sm\xEFth, F.", "SMITH", "=Smith Corp",
+                   "Smith\xA0Jones, G.", "Schr\234der, H.", "Schroeder, I.", "Jones Smith, K.",
+                   "Smith\252, L."}),
+             pick({"War and Peace", "The war.", "Warsaw", "Peace", "", "R&D", "Alpha beta",
+                   "Smith and the war", "The Smiths", "Caesar's war"}),
+             pick({"1999", "1995-2005", "1850", "spring 1999", "", "2001", "c1990", "44 B.C.",
+                   "2005-1995", "1990-", "in press", "1999a", "5000 B.C.", "May 1995"}),
              pick({"QA76.73", "QA100", "", "BX100", "595.7"}),
-             pick({"history\r\nwar", "", "research", "history"})});
+             pick({"history\r\nwar", "", "research", "history", "smith\r\nrisk factors"})});
     }
     db.FlushHeader();
     const std::vector<std::string> atoms = {"auth = smith",
@@ -242,7 +305,21 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
                                             "date = 1995-2000",
                                             "title = 'war and peace'",
                                             "titl exactly 'the war.'",
-                                            "date > '44 B.C.'"};
+                                            "date > '44 B.C.'",
+                                            "auth = caesar",
+                                            "auth = danov",
+                                            "auth = sch*",
+                                            "auth = jones",
+                                            "auth = smith*",
+                                            "title = smith",
+                                            "smith",
+                                            "key = risk",
+                                            "date >= 1995",
+                                            "date > 1990",
+                                            "date < 1995",
+                                            "date <= 1990",
+                                            "date < 100",
+                                            "date > 3000"};
     std::function<std::string(int)> expression = [&](int depth) -> std::string {
         const int kind = depth > 2 ? 0 : std::uniform_int_distribution<int>(0, 4)(random);
         switch (kind) {

@@ -1,0 +1,40 @@
+// StoredSetUnion: the union of many record sets stored in an index tree (text or number
+// keys), made from their images. A set of an author's few records decodes to every chunk from its
+// first member to the end of the database; uniting hundreds of them as RecordSets walked and
+// recounted those chunks once per set. Here only the chunks that hold members are ORed in, and the
+// count is made once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/record_set.h"
+
+namespace qx {
+
+class BTreeCursor;
+class ChunkedObjectTree;
+
+class StoredSetUnion {
+public:
+    // Whether a set, by its name, is to be taken.
+    using NameTest = std::function<bool(const std::string& name)>;
+
+    // Adds the members of the set stored under the key of the cursor's item (the first chunk
+    // of its key, as BTreeCursor::MoveNext leaves it), read from the items there, unless
+    // `takes` refuses the set's name (its text). An image that does not load raises
+    // CDatabaseDamageException.
+    void AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor, const NameTest& takes = {});
+    // The union (unnamed, unmarked); the union starts again empty.
+    RecordSet Take();
+
+private:
+    void AddImage(const NameTest& takes);
+
+    std::vector<RecordSet::Chunk> m_chunks; // from record 0
+    std::vector<uint8_t> m_image;           // the image being read
+};
+
+} // namespace qx
