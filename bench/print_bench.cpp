@@ -77,14 +77,14 @@ std::string Joined(const std::vector<std::string>& items)
     return joined;
 }
 
-DBRecord RecordOf(const bench::GeneratedReference& ref)
+std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
 {
-    DBRecord record;
-    record.SetWorkform(static_cast<int16_t>(ref.type));
-    record.SetRecordIdText(std::to_string(ref.id));
+    auto record = std::make_unique<DBRecord>();
+    record->SetWorkform(static_cast<int16_t>(ref.type));
+    record->SetRecordIdText(std::to_string(ref.id));
     const auto set = [&](int field, const std::string& text) {
         if (!text.empty())
-            record.SetField(field, CStyledString(text));
+            record->SetField(field, CStyledString(text));
     };
     set(1, Joined(ref.authors));
     set(4, ref.title);
@@ -96,10 +96,10 @@ DBRecord RecordOf(const bench::GeneratedReference& ref)
     return record;
 }
 
-const std::vector<DBRecord>& Records()
+const std::vector<std::unique_ptr<DBRecord>>& Records()
 {
     static const auto records = [] {
-        std::vector<DBRecord> out;
+        std::vector<std::unique_ptr<DBRecord>> out;
         bench::ReferenceGenerator generator(kSeed);
         for (const bench::GeneratedReference& ref : generator.Generate(10000))
             out.push_back(RecordOf(ref));
@@ -135,7 +135,7 @@ int Paginate(int count, int pages)
     formatter.BeginOutput();
     const auto& records = Records();
     for (int i = 0; i < count && (pages == 0 || sink.GetPageCount() < pages); ++i)
-        formatter.FormatRecord(records[static_cast<size_t>(i) % records.size()]);
+        formatter.FormatRecord(*records[static_cast<size_t>(i) % records.size()]);
     if (pages == 0)
         formatter.EndOutput();
     const int laidOut = sink.GetPageCount();
@@ -169,8 +169,8 @@ const Recorder& Recorded()
         ApplyLayoutToFormatter(formatter, BibliographyLayout());
         formatter.SetOutputSink(&adapter);
         formatter.BeginOutput();
-        for (const DBRecord& record : Records())
-            formatter.FormatRecord(record);
+        for (const auto& record : Records())
+            formatter.FormatRecord(*record);
         formatter.EndOutput();
         return recorder;
     }();
@@ -203,44 +203,36 @@ double Least(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-void BM_Paginate10000(benchmark::State& state)
+template <int (*Run)()> void BM_Pages(benchmark::State& state)
 {
     Records();
-    int pages = 0;
-    for (auto _ : state)
-        pages = Paginate(10000, 0);
-    state.counters["pages"] = pages;
-}
-
-void BM_LayOutOnly10000(benchmark::State& state)
-{
     Recorded();
     int pages = 0;
     for (auto _ : state)
-        pages = Replay();
+        pages = Run();
     state.counters["pages"] = pages;
 }
 
-void BM_FirstPage100000(benchmark::State& state)
+int PaginateAll()
 {
-    Records();
-    int pages = 0;
-    for (auto _ : state)
-        pages = Paginate(100000, 1);
-    state.counters["pages"] = pages;
+    return Paginate(10000, 0);
+}
+int FirstPage()
+{
+    return Paginate(100000, 1);
 }
 
-BENCHMARK(BM_Paginate10000)
+BENCHMARK(BM_Pages<PaginateAll>)
     ->Name("Paginate10000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", Least);
-BENCHMARK(BM_LayOutOnly10000)
+BENCHMARK(BM_Pages<Replay>)
     ->Name("LayOutOnly10000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", Least);
-BENCHMARK(BM_FirstPage100000)
+BENCHMARK(BM_Pages<FirstPage>)
     ->Name("FirstPage100000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
