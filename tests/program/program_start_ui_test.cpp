@@ -91,11 +91,11 @@ pid_t StartProgram(const std::vector<std::string>& args)
     return pid;
 }
 
-std::optional<Window> WaitForWindow(Display* display, const std::string& title)
+std::optional<Window> WaitForWindow(Display* display, const std::string& title, pid_t pid)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < end) {
-        if (auto found = FindWindow(display, DefaultRootWindow(display), title))
+        if (auto found = FindWindow(display, DefaultRootWindow(display), title, pid))
             return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -117,7 +117,7 @@ TEST(ProgramStart, MainWindowOpensWithItsTitleAndClosesCleanly)
     ProgramEnvironment env;
     const pid_t pid = StartProgram({env.Workform("start.qwf").string()});
     ASSERT_GT(pid, 0);
-    const std::optional<Window> frame = WaitForWindow(display, "Quillex 5");
+    const std::optional<Window> frame = WaitForWindow(display, "Quillex 5", pid);
     if (!frame) {
         Kill(pid);
         XCloseDisplay(display);
@@ -144,7 +144,7 @@ TEST(ProgramStart, ASecondStartHandsItsFileToTheFirstAndEnds)
     const auto second = env.Workform("second.qwf");
     const pid_t pid = StartProgram({first.string()});
     ASSERT_GT(pid, 0);
-    const std::optional<Window> frame = WaitForWindow(display, "Quillex 5");
+    const std::optional<Window> frame = WaitForWindow(display, "Quillex 5", pid);
     if (!frame) {
         Kill(pid);
         XCloseDisplay(display);
@@ -160,7 +160,7 @@ TEST(ProgramStart, ASecondStartHandsItsFileToTheFirstAndEnds)
         Kill(later);
     EXPECT_EQ(laterExit, std::optional<int>(0));
     // The first shows it as its active document; then close it: both files were open.
-    const std::optional<Window> shown = WaitForWindow(display, "Quillex 5 - [second]");
+    const std::optional<Window> shown = WaitForWindow(display, "Quillex 5 - [second]", pid);
     EXPECT_TRUE(shown.has_value());
     SendDeleteWindow(display, shown.value_or(*frame));
     const std::optional<int> exitCode = WaitForExit(pid, std::chrono::seconds(60));

@@ -47,7 +47,29 @@ inline std::string WindowTitle(Display* display, Window window)
     return title;
 }
 
-inline std::optional<Window> FindWindow(Display* display, Window root, const std::string& title)
+// The process id the toolkit stores on its top-level windows; 0 when the window has none.
+inline pid_t WindowPid(Display* display, Window window)
+{
+    Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (format == 32 && count == 1)
+            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+// A window titled `title` (or naming a document after it); with a pid, only a window of that
+// process: other UI tests on the same display show windows with the same title.
+inline std::optional<Window> FindWindow(Display* display, Window root, const std::string& title,
+                                        pid_t pid = 0)
 {
     Window rootReturn, parent;
     Window* children = nullptr;
@@ -58,10 +80,11 @@ inline std::optional<Window> FindWindow(Display* display, Window root, const std
     for (unsigned int i = 0; i < count && !found; ++i) {
         // The main window's title names the active document: "Quillex 5 - [refs]".
         const std::string name = WindowTitle(display, children[i]);
-        if (name == title || name.rfind(title + " - [", 0) == 0)
+        if ((name == title || name.rfind(title + " - [", 0) == 0) &&
+            (pid == 0 || WindowPid(display, children[i]) == pid))
             found = children[i];
         else
-            found = FindWindow(display, children[i], title);
+            found = FindWindow(display, children[i], title, pid);
     }
     if (children)
         XFree(children);
