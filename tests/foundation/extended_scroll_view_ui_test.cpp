@@ -67,6 +67,13 @@ struct ScrollViewFixture : ::testing::Test {
             wxTheApp->Yield(true);
             wxMilliSleep(10);
         }
+        // The focus tests need the frame active, which can lag behind Show.
+        for (int i = 0; i < 200 && !frame->IsActive(); ++i) {
+            if (i % 20 == 0)
+                frame->Raise();
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
     }
     ~ScrollViewFixture() override { frame->Destroy(); }
     wxFrame* frame;
@@ -75,8 +82,15 @@ struct ScrollViewFixture : ::testing::Test {
 
 TEST_F(ScrollViewFixture, TabScrollsEachFocusedFieldWhollyIntoView)
 {
-    view->fields[0]->SetFocus();
-    wxTheApp->Yield(true);
+    // The frame may not be active yet: focus arrives once the display says so.
+    for (int i = 0; i < 200 && wxWindow::FindFocus() != view->fields[0]; ++i) {
+        if (i % 20 == 0) {
+            frame->Raise();
+            view->fields[0]->SetFocus();
+        }
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
     ASSERT_EQ(wxWindow::FindFocus(), view->fields[0]);
     const int clientHeight = view->GetClientSize().GetHeight();
     bool scrolled = false;
