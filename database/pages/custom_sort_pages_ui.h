@@ -25,7 +25,7 @@ public:
 
     // The keys in order, leaving out every "None", with their directions; no options.
     SortSpec GetSortSpec() const;
-    // The spec's keys in the first combos, the others None and ascending.
+    // The sort keys in the first combos, the others None and ascending.
     void SetSortSpec(const SortSpec& spec);
 
     wxChoice* GetKeyCombo(int key) const { return m_keys.at(static_cast<size_t>(key)); }

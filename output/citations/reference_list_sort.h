@@ -15,12 +15,12 @@
 //   | bytes | content                                                            |
 //   |-------|--------------------------------------------------------------------|
 //   | 1     | L, the number of bytes that follow                                 |
-//   | <=119 | one NUL-terminated part per key of the spec                         |
+//   | <=119 | one NUL-terminated part per sort key                               |
 //   | 4     | the database's serial in this tree (u32, little-endian)           |
 //   | 4     | the record number (i32, little-endian)                             |
 //
 // Parts: author fields as the database's sort keys build them (names joined by 0x01, first
-// author alone when the spec says so), dates as 8 or 16 hex digits of PackCitationDate with
+// author alone when the sort key says so), dates as 8 or 16 hex digits of PackCitationDate with
 // month and day (text without a year as a title), anything else as a title whose leading
 // generic stop word is dropped; author and title parts are collation keys. Parts compare in
 // turn (an empty part first whatever the direction), then the serials, then the record

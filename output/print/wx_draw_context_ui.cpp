@@ -53,7 +53,7 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
     }
     auto entry = std::make_unique<Font>();
     entry->spec = spec;
-    // One pixel per twip: the em is the spec's height in pixels.
+    // One pixel per twip: the em is the font's height in twips, taken as pixels.
     entry->font = MakeWxFont(spec, spec.height);
     m_dc.SetFont(entry->font);
     const wxFontMetrics fm = m_dc.GetFontMetrics();
