@@ -33,24 +33,16 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-std::string Join(const std::vector<std::string>& items, const char* separator)
-{
-    std::string text;
-    for (const auto& item : items)
-        text += (text.empty() ? "" : separator) + item;
-    return text;
-}
-
 void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
     record.SetRecordIdText(std::to_string(ref.id * 10));
     record.SetWorkform(static_cast<int16_t>(ref.type));
-    record.SetField(1, CStyledString(Join(ref.authors, "\r\n")));
+    record.SetField(1, CStyledString(bench::Join(ref.authors, "\r\n")));
     record.SetField(4, CStyledString(ref.title));
     record.SetField(10, CStyledString(ref.container));
     record.SetField(20, CStyledString(ref.year));
     record.SetField(25, CStyledString(ref.abstract));
-    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));
+    record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n")));
 }
 
 } // namespace

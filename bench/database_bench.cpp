@@ -55,14 +55,6 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-std::string Join(const std::vector<std::string>& items, const char* separator)
-{
-    std::string text;
-    for (const auto& item : items)
-        text += (text.empty() ? "" : separator) + item;
-    return text;
-}
-
 // What both sides measure; passed from the child through a pipe.
 struct Figures {
     double add = 0, reopen = 0, unchangedClose = 0, authorLookup = 0, keywordLookup = 0,
@@ -115,17 +107,17 @@ void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
     record.SetRecordIdText(std::to_string(ref.id * 10));
     record.SetWorkform(static_cast<int16_t>(ref.type));
-    record.SetField(1, CStyledString(Join(ref.authors, "\r\n")));
+    record.SetField(1, CStyledString(bench::Join(ref.authors, "\r\n")));
     record.SetField(4, CStyledString(ref.title));
     if (ref.type == bench::RefType::Chapter) {
-        record.SetField(7, CStyledString(Join(ref.editors, "\r\n")));
+        record.SetField(7, CStyledString(bench::Join(ref.editors, "\r\n")));
         record.SetField(9, CStyledString(ref.container)); // the book's title
     } else {
         record.SetField(10, CStyledString(ref.container));
     }
     record.SetField(20, CStyledString(ref.year));
     record.SetField(25, CStyledString(ref.abstract));
-    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n"))); // one keyword a line
+    record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n"))); // one keyword a line
 }
 
 bool Open(DBDatabase& db, unsigned mode)
@@ -314,8 +306,9 @@ public:
 
     void Add(int64_t n, const bench::GeneratedReference& r)
     {
-        const std::string recid = std::to_string(r.id * 10), authors = Join(r.authors, "\r\n"),
-                          keywords = Join(r.keywords, "\r\n"), dupkey = DuplicateKey(r);
+        const std::string recid = std::to_string(r.id * 10),
+                          authors = bench::Join(r.authors, "\r\n"),
+                          keywords = bench::Join(r.keywords, "\r\n"), dupkey = DuplicateKey(r);
         sqlite3_bind_int64(m_record, 1, n);
         Text(m_record, 2, recid);
         sqlite3_bind_int(m_record, 3, static_cast<int>(r.type));

@@ -31,17 +31,6 @@ using namespace qx;
 constexpr size_t kRecordCount = 10000;
 constexpr uint64_t kSeed = 20261214;
 
-std::string Joined(const std::vector<std::string>& items, const char* separator)
-{
-    std::string joined;
-    for (const std::string& item : items) {
-        if (!joined.empty())
-            joined += separator;
-        joined += item;
-    }
-    return joined;
-}
-
 std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
 {
     auto record = std::make_unique<DBRecord>();
@@ -51,8 +40,8 @@ std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
         if (!text.empty())
             record->SetField(field, CStyledString(text));
     };
-    set(1, Joined(ref.authors, "//"));
-    set(16, Joined(ref.editors, "//"));
+    set(1, bench::Join(ref.authors, "//"));
+    set(16, bench::Join(ref.editors, "//"));
     set(4, ref.title);
     set(9, ref.container);
     set(18, ref.place);
@@ -61,7 +50,7 @@ std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
     set(22, ref.volume);
     set(24, ref.issue);
     set(25, ref.pages);
-    set(45, Joined(ref.keywords, "//"));
+    set(45, bench::Join(ref.keywords, "//"));
     return record;
 }
 

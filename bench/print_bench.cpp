@@ -66,17 +66,6 @@ private:
     std::vector<std::pair<FontSpec, std::array<std::int32_t, 256>>> m_tables;
 };
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string joined;
-    for (const std::string& item : items) {
-        if (!joined.empty())
-            joined += "//";
-        joined += item;
-    }
-    return joined;
-}
-
 std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
 {
     auto record = std::make_unique<DBRecord>();
@@ -86,7 +75,7 @@ std::unique_ptr<DBRecord> RecordOf(const bench::GeneratedReference& ref)
         if (!text.empty())
             record->SetField(field, CStyledString(text));
     };
-    set(1, Joined(ref.authors));
+    set(1, bench::Join(ref.authors, "//"));
     set(4, ref.title);
     set(9, ref.container);
     set(19, ref.publisher);

@@ -67,23 +67,15 @@ const Query kQueries[] = {
      "SELECT num FROM refs WHERE year BETWEEN 1990 AND 1995"},
 };
 
-std::string Join(const std::vector<std::string>& items, const char* separator)
-{
-    std::string text;
-    for (const auto& item : items)
-        text += (text.empty() ? "" : separator) + item;
-    return text;
-}
-
 void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
     record.SetRecordIdText(std::to_string(ref.id));
     record.SetWorkform(static_cast<int16_t>(ref.type));
-    record.SetField(1, CStyledString(Join(ref.authors, "\r\n")));
+    record.SetField(1, CStyledString(bench::Join(ref.authors, "\r\n")));
     record.SetField(4, CStyledString(ref.title));
     record.SetField(10, CStyledString(ref.container));
     record.SetField(20, CStyledString(ref.year));
-    record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));
+    record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n")));
 }
 
 void Check(int rc, sqlite3* db)
@@ -127,7 +119,8 @@ void Build(const fs::path& folder, size_t count, uint64_t seed)
         Fill(record, ref);
         const int32_t number = db.NextFreeRecordNumber();
         db.AddRecord(record, number);
-        const std::string authors = Join(ref.authors, "; "), keywords = Join(ref.keywords, "; ");
+        const std::string authors = bench::Join(ref.authors, "; "),
+                          keywords = bench::Join(ref.keywords, "; ");
         sqlite3_bind_int(addRef, 1, number);
         sqlite3_bind_int(addRef, 2, std::atoi(ref.year.c_str()));
         Check(sqlite3_step(addRef), lite);

@@ -66,4 +66,13 @@ private:
     std::deque<GeneratedReference> recentOriginals_;
 };
 
+// The items of a generated list in one text, `separator` between them.
+inline std::string Join(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
 } // namespace qx::bench
