@@ -11,12 +11,19 @@ foreach(file IN LISTS QX_HELP_FILES)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/resources/icons/quillex.svg
                ${CMAKE_BINARY_DIR}/icons/quillex.svg COPYONLY)
+# The tagged-file import formats, in the configuration files' built-in folder.
+file(GLOB QX_CONFIG_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/config/*.cfg)
+foreach(file IN LISTS QX_CONFIG_FILES)
+  get_filename_component(name ${file} NAME)
+  configure_file(${file} ${CMAKE_BINARY_DIR}/Config/${name} COPYONLY)
+endforeach()
 
 include(GNUInstallDirs)
 set(QX_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/quillex)
 install(TARGETS quillex RUNTIME DESTINATION ${QX_INSTALL_DIR})
 install(FILES ${QX_HELP_FILES} DESTINATION ${QX_INSTALL_DIR}/help)
 install(FILES resources/icons/quillex.svg DESTINATION ${QX_INSTALL_DIR}/icons)
+install(FILES ${QX_CONFIG_FILES} DESTINATION ${QX_INSTALL_DIR}/Config)
 install(DIRECTORY DESTINATION ${QX_INSTALL_DIR}/converters)
 install(FILES resources/icons/quillex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,0 +1,36 @@
+// TaggedImportSink: what the tagged-file transfer engine and the record text converter need of
+// the import sink that stores their records. DocumentImportSink is the one that stores into a
+// database document, with the options, duplicate rule and marking of record import.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace qx {
+
+class DBDocument;
+struct ImportedRecord;
+
+class TaggedImportSink {
+public:
+    virtual ~TaggedImportSink() = default;
+    // Attaches the database of the path (created when missing; a database open read-only is
+    // refused); false after a reported failure.
+    virtual bool OpenDatabase(const std::filesystem::path& path) = 0;
+    // Discarding needs the user's "Discard Duplicates" setting too; marking empties the
+    // marked set first. False when no database is attached.
+    virtual bool SetOptions(bool discardDuplicates, bool markImported) = 0;
+    // Stores the record as a new one. True when it was saved (`recordNumber` its number) or
+    // discarded as a duplicate (`recordNumber` -1); false when no database is attached or
+    // saving failed (the record reported its own error).
+    virtual bool AddRecord(const ImportedRecord& record, int32_t& recordNumber) = 0;
+    // Writes the database header and tells the views the records changed; false without a
+    // database or when the write failed (reported).
+    virtual bool Finish() = 0;
+};
+
+// A sink over database documents opened by path, or over `document` when given.
+std::unique_ptr<TaggedImportSink> MakeDocumentImportSink(DBDocument* document = nullptr);
+
+} // namespace qx

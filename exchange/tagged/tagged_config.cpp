@@ -1,0 +1,336 @@
+#include "exchange/tagged/tagged_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace qx {
+
+namespace {
+
+// Long enough for any real format; keeps a hostile file from building huge tables.
+constexpr std::size_t kMaxTagLength = 16;
+constexpr std::size_t kMaxArgumentLength = 256;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+char FoldAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view line, int number) : m_line(line), m_number(number) {}
+
+    // The line's words; quotes group, "#" outside quotes ends the line.
+    std::vector<std::string> Words()
+    {
+        std::vector<std::string> words;
+        std::size_t i = 0;
+        while (i < m_line.size()) {
+            while (i < m_line.size() && IsBlank(m_line[i]))
+                ++i;
+            if (i >= m_line.size() || m_line[i] == '#')
+                break;
+            std::string word;
+            bool quoted = false;
+            while (i < m_line.size() && (quoted || !IsBlank(m_line[i]))) {
+                const char c = m_line[i++];
+                if (c == '"') {
+                    if (quoted && i < m_line.size() && m_line[i] == '"') {
+                        word += '"';
+                        ++i;
+                    } else {
+                        quoted = !quoted;
+                    }
+                } else {
+                    word += c;
+                }
+            }
+            if (quoted)
+                Fail("a quote is not closed");
+            if (word.size() > kMaxArgumentLength)
+                Fail("a value is longer than 256 characters");
+            words.push_back(std::move(word));
+        }
+        return words;
+    }
+
+    [[noreturn]] void Fail(const std::string& message) const
+    {
+        throw TaggedConfigError(m_number, message);
+    }
+
+    std::string Tag(const std::string& word) const
+    {
+        if (word.empty() || word.size() > kMaxTagLength)
+            Fail("a tag has 1 to 16 characters");
+        for (const char c : word)
+            if (IsBlank(c) || c == '-' || static_cast<unsigned char>(c) < 32)
+                Fail("the tag \"" + word + "\" holds a blank, a dash or a control character");
+        return UpperTag(word);
+    }
+
+    int Number(const std::string& word, int low, int high, const char* what) const
+    {
+        int value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size() || value < low || value > high)
+            Fail(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
+                 std::to_string(high) + ", not \"" + word + "\"");
+        return value;
+    }
+
+    std::string Separator(const std::string& word) const
+    {
+        if (word == "cr")
+            return "\r";
+        if (word == "lf")
+            return "\n";
+        if (word == "space")
+            return " ";
+        if (word.empty())
+            Fail("a separator is empty");
+        return word;
+    }
+
+private:
+    std::string_view m_line;
+    int m_number;
+};
+
+void ExpectCount(const LineParser& parser, const std::vector<std::string>& words, std::size_t count)
+{
+    if (words.size() != count)
+        parser.Fail("\"" + words[0] + "\" takes " + std::to_string(count - 1) + " value" +
+                    (count == 2 ? "" : "s"));
+}
+
+void ParseMapOption(const LineParser& parser, const std::string& option, TagMapping& map)
+{
+    const std::size_t equals = option.find('=');
+    const std::string key = option.substr(0, equals);
+    const bool hasValue = equals != std::string::npos;
+    const std::string value = hasValue ? option.substr(equals + 1) : std::string();
+    auto needValue = [&] {
+        if (!hasValue || value.empty())
+            parser.Fail("the option \"" + key + "\" needs a value (" + key + "=...)");
+    };
+    auto noValue = [&] {
+        if (hasValue)
+            parser.Fail("the option \"" + key + "\" takes no value");
+    };
+    if (key == "once") {
+        noValue();
+        map.once = true;
+    } else if (key == "date") {
+        noValue();
+        map.date = true;
+    } else if (key == "doi") {
+        noValue();
+        map.doi = true;
+    } else if (key == "initials") {
+        noValue();
+        map.initials = true;
+    } else if (key == "subfields") {
+        map.subfields = true;
+        map.subfieldCodes = value;
+    } else if (key == "prefix") {
+        needValue();
+        map.prefix = value;
+    } else if (key == "join") {
+        needValue();
+        map.hasJoin = true;
+        map.join = parser.Separator(value);
+    } else if (key == "unless") {
+        needValue();
+        map.unless = parser.Tag(value);
+    } else if (key == "types") {
+        needValue();
+        std::stringstream list(value);
+        std::string id;
+        while (std::getline(list, id, ','))
+            map.types.push_back(static_cast<int16_t>(parser.Number(id, 0, 32767, "a workform")));
+    } else if (key == "strip-start") {
+        needValue();
+        map.stripStart = value;
+    } else if (key == "strip-end") {
+        needValue();
+        map.stripEnd = value;
+    } else {
+        parser.Fail("unknown option \"" + key + "\"");
+    }
+}
+
+void ParseLine(std::string_view line, int number, TaggedConfig& config)
+{
+    LineParser parser(line, number);
+    const std::vector<std::string> words = parser.Words();
+    if (words.empty())
+        return;
+    const std::string& keyword = words[0];
+    if (keyword == "name") {
+        ExpectCount(parser, words, 2);
+        config.name = words[1];
+    } else if (keyword == "charset") {
+        ExpectCount(parser, words, 2);
+        if (EqualsNoCase(words[1], "utf-8"))
+            config.charset = TaggedCharset::kUtf8;
+        else if (EqualsNoCase(words[1], "windows-1252"))
+            config.charset = TaggedCharset::kWindows1252;
+        else
+            parser.Fail("the character set must be utf-8 or windows-1252");
+    } else if (keyword == "tag-line") {
+        ExpectCount(parser, words, 2);
+        if (words[1] == "dash")
+            config.tagLine = TagLineForm::kDash;
+        else if (words[1] == "space")
+            config.tagLine = TagLineForm::kSpace;
+        else
+            parser.Fail("tag-line must be dash or space");
+    } else if (keyword == "continuation") {
+        ExpectCount(parser, words, 2);
+        if (words[1] == "indent")
+            config.continuation = ContinuationRule::kIndent;
+        else if (words[1] == "untagged")
+            config.continuation = ContinuationRule::kUntagged;
+        else if (words[1] == "none")
+            config.continuation = ContinuationRule::kNone;
+        else
+            parser.Fail("continuation must be indent, untagged or none");
+    } else if (keyword == "record-start") {
+        ExpectCount(parser, words, 2);
+        config.recordStartTag = parser.Tag(words[1]);
+    } else if (keyword == "record-end") {
+        ExpectCount(parser, words, 2);
+        if (words[1] == "blank")
+            config.endAtBlankLine = true;
+        else
+            config.recordEndTag = parser.Tag(words[1]);
+    } else if (keyword == "trim") {
+        ExpectCount(parser, words, 2);
+        if (words[1] != "on" && words[1] != "off")
+            parser.Fail("trim must be on or off");
+        config.trim = words[1] == "on";
+    } else if (keyword == "type-tag") {
+        ExpectCount(parser, words, 2);
+        config.typeTag = parser.Tag(words[1]);
+    } else if (keyword == "type") {
+        ExpectCount(parser, words, 3);
+        config.types.push_back(
+            {words[1], static_cast<int16_t>(parser.Number(words[2], 0, 32767, "a workform"))});
+    } else if (keyword == "default-type") {
+        ExpectCount(parser, words, 2);
+        config.defaultType = static_cast<int16_t>(parser.Number(words[1], 0, 32767, "a workform"));
+    } else if (keyword == "join") {
+        ExpectCount(parser, words, 3);
+        const std::string separator = parser.Separator(words[2]);
+        if (words[1] == "authors")
+            config.authorJoin = separator;
+        else if (words[1] == "keywords")
+            config.keywordJoin = separator;
+        else if (words[1] == "other")
+            config.otherJoin = separator;
+        else
+            parser.Fail("join applies to authors, keywords or other");
+    } else if (keyword == "map") {
+        if (words.size() < 3)
+            parser.Fail("map takes a tag and a field (1-45 or id)");
+        TagMapping map;
+        map.tag = parser.Tag(words[1]);
+        map.field = words[2] == "id" ? kRecordIdTarget : parser.Number(words[2], 1, 45, "a field");
+        for (std::size_t i = 3; i < words.size(); ++i)
+            ParseMapOption(parser, words[i], map);
+        config.mappings.push_back(std::move(map));
+    } else {
+        parser.Fail("unknown keyword \"" + keyword + "\"");
+    }
+}
+
+} // namespace
+
+TaggedConfigError::TaggedConfigError(int line, const std::string& message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
+      m_line(line)
+{
+}
+
+std::string UpperTag(std::string_view tag)
+{
+    std::string upper(tag);
+    for (char& c : upper)
+        c = FoldAscii(c);
+    return upper;
+}
+
+const std::string& TaggedConfig::JoinFor(int field) const
+{
+    if (field == 1 || field == 7 || field == 16 || field == 30)
+        return authorJoin;
+    if (field == 45)
+        return keywordJoin;
+    return otherJoin;
+}
+
+bool TaggedConfig::FindType(std::string_view value, int16_t& workform) const
+{
+    for (const TypeMapping& type : types)
+        if (EqualsNoCase(type.value, value)) {
+            workform = type.workform;
+            return true;
+        }
+    return false;
+}
+
+TaggedConfig ParseTaggedConfig(std::string_view text)
+{
+    TaggedConfig config;
+    int number = 0;
+    std::size_t start = 0;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        start = 3;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        ParseLine(line, ++number, config);
+        start = end + 1;
+    }
+    if (config.recordStartTag.empty() && config.recordEndTag.empty() && !config.endAtBlankLine)
+        throw TaggedConfigError(0, "no record boundary: give record-start or record-end");
+    return config;
+}
+
+TaggedConfig LoadTaggedConfig(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw TaggedConfigError(0, "the configuration file cannot be read");
+    // A configuration is a few kilobytes; refuse anything that is plainly not one.
+    constexpr std::streamsize kMaxSize = 1 << 20;
+    std::string text(static_cast<std::size_t>(kMaxSize) + 1, '\0');
+    in.read(text.data(), kMaxSize + 1);
+    if (in.bad())
+        throw TaggedConfigError(0, "the configuration file cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > static_cast<std::size_t>(kMaxSize))
+        throw TaggedConfigError(0, "the configuration file is larger than 1 MB");
+    return ParseTaggedConfig(text);
+}
+
+} // namespace qx
