@@ -6,6 +6,7 @@
 #include "database/db_document.h"
 #include "database/db_header.h"
 #include "database/fields/workform_doc.h"
+#include "exchange/tagged/import_file_doc.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
 #include "foundation/file_kind_folders.h"
@@ -41,6 +42,8 @@ void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views)
     manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
         kWorkformTemplateId, kWorkformDocStrings, [] { return new CWorkformDoc; },
         kWorkformFrameClass, views.workform, kWorkformFileKind, kWorkformFileVersion));
+    manager.AddDocTemplate(
+        std::make_unique<CImportFileTemplate>(kImportFileTemplateId, views.importFile));
 }
 
 void InstallOutputStyleEnvironment(const WorkformList& workforms)

@@ -15,12 +15,13 @@ struct DocViewFactories {
     CDocTemplate::ViewFactory database;
     CDocTemplate::ViewFactory outputStyle;
     CDocTemplate::ViewFactory workform;
+    CDocTemplate::ViewFactory importFile;
 };
 
 // Adds the program's document templates to `manager`, in the order it asks them: database
 // (129, file kind 0x8002 up to version 1030), output style (135, 0x8005 up to 0x0500) and
-// workform (136, 0x8004 up to 0x0300). The list kinds, the import window and the remote
-// searches come with their documents.
+// workform (136, 0x8004 up to 0x0300), then the import window's text files (132, ".txt").
+// The list kinds and the remote searches come with their documents.
 void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views = {});
 
 // Gives every output style document its environment: the workform rules and "<Default>"

@@ -17,6 +17,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/pages/database_sheets_ui.h"
+#include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
@@ -231,6 +232,7 @@ void CQuillexShell::RegisterDocTemplates()
     views.database = &CDocumentTitleView::Create;
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
+    views.importFile = &CImportFileView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();

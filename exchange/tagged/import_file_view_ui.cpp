@@ -1,0 +1,207 @@
+#include "exchange/tagged/import_file_view_ui.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "exchange/tagged/import_file_doc.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/files/file_title_combo_ui.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kFileTypeId = 2152;
+constexpr int kConfigurationId = 2150;
+constexpr int kBrowseConfigurationId = 2151;
+constexpr int kDatabaseId = 2146;
+constexpr int kBrowseDatabaseId = 2147;
+
+wxButton* BrowseButton(wxWindow* parent, int id)
+{
+    return new wxButton(parent, id, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+}
+
+} // namespace
+
+CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
+{
+    auto* bar = new wxPanel(this);
+    // Only tagged files transfer from this window for now.
+    const wxString types[] = {"Tagged"};
+    m_fileType = new wxChoice(bar, kFileTypeId, wxDefaultPosition, wxDefaultSize, 1, types);
+    m_fileType->SetSelection(0);
+    m_configuration =
+        new CFileTitleComboBox(bar, kConfigurationId, wxDefaultPosition, wxSize(FromDIP(200), -1));
+    m_configuration->SetExtension(".cfg");
+    m_database =
+        new CFileTitleComboBox(bar, kDatabaseId, wxDefaultPosition, wxSize(FromDIP(200), -1));
+    m_database->SetExtension(".qdt");
+    m_transfer = new wxButton(bar, wxID_ANY, "Tra&nsfer");
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const int gap = FromDIP(6);
+    auto label = [&](const char* text) {
+        row->Add(new wxStaticText(bar, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    };
+    label("F&ile Type:");
+    row->Add(m_fileType, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
+    label("File F&ormat:");
+    row->Add(m_configuration, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
+    row->Add(BrowseButton(bar, kBrowseConfigurationId), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             2 * gap);
+    label("T&arget Database:");
+    row->Add(m_database, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
+    row->Add(BrowseButton(bar, kBrowseDatabaseId), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
+    row->Add(m_transfer, 0, wxALIGN_CENTER_VERTICAL);
+    auto* barSizer = new wxBoxSizer(wxVERTICAL);
+    barSizer->Add(row, 0, wxEXPAND | wxALL, gap);
+    bar->SetSizer(barSizer);
+
+    m_editor = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_RICH2);
+    m_editor->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(bar, 0, wxEXPAND);
+    sizer->Add(m_editor, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    m_editor->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_loading)
+            if (CDocument* doc = GetDocument())
+                doc->SetModifiedFlag(true);
+    });
+    m_transfer->Bind(wxEVT_UPDATE_UI,
+                     [this](wxUpdateUIEvent& event) { event.Enable(!m_editor->IsEmpty()); });
+    m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Transfer(); });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            Browse(m_configuration, FileKind::Config, "Choose File Format",
+                   "Configuration Files (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*",
+                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        },
+        kBrowseConfigurationId);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            Browse(m_database, FileKind::Database, "Open Database",
+                   "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN);
+        },
+        kBrowseDatabaseId);
+}
+
+CView* CImportFileView::Create(CFrame& frame, CDocument&)
+{
+    return new CImportFileView(FrameWindow(frame));
+}
+
+CImportFileDoc* CImportFileView::GetImportDocument() const
+{
+    return dynamic_cast<CImportFileDoc*>(GetDocument());
+}
+
+void CImportFileView::OnInitialUpdate()
+{
+    m_configuration->FillWithFiles(GetFileKindFolders(FileKind::Config).GetFolderList(),
+                                   GetFileKindFolders(FileKind::Config).GetAcceptedExtensions());
+    m_database->FillWithFiles(GetFileKindFolders(FileKind::Database).GetFolderList(),
+                              GetFileKindFolders(FileKind::Database).GetAcceptedExtensions());
+    const std::string configuration = GetProfileString(kImportFileSection, "Configuration", "");
+    const std::string database = GetProfileString(kImportFileSection, "Database", "");
+    if (!configuration.empty())
+        SelectConfiguration(configuration);
+    else if (m_configuration->GetCount() > 0)
+        m_configuration->SetSelection(0);
+    if (!database.empty())
+        SelectDatabase(database);
+    else if (m_database->GetCount() > 0)
+        m_database->SetSelection(0);
+    CView::OnInitialUpdate();
+}
+
+void CImportFileView::OnUpdate(CView*, uint32_t, CObject*)
+{
+    if (CImportFileDoc* doc = GetImportDocument()) {
+        m_loading = true;
+        m_editor->ChangeValue(Utf8ToWx(doc->GetDisplayText()));
+        m_loading = false;
+    }
+}
+
+bool CImportFileView::UpdateData(bool saveAndValidate)
+{
+    CImportFileDoc* doc = GetImportDocument();
+    if (saveAndValidate && doc && doc->IsModified())
+        doc->SetDisplayText(WxToUtf8(m_editor->GetValue()));
+    return true;
+}
+
+void CImportFileView::SelectConfiguration(const std::filesystem::path& path)
+{
+    std::filesystem::path value = path;
+    m_configuration->ExchangePath(false, value);
+}
+
+void CImportFileView::SelectDatabase(const std::filesystem::path& path)
+{
+    std::filesystem::path value = path;
+    m_database->ExchangePath(false, value);
+}
+
+bool CImportFileView::Transfer()
+{
+    CImportFileDoc* doc = GetImportDocument();
+    if (!doc || m_editor->IsEmpty())
+        return false;
+    std::filesystem::path configuration;
+    std::filesystem::path database;
+    m_configuration->ExchangePath(true, configuration);
+    m_database->ExchangePath(true, database);
+    std::error_code error;
+    if (configuration.empty() || !std::filesystem::is_regular_file(configuration, error)) {
+        DoMessageBox(configuration.empty() ? "Choose the file format of the text to import."
+                                           : "The file format \"" + FileNameToUtf8(configuration) +
+                                                 "\" cannot be found.",
+                     MB_OK | MB_ICONEXCLAMATION);
+        m_configuration->SetFocus();
+        return false;
+    }
+    if (database.empty()) {
+        DoMessageBox("Choose the database to import into.", MB_OK | MB_ICONEXCLAMATION);
+        m_database->SetFocus();
+        return false;
+    }
+    UpdateData(true);
+    WriteProfileInt(kImportFileSection, "Type", 1);
+    RunTaggedFileTransfer(doc->MakeTransferRequest(configuration, database));
+    WriteProfileString(kImportFileSection, "Configuration", configuration.string());
+    WriteProfileString(kImportFileSection, "Database", database.string());
+    return true;
+}
+
+void CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const char* title,
+                             const char* filter, long style)
+{
+    std::filesystem::path current;
+    combo->ExchangePath(true, current);
+    const std::filesystem::path folder =
+        current.empty() ? GetFileKindFolders(kind).GetPreferredFolder() : current.parent_path();
+    wxFileDialog dialog(this, title, FileNameToWx(folder), wxEmptyString, filter, style);
+    if (dialog.ShowModal() == wxID_OK) {
+        std::filesystem::path chosen = WxToFileName(dialog.GetPath());
+        combo->ExchangePath(false, chosen);
+    }
+}
+
+} // namespace qx

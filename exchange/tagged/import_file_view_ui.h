@@ -1,0 +1,59 @@
+// CImportFileView: the Import File window's view: a bar with the file type, the import format
+// (the configuration files found in their folders), the target database and Transfer, over
+// an editable text of the file. Transfer runs RunTaggedFileTransfer with what the bar shows;
+// edited text goes through a temporary copy. The bar's choices are remembered in the
+// "Import File" settings.
+#pragma once
+
+#include <filesystem>
+
+#include <wx/panel.h>
+
+#include "foundation/file_kind_folders.h"
+#include "platform/docview/view.h"
+
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+
+namespace qx {
+
+class CFileTitleComboBox;
+class CFrame;
+class CImportFileDoc;
+
+class CImportFileView : public wxPanel, public CView {
+public:
+    explicit CImportFileView(wxWindow* parent);
+
+    // A view factory of the import file template.
+    static CView* Create(CFrame& frame, CDocument& doc);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+    bool UpdateData(bool saveAndValidate) override;
+
+    // The bar's choices, for the window's callers and tests.
+    void SelectConfiguration(const std::filesystem::path& path);
+    void SelectDatabase(const std::filesystem::path& path);
+    wxTextCtrl* GetEditor() const { return m_editor; }
+    wxButton* GetTransferButton() const { return m_transfer; }
+    // Runs the transfer as the button does; false when the bar's values were refused.
+    bool Transfer();
+
+private:
+    CImportFileDoc* GetImportDocument() const;
+    // A file dialog in the folder of the combo's file (or the kind's preferred folder); the
+    // chosen file is selected in the combo.
+    void Browse(CFileTitleComboBox* combo, FileKind kind, const char* title, const char* filter,
+                long style);
+
+    wxChoice* m_fileType;
+    CFileTitleComboBox* m_configuration;
+    CFileTitleComboBox* m_database;
+    wxButton* m_transfer;
+    wxTextCtrl* m_editor;
+    bool m_loading = false;
+};
+
+} // namespace qx

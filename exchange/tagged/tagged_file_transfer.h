@@ -1,0 +1,39 @@
+// RunTaggedFileTransfer: the whole tagged-file transfer of the Import File window: the source
+// (the document's file, or a temporary copy of edited text), the engine driven under a
+// progress window with Stop, and the closing message.
+//
+// Messages: a failing step shows the engine's sentence naming the step; records imported or
+// duplicates discarded show 4124 with the counts, naming the file the user opened (never the
+// temporary copy) and the database; nothing imported shows 4125. After a failure part way the
+// records stored so far stay, and 4124 follows the failure message when there are any. The
+// engine is always released and the temporary copy always deleted.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qx {
+
+inline constexpr unsigned IDS_IMPORT_SUCCEEDED = 4124;
+inline constexpr unsigned IDS_IMPORT_FOUND_NOTHING = 4125;
+inline constexpr unsigned IDS_IMPORTING_RECORDS = 5200;
+
+struct TaggedTransferRequest {
+    std::filesystem::path source;          // the document's file
+    std::optional<std::string> editedText; // when set, transferred from a temporary copy
+    std::filesystem::path configuration;
+    std::filesystem::path database;
+};
+
+struct TaggedTransferOutcome {
+    bool succeeded = false; // every step ran to the end of the file (or Stop was pressed)
+    bool stopped = false;
+    int32_t imported = 0;
+    int32_t discarded = 0;
+};
+
+TaggedTransferOutcome RunTaggedFileTransfer(const TaggedTransferRequest& request);
+
+} // namespace qx

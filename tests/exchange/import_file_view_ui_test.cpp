@@ -1,0 +1,101 @@
+// The Import File window driven as a user would: a MEDLINE file opened, its format and a
+// database chosen, Transfer pressed.
+#include "exchange/tagged/import_file_view_ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+#include "exchange/tagged/import_file_doc.h"
+#include "tests/database/db_document_fixture.h"
+
+namespace qx {
+namespace {
+
+const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+const std::filesystem::path kMedline =
+    std::filesystem::path(QX_TEST_DATA_DIR) / "tagged" / "medline.txt";
+
+struct ImportFileViewTest : test::DocumentFixture {
+    ImportFileViewTest()
+    {
+        std::filesystem::copy_file(kMedline, source);
+        text.m_bAutoDelete = false;
+        EXPECT_TRUE(text.OnOpenDocument(source));
+        text.SetPathName(source);
+        frame = new wxFrame(nullptr, wxID_ANY, "Import File", wxDefaultPosition, wxSize(900, 500));
+        view = new CImportFileView(frame);
+        text.AddView(view);
+        view->OnInitialUpdate();
+        view->SelectConfiguration(kConfigDir / "Pubmed.cfg");
+        view->SelectDatabase(path);
+        frame->Show();
+    }
+    ~ImportFileViewTest() override
+    {
+        text.RemoveView(view);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    wxButton* TransferButton() const { return view->GetTransferButton(); }
+    void PressTransfer()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, TransferButton()->GetId());
+        click.SetEventObject(TransferButton());
+        TransferButton()->ProcessWindowEvent(click);
+    }
+
+    std::filesystem::path source = dir.File("pubmed-export.txt");
+    CImportFileDoc text;
+    wxFrame* frame = nullptr;
+    CImportFileView* view = nullptr;
+};
+
+TEST_F(ImportFileViewTest, TransferImportsTheShownFileAndSaysHowMany)
+{
+    EXPECT_TRUE(view->GetEditor()->GetValue().StartsWith("PMID- 31234567"));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(TransferButton()->IsEnabled());
+    PressTransfer();
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "Information in pubmed-export.txt has been successfully imported into refs.qdt.\n\n"
+              "Number of records imported: 3\nNumber of duplicates discarded: 0");
+    EXPECT_EQ(db().GetAllRecords().Count(), 3);
+    EXPECT_FALSE(text.IsModified());
+}
+
+TEST_F(ImportFileViewTest, EditedTextIsImportedAndAnEmptyTextCannotBe)
+{
+    // The user keeps only the last record and changes its title.
+    view->GetEditor()->SetValue(
+        wxString::FromUTF8("PMID- 9\nTI  - Typed by the user \xC3\xA9t\xC3\xA9\n"));
+    EXPECT_TRUE(text.IsModified());
+    PressTransfer();
+    ASSERT_EQ(db().GetAllRecords().Count(), 1);
+    DBRecord record;
+    db().ReadRecord(record, db().GetAllRecords().NextMember(-1));
+    EXPECT_EQ(record.GetField(4).GetText(), "Typed by the user \xE9t\xE9");
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("pubmed-export.txt"), std::string::npos);
+
+    view->GetEditor()->Clear();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(TransferButton()->IsEnabled());
+}
+
+TEST_F(ImportFileViewTest, AMissingFormatKeepsTheWindowAndTransfersNothing)
+{
+    view->SelectConfiguration(dir.File("deleted.cfg"));
+    EXPECT_FALSE(view->Transfer());
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("deleted.cfg"), std::string::npos);
+    EXPECT_EQ(db().GetAllRecords().Count(), 0);
+}
+
+} // namespace
+} // namespace qx
