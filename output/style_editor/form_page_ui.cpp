@@ -33,6 +33,11 @@ std::string RangeMessage(std::int32_t minimum, std::int32_t maximum)
 
 } // namespace
 
+int StyledTextHeight(const wxWindow& window, int lines)
+{
+    return window.GetCharHeight() * lines + 12;
+}
+
 FormPage::FormPage(wxWindow* parent) : wxPanel(parent), m_grid(new wxFlexGridSizer(2, 6, 8))
 {
     m_grid->AddGrowableCol(1, 1);
@@ -92,8 +97,9 @@ void FormPage::AddNumber(const char* label, std::int32_t& member, std::int32_t m
 void FormPage::AddStyledText(const char* label, CStyledString& member, int maxChars, bool multiLine)
 {
     const int id = m_nextId++;
-    auto* edit = new CPaigeEdit(this, id, wxDefaultPosition, wxSize(220, multiLine ? 60 : -1),
-                                (multiLine ? wxRE_MULTILINE : 0) | wxBORDER_SUNKEN);
+    auto* edit = new CPaigeEdit(this, id, wxDefaultPosition,
+                                wxSize(220, StyledTextHeight(*this, multiLine ? 3 : 1)),
+                                (multiLine ? wxRE_MULTILINE : 0) | wxBORDER_SIMPLE);
     AddRow(label, edit, nullptr,
            {edit, [this, id, &member, maxChars](bool save) -> std::optional<std::string> {
                 if (!save) {
@@ -166,8 +172,10 @@ void FormPage::AddCustom(const char* label, wxSizer* row, wxWindow* focus, Excha
 
 void FormPage::AddHeading(const char* text)
 {
-    auto* heading = new wxStaticText(this, wxID_ANY, StringTableToWx(text));
+    // The font first: a label measured in the plain font would wrap once it is bold.
+    auto* heading = new wxStaticText(this, wxID_ANY, wxEmptyString);
     heading->SetFont(heading->GetFont().Bold());
+    heading->SetLabel(StringTableToWx(text));
     m_grid->Add(heading, 0, wxTOP, 4);
     m_grid->AddSpacer(0);
 }

@@ -62,6 +62,9 @@ private:
     int m_nextId = 2300;
 };
 
+// The height of a styled-text control of `lines` lines of the window's font, border included.
+int StyledTextHeight(const wxWindow& window, int lines);
+
 // A modal sheet of form pages with OK and Cancel (no Apply): OK saves every page and closes
 // only when all of them accept; Cancel saves nothing. Make the pages as children of
 // GetBookCtrl(), add them, call Finish, then ShowModal.

@@ -77,9 +77,9 @@ constexpr AttributeButton kAttributes[] = {
      EngineStyle::kItalic},
     {StyleViewCommand::kUnderline, "U", "Toggle the selected text's underline attribute",
      EngineStyle::kUnderline},
-    {StyleViewCommand::kSuperscript, "x\xB2", "Toggle the selected text's superscript attribute",
+    {StyleViewCommand::kSuperscript, "x\u00B2", "Toggle the selected text's superscript attribute",
      EngineStyle::kSuperscript},
-    {StyleViewCommand::kSubscript, "x2", "Toggle the selected text's subscript attribute",
+    {StyleViewCommand::kSubscript, "x\u2082", "Toggle the selected text's subscript attribute",
      EngineStyle::kSubscript},
 };
 
@@ -140,7 +140,7 @@ wxSizer* COutputStyleView::MakeBar()
         auto* button =
             new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetToolTip(tip);
-        bar->Add(button, 0, wxRIGHT, 4);
+        bar->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
         return button;
     };
     addButton(StyleEditorCommand::kInsertField, "Insert &Field...", "Insert a field")
@@ -158,8 +158,8 @@ wxSizer* COutputStyleView::MakeBar()
     bar->AddSpacer(12);
 
     for (const AttributeButton& attribute : kAttributes) {
-        auto* toggle = new wxToggleButton(this, wxID_ANY, StringTableToWx(attribute.label),
-                                          wxDefaultPosition, wxSize(34, -1));
+        auto* toggle = new wxToggleButton(this, wxID_ANY, wxString::FromUTF8(attribute.label),
+                                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         toggle->SetToolTip(attribute.tip);
         if (attribute.bit == EngineStyle::kBold)
             toggle->SetFont(toggle->GetFont().Bold());
@@ -176,16 +176,16 @@ wxSizer* COutputStyleView::MakeBar()
                 PaigeGetStyleBits(m_current, bits, uniform);
             event.Check(m_current && StyleBitState(bit, bits, uniform) == TriState::On);
         });
-        bar->Add(toggle, 0, wxRIGHT, 2);
+        bar->Add(toggle, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
     }
     bar->AddSpacer(10);
     auto* invisibles = new wxToggleButton(this, wxID_ANY, StringTableToWx("\xB6"),
-                                          wxDefaultPosition, wxSize(34, -1));
+                                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_invisiblesButton = invisibles;
     invisibles->SetToolTip("Toggle display of invisible characters");
     invisibles->SetValue(m_showInvisibles);
     invisibles->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ToggleInvisibles(); });
-    bar->Add(invisibles, 0, wxRIGHT, 4);
+    bar->Add(invisibles, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
     addButton(StyleViewCommand::kInsertSymbol, "Sym&bol...", "Insert a symbol")
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertSymbol(); });
     return bar;

@@ -23,7 +23,7 @@ std::string Folded(const std::string& text)
 } // namespace
 
 ReferenceTypeListBox::ReferenceTypeListBox(wxWindow* parent, wxWindowID id, BoldRule bold)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME),
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE),
       m_bold(std::move(bold))
 {
 }

@@ -1,7 +1,9 @@
 #include "output/style_editor/style_settings_sheets_ui.h"
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include "database/index/sort_order.h"
@@ -66,23 +68,29 @@ std::unique_ptr<FormSheetDialog> MakeReferenceListSheet(wxWindow* parent, Refere
                         return std::nullopt;
                     });
     page->AddRadio("", data.descending, {"&Ascending", "&Descending"});
-    page->AddCheck("&Number References, Beginning With:", data.numbered);
-
-    auto* first =
-        new CPaigeEdit(page, kFirstNumberId, wxDefaultPosition, wxSize(80, -1), wxBORDER_SUNKEN);
-    page->AddCustom("", first, [page, &data](bool save) -> std::optional<std::string> {
-        unsigned number = static_cast<unsigned>(data.firstNumber);
-        FormatRun run = data.numberFormat;
-        DDX_StyledNumber(page, save, kFirstNumberId, number, run);
-        if (!save)
+    auto* numbered = new wxCheckBox(page, 2236, "&Number References, Beginning With:");
+    auto* first = new CPaigeEdit(page, kFirstNumberId, wxDefaultPosition,
+                                 wxSize(80, StyledTextHeight(*page, 1)), wxBORDER_SIMPLE);
+    auto* numbering = new wxBoxSizer(wxHORIZONTAL);
+    numbering->Add(numbered, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    numbering->Add(first, 0, wxALIGN_CENTER_VERTICAL);
+    page->AddCustom(
+        "", numbering, numbered, [page, numbered, &data](bool save) -> std::optional<std::string> {
+            unsigned number = static_cast<unsigned>(data.firstNumber);
+            FormatRun run = data.numberFormat;
+            DDX_StyledNumber(page, save, kFirstNumberId, number, run);
+            if (!save) {
+                numbered->SetValue(data.numbered != 0);
+                return std::nullopt;
+            }
+            if (number < kMinFirstNumber || number > kMaxFirstNumber)
+                return "Please enter an integer between " + std::to_string(kMinFirstNumber) +
+                       " and " + std::to_string(kMaxFirstNumber) + ".";
+            data.numbered = numbered->GetValue() ? 1 : 0;
+            data.firstNumber = static_cast<std::int32_t>(number);
+            data.numberFormat = run;
             return std::nullopt;
-        if (number < kMinFirstNumber || number > kMaxFirstNumber)
-            return "Please enter an integer between " + std::to_string(kMinFirstNumber) + " and " +
-                   std::to_string(kMaxFirstNumber) + ".";
-        data.firstNumber = static_cast<std::int32_t>(number);
-        data.numberFormat = run;
-        return std::nullopt;
-    });
+        });
     page->AddStyledText("Prefi&x:", data.numberPrefix, kDelimiterChars);
     page->AddStyledText("S&uffix:", data.numberSuffix, kDelimiterChars);
     page->AddChoice("Align&ment:", data.alignment, {"Left", "Right", "None"});

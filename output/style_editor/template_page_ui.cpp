@@ -104,7 +104,8 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
 
 CPaigeEdit* StyleTemplatePage::MakeEditor(wxWindowID id)
 {
-    auto* editor = new CPaigeEdit(this, id);
+    auto* editor = new CPaigeEdit(this, id, wxDefaultPosition, wxDefaultSize,
+                                  wxRE_MULTILINE | wxBORDER_SIMPLE);
     editor->SetDefaultFont(&m_host.DefaultFontFace(), &m_host.DefaultFontSize());
     editor->ShowInvisibles(m_host.InvisiblesShown());
     editor->SetNotifyMask(CPaigeEdit::kNotifyFocus);

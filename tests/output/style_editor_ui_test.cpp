@@ -130,6 +130,7 @@ struct StyleEditorTest : testing::Test {
     {
         frame = new wxFrame(nullptr, wxID_ANY, "Style Editor", wxDefaultPosition, wxSize(900, 700));
         view = new COutputStyleView(frame, *style);
+        frame->Centre();
         frame->Show();
         Settle();
     }
@@ -329,6 +330,14 @@ TEST_F(StyleEditorTest, FieldFormatPagesRefuseValuesOutsideTheirLimits)
     };
     EXPECT_FALSE(separator(64));
     EXPECT_TRUE(separator(63));
+    {
+        const auto sheet =
+            MakeFieldFormatSheet(nullptr, "Author (01) Formatting", authors, bibliography);
+        sheet->Show();
+        test::TakeScreenshot("style_editor_author_list");
+        sheet->GetBookCtrl()->SetSelection(2);
+        test::TakeScreenshot("style_editor_author_names");
+    }
 
     // Page numbers: the MLA button stores 3, Start Page Only 4.
     const FieldFormatCommand& pages = *FindFieldFormatCommand(33977);
@@ -348,6 +357,8 @@ TEST_F(StyleEditorTest, ReferenceListSheetMapsOrderIndentsAndNumbers)
     settings.order = 0;
     data.CopyIn(settings);
     const auto sheet = MakeReferenceListSheet(nullptr, data);
+    sheet->Show();
+    test::TakeScreenshot("style_editor_reference_list");
     FormPage* page = sheet->Page(0);
     auto* order = dynamic_cast<wxChoice*>(page->FindWindow(2231));
     ASSERT_TRUE(order);
