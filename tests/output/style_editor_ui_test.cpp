@@ -254,6 +254,28 @@ TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
     EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
 }
 
+TEST_F(StyleEditorTest, TabMovesTheFocusAndNeverTypesIntoATemplate)
+{
+    Open();
+    CPaigeEdit* first = view->GetInTextPage()->GetFirstEditor();
+    first->SetFocus();
+    Settle();
+    const std::string before = first->ReadStyled().GetText();
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(first);
+    first->ProcessWindowEvent(tab);
+    Settle();
+    EXPECT_EQ(first->ReadStyled().GetText(), before);
+    EXPECT_NE(wxWindow::FindFocus(), first);
+    // The Tab item of Insert Special does type one, into the editor last used.
+    first->SetFocus();
+    Settle();
+    first->SetSel(0, 0);
+    view->RunCommand(StyleEditorCommand::kTab);
+    EXPECT_EQ(first->ReadStyled().GetText(), "\t" + before);
+}
+
 TEST_F(StyleEditorTest, ABrokenDefinitionOpensWithOneWarningAndARepairedCopy)
 {
     BibliographyEntryFormat broken;
