@@ -368,6 +368,13 @@ bool COutputStyleView::UpdateData(bool saveAndValidate)
     return true;
 }
 
+void COutputStyleView::OnActivateView(bool activate, CView* activated, CView* deactivated)
+{
+    if (!activate && !UpdateData(true))
+        return;
+    CView::OnActivateView(activate, activated, deactivated);
+}
+
 CView* COutputStyleView::Create(CFrame& frame, CDocument& doc)
 {
     auto* style = dynamic_cast<COutputStyleDoc*>(&doc);

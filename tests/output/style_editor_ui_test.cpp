@@ -254,6 +254,33 @@ TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
     EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
 }
 
+TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
+{
+    Open();
+    auto* otherFrame = new wxFrame(nullptr, wxID_ANY, "Second Window");
+    auto* other = new COutputStyleView(otherFrame, *style);
+    style->AddView(view);
+    style->AddView(other);
+    COutputStyleView_Workform& page = *view->GetBibliographyPage();
+    CPaigeEdit* editor = page.GetDefinitionEditor();
+    editor->SetSel(0, 0);
+    page.InsertText("[");
+    ASSERT_TRUE(page.SaveData());
+    EXPECT_EQ(other->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              editor->ReadStyled().GetText());
+    // Leaving a window stores its page's templates.
+    COutputStyleView_Intext& inText = *other->GetInTextPage();
+    inText.GetFirstEditor()->SetSel(0, 0);
+    inText.InsertText("(");
+    other->OnActivateView(false, view, other);
+    CitationFormat first;
+    style->LoadFirstCitationFormat(kDefaultReferenceType, first);
+    EXPECT_EQ(first.templateText.GetText(), "(" + StoredTemplate("{1}, {20}"));
+    style->RemoveView(other);
+    style->RemoveView(view);
+    otherFrame->Destroy();
+}
+
 TEST_F(StyleEditorTest, TabMovesTheFocusAndNeverTypesIntoATemplate)
 {
     Open();
