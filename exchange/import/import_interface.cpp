@@ -9,13 +9,14 @@ namespace qx {
 
 namespace {
 
-// An ID that stands for no number of its own: the client left the ID to the database. A text
-// ID such as "A12" also has the number 0 but is the client's choice and stays.
+// No ID, or the number 0 written out: the client left the ID to the database. A text ID such
+// as "A12" also has the number 0 but is the client's choice and stays.
 bool LeavesIdToDatabase(const DBRecord& record)
 {
     const std::string& text = record.GetRecordIdText();
-    return record.GetRecordIdNumber() == 0 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.empty() ||
+           (record.GetRecordIdNumber() == 0 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 } // namespace

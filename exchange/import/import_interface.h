@@ -27,8 +27,9 @@ public:
     // The discard and mark flags (as ConverterImportSink::SetOptions). Before it is called
     // nothing is discarded and nothing marked. Answers true.
     bool BeginImport(bool discardDuplicates, bool markImported);
-    // Stores the record of the variant. A record whose numeric record ID is 0 and whose ID
-    // text is empty or only digits gets the database's next record ID; any other ID is kept.
+    // Stores the record of the variant. A record without an ID text, or whose numeric record
+    // ID is 0 and whose ID text is only digits, gets the database's next record ID; any other
+    // ID is kept.
     // True when saved (recordNumber: its number) or discarded as a duplicate (recordNumber
     // -1); false when refused or not saved (reported to the user). A variant that is not a
     // byte array raises CAutomationException(E_INVALIDARG); a damaged image the archive's
