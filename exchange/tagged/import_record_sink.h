@@ -1,6 +1,6 @@
 // TaggedImportSink: what the tagged-file transfer engine and the record text converter need of
-// the import sink that stores their records. DocumentImportSink is the one that stores into a
-// database document, with the options, duplicate rule and marking of record import.
+// the import sink that stores their records. The document sink stores through the program's
+// RecordImporter, with its options, duplicate rule, marking and length limits.
 #pragma once
 
 #include <cstdint>

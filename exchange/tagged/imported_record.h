@@ -16,14 +16,16 @@
 #include <cstdint>
 #include <string>
 
+#include "exchange/import/record_importer.h"
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_reader.h"
 #include "foundation/styled_string.h"
 
 namespace qx {
 
-// The longest text a field takes: longer imported values are cut here.
-inline constexpr int kMaxImportedFieldLength = 32000;
+// The longest text a field takes: longer imported values are cut here rather than refusing
+// the whole record.
+inline constexpr int kMaxImportedFieldLength = static_cast<int>(kMaxFieldLength);
 
 struct ImportedRecord {
     int16_t workform = 0;
