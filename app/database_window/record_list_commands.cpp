@@ -12,6 +12,7 @@
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 

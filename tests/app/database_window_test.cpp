@@ -11,9 +11,12 @@
 #include "app/database_window/go_to_record.h"
 #include "app/database_window/record_address.h"
 #include "app/database_window/record_list_commands.h"
+#include "app/open_paths.h"
 #include "database/index/sort_key_names.h"
+#include "database/key_file_rebuild.h"
 #include "database/record.h"
 #include "platform/docview/view.h"
+#include "resources/command_ids.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx::test {
@@ -173,10 +176,6 @@ struct RecordListCommandsTest : DocumentFixture {
         doc->RemoveView(&hints);
         SetSortIndexBuild(RunSortIndexBuild);
     }
-    static bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned id)
-    {
-        return BuildSortIndexes(database, records, id);
-    }
     void Select(std::initializer_list<int> rows)
     {
         list.selection.Clear();
@@ -272,6 +271,7 @@ TEST_F(RecordListCommandsTest, DeleteOfOneRecordAndStopPartWay)
     EXPECT_EQ(db().GetAllRecords().Count(), 4); // the first went, then Stop
     EXPECT_EQ(hints.received.back(), kHintRecordsChanged);
 
+    progress.stopAtUpdate = 0;
     Select({4});
     prompt.Answer({IDOK});
     EXPECT_TRUE(commands.DeleteHighlighted());
