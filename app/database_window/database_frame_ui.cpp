@@ -78,10 +78,11 @@ bool DBDatabaseFrame::CreateFrameContent()
     m_tabs = new wxNotebook(this, wxID_ANY);
     sizer->Add(m_tabs, 1, wxEXPAND);
     sizer->Add(m_statusBar, 0, wxEXPAND);
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DBDatabaseFrame::OnPageChanging, this);
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DBDatabaseFrame::OnPageChanged, this);
     if (!CreateTabs())
         return false;
+    // Bound once the pages have their views: adding the first page may select it.
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DBDatabaseFrame::OnPageChanging, this);
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DBDatabaseFrame::OnPageChanged, this);
 
     std::vector<wxAcceleratorEntry> keys;
     for (const auto& key : kAccelerators)
@@ -285,14 +286,22 @@ void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)
     event.Skip();
 }
 
-void DBDatabaseFrame::OnDestroyEvent(wxWindowDestroyEvent& event)
+void DBDatabaseFrame::DestroyWindow()
 {
-    if (event.GetEventObject() == this) {
-        // The views are going: no more commands or updates reach them.
-        m_closing = true;
+    // The document is still open here (it may go before the window does): the tab in front
+    // keeps what it remembers, such as its column widths, while it can.
+    if (!m_closing)
         if (DBTabPage* page = GetPage(GetActivePage()))
             page->OnTabDeactivated();
-    }
+    m_closing = true;
+    CMDIChildFrame::DestroyWindow();
+}
+
+void DBDatabaseFrame::OnDestroyEvent(wxWindowDestroyEvent& event)
+{
+    // The views are going: no more commands or updates reach them.
+    if (event.GetEventObject() == this)
+        m_closing = true;
     event.Skip();
 }
 

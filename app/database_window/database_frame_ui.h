@@ -68,6 +68,8 @@ protected:
     virtual bool CreateStatusBar();
     // Adds a toolbar under those already made, with these buttons (0: a separator).
     wxToolBar* AddToolBar(unsigned barId, const std::vector<unsigned>& buttons, bool shown);
+    // The page in front is left (while the document is still open), then the window goes.
+    void DestroyWindow() override;
 
 private:
     void OnMenuEvent(wxCommandEvent& event);
