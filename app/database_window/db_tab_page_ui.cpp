@@ -12,7 +12,8 @@ DBTabPage::DBTabPage(DBDatabaseFrame& frame)
     : wxPanel(frame.GetTabs(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL),
       m_frame(frame)
 {
-    Hide();
+    // The tab container shows one page at a time; a page hidden here would never be shown
+    // (a notebook does not bring a hidden page to the front).
 }
 
 void DBTabPage::Remember(CView* view, wxWindow* focus)

@@ -16,7 +16,7 @@ class RecordSet;
 
 class DBTabPage : public wxPanel {
 public:
-    // A hidden page of the frame's tab container.
+    // A page of the frame's tab container (parent: GetTabs()).
     explicit DBTabPage(DBDatabaseFrame& frame);
 
     // Makes the page's views; false fails the page (and the window).

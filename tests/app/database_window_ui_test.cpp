@@ -2,8 +2,11 @@
 // shows its tabs, bars and records; headings, marks, Delete, Go To and the tab keys work.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
