@@ -76,9 +76,9 @@ wxBitmap ButtonImage(unsigned id)
         {ID_COPY_FORMATTED, wxART_COPY, "Cp"},
         {ID_COPY_INTEXT_CITATION, "edit-copy", "Ci"},
         // The database window's record list bar.
-        {33927, "", "\u2713"},
-        {33923, "", "\u2713\u2713"},
-        {33920, "", "\u21C4"},
+        {33927, "checkbox-mixed-symbolic", "\u2713"},
+        {33923, "checkbox-checked-symbolic", "\u2713\u2713"},
+        {33920, "object-flip-horizontal", "\u21C4"},
         {33919, "edit-clear", "\u2717"},
         {33890, wxART_COPY, "Cp"},
         {34020, "text-html", "\u2197"},
