@@ -289,10 +289,14 @@ void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)
 void DBDatabaseFrame::DestroyWindow()
 {
     // The document is still open here (it may go before the window does): the tab in front
-    // keeps what it remembers, such as its column widths, while it can.
-    if (!m_closing)
+    // keeps what it remembers, such as its column widths, and every view gives back what it
+    // holds of the database.
+    if (!m_closing) {
         if (DBTabPage* page = GetPage(GetActivePage()))
             page->OnTabDeactivated();
+        for (int index = 0; index < GetPageCount(); ++index)
+            GetPage(index)->ReleaseDocument();
+    }
     m_closing = true;
     CMDIChildFrame::DestroyWindow();
 }

@@ -90,4 +90,9 @@ bool DBRecordSetTab::OnTabDeactivated()
     return DBTabPage::OnTabDeactivated();
 }
 
+void DBRecordSetTab::ReleaseDocument()
+{
+    m_listView->ReleaseDocument();
+}
+
 } // namespace qx

@@ -26,6 +26,9 @@ public:
     // The page is left: remembers the active view and the focused control (when it is inside
     // the page); answers whether the focus was inside.
     virtual bool OnTabDeactivated();
+    // The window is closing while the document is still open: the views give back what they
+    // hold of the database (it may go before the windows do).
+    virtual void ReleaseDocument() {}
 
 protected:
     DBDatabaseFrame& Frame() { return m_frame; }
@@ -49,6 +52,7 @@ public:
     void SetRecordSet(RecordSet* set);
     void OnTabActivated() override;
     bool OnTabDeactivated() override;
+    void ReleaseDocument() override;
 
     DBRecordListView* GetListView() const { return m_listView; }
 

@@ -113,6 +113,12 @@ void DBRecordListView::OnTabDeactivated()
         SetRecordListLayout(m_doc, layout);
 }
 
+void DBRecordListView::ReleaseDocument()
+{
+    m_list.Model().SetDocument(nullptr);
+    m_list.ShowSet(RecordSet()); // without a document no sorted list is taken
+}
+
 bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
 {
     if (!GetDocument())

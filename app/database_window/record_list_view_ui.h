@@ -36,6 +36,9 @@ public:
     // the user set are stored in the document's layout (a writable database only).
     virtual void OnTabActivated();
     virtual void OnTabDeactivated();
+    // Gives back the database's sorted list the list holds and forgets the document: done
+    // before the document goes (the window may outlive it). The view shows nothing after.
+    void ReleaseDocument();
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;

@@ -229,5 +229,20 @@ TEST_F(DatabaseWindowUi, GoToDialogShowsTheOrderAndItsLabel)
     EXPECT_EQ(dialog.GetRequest().text, "A");
 }
 
+TEST_F(DatabaseWindowUi, ClosingTheWindowClosesTheDatabaseAndItOpensAgain)
+{
+    ASSERT_TRUE(frame);
+    for (int round = 0; round < 3; ++round) {
+        frame->Close();
+        wxTheApp->Yield(true);
+        EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
+        doc = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(path));
+        wxTheApp->Yield(true);
+        frame = dynamic_cast<DBDatabaseFrame*>(parent->GetActiveChild());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(List(0).GetRowCount(), kRecords);
+    }
+}
+
 } // namespace
 } // namespace qx
