@@ -12,6 +12,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/property_sheet_view_ui.h"
+#include "foundation/window/window_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/intext_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -126,6 +127,11 @@ COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
     sizer->Add(m_sheet, 1, wxEXPAND);
     SetSizer(sizer);
     RegisterCommands();
+    // Tab moves between the controls and never types into a template (Insert Special does).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!CycleTabFocus(event, *this))
+            event.Skip();
+    });
     m_inText->PageShown();
 }
 
@@ -360,6 +366,13 @@ bool COutputStyleView::UpdateData(bool saveAndValidate)
         return page->SaveData();
     page->LoadData();
     return true;
+}
+
+void COutputStyleView::OnActivateView(bool activate, CView* activated, CView* deactivated)
+{
+    if (!activate && !UpdateData(true))
+        return;
+    CView::OnActivateView(activate, activated, deactivated);
 }
 
 CView* COutputStyleView::Create(CFrame& frame, CDocument& doc)

@@ -48,6 +48,8 @@ public:
 
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
     bool UpdateData(bool saveAndValidate) override;
+    // Leaving the view stores the templates of the page shown.
+    void OnActivateView(bool activate, CView* activated, CView* deactivated) override;
 
     // The view factory of the output style template (its parent is the frame's window).
     static CView* Create(CFrame& frame, CDocument& doc);

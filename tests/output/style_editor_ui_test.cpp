@@ -254,6 +254,55 @@ TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
     EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
 }
 
+TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
+{
+    Open();
+    auto* otherFrame = new wxFrame(nullptr, wxID_ANY, "Second Window");
+    auto* other = new COutputStyleView(otherFrame, *style);
+    style->AddView(view);
+    style->AddView(other);
+    COutputStyleView_Workform& page = *view->GetBibliographyPage();
+    CPaigeEdit* editor = page.GetDefinitionEditor();
+    editor->SetSel(0, 0);
+    page.InsertText("[");
+    ASSERT_TRUE(page.SaveData());
+    EXPECT_EQ(other->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              editor->ReadStyled().GetText());
+    // Leaving a window stores its page's templates.
+    COutputStyleView_Intext& inText = *other->GetInTextPage();
+    inText.GetFirstEditor()->SetSel(0, 0);
+    inText.InsertText("(");
+    other->OnActivateView(false, view, other);
+    CitationFormat first;
+    style->LoadFirstCitationFormat(kDefaultReferenceType, first);
+    EXPECT_EQ(first.templateText.GetText(), "(" + StoredTemplate("{1}, {20}"));
+    style->RemoveView(other);
+    style->RemoveView(view);
+    otherFrame->Destroy();
+}
+
+TEST_F(StyleEditorTest, TabMovesTheFocusAndNeverTypesIntoATemplate)
+{
+    Open();
+    CPaigeEdit* first = view->GetInTextPage()->GetFirstEditor();
+    first->SetFocus();
+    Settle();
+    const std::string before = first->ReadStyled().GetText();
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(first);
+    first->ProcessWindowEvent(tab);
+    Settle();
+    EXPECT_EQ(first->ReadStyled().GetText(), before);
+    EXPECT_NE(wxWindow::FindFocus(), first);
+    // The Tab item of Insert Special does type one, into the editor last used.
+    first->SetFocus();
+    Settle();
+    first->SetSel(0, 0);
+    view->RunCommand(StyleEditorCommand::kTab);
+    EXPECT_EQ(first->ReadStyled().GetText(), "\t" + before);
+}
+
 TEST_F(StyleEditorTest, ABrokenDefinitionOpensWithOneWarningAndARepairedCopy)
 {
     BibliographyEntryFormat broken;
