@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
@@ -436,6 +437,30 @@ TEST_F(StyleEditorTest, FieldFormatPagesRefuseValuesOutsideTheirLimits)
         ASSERT_TRUE(sheet->Accept());
         EXPECT_EQ(bibliography.pageNumbers.rangeFormat, value);
     }
+}
+
+TEST_F(StyleEditorTest, JournalsPageShowsAnyListPathAndRefusesAMissingFile)
+{
+    const auto list = dir.File("elsewhere.qjl");
+    std::ofstream(list) << "list";
+    BibliographyEntryFormat formats;
+    formats.journal.journalListPath = list.string();
+    const FieldFormatCommand& journals = *FindFieldFormatCommand(33975);
+    const auto sheet = MakeFieldFormatSheet(nullptr, "Journal Formatting", journals, formats);
+    auto* combo = Controls<wxComboBox>(sheet->Page(0)).at(0);
+    EXPECT_NE(combo->FindString(list.string()), wxNOT_FOUND);
+    EXPECT_EQ(combo->GetValue(), list.string());
+    ASSERT_TRUE(sheet->Accept());
+    EXPECT_EQ(formats.journal.journalListPath, list.string());
+
+    combo->SetValue(dir.File("missing.qjl").string());
+    prompt.Clear();
+    EXPECT_FALSE(sheet->Accept());
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(formats.journal.journalListPath, list.string());
+    combo->SetValue("");
+    EXPECT_TRUE(sheet->Accept()); // no journal list at all
+    EXPECT_EQ(formats.journal.journalListPath, "");
 }
 
 TEST_F(StyleEditorTest, ReferenceListSheetMapsOrderIndentsAndNumbers)
