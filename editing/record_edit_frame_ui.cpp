@@ -36,6 +36,10 @@ const KeyCommand kKeys[] = {
     {WXK_F4, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, RecordCommand::kLastMarked},
     {'M', wxMOD_CONTROL, RecordCommand::kMark},
     {'K', wxMOD_CONTROL, RecordCommand::kUnmark},
+    {WXK_F5, wxMOD_NONE, RecordCommand::kInsertPreviousField},
+    {WXK_F5, wxMOD_SHIFT, RecordCommand::kInsertPreviousRecord},
+    {'L', wxMOD_CONTROL, RecordCommand::kOpenFileOrUrl},
+    {'L', wxMOD_CONTROL | wxMOD_SHIFT, RecordCommand::kOpenFileOrUrl},
 };
 
 struct ToolButton {

@@ -83,6 +83,7 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent)
     SetSizer(outer);
     Bind(wxEVT_SIZE, &RecordEditView::OnSize, this);
     RegisterCommands();
+    RegisterFieldCommands();
 }
 
 RecordEditView::~RecordEditView() = default;

@@ -65,6 +65,15 @@ inline constexpr unsigned kInsertTerm = 33804;
 inline constexpr unsigned kReprintInFile = 33915;
 inline constexpr unsigned kReprintNotInFile = 33916;
 inline constexpr unsigned kReprintOnRequest = 33917;
+inline constexpr unsigned kBold = 33996;
+inline constexpr unsigned kItalic = 33999;
+inline constexpr unsigned kUnderline = 34004;
+inline constexpr unsigned kSuperscript = 34002;
+inline constexpr unsigned kSubscript = 34001;
+inline constexpr unsigned kShowInvisibles = 34003;
+inline constexpr unsigned kInsertPreviousField = 33801;
+inline constexpr unsigned kInsertPreviousRecord = 33803;
+inline constexpr unsigned kOpenFileOrUrl = 34020;
 } // namespace RecordCommand
 
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
@@ -117,6 +126,12 @@ public:
     // workform, rebuilds the rows; the same workform changes nothing.
     void ChangeWorkform(int16_t id);
     void ApplyRecordId(const std::string& text);
+    // Appends the previous record's text of the current field (or of every field, and its
+    // workform) to this record; beeps when there is no previous record.
+    void InsertFromPreviousRecord(bool wholeRecord);
+    // Opens the selected text, else the address field: an address in the browser, a file with
+    // the desktop's program (asking first when it can run); never through a shell.
+    void OpenFileOrUrl();
     // After a refused record ID: the toolbar's record ID, all selected.
     void FocusRecordId() override;
 
@@ -128,6 +143,9 @@ private:
     };
 
     void RegisterCommands();
+    void RegisterFieldCommands();
+    // The field of the current editor (the date editor is field 12); 0 when none.
+    int CurrentField() const;
     const WorkformDefinition& Workform() const;
     void CreateRow(int field);
     void DestroyRow(int field);

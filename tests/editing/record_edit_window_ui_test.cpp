@@ -205,3 +205,50 @@ TEST_F(RecordEditWindowUiTest, FieldsNeverPassTheLimit)
 
 } // namespace
 } // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
+{
+    const int32_t before = AddFilled(6, "1", {{1, "Jones, K."}, {9, "The Book"}});
+    const int32_t n = AddFilled(0, "2", {{1, "Smith, J."}, {4, "Partly bold"}});
+    // Opening the first record, then the second, makes the first the previous record.
+    DBRecord* first = OpenRecordEditWindow(*doc, before, nullptr, 0);
+    ASSERT_TRUE(first);
+    first->OnCloseDocument();
+    Pump();
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+
+    // Bold over a partly bold selection makes all of it bold (the toolbar's Bold button).
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId()); // the caret moves into the title
+    focus.SetEventObject(title);
+    title->ProcessWindowEvent(focus);
+    EXPECT_EQ(view.GetCurrentEditor(), title);
+    title->SetSel(0, 6);
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
+    title->SetSel(0, 11);
+    CCmdUI mixed(RecordCommand::kBold);
+    mixed.DoUpdate(*frame);
+    EXPECT_EQ(mixed.m_nCheck, 2);
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
+    CCmdUI bold(RecordCommand::kBold);
+    bold.DoUpdate(*frame);
+    EXPECT_EQ(bold.m_nCheck, 1);
+
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertPreviousRecord));
+    Pump();
+    EXPECT_EQ(Record(frame).GetWorkform(), 6);
+    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), "Smith, J.//Jones, K.");
+    ASSERT_TRUE(view.GetFieldEditor(9));
+    EXPECT_EQ(view.GetFieldEditor(9)->GetValue(), "The Book");
+    EXPECT_EQ(Record(frame).GetField(4).GetRuns()[0].styleBits & FormatRun::kBold,
+              FormatRun::kBold);
+    settings::DefaultWorkform.Set("Journal, Article");
+}
+
+} // namespace
+} // namespace qx

@@ -117,3 +117,54 @@ TEST(ReprintStatusTest, DateHasFourDigitYear)
 
 } // namespace
 } // namespace qx
+
+#include "editing/previous_record.h"
+
+namespace qx {
+namespace {
+
+TEST(PreviousRecordTest, AppendsWithTheFieldsSeparator)
+{
+    DBRecord previous;
+    previous.SetWorkform(6);
+    previous.SetField(1, CStyledString("Jones, K."));
+    previous.SetField(4, CStyledString("Second"));
+    previous.SetField(45, CStyledString("beta"));
+    previous.SetField(20, CStyledString("2001"));
+    DBRecord record;
+    record.SetWorkform(0);
+    record.SetField(1, CStyledString("Smith, J."));
+    record.SetField(4, CStyledString("First"));
+    record.SetField(45, CStyledString("alpha"));
+
+    ASSERT_TRUE(AppendFromPreviousRecord(record, previous, false, 4));
+    EXPECT_EQ(record.GetField(4).GetText(), "FirstSecond");
+    EXPECT_EQ(record.GetWorkform(), 0); // one field leaves the workform alone
+    EXPECT_EQ(record.GetField(1).GetText(), "Smith, J.");
+
+    ASSERT_TRUE(AppendFromPreviousRecord(record, previous, true, 0));
+    EXPECT_EQ(record.GetWorkform(), 6);
+    EXPECT_EQ(record.GetField(1).GetText(), "Smith, J.//Jones, K.");
+    EXPECT_EQ(record.GetField(45).GetText(), "alpha/ beta");
+    EXPECT_EQ(record.GetField(20).GetText(), "2001"); // empty before: no separator
+    EXPECT_EQ(record.GetField(4).GetText(), "FirstSecondSecond");
+}
+
+TEST(PreviousRecordTest, RefusesWholeWhenAFieldWouldPassTheLimit)
+{
+    DBRecord previous;
+    previous.SetWorkform(6);
+    previous.SetField(4, CStyledString("Title"));
+    previous.SetField(43, CStyledString(std::string(20000, 'p')));
+    DBRecord record;
+    record.SetWorkform(0);
+    record.SetField(43, CStyledString(std::string(12001, 'r')));
+    EXPECT_FALSE(AppendFromPreviousRecord(record, previous, true, 0));
+    EXPECT_EQ(record.GetWorkform(), 0);
+    EXPECT_TRUE(record.GetField(4).IsEmpty());
+    EXPECT_EQ(record.GetField(43).GetLength(), 12001);
+    EXPECT_TRUE(AppendFromPreviousRecord(record, previous, false, 4));
+}
+
+} // namespace
+} // namespace qx
