@@ -89,10 +89,15 @@ const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
 void CQuillexApp::LoadStartupSettings()
 {
     UpdateFileKindFolders();
-    SetWorkformOpener([this](const std::filesystem::path& path) {
-        return dynamic_cast<CWorkformDoc*>(OpenWorkform(path, kOpenNoWindow));
+    // The hooks outlive this object: they find the application when they run.
+    SetWorkformOpener([](const std::filesystem::path& path) -> CWorkformDoc* {
+        CQuillexApp* app = CQuillexApp::Get();
+        return app ? dynamic_cast<CWorkformDoc*>(app->OpenWorkform(path, kOpenNoWindow)) : nullptr;
     });
-    SetWorkformSavedHandler([this](CWorkformDoc&) { ShowSavedWorkform(*this); });
+    SetWorkformSavedHandler([](CWorkformDoc&) {
+        if (CQuillexApp* app = CQuillexApp::Get())
+            ShowSavedWorkform(*app);
+    });
     LoadWorkformFiles();
     BuildLetterFoldTable();
     ApplyPageCacheSetting(PageCache::Instance());
