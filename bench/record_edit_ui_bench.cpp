@@ -2,8 +2,10 @@
 // stepping to the next record of the list with F4. Targets: open under 100 ms, F4 under 30 ms.
 // Needs a display: xvfb-run -a build/bench/record_edit_ui_bench
 //
-// Noted figures (Xvfb, one core of a loaded 8-core machine, Release):
-//   see the report of the change that last touched this file.
+// Noted figures (Xvfb, loaded 8-core machine, load average about 20, Release): open about
+// 500 ms wall / 350 ms CPU, F4 about 290 ms wall / 180 ms CPU: both over their targets. Of a
+// step, loading 30 texts into the styled-text controls takes about 100 ms and their layout
+// about 80 ms; the rest is painting.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>

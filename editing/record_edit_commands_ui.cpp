@@ -1,6 +1,5 @@
 // The record commands and navigation of the record edit window.
 #include <wx/utils.h>
-#include <wx/wupdlock.h>
 
 #include "database/db_database.h"
 #include "database/db_document.h"
@@ -144,22 +143,17 @@ void RecordEditView::OnSort(unsigned index)
         return;
     m_sortIndex = static_cast<int>(index);
     m_databaseList = true;
+    m_navigatorStale = true;
     UpdateNavigationState();
 }
 
-// Takes the rows down, then opens record `number` (-1: a new record) into this frame; when
-// that fails the view goes back to `old`. The caller holds `old`.
+// Opens record `number` (-1: a new record) into this frame; when that fails the view goes
+// back to `old`. The caller holds `old`. Rows the next record also shows are kept and
+// reloaded: making the editors again is most of the cost of a step.
 bool RecordEditView::ShowInThisFrame(int32_t number, DBRecord& old)
 {
     DBDocument* document = GetDatabaseDocument();
-    {
-        wxWindowUpdateLocker noRedraw(this);
-        m_current = nullptr;
-        for (int f = 1; f <= kRecordFieldCount; ++f)
-            if (GetFieldEditor(f))
-                DestroyRow(f);
-        RemoveReprintControls();
-    }
+    m_current = nullptr;
     DBRecord* shown =
         document->GetRecordTemplate().OpenRecordWindow(number, true, GetParentFrame());
     if (!shown) {
@@ -180,6 +174,9 @@ bool RecordEditView::GoToRecord(int32_t number)
     DBRecord* old = GetRecord();
     if (number < 0 || !old || !GetDatabaseDocument())
         return false;
+    // A record saved on the way may move in the list.
+    if (old->IsModified())
+        m_navigatorStale = true;
     if (!old->SaveModified())
         return false;
     old->AddRef();

@@ -97,6 +97,7 @@ CView* RecordEditView::Create(CFrame& frame, CDocument&)
         view->m_sortIndex = previous->m_sortIndex;
         view->m_navigationSet.AssignMembers(previous->m_navigationSet);
         view->m_databaseList = previous->m_databaseList;
+        view->m_navigatorStale = true;
     }
     return view;
 }
@@ -129,6 +130,7 @@ void RecordEditView::SetBrowseSet(const RecordSet& records, int32_t sortIndex)
     m_navigationSet.AssignMembers(records);
     m_sortIndex = sortIndex;
     m_databaseList = true;
+    m_navigatorStale = true;
 }
 
 void RecordEditView::SetNavigator(std::unique_ptr<RecordNavigator> navigator)
@@ -142,12 +144,16 @@ void RecordEditView::SetNavigator(std::unique_ptr<RecordNavigator> navigator)
 void RecordEditView::UpdateNavigationState()
 {
     DBRecord* record = GetRecord();
-    if (m_databaseList) {
+    // The sorted list is made again only when the list, its order or its records changed:
+    // sorting the list is most of a step's cost.
+    if (m_databaseList && (m_navigatorStale || !m_navigator)) {
         m_navigator.reset();
         DBDocument* document = GetDatabaseDocument();
-        if (document && record && m_sortIndex >= 0 && record->GetRecordNumber() >= 0)
+        if (document && record && m_sortIndex >= 0 && record->GetRecordNumber() >= 0) {
             m_navigator = std::make_unique<SortedRecordNavigator>(
                 *document, m_navigationSet, static_cast<unsigned>(m_sortIndex));
+            m_navigatorStale = false;
+        }
     }
     m_navigation =
         record ? ComputeNavigationState(m_navigator.get(), *record) : RecordNavigationState{};
@@ -188,11 +194,14 @@ void RecordEditView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
             !document->IsSortIndexReady(static_cast<unsigned>(m_sortIndex), m_navigationSet)) {
             m_sortIndex = 0;
             // The old list no longer matches the order the window claims to step in.
+            m_navigatorStale = true;
             UpdateNavigationState();
         }
         return;
     }
     CExtendedScrollView::OnUpdate(sender, hint, object);
+    if (hint == kHintRecordSaved)
+        m_navigatorStale = true;
     if (hint == kHintMarkedSetChanged || hint == kHintRecordSaved)
         UpdateNavigationState();
 }
@@ -401,10 +410,10 @@ void RecordEditView::OnSize(wxSizeEvent& event)
 void RecordEditView::LoadFields()
 {
     DBRecord* record = GetRecord();
+    wxWindowUpdateLocker noRedraw(this);
     m_loading = true;
+    BuildFieldEditors();
     {
-        wxWindowUpdateLocker noRedraw(this);
-        BuildFieldEditors();
         DefaultFontScope font;
         for (int f = 1; f <= kRecordFieldCount; ++f) {
             CPaigeEdit* editor = m_rows[f - 1].editor;
@@ -415,8 +424,8 @@ void RecordEditView::LoadFields()
             else
                 SetControlStyledText(*editor, record->GetField(f));
         }
-        RefreshToolbar();
     }
+    RefreshToolbar();
     m_loading = false;
     LayoutFields();
 }

@@ -191,6 +191,7 @@ private:
     int m_sortIndex = -1;
     bool m_databaseList = false;
     std::unique_ptr<RecordNavigator> m_navigator;
+    bool m_navigatorStale = true;
     RecordNavigationState m_navigation;
 };
 
