@@ -21,28 +21,28 @@ namespace qx {
 
 COutputStyleView_Intext::COutputStyleView_Intext(wxWindow* parent, COutputStyleDoc& style,
                                                  TemplatePageHost& host)
-    : StyleTemplatePage(parent, style, host, true), m_first(MakeEditor(2066)),
-      m_subsequent(MakeEditor(2067)), m_current(m_first),
+    : StyleTemplatePage(parent, style, host, true), m_first(MakeEditor()),
+      m_subsequent(MakeEditor()), m_current(m_first),
       m_includeBibliography(
-          new wxCheckBox(this, 2156, "Include a &bibliography with each document"))
+          new wxCheckBox(this, wxID_ANY, "Include a &bibliography with each document"))
 {
     auto* editors = new wxBoxSizer(wxVERTICAL);
     editors->Add(new wxStaticText(this, wxID_ANY, "&First Citation:"), 0, wxBOTTOM, 4);
     editors->Add(m_first, 1, wxEXPAND);
-    editors->Add(new wxStaticText(this, 2178, "S&ubsequent Citations:"), 0, wxTOP | wxBOTTOM, 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, "S&ubsequent Citations:"), 0, wxTOP | wxBOTTOM,
+                 4);
     editors->Add(m_subsequent, 1, wxEXPAND);
 
     m_includeBibliography->Bind(wxEVT_CHECKBOX,
                                 [this](wxCommandEvent&) { m_style.SetModifiedFlag(); });
-    auto* settings =
-        new wxButton(this, StyleEditorCommand::kInTextSettings, "In-Text Citation &Settings");
+    auto* settings = new wxButton(this, wxID_ANY, "In-Text Citation &Settings");
     settings->Bind(wxEVT_BUTTON,
                    [this](wxCommandEvent&) { HandleCommand(StyleEditorCommand::kInTextSettings); });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_includeBibliography, 1, wxALIGN_CENTER_VERTICAL);
     row->Add(settings, 0);
     auto* bottom = new wxBoxSizer(wxVERTICAL);
-    bottom->Add(new wxStaticLine(this, 2088), 0, wxEXPAND | wxBOTTOM, 8);
+    bottom->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 8);
     bottom->Add(row, 0, wxEXPAND);
     FinishInit(editors, bottom);
 }

@@ -54,7 +54,7 @@ void StyleTemplatePage::PageRefresher::Refresh()
 StyleTemplatePage::StyleTemplatePage(wxWindow* parent, COutputStyleDoc& style,
                                      TemplatePageHost& host, bool inText)
     : wxPanel(parent), m_style(style), m_host(host), m_inText(inText),
-      m_list(new ReferenceTypeListBox(this, inText ? 2069 : 2355,
+      m_list(new ReferenceTypeListBox(this, wxID_ANY,
                                       [this](ReferenceType type) { return HasOwnTemplate(type); })),
       m_refresher(*this), m_timer(this)
 {
@@ -73,7 +73,7 @@ StyleTemplatePage::~StyleTemplatePage()
 
 void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
 {
-    m_preview = MakeEditor(m_inText ? 2073 : 2353);
+    m_preview = MakeEditor();
     m_preview->SetReadOnly(true);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -82,7 +82,7 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
 
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(editors, 2, wxEXPAND);
-    right->Add(new wxStaticText(this, 2177, "Preview:"), 0, wxTOP | wxBOTTOM, 4);
+    right->Add(new wxStaticText(this, wxID_ANY, "Preview:"), 0, wxTOP | wxBOTTOM, 4);
     right->Add(m_preview, 1, wxEXPAND);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -102,9 +102,9 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
     RebuildPreview();
 }
 
-CPaigeEdit* StyleTemplatePage::MakeEditor(wxWindowID id)
+CPaigeEdit* StyleTemplatePage::MakeEditor()
 {
-    auto* editor = new CPaigeEdit(this, id, wxDefaultPosition, wxDefaultSize,
+    auto* editor = new CPaigeEdit(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxRE_MULTILINE | wxBORDER_SIMPLE);
     editor->SetDefaultFont(&m_host.DefaultFontFace(), &m_host.DefaultFontSize());
     editor->ShowInvisibles(m_host.InvisiblesShown());

@@ -103,7 +103,9 @@ protected:
     // Lays out list, editors and preview, and the controls below them; fills the list, loads
     // the "<Default>" templates, registers with the style and fills the preview.
     void FinishInit(wxSizer* editors, wxSizer* bottom);
-    CPaigeEdit* MakeEditor(wxWindowID id);
+    // Window ids stay automatic: the main frame disables child windows whose ids name
+    // commands nobody handles.
+    CPaigeEdit* MakeEditor();
     void LoadEditor(CPaigeEdit& editor, const CStyledString& text);
     CStyledString ReadEditor(const CPaigeEdit& editor) const;
     bool IsModified(const CPaigeEdit* editor) const;
