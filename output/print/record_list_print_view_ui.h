@@ -30,7 +30,9 @@ public:
     // again.
     bool SetRecordSet(const RecordSet& records);
     std::string GetOutputStylePath() const { return m_output.layout.outputStylePath; }
-    // Formats with the style file at `path`; false (after a message) when it cannot be read.
+    // Formats with the style file at `path` and that style's reference list settings; false
+    // when it is the path in use (exact comparison) or (after a message) cannot be read; the
+    // layout is then unchanged.
     bool SetOutputStyle(const std::filesystem::path& path);
     // Prints the same output through the print dialog (`prompt`) or straight to the printer.
     bool PrintCopy(wxWindow* parent, bool prompt = true);
