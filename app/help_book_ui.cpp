@@ -1,6 +1,9 @@
 #include "app/help_book_ui.h"
 
+#include <algorithm>
 #include <wx/html/helpctrl.h>
+
+#include <wx/display.h>
 #include <wx/html/helpfrm.h>
 
 #include "foundation/files/paths.h"
@@ -31,20 +34,35 @@ bool CHelpBook::Load(wxWindow* parent)
     return true;
 }
 
+bool CHelpBook::Shown(bool displayed)
+{
+    // The viewer's own first size (about 700x480) cuts the contents tree and the page side by
+    // side; give it a readable share of the screen the first time it opens.
+    wxWindow* frame = GetFrame();
+    if (displayed && frame && !m_sized) {
+        const wxRect area = wxDisplay(frame).GetClientArea();
+        frame->SetSize(
+            wxSize(std::min(area.width * 3 / 4, 1100), std::min(area.height * 4 / 5, 800)));
+        frame->Centre(wxBOTH);
+        m_sized = true;
+    }
+    return displayed;
+}
+
 bool CHelpBook::ShowContents(wxWindow* parent)
 {
-    return Load(parent) && m_controller->DisplayContents();
+    return Load(parent) && Shown(m_controller->DisplayContents());
 }
 
 bool CHelpBook::ShowKeyword(wxWindow* parent, const std::string& keyword)
 {
     return Load(parent) &&
-           m_controller->KeywordSearch(wxString::FromUTF8(keyword), wxHELP_SEARCH_INDEX);
+           Shown(m_controller->KeywordSearch(wxString::FromUTF8(keyword), wxHELP_SEARCH_INDEX));
 }
 
 bool CHelpBook::ShowTour(wxWindow* parent)
 {
-    return Load(parent) && m_controller->Display("tour.html");
+    return Load(parent) && Shown(m_controller->Display("tour.html"));
 }
 
 wxWindow* CHelpBook::GetFrame() const

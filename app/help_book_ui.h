@@ -26,8 +26,10 @@ public:
 
 private:
     bool Load(wxWindow* parent);
+    bool Shown(bool displayed);
 
     std::unique_ptr<wxHtmlHelpController> m_controller;
+    bool m_sized = false;
 };
 
 } // namespace qx

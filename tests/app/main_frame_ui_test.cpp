@@ -277,6 +277,8 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
     Pump();
     ASSERT_TRUE(shell->GetHelp().GetFrame());
     EXPECT_TRUE(shell->GetHelp().GetFrame()->IsShown());
+    // Wide enough for the contents tree beside a page.
+    EXPECT_GE(shell->GetHelp().GetFrame()->GetSize().x, 900);
     test::TakeScreenshot("shell_help");
     EXPECT_TRUE(shell->GetHelp().ShowKeyword(&frame, "Technical Support"));
     Pump();
