@@ -399,21 +399,24 @@ TEST(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(bytes.find("\\i Journal of Sleep Research") != std::string::npos, italicJournal)
             << name;
-        if (!OnPath("soffice"))
-            continue;
-        const std::string convert = "soffice --headless -env:UserInstallation=file://" +
-                                    dir.File("profile").string() +
-                                    " --convert-to txt:Text --outdir '" + dir.Path().string() +
-                                    "' '" + rtf.string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(convert.c_str()), 0);
-        std::ifstream txt(dir.File(std::string(name) + ".txt"), std::ios::binary);
+    }
+    if (!OnPath("soffice"))
+        GTEST_SKIP() << "LibreOffice not installed: only the RTF itself was checked";
+    // One LibreOffice run converts every file: it takes seconds to start.
+    std::string convert = "soffice --headless -env:UserInstallation=file://" +
+                          dir.File("profile").string() + " --convert-to txt:Text --outdir '" +
+                          dir.Path().string() + "'";
+    for (const auto& style : styles)
+        convert += " '" + dir.File(std::string(style.name) + ".rtf").string() + "'";
+    ASSERT_EQ(std::system((convert + " >/dev/null 2>&1").c_str()), 0);
+    for (const auto& style : styles) {
+        const std::string name = style.name;
+        std::ifstream txt(dir.File(name + ".txt"), std::ios::binary);
         std::string converted((std::istreambuf_iterator<char>(txt)), {});
         if (converted.rfind("\xEF\xBB\xBF", 0) == 0)
             converted.erase(0, 3); // byte order mark
         EXPECT_EQ(Lines(converted), Entries(name)) << name;
     }
-    if (!OnPath("soffice"))
-        GTEST_SKIP() << "LibreOffice not installed: only the RTF itself was checked";
 }
 
 } // namespace
