@@ -12,10 +12,10 @@ BibliographySaveResult WriteBibliography(BibliographyEntryStream& stream,
     if (!stream.Begin())
         return result;
     result.begun = true;
-    bool going = progress.UpdateProgress(1);
+    bool going = progress.UpdateProgress(0);
     while (going && stream.WriteNext()) {
         ++result.entries;
-        going = progress.UpdateProgress(1 + result.entries);
+        going = progress.UpdateProgress(result.entries);
     }
     result.stopped = !going;
     stream.End();

@@ -20,7 +20,8 @@ struct BibliographySaveResult {
     std::int32_t entries = 0;
 };
 
-// Runs the stream: position 1 before the first entry, one step more after each entry. The
+// Runs the stream: position 0 before the first entry, then the number of entries written, so
+// the position never passes a range of 0 to the number of records. The
 // caller then deletes the stream and the writer (the writer's end of output moved the file
 // into place). Exceptions of the stream and the writer pass through.
 BibliographySaveResult WriteBibliography(BibliographyEntryStream& stream,

@@ -88,7 +88,8 @@ bool CRecordListPrintView::PrintCopy(wxWindow* parent, bool prompt)
 bool CRecordListPrintView::SaveToFile(wxWindow* parent)
 {
     try {
-        std::unique_ptr<FileOutputWriter> writer = ChooseExportWriter(parent);
+        std::unique_ptr<FileOutputWriter> writer =
+            chooseWriter ? chooseWriter(parent) : ChooseExportWriter(parent);
         if (!writer)
             return false;
         BibliographySaveResult result;
@@ -108,8 +109,24 @@ bool CRecordListPrintView::SaveToFile(wxWindow* parent)
 
 bool CRecordListPrintView::Configure(wxWindow* parent)
 {
-    if (!configure || !configure(parent, m_output.layout))
+    BibliographyLayout layout = m_output.layout;
+    if (!configure || !configure(parent, layout))
         return false;
+    // Another style named on the setup pages is read before anything changes.
+    if (layout.outputStylePath != m_output.layout.outputStylePath) {
+        auto* style = new COutputStyleDoc;
+        DocumentRef held(style);
+        try {
+            if (!style->OpenFile(layout.outputStylePath, kOpenReadOnly))
+                return false;
+        } catch (const std::exception& e) {
+            ReportException(e);
+            return false;
+        }
+        m_styleRef = held;
+        m_output.style = style;
+    }
+    m_output.layout = layout;
     PrepareStream();
     return true;
 }

@@ -59,9 +59,9 @@ struct BibliographySaveTest : test::CitationFixture {
         for (DateFormatPage& date : entry.dates)
             date.yearFormat = 0; // four digits
         style.StoreEntryFormat(kDefaultReferenceType, entry);
-        Add("Smith, John", "A study of caf\xe9s", "1999", "Nature");
-        Add("Jones, Kay", "Why & how <now>", "2004", "Science");
-        Add("Brown, Lee", "Third", "2010", "Cell");
+        numbers[0] = Add("Smith, John", "A study of caf\xe9s", "1999", "Nature");
+        numbers[1] = Add("Jones, Kay", "Why & how <now>", "2004", "Science");
+        numbers[2] = Add("Brown, Lee", "Third", "2010", "Cell");
         output.document = doc.get();
         output.list = &db().GetIndexes().GetSortIndex(0);
         output.records = db().GetAllRecords();
@@ -91,6 +91,7 @@ struct BibliographySaveTest : test::CitationFixture {
     }
 
     FixedRtfFontProvider fonts{{{"Times New Roman", FontFamily::kRoman}}};
+    int32_t numbers[3] = {};
     BibliographyOutput output;
     std::vector<int32_t> positions;
     test::TempDir dir;
@@ -111,8 +112,8 @@ TEST_F(BibliographySaveTest, EachWriterMatchesItsGoldenFile)
                                        std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(ReadFile(dir.File(name)), ReadFile(golden)) << name;
     }
-    // Position 1 before the first entry, then one more per entry.
-    EXPECT_EQ(positions, (std::vector<int32_t>{1, 2, 3, 4}));
+    // Position 0 before the first entry, then one more per entry, up to the record count.
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(BibliographySaveTest, StopStillClosesTheDocumentWithTheEntriesSoFar)
@@ -157,6 +158,19 @@ TEST_F(BibliographySaveTest, ASaveThatWritesNoEntryLeavesAnExistingFileAlone)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1); // no temporary file left behind
+}
+
+TEST_F(BibliographySaveTest, ASetWritesItsMembersOnly)
+{
+    output.records = RecordSet();
+    output.records.Add(numbers[0]);
+    output.records.Add(numbers[2]);
+    output.layout.referenceList.title = CStyledString();
+    output.layout.referenceList.numbered = 0;
+    Save(0, dir.File("two.txt"));
+    EXPECT_EQ(ReadFile(dir.File("two.txt")),
+              "Smith, John. A study of caf\xe9s. Nature 1999.\r\n\r\n"
+              "Brown, Lee. Third. Cell 2010.\r\n\r\n");
 }
 
 TEST_F(BibliographySaveTest, AnEmptySetWritesTheTitleOnly)
