@@ -26,6 +26,7 @@
 #include "foundation/window/window_ui.h"
 #include "output/citations/text_measurer_ui.h"
 #include "output/rtf_font_provider_ui.h"
+#include "output/style_editor/output_style_view_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
@@ -33,7 +34,6 @@
 #include "platform/prompt_ui.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
-#include "styles/output_style_view_ui.h"
 
 namespace qx {
 

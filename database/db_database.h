@@ -319,6 +319,8 @@ public:
     StopWordList& GetAuthorStopList() { return m_authorStops; }
     StopWordList& GetGenericStopList() { return m_genericStops; }
     CLanguageSort& GetLanguageSort() { return m_collation; }
+    // The workforms its records name.
+    const WorkformListBase& GetWorkforms() const { return m_workforms; }
     // What the sorted lists and the duplicate index use of this database.
     SortedListDatabase& GetListSite() { return m_listSite; }
     NumberKeyTree& GetRecordTree() { return m_records; }

@@ -16,6 +16,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_passes.inc"
 #include "resources/strings_search.inc"
 #include "resources/strings_shell.inc"
+#include "resources/strings_style_editor.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()

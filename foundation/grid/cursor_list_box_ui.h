@@ -11,11 +11,9 @@
 #include <wx/font.h>
 #include <wx/timer.h>
 
-#include <string>
-#include <unordered_map>
-
 #include "foundation/grid/cursor_list.h"
 #include "foundation/grid/grid_list_box_ui.h"
+#include "foundation/grid/styled_cell_painter_ui.h"
 
 namespace qx {
 
@@ -48,15 +46,8 @@ public:
     bool TypeAheadWaiting() const { return m_typeAhead.IsRunning(); }
 
 private:
-    // The grid font's ascent, measured once per font (a new font also forgets the widths).
-    int GridFontAscent(wxDC& dc, const wxFont& font);
-    // The width of a text in the grid font, remembered.
-    int GridTextWidth(wxDC& dc, const wxFont& font, const wxString& text);
-
     wxTimer m_typeAhead;
-    wxFont m_ascentFont;
-    int m_gridAscent = 0;
-    std::unordered_map<std::wstring, int> m_gridWidths;
+    StyledCellPainter m_painter;
 };
 
 } // namespace qx

@@ -7,10 +7,10 @@
 #include "database/fields/workform_list.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
+#include "output/style_editor/output_style_view_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "styles/output_style_doc.h"
-#include "styles/output_style_view_ui.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

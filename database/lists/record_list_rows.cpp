@@ -1,0 +1,266 @@
+// RecordListModel: reading rows through the cursor, counting positions and the marked rows.
+#include <exception>
+
+#include "database/db_document.h"
+#include "database/fields/workform_definition.h"
+#include "database/fields/workform_list.h"
+#include "database/lists/record_list_model.h"
+#include "database/record.h"
+#include "database/storage/btree_cursor.h"
+
+namespace qx {
+
+namespace {
+
+// Column codes the list reads from a record's fields (as signed bytes: the roles).
+bool IsFieldCode(uint8_t code)
+{
+    return (code >= 1 && code <= kRecordFieldCount) || code == kColumnAuthor ||
+           code == kColumnTitle || code == kColumnDate || code == kColumnAuthorOrTitle;
+}
+
+CStyledString FirstLine(const CStyledString& text)
+{
+    const size_t end = text.GetText().find_first_of("\r\n");
+    return end == std::string::npos ? text : text.Left(static_cast<int>(end));
+}
+
+// Holds the busy hook on for a scope.
+class BusyScope {
+public:
+    explicit BusyScope(const std::function<void(bool)>& hook) : m_hook(hook)
+    {
+        if (m_hook)
+            m_hook(true);
+    }
+    ~BusyScope()
+    {
+        if (m_hook)
+            m_hook(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const std::function<void(bool)>& m_hook;
+};
+
+} // namespace
+
+void RecordListRow::Empty()
+{
+    row = -1;
+    for (CStyledString& text : texts)
+        text.Empty();
+    page = 0;
+    item = 0;
+    record = -1;
+}
+
+void RecordListModel::ClearCache()
+{
+    for (RecordListRow& slot : m_cache)
+        slot.Empty();
+}
+
+const RecordListRow& RecordListModel::GetRow(int32_t n)
+{
+    if (n < 0 || n >= RowCount() || !m_list) {
+        m_none.Empty();
+        return m_none;
+    }
+    RecordListRow& slot = m_cache[static_cast<size_t>(n % kRecordListCacheRows)];
+    if (slot.row == n)
+        return slot;
+    slot.Empty();
+    // Numbered before the read: a row that fails is not read again on the next paint.
+    slot.row = n;
+
+    int32_t record = -1;
+    RecordListRow& before =
+        m_cache[static_cast<size_t>((n + kRecordListCacheRows - 1) % kRecordListCacheRows)];
+    RecordListRow& after = m_cache[static_cast<size_t>((n + 1) % kRecordListCacheRows)];
+    if (n > 0 && before.row == n - 1 && before.record >= 0) {
+        m_cursor.Position().SetPosition(before.page, before.item, BTreeCursor::onItem);
+        record = m_cursor.Step(m_listSet, m_ascending);
+    } else {
+        if (n > 0)
+            before.Empty();
+        if (after.row == n + 1 && after.record >= 0) {
+            m_cursor.Position().SetPosition(after.page, after.item, BTreeCursor::onItem);
+            record = m_cursor.Step(m_listSet, !m_ascending);
+        } else {
+            after.Empty();
+            record = SeekRow(n);
+        }
+    }
+    if (record < 0) {
+        ReportFailure(slot, kMsgDatabaseInconsistent, {});
+        return slot;
+    }
+    slot.page = m_cursor.Position().Page();
+    slot.item = m_cursor.Position().Index();
+    slot.record = record;
+    FillRow(slot);
+    return slot;
+}
+
+int32_t RecordListModel::SeekRow(int32_t n)
+{
+    const int32_t count = RowCount();
+    if (n == 0)
+        return m_cursor.MoveToNth(0, m_listSet, m_ascending);
+    if (n == count - 1)
+        return m_cursor.MoveToNth(0, m_listSet, !m_ascending);
+    BusyScope busy(m_hooks.onBusy);
+    if (n < count / 2)
+        return m_cursor.MoveToNth(n, m_listSet, m_ascending);
+    return m_cursor.MoveToNth(count - n - 1, m_listSet, !m_ascending);
+}
+
+void RecordListModel::ReportFailure(const RecordListRow& slot, unsigned messageId,
+                                    const std::string& text)
+{
+    if (m_hooks.onReadFailure)
+        m_hooks.onReadFailure({slot.row, slot.record, messageId, text});
+}
+
+bool RecordListModel::ReadRecordOf(RecordListRow& slot, DBRecord& record)
+{
+    if (!m_doc)
+        return false;
+    if (!m_doc->ContainsRecord(slot.record)) {
+        ReportFailure(slot, kMsgDatabaseInconsistent, {});
+        return false;
+    }
+    try {
+        m_doc->ReadRecord(record, slot.record);
+        return true;
+    } catch (const CUserException&) {
+        return false; // reported where it was raised
+    } catch (const std::exception& e) {
+        ReportFailure(slot, 0, e.what());
+        return false;
+    }
+}
+
+void RecordListModel::FillRow(RecordListRow& slot)
+{
+    DBRecord record;
+    if (!ReadRecordOf(slot, record))
+        return;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const uint8_t code = m_columns[i].code;
+        CStyledString& text = slot.texts[i];
+        if (code == kColumnRecordId) {
+            text = record.GetRecordIdText();
+        } else if (code == kColumnWorkform) {
+            const WorkformListBase& workforms = m_doc->GetDatabase().GetWorkforms();
+            const WorkformDefinition* definition = workforms.FindById(record.GetWorkform());
+            // The list answers an unknown id with its default definition.
+            const bool known = definition && (definition != workforms.GetDefaultDefinition() ||
+                                              definition->GetId() == record.GetWorkform());
+            text = known ? definition->GetName() : kUnknownWorkformName;
+        } else if (IsFieldCode(code)) {
+            text = FirstLine(record.GetField(static_cast<int8_t>(code)));
+        }
+        // Any other code (from a stored layout) shows an empty column.
+    }
+}
+
+int32_t RecordListModel::CountBefore(int32_t number)
+{
+    if (!m_list || !m_listSet.Contains(number))
+        return -1;
+    BusyScope busy(m_hooks.onBusy);
+    const int32_t first = m_cursor.MoveToNth(0, m_listSet, m_ascending);
+    if (first < 0)
+        return -1;
+    if (first == number)
+        return 0;
+    RecordSet target;
+    target.Add(number);
+    const int32_t passed = m_cursor.StepToMember(m_listSet, target, m_ascending);
+    return passed > 0 ? passed : -1;
+}
+
+int32_t RecordListModel::RowOfRecord(int32_t record)
+{
+    return CountBefore(record);
+}
+
+int32_t RecordListModel::RowOfText(const std::string& text)
+{
+    const int32_t count = RowCount();
+    if (count == 0 || !m_list)
+        return -1;
+    BusyScope busy(m_hooks.onBusy);
+    const int32_t row = m_cursor.SeekTextRow(text, m_listSet, m_ascending);
+    return row < count ? row : count - 1;
+}
+
+RecordSet& RecordListModel::Marked()
+{
+    return m_doc->GetDatabase().GetMarkedRecords();
+}
+
+bool RecordListModel::IsRowMarked(int32_t row)
+{
+    const RecordListRow& slot = GetRow(row);
+    return m_doc && slot.record >= 0 && Marked().Contains(slot.record);
+}
+
+int32_t RecordListModel::MarkedRowFromEnd(bool fromFirst)
+{
+    const int32_t count = RowCount();
+    if (!m_doc || !m_list || count == 0)
+        return -1;
+    const bool forward = fromFirst ? m_ascending : !m_ascending;
+    const int32_t end = m_cursor.MoveToNth(0, m_listSet, forward);
+    if (end < 0)
+        return -1;
+    int32_t passed = 0;
+    if (!Marked().Contains(end)) {
+        passed = m_cursor.StepToMember(m_listSet, Marked(), forward);
+        if (passed == 0)
+            return -1;
+    }
+    return fromFirst ? passed : count - passed - 1;
+}
+
+int32_t RecordListModel::FirstMarkedRow()
+{
+    return MarkedRowFromEnd(true);
+}
+
+int32_t RecordListModel::LastMarkedRow()
+{
+    return MarkedRowFromEnd(false);
+}
+
+int32_t RecordListModel::MarkedRowFromCurrent(bool forward)
+{
+    if (!m_doc || m_currentRecord < 0 || m_currentRow < 0 || m_currentRow >= RowCount())
+        return -1;
+    const RecordListRow& slot = GetRow(m_currentRow);
+    if (slot.record < 0)
+        return -1;
+    m_cursor.Position().SetPosition(slot.page, slot.item, BTreeCursor::onItem);
+    const int32_t passed =
+        m_cursor.StepToMember(m_listSet, Marked(), forward ? m_ascending : !m_ascending);
+    if (passed == 0)
+        return -1;
+    return forward ? m_currentRow + passed : m_currentRow - passed;
+}
+
+int32_t RecordListModel::NextMarkedRow()
+{
+    return MarkedRowFromCurrent(true);
+}
+
+int32_t RecordListModel::PreviousMarkedRow()
+{
+    return MarkedRowFromCurrent(false);
+}
+
+} // namespace qx

@@ -1,0 +1,96 @@
+#include "output/style_editor/bibliography_page_ui.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "foundation/messages/messages.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/text/text_edge.h"
+#include "output/paige_output_sink_ui.h"
+#include "output/style_editor/field_format_sheets_ui.h"
+#include "output/style_editor/reference_type_list_ui.h"
+#include "output/style_editor/style_preview.h"
+#include "output/style_editor/style_settings_sheets_ui.h"
+#include "platform/exceptions.h"
+#include "platform/prompt.h"
+#include "styles/output_style_doc.h"
+
+namespace qx {
+
+COutputStyleView_Workform::COutputStyleView_Workform(wxWindow* parent, COutputStyleDoc& style,
+                                                     TemplatePageHost& host)
+    : StyleTemplatePage(parent, style, host, false), m_definition(MakeEditor())
+{
+    auto* editors = new wxBoxSizer(wxVERTICAL);
+    editors->Add(new wxStaticText(this, wxID_ANY, "&Definition:"), 0, wxBOTTOM, 4);
+    editors->Add(m_definition, 1, wxEXPAND);
+
+    auto* bottom = new wxBoxSizer(wxVERTICAL);
+    bottom->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 8);
+    auto* settings = new wxButton(this, wxID_ANY, "Bibliography &Settings");
+    settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        HandleCommand(StyleEditorCommand::kBibliographySettings);
+    });
+    bottom->Add(settings, 0, wxALIGN_RIGHT);
+    FinishInit(editors, bottom);
+}
+
+bool COutputStyleView_Workform::HasOwnTemplate(ReferenceType type) const
+{
+    if (m_style.HasEntryFormat(type))
+        return true;
+    return type == m_type && m_definition && m_definition->GetTextLength() > 0;
+}
+
+bool COutputStyleView_Workform::SaveData()
+{
+    const TemplateSaveResult result = SaveBibliographyTemplate(
+        m_style.Style(), m_type, ReadEditor(*m_definition), IsModified(m_definition), Labels());
+    ClearModified(m_definition);
+    if (result == TemplateSaveResult::Stored)
+        m_style.BroadcastUpdate(m_host.HostView(), kHintDefinitionStored, nullptr);
+    if (result != TemplateSaveResult::Unchanged)
+        m_list->Refresh();
+    return true;
+}
+
+void COutputStyleView_Workform::LoadData()
+{
+    const DisplayedTemplate shown = LoadBibliographyTemplate(m_style.Style(), m_type, Labels());
+    if (shown.repair != TemplateRepair::None)
+        tell(StringTableToUtf8(TemplateRepairMessage(shown.repair)), MB_ICONEXCLAMATION);
+    LoadEditor(*m_definition, shown.text);
+}
+
+void COutputStyleView_Workform::RebuildPreview()
+{
+    try {
+        PaigeOutputSink sink(m_preview);
+        ShowBibliographyPreview(m_style, m_type, sink);
+    } catch (const CException& e) {
+        LoadEditor(*m_preview, CStyledString(Utf8ToStored(e.GetErrorMessage())));
+    }
+}
+
+void COutputStyleView_Workform::RunFieldFormat(const FieldFormatCommand& command)
+{
+    BibliographyEntryFormat formats;
+    m_style.LoadEntryFormat(m_type, formats);
+    formats.journal.journalListPath = m_style.Style().journalListPath;
+    if (!RunFieldFormatSheet(this, LoadResourceString(command.captionId), command, formats))
+        return;
+    if (command.kind == FieldFormatKind::Journal)
+        m_style.Style().journalListPath = formats.journal.journalListPath;
+    m_style.StoreEntryFormat(m_type, formats);
+    m_style.SetModifiedFlag();
+}
+
+void COutputStyleView_Workform::RunSettings()
+{
+    if (RunReferenceListSheet(this, m_style.Style()))
+        m_style.SetModifiedFlag();
+}
+
+} // namespace qx

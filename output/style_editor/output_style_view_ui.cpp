@@ -1,0 +1,386 @@
+#include "output/style_editor/output_style_view_ui.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+
+#include "foundation/profile_items.h"
+#include "foundation/styled_text/insert_symbol_dialog_ui.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/text/text_edge_ui.h"
+#include "foundation/views/property_sheet_view_ui.h"
+#include "foundation/window/window_ui.h"
+#include "output/style_editor/bibliography_page_ui.h"
+#include "output/style_editor/intext_page_ui.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "styles/editor/text_attribute_rules.h"
+#include "styles/output_style_doc.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kOptions = "OutputStyle Options";
+
+CProfileInt& ViewInvisiblesSetting()
+{
+    static CProfileInt setting(kOptions, "View Invisibles", 0);
+    return setting;
+}
+
+// The default font of every output style view, read again by each new view.
+struct DefaultFont {
+    std::string face = "Times New Roman";
+    int size = 10;
+};
+DefaultFont& SharedDefaultFont()
+{
+    static DefaultFont font;
+    return font;
+}
+
+void ReadDefaultFont()
+{
+    DefaultFont& font = SharedDefaultFont();
+    font.face = GetProfileString(kOptions, "Default Font Name", "Times New Roman").substr(0, 31);
+    font.size = GetProfileInt(kOptions, "Default Font Size", 10);
+}
+
+struct MenuEntry {
+    unsigned id;
+    const char* text;
+};
+
+// The Insert Special items: the character, then what it is.
+constexpr MenuEntry kSpecialItems[] = {
+    {StyleEditorCommand::kBeginGroup, "\xAB\tBegin Group"},
+    {StyleEditorCommand::kEndGroup, "\xBB\tEnd Group"},
+    {StyleEditorCommand::kFieldSeparator, "|\tField Separator"},
+    {StyleEditorCommand::kTab, "->\tTab"},
+    {StyleEditorCommand::kLineBreak, "\xAC\tLine Break"},
+    {StyleEditorCommand::kParagraphBreak, "\xB6\tParagraph Break"},
+    {StyleEditorCommand::kPageBreak, "...\tPage Break"},
+};
+
+struct AttributeButton {
+    unsigned id;
+    const char* label;
+    const char* tip;
+    std::uint32_t bit;
+};
+
+constexpr AttributeButton kAttributes[] = {
+    {StyleViewCommand::kBold, "B", "Toggle the selected text's bold attribute", EngineStyle::kBold},
+    {StyleViewCommand::kItalic, "I", "Toggle the selected text's italic attribute",
+     EngineStyle::kItalic},
+    {StyleViewCommand::kUnderline, "U", "Toggle the selected text's underline attribute",
+     EngineStyle::kUnderline},
+    {StyleViewCommand::kSuperscript, "x\u00B2", "Toggle the selected text's superscript attribute",
+     EngineStyle::kSuperscript},
+    {StyleViewCommand::kSubscript, "x\u2082", "Toggle the selected text's subscript attribute",
+     EngineStyle::kSubscript},
+};
+
+// A menu item's label: the character and its name in two columns (a tab in a wx label would
+// be read as a shortcut).
+wxString SpecialLabel(const char* text)
+{
+    const std::string item(text);
+    const std::size_t tab = item.find('\t');
+    return StringTableToWx(item.substr(0, tab)) + "      " + StringTableToWx(item.substr(tab + 1));
+}
+
+} // namespace
+
+COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
+    : wxPanel(parent), m_style(style), m_showInvisibles(ViewInvisiblesSetting().Get() != 0)
+{
+    ReadDefaultFont();
+    m_sheet = new CPropertySheetView(this);
+    wxNotebook* book = m_sheet->GetNotebook();
+    m_inText = new COutputStyleView_Intext(book, style, *this);
+    m_bibliography = new COutputStyleView_Workform(book, style, *this);
+    m_sheet->AddPage(m_inText, "In-Text Citations", true);
+    m_sheet->AddPage(m_bibliography, "Bibliography");
+
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+        const int old = event.GetOldSelection();
+        StyleTemplatePage* left = old == 0   ? static_cast<StyleTemplatePage*>(m_inText)
+                                  : old == 1 ? m_bibliography
+                                             : nullptr;
+        if (left && !left->PageLeft())
+            event.Veto();
+        else
+            event.Skip();
+    });
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        if (StyleTemplatePage* shown = GetActivePage())
+            shown->PageShown();
+        event.Skip();
+    });
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(MakeBar(), 0, wxEXPAND | wxALL, 4);
+    sizer->Add(m_sheet, 1, wxEXPAND);
+    SetSizer(sizer);
+    RegisterCommands();
+    // Tab moves between the controls and never types into a template (Insert Special does).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!CycleTabFocus(event, *this))
+            event.Skip();
+    });
+    m_inText->PageShown();
+}
+
+COutputStyleView::~COutputStyleView() = default;
+
+wxSizer* COutputStyleView::MakeBar()
+{
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    const auto addButton = [this, bar](unsigned id, const wxString& label, const wxString& tip) {
+        // Command ids lie above the window id range: the buttons run them by name.
+        (void)id;
+        auto* button =
+            new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        button->SetToolTip(tip);
+        bar->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
+        return button;
+    };
+    addButton(StyleEditorCommand::kInsertField, "Insert &Field...", "Insert a field")
+        ->Bind(wxEVT_BUTTON,
+               [this](wxCommandEvent&) { RunCommand(StyleEditorCommand::kInsertField); });
+    auto* special =
+        addButton(StyleViewCommand::kInsertSpecial, wxString::FromUTF8("Insert Special \u25BE"),
+                  "Insert a special formatting character code");
+    special->Bind(wxEVT_BUTTON,
+                  [this, special](wxCommandEvent&) { PopupCommandMenu(special, false); });
+    auto* fields =
+        addButton(StyleViewCommand::kConfigureFields, wxString::FromUTF8("Configure Fields \u25BE"),
+                  "Configure formatting for a field");
+    fields->Bind(wxEVT_BUTTON, [this, fields](wxCommandEvent&) { PopupCommandMenu(fields, true); });
+    bar->AddSpacer(12);
+
+    for (const AttributeButton& attribute : kAttributes) {
+        auto* toggle = new wxToggleButton(this, wxID_ANY, wxString::FromUTF8(attribute.label),
+                                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        toggle->SetToolTip(attribute.tip);
+        if (attribute.bit == EngineStyle::kBold)
+            toggle->SetFont(toggle->GetFont().Bold());
+        else if (attribute.bit == EngineStyle::kItalic)
+            toggle->SetFont(toggle->GetFont().Italic());
+        else if (attribute.bit == EngineStyle::kUnderline)
+            toggle->SetFont(toggle->GetFont().Underlined());
+        toggle->Bind(wxEVT_TOGGLEBUTTON,
+                     [this, bit = attribute.bit](wxCommandEvent&) { ToggleAttribute(bit); });
+        toggle->Bind(wxEVT_UPDATE_UI, [this, bit = attribute.bit](wxUpdateUIEvent& event) {
+            std::uint32_t bits = 0;
+            std::uint32_t uniform = 0;
+            if (m_current)
+                PaigeGetStyleBits(m_current, bits, uniform);
+            event.Check(m_current && StyleBitState(bit, bits, uniform) == TriState::On);
+        });
+        bar->Add(toggle, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+    }
+    bar->AddSpacer(10);
+    auto* invisibles = new wxToggleButton(this, wxID_ANY, StringTableToWx("\xB6"),
+                                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_invisiblesButton = invisibles;
+    invisibles->SetToolTip("Toggle display of invisible characters");
+    invisibles->SetValue(m_showInvisibles);
+    invisibles->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ToggleInvisibles(); });
+    bar->Add(invisibles, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
+    addButton(StyleViewCommand::kInsertSymbol, "Sym&bol...", "Insert a symbol")
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertSymbol(); });
+    return bar;
+}
+
+void COutputStyleView::PopupCommandMenu(wxWindow* button, bool fields)
+{
+    wxMenu menu;
+    if (fields) {
+        for (const FieldFormatCommand& command : FieldFormatCommands())
+            menu.Append(static_cast<int>(command.id), command.text);
+    } else {
+        for (const MenuEntry& entry : kSpecialItems)
+            menu.Append(static_cast<int>(entry.id), SpecialLabel(entry.text));
+    }
+    menu.Bind(wxEVT_MENU,
+              [this](wxCommandEvent& event) { RunCommand(static_cast<unsigned>(event.GetId())); });
+    button->PopupMenu(&menu, 0, button->GetSize().y);
+}
+
+void COutputStyleView::RegisterCommands()
+{
+    for (const unsigned id :
+         {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy, PaigeCommand::kPaste,
+          PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+        CCmdTarget::OnCommand(id, [this, id] {
+            if (m_current)
+                m_current->RunEditCommand(static_cast<int>(id));
+        });
+        CCmdTarget::OnUpdateCommand(id, [this, id](CCmdUI& update) {
+            if (!m_current)
+                return;
+            if (const auto enabled = m_current->IsEditCommandEnabled(static_cast<int>(id)))
+                update.Enable(*enabled);
+        });
+    }
+    for (const AttributeButton& attribute : kAttributes) {
+        CCmdTarget::OnCommand(attribute.id, [this, bit = attribute.bit] { ToggleAttribute(bit); });
+        CCmdTarget::OnUpdateCommand(attribute.id, [this, bit = attribute.bit](CCmdUI& update) {
+            std::uint32_t bits = 0;
+            std::uint32_t uniform = 0;
+            if (!m_current) {
+                update.SetCheck(0);
+                return;
+            }
+            PaigeGetStyleBits(m_current, bits, uniform);
+            update.SetCheck(static_cast<int>(StyleBitState(bit, bits, uniform)));
+        });
+    }
+    CCmdTarget::OnCommand(StyleViewCommand::kShowInvisibles, [this] { ToggleInvisibles(); });
+    CCmdTarget::OnUpdateCommand(StyleViewCommand::kShowInvisibles, [this](CCmdUI& update) {
+        update.SetCheck(m_showInvisibles ? 1 : 0);
+    });
+    CCmdTarget::OnCommand(StyleViewCommand::kInsertSymbol, [this] { InsertSymbol(); });
+    const auto pageCommand = [this](unsigned id) {
+        if (StyleTemplatePage* page = GetActivePage())
+            page->HandleCommand(id);
+    };
+    for (const unsigned id : {StyleEditorCommand::kInsertField, StyleEditorCommand::kBeginGroup,
+                              StyleEditorCommand::kEndGroup, StyleEditorCommand::kFieldSeparator,
+                              StyleEditorCommand::kTab, StyleEditorCommand::kLineBreak,
+                              StyleEditorCommand::kParagraphBreak, StyleEditorCommand::kPageBreak})
+        CCmdTarget::OnCommand(id, [pageCommand, id] { pageCommand(id); });
+    for (const FieldFormatCommand& command : FieldFormatCommands())
+        CCmdTarget::OnCommand(command.id, [pageCommand, id = command.id] { pageCommand(id); });
+    for (const unsigned id : {StyleViewCommand::kInsertSpecial, StyleViewCommand::kConfigureFields})
+        CCmdTarget::OnUpdateCommand(id, [](CCmdUI& update) { update.Enable(true); });
+}
+
+bool COutputStyleView::RunCommand(unsigned id)
+{
+    return OnCmdMsg(id, nullptr);
+}
+
+StyleTemplatePage* COutputStyleView::GetActivePage() const
+{
+    const int selection = m_sheet->GetNotebook()->GetSelection();
+    if (selection == 0)
+        return m_inText;
+    if (selection == 1)
+        return m_bibliography;
+    return nullptr;
+}
+
+void COutputStyleView::SelectPage(int index)
+{
+    m_sheet->GetNotebook()->SetSelection(static_cast<std::size_t>(index));
+}
+
+void COutputStyleView::ToggleAttribute(std::uint32_t bit)
+{
+    if (!m_current)
+        return;
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(m_current, bits, uniform);
+    // The engine's rule sets a bit that is not on over the whole selection, else clears it.
+    m_current->PrepareUndo(CPaigeEdit::kFormatUndo);
+    PaigeSetStyleBits(m_current, bit, ToggleMask(bit), nullptr, true);
+    m_current->SetFocus();
+    m_style.SetModifiedFlag();
+}
+
+void COutputStyleView::ToggleInvisibles()
+{
+    m_showInvisibles = !m_showInvisibles;
+    ViewInvisiblesSetting().Set(m_showInvisibles ? 1 : 0);
+    m_inText->ShowInvisibles(m_showInvisibles);
+    m_bibliography->ShowInvisibles(m_showInvisibles);
+    if (m_invisiblesButton)
+        m_invisiblesButton->SetValue(m_showInvisibles);
+}
+
+void COutputStyleView::InsertSymbol()
+{
+    if (!m_current)
+        return;
+    LogFont font;
+    m_current->GetSelectionFont(font);
+    CPaigeEdit* target = m_current;
+    CInsertSymbolDlg dialog(
+        font,
+        [target](const std::string& character, const std::string& face, std::uint8_t charSet) {
+            InsertSymbolCallback(character, face, charSet, target);
+        },
+        this);
+    dialog.ShowModal();
+}
+
+void COutputStyleView::SetCurrentStyledControl(CPaigeEdit* control)
+{
+    if (m_current && m_current != control)
+        m_current->Refresh();
+    m_current = control;
+}
+
+const std::string& COutputStyleView::DefaultFontFace() const
+{
+    return SharedDefaultFont().face;
+}
+
+const int& COutputStyleView::DefaultFontSize() const
+{
+    return SharedDefaultFont().size;
+}
+
+std::optional<ReferenceType> COutputStyleView::SiblingType(const StyleTemplatePage& asking) const
+{
+    if (&asking == m_inText && m_bibliography)
+        return m_bibliography->GetReferenceType();
+    if (&asking == m_bibliography && m_inText)
+        return m_inText->GetReferenceType();
+    return std::nullopt;
+}
+
+void COutputStyleView::OnUpdate(CView*, uint32_t hint, CObject*)
+{
+    if (hint == COutputStyleView_Workform::kHintDefinitionStored) {
+        m_bibliography->LoadData();
+    } else if (hint == kHintDefaultFontChanged) {
+        if (StyleTemplatePage* page = GetActivePage(); page && page->SaveData())
+            page->LoadData();
+    }
+}
+
+bool COutputStyleView::UpdateData(bool saveAndValidate)
+{
+    StyleTemplatePage* page = GetActivePage();
+    if (!page)
+        return true;
+    if (saveAndValidate)
+        return page->SaveData();
+    page->LoadData();
+    return true;
+}
+
+void COutputStyleView::OnActivateView(bool activate, CView* activated, CView* deactivated)
+{
+    if (!activate && !UpdateData(true))
+        return;
+    CView::OnActivateView(activate, activated, deactivated);
+}
+
+CView* COutputStyleView::Create(CFrame& frame, CDocument& doc)
+{
+    auto* style = dynamic_cast<COutputStyleDoc*>(&doc);
+    if (!style)
+        return nullptr;
+    return new COutputStyleView(FrameWindow(frame), *style);
+}
+
+} // namespace qx

@@ -1,0 +1,28 @@
+// The fourteen field-format commands of the style editor: which part of a reference type's
+// format set each opens, and the caption of its sheet.
+#pragma once
+
+#include <optional>
+#include <span>
+
+namespace qx {
+
+enum class FieldFormatKind { Author, Title, Journal, Date, PageNumbers, Keywords };
+
+struct FieldFormatCommand {
+    unsigned id;
+    const char* text; // menu text
+    int field;
+    FieldFormatKind kind;
+    unsigned captionId;
+};
+
+// In the order of the Configure Fields menu.
+std::span<const FieldFormatCommand> FieldFormatCommands();
+const FieldFormatCommand* FindFieldFormatCommand(unsigned id);
+
+// Appended to the caption on the In-Text Citations page.
+inline constexpr unsigned kFirstCitationCaptionSuffix = 5128;
+inline constexpr unsigned kSubsequentCitationCaptionSuffix = 5129;
+
+} // namespace qx

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "database/lists/record_list_arithmetic.h"
+#include "tests/database/record_list_test_support.h"
+
+namespace qx {
+namespace {
+
+using test::RecordListFixture;
+
+struct RecordListModelTest : RecordListFixture {};
+
+TEST_F(RecordListModelTest, RowsFollowTheListOrderWhateverOrderTheyAreReadIn)
+{
+    AddListRecords(250);
+    ShowAll();
+    std::mt19937 random(7);
+    for (const auto& [order, ascending] :
+         std::vector<std::pair<unsigned, bool>>{{0, true}, {0, false}, {1, true}, {1, false}}) {
+        model.SetOrder(order, ascending);
+        model.Refresh();
+        const std::vector<int32_t> expected = ListOrder(order, ascending, model.ListSet());
+        ASSERT_EQ(expected.size(), 250u);
+        std::vector<int32_t> rows(250);
+        std::iota(rows.begin(), rows.end(), 0);
+        std::vector<std::vector<int32_t>> patterns = {rows, {rows.rbegin(), rows.rend()}};
+        std::shuffle(rows.begin(), rows.end(), random);
+        patterns.push_back(rows);
+        for (const auto& pattern : patterns) {
+            model.ClearCache();
+            for (int32_t r : pattern)
+                ASSERT_EQ(model.GetRow(r).record, expected[static_cast<size_t>(r)])
+                    << "order " << order << (ascending ? " up" : " down") << " row " << r;
+        }
+    }
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(model.GetRow(-1).record, -1);
+    EXPECT_EQ(model.GetRow(250).record, -1);
+}
+
+TEST_F(RecordListModelTest, RowsSharingASlotEvictEachOther)
+{
+    AddListRecords(250);
+    ShowAll();
+    const RecordListRow* slot = &model.GetRow(99);
+    const int32_t record99 = slot->record;
+    EXPECT_EQ(&model.GetRow(199), slot);
+    EXPECT_EQ(slot->row, 199);
+    EXPECT_EQ(model.GetRow(99).record, record99);
+    EXPECT_EQ(slot->row, 99);
+}
+
+} // namespace
+} // namespace qx

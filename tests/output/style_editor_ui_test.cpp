@@ -1,0 +1,448 @@
+// The output style editor on a real display: picking a reference type, inserting fields with
+// the preview following, formatting a selection, the field-format and settings sheets, and
+// saving the style.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "database/fields/workform_list.h"
+#include "foundation/file_based_document.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/styled_text/style_bits.h"
+#include "foundation/styled_text/styled_exchange_ui.h"
+#include "output/style_editor/bibliography_page_ui.h"
+#include "output/style_editor/field_format_sheets_ui.h"
+#include "output/style_editor/form_page_ui.h"
+#include "output/style_editor/insert_field_dialog_ui.h"
+#include "output/style_editor/intext_page_ui.h"
+#include "output/style_editor/output_style_view_ui.h"
+#include "output/style_editor/reference_type_list_ui.h"
+#include "output/style_editor/style_settings_sheets_ui.h"
+#include "platform/prompt.h"
+#include "styles/editor/style_settings_pages.h"
+#include "styles/output_style_doc.h"
+#include "tests/styles/default_labels.h"
+#include "tests/styles/stored_template.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+using test::StoredTemplate;
+constexpr ReferenceType kJournalArticle = 0;
+
+template <class T> class Drive : public wxExpectModalBase<T> {
+public:
+    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override { return m_act(dialog); }
+
+private:
+    std::function<int(T*)> m_act;
+};
+
+// Adds "Journal, Article" (id 0) to the program's workform list once.
+void AddJournalArticleWorkform()
+{
+    if (TheWorkformList().Exists(kJournalArticle))
+        return;
+    WorkformLabels labels;
+    for (int field : {1, 4, 9, 10, 20, 22, 24, 25})
+        labels[static_cast<std::size_t>(field - 1)] = test::DefaultLabel(field);
+    TheWorkformList().Add(
+        std::make_unique<WorkformDefinition>("Journal, Article", kJournalArticle, labels, ""));
+}
+
+// Waits, handling events, until `done` holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The controls of a form page of the kind T, in page order.
+template <class T> std::vector<T*> Controls(wxWindow* page)
+{
+    std::vector<T*> found;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* control = dynamic_cast<T*>(child))
+            found.push_back(control);
+    return found;
+}
+
+struct StyleEditorTest : testing::Test {
+    StyleEditorTest()
+    {
+        AddJournalArticleWorkform();
+        style = new COutputStyleDoc;
+        style->m_bAutoDelete = false;
+        EXPECT_TRUE(style->OnNewDocument());
+        style->Style().referenceListSettings.numbered = 0;
+        BibliographyEntryFormat article;
+        article.templateText = CStyledString(StoredTemplate("{1}. {4}."));
+        style->StoreEntryFormat(kJournalArticle, article);
+        CitationFormat citation;
+        citation.templateText = CStyledString(StoredTemplate("{1}, {20}"));
+        style->StoreFirstCitationFormat(kDefaultReferenceType, citation);
+        style->SetModifiedFlag(false);
+    }
+    ~StyleEditorTest() override
+    {
+        if (frame)
+            frame->Destroy();
+        Settle();
+        delete style;
+    }
+
+    void Open()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Style Editor", wxDefaultPosition, wxSize(900, 700));
+        view = new COutputStyleView(frame, *style);
+        frame->Centre();
+        frame->Show();
+        Settle();
+    }
+
+    std::string PreviewText(StyleTemplatePage& page)
+    {
+        return page.GetPreview()->ReadStyled().GetText();
+    }
+
+    ScriptedPrompt prompt;
+    test::TempDir dir;
+    COutputStyleDoc* style = nullptr;
+    wxFrame* frame = nullptr;
+    COutputStyleView* view = nullptr;
+};
+
+TEST_F(StyleEditorTest, InsertingAFieldChangesThePreviewAfterTypingStops)
+{
+    Open();
+    view->SelectPage(1);
+    Settle();
+    COutputStyleView_Workform& page = *view->GetBibliographyPage();
+    ASSERT_TRUE(page.SelectReferenceType(kJournalArticle));
+    EXPECT_EQ(page.GetDefinitionEditor()->ReadStyled().GetText(),
+              "<01 Author, Analytic>. <04 Title, Analytic>.");
+    const std::string before = PreviewText(page);
+    EXPECT_NE(before.find("An imaginary conversation."), std::string::npos) << before;
+    test::TakeScreenshot("style_editor_bibliography");
+
+    CPaigeEdit* editor = page.GetDefinitionEditor();
+    editor->SetSel(editor->GetTextLength(), editor->GetTextLength());
+    page.InsertText(" ");
+    page.InsertFieldItem("(10) Journal Title");
+    EXPECT_TRUE(style->IsModified());
+    EXPECT_EQ(PreviewText(page), before); // not yet: 500 ms after the last change
+    ASSERT_TRUE(WaitFor([&] { return PreviewText(page) != before; }));
+    EXPECT_NE(PreviewText(page).find("Journal of Historical Fantasy"), std::string::npos);
+    // The refresh stored the template in the style, in stored form.
+    BibliographyEntryFormat stored;
+    style->LoadEntryFormat(kJournalArticle, stored);
+    EXPECT_EQ(stored.templateText.GetText(), StoredTemplate("{1}. {4}. {10}"));
+
+    // Save, close, reopen: the change is there.
+    const auto path = dir.File("edited.qos");
+    ASSERT_TRUE(style->OnSaveDocument(path));
+    frame->Destroy();
+    frame = nullptr;
+    Settle();
+    delete style; // the saved file stays locked while its document is open
+    style = new COutputStyleDoc;
+    style->m_bAutoDelete = false;
+    ASSERT_TRUE(style->OpenFile(path, kOpenReadOnly));
+    Open();
+    view->SelectPage(1);
+    ASSERT_TRUE(view->GetBibliographyPage()->SelectReferenceType(kJournalArticle));
+    EXPECT_EQ(view->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              "<01 Author, Analytic>. <04 Title, Analytic>. <10 Journal Title>");
+}
+
+TEST_F(StyleEditorTest, BothTabsShowTheSameTypeAndInTextOffersTheCitationNumber)
+{
+    Open();
+    COutputStyleView_Intext& inText = *view->GetInTextPage();
+    EXPECT_EQ(
+        PreviewText(inText),
+        "(Whitcombe, Harriet, de la Vargas, Tomas, Okonkwo, Adaeze R, and Lindqvist, Per, 76)")
+        << PreviewText(inText);
+    test::TakeScreenshot("style_editor_intext");
+    view->SelectPage(1);
+    Settle();
+    ASSERT_TRUE(view->GetBibliographyPage()->SelectReferenceType(kJournalArticle));
+    view->SelectPage(0);
+    Settle();
+    EXPECT_EQ(inText.GetReferenceType(), kJournalArticle);
+    const int index = inText.GetList()->GetSelection();
+    ASSERT_NE(index, wxNOT_FOUND);
+    EXPECT_EQ(inText.GetList()->NameAt(static_cast<std::size_t>(index)), "Journal, Article");
+
+    // The in-text Insert Field list holds the citation number; its token is stored as 0xFB.
+    wxTEST_DIALOG(inText.HandleCommand(StyleEditorCommand::kInsertField),
+                  Drive<CInsertFieldDlg>([](CInsertFieldDlg* dialog) {
+                      const int item = dialog->GetList()->FindString("Citation Number");
+                      EXPECT_EQ(item, 3);
+                      dialog->GetList()->SetSelection(item);
+                      EXPECT_TRUE(dialog->Choose());
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(inText.GetFirstEditor()->ReadStyled().GetText(), "<Citation Number>");
+    inText.SaveData();
+    CitationFormat first;
+    style->LoadFirstCitationFormat(kJournalArticle, first);
+    EXPECT_EQ(first.templateText.GetText(), std::string("<\x01\xFB>"));
+}
+
+TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
+{
+    Open();
+    view->SelectPage(1);
+    Settle();
+    CPaigeEdit* editor = view->GetBibliographyPage()->GetDefinitionEditor();
+    editor->SetFocus();
+    Settle();
+    view->SetCurrentStyledControl(editor);
+    editor->SetSel(0, 4); // "<01 "
+    PaigeSetStyleBits(editor, EngineStyle::kBold, EngineStyle::kBold, nullptr, true);
+    editor->SetSel(0, 8);
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(editor, bits, uniform);
+    ASSERT_FALSE(uniform & EngineStyle::kBold);
+
+    style->SetModifiedFlag(false);
+    view->RunCommand(StyleViewCommand::kBold);
+    editor->SetSel(0, 8);
+    PaigeGetStyleBits(editor, bits, uniform);
+    EXPECT_TRUE((uniform & EngineStyle::kBold) && (bits & EngineStyle::kBold));
+    EXPECT_TRUE(style->IsModified());
+    view->RunCommand(StyleViewCommand::kBold);
+    editor->SetSel(0, 8);
+    PaigeGetStyleBits(editor, bits, uniform);
+    EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
+}
+
+TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
+{
+    Open();
+    auto* otherFrame = new wxFrame(nullptr, wxID_ANY, "Second Window");
+    auto* other = new COutputStyleView(otherFrame, *style);
+    style->AddView(view);
+    style->AddView(other);
+    COutputStyleView_Workform& page = *view->GetBibliographyPage();
+    CPaigeEdit* editor = page.GetDefinitionEditor();
+    editor->SetSel(0, 0);
+    page.InsertText("[");
+    ASSERT_TRUE(page.SaveData());
+    EXPECT_EQ(other->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              editor->ReadStyled().GetText());
+    // Leaving a window stores its page's templates.
+    COutputStyleView_Intext& inText = *other->GetInTextPage();
+    inText.GetFirstEditor()->SetSel(0, 0);
+    inText.InsertText("(");
+    other->OnActivateView(false, view, other);
+    CitationFormat first;
+    style->LoadFirstCitationFormat(kDefaultReferenceType, first);
+    EXPECT_EQ(first.templateText.GetText(), "(" + StoredTemplate("{1}, {20}"));
+    style->RemoveView(other);
+    style->RemoveView(view);
+    otherFrame->Destroy();
+}
+
+TEST_F(StyleEditorTest, TabMovesTheFocusAndNeverTypesIntoATemplate)
+{
+    Open();
+    CPaigeEdit* first = view->GetInTextPage()->GetFirstEditor();
+    first->SetFocus();
+    Settle();
+    const std::string before = first->ReadStyled().GetText();
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(first);
+    first->ProcessWindowEvent(tab);
+    Settle();
+    EXPECT_EQ(first->ReadStyled().GetText(), before);
+    EXPECT_NE(wxWindow::FindFocus(), first);
+    // The Tab item of Insert Special does type one, into the editor last used.
+    first->SetFocus();
+    Settle();
+    first->SetSel(0, 0);
+    view->RunCommand(StyleEditorCommand::kTab);
+    EXPECT_EQ(first->ReadStyled().GetText(), "\t" + before);
+}
+
+TEST_F(StyleEditorTest, ABrokenDefinitionOpensWithOneWarningAndARepairedCopy)
+{
+    BibliographyEntryFormat broken;
+    broken.templateText = CStyledString(StoredTemplate("\xBB{1}. \xAB{4}"));
+    style->StoreEntryFormat(kDefaultReferenceType, broken);
+    Open();
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("\xC2\xAB and a missing \xC2\xBB"), std::string::npos)
+        << prompt.Shown()[0].text;
+    EXPECT_EQ(view->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              "\xAB\xBB<01 Author, Analytic>. \xAB<04 Title, Analytic>\xBB");
+}
+
+TEST_F(StyleEditorTest, FieldFormatSheetChangesExactlyItsByteOfTheFile)
+{
+    const auto before = dir.File("before.qos");
+    const auto after = dir.File("after.qos");
+    ASSERT_TRUE(style->OnSaveDocument(before));
+
+    BibliographyEntryFormat formats;
+    style->LoadEntryFormat(kJournalArticle, formats);
+    const FieldFormatCommand& titles09 = *FindFieldFormatCommand(33981);
+    ASSERT_EQ(formats.titles[1].titleCase, 0);
+    wxTEST_DIALOG(RunFieldFormatSheet(nullptr, "Title (09) Formatting", titles09, formats),
+                  Drive<FormSheetDialog>([](FormSheetDialog* sheet) {
+                      Controls<wxChoice>(sheet->Page(0)).at(0)->SetSelection(3); // "Headline"
+                      return sheet->Accept() ? wxID_OK : wxID_CANCEL;
+                  }));
+    EXPECT_EQ(formats.titles[1].titleCase, 3);
+    style->StoreEntryFormat(kJournalArticle, formats);
+    ASSERT_TRUE(style->OnSaveDocument(after));
+
+    const std::vector<char> a = FileBytes(before);
+    const std::vector<char> b = FileBytes(after);
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<std::size_t> differing;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            differing.push_back(i);
+    ASSERT_EQ(differing.size(), 1u);
+    EXPECT_EQ(a[differing[0]], 0);
+    EXPECT_EQ(b[differing[0]], 3);
+}
+
+void SetStyledText(wxWindow* control, const std::string& text)
+{
+    SetControlStyledText(*static_cast<CPaigeEdit*>(control), CStyledString(text));
+}
+
+TEST_F(StyleEditorTest, FieldFormatPagesRefuseValuesOutsideTheirLimits)
+{
+    const FieldFormatCommand& authors = *FindFieldFormatCommand(33963);
+    // The threshold: 32,768 on the bibliography page, at most 32,000 in-text.
+    BibliographyEntryFormat bibliography;
+    CitationFormat citation;
+    const auto threshold = [&](auto& formats, const char* value) {
+        const auto sheet =
+            MakeFieldFormatSheet(nullptr, "Author (01) Formatting", authors, formats);
+        Controls<wxTextCtrl>(sheet->Page(0))[0]->SetValue(value);
+        return sheet->Accept();
+    };
+    EXPECT_TRUE(threshold(bibliography, "32768"));
+    EXPECT_EQ(bibliography.authors[0].authorList.abbreviation.threshold, 32768);
+    EXPECT_FALSE(threshold(citation, "32768"));
+    EXPECT_TRUE(threshold(citation, "32000"));
+    ASSERT_FALSE(prompt.Shown().empty());
+
+    // A separator of 64 characters is refused, 63 accepted.
+    const auto separator = [&](std::size_t length) {
+        const auto sheet =
+            MakeFieldFormatSheet(nullptr, "Author (01) Formatting", authors, bibliography);
+        SetStyledText(Controls<CPaigeEdit>(sheet->Page(1))[0], std::string(length, '-'));
+        return sheet->Accept();
+    };
+    EXPECT_FALSE(separator(64));
+    EXPECT_TRUE(separator(63));
+    {
+        const auto sheet =
+            MakeFieldFormatSheet(nullptr, "Author (01) Formatting", authors, bibliography);
+        sheet->Show();
+        test::TakeScreenshot("style_editor_author_list");
+        sheet->GetBookCtrl()->SetSelection(2);
+        test::TakeScreenshot("style_editor_author_names");
+    }
+
+    // Page numbers: the MLA button stores 3, Start Page Only 4.
+    const FieldFormatCommand& pages = *FindFieldFormatCommand(33977);
+    for (const auto& [button, value] : {std::pair{3, 3}, std::pair{4, 4}}) {
+        const auto sheet =
+            MakeFieldFormatSheet(nullptr, "Page Number Formatting", pages, bibliography);
+        Controls<wxRadioButton>(sheet->Page(0))[static_cast<std::size_t>(button)]->SetValue(true);
+        ASSERT_TRUE(sheet->Accept());
+        EXPECT_EQ(bibliography.pageNumbers.rangeFormat, value);
+    }
+}
+
+TEST_F(StyleEditorTest, ReferenceListSheetMapsOrderIndentsAndNumbers)
+{
+    ReferenceListPage data;
+    ReferenceListSettings settings;
+    settings.order = 0;
+    data.CopyIn(settings);
+    const auto sheet = MakeReferenceListSheet(nullptr, data);
+    sheet->Show();
+    test::TakeScreenshot("style_editor_reference_list");
+    FormPage* page = sheet->Page(0);
+    auto* order = dynamic_cast<wxChoice*>(page->FindWindow(2231));
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->GetStringSelection(), "Record Number");
+    order->SetSelection(0);
+    const std::vector<wxTextCtrl*> lengths = Controls<wxTextCtrl>(page); // first line, hanging
+    ASSERT_EQ(lengths.size(), 2u);
+    lengths[1]->SetValue("-0.5 in");
+    ASSERT_TRUE(sheet->Accept());
+    EXPECT_EQ(data.order, 1);
+    EXPECT_EQ(data.hangingIndent, -720);
+
+    lengths[0]->SetValue("-0.1 in");
+    EXPECT_FALSE(sheet->Accept());
+    lengths[0]->SetValue("0");
+    for (const auto& [text, accepted] :
+         {std::pair{"0", false}, std::pair{"32768", false}, std::pair{"32767", true}}) {
+        SetStyledText(page->FindWindow(2238), text);
+        EXPECT_EQ(sheet->Accept(), accepted) << text;
+    }
+    EXPECT_EQ(data.firstNumber, 32767);
+}
+
+TEST_F(StyleEditorTest, CancelledSettingsSheetLeavesTheStyleAlone)
+{
+    Open();
+    const std::string before = style->Style().inTextSettings.leftDelimiter.GetText();
+    wxTEST_DIALOG(view->GetInTextPage()->HandleCommand(StyleEditorCommand::kInTextSettings),
+                  Drive<FormSheetDialog>([](FormSheetDialog* sheet) {
+                      SetStyledText(Controls<CPaigeEdit>(sheet->Page(0))[0], "<<");
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(style->Style().inTextSettings.leftDelimiter.GetText(), before);
+    EXPECT_FALSE(style->IsModified());
+}
+
+} // namespace
+} // namespace qx
