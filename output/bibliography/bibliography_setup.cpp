@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "output/bibliography/measurement.h"
+#include "foundation/views/measurement.h"
 
 namespace qx {
 

@@ -16,7 +16,7 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge_ui.h"
-#include "output/bibliography/measurement.h"
+#include "foundation/views/measurement.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"

@@ -1,4 +1,4 @@
-// Lengths typed into the setup pages: a number with an optional unit, held in twips.
+// Lengths typed into setup pages and style sheets: a number with an optional unit, in twips.
 //
 //   unit                      twips per unit
 //   none, "in" or a double quote   1440

@@ -1,4 +1,4 @@
-#include "output/bibliography/measurement.h"
+#include "foundation/views/measurement.h"
 
 #include <array>
 #include <charconv>

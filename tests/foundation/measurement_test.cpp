@@ -1,6 +1,6 @@
 // Lengths typed into the setup pages: units, truncation, unreadable texts and ranges, in the
 // C locale and in a comma-decimal one.
-#include "output/bibliography/measurement.h"
+#include "foundation/views/measurement.h"
 
 #include <clocale>
 #include <cstdlib>
