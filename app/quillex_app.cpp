@@ -1,6 +1,9 @@
 #include "app/quillex_app.h"
 
 #include "app/open_paths.h"
+#include "database/fields/workform_list.h"
+#include "exchange/import/application_services.h"
+#include "exchange/import/converter_import_sink.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
@@ -198,6 +201,15 @@ bool CQuillexApp::FindNativeTemplate(const std::filesystem::path& path, CDocTemp
         }
     }
     return false;
+}
+
+ConvertResult FileConversions::ConvertWithLibrary(const std::filesystem::path& library,
+                                                  const std::filesystem::path& file)
+{
+    DefaultApplicationServices services;
+    ConverterImportSink sink(services);
+    const WorkformListBase* workforms = &TheWorkformList();
+    return qx::ConvertWithLibrary(library, file, workforms, &sink);
 }
 
 CDocument* CQuillexApp::GenericOpen(const std::filesystem::path& path)

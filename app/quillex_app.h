@@ -55,11 +55,10 @@ public:
     {
         return std::nullopt;
     }
+    // Runs the library with the workform list and a ConverterImportSink, which holds the
+    // database it stores into until the library returns.
     virtual ConvertResult ConvertWithLibrary(const std::filesystem::path& library,
-                                             const std::filesystem::path& file)
-    {
-        return qx::ConvertWithLibrary(library, file, nullptr, nullptr);
-    }
+                                             const std::filesystem::path& file);
 };
 
 class CQuillexApp : public CCmdTarget {

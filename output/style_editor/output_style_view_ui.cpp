@@ -5,6 +5,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 #include "foundation/profile_items.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
@@ -14,8 +15,10 @@
 #include "foundation/views/property_sheet_view_ui.h"
 #include "foundation/window/window_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
+#include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/intext_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 
@@ -99,7 +102,9 @@ COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
     : wxPanel(parent), m_style(style), m_showInvisibles(ViewInvisiblesSetting().Get() != 0)
 {
     ReadDefaultFont();
-    m_sheet = new CPropertySheetView(this);
+    // The sheet fills its parent's client area: a panel of its own keeps it below the bar.
+    auto* sheetHost = new wxPanel(this);
+    m_sheet = new CPropertySheetView(sheetHost);
     wxNotebook* book = m_sheet->GetNotebook();
     m_inText = new COutputStyleView_Intext(book, style, *this);
     m_bibliography = new COutputStyleView_Workform(book, style, *this);
@@ -124,7 +129,7 @@ COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(MakeBar(), 0, wxEXPAND | wxALL, 4);
-    sizer->Add(m_sheet, 1, wxEXPAND);
+    sizer->Add(sheetHost, 1, wxEXPAND);
     SetSizer(sizer);
     RegisterCommands();
     // Tab moves between the controls and never types into a template (Insert Special does).
@@ -139,7 +144,8 @@ COutputStyleView::~COutputStyleView() = default;
 
 wxSizer* COutputStyleView::MakeBar()
 {
-    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    // Wraps in a narrow window rather than squeezing its buttons.
+    auto* bar = new wxWrapSizer(wxHORIZONTAL);
     const auto addButton = [this, bar](unsigned id, const wxString& label, const wxString& tip) {
         // Command ids lie above the window id range: the buttons run them by name.
         (void)id;
@@ -194,6 +200,8 @@ wxSizer* COutputStyleView::MakeBar()
     bar->Add(invisibles, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
     addButton(StyleViewCommand::kInsertSymbol, "Sym&bol...", "Insert a symbol")
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertSymbol(); });
+    addButton(StyleViewCommand::kFont, "F&ont...", "Font Properties")
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunFontSheet(); });
     return bar;
 }
 
@@ -246,6 +254,7 @@ void COutputStyleView::RegisterCommands()
         update.SetCheck(m_showInvisibles ? 1 : 0);
     });
     CCmdTarget::OnCommand(StyleViewCommand::kInsertSymbol, [this] { InsertSymbol(); });
+    CCmdTarget::OnCommand(StyleViewCommand::kFont, [this] { RunFontSheet(); });
     const auto pageCommand = [this](unsigned id) {
         if (StyleTemplatePage* page = GetActivePage())
             page->HandleCommand(id);
@@ -319,6 +328,79 @@ void COutputStyleView::InsertSymbol()
         },
         this);
     dialog.ShowModal();
+}
+
+FontSheetData COutputStyleView::ReadFontSheetData()
+{
+    FontSheetData data;
+    data.defaultFace = SharedDefaultFont().face;
+    data.defaultPointSize = SharedDefaultFont().size;
+    if (!m_current)
+        return data;
+    PaigeGetFaceName(m_current, data.face);
+    if (!PaigeGetPointSize(m_current, data.pointSize))
+        data.pointSize = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(m_current, bits, uniform);
+    data.choices.bold = StyleBitState(EngineStyle::kBold, bits, uniform);
+    data.choices.italic = StyleBitState(EngineStyle::kItalic, bits, uniform);
+    data.choices.underline = StyleBitState(EngineStyle::kUnderline, bits, uniform);
+    data.position = static_cast<std::int32_t>(TextPositionOf(bits, uniform));
+    return data;
+}
+
+void COutputStyleView::RunFontSheet()
+{
+    if (!m_current)
+        return;
+    FontSheetData data = ReadFontSheetData();
+    if (MakeFontPropertiesSheet(this, data)->ShowModal() == wxID_OK)
+        ApplyFontSheet(data);
+}
+
+void COutputStyleView::ApplyFontSheet(const FontSheetData& data)
+{
+    if (!m_current)
+        return;
+    if (!data.face.empty())
+        m_current->SetSelectionFont(data.face, FormatRun::kDefaultCharset, false);
+    if (data.pointSize > 0)
+        m_current->SetSelectionPointSize(data.pointSize, false);
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(m_current, bits, uniform);
+    FontSheetChoices choices = data.choices;
+    choices.position = static_cast<TextPosition>(data.position);
+    const StyleChange request = FontSheetStyleRequest(choices, bits, uniform);
+    m_current->PrepareUndo(CPaigeEdit::kFormatUndo);
+    if (request.mask != 0)
+        PaigeSetStyleBits(m_current, request.values, request.mask, nullptr, true);
+    m_style.SetModifiedFlag();
+
+    DefaultFont& font = SharedDefaultFont();
+    if (data.defaultFace == font.face && data.defaultPointSize == font.size) {
+        m_current->Refresh();
+        return;
+    }
+    // A new default font: text without a format of its own is read and shown again in it,
+    // here and in every other window of the style.
+    StyleTemplatePage* page = GetActivePage();
+    if (page && !page->SaveData())
+        return;
+    WriteProfileString(kOptions, "Default Font Name", data.defaultFace);
+    WriteProfileInt(kOptions, "Default Font Size", data.defaultPointSize);
+    font.face = data.defaultFace;
+    font.size = data.defaultPointSize;
+    int start = 0;
+    int end = 0;
+    m_current->GetSel(start, end);
+    CPaigeEdit* current = m_current;
+    if (page)
+        page->LoadData();
+    current->SetSel(start, end, true);
+    m_style.UpdateAllViews(this, kHintDefaultFontChanged);
+    current->Refresh();
 }
 
 void COutputStyleView::SetCurrentStyledControl(CPaigeEdit* control)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "output/style_editor/font_properties_sheet_ui.h"
 #include "output/style_editor/template_page_ui.h"
 #include "platform/docview/view.h"
 
@@ -37,6 +38,7 @@ inline constexpr unsigned kSuperscript = 34002;
 inline constexpr unsigned kSubscript = 34001;
 inline constexpr unsigned kShowInvisibles = 34003;
 inline constexpr unsigned kInsertSymbol = 33998;
+inline constexpr unsigned kFont = 33799;
 } // namespace StyleViewCommand
 
 class COutputStyleView : public wxPanel, public CView, public TemplatePageHost {
@@ -63,6 +65,9 @@ public:
 
     // Runs a command of the view or of the page shown; false for an unknown id.
     bool RunCommand(unsigned id);
+    // The Font sheet's data for the current control's selection, and what its OK does.
+    FontSheetData ReadFontSheetData();
+    void ApplyFontSheet(const FontSheetData& data);
     // Toggles a style bit over the current control's selection (bold, italic, ...).
     void ToggleAttribute(std::uint32_t bit);
 
@@ -80,6 +85,8 @@ private:
     void RegisterCommands();
     void ToggleInvisibles();
     void InsertSymbol();
+    // The Font Properties sheet over the current control's selection.
+    void RunFontSheet();
 
     COutputStyleDoc& m_style;
     CPropertySheetView* m_sheet = nullptr;

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
@@ -27,6 +28,7 @@
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/field_format_sheets_ui.h"
+#include "output/style_editor/font_properties_sheet_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/insert_field_dialog_ui.h"
 #include "output/style_editor/intext_page_ui.h"
@@ -35,6 +37,7 @@
 #include "output/style_editor/style_settings_sheets_ui.h"
 #include "platform/prompt.h"
 #include "styles/editor/style_settings_pages.h"
+#include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 #include "tests/styles/default_labels.h"
 #include "tests/styles/stored_template.h"
@@ -303,6 +306,43 @@ TEST_F(StyleEditorTest, TabMovesTheFocusAndNeverTypesIntoATemplate)
     EXPECT_EQ(first->ReadStyled().GetText(), "\t" + before);
 }
 
+TEST_F(StyleEditorTest, FontSheetPresetsMixedBoldAndCheckedBoldSetsTheWholeSelection)
+{
+    Open();
+    view->SelectPage(1);
+    CPaigeEdit* editor = view->GetBibliographyPage()->GetDefinitionEditor();
+    view->SetCurrentStyledControl(editor);
+    editor->SetSel(0, 4);
+    PaigeSetStyleBits(editor, EngineStyle::kBold, EngineStyle::kBold, nullptr, true);
+    editor->SetSel(0, 8);
+    const auto boldState = [&] {
+        editor->SetSel(0, 8);
+        std::uint32_t bits = 0;
+        std::uint32_t uniform = 0;
+        PaigeGetStyleBits(editor, bits, uniform);
+        return StyleBitState(EngineStyle::kBold, bits, uniform);
+    };
+
+    FontSheetData data = view->ReadFontSheetData();
+    EXPECT_EQ(data.choices.bold, TriState::Mixed);
+    EXPECT_EQ(data.choices.italic, TriState::Off);
+    {
+        const auto sheet = MakeFontPropertiesSheet(frame, data);
+        sheet->Show();
+        test::TakeScreenshot("style_editor_font_sheet");
+    }
+    view->ApplyFontSheet(data); // left mixed: the mix stays
+    EXPECT_EQ(boldState(), TriState::Mixed);
+    data.choices.bold = TriState::On;
+    view->ApplyFontSheet(data);
+    EXPECT_EQ(boldState(), TriState::On);
+    view->ApplyFontSheet(data); // checked again: stays bold
+    EXPECT_EQ(boldState(), TriState::On);
+    data.choices.bold = TriState::Off;
+    view->ApplyFontSheet(data);
+    EXPECT_EQ(boldState(), TriState::Off);
+}
+
 TEST_F(StyleEditorTest, ABrokenDefinitionOpensWithOneWarningAndARepairedCopy)
 {
     BibliographyEntryFormat broken;
@@ -397,6 +437,30 @@ TEST_F(StyleEditorTest, FieldFormatPagesRefuseValuesOutsideTheirLimits)
         ASSERT_TRUE(sheet->Accept());
         EXPECT_EQ(bibliography.pageNumbers.rangeFormat, value);
     }
+}
+
+TEST_F(StyleEditorTest, JournalsPageShowsAnyListPathAndRefusesAMissingFile)
+{
+    const auto list = dir.File("elsewhere.qjl");
+    std::ofstream(list) << "list";
+    BibliographyEntryFormat formats;
+    formats.journal.journalListPath = list.string();
+    const FieldFormatCommand& journals = *FindFieldFormatCommand(33975);
+    const auto sheet = MakeFieldFormatSheet(nullptr, "Journal Formatting", journals, formats);
+    auto* combo = Controls<wxComboBox>(sheet->Page(0)).at(0);
+    EXPECT_NE(combo->FindString(list.string()), wxNOT_FOUND);
+    EXPECT_EQ(combo->GetValue(), list.string());
+    ASSERT_TRUE(sheet->Accept());
+    EXPECT_EQ(formats.journal.journalListPath, list.string());
+
+    combo->SetValue(dir.File("missing.qjl").string());
+    prompt.Clear();
+    EXPECT_FALSE(sheet->Accept());
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(formats.journal.journalListPath, list.string());
+    combo->SetValue("");
+    EXPECT_TRUE(sheet->Accept()); // no journal list at all
+    EXPECT_EQ(formats.journal.journalListPath, "");
 }
 
 TEST_F(StyleEditorTest, ReferenceListSheetMapsOrderIndentsAndNumbers)

@@ -1,0 +1,79 @@
+// RecordImporter: the one way records from outside enter a database document, shared by the
+// converter libraries' sink, the automation import interface and the import engines. Records
+// are stored one at a time: a new record of the document (its next record ID and the workform
+// of new records), the caller's values, the journal-title move, the length limits, the
+// duplicate rule, a save as a new record, and the number added to the marked set when marking.
+// Finish commits the database and tells its views.
+//
+// The limits of a stored record hold for records from outside too: a record ID of more than
+// 20 characters or a field of more than 32,000 is refused with a message and counts as a
+// failure; nothing of such a record is saved. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/file_based_document.h"
+
+namespace qx {
+
+class ApplicationServices;
+class DBDocument;
+class DBRecord;
+
+inline constexpr std::size_t kMaxFieldLength = 32000;
+
+// Messages of the import sinks and the automation objects.
+inline constexpr unsigned IDS_IMPORT_ID_TOO_LONG = 5940;
+inline constexpr unsigned IDS_IMPORT_FIELD_TOO_LONG = 5941;
+inline constexpr unsigned IDS_IMPORT_NO_DATABASE = 5942;
+
+class RecordImporter {
+public:
+    explicit RecordImporter(ApplicationServices& services);
+    RecordImporter(const RecordImporter&) = delete;
+    RecordImporter& operator=(const RecordImporter&) = delete;
+
+    ApplicationServices& GetServices() const { return m_services; }
+    // Holds a reference to `doc` (null: none) and releases the one held before, which may
+    // close that document.
+    void Attach(DBDocument* doc);
+    DBDocument* GetDocument() const;
+
+    // Discard duplicates when the caller asks and the user's "Discard Duplicates" setting
+    // allows it; mark imported records when the caller asks, which empties the marked set at
+    // once (hint 0x8001). Without a document: InvalidArgumentError.
+    void SetOptions(bool discardDuplicates, bool markImported);
+    bool DiscardsDuplicates() const { return m_discard; }
+    bool MarksImported() const { return m_mark; }
+
+    enum class Outcome { Saved, Discarded, Failed };
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        int32_t recordNumber = -1; // the new record's number when saved, else -1
+    };
+    // Stores one record: `fill` sets the values of a new record (which starts with the next
+    // record ID and the workform of new records). An exception from `fill` passes to the
+    // caller with nothing saved. A refused length or a failed save was reported to the user:
+    // Failed. A duplicate dropped by the duplicate rule: Discarded. Without a document:
+    // InvalidArgumentError.
+    Result Add(const std::function<void(DBRecord&)>& fill);
+
+    // Commits the database (header written, files flushed) and sends hint 0x8000 to the
+    // document's views. File errors of the commit pass to the caller, after the hint. Without
+    // a document: InvalidArgumentError.
+    void Finish();
+
+private:
+    DBDocument& RequireDocument() const;
+    // Refuses, with its message, a record whose ID or a field is too long.
+    bool CheckLengths(const DBRecord& record) const;
+
+    ApplicationServices& m_services;
+    DocumentRef m_document;
+    bool m_discard = false;
+    bool m_mark = false;
+};
+
+} // namespace qx
