@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 
+#include "app/button_image_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/toolbar_layout.h"
@@ -18,7 +19,7 @@ namespace qx {
 
 namespace {
 
-constexpr int kIconSize = 16;
+constexpr int kIconSize = kButtonImageSize;
 
 wxString PaneName(unsigned barId)
 {
@@ -36,7 +37,13 @@ wxString TipOf(unsigned id)
     return StringTableToWx(lines.size() > 1 ? lines[1] : lines.front());
 }
 
-// A theme icon for the command, or a small drawing of its short label.
+std::vector<unsigned> DefaultButtons(const ToolBarResource& bar)
+{
+    return {bar.buttons.begin(), bar.buttons.end()};
+}
+
+} // namespace
+
 wxBitmap ButtonImage(unsigned id)
 {
     struct Art {
@@ -68,6 +75,13 @@ wxBitmap ButtonImage(unsigned id)
         {ID_CONFIGURE_COPY_SPECIAL, "document-properties", "Cf"},
         {ID_COPY_FORMATTED, wxART_COPY, "Cp"},
         {ID_COPY_INTEXT_CITATION, "edit-copy", "Ci"},
+        // The database window's record list bar.
+        {33927, "checkbox-mixed-symbolic", "\u2713"},
+        {33923, "checkbox-checked-symbolic", "\u2713\u2713"},
+        {33920, "object-flip-horizontal", "\u21C4"},
+        {33919, "edit-clear", "\u2717"},
+        {33890, wxART_COPY, "Cp"},
+        {34020, "text-html", "\u2197"},
     };
     const char* label = "?";
     for (const Art& art : kArt) {
@@ -96,13 +110,6 @@ wxBitmap ButtonImage(unsigned id)
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
-
-std::vector<unsigned> DefaultButtons(const ToolBarResource& bar)
-{
-    return {bar.buttons.begin(), bar.buttons.end()};
-}
-
-} // namespace
 
 wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned>& buttons)
 {

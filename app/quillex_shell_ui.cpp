@@ -9,6 +9,7 @@
 
 #include "app/about_dialog_ui.h"
 #include "app/custom_file_dialog_ui.h"
+#include "app/database_window/database_window_ui.h"
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
@@ -228,7 +229,7 @@ void CQuillexShell::RegisterDocTemplates()
 {
     SetDocViewHost(m_host.get());
     DocViewFactories views;
-    views.database = &CDocumentTitleView::Create;
+    // Database windows build their views themselves (InstallDatabaseWindow).
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
@@ -253,6 +254,7 @@ bool CQuillexShell::CreateMainFrame()
     icon.CopyFromBitmap(ProgramIcon(48));
     m_mainFrame->SetIcon(icon);
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
+    InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)

@@ -155,6 +155,12 @@ public:
     // trimmed, the header written and hint 0x8000 sent. False when the user cancelled, Stop was
     // pressed or a deletion failed (reported).
     bool DeleteMarkedRecords();
+    // Deletes the members of `records` in ascending record number under progress `captionId`:
+    // the deletion the commands above and the record lists share (no question). A record open
+    // in a window is closed first, without asking; then the clipboard's record list is
+    // trimmed, the header written and hint 0x8000 sent, also after Stop or a failure. False
+    // when Stop was pressed or a deletion failed (reported).
+    bool DeleteRecords(const RecordSet& records, unsigned captionId);
     // Marked becomes every record that was not marked; hint 0x8001.
     void ExchangeMarkedSet();
     void ClearMarkedSet();

@@ -141,9 +141,15 @@ bool DBDocument::DeleteMarkedRecords()
     if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
                      MB_OKCANCEL | MB_ICONQUESTION, kDeleteMarkedHelpContext) != IDOK)
         return false;
+    return DeleteRecords(toDelete, IDS_DELETING_MARKED);
+}
+
+bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
+{
+    // A copy: the set may be one the deletions change (the marked set, a group).
+    const RecordSet toDelete(records);
     const RecordPassHold hold(this);
-    const std::unique_ptr<ProgressReporter> progress =
-        MakeProgress(0, toDelete.Count(), IDS_DELETING_MARKED);
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toDelete.Count(), captionId);
     bool done = true;
     int32_t position = 0;
     try {

@@ -94,7 +94,8 @@ CFrame* WxFrameFactory::CreateFrame(CDocTemplate& tmpl, CDocument& doc)
     if (!frame)
         return nullptr;
     frame->CreateViews(tmpl, doc);
-    if (!frame->GetViews().empty()) {
+    // A frame that laid out its own views keeps its layout.
+    if (!frame->GetViews().empty() && !frame->GetSizer()) {
         if (auto* window = dynamic_cast<wxWindow*>(frame->GetViews().front())) {
             auto* sizer = new wxBoxSizer(wxVERTICAL);
             sizer->Add(window, 1, wxEXPAND);

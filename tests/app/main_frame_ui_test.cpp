@@ -15,6 +15,7 @@
 
 #include "app/about_dialog_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
+#include "app/database_window/database_frame_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
@@ -133,6 +134,7 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     EXPECT_NE(prompt->Shown()[0].text.find("missing.qdt"), std::string::npos);
     ASSERT_TRUE(frame.GetActiveChild());
     EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "refs");
+    EXPECT_TRUE(dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild())); // the database window
     EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 1);
     // The recent files list it, and the File menu shows it.
     EXPECT_TRUE(menus->FindItem(WxIdOfCommand(ID_FILE_MRU_FILE1)));

@@ -1,0 +1,312 @@
+#include "app/database_window/database_frame_ui.h"
+
+#include <wx/sizer.h>
+
+#include "app/button_image_ui.h"
+#include "app/database_window/database_window_ids.h"
+#include "app/database_window/db_tab_page_ui.h"
+#include "database/db_document.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/view.h"
+#include "resources/command_ids.h"
+
+namespace qx {
+
+namespace {
+
+constexpr unsigned kPaneIds[] = {ID_PANE_SORT_ORDER, ID_PANE_MARKED_COUNT, ID_PANE_LIST_COUNT,
+                                 ID_PANE_DATABASE_COUNT};
+constexpr int kPaneCount = 4;
+
+// Keys of the record lists and the tabs; the list control handles the plain arrows, Home
+// and End itself.
+const struct {
+    int flags;
+    int key;
+    unsigned id;
+} kAccelerators[] = {
+    {wxACCEL_CTRL, 'M', ID_MARK_HIGHLIGHTED},  {wxACCEL_CTRL, 'K', ID_UNMARK_HIGHLIGHTED},
+    {wxACCEL_CTRL, 'A', ID_EDIT_SELECT_ALL},   {wxACCEL_CTRL, 'D', ID_DELETE_RECORD},
+    {wxACCEL_CTRL, 'L', ID_OPEN_FILE_URL},     {wxACCEL_CTRL, 'R', ID_FIND_RECORD},
+    {wxACCEL_CTRL, WXK_HOME, ID_FIRST_MARKED}, {wxACCEL_CTRL, WXK_END, ID_LAST_MARKED},
+    {wxACCEL_CTRL, WXK_DOWN, ID_NEXT_MARKED},  {wxACCEL_CTRL, WXK_UP, ID_PREVIOUS_MARKED},
+    {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB}, {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
+};
+
+// The record list toolbar: marks, copy, Open File/URL.
+const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
+                                                  ID_MARK_LIST,
+                                                  ID_EXCHANGE_MARKED_SET,
+                                                  ID_CLEAR_MARKED_SET,
+                                                  0,
+                                                  ID_COPY_MARKED_RECORDS,
+                                                  0,
+                                                  ID_OPEN_FILE_URL};
+
+wxString TipText(unsigned id)
+{
+    const auto lines = LoadResourceLines(id);
+    return StringTableToWx(lines.size() > 1 ? lines[1] : lines.front());
+}
+
+// Collects what an update handler says about one pane.
+class PaneCmdUI : public CCmdUI {
+public:
+    using CCmdUI::CCmdUI;
+};
+
+} // namespace
+
+DBDatabaseFrame::DBDatabaseFrame(wxAuiMDIParentFrame* parent, DBDocument& doc)
+    : CMDIChildFrame(parent, doc.GetTitle()), m_doc(doc)
+{
+    Bind(wxEVT_MENU, &DBDatabaseFrame::OnMenuEvent, this);
+    Bind(wxEVT_UPDATE_UI, &DBDatabaseFrame::OnUpdateUIEvent, this);
+    Bind(wxEVT_IDLE, &DBDatabaseFrame::OnIdleEvent, this);
+    Bind(wxEVT_DESTROY, &DBDatabaseFrame::OnDestroyEvent, this);
+}
+
+bool DBDatabaseFrame::CreateFrameContent()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_barSizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_barSizer, 0, wxEXPAND);
+    SetSizer(sizer);
+    if (!CreateToolBars() || !CreateStatusBar())
+        return false;
+    m_tabs = new wxNotebook(this, wxID_ANY);
+    sizer->Add(m_tabs, 1, wxEXPAND);
+    sizer->Add(m_statusBar, 0, wxEXPAND);
+    if (!CreateTabs())
+        return false;
+    // Bound once the pages have their views: adding the first page may select it.
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DBDatabaseFrame::OnPageChanging, this);
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DBDatabaseFrame::OnPageChanged, this);
+
+    std::vector<wxAcceleratorEntry> keys;
+    for (const auto& key : kAccelerators)
+        keys.emplace_back(key.flags, key.key, WxIdOfCommand(key.id));
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    Layout();
+    if (GetPageCount() > 0)
+        GetPage(0)->OnTabActivated();
+    return true;
+}
+
+bool DBDatabaseFrame::CreateTabs()
+{
+    DBDatabase& db = m_doc.GetDatabase();
+    auto* all = new DBRecordSetTab(*this);
+    if (!AddPage(all, "All Records") || !all->CreateViews())
+        return false;
+    all->SetRecordSet(&db.GetAllRecords());
+    auto* marked = new DBRecordSetTab(*this);
+    if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
+        return false;
+    marked->SetRecordSet(&db.GetMarkedRecords());
+    return true;
+}
+
+bool DBDatabaseFrame::CreateToolBars()
+{
+    return AddToolBar(ID_RECORD_LIST_BAR, kRecordListButtons, true) != nullptr;
+}
+
+wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigned>& buttons,
+                                       bool shown)
+{
+    auto* bar = new wxToolBar(this, WxIdOfCommand(barId), wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    bar->SetToolBitmapSize(wxSize(kButtonImageSize, kButtonImageSize));
+    for (unsigned id : buttons) {
+        if (id == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id));
+    }
+    if (!bar->Realize()) {
+        bar->Destroy();
+        return nullptr;
+    }
+    m_barSizer->Add(bar, 0, wxEXPAND);
+    m_barSizer->Show(bar, shown);
+    m_bars[barId] = bar;
+    return bar;
+}
+
+bool DBDatabaseFrame::CreateStatusBar()
+{
+    m_statusBar = new wxStatusBar(this, WxIdOfCommand(ID_DATABASE_STATUS_BAR), 0);
+    const int widths[kPaneCount] = {-1, 0, 0, 0};
+    const int styles[kPaneCount] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    m_statusBar->SetFieldsCount(kPaneCount, widths);
+    m_statusBar->SetStatusStyles(kPaneCount, styles);
+    return true;
+}
+
+void DBDatabaseFrame::ShowBar(unsigned barId)
+{
+    if (auto it = m_bars.find(barId); it != m_bars.end()) {
+        m_barSizer->Show(it->second, true);
+        Layout();
+    }
+}
+
+void DBDatabaseFrame::HideBar(unsigned barId)
+{
+    if (auto it = m_bars.find(barId); it != m_bars.end()) {
+        m_barSizer->Show(it->second, false);
+        Layout();
+    }
+}
+
+bool DBDatabaseFrame::IsBarShown(unsigned barId) const
+{
+    auto it = m_bars.find(barId);
+    return it != m_bars.end() && it->second->IsShown();
+}
+
+int DBDatabaseFrame::GetPageCount() const
+{
+    return m_tabs ? static_cast<int>(m_tabs->GetPageCount()) : 0;
+}
+
+int DBDatabaseFrame::GetActivePage() const
+{
+    return m_tabs ? m_tabs->GetSelection() : -1;
+}
+
+DBTabPage* DBDatabaseFrame::GetPage(int index) const
+{
+    if (!m_tabs || index < 0 || index >= GetPageCount())
+        return nullptr;
+    return dynamic_cast<DBTabPage*>(m_tabs->GetPage(static_cast<size_t>(index)));
+}
+
+void DBDatabaseFrame::SetActivePage(int index)
+{
+    if (index >= 0 && index < GetPageCount() && index != GetActivePage())
+        m_tabs->SetSelection(static_cast<size_t>(index)); // sends the page events
+}
+
+bool DBDatabaseFrame::AddPage(DBTabPage* page, const wxString& title)
+{
+    return page && m_tabs->AddPage(page, title, m_tabs->GetPageCount() == 0);
+}
+
+void DBDatabaseFrame::OnPageChanging(wxBookCtrlEvent& event)
+{
+    if (event.GetEventObject() != m_tabs)
+        return;
+    if (DBTabPage* old = GetPage(event.GetOldSelection()))
+        old->OnTabDeactivated();
+    event.Skip();
+}
+
+void DBDatabaseFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    if (event.GetEventObject() != m_tabs)
+        return;
+    if (DBTabPage* page = GetPage(event.GetSelection()))
+        page->OnTabActivated();
+    event.Skip();
+}
+
+bool DBDatabaseFrame::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
+{
+    if (id == ID_NEXT_TAB || id == ID_PREVIOUS_TAB) {
+        const int count = GetPageCount();
+        if (update) {
+            update->Enable(count > 1);
+            return true;
+        }
+        if (!probe && count > 1)
+            SetActivePage(id == ID_NEXT_TAB ? NextTabIndex(GetActivePage(), count)
+                                            : PreviousTabIndex(GetActivePage(), count));
+        return true;
+    }
+    return m_commandViews.Route(GetActiveView(), id, update, probe) ||
+           DispatchOwn(id, update, probe);
+}
+
+void DBDatabaseFrame::OnMenuEvent(wxCommandEvent& event)
+{
+    const unsigned id = CommandOfWxId(event.GetId());
+    if (!m_closing && OnCmdMsg(id, nullptr))
+        return;
+    event.Skip();
+}
+
+void DBDatabaseFrame::OnUpdateUIEvent(wxUpdateUIEvent& event)
+{
+    const unsigned id = CommandOfWxId(event.GetId());
+    if (m_closing || id < kCommandIdBase) {
+        event.Skip();
+        return;
+    }
+    CCmdUI ui(id);
+    if (!OnCmdMsg(id, &ui)) {
+        event.Skip();
+        return;
+    }
+    if (ui.m_bEnableChanged)
+        event.Enable(ui.m_bEnabled);
+    if (ui.m_bCheckChanged)
+        event.Check(ui.m_nCheck != 0);
+}
+
+void DBDatabaseFrame::UpdateStatusPanes()
+{
+    if (!m_statusBar || m_closing)
+        return;
+    bool resized = false;
+    std::vector<int> widths(kPaneCount, 0);
+    widths[0] = -1;
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        PaneCmdUI ui(kPaneIds[pane]);
+        const bool answered = OnCmdMsg(kPaneIds[pane], &ui);
+        const wxString text = answered ? wxString::FromUTF8(ui.m_strText) : wxString();
+        if (pane > 0)
+            widths[static_cast<size_t>(pane)] =
+                text.empty() ? 0 : m_statusBar->GetTextExtent(text).x + FromDIP(16);
+        if (m_statusBar->GetStatusText(pane) != text) {
+            m_statusBar->SetStatusText(text, pane);
+            resized = true;
+        }
+    }
+    if (resized)
+        m_statusBar->SetStatusWidths(kPaneCount, widths.data());
+}
+
+void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)
+{
+    UpdateStatusPanes();
+    event.Skip();
+}
+
+void DBDatabaseFrame::DestroyWindow()
+{
+    // The document is still open here (it may go before the window does): the tab in front
+    // keeps what it remembers, such as its column widths, and every view gives back what it
+    // holds of the database.
+    if (!m_closing) {
+        if (DBTabPage* page = GetPage(GetActivePage()))
+            page->OnTabDeactivated();
+        for (int index = 0; index < GetPageCount(); ++index)
+            GetPage(index)->ReleaseDocument();
+    }
+    m_closing = true;
+    CMDIChildFrame::DestroyWindow();
+}
+
+void DBDatabaseFrame::OnDestroyEvent(wxWindowDestroyEvent& event)
+{
+    // The views are going: no more commands or updates reach them.
+    if (event.GetEventObject() == this)
+        m_closing = true;
+    event.Skip();
+}
+
+} // namespace qx

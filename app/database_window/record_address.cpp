@@ -1,0 +1,160 @@
+#include "app/database_window/record_address.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "app/open_paths.h"
+#include "foundation/messages/messages.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string FirstLineTrimmed(const std::string& text)
+{
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    const auto first = std::find_if_not(line.begin(), line.end(), IsBlank);
+    const auto last = std::find_if_not(line.rbegin(), line.rend(), IsBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The scheme of "scheme:rest" (two letters at least, so "C:\..." is not one); empty when none.
+std::string SchemeOf(const std::string& text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon < 2)
+        return {};
+    if (!std::isalpha(static_cast<unsigned char>(text[0])))
+        return {};
+    for (size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return {};
+    }
+    return LowerAscii(text.substr(0, colon));
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The path of a "file:" address: "file:///p", "file://localhost/p" or "file:/p", with %XX
+// escapes decoded; empty for another host.
+std::string FileUrlPath(const std::string& url)
+{
+    std::string rest = url.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        rest = rest.substr(2);
+        const size_t slash = rest.find('/');
+        const std::string host = rest.substr(0, slash);
+        if (!host.empty() && LowerAscii(host) != "localhost")
+            return {};
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
+            HexValue(rest[i + 2]) >= 0) {
+            path += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    return path;
+}
+
+bool HasControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+bool IsRunnablePath(const std::filesystem::path& path)
+{
+    if (LowerAscii(path.extension().string()) == ".desktop")
+        return true;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+AddressPlan PlanPath(const std::string& text, const std::filesystem::path& baseFolder)
+{
+    std::filesystem::path path(text);
+    if (path.is_relative())
+        path = baseFolder / path;
+    path = path.lexically_normal();
+    if (!path.is_absolute())
+        return {};
+    return {IsRunnablePath(path) ? AddressPlan::runnable : AddressPlan::localFile, path.string()};
+}
+
+} // namespace
+
+AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& baseFolder)
+{
+    const std::string address = MakePubMedUidUrl(FirstLineTrimmed(text));
+    if (address.empty() || HasControlCharacter(address))
+        return {};
+    const std::string scheme = SchemeOf(address);
+    if (scheme.empty())
+        return PlanPath(address, baseFolder);
+    if (scheme == "file") {
+        const std::string path = FileUrlPath(address);
+        if (path.empty() || path[0] != '/' || HasControlCharacter(path))
+            return {};
+        return PlanPath(path, baseFolder);
+    }
+    if (scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto")
+        return {AddressPlan::web, address};
+    return {AddressPlan::runnable, address};
+}
+
+std::vector<std::string> OpenerArguments(const AddressPlan& plan)
+{
+    return {"xdg-open", plan.target};
+}
+
+bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
+                       const AddressLauncher& launch)
+{
+    const AddressPlan plan = PlanAddress(text, baseFolder);
+    if (plan.kind == AddressPlan::none) {
+        MessageBoxById(IDS_NO_VALID_URL, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (plan.kind == AddressPlan::runnable &&
+        MessageBoxById(IDS_OPEN_PROGRAM_QUESTION, {TextArg(plan.target)},
+                       MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    if (!launch || !launch(OpenerArguments(plan))) {
+        MessageBoxById(IDS_CANNOT_OPEN_ADDRESS, {TextArg(plan.target)}, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qx

@@ -1,0 +1,52 @@
+// Open File/URL of a record list: the text of a record's "Storage Location/URL" field opened
+// with the desktop's opener (xdg-open). The text comes from records that may have been
+// imported or downloaded, so it is never given to a shell: the opener gets it as one argument,
+// and a local program or desktop launcher (which opening would run) and an address of an
+// unusual scheme are opened only after the user agrees.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+inline constexpr unsigned IDS_NO_VALID_URL = 4143;
+inline constexpr unsigned IDS_OPEN_PROGRAM_QUESTION = 4145;
+inline constexpr unsigned IDS_CANNOT_OPEN_ADDRESS = 4146;
+inline constexpr int kUrlFieldCode = 38;
+
+// What a field's text names, and what opening it takes.
+struct AddressPlan {
+    enum Kind {
+        none,      // nothing to open (empty, or control characters in the text)
+        web,       // http, https, ftp or mailto: opened as it is
+        localFile, // a file or folder: opened by its type
+        runnable,  // a local program, a desktop launcher, or another scheme: ask first
+    };
+    Kind kind = none;
+    // The address or absolute path given to the opener (UTF-8).
+    std::string target;
+};
+
+// Reads the field text (UTF-8): the first line, blanks trimmed, made a PubMed address when it
+// is a PubMed id (8 or 10 digits). A relative path is taken from `baseFolder` (the database's
+// folder); "file:" addresses become paths. A path is `runnable` when it is a regular file with
+// an execute bit or its name ends in ".desktop" (any case).
+AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& baseFolder);
+
+// Starts the opener with this argument vector; false when it could not be started.
+using AddressLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+
+// The argument vector that opens `plan.target`: {"xdg-open", target}. The target never begins
+// with "-" (addresses begin with their scheme, paths with "/"), so it cannot pass for an option.
+std::vector<std::string> OpenerArguments(const AddressPlan& plan);
+
+// Runs Open File/URL on a field's text: message 4143 when there is nothing to open; question
+// 4145 (Yes, No) before a runnable target; message 4146 when the opener cannot be started.
+// True when the opener was started.
+bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
+                       const AddressLauncher& launch);
+
+} // namespace qx

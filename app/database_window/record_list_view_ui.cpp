@@ -1,0 +1,251 @@
+#include "app/database_window/record_list_view_ui.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "app/database_window/database_window_ids.h"
+#include "app/database_window/go_to_record_dialog_ui.h"
+#include "database/db_document.h"
+#include "database/lists/record_list_layout.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/frame.h"
+#include "resources/command_ids.h"
+
+namespace qx {
+
+bool LaunchOpener(const std::vector<std::string>& argv)
+{
+    std::vector<wxString> args;
+    for (const std::string& arg : argv)
+        args.push_back(wxString::FromUTF8(arg));
+    std::vector<const wxChar*> pointers;
+    for (const wxString& arg : args)
+        pointers.push_back(arg.wc_str());
+    pointers.push_back(nullptr);
+    // Asynchronous: the opener runs on while the list goes on; wx reaps it when it ends.
+    return wxExecute(pointers.data(), wxEXEC_ASYNC) > 0;
+}
+
+DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      m_doc(doc), m_commands(doc, *this, &LaunchOpener)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    GridListWindow* window = m_list.Create(this, doc);
+    sizer->Add(window, 1, wxEXPAND);
+    SetSizer(sizer);
+    BindListEvents();
+    // The list with the focus makes this the frame's active view.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        if (CFrame* frame = GetParentFrame())
+            frame->SetActiveView(this);
+        event.Skip();
+    });
+}
+
+DBRecordListView::~DBRecordListView() = default;
+
+void DBRecordListView::BindListEvents()
+{
+    RecordListEvents& events = m_list.Events();
+    events.editRecord = [this] { OnCmdMsg(ID_EDIT_RECORD, nullptr); };
+    events.deleteRecord = [this] { OnCmdMsg(ID_DELETE_RECORD, nullptr); };
+    events.goTo = [this](const std::string& text) { RunGoTo(text); };
+    events.orderChosen = [this](unsigned order) {
+        m_doc.GetDatabase().GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
+        m_doc.GetDatabase().GetNumbering().ascending = m_list.IsAscending() ? 1 : 0;
+    };
+    events.contextMenu = [this](const wxPoint& point) { ShowContextMenu(point); };
+}
+
+void DBRecordListView::ApplyDocumentLayout()
+{
+    m_list.ApplyLayout(GetRecordListLayout(m_doc));
+}
+
+void DBRecordListView::OnInitialUpdate()
+{
+    ApplyDocumentLayout();
+    const DataHeaderNumbering& numbering = m_doc.GetDatabase().GetNumbering();
+    m_list.Model().SetOrder(numbering.currentSortIndex, numbering.ascending != 0);
+    if (m_shownSet)
+        m_list.ShowSet(*m_shownSet);
+}
+
+void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject*)
+{
+    switch (hint) {
+    case kHintRecordsChanged:
+        if (m_shownSet)
+            m_list.RebuildFromSet(*m_shownSet);
+        break;
+    case kHintMarkedSetChanged:
+        m_list.RepaintMarks();
+        break;
+    case kHintSortIndexesChanged:
+        if (!m_doc.IsSortIndexReady(m_list.GetOrder(), GetListSet()))
+            m_list.SetOrder(0, true);
+        else
+            m_list.Refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void DBRecordListView::OnTabActivated()
+{
+    if (m_doc.GetDatabase().IsOpen())
+        ApplyDocumentLayout();
+}
+
+void DBRecordListView::OnTabDeactivated()
+{
+    DBDatabase& db = m_doc.GetDatabase();
+    if (!db.IsOpen() || !db.CanEdit())
+        return;
+    RecordListLayout layout = GetRecordListLayout(m_doc);
+    m_list.ReadColumnWidths(layout);
+    if (!(layout == GetRecordListLayout(m_doc)))
+        SetRecordListLayout(m_doc, layout);
+}
+
+void DBRecordListView::ReleaseDocument()
+{
+    m_list.Model().SetDocument(nullptr);
+    m_list.ShowSet(RecordSet()); // without a document no sorted list is taken
+}
+
+bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
+{
+    if (!GetDocument())
+        return false; // detached while its window goes
+    return m_commands.OnCmdMsg(id, update, probe) || CView::OnCmdMsg(id, update, probe);
+}
+
+void DBRecordListView::RunGoTo(const std::string& text)
+{
+    if (GetRowCount() == 0)
+        return;
+    GoToRecordRequest request;
+    request.text = StoredToUtf8(text);
+    request.order = m_list.GetOrder();
+    if (RunGoToRecordDialog(this, m_doc, request))
+        m_list.GoTo(Utf8ToStored(request.text), request.order);
+}
+
+void DBRecordListView::ShowContextMenu(const wxPoint& point)
+{
+    const auto item = [](wxMenu& menu, unsigned id, const char* text,
+                         wxItemKind kind = wxITEM_NORMAL) {
+        menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text), wxString(), kind);
+    };
+    wxMenu menu;
+    auto* sort = new wxMenu;
+    const char* const orders[] = {"&Record ID",
+                                  "&Author/Title/Date",
+                                  "A&uthor/Date/Title",
+                                  "Aut&hor-Title/Title/Date",
+                                  "&Title/Date",
+                                  "&Date/Author/Title",
+                                  "Call &Number/Author/Title",
+                                  "Custo&m"};
+    for (unsigned n = 0; n < 8; ++n)
+        item(*sort, ID_SORT_FIRST + n, orders[n], wxITEM_CHECK);
+    sort->AppendSeparator();
+    item(*sort, ID_SORT_ASCENDING, "A&scending", wxITEM_CHECK);
+    item(*sort, ID_SORT_DESCENDING, "D&escending", wxITEM_CHECK);
+    menu.AppendSubMenu(sort, "S&ort By");
+    menu.AppendSeparator();
+    item(menu, ID_MARK_HIGHLIGHTED, "&Mark Highlighted Records\tCtrl+M");
+    item(menu, ID_UNMARK_HIGHLIGHTED, "&Unmark Highlighted Records\tCtrl+K");
+    item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
+    menu.AppendSeparator();
+    item(menu, ID_EDIT_RECORD, "&Edit Record\tEnter");
+    item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");
+    item(menu, ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L");
+    menu.AppendSeparator();
+    item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
+    auto* go = new wxMenu;
+    item(*go, ID_FIRST_RECORD, "Fi&rst\tHome");
+    item(*go, ID_PREVIOUS_RECORD, "&Previous\tUp");
+    item(*go, ID_NEXT_RECORD, "&Next\tDown");
+    item(*go, ID_LAST_RECORD, "&Last\tEnd");
+    go->AppendSeparator();
+    item(*go, ID_FIRST_MARKED, "Fir&st Marked\tCtrl+Home");
+    item(*go, ID_PREVIOUS_MARKED, "Previous &Marked\tCtrl+Up");
+    item(*go, ID_NEXT_MARKED, "Next Mar&ked\tCtrl+Down");
+    item(*go, ID_LAST_MARKED, "Las&t Marked\tCtrl+End");
+    menu.AppendSubMenu(go, "&Go To");
+    PopupMenu(&menu, ScreenToClient(m_list.Window()->ClientToScreen(point)));
+}
+
+const RecordSet& DBRecordListView::GetListSet() const
+{
+    return const_cast<CRecordListBox&>(m_list).Model().ListSet();
+}
+
+const RecordSet& DBRecordListView::GetSelection() const
+{
+    return m_list.GetSelection();
+}
+
+int32_t DBRecordListView::GetRowCount() const
+{
+    return const_cast<CRecordListBox&>(m_list).Model().RowCount();
+}
+
+int32_t DBRecordListView::GetCurrentRow() const
+{
+    return GetRowCount() > 0 ? m_list.GetCurrentRow() : -1;
+}
+
+unsigned DBRecordListView::GetSortOrder() const
+{
+    return m_list.GetOrder();
+}
+
+bool DBRecordListView::IsAscending() const
+{
+    return m_list.IsAscending();
+}
+
+void DBRecordListView::SetOrder(unsigned order, bool ascending)
+{
+    m_list.SetOrder(order, ascending);
+}
+
+void DBRecordListView::MoveToRow(int32_t row)
+{
+    m_list.MoveToRow(row);
+}
+
+int32_t DBRecordListView::FindMarkedRow(MarkedStep step)
+{
+    switch (step) {
+    case MarkedStep::first:
+        return m_list.FirstMarkedRow();
+    case MarkedStep::last:
+        return m_list.LastMarkedRow();
+    case MarkedStep::next:
+        return m_list.NextMarkedRow();
+    case MarkedStep::previous:
+        return m_list.PreviousMarkedRow();
+    }
+    return -1;
+}
+
+void DBRecordListView::SelectAll()
+{
+    m_list.SelectAll();
+}
+
+bool DBRecordListView::IsCtrlHeld() const
+{
+    return wxGetKeyState(WXK_CONTROL);
+}
+
+} // namespace qx

@@ -1,0 +1,79 @@
+// DBRecordListView: the view that shows one record set of a database as a sorted list (a
+// CRecordListBox filling the view) and carries the commands that work on its rows
+// (DBRecordListCommands). The "All Records" and "Marked Records" tabs each hold one.
+//
+// It answers the document's hints: records changed (the list is rebuilt from its set), marks
+// changed (the glyphs are drawn again) and sort indexes changed (an order no longer ready
+// falls back to Record ID ascending).
+#pragma once
+
+#include <string>
+
+#include <wx/panel.h>
+
+#include "app/database_window/record_list_commands.h"
+#include "app/database_window/record_list_port.h"
+#include "database/lists/record_list_box_ui.h"
+#include "platform/docview/view.h"
+
+namespace qx {
+
+class DBDocument;
+class RecordSet;
+
+class DBRecordListView : public wxPanel, public CView, public RecordListPort {
+public:
+    DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID id = wxID_ANY);
+    ~DBRecordListView() override;
+
+    // The set the list shows (owned by the document, never by the view); null until set.
+    void SetRecordSet(RecordSet* set) { m_shownSet = set; }
+    RecordSet* GetRecordSet() const { return m_shownSet; }
+    CRecordListBox& GetListBox() { return m_list; }
+    DBRecordListCommands& GetCommands() { return m_commands; }
+
+    // The tab in front: the document's layout applied again. The tab left: the column widths
+    // the user set are stored in the document's layout (a writable database only).
+    virtual void OnTabActivated();
+    virtual void OnTabDeactivated();
+    // Gives back the database's sorted list the list holds and forgets the document: done
+    // before the document goes (the window may outlive it). The view shows nothing after.
+    void ReleaseDocument();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+    // The list's commands, then the document's.
+    bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
+
+    // Go To with `text`; moves the list on OK.
+    void RunGoTo(const std::string& text);
+
+    // RecordListPort.
+    const RecordSet& GetListSet() const override;
+    const RecordSet& GetSelection() const override;
+    int32_t GetRowCount() const override;
+    int32_t GetCurrentRow() const override;
+    unsigned GetSortOrder() const override;
+    bool IsAscending() const override;
+    void SetOrder(unsigned order, bool ascending) override;
+    void MoveToRow(int32_t row) override;
+    int32_t FindMarkedRow(MarkedStep step) override;
+    void SelectAll() override;
+    void GoTo() override { RunGoTo(std::string()); }
+    bool IsCtrlHeld() const override;
+
+private:
+    void BindListEvents();
+    void ShowContextMenu(const wxPoint& point);
+    void ApplyDocumentLayout();
+
+    DBDocument& m_doc;
+    RecordSet* m_shownSet = nullptr;
+    CRecordListBox m_list;
+    DBRecordListCommands m_commands;
+};
+
+// Starts the desktop's opener with an argument vector, without a shell.
+bool LaunchOpener(const std::vector<std::string>& argv);
+
+} // namespace qx
