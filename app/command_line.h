@@ -1,6 +1,6 @@
 // The program's command line: files to open, and a few switches.
 //
-//   quillex [--reset-settings] [FILE...]
+//   quillex [--reset-settings] [--automation] [FILE...]
 //   quillex --help
 #pragma once
 
@@ -13,6 +13,9 @@ struct CommandLineInfo {
     bool showHelp = false;
     // Every setting back to its default before any is read (as holding Shift at start does).
     bool resetSettings = false;
+    // Started by the session bus for an automation client: no window is shown and nothing is
+    // opened at start; the program ends when its last automation object is released.
+    bool automation = false;
     std::vector<std::string> files;
     // Options the program does not know, as given; the program says so and goes on.
     std::vector<std::string> unknownOptions;

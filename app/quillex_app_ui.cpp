@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/automation/automation_host_ui.h"
 #include "app/command_line.h"
+#include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "app/shell_registration.h"
 #include "app/single_instance.h"
@@ -50,8 +52,18 @@ bool QuillexWxApp::OnInit()
     // Every message box of the program is a real dialog.
     InstallWxPromptService();
     m_shell = std::make_unique<CQuillexShell>(InstanceChannel::DefaultSocketPath());
+    m_shell->SetAutomationStart(info.automation);
     switch (RunStartup(*m_shell, info)) {
     case StartupResult::Running: {
+        // Other programs on the desktop reach the automation objects on the session bus.
+        m_automation = std::make_unique<AutomationHost>(*m_shell);
+        if (!m_automation->Start() && info.automation)
+            // Nothing to serve: a hidden program would only linger.
+            CallAfter([this] {
+                if (CMainFrame* frame = m_shell ? m_shell->GetMainFrame() : nullptr)
+                    frame->Close();
+            });
+
         // A double click on a file of ours in the file manager opens it here.
         std::error_code ec;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -76,6 +88,7 @@ int QuillexWxApp::OnRun()
 
 int QuillexWxApp::OnExit()
 {
+    m_automation.reset();
     m_shell.reset();
     return wxApp::OnExit();
 }

@@ -8,6 +8,7 @@
 
 namespace qx {
 
+class AutomationHost;
 class CQuillexShell;
 
 class QuillexWxApp : public wxApp {
@@ -26,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<CQuillexShell> m_shell;
+    std::unique_ptr<AutomationHost> m_automation;
     bool m_handedOff = false;
 };
 

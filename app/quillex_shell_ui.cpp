@@ -266,6 +266,8 @@ bool CQuillexShell::CreateMainFrame()
 
 void CQuillexShell::ShowMainFrame()
 {
+    if (m_automationStart)
+        return;
     m_mainFrame->ShowWithStoredPlacement();
     if (m_splash)
         m_splash->Raise();
@@ -280,12 +282,12 @@ bool CQuillexShell::OpenFiles(const CommandLineInfo& info)
 
 bool CQuillexShell::ReopenRestoredFiles()
 {
-    return CQuillexApp::ReopenRestoredFiles();
+    return !m_automationStart && CQuillexApp::ReopenRestoredFiles();
 }
 
 void CQuillexShell::RunOpenCommand()
 {
-    if (!m_openDialogAtStart || !m_mainFrame)
+    if (!m_openDialogAtStart || m_automationStart || !m_mainFrame)
         return;
     // Once the main window is up and the event loop runs.
     m_mainFrame->CallAfter([this] { OnFileOpen(); });

@@ -33,6 +33,9 @@ public:
     CHelpBook& GetHelp() { return *m_help; }
     // Tests start without the Open dialog that a start with nothing to open shows.
     void SetOpenDialogAtStart(bool on) { m_openDialogAtStart = on; }
+    // Started for an automation client: the main window stays hidden and nothing opens at
+    // start (no restored files, no Open dialog).
+    void SetAutomationStart(bool on) { m_automationStart = on; }
     // Called when the main frame is gone: the services it used are released.
     void OnMainFrameDestroyed();
 
@@ -83,6 +86,7 @@ private:
     CMainFrame* m_mainFrame = nullptr;
     wxWeakRef<wxWindow> m_splash;
     bool m_openDialogAtStart = true;
+    bool m_automationStart = false;
 };
 
 } // namespace qx

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/automation/automation_bus_names.h"
+
 extern char** environ;
 
 namespace qx {
@@ -98,6 +100,25 @@ std::string DesktopEntryText(const std::filesystem::path& program)
            types + "\n";
 }
 
+std::string DBusServiceText(const std::filesystem::path& program)
+{
+    // The bus splits Exec as a shell does, without the desktop entry's extra level of escapes.
+    std::string quoted = "\"";
+    for (char c : program.string()) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        if (c != '\n' && c != '\r')
+            quoted += c;
+    }
+    quoted += '"';
+    return "[D-BUS Service]\n"
+           "Name=" +
+           std::string(automation::kBusName) +
+           "\n"
+           "Exec=" +
+           quoted + " --automation\n";
+}
+
 std::string MimePackageText()
 {
     std::string text =
@@ -147,6 +168,9 @@ ShellFilesWritten WriteShellFileTypes(const std::filesystem::path& dataFolder,
                                               DesktopEntryText(program));
     written.mimePackage =
         WriteFileIfChanged(dataFolder / "mime" / "packages" / "quillex.xml", MimePackageText());
+    written.dbusService = WriteFileIfChanged(dataFolder / "dbus-1" / "services" /
+                                                 (std::string(automation::kBusName) + ".service"),
+                                             DBusServiceText(program));
     return written;
 }
 
@@ -160,7 +184,7 @@ bool RegisterShellFileTypes(const std::filesystem::path& program)
         RunTool("update-desktop-database", (data / "applications").string());
     if (written.mimePackage)
         RunTool("update-mime-database", (data / "mime").string());
-    return written.desktopEntry || written.mimePackage;
+    return written.desktopEntry || written.mimePackage || written.dbusService;
 }
 
 } // namespace qx

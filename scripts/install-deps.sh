@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang libclang-rt-dev clang-format
   ghostscript
+  libglib2.0-dev dbus-daemon
 )
 
 missing=()

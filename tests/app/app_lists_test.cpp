@@ -106,11 +106,15 @@ TEST(CommandLine, FilesSwitchesAndHelp)
     };
     for (const Case& c : cases) {
         const CommandLineInfo info = ParseCommandLine(c.args);
+        EXPECT_FALSE(info.automation);
         EXPECT_EQ(info.showHelp, c.help);
         EXPECT_EQ(info.resetSettings, c.reset);
         EXPECT_EQ(info.files, c.files);
         EXPECT_EQ(info.unknownOptions, c.unknown);
     }
+    const CommandLineInfo automation = ParseCommandLine({"--automation", "a.qdt"});
+    EXPECT_TRUE(automation.automation);
+    EXPECT_TRUE(automation.unknownOptions.empty());
     EXPECT_EQ(CommandLineUsage().rfind("Usage: quillex", 0), 0u);
     EXPECT_NE(CommandLineUsage().find("FILE..."), std::string::npos);
 }

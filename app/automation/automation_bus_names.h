@@ -1,0 +1,119 @@
+// The automation objects on the D-Bus session bus: names, paths and interfaces shared by the
+// program's server and the clients.
+//
+// | D-Bus                  | value                                   | note |
+// |------------------------|-----------------------------------------|------------------------------|
+// | well-known name        | Quillex5.Server                         | owned by the running program
+// | | factory object         | /Quillex5/Factory, Quillex5.Factory     | Create(s progId) -> o | |
+// created objects        | /Quillex5/obj/<n>, one path per object  | interface named after the    |
+// |                        |                                         | object, plus Release() | |
+// no object (null)       | "/"                                     |                              |
+// | failed call            | Quillex5.Error.Failed                   | the message is the system's
+// | | client's argument      | org.freedesktop.DBus.Error.InvalidArgs  | range, order, variant type
+// |
+//
+// Types: VT_I2 n, VT_I4 i, VT_BOOL b, BSTR s (UTF-8), object o, byte-array variant ay (the
+// archive bytes exactly), by-reference results are further out arguments. An object belongs
+// to the unique bus name that created it and is freed by Release() or when that name leaves
+// the bus. Methods may show windows: clients call without a timeout.
+#pragma once
+
+namespace qx::automation {
+
+inline constexpr const char* kBusName = "Quillex5.Server";
+inline constexpr const char* kFactoryPath = "/Quillex5/Factory";
+inline constexpr const char* kFactoryInterface = "Quillex5.Factory";
+inline constexpr const char* kObjectPathPrefix = "/Quillex5/obj/";
+inline constexpr const char* kNullObjectPath = "/";
+
+inline constexpr const char* kApplicationProgId = "Quillex5.IApplication";
+inline constexpr const char* kApplicationInterface = "Quillex5.IApplication";
+inline constexpr const char* kImportInterface = "Quillex5.ImportInterface";
+inline constexpr const char* kWorkformServerInterface = "Quillex5.IWorkformServerDispatch";
+
+inline constexpr const char* kFailedError = "Quillex5.Error.Failed";
+inline constexpr const char* kInvalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
+
+// The introspection data of the factory and the three object interfaces.
+inline constexpr const char* kIntrospectionXml = R"(<node>
+  <interface name="Quillex5.Factory">
+    <method name="Create">
+      <arg name="progId" type="s" direction="in"/>
+      <arg name="object" type="o" direction="out"/>
+    </method>
+  </interface>
+  <interface name="Quillex5.IApplication">
+    <method name="GetWorkformServer">
+      <arg name="server" type="o" direction="out"/>
+    </method>
+    <method name="GetImportInterface">
+      <arg name="databasePath" type="s" direction="in"/>
+      <arg name="importInterface" type="o" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
+  <interface name="Quillex5.ImportInterface">
+    <method name="BeginImport">
+      <arg name="discardDuplicates" type="b" direction="in"/>
+      <arg name="markImported" type="b" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="AddRecord">
+      <arg name="record" type="ay" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+      <arg name="recordNumber" type="i" direction="out"/>
+    </method>
+    <method name="EndImport"/>
+    <method name="Release"/>
+  </interface>
+  <interface name="Quillex5.IWorkformServerDispatch">
+    <method name="WorkformExists">
+      <arg name="id" type="n" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="GetWorkformTitle">
+      <arg name="id" type="n" direction="in"/>
+      <arg name="title" type="s" direction="out"/>
+    </method>
+    <method name="GetWorkformFieldName">
+      <arg name="id" type="n" direction="in"/>
+      <arg name="field" type="n" direction="in"/>
+      <arg name="name" type="s" direction="out"/>
+    </method>
+    <method name="GetWorkformCount">
+      <arg name="count" type="n" direction="out"/>
+    </method>
+    <method name="GetNthWorkformID">
+      <arg name="n" type="n" direction="in"/>
+      <arg name="id" type="n" direction="out"/>
+    </method>
+    <method name="GetNthWorkformTitle">
+      <arg name="n" type="n" direction="in"/>
+      <arg name="title" type="s" direction="out"/>
+    </method>
+    <method name="GetNthWorkformFieldName">
+      <arg name="n" type="n" direction="in"/>
+      <arg name="field" type="n" direction="in"/>
+      <arg name="name" type="s" direction="out"/>
+    </method>
+    <method name="FieldInWorkform">
+      <arg name="id" type="n" direction="in"/>
+      <arg name="field" type="n" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="GetDefaultWorkform">
+      <arg name="workform" type="ay" direction="out"/>
+    </method>
+    <method name="GetWorkform">
+      <arg name="id" type="n" direction="in"/>
+      <arg name="workform" type="ay" direction="out"/>
+    </method>
+    <method name="GetNthWorkform">
+      <arg name="n" type="n" direction="in"/>
+      <arg name="workform" type="ay" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
+</node>)";
+
+} // namespace qx::automation

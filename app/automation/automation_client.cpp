@@ -1,0 +1,315 @@
+#include "app/automation/automation_client.h"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "app/automation/automation_bus_names.h"
+
+namespace qx {
+
+using namespace automation;
+
+namespace {
+
+// Takes the reply; answers its single child of the type.
+struct Reply {
+    explicit Reply(GVariant* tuple) : tuple(tuple) {}
+    ~Reply() { g_variant_unref(tuple); }
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    template <typename F> auto Child(F read) const
+    {
+        GVariant* child = g_variant_get_child_value(tuple, 0);
+        auto value = read(child);
+        g_variant_unref(child);
+        return value;
+    }
+    bool Boolean() const
+    {
+        return Child([](GVariant* v) { return g_variant_get_boolean(v) != 0; });
+    }
+    int16_t Short() const
+    {
+        return Child([](GVariant* v) { return g_variant_get_int16(v); });
+    }
+    std::string Text() const
+    {
+        return Child([](GVariant* v) { return std::string(g_variant_get_string(v, nullptr)); });
+    }
+    std::vector<uint8_t> Bytes() const
+    {
+        return Child([](GVariant* v) {
+            gsize size = 0;
+            const auto* data = static_cast<const uint8_t*>(g_variant_get_fixed_array(v, &size, 1));
+            return std::vector<uint8_t>(data, data + size);
+        });
+    }
+    GVariant* tuple;
+};
+
+// The call's error as the client reports it; frees `error`.
+AutomationCallError ErrorOf(GError* error)
+{
+    gchar* remote = g_dbus_error_get_remote_error(error);
+    const std::string name = remote ? remote : "";
+    g_free(remote);
+    if (g_dbus_error_is_remote_error(error))
+        g_dbus_error_strip_remote_error(error);
+    const std::string message = error->message;
+    g_error_free(error);
+    return AutomationCallError(name, message);
+}
+
+std::string ObjectOrEmpty(const std::string& path)
+{
+    return path == kNullObjectPath ? std::string() : path;
+}
+
+} // namespace
+
+AutomationClient::AutomationClient(const std::string& address)
+{
+    GError* error = nullptr;
+    gchar* busAddress = address.empty()
+                            ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
+                            : g_strdup(address.c_str());
+    if (busAddress) {
+        m_connection = g_dbus_connection_new_for_address_sync(
+            busAddress,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        g_free(busAddress);
+    }
+    if (!m_connection) {
+        const std::string message = error ? error->message : "no session bus";
+        if (error)
+            g_error_free(error);
+        throw AutomationCallError("org.freedesktop.DBus.Error.NoServer", message);
+    }
+}
+
+AutomationClient::~AutomationClient()
+{
+    Disconnect();
+}
+
+void AutomationClient::Disconnect()
+{
+    if (!m_connection)
+        return;
+    g_dbus_connection_close_sync(m_connection, nullptr, nullptr);
+    g_object_unref(m_connection);
+    m_connection = nullptr;
+}
+
+GVariant* AutomationClient::Call(const std::string& object, const char* interface,
+                                 const char* method, GVariant* arguments, const char* replyType)
+{
+    if (!m_connection)
+        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_sync(m_connection, kBusName, object.c_str(), interface, method,
+                                    arguments, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &error);
+    if (reply)
+        return reply;
+    throw ErrorOf(error);
+}
+
+std::string AutomationClient::Create(const std::string& progId)
+{
+    Reply reply(Call(kFactoryPath, kFactoryInterface, "Create",
+                     g_variant_new("(s)", progId.c_str()), "(o)"));
+    return reply.Text();
+}
+
+void AutomationClient::Release(const std::string& object, const char* interface)
+{
+    g_variant_unref(Call(object, interface, "Release", nullptr, "()"));
+}
+
+std::string AutomationClient::GetWorkformServer(const std::string& application)
+{
+    Reply reply(Call(application, kApplicationInterface, "GetWorkformServer", nullptr, "(o)"));
+    return reply.Text();
+}
+
+std::string AutomationClient::GetImportInterface(const std::string& application,
+                                                 const std::string& path)
+{
+    Reply reply(Call(application, kApplicationInterface, "GetImportInterface",
+                     g_variant_new("(s)", path.c_str()), "(o)"));
+    return ObjectOrEmpty(reply.Text());
+}
+
+bool AutomationClient::BeginImport(const std::string& object, bool discardDuplicates,
+                                   bool markImported)
+{
+    Reply reply(Call(object, kImportInterface, "BeginImport",
+                     g_variant_new("(bb)", discardDuplicates, markImported), "(b)"));
+    return reply.Boolean();
+}
+
+GVariant* AutomationClient::AddRecordArguments(const std::vector<uint8_t>& record)
+{
+    GVariant* bytes =
+        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, record.data(), record.size(), 1);
+    return g_variant_new_tuple(&bytes, 1);
+}
+
+std::vector<std::pair<bool, int32_t>>
+AutomationClient::AddRecords(const std::string& object,
+                             const std::vector<std::vector<uint8_t>>& records, std::size_t window)
+{
+    if (!m_connection)
+        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
+    struct Batch {
+        std::vector<std::pair<bool, int32_t>> results;
+        std::size_t answered = 0;
+        std::optional<AutomationCallError> error;
+    } batch;
+    batch.results.resize(records.size(), {false, -1});
+    struct Pending {
+        Batch* batch;
+        std::size_t index;
+    };
+    // Replies come to this thread's default context, which the loop below runs.
+    GMainContext* context = g_main_context_ref_thread_default();
+    std::size_t sent = 0;
+    while (batch.answered < records.size()) {
+        while (sent < records.size() && sent - batch.answered < std::max<std::size_t>(window, 1)) {
+            g_dbus_connection_call(
+                m_connection, kBusName, object.c_str(), kImportInterface, "AddRecord",
+                AddRecordArguments(records[sent]), G_VARIANT_TYPE("(bi)"), G_DBUS_CALL_FLAGS_NONE,
+                G_MAXINT, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+                    GError* error = nullptr;
+                    GVariant* reply =
+                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                    Batch& batch = *pending->batch;
+                    ++batch.answered;
+                    if (reply) {
+                        gboolean saved = FALSE;
+                        gint32 number = -1;
+                        g_variant_get(reply, "(bi)", &saved, &number);
+                        g_variant_unref(reply);
+                        batch.results[pending->index] = {saved != 0, number};
+                    } else {
+                        if (!batch.error)
+                            batch.error = ErrorOf(error);
+                        else
+                            g_error_free(error);
+                    }
+                },
+                new Pending{&batch, sent});
+            ++sent;
+        }
+        g_main_context_iteration(context, TRUE);
+    }
+    g_main_context_unref(context);
+    if (batch.error)
+        throw *batch.error;
+    return batch.results;
+}
+
+std::pair<bool, int32_t> AutomationClient::AddRecord(const std::string& object,
+                                                     const std::vector<uint8_t>& record)
+{
+    GVariant* reply =
+        Call(object, kImportInterface, "AddRecord", AddRecordArguments(record), "(bi)");
+    gboolean saved = FALSE;
+    gint32 number = -1;
+    g_variant_get(reply, "(bi)", &saved, &number);
+    g_variant_unref(reply);
+    return {saved != 0, number};
+}
+
+void AutomationClient::EndImport(const std::string& object)
+{
+    g_variant_unref(Call(object, kImportInterface, "EndImport", nullptr, "()"));
+}
+
+bool AutomationClient::WorkformExists(const std::string& server, int16_t id)
+{
+    return Reply(Call(server, kWorkformServerInterface, "WorkformExists", g_variant_new("(n)", id),
+                      "(b)"))
+        .Boolean();
+}
+
+std::string AutomationClient::GetWorkformTitle(const std::string& server, int16_t id)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetWorkformTitle",
+                      g_variant_new("(n)", id), "(s)"))
+        .Text();
+}
+
+std::string AutomationClient::GetWorkformFieldName(const std::string& server, int16_t id,
+                                                   int16_t field)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetWorkformFieldName",
+                      g_variant_new("(nn)", id, field), "(s)"))
+        .Text();
+}
+
+int16_t AutomationClient::GetWorkformCount(const std::string& server)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetWorkformCount", nullptr, "(n)"))
+        .Short();
+}
+
+int16_t AutomationClient::GetNthWorkformID(const std::string& server, int16_t n)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetNthWorkformID", g_variant_new("(n)", n),
+                      "(n)"))
+        .Short();
+}
+
+std::string AutomationClient::GetNthWorkformTitle(const std::string& server, int16_t n)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetNthWorkformTitle",
+                      g_variant_new("(n)", n), "(s)"))
+        .Text();
+}
+
+std::string AutomationClient::GetNthWorkformFieldName(const std::string& server, int16_t n,
+                                                      int16_t field)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetNthWorkformFieldName",
+                      g_variant_new("(nn)", n, field), "(s)"))
+        .Text();
+}
+
+bool AutomationClient::FieldInWorkform(const std::string& server, int16_t id, int16_t field)
+{
+    return Reply(Call(server, kWorkformServerInterface, "FieldInWorkform",
+                      g_variant_new("(nn)", id, field), "(b)"))
+        .Boolean();
+}
+
+std::vector<uint8_t> AutomationClient::GetDefaultWorkform(const std::string& server)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetDefaultWorkform", nullptr, "(ay)"))
+        .Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetWorkform(const std::string& server, int16_t id)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetWorkform", g_variant_new("(n)", id),
+                      "(ay)"))
+        .Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetNthWorkform(const std::string& server, int16_t n)
+{
+    return Reply(Call(server, kWorkformServerInterface, "GetNthWorkform", g_variant_new("(n)", n),
+                      "(ay)"))
+        .Bytes();
+}
+
+} // namespace qx

@@ -1,0 +1,91 @@
+// AutomationClient: calls the program's automation objects on the session bus
+// (automation_bus_names.h) for the command-line client and the tests. Each call waits without
+// a timeout, since a method may show a window first. Texts are UTF-8; byte images are the
+// archive bytes as the objects send and take them.
+//
+// The client has a bus connection of its own: destroying it (or the process ending) is the
+// client leaving the bus, which frees every object it did not release.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _GDBusConnection GDBusConnection;
+typedef struct _GVariant GVariant;
+
+namespace qx {
+
+// A failed call: the D-Bus error name and the server's message.
+class AutomationCallError : public std::runtime_error {
+public:
+    AutomationCallError(std::string name, const std::string& message)
+        : std::runtime_error(message), m_name(std::move(name))
+    {
+    }
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+class AutomationClient {
+public:
+    // Connects to the session bus (`address` empty) or to the bus at that address; raises
+    // AutomationCallError when it cannot.
+    explicit AutomationClient(const std::string& address = {});
+    ~AutomationClient();
+    AutomationClient(const AutomationClient&) = delete;
+    AutomationClient& operator=(const AutomationClient&) = delete;
+
+    // The factory: an object of the program id; answers its path.
+    std::string Create(const std::string& progId);
+    void Release(const std::string& object, const char* interface);
+
+    // Quillex5.IApplication. GetImportInterface answers "" for the null object.
+    std::string GetWorkformServer(const std::string& application);
+    std::string GetImportInterface(const std::string& application, const std::string& path);
+
+    // Quillex5.ImportInterface.
+    bool BeginImport(const std::string& object, bool discardDuplicates, bool markImported);
+    // The result and the record number (-1: a discarded duplicate).
+    std::pair<bool, int32_t> AddRecord(const std::string& object,
+                                       const std::vector<uint8_t>& record);
+    // One AddRecord call per record, in order, with up to `window` calls on their way at once
+    // (the program answers them in the order sent), so that a long import is not held to one
+    // round trip per record. Answers each call's result; the first failed call's error is
+    // raised once every call sent has been answered.
+    std::vector<std::pair<bool, int32_t>>
+    AddRecords(const std::string& object, const std::vector<std::vector<uint8_t>>& records,
+               std::size_t window = 64);
+    void EndImport(const std::string& object);
+
+    // Quillex5.IWorkformServerDispatch.
+    bool WorkformExists(const std::string& server, int16_t id);
+    std::string GetWorkformTitle(const std::string& server, int16_t id);
+    std::string GetWorkformFieldName(const std::string& server, int16_t id, int16_t field);
+    int16_t GetWorkformCount(const std::string& server);
+    int16_t GetNthWorkformID(const std::string& server, int16_t n);
+    std::string GetNthWorkformTitle(const std::string& server, int16_t n);
+    std::string GetNthWorkformFieldName(const std::string& server, int16_t n, int16_t field);
+    bool FieldInWorkform(const std::string& server, int16_t id, int16_t field);
+    std::vector<uint8_t> GetDefaultWorkform(const std::string& server);
+    std::vector<uint8_t> GetWorkform(const std::string& server, int16_t id);
+    std::vector<uint8_t> GetNthWorkform(const std::string& server, int16_t n);
+
+    // Leaves the bus now, without releasing anything.
+    void Disconnect();
+
+private:
+    // The reply's tuple (owned by the caller); raises AutomationCallError.
+    GVariant* Call(const std::string& object, const char* interface, const char* method,
+                   GVariant* arguments, const char* replyType);
+
+    static GVariant* AddRecordArguments(const std::vector<uint8_t>& record);
+
+    GDBusConnection* m_connection = nullptr;
+};
+
+} // namespace qx

@@ -1,0 +1,336 @@
+#include "app/automation/automation_server.h"
+
+#include <gio/gio.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/automation/automation_application.h"
+#include "app/automation/automation_bus_names.h"
+#include "app/automation/workform_server.h"
+#include "exchange/import/application_services.h"
+#include "exchange/import/automation_errors.h"
+#include "exchange/import/import_interface.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
+
+namespace qx {
+
+using namespace automation;
+
+namespace {
+
+inline constexpr unsigned IDS_NO_AUTOMATION_OBJECT = 5945;
+
+// RequestName's flag and answer.
+constexpr guint32 kDoNotQueue = 4;
+constexpr guint32 kPrimaryOwner = 1;
+
+GVariant* Bytes(const VariantBlob& blob)
+{
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, blob.bytes.data(), blob.bytes.size(), 1);
+}
+
+VariantBlob BlobOf(GVariant* bytes)
+{
+    gsize size = 0;
+    const auto* data = static_cast<const uint8_t*>(g_variant_get_fixed_array(bytes, &size, 1));
+    return {kVariantByteArray, std::vector<uint8_t>(data, data + size)};
+}
+
+GVariant* Text(const std::string& stored)
+{
+    return g_variant_new_string(StoredToUtf8(stored).c_str());
+}
+
+int16_t Short(GVariant* parameters, gsize index)
+{
+    GVariant* child = g_variant_get_child_value(parameters, index);
+    const int16_t value = g_variant_get_int16(child);
+    g_variant_unref(child);
+    return value;
+}
+
+void ReturnError(GDBusMethodInvocation* invocation, const std::exception& e)
+{
+    const auto* known = dynamic_cast<const CException*>(&e);
+    const std::string message = ValidUtf8(known ? known->GetErrorMessage() : e.what());
+    g_dbus_method_invocation_return_dbus_error(
+        invocation, IsInvalidArgument(e) ? kInvalidArgsError : kFailedError, message.c_str());
+}
+
+} // namespace
+
+struct AutomationServer::Object {
+    std::string owner;
+    const char* interface = nullptr;
+    unsigned registration = 0;
+    std::unique_ptr<IApplication> application;
+    std::unique_ptr<ImportInterface> import;
+    std::unique_ptr<IWorkformServerDispatch> workforms;
+};
+
+AutomationServer::AutomationServer(ApplicationServices& services) : m_services(services) {}
+
+AutomationServer::~AutomationServer()
+{
+    if (!m_connection)
+        return;
+    for (auto& [path, object] : m_objects)
+        g_dbus_connection_unregister_object(m_connection, object->registration);
+    m_objects.clear();
+    if (m_factoryRegistration)
+        g_dbus_connection_unregister_object(m_connection, m_factoryRegistration);
+    if (m_ownerSubscription)
+        g_dbus_connection_signal_unsubscribe(m_connection, m_ownerSubscription);
+    if (m_nameOwner) {
+        GVariant* reply = g_dbus_connection_call_sync(
+            m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "ReleaseName", g_variant_new("(s)", kBusName), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, nullptr);
+        if (reply)
+            g_variant_unref(reply);
+    }
+    if (m_introspection)
+        g_dbus_node_info_unref(m_introspection);
+    g_object_unref(m_connection);
+}
+
+void AutomationServer::SetObjectCountListener(std::function<void(std::size_t)> listener)
+{
+    m_countListener = std::move(listener);
+}
+
+bool AutomationServer::Start(GDBusConnection* connection, std::string* error)
+{
+    GError* failure = nullptr;
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = failure ? failure->message : what;
+        if (failure)
+            g_error_free(failure);
+        return false;
+    };
+    m_connection = connection ? G_DBUS_CONNECTION(g_object_ref(connection))
+                              : g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    if (!m_connection)
+        return fail("no session bus");
+    m_introspection = g_dbus_node_info_new_for_xml(kIntrospectionXml, &failure);
+    if (!m_introspection)
+        return fail("bad introspection data");
+
+    static const GDBusInterfaceVTable factoryVTable = {
+        [](GDBusConnection*, const char* sender, const char*, const char*, const char* method,
+           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+            static_cast<AutomationServer*>(self)->CallFactory(sender, method, parameters,
+                                                              invocation);
+        },
+        nullptr,
+        nullptr,
+        {}};
+    m_factoryRegistration = g_dbus_connection_register_object(
+        m_connection, kFactoryPath,
+        g_dbus_node_info_lookup_interface(m_introspection, kFactoryInterface), &factoryVTable, this,
+        nullptr, &failure);
+    if (!m_factoryRegistration)
+        return fail("the factory could not be registered");
+
+    // Objects die with the client that made them: its unique name leaves the bus.
+    m_ownerSubscription = g_dbus_connection_signal_subscribe(
+        m_connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &OnNameOwnerChanged, this,
+        nullptr);
+
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", kBusName, kDoNotQueue), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &failure);
+    if (!reply)
+        return fail("the name could not be requested");
+    guint32 answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    if (answer != kPrimaryOwner)
+        return fail("another program owns the automation name");
+    m_nameOwner = 1;
+    return true;
+}
+
+void AutomationServer::CallFactory(const char* sender, const char* method, GVariant* parameters,
+                                   GDBusMethodInvocation* invocation)
+{
+    if (std::strcmp(method, "Create") != 0)
+        return;
+    const char* progId = nullptr;
+    g_variant_get(parameters, "(&s)", &progId);
+    if (std::strcmp(progId, kApplicationProgId) != 0) {
+        ReturnError(invocation, InvalidArgumentError(
+                                    LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)})));
+        return;
+    }
+    auto object = std::make_shared<Object>();
+    object->interface = kApplicationInterface;
+    object->application = std::make_unique<IApplication>(m_services);
+    const std::string path = Add(sender, std::move(object));
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
+}
+
+std::string AutomationServer::Add(const std::string& owner, std::shared_ptr<Object> object)
+{
+    const std::string path = kObjectPathPrefix + std::to_string(m_nextObject++);
+    object->owner = owner;
+    static const GDBusInterfaceVTable vtable = {
+        &AutomationServer::OnMethodCall, nullptr, nullptr, {}};
+    GError* failure = nullptr;
+    object->registration = g_dbus_connection_register_object(
+        m_connection, path.c_str(),
+        g_dbus_node_info_lookup_interface(m_introspection, object->interface), &vtable, this,
+        nullptr, &failure);
+    if (!object->registration) {
+        const std::string message = failure->message;
+        g_error_free(failure);
+        throw std::runtime_error(message);
+    }
+    m_objects.emplace(path, std::move(object));
+    NotifyCount();
+    return path;
+}
+
+void AutomationServer::Remove(const std::string& path)
+{
+    const auto it = m_objects.find(path);
+    if (it == m_objects.end())
+        return;
+    g_dbus_connection_unregister_object(m_connection, it->second->registration);
+    m_objects.erase(it);
+    NotifyCount();
+}
+
+void AutomationServer::RemoveOwnedBy(const std::string& owner)
+{
+    std::vector<std::string> paths;
+    for (const auto& [path, object] : m_objects)
+        if (object->owner == owner)
+            paths.push_back(path);
+    for (const auto& path : paths)
+        Remove(path);
+}
+
+void AutomationServer::NotifyCount()
+{
+    if (m_countListener)
+        m_countListener(m_objects.size());
+}
+
+void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const char* path,
+                                    const char*, const char* method, GVariant* parameters,
+                                    GDBusMethodInvocation* invocation, void* data)
+{
+    auto* self = static_cast<AutomationServer*>(data);
+    const auto found = self->m_objects.find(path);
+    if (found == self->m_objects.end()) {
+        g_dbus_method_invocation_return_dbus_error(invocation, kFailedError, "");
+        return;
+    }
+    // Held for the call: a Release() let in by a window's nested loop must not free it.
+    const std::shared_ptr<Object> object = found->second;
+    const std::string name = method;
+    try {
+        if (name == "Release") {
+            self->Remove(path);
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            return;
+        }
+        GVariant* result = nullptr;
+        if (object->application)
+            result = self->CallApplication(sender, *object->application, name, parameters);
+        else if (object->import)
+            result = CallImport(*object->import, name, parameters);
+        else
+            result = CallWorkforms(*object->workforms, name, parameters);
+        g_dbus_method_invocation_return_value(invocation, result);
+    } catch (const std::exception& e) {
+        ReturnError(invocation, e);
+    }
+}
+
+GVariant* AutomationServer::CallApplication(const char* sender, IApplication& application,
+                                            const std::string& method, GVariant* parameters)
+{
+    auto object = std::make_shared<Object>();
+    if (method == "GetWorkformServer") {
+        object->interface = kWorkformServerInterface;
+        object->workforms = application.GetWorkformServer();
+    } else {
+        const char* path = nullptr;
+        g_variant_get(parameters, "(&s)", &path);
+        object->interface = kImportInterface;
+        object->import = application.GetImportInterface(Utf8ToFileName(path));
+        if (!object->import)
+            return g_variant_new("(o)", kNullObjectPath);
+    }
+    return g_variant_new("(o)", Add(sender, std::move(object)).c_str());
+}
+
+GVariant* AutomationServer::CallImport(ImportInterface& import, const std::string& method,
+                                       GVariant* parameters)
+{
+    if (method == "BeginImport") {
+        gboolean discard = FALSE;
+        gboolean mark = FALSE;
+        g_variant_get(parameters, "(bb)", &discard, &mark);
+        return g_variant_new("(b)", import.BeginImport(discard, mark));
+    }
+    if (method == "AddRecord") {
+        GVariant* bytes = g_variant_get_child_value(parameters, 0);
+        const VariantBlob record = BlobOf(bytes);
+        g_variant_unref(bytes);
+        int32_t number = -1;
+        const bool saved = import.AddRecord(record, number);
+        return g_variant_new("(bi)", saved, number);
+    }
+    import.EndImport();
+    return nullptr;
+}
+
+GVariant* AutomationServer::CallWorkforms(IWorkformServerDispatch& server,
+                                          const std::string& method, GVariant* parameters)
+{
+    const auto boolean = [](bool value) { return g_variant_new("(b)", value); };
+    const auto tuple = [](GVariant* value) { return g_variant_new_tuple(&value, 1); };
+    if (method == "WorkformExists")
+        return boolean(server.WorkformExists(Short(parameters, 0)));
+    if (method == "GetWorkformTitle")
+        return tuple(Text(server.GetWorkformTitle(Short(parameters, 0))));
+    if (method == "GetWorkformFieldName")
+        return tuple(Text(server.GetWorkformFieldName(Short(parameters, 0), Short(parameters, 1))));
+    if (method == "GetWorkformCount")
+        return g_variant_new("(n)", server.GetWorkformCount());
+    if (method == "GetNthWorkformID")
+        return g_variant_new("(n)", server.GetNthWorkformID(Short(parameters, 0)));
+    if (method == "GetNthWorkformTitle")
+        return tuple(Text(server.GetNthWorkformTitle(Short(parameters, 0))));
+    if (method == "GetNthWorkformFieldName")
+        return tuple(
+            Text(server.GetNthWorkformFieldName(Short(parameters, 0), Short(parameters, 1))));
+    if (method == "FieldInWorkform")
+        return boolean(server.FieldInWorkform(Short(parameters, 0), Short(parameters, 1)));
+    if (method == "GetDefaultWorkform")
+        return tuple(Bytes(server.GetDefaultWorkform()));
+    if (method == "GetWorkform")
+        return tuple(Bytes(server.GetWorkform(Short(parameters, 0))));
+    return tuple(Bytes(server.GetNthWorkform(Short(parameters, 0))));
+}
+
+void AutomationServer::OnNameOwnerChanged(GDBusConnection*, const char*, const char*, const char*,
+                                          const char*, GVariant* parameters, void* self)
+{
+    const char* name = nullptr;
+    const char* oldOwner = nullptr;
+    const char* newOwner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
+    if (*newOwner == '\0')
+        static_cast<AutomationServer*>(self)->RemoveOwnedBy(name);
+}
+
+} // namespace qx

@@ -1,0 +1,333 @@
+// qx-automation: a command-line client of the running program's automation objects on the
+// session bus, for users' scripts and for the tests. It calls every method and prints what
+// the byte images hold. Texts are UTF-8. Exit status: 0 done, 1 a call failed (the error's
+// name and message on standard error), 2 wrong usage or an unreadable file.
+//
+//   qx-automation workforms                 every workform: position, id, title, used fields
+//   qx-automation workform ID               one workform by id, through every by-id method
+//   qx-automation import DATABASE [--discard] [--mark] [FILE]
+//                                           records from FILE (standard input without one):
+//                                           "ID text", "WF id" and "n text" (field n, 1-45)
+//                                           lines, a blank line after each record
+//   qx-automation generate DATABASE COUNT   adds COUNT made-up records, one call each
+//   qx-automation hold DATABASE             makes objects and leaves without releasing them
+//   qx-automation decode-record FILE        prints a record image saved in a file; also
+//                 decode-workform FILE, decode-styled FILE
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/automation/automation_bus_names.h"
+#include "app/automation/automation_client.h"
+#include "database/fields/workform_definition.h"
+#include "database/record.h"
+#include "foundation/styled_string.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/transfer/object_variant.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+using namespace qx;
+using namespace qx::automation;
+
+constexpr const char* kUsage =
+    "usage: qx-automation workforms\n"
+    "       qx-automation workform ID\n"
+    "       qx-automation import DATABASE [--discard] [--mark] [FILE]\n"
+    "       qx-automation generate DATABASE COUNT\n"
+    "       qx-automation hold DATABASE\n"
+    "       qx-automation decode-record|decode-workform|decode-styled FILE\n";
+
+struct UsageError {};
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw UsageError{};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int16_t ShortArg(const std::string& text)
+{
+    try {
+        const int value = std::stoi(text);
+        if (value >= -32768 && value <= 32767)
+            return static_cast<int16_t>(value);
+    } catch (const std::exception&) {
+    }
+    throw UsageError{};
+}
+
+long CountArg(const std::string& text)
+{
+    try {
+        const long value = std::stol(text);
+        if (value >= 0)
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{};
+}
+
+std::string Utf8(const std::string& stored)
+{
+    return StoredToUtf8(stored);
+}
+
+void PrintWorkformImage(const std::vector<uint8_t>& bytes)
+{
+    WorkformDefinition definition;
+    VariantToObject({kVariantByteArray, bytes}, definition);
+    std::printf("image: id %d, \"%s\"\n", definition.GetId(), Utf8(definition.GetName()).c_str());
+    for (int n = 1; n <= kWorkformFieldCount; ++n)
+        if (definition.IsFieldUsed(n))
+            std::printf("  %02d %s\n", n, Utf8(definition.GetFieldLabel(n)).c_str());
+}
+
+void PrintRecordImage(const std::vector<uint8_t>& bytes)
+{
+    DBRecord record;
+    record.m_bAutoDelete = false;
+    VariantToObject({kVariantByteArray, bytes}, record);
+    std::printf("record ID \"%s\" (%d), workform %d\n", Utf8(record.GetRecordIdText()).c_str(),
+                record.GetRecordIdNumber(), record.GetWorkform());
+    for (int n = 1; n <= kRecordFieldCount; ++n)
+        if (!record.GetField(n).IsEmpty())
+            std::printf("  %02d %s\n", n, Utf8(record.GetField(n).GetText()).c_str());
+}
+
+void PrintStyledImage(const std::vector<uint8_t>& bytes)
+{
+    CStyledString string;
+    VariantToStyledString({kVariantByteArray, bytes}, string);
+    std::printf("\"%s\", %d format runs\n", Utf8(string.GetText()).c_str(),
+                string.GetRuns().GetSize());
+}
+
+int ListWorkforms(AutomationClient& client)
+{
+    const std::string app = client.Create(kApplicationProgId);
+    const std::string server = client.GetWorkformServer(app);
+    const int16_t count = client.GetWorkformCount(server);
+    std::printf("%d workforms\n", count);
+    for (int16_t n = 0; n < count; ++n) {
+        std::printf("%d: id %d \"%s\"\n", n, client.GetNthWorkformID(server, n),
+                    client.GetNthWorkformTitle(server, n).c_str());
+        for (int16_t field = 1; field <= kWorkformFieldCount; ++field) {
+            const std::string label = client.GetNthWorkformFieldName(server, n, field);
+            if (label != kUnusedFieldLabel)
+                std::printf("  %02d %s\n", field, label.c_str());
+        }
+        PrintWorkformImage(client.GetNthWorkform(server, n));
+    }
+    std::printf("default ");
+    PrintWorkformImage(client.GetDefaultWorkform(server));
+    client.Release(server, kWorkformServerInterface);
+    client.Release(app, kApplicationInterface);
+    return 0;
+}
+
+int ShowWorkform(AutomationClient& client, int16_t id)
+{
+    const std::string app = client.Create(kApplicationProgId);
+    const std::string server = client.GetWorkformServer(app);
+    std::printf("id %d: %s, \"%s\"\n", id,
+                client.WorkformExists(server, id) ? "exists" : "no such workform (default)",
+                client.GetWorkformTitle(server, id).c_str());
+    for (int16_t field = 1; field <= kWorkformFieldCount; ++field)
+        if (client.FieldInWorkform(server, id, field))
+            std::printf("  %02d %s\n", field,
+                        client.GetWorkformFieldName(server, id, field).c_str());
+    PrintWorkformImage(client.GetWorkform(server, id));
+    client.Release(server, kWorkformServerInterface);
+    client.Release(app, kApplicationInterface);
+    return 0;
+}
+
+// Reads the next record of the text; false at the end.
+bool ReadRecord(std::istream& in, DBRecord& record)
+{
+    bool any = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty()) {
+            if (any)
+                return true;
+            continue;
+        }
+        any = true;
+        const auto space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (key == "ID")
+            record.SetRecordIdText(Utf8ToStored(value));
+        else if (key == "WF")
+            record.SetWorkform(ShortArg(value));
+        else {
+            const int16_t n = ShortArg(key);
+            if (n < 1 || n > kRecordFieldCount)
+                throw UsageError{};
+            record.SetField(n, CStyledString(Utf8ToStored(value)));
+        }
+    }
+    return any;
+}
+
+struct Counts {
+    long imported = 0, discarded = 0, failed = 0;
+};
+
+// One call per record; up to 64 on their way at once.
+Counts AddAll(AutomationClient& client, const std::string& import,
+              const std::vector<std::vector<uint8_t>>& images)
+{
+    Counts counts;
+    for (const auto& [saved, number] : client.AddRecords(import, images)) {
+        if (!saved)
+            ++counts.failed;
+        else if (number < 0)
+            ++counts.discarded;
+        else
+            ++counts.imported;
+    }
+    return counts;
+}
+
+int Import(AutomationClient& client, const std::vector<std::string>& args)
+{
+    bool discard = false, mark = false;
+    std::string file;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--discard")
+            discard = true;
+        else if (args[i] == "--mark")
+            mark = true;
+        else if (file.empty())
+            file = args[i];
+        else
+            throw UsageError{};
+    }
+    std::ifstream opened;
+    if (!file.empty()) {
+        opened.open(file, std::ios::binary);
+        if (!opened)
+            throw UsageError{};
+    }
+    std::istream& in = file.empty() ? std::cin : opened;
+
+    const std::string app = client.Create(kApplicationProgId);
+    const std::string import = client.GetImportInterface(app, args[0]);
+    if (import.empty()) {
+        std::fprintf(stderr, "%s could not be opened\n", args[0].c_str());
+        return 1;
+    }
+    client.BeginImport(import, discard, mark);
+    std::vector<std::vector<uint8_t>> images;
+    while (true) {
+        DBRecord record;
+        record.m_bAutoDelete = false;
+        record.SetWorkform(0);
+        record.SetRecordIdNumber(0);
+        record.SetRecordIdText("");
+        if (!ReadRecord(in, record))
+            break;
+        images.push_back(ObjectToVariant(record).bytes);
+    }
+    const Counts counts = AddAll(client, import, images);
+    client.EndImport(import);
+    client.Release(import, kImportInterface);
+    client.Release(app, kApplicationInterface);
+    std::printf("imported %ld, discarded %ld, failed %ld\n", counts.imported, counts.discarded,
+                counts.failed);
+    return counts.failed ? 1 : 0;
+}
+
+int Generate(AutomationClient& client, const std::string& database, long count)
+{
+    const std::string app = client.Create(kApplicationProgId);
+    const std::string import = client.GetImportInterface(app, database);
+    if (import.empty())
+        return 1;
+    client.BeginImport(import, false, false);
+    std::vector<std::vector<uint8_t>> images;
+    for (long i = 1; i <= count; ++i) {
+        DBRecord record;
+        record.m_bAutoDelete = false;
+        record.SetWorkform(0);
+        record.SetRecordIdText("");
+        record.SetField(1, CStyledString("Author " + std::to_string(i % 97) + ", A."));
+        record.SetField(4, CStyledString("Generated record " + std::to_string(i)));
+        record.SetField(20, CStyledString(std::to_string(1950 + i % 70)));
+        images.push_back(ObjectToVariant(record).bytes);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Counts counts = AddAll(client, import, images);
+    client.EndImport(import);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    client.Release(import, kImportInterface);
+    client.Release(app, kApplicationInterface);
+    std::printf("imported %ld, discarded %ld, failed %ld in %.3f s (%.0f records/s)\n",
+                counts.imported, counts.discarded, counts.failed, seconds,
+                seconds > 0 ? static_cast<double>(counts.imported) / seconds : 0.0);
+    return counts.failed ? 1 : 0;
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw UsageError{};
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "decode-record" && rest.size() == 1)
+        return PrintRecordImage(ReadFile(rest[0])), 0;
+    if (command == "decode-workform" && rest.size() == 1)
+        return PrintWorkformImage(ReadFile(rest[0])), 0;
+    if (command == "decode-styled" && rest.size() == 1)
+        return PrintStyledImage(ReadFile(rest[0])), 0;
+
+    AutomationClient client;
+    if (command == "workforms" && rest.empty())
+        return ListWorkforms(client);
+    if (command == "workform" && rest.size() == 1)
+        return ShowWorkform(client, ShortArg(rest[0]));
+    if (command == "import" && !rest.empty())
+        return Import(client, rest);
+    if (command == "generate" && rest.size() == 2)
+        return Generate(client, rest[0], CountArg(rest[1]));
+    if (command == "hold" && rest.size() == 1) {
+        const std::string app = client.Create(kApplicationProgId);
+        client.GetWorkformServer(app);
+        const std::string import = client.GetImportInterface(app, rest[0]);
+        std::printf("%s\n", import.c_str());
+        return 0; // the process ends without Release: the program frees the objects
+    }
+    throw UsageError{};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError&) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    } catch (const AutomationCallError& e) {
+        std::fprintf(stderr, "%s: %s\n", e.GetName().c_str(), e.what());
+        return 1;
+    } catch (const CException& e) {
+        std::fprintf(stderr, "%s\n", e.GetErrorMessage().c_str());
+        return 1;
+    }
+}

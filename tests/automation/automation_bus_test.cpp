@@ -1,0 +1,217 @@
+// The automation objects over a real session bus (the test runs under dbus-run-session): the
+// server on this thread's main loop, each client on a thread of its own, as another process
+// would call it.
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "app/automation/automation_bus_names.h"
+#include "app/automation/automation_client.h"
+#include "app/automation/automation_server.h"
+#include "app/automation/workform_server.h"
+#include "database/db_database.h"
+#include "database/db_open_command.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "exchange/import/application_services.h"
+#include "foundation/doc_view_host.h"
+#include "foundation/transfer/object_variant.h"
+#include "platform/docview/frame.h"
+#include "platform/file.h"
+#include "platform/prompt.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using namespace automation;
+using namespace std::chrono_literals;
+
+std::vector<uint8_t> RecordBytes(const std::string& id, const std::string& title)
+{
+    DBRecord record;
+    record.SetWorkform(0);
+    record.SetRecordIdText(id);
+    record.SetField(4, CStyledString(title));
+    return ObjectToVariant(record).bytes;
+}
+
+struct BusTest : ::testing::Test {
+    BusTest()
+    {
+        SetDocViewHost(&host);
+        SetFrameFactory(&frames);
+        std::string error;
+        started = server.Start(nullptr, &error);
+        EXPECT_TRUE(started) << error;
+    }
+    ~BusTest() override
+    {
+        SetFrameFactory(nullptr);
+        SetDocViewHost(nullptr);
+    }
+    // Runs `work` on a client thread while this thread serves the calls.
+    template <typename F> auto Client(F work)
+    {
+        auto done = std::async(std::launch::async, work);
+        while (done.wait_for(0s) != std::future_status::ready)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(200us);
+        return done.get();
+    }
+    // Serves until the condition holds (or a generous deadline passes).
+    template <typename F> bool ServeUntil(F condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(200us);
+        return condition();
+    }
+    int32_t RecordsIn(const std::filesystem::path& file)
+    {
+        DBDatabase db;
+        db.SetPath(file);
+        CFileException error;
+        EXPECT_TRUE(OpenDatabase(db, CFile::modeRead | CFile::shareDenyWrite, &error))
+            << error.GetErrorMessage();
+        const int32_t count = db.GetAllRecords().Count();
+        db.Close();
+        return count;
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    HeadlessFrameFactory frames;
+    DefaultApplicationServices services;
+    AutomationServer server{services};
+    bool started = false;
+};
+
+TEST_F(BusTest, AClientImportsRecordsIntoANewDatabase)
+{
+    const auto file = dir.File("new.qdt");
+    const auto answers = Client([&] {
+        AutomationClient client;
+        const std::string app = client.Create(kApplicationProgId);
+        const std::string import = client.GetImportInterface(app, file.string());
+        EXPECT_FALSE(import.empty());
+        EXPECT_TRUE(client.BeginImport(import, false, true));
+        std::vector<int32_t> numbers;
+        for (int i = 1; i <= 50; ++i) {
+            const auto [saved, number] =
+                client.AddRecord(import, RecordBytes("", "Title " + std::to_string(i)));
+            EXPECT_TRUE(saved);
+            numbers.push_back(number);
+        }
+        client.EndImport(import);
+        client.Release(import, kImportInterface);
+        client.Release(app, kApplicationInterface);
+        return numbers;
+    });
+    EXPECT_EQ(answers.size(), 50u);
+    EXPECT_EQ(server.GetObjectCount(), 0u);
+    // The released interface closed the database it had opened.
+    EXPECT_EQ(RecordsIn(file), 50);
+}
+
+TEST_F(BusTest, ErrorsCarryTheirNameAndMessage)
+{
+    struct Outcome {
+        std::string name, message;
+    };
+    const auto outcomes = Client([&] {
+        AutomationClient client;
+        std::vector<Outcome> seen;
+        const auto attempt = [&](const std::function<void()>& call) {
+            try {
+                call();
+                seen.push_back({"answered", ""});
+            } catch (const AutomationCallError& e) {
+                seen.push_back({e.GetName(), e.what()});
+            }
+        };
+        attempt([&] { client.Create("Quillex5.NoSuchThing"); });
+        const std::string app = client.Create(kApplicationProgId);
+        const std::string server = client.GetWorkformServer(app);
+        attempt([&] { client.GetNthWorkformID(server, -1); });
+        attempt([&] { client.GetWorkformFieldName(server, 0, 46); });
+        const std::string import = client.GetImportInterface(app, dir.File("e.qdt").string());
+        auto truncated = RecordBytes("1", "T");
+        truncated.resize(10);
+        attempt([&] { client.AddRecord(import, truncated); });
+        client.Release(server, kWorkformServerInterface);
+        attempt([&] { client.GetWorkformCount(server); });
+        return seen;
+    });
+    ASSERT_EQ(outcomes.size(), 5u);
+    EXPECT_EQ(outcomes[0].name, kInvalidArgsError);
+    EXPECT_EQ(outcomes[0].message, "There is no automation object Quillex5.NoSuchThing.");
+    EXPECT_EQ(outcomes[1].name, kInvalidArgsError);
+    EXPECT_EQ(outcomes[1].message, "There is no workform at position -1.");
+    EXPECT_EQ(outcomes[2].name, kInvalidArgsError);
+    EXPECT_EQ(outcomes[3].name, kFailedError);
+    EXPECT_FALSE(outcomes[3].message.empty());
+    // A released object is gone from the bus.
+    EXPECT_NE(outcomes[4].name, "answered");
+    EXPECT_NE(outcomes[4].name, kFailedError);
+}
+
+TEST_F(BusTest, AClientThatLeavesWithoutReleaseFreesItsObjects)
+{
+    const auto file = dir.File("held.qdt");
+    Client([&] {
+        AutomationClient client;
+        const std::string app = client.Create(kApplicationProgId);
+        client.GetWorkformServer(app);
+        const std::string import = client.GetImportInterface(app, file.string());
+        client.AddRecord(import, RecordBytes("", "Kept"));
+        client.Disconnect();
+    });
+    EXPECT_TRUE(ServeUntil([&] { return server.GetObjectCount() == 0; }));
+    // Its database was closed with the interface: another open sees the record.
+    EXPECT_EQ(RecordsIn(file), 1);
+}
+
+TEST_F(BusTest, TheWorkformServerAnswersTheProgramsWorkforms)
+{
+    IWorkformServerDispatch local(services);
+    const auto images = Client([&] {
+        AutomationClient client;
+        const std::string server = client.GetWorkformServer(client.Create(kApplicationProgId));
+        std::vector<std::vector<uint8_t>> seen;
+        const int16_t count = client.GetWorkformCount(server);
+        for (int16_t n = 0; n < count; ++n) {
+            EXPECT_EQ(client.GetWorkformTitle(server, client.GetNthWorkformID(server, n)),
+                      client.GetNthWorkformTitle(server, n));
+            seen.push_back(client.GetNthWorkform(server, n));
+        }
+        EXPECT_FALSE(client.WorkformExists(server, -1));
+        EXPECT_EQ(client.GetWorkformTitle(server, -1), "<Default>");
+        EXPECT_EQ(client.GetWorkformFieldName(server, -1, 4), "Title, Analytic");
+        EXPECT_TRUE(client.FieldInWorkform(server, -1, 45));
+        seen.push_back(client.GetDefaultWorkform(server));
+        seen.push_back(client.GetWorkform(server, -1));
+        return seen;
+    });
+    ASSERT_EQ(images.size(), static_cast<size_t>(local.GetWorkformCount()) + 2);
+    EXPECT_EQ(images.back(), local.GetDefaultWorkform().bytes);
+    EXPECT_EQ(images[images.size() - 2], images.back());
+}
+
+TEST_F(BusTest, ASecondServerCannotTakeTheName)
+{
+    AutomationServer second(services);
+    std::string error;
+    EXPECT_FALSE(second.Start(nullptr, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace qx
