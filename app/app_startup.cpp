@@ -3,12 +3,16 @@
 
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
+#include "database/db_document.h"
+#include "database/db_record_template.h"
+#include "database/fields/journal_title_upgrade.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_cache_setting.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
+#include "foundation/file_doc_template.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
 #include "foundation/text/char_tables.h"
@@ -36,6 +40,20 @@ void LoadWorkformFiles()
         if (doc->OpenFile(file, kOpenNoWindow | kOpenReadOnly))
             TheWorkformList().AddFromDocument(*doc);
     }
+}
+
+// After a workform is saved every database window refreshes its lists and previews, and every
+// record window rebuilds its rows.
+void ShowSavedWorkform(CQuillexApp& app)
+{
+    auto* databases = dynamic_cast<CFileDocTemplate*>(app.GetTemplate(kDatabaseTemplateId));
+    if (!databases)
+        return;
+    databases->UpdateAllDocuments(nullptr, 0, nullptr);
+    for (CDocument* doc : databases->GetDocuments())
+        if (auto* database = dynamic_cast<DBDocument*>(doc))
+            for (CDocument* record : database->GetRecordTemplate().GetDocuments())
+                record->UpdateAllViews(nullptr, 0, nullptr);
 }
 
 struct InitialFolderRule {
@@ -71,6 +89,15 @@ const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
 void CQuillexApp::LoadStartupSettings()
 {
     UpdateFileKindFolders();
+    // The hooks outlive this object: they find the application when they run.
+    SetWorkformOpener([](const std::filesystem::path& path) -> CWorkformDoc* {
+        CQuillexApp* app = CQuillexApp::Get();
+        return app ? dynamic_cast<CWorkformDoc*>(app->OpenWorkform(path, kOpenNoWindow)) : nullptr;
+    });
+    SetWorkformSavedHandler([](CWorkformDoc&) {
+        if (CQuillexApp* app = CQuillexApp::Get())
+            ShowSavedWorkform(*app);
+    });
     LoadWorkformFiles();
     BuildLetterFoldTable();
     ApplyPageCacheSetting(PageCache::Instance());

@@ -18,6 +18,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/pages/database_sheets_ui.h"
+#include "editing/record_edit_frame_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
@@ -256,6 +257,7 @@ bool CQuillexShell::CreateMainFrame()
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
     InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
+    InstallRecordEditWindows(*m_frameFactory);
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();

@@ -58,8 +58,12 @@ fs::path GeneratedDatabase()
     if (fs::exists(path))
         return path;
     std::printf("Building %zu references in %s ...\n", count, path.string().c_str());
+    std::fflush(stdout);
+    // Built under another name and renamed when complete: a stopped build is never reused.
+    fs::path building = path;
+    building.replace_extension(".building.qdt");
     DBDatabase db;
-    db.SetPath(path);
+    db.SetPath(building);
     CFileException error;
     if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
         std::exit(1);
@@ -74,12 +78,18 @@ fs::path GeneratedDatabase()
         record.SetField(10, CStyledString(ref.container));
         record.SetField(20, CStyledString(ref.year));
         db.AddRecord(record, db.NextFreeRecordNumber());
-        if ((i + 1) % 100000 == 0) {
+        // Frequent flushes keep the rollback journal small.
+        if ((i + 1) % 10000 == 0)
             db.FlushHeader();
+        if ((i + 1) % 100000 == 0) {
             std::printf("  %zu\n", i + 1);
+            std::fflush(stdout);
         }
     }
     db.Close();
+    fs::path key = path, buildingKey = building;
+    fs::rename(buildingKey.replace_extension(".qdx"), key.replace_extension(".qdx"));
+    fs::rename(building, path);
     return path;
 }
 

@@ -12,12 +12,24 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/resources/icons/quillex.svg
                ${CMAKE_BINARY_DIR}/icons/quillex.svg COPYONLY)
 
+# The shipped workforms, written by the build into the workform folder beside the program.
+set(QX_WORKFORM_STAMP ${CMAKE_BINARY_DIR}/Forms/.written)
+add_custom_command(OUTPUT ${QX_WORKFORM_STAMP}
+                   COMMAND qx-make-workforms ${CMAKE_BINARY_DIR}/Forms
+                   COMMAND ${CMAKE_COMMAND} -E touch ${QX_WORKFORM_STAMP}
+                   DEPENDS qx-make-workforms
+                   COMMENT "Writing the shipped workforms")
+add_custom_target(workforms ALL DEPENDS ${QX_WORKFORM_STAMP})
+add_dependencies(quillex workforms)
+
 include(GNUInstallDirs)
 set(QX_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/quillex)
 install(TARGETS quillex RUNTIME DESTINATION ${QX_INSTALL_DIR})
 install(FILES ${QX_HELP_FILES} DESTINATION ${QX_INSTALL_DIR}/help)
 install(FILES resources/icons/quillex.svg DESTINATION ${QX_INSTALL_DIR}/icons)
 install(DIRECTORY DESTINATION ${QX_INSTALL_DIR}/converters)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/Forms/ DESTINATION ${QX_INSTALL_DIR}/Forms
+        FILES_MATCHING PATTERN "*.qwf")
 install(FILES resources/icons/quillex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The link in bin, and the desktop entry and MIME package: the ones the program registers for

@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 #include <fstream>
 #include <sys/stat.h>
@@ -48,10 +49,14 @@ public:
     std::filesystem::path Workform(const std::string& name) const
     {
         const auto path = files.File(name);
-        const unsigned char bytes[] = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0xFF,
-                                       0xFF, 0xFF, 0xFF, 0x04, 0x80, 0x00, 0x03, 0x00, 0x00};
+        // Header, empty title and comment, id 30000, field 1, 45 empty labels.
+        std::vector<unsigned char> bytes = {0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0x04, 0x80, 0x00, 0x03, 0x00, 0x00,
+                                            0x30, 0x75, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00};
+        bytes.resize(bytes.size() + 45, 0x00);
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     // What the programs stored as "Restored Files" when they closed.

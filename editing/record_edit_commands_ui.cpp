@@ -1,0 +1,287 @@
+// The record commands and navigation of the record edit window.
+#include <wx/utils.h>
+
+#include "database/db_database.h"
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "editing/record_edit_frame_ui.h"
+#include "editing/record_edit_view_ui.h"
+#include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "platform/docview/doc_host.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+void RecordEditView::RegisterCommands()
+{
+    using namespace RecordCommand;
+    auto stored = [this] { return GetRecord() && GetRecord()->GetRecordNumber() >= 0; };
+
+    OnCommand(kNewRecord, [this] { OnNewRecord(); });
+    OnCommand(kDeleteRecord, [this] { OnDeleteRecord(); });
+    OnUpdateCommand(kDeleteRecord, [=, this](CCmdUI& ui) { ui.Enable(stored() && !IsReadOnly()); });
+
+    struct StepCommand {
+        unsigned id;
+        RecordStep step;
+        bool marked;
+    };
+    const StepCommand steps[] = {
+        {kFirst, RecordStep::First, false},      {kPrevious, RecordStep::Previous, false},
+        {kNext, RecordStep::Next, false},        {kLast, RecordStep::Last, false},
+        {kFirstMarked, RecordStep::First, true}, {kPreviousMarked, RecordStep::Previous, true},
+        {kNextMarked, RecordStep::Next, true},   {kLastMarked, RecordStep::Last, true},
+    };
+    for (const StepCommand& c : steps) {
+        OnCommand(c.id, [this, c] { OnStep(c.step, c.marked, c.marked); });
+        OnUpdateCommand(c.id, [this, c](CCmdUI& ui) {
+            const RecordNavigationState& s = m_navigation;
+            const bool back = c.step == RecordStep::First || c.step == RecordStep::Previous;
+            if (!c.marked)
+                ui.Enable(back ? s.hasPrevious : s.hasNext);
+            else if (c.step == RecordStep::Previous)
+                ui.Enable(s.hasPreviousMarked);
+            else if (c.step == RecordStep::Next)
+                ui.Enable(s.hasNextMarked);
+            else
+                ui.Enable(s.listHasMarked);
+        });
+    }
+    const std::pair<unsigned, RecordStep> tools[] = {{kToolFirst, RecordStep::First},
+                                                     {kToolPrevious, RecordStep::Previous},
+                                                     {kToolNext, RecordStep::Next},
+                                                     {kToolLast, RecordStep::Last}};
+    for (auto [id, step] : tools) {
+        OnCommand(id, [this, step] { OnToolStep(step); });
+        OnUpdateCommand(id, [this, step](CCmdUI& ui) {
+            const bool back = step == RecordStep::First || step == RecordStep::Previous;
+            ui.Enable(back ? m_navigation.hasPrevious : m_navigation.hasNext);
+        });
+    }
+
+    OnCommandRange(kSortFirst, kSortLast, [this](unsigned id) { OnSort(id - kSortFirst); });
+    for (unsigned id = kSortFirst; id <= kSortLast; ++id)
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+            ui.SetCheck(m_sortIndex == static_cast<int>(id - kSortFirst) ? 1 : 0);
+        });
+
+    for (unsigned id : {kMark, kUnmark, kToggleMark})
+        OnCommand(id, [this] { OnToggleMark(); });
+    OnUpdateCommand(kMark, [this](CCmdUI& ui) { ui.Enable(GetRecord() && !IsMarked()); });
+    OnUpdateCommand(kUnmark, [this](CCmdUI& ui) { ui.Enable(GetRecord() && IsMarked()); });
+    OnUpdateCommand(kToggleMark, [this](CCmdUI& ui) {
+        ui.Enable(GetRecord() != nullptr);
+        ui.SetCheck(IsMarked() ? 1 : 0);
+    });
+
+    OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
+    OnUpdateCommand(kShowEmptyFields, [=](CCmdUI& ui) {
+        ui.Enable(stored());
+        ui.SetCheck(settings::ShowEmptyFields.Get() == 0 ? 1 : 0);
+    });
+    OnUpdateCommand(kWorkformCombo, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
+    OnUpdateCommand(kRecordIdEdit, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
+    // Insert Term comes with the term lists.
+    OnUpdateCommand(kInsertTerm, [](CCmdUI& ui) { ui.Enable(false); });
+
+    for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
+        OnCommand(id, [this, id] { SetReprintStatus(id); });
+        OnUpdateCommand(id, [this](CCmdUI& ui) {
+            ui.Enable(m_reprintMode && GetFieldEditor(12) && !IsReadOnly());
+        });
+    }
+}
+
+bool RecordEditView::IsMarked() const
+{
+    DBRecord* record = GetRecord();
+    if (!record)
+        return false;
+    if (record->GetRecordNumber() < 0)
+        return record->GetMarkWhenSaved();
+    DBDocument* document = GetDatabaseDocument();
+    return document &&
+           document->GetDatabase().GetMarkedRecords().Contains(record->GetRecordNumber());
+}
+
+void RecordEditView::OnToggleMark()
+{
+    DBRecord* record = GetRecord();
+    if (!record)
+        return;
+    if (record->GetRecordNumber() < 0) {
+        record->SetMarkWhenSaved(!record->GetMarkWhenSaved());
+        return;
+    }
+    DBDocument* document = GetDatabaseDocument();
+    if (!document)
+        return;
+    RecordSet one;
+    one.Add(record->GetRecordNumber());
+    document->GetDatabase().GetMarkedRecords().ToggleMembers(one);
+    document->BroadcastUpdate(nullptr, kHintMarkedSetChanged, nullptr);
+    UpdateNavigationState();
+}
+
+void RecordEditView::OnToggleEmptyFields()
+{
+    if (!UpdateData(true))
+        return;
+    settings::ShowEmptyFields.Set(settings::ShowEmptyFields.Get() == 0 ? 1 : 0);
+    BuildFieldEditors();
+    UpdateData(false);
+}
+
+void RecordEditView::OnSort(unsigned index)
+{
+    DBDocument* document = GetDatabaseDocument();
+    if (!document || !document->PrepareSortIndex(index, m_navigationSet))
+        return;
+    m_sortIndex = static_cast<int>(index);
+    m_databaseList = true;
+    m_navigatorStale = true;
+    UpdateNavigationState();
+}
+
+// Opens record `number` (-1: a new record) into this frame; when that fails the view goes
+// back to `old`. The caller holds `old`. Rows the next record also shows are kept and
+// reloaded: making the editors again is most of the cost of a step.
+bool RecordEditView::ShowInThisFrame(int32_t number, DBRecord& old)
+{
+    DBDocument* document = GetDatabaseDocument();
+    m_current = nullptr;
+    DBRecord* shown =
+        document->GetRecordTemplate().OpenRecordWindow(number, true, GetParentFrame());
+    if (!shown) {
+        if (GetDocument() != &old) {
+            if (CDocument* current = GetDocument())
+                current->RemoveView(this);
+            old.AddView(this);
+        }
+        OnInitialUpdate();
+    }
+    if (m_current)
+        m_current->SetFocus();
+    return shown != nullptr;
+}
+
+bool RecordEditView::GoToRecord(int32_t number)
+{
+    DBRecord* old = GetRecord();
+    if (number < 0 || !old || !GetDatabaseDocument())
+        return false;
+    // A record saved on the way may move in the list.
+    if (old->IsModified())
+        m_navigatorStale = true;
+    if (!old->SaveModified())
+        return false;
+    old->AddRef();
+    const bool shown = ShowInThisFrame(number, *old);
+    old->Release();
+    return shown;
+}
+
+bool RecordEditView::Step(RecordStep step, bool markedOnly)
+{
+    DBRecord* record = GetRecord();
+    if (!record || !m_navigator)
+        return false;
+    const int32_t target = m_navigator->Find(step, *record, markedOnly);
+    return target >= 0 && GoToRecord(target);
+}
+
+void RecordEditView::OnStep(RecordStep step, bool markedOnly, bool beep)
+{
+    CWaitCursor wait;
+    if (Step(step, markedOnly))
+        return;
+    if (beep) {
+        wxBell();
+        if (step == RecordStep::Next)
+            m_navigation.hasNextMarked = false;
+        else if (step == RecordStep::Previous)
+            m_navigation.hasPreviousMarked = false;
+    }
+}
+
+void RecordEditView::OnToolStep(RecordStep step)
+{
+    // Ctrl held: step within the marked records.
+    OnStep(step, wxGetKeyState(WXK_CONTROL), false);
+}
+
+void RecordEditView::OnNewRecord()
+{
+    CWaitCursor wait;
+    DBRecord* record = GetRecord();
+    DBDocument* document = GetDatabaseDocument();
+    if (!record || !document)
+        return;
+    auto& records = document->GetRecordTemplate();
+    if (!m_newRecordEntry) {
+        records.OpenRecordWindow(kNewRecordNumber, true);
+        return;
+    }
+    if (!UpdateData(true))
+        return;
+    m_current = nullptr;
+    if (record->IsEmpty()) {
+        records.OpenRecordWindow(kNewRecordNumber, true);
+        return;
+    }
+    if (!record->AskAndSave(false))
+        return;
+    record->AddRef();
+    ShowInThisFrame(kNewRecordNumber, *record);
+    record->Release();
+}
+
+void RecordEditView::OnDeleteRecord()
+{
+    DBRecord* record = GetRecord();
+    DBDocument* document = GetDatabaseDocument();
+    if (!record || !document || record->GetRecordNumber() < 0 || IsReadOnly())
+        return;
+    if (DoMessageBox(LoadMessageText(IDS_DELETE_RECORD), MB_OKCANCEL | MB_ICONQUESTION,
+                     RecordCommand::kDeleteRecord) != IDOK)
+        return;
+    const int32_t number = record->GetRecordNumber();
+    try {
+        document->GetDatabase().DeleteRecord(number);
+        document->GetDatabase().FlushHeader();
+    } catch (const std::exception&) {
+        // The record stays, and so does its window.
+        DoMessageBox(LoadMessageText(IDS_RECORD_NOT_DELETED), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    record->SetModifiedFlag(false);
+    record->OnCloseDocument();
+    document->BroadcastUpdate(nullptr, kHintRecordsChanged, nullptr);
+}
+
+void RecordEditView::ChangeWorkform(int16_t id)
+{
+    DBRecord* record = GetRecord();
+    if (!record || id == kDefaultWorkformId || id == record->GetWorkform() || IsReadOnly())
+        return;
+    CWaitCursor wait;
+    if (!UpdateData(true))
+        return;
+    record->SetWorkform(id);
+    record->UpdateAllViews(nullptr, kHintRecordSaved, nullptr);
+    record->SetModifiedFlag(true);
+    SetNewRecordWorkform(TheWorkformList(), id);
+}
+
+void RecordEditView::ApplyRecordId(const std::string& text)
+{
+    DBRecord* record = GetRecord();
+    if (record && text != record->GetRecordIdText())
+        record->SetModifiedFlag(true);
+}
+
+} // namespace qx

@@ -1,0 +1,279 @@
+#include "editing/record_edit_frame_ui.h"
+
+#include <wx/artprov.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "database/db_document.h"
+#include "database/db_record_template.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "editing/record_edit_view_ui.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
+
+namespace qx {
+namespace {
+
+constexpr int kRecordIdLimit = 20;
+
+struct KeyCommand {
+    int key;
+    int modifiers;
+    unsigned id;
+};
+const KeyCommand kKeys[] = {
+    {WXK_F9, wxMOD_NONE, RecordCommand::kNewRecord},
+    {WXK_F10, wxMOD_NONE, RecordCommand::kSaveRecord},
+    {'D', wxMOD_CONTROL, RecordCommand::kDeleteRecord},
+    {WXK_F3, wxMOD_NONE, RecordCommand::kPrevious},
+    {WXK_F4, wxMOD_NONE, RecordCommand::kNext},
+    {WXK_F3, wxMOD_SHIFT, RecordCommand::kFirst},
+    {WXK_F4, wxMOD_SHIFT, RecordCommand::kLast},
+    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT, RecordCommand::kPreviousMarked},
+    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT, RecordCommand::kNextMarked},
+    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, RecordCommand::kFirstMarked},
+    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, RecordCommand::kLastMarked},
+    {'M', wxMOD_CONTROL, RecordCommand::kMark},
+    {'K', wxMOD_CONTROL, RecordCommand::kUnmark},
+    {WXK_F5, wxMOD_NONE, RecordCommand::kInsertPreviousField},
+    {WXK_F5, wxMOD_SHIFT, RecordCommand::kInsertPreviousRecord},
+    {'L', wxMOD_CONTROL, RecordCommand::kOpenFileOrUrl},
+    {'L', wxMOD_CONTROL | wxMOD_SHIFT, RecordCommand::kOpenFileOrUrl},
+};
+
+struct ToolButton {
+    unsigned id;
+    wxArtID art;
+    const char* tip;
+};
+const ToolButton kMarkTools[] = {
+    {RecordCommand::kToggleMark, wxART_TICK_MARK, "Mark or unmark this record"},
+    {RecordCommand::kClearMarked, wxART_DELETE, "Clear the marked set"},
+};
+const ToolButton kViewTools[] = {
+    {RecordCommand::kShowEmptyFields, wxART_LIST_VIEW, "Toggle display of empty fields"},
+};
+const ToolButton kStepTools[] = {
+    {RecordCommand::kToolFirst, wxART_GOTO_FIRST, "Go to the first record in the current list"},
+    {RecordCommand::kToolPrevious, wxART_GO_BACK, "Go to the previous record in the current list"},
+    {RecordCommand::kToolNext, wxART_GO_FORWARD, "Go to the next record in the current list"},
+    {RecordCommand::kToolLast, wxART_GOTO_LAST, "Go to the last record in the current list"},
+};
+
+} // namespace
+
+RecordEditFrame::RecordEditFrame(wxAuiMDIParentFrame* parent, const std::string& title)
+    : CMDIChildFrame(parent, title)
+{
+    CreateRecordToolBar();
+    Bind(wxEVT_CHAR_HOOK, &RecordEditFrame::OnCharHook, this);
+}
+
+void RecordEditFrame::CreateRecordToolBar()
+{
+    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    const wxSize icon(16, 16);
+    m_toolbar->SetToolBitmapSize(icon);
+    auto addTools = [&](std::initializer_list<ToolButton> tools) {
+        for (const ToolButton& tool : tools)
+            m_toolbar->AddTool(static_cast<int>(tool.id), wxEmptyString,
+                               wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon),
+                               wxString::FromUTF8(tool.tip),
+                               tool.id == RecordCommand::kToggleMark ||
+                                       tool.id == RecordCommand::kShowEmptyFields
+                                   ? wxITEM_CHECK
+                                   : wxITEM_NORMAL);
+    };
+    m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5243))));
+    // Window ids stay below 32767: the command ids of these two are used for their state only.
+    m_workforms = new wxChoice(m_toolbar, wxID_ANY, wxDefaultPosition, wxSize(180, -1), 0, nullptr,
+                               wxCB_SORT);
+    m_workforms->SetToolTip("Change the workform assigned to this record");
+    m_toolbar->AddControl(m_workforms);
+    m_toolbar->AddSeparator();
+    m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5242))));
+    m_recordId =
+        new wxTextCtrl(m_toolbar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
+    m_recordId->SetMaxLength(kRecordIdLimit);
+    m_recordId->SetToolTip("Edit the record id assigned to this record");
+    m_toolbar->AddControl(m_recordId);
+    m_toolbar->AddSeparator();
+    addTools({kMarkTools[0], kMarkTools[1]});
+    m_toolbar->AddSeparator();
+    addTools({kViewTools[0]});
+    m_toolbar->AddSeparator();
+    addTools({kStepTools[0], kStepTools[1], kStepTools[2], kStepTools[3]});
+    m_toolbar->Realize();
+    FillWorkforms();
+
+    m_toolbar->Bind(wxEVT_TOOL, &RecordEditFrame::OnTool, this);
+    Bind(wxEVT_UPDATE_UI, &RecordEditFrame::OnUpdateTool, this);
+    for (auto [control, id] :
+         {std::pair<wxWindow*, unsigned>{m_workforms, RecordCommand::kWorkformCombo},
+          {m_recordId, RecordCommand::kRecordIdEdit}})
+        control->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& event) {
+            CCmdUI state(id);
+            state.DoUpdate(*this);
+            event.Enable(state.m_bEnabled);
+        });
+    m_workforms->Bind(wxEVT_CHOICE, &RecordEditFrame::OnWorkformChosen, this);
+    m_recordId->Bind(wxEVT_TEXT, &RecordEditFrame::OnRecordIdChanged, this);
+}
+
+void RecordEditFrame::FillWorkforms()
+{
+    m_workforms->Clear();
+    const WorkformList& list = TheWorkformList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        // The item carries the id, so a name is never read back as a workform letter.
+        const auto id = static_cast<intptr_t>(list.GetIdAt(i));
+        m_workforms->Append(StoredToWx(list.GetNameAt(i)), reinterpret_cast<void*>(id));
+    }
+}
+
+RecordEditView* RecordEditFrame::GetRecordView() const
+{
+    return dynamic_cast<RecordEditView*>(GetActiveView());
+}
+
+void RecordEditFrame::ShowRecord(const DBRecord& record)
+{
+    m_showing = true;
+    if (m_workforms->GetCount() != static_cast<unsigned>(TheWorkformList().GetCount()))
+        FillWorkforms();
+    int selection = wxNOT_FOUND;
+    for (unsigned i = 0; i < m_workforms->GetCount(); ++i)
+        if (reinterpret_cast<intptr_t>(m_workforms->GetClientData(i)) == record.GetWorkform())
+            selection = static_cast<int>(i);
+    m_workforms->SetSelection(selection);
+    m_recordId->ChangeValue(StoredToWx(record.GetRecordIdText()));
+    m_showing = false;
+}
+
+void RecordEditFrame::ShowRecordToolbar(bool show)
+{
+    // The frame's sizer holds the view; the toolbar goes above it.
+    if (wxSizer* sizer = GetSizer(); sizer && !sizer->GetItem(m_toolbar)) {
+        sizer->Insert(0, m_toolbar, 0, wxEXPAND);
+        Layout();
+    }
+    if (m_toolbar->IsShown() != show) {
+        m_toolbar->Show(show);
+        Layout();
+    }
+}
+
+std::optional<int16_t> RecordEditFrame::GetChosenWorkform() const
+{
+    const int selection = m_workforms->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return std::nullopt;
+    return static_cast<int16_t>(
+        reinterpret_cast<intptr_t>(m_workforms->GetClientData(static_cast<unsigned>(selection))));
+}
+
+std::string RecordEditFrame::GetRecordIdText() const
+{
+    return WxToStored(m_recordId->GetValue());
+}
+
+bool RecordEditFrame::RunCommand(unsigned id)
+{
+    CCmdUI state(id);
+    state.DoUpdate(*this);
+    if (!state.m_bEnabled)
+        return false;
+    return OnCmdMsg(id, nullptr);
+}
+
+bool RecordEditFrame::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
+{
+    if (CMDIChildFrame::OnCmdMsg(id, update, probe))
+        return true;
+    // Database commands work from the record window too.
+    RecordEditView* view = GetRecordView();
+    DBDocument* document = view ? view->GetDatabaseDocument() : nullptr;
+    return document && document->OnCmdMsg(id, update, probe);
+}
+
+void RecordEditFrame::OnCharHook(wxKeyEvent& event)
+{
+    for (const KeyCommand& key : kKeys) {
+        if (event.GetKeyCode() == key.key && event.GetModifiers() == key.modifiers) {
+            RunCommand(key.id);
+            return;
+        }
+    }
+    // Page keys scroll the whole record, wherever the caret is.
+    if (RecordEditView* view = GetRecordView();
+        view && event.GetModifiers() == wxMOD_NONE &&
+        (event.GetKeyCode() == WXK_PAGEUP || event.GetKeyCode() == WXK_PAGEDOWN)) {
+        int x = 0, y = 0;
+        view->GetViewStart(&x, &y);
+        int unitX = 0, unitY = 0;
+        view->GetScrollPixelsPerUnit(&unitX, &unitY);
+        const int page = std::max(1, (view->GetClientSize().GetHeight() - 12) / std::max(1, unitY));
+        view->Scroll(x, event.GetKeyCode() == WXK_PAGEUP ? std::max(0, y - page) : y + page);
+        return;
+    }
+    event.Skip();
+}
+
+void RecordEditFrame::OnTool(wxCommandEvent& event)
+{
+    if (!OnCmdMsg(static_cast<unsigned>(event.GetId()), nullptr))
+        event.Skip();
+}
+
+void RecordEditFrame::OnUpdateTool(wxUpdateUIEvent& event)
+{
+    const auto id = static_cast<unsigned>(event.GetId());
+    // The two controls of the bar answer their own state.
+    if (!m_toolbar->FindById(event.GetId()) || event.GetId() == m_workforms->GetId() ||
+        event.GetId() == m_recordId->GetId()) {
+        event.Skip();
+        return;
+    }
+    CCmdUI state(id);
+    state.DoUpdate(*this);
+    event.Enable(state.m_bEnabled);
+    if (state.m_bCheckChanged)
+        event.Check(state.m_nCheck != 0);
+}
+
+void RecordEditFrame::OnWorkformChosen(wxCommandEvent&)
+{
+    if (m_showing)
+        return;
+    if (RecordEditView* view = GetRecordView(); view && GetChosenWorkform())
+        view->ChangeWorkform(*GetChosenWorkform());
+}
+
+void RecordEditFrame::OnRecordIdChanged(wxCommandEvent&)
+{
+    if (m_showing)
+        return;
+    if (RecordEditView* view = GetRecordView())
+        view->ApplyRecordId(GetRecordIdText());
+}
+
+void InstallRecordEditWindows(WxFrameFactory& frames)
+{
+    RecordWindowClasses classes = GetRecordWindowClasses();
+    classes.recordView = &RecordEditView::Create;
+    SetRecordWindowClasses(classes);
+    frames.RegisterFrameClass(kRecordEditFrameClass,
+                              [](wxAuiMDIParentFrame* parent, CDocTemplate&, CDocument& doc) {
+                                  return new RecordEditFrame(parent, doc.GetTitle());
+                              });
+}
+
+DBRecord* OpenRecordEditWindow(DBDocument& document, int32_t number, const RecordSet* records,
+                               int sortIndex)
+{
+    return document.GetRecordTemplate().OpenRecordWindow(number, true, nullptr, records, sortIndex);
+}
+
+} // namespace qx

@@ -1,0 +1,599 @@
+#include "editing/record_edit_view_ui.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/weakref.h>
+#include <wx/wupdlock.h>
+
+#include "database/db_database.h"
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "editing/record_edit_frame_ui.h"
+#include "editing/record_rows.h"
+#include "editing/reprint_status.h"
+#include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/styled_exchange.h"
+#include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/prompt.h"
+
+namespace qx {
+namespace {
+
+constexpr int kLabelId = 511;       // + field
+constexpr int kEditorId = 767;      // + field
+constexpr int kListButtonId = 1023; // + field
+constexpr int kStatusButtonId = 1281;
+constexpr int kDateEditorId = 1291;
+constexpr int kMinEditorHeight = 18;
+constexpr int kRowGap = 2;
+constexpr const char* kReprintStatusTexts[] = {"In File", "Not in File", "On Request"};
+
+// The editor's default font, shared by every record window for the life of the program.
+struct SharedEditorFont {
+    std::string face;
+    int size = 10;
+};
+SharedEditorFont& EditorFont()
+{
+    static SharedEditorFont font;
+    return font;
+}
+
+// While set, SetStyledTextDefaultFont is the editors' font; reset also on failure.
+class DefaultFontScope {
+public:
+    DefaultFontScope()
+    {
+        EditorFont().face = settings::EditRecordFontName.Get();
+        EditorFont().size = settings::EditRecordFontSize.Get();
+        SetStyledTextDefaultFont(EditorFont().face.c_str(), EditorFont().size);
+    }
+    ~DefaultFontScope() { ResetStyledTextDefaultFont(); }
+    DefaultFontScope(const DefaultFontScope&) = delete;
+    DefaultFontScope& operator=(const DefaultFontScope&) = delete;
+};
+
+wxFont LabelFont()
+{
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.MakeBold();
+    return font;
+}
+
+} // namespace
+
+RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent)
+{
+    SetScrollRate(0, 12);
+    // Field editors stand out white on the dialog colour, like the fields of a form.
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_grid = new wxFlexGridSizer(3, kRowGap, 4);
+    m_grid->AddGrowableCol(1, 1);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(m_grid, 1, wxEXPAND | wxALL, 4);
+    SetSizer(outer);
+    Bind(wxEVT_SIZE, &RecordEditView::OnSize, this);
+    RegisterCommands();
+    RegisterFieldCommands();
+}
+
+RecordEditView::~RecordEditView() = default;
+
+CView* RecordEditView::Create(CFrame& frame, CDocument&)
+{
+    auto* view = new RecordEditView(FrameWindow(frame));
+    // A record opened into a window that already shows one keeps that window's list.
+    if (auto* previous = dynamic_cast<RecordEditView*>(frame.GetActiveView())) {
+        view->m_newRecordEntry = previous->m_newRecordEntry;
+        view->m_sortIndex = previous->m_sortIndex;
+        view->m_navigationSet.AssignMembers(previous->m_navigationSet);
+        view->m_databaseList = previous->m_databaseList;
+        view->m_navigatorStale = true;
+    }
+    return view;
+}
+
+DBRecord* RecordEditView::GetRecord() const
+{
+    return dynamic_cast<DBRecord*>(GetDocument());
+}
+
+DBDocument* RecordEditView::GetDatabaseDocument() const
+{
+    DBRecord* record = GetRecord();
+    return record ? dynamic_cast<DBDocument*>(record->GetStore()) : nullptr;
+}
+
+bool RecordEditView::IsReadOnly() const
+{
+    DBDocument* document = GetDatabaseDocument();
+    return !document || !document->GetDatabase().CanEdit();
+}
+
+const WorkformDefinition& RecordEditView::Workform() const
+{
+    DBRecord* record = GetRecord();
+    return *TheWorkformList().FindById(record ? record->GetWorkform() : kDefaultWorkformId);
+}
+
+void RecordEditView::SetBrowseSet(const RecordSet& records, int32_t sortIndex)
+{
+    m_navigationSet.AssignMembers(records);
+    m_sortIndex = sortIndex;
+    m_databaseList = true;
+    m_navigatorStale = true;
+}
+
+void RecordEditView::SetNavigator(std::unique_ptr<RecordNavigator> navigator)
+{
+    m_navigator = std::move(navigator);
+    m_databaseList = false;
+    if (DBRecord* record = GetRecord())
+        m_navigation = ComputeNavigationState(m_navigator.get(), *record);
+}
+
+void RecordEditView::UpdateNavigationState()
+{
+    DBRecord* record = GetRecord();
+    // The sorted list is made again only when the list, its order or its records changed:
+    // sorting the list is most of a step's cost.
+    if (m_databaseList && (m_navigatorStale || !m_navigator)) {
+        m_navigator.reset();
+        DBDocument* document = GetDatabaseDocument();
+        if (document && record && m_sortIndex >= 0 && record->GetRecordNumber() >= 0) {
+            m_navigator = std::make_unique<SortedRecordNavigator>(
+                *document, m_navigationSet, static_cast<unsigned>(m_sortIndex));
+            m_navigatorStale = false;
+        }
+    }
+    m_navigation =
+        record ? ComputeNavigationState(m_navigator.get(), *record) : RecordNavigationState{};
+}
+
+CPaigeEdit* RecordEditView::GetFieldEditor(int field) const
+{
+    return field >= 1 && field <= kRecordFieldCount ? m_rows[field - 1].editor : nullptr;
+}
+
+wxStaticText* RecordEditView::GetFieldLabel(int field) const
+{
+    return field >= 1 && field <= kRecordFieldCount ? m_rows[field - 1].label : nullptr;
+}
+
+CPaigeEdit* RecordEditView::GetCurrentEditor() const
+{
+    return m_current;
+}
+
+void RecordEditView::OnInitialUpdate()
+{
+    DBRecord* record = GetRecord();
+    if (record && record->GetRecordNumber() == kNewRecordNumber)
+        m_newRecordEntry = true;
+    UpdateNavigationState();
+    Scroll(0, 0);
+    CExtendedScrollView::OnInitialUpdate();
+    if (m_current)
+        m_current->SetFocus();
+}
+
+void RecordEditView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
+{
+    if (hint == kHintSortIndexesChanged) {
+        DBDocument* document = GetDatabaseDocument();
+        if (m_databaseList && m_sortIndex >= 0 && document &&
+            !document->IsSortIndexReady(static_cast<unsigned>(m_sortIndex), m_navigationSet)) {
+            m_sortIndex = 0;
+            // The old list no longer matches the order the window claims to step in.
+            m_navigatorStale = true;
+            UpdateNavigationState();
+        }
+        return;
+    }
+    CExtendedScrollView::OnUpdate(sender, hint, object);
+    if (hint == kHintRecordSaved)
+        m_navigatorStale = true;
+    if (hint == kHintMarkedSetChanged || hint == kHintRecordSaved)
+        UpdateNavigationState();
+}
+
+bool RecordEditView::UpdateData(bool saveAndValidate)
+{
+    if (!GetRecord())
+        return true;
+    if (saveAndValidate)
+        return SaveFields();
+    LoadFields();
+    return true;
+}
+
+// --- Rows.
+
+CPaigeEdit* RecordEditView::MakeEditor(int id)
+{
+    auto* editor = new CPaigeEdit(this, id, wxDefaultPosition, wxSize(-1, kMinEditorHeight),
+                                  wxRE_MULTILINE | wxBORDER_THEME | wxWANTS_CHARS);
+    editor->SetNotifyMask(CPaigeEdit::kNotifyAll);
+    editor->SetMargins(0, 0, 0, 0, false);
+    editor->SetDefaultFont(&EditorFont().face, &EditorFont().size);
+    editor->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    editor->Bind(wxEVT_PAIGE_CHANGED, &RecordEditView::OnEditorChanged, this);
+    editor->Bind(wxEVT_PAIGE_FOCUS, &RecordEditView::OnEditorFocus, this);
+    editor->Bind(wxEVT_CHAR, &RecordEditView::OnEditorChar, this);
+    return editor;
+}
+
+void RecordEditView::CreateRow(int field)
+{
+    Row& row = m_rows[field - 1];
+    row.label = new wxStaticText(this, kLabelId + field, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, wxALIGN_RIGHT);
+    row.label->SetFont(LabelFont());
+    row.editor = MakeEditor(kEditorId + field);
+    if (HasListButton(field)) {
+        row.listButton =
+            new wxButton(this, kListButtonId + field, wxString::FromUTF8("\u2026"),
+                         wxDefaultPosition, wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
+        row.listButton->SetToolTip("Insert Term");
+        // Insert Term comes with the term lists.
+        row.listButton->Disable();
+    }
+}
+
+void RecordEditView::DestroyRow(int field)
+{
+    Row& row = m_rows[field - 1];
+    if (m_current == row.editor)
+        m_current = nullptr;
+    for (wxWindow* window : {static_cast<wxWindow*>(row.label), static_cast<wxWindow*>(row.editor),
+                             static_cast<wxWindow*>(row.listButton)})
+        if (window)
+            window->Destroy();
+    row = Row{};
+}
+
+void RecordEditView::CreateReprintControls()
+{
+    if (m_dateEditor)
+        return;
+    m_statusButton = new wxButton(this, kStatusButtonId, wxString::FromUTF8("\u25BE"),
+                                  wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_statusButton->SetToolTip("Reprint Status");
+    m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
+    m_dateLabel = new wxStaticText(this, wxID_ANY, "Date: ");
+    m_dateLabel->SetFont(LabelFont());
+    m_dateEditor = MakeEditor(kDateEditorId);
+}
+
+void RecordEditView::RemoveReprintControls()
+{
+    if (!m_dateEditor)
+        return;
+    if (m_current == m_dateEditor)
+        m_current = nullptr;
+    m_statusButton->Destroy();
+    m_dateLabel->Destroy();
+    m_dateEditor->Destroy();
+    m_statusButton = nullptr;
+    m_dateLabel = nullptr;
+    m_dateEditor = nullptr;
+}
+
+void RecordEditView::BuildFieldEditors()
+{
+    DBRecord* record = GetRecord();
+    if (!record)
+        return;
+    wxWindowUpdateLocker noRedraw(this);
+    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame()))
+        frame->ShowRecordToolbar(settings::ShowRecordToolbar.Get() != 0);
+    const WorkformDefinition& workform = Workform();
+    const std::vector<int> wanted =
+        WantedFieldRows(*record, workform, settings::ShowEmptyFields.Get() != 0);
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        const bool want = std::binary_search(wanted.begin(), wanted.end(), f);
+        if (want && !m_rows[f - 1].editor)
+            CreateRow(f);
+        else if (!want && m_rows[f - 1].editor)
+            DestroyRow(f);
+    }
+    m_reprintMode = m_rows[kReprintField - 1].editor && qx::IsReprintMode(workform);
+    if (m_reprintMode)
+        CreateReprintControls();
+    else
+        RemoveReprintControls();
+    ArrangeRows();
+    if (!m_current && !wanted.empty())
+        m_current = m_rows[wanted.front() - 1].editor;
+}
+
+// Puts the rows into the grid in field order; the tab order follows.
+void RecordEditView::ArrangeRows()
+{
+    m_grid->Clear(false);
+    wxWindow* previous = nullptr;
+    auto follow = [&previous](wxWindow* window) {
+        if (previous)
+            window->MoveAfterInTabOrder(previous);
+        previous = window;
+    };
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        Row& row = m_rows[f - 1];
+        if (!row.editor)
+            continue;
+        m_grid->Add(row.label, 0, wxALIGN_RIGHT | wxTOP, 1);
+        follow(row.editor);
+        if (f == kReprintField && m_reprintMode) {
+            auto* line = new wxBoxSizer(wxHORIZONTAL);
+            line->Add(row.editor, 0, wxALIGN_TOP);
+            line->Add(m_statusButton, 0, wxALIGN_TOP | wxLEFT | wxRIGHT, 4);
+            line->Add(m_dateLabel, 0, wxALIGN_TOP | wxTOP | wxLEFT, 1);
+            line->Add(m_dateEditor, 1, wxALIGN_TOP | wxLEFT, 4);
+            m_grid->Add(line, 1, wxEXPAND);
+            follow(m_statusButton);
+            follow(m_dateEditor);
+        } else {
+            m_grid->Add(row.editor, 1, wxEXPAND);
+        }
+        if (row.listButton && settings::ShowListButtons.Get() && !IsReadOnly()) {
+            row.listButton->Show();
+            m_grid->Add(row.listButton, 0, wxALIGN_TOP);
+        } else {
+            if (row.listButton)
+                row.listButton->Hide();
+            m_grid->AddSpacer(0);
+        }
+    }
+}
+
+int RecordEditView::FitEditorHeight(CPaigeEdit& editor)
+{
+    const int height = std::max(editor.GetContentHeight() + 4, kMinEditorHeight);
+    if (editor.GetMinSize().GetHeight() != height)
+        editor.SetMinSize(wxSize(editor.GetMinSize().GetWidth(), height));
+    return height;
+}
+
+void RecordEditView::LayoutFields()
+{
+    const bool numbers = settings::ShowFieldNumbers.Get() != 0;
+    const bool readOnly = IsReadOnly();
+    const bool invisibles = settings::ShowInvisibles.Get() != 0;
+    const WorkformDefinition& workform = Workform();
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        Row& row = m_rows[f - 1];
+        if (!row.editor)
+            continue;
+        row.label->SetLabel(StoredToWx(FieldRowLabel(workform.GetFieldLabel(f), f, numbers)));
+        row.editor->SetReadOnly(readOnly);
+        row.editor->ShowInvisibles(invisibles);
+    }
+    if (m_reprintMode) {
+        // The status editor is as wide as the longest status word and a little more.
+        const int width = GetTextExtent("On RequestMMMMM").GetWidth();
+        CPaigeEdit* status = m_rows[kReprintField - 1].editor;
+        status->SetMinSize(wxSize(width, status->GetMinSize().GetHeight()));
+        m_dateEditor->SetReadOnly(readOnly);
+        m_statusButton->Enable(!readOnly);
+    }
+    // Widths first, then each editor as high as its wrapped text.
+    Layout();
+    for (const Row& row : m_rows)
+        if (row.editor)
+            FitEditorHeight(*row.editor);
+    if (m_dateEditor)
+        FitEditorHeight(*m_dateEditor);
+    Layout();
+    FitInside();
+    m_layoutWidth = GetClientSize().GetWidth();
+    Refresh();
+}
+
+void RecordEditView::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (GetClientSize().GetWidth() > 0 && GetClientSize().GetWidth() != m_layoutWidth)
+        CallAfter([this] { LayoutFields(); });
+}
+
+// --- Exchange.
+
+void RecordEditView::LoadFields()
+{
+    DBRecord* record = GetRecord();
+    wxWindowUpdateLocker noRedraw(this);
+    m_loading = true;
+    BuildFieldEditors();
+    {
+        DefaultFontScope font;
+        for (int f = 1; f <= kRecordFieldCount; ++f) {
+            CPaigeEdit* editor = m_rows[f - 1].editor;
+            if (!editor)
+                continue;
+            if (f == kReprintField && m_reprintMode)
+                LoadReprintStatus();
+            else
+                SetControlStyledText(*editor, record->GetField(f));
+        }
+    }
+    RefreshToolbar();
+    m_loading = false;
+    LayoutFields();
+}
+
+bool RecordEditView::SaveFields()
+{
+    DBRecord* record = GetRecord();
+    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame())) {
+        if (const auto id = frame->GetChosenWorkform(); id && *id != record->GetWorkform())
+            record->SetWorkform(*id);
+        const std::string text = frame->GetRecordIdText();
+        if (text != record->GetRecordIdText())
+            record->SetRecordIdText(text);
+    }
+    // A field past the limit is refused whole, before anything is taken over.
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        CPaigeEdit* editor = m_rows[f - 1].editor;
+        if (editor && editor->IsModified() && editor->GetTextLength() > kMaxFieldLength) {
+            DoMessageBox(
+                LoadMessageText(IDS_FIELD_TOO_LONG_TO_SAVE, {TextArg(Workform().GetFieldLabel(f))}),
+                MB_OK | MB_ICONEXCLAMATION);
+            editor->SetFocus();
+            return false;
+        }
+    }
+    bool any = false;
+    DefaultFontScope font;
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        CPaigeEdit* editor = m_rows[f - 1].editor;
+        if (!editor)
+            continue;
+        any = true;
+        if (f == kReprintField && m_reprintMode) {
+            if (editor->IsModified() || m_dateEditor->IsModified())
+                SaveReprintStatus();
+        } else if (editor->IsModified()) {
+            CStyledString value;
+            ReadControlStyledText(*editor, value);
+            record->SetField(f, value);
+            editor->SetModified(false);
+        }
+    }
+    if (any)
+        record->UpdateAllViews(this, 0, nullptr);
+    return true;
+}
+
+void RecordEditView::LoadReprintStatus()
+{
+    const ReprintStatus parts = SplitReprintStatus(GetRecord()->GetField(kReprintField));
+    SetControlStyledText(*m_rows[kReprintField - 1].editor, parts.status);
+    SetControlStyledText(*m_dateEditor, parts.date);
+}
+
+void RecordEditView::SaveReprintStatus()
+{
+    CPaigeEdit* status = m_rows[kReprintField - 1].editor;
+    CStyledString date;
+    ReadControlStyledText(*m_dateEditor, date);
+    GetRecord()->SetField(
+        kReprintField, JoinReprintStatus(status->GetTextRange(0, status->GetTextLength()), date));
+    status->SetModified(false);
+    m_dateEditor->SetModified(false);
+}
+
+void RecordEditView::FocusRecordId()
+{
+    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame())) {
+        frame->ShowRecordToolbar(true);
+        frame->GetRecordIdEdit()->SetFocus();
+        frame->GetRecordIdEdit()->SelectAll();
+    }
+}
+
+void RecordEditView::RefreshToolbar()
+{
+    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame()))
+        frame->ShowRecord(*GetRecord());
+}
+
+// --- Editor notifications.
+
+void RecordEditView::OnEditorChanged(wxCommandEvent& event)
+{
+    auto* editor = dynamic_cast<CPaigeEdit*>(event.GetEventObject());
+    if (!editor || m_loading)
+        return;
+    if (editor->GetTextLength() > kMaxFieldLength) {
+        // A paste or drop past the limit is taken back whole, once the control has recorded
+        // it as an undo step; what no undo step holds is cut at the limit.
+        wxWeakRef<CPaigeEdit> weak(editor);
+        CallAfter([weak] {
+            if (!weak || weak->GetTextLength() <= kMaxFieldLength)
+                return;
+            weak->Undo();
+            if (weak->GetTextLength() > kMaxFieldLength)
+                weak->Remove(weak->ToPosition(kMaxFieldLength), weak->GetLastPosition());
+            DoMessageBox(LoadMessageText(IDS_FIELD_TOO_LONG_TO_PASTE), MB_OK | MB_ICONEXCLAMATION);
+        });
+        return;
+    }
+    const int before = editor->GetMinSize().GetHeight();
+    if (FitEditorHeight(*editor) != before) {
+        Layout();
+        FitInside();
+    }
+    if (DBRecord* record = GetRecord())
+        record->SetModifiedFlag(true);
+}
+
+void RecordEditView::OnEditorChar(wxKeyEvent& event)
+{
+    auto* editor = dynamic_cast<CPaigeEdit*>(event.GetEventObject());
+    const int key = event.GetKeyCode();
+    const bool adds =
+        !event.HasModifiers() && (key == WXK_RETURN || key == WXK_TAB ||
+                                  (key >= 32 && key != WXK_DELETE && key < WXK_START));
+    if (editor && adds) {
+        int start = 0, end = 0;
+        editor->GetSel(start, end);
+        if (!FitsFieldLimit(editor->GetTextLength(), end - start, 1)) {
+            wxBell();
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void RecordEditView::OnEditorFocus(wxCommandEvent& event)
+{
+    auto* editor = dynamic_cast<CPaigeEdit*>(event.GetEventObject());
+    if (m_current && m_current != editor)
+        m_current->SelectNone();
+    m_current = editor;
+    event.Skip();
+}
+
+void RecordEditView::OnReprintButton(wxCommandEvent&)
+{
+    wxMenu menu;
+    const unsigned ids[] = {RecordCommand::kReprintInFile, RecordCommand::kReprintNotInFile,
+                            RecordCommand::kReprintOnRequest};
+    for (int i = 0; i < 3; ++i)
+        menu.Append(static_cast<int>(ids[i]), kReprintStatusTexts[i]);
+    menu.Bind(wxEVT_MENU,
+              [this](wxCommandEvent& e) { SetReprintStatus(static_cast<unsigned>(e.GetId())); });
+    PopupMenu(&menu,
+              m_statusButton->GetPosition() + wxPoint(0, m_statusButton->GetSize().GetHeight()));
+}
+
+void RecordEditView::SetReprintStatus(unsigned command)
+{
+    CPaigeEdit* status = GetFieldEditor(kReprintField);
+    if (!status || !m_reprintMode || IsReadOnly())
+        return;
+    const int index = static_cast<int>(command - RecordCommand::kReprintInFile);
+    if (index < 0 || index > 2)
+        return;
+    status->SelectAll(false);
+    status->ReplaceSel(kReprintStatusTexts[index]);
+    if (command == RecordCommand::kReprintOnRequest && m_dateEditor->GetTextLength() == 0) {
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+        localtime_r(&now, &today);
+        m_dateEditor->SelectAll(false);
+        m_dateEditor->ReplaceSel(FormatReprintDate(today));
+    }
+    status->SetFocus();
+}
+
+} // namespace qx

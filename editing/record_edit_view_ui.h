@@ -1,0 +1,198 @@
+// RecordEditView: the view of a record edit window. One row per field the record shows
+// (WantedFieldRows): the field's label, a styled field editor as high as its text, and for
+// author, title, journal and keyword fields a term list button. Field 12 of a workform that
+// names it "Reprint Status" is a row of its own kind: status editor, status menu button, "Date: "
+// and a date editor (reprint_status.h).
+//
+// The document is the record (DBRecord). Edits reach the record when the view is left, before
+// the record is stored and before the commands that need them (UpdateData(true)); only edited
+// editors are read back, so untouched fields keep their stored runs. A field longer than
+// kMaxFieldLength is never stored: typing and pasting past it are refused (message 4108), and
+// a save that meets one (text loaded from elsewhere) is refused with message 4241.
+//
+// The view steps through its list (a RecordNavigator) with the navigation commands, and holds
+// the record commands of the window (new, delete, mark, workform, empty fields, sort).
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "database/db_record_template.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "editing/record_navigation.h"
+#include "foundation/views/extended_scroll_view_ui.h"
+
+namespace qx {
+
+class CFrame;
+class CPaigeEdit;
+class DBDocument;
+class DBRecord;
+class WorkformDefinition;
+
+// Command ids of the record window.
+namespace RecordCommand {
+inline constexpr unsigned kNewRecord = 33912;
+inline constexpr unsigned kSaveRecord = 33913;
+inline constexpr unsigned kDeleteRecord = 33910;
+inline constexpr unsigned kFirst = 33827;
+inline constexpr unsigned kPrevious = 33836;
+inline constexpr unsigned kNext = 33833;
+inline constexpr unsigned kLast = 33830;
+inline constexpr unsigned kFirstMarked = 33829;
+inline constexpr unsigned kPreviousMarked = 33838;
+inline constexpr unsigned kNextMarked = 33835;
+inline constexpr unsigned kLastMarked = 33832;
+inline constexpr unsigned kToolFirst = 33828;
+inline constexpr unsigned kToolPrevious = 33837;
+inline constexpr unsigned kToolNext = 33834;
+inline constexpr unsigned kToolLast = 33831;
+inline constexpr unsigned kSortFirst = 33930; // 33930-33937: sort index 0-7
+inline constexpr unsigned kSortLast = 33937;
+inline constexpr unsigned kMark = 33922;
+inline constexpr unsigned kUnmark = 33929;
+inline constexpr unsigned kToggleMark = 33928;
+inline constexpr unsigned kClearMarked = 33919;
+inline constexpr unsigned kWorkformCombo = 33907;
+inline constexpr unsigned kRecordIdEdit = 33904;
+inline constexpr unsigned kShowEmptyFields = 33906;
+inline constexpr unsigned kInsertTerm = 33804;
+inline constexpr unsigned kReprintInFile = 33915;
+inline constexpr unsigned kReprintNotInFile = 33916;
+inline constexpr unsigned kReprintOnRequest = 33917;
+inline constexpr unsigned kBold = 33996;
+inline constexpr unsigned kItalic = 33999;
+inline constexpr unsigned kUnderline = 34004;
+inline constexpr unsigned kSuperscript = 34002;
+inline constexpr unsigned kSubscript = 34001;
+inline constexpr unsigned kShowInvisibles = 34003;
+inline constexpr unsigned kInsertPreviousField = 33801;
+inline constexpr unsigned kInsertPreviousRecord = 33803;
+inline constexpr unsigned kOpenFileOrUrl = 34020;
+} // namespace RecordCommand
+
+inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
+inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
+inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
+inline constexpr unsigned IDS_DELETE_RECORD = 5136;
+
+class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {
+public:
+    explicit RecordEditView(wxWindow* parent);
+    ~RecordEditView() override;
+    // The view factory of record windows.
+    static CView* Create(CFrame& frame, CDocument& doc);
+
+    DBRecord* GetRecord() const;
+    DBDocument* GetDatabaseDocument() const;
+    bool IsReadOnly() const;
+
+    // The list the window steps through: `records` in sort order `sortIndex`.
+    void SetBrowseSet(const RecordSet& records, int32_t sortIndex) override;
+    // Another navigator (tests: a fake list); null: none.
+    void SetNavigator(std::unique_ptr<RecordNavigator> navigator);
+    int GetSortIndex() const { return m_sortIndex; }
+    const RecordNavigationState& GetNavigationState() const { return m_navigation; }
+    // Recomputes the navigator (for a database list) and the five flags.
+    void UpdateNavigationState();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+    bool UpdateData(bool saveAndValidate) override;
+
+    // The editor of field f (1-45); null when the field has no row.
+    CPaigeEdit* GetFieldEditor(int field) const;
+    wxStaticText* GetFieldLabel(int field) const;
+    CPaigeEdit* GetDateEditor() const { return m_dateEditor; }
+    // The editor that last had the focus (the date editor counts); null when none.
+    CPaigeEdit* GetCurrentEditor() const;
+    bool IsReprintMode() const { return m_reprintMode; }
+    bool IsNewRecordEntry() const { return m_newRecordEntry; }
+
+    // Shows record n in this window after asking to save the current one; false when the user
+    // cancelled or n could not be opened (the window then keeps its record).
+    bool GoToRecord(int32_t number);
+    // The record the step leads to, shown; false when there is none.
+    bool Step(RecordStep step, bool markedOnly);
+    // Creates and removes rows to match the record and the settings, then lays them out.
+    void BuildFieldEditors();
+    void LayoutFields();
+    // The workform chosen in the record toolbar: saves the editors, gives the record the
+    // workform, rebuilds the rows; the same workform changes nothing.
+    void ChangeWorkform(int16_t id);
+    void ApplyRecordId(const std::string& text);
+    // Appends the previous record's text of the current field (or of every field, and its
+    // workform) to this record; beeps when there is no previous record.
+    void InsertFromPreviousRecord(bool wholeRecord);
+    // Opens the selected text, else the address field: an address in the browser, a file with
+    // the desktop's program (asking first when it can run); never through a shell.
+    void OpenFileOrUrl();
+    // After a refused record ID: the toolbar's record ID, all selected.
+    void FocusRecordId() override;
+
+private:
+    struct Row {
+        wxStaticText* label = nullptr;
+        CPaigeEdit* editor = nullptr;
+        wxButton* listButton = nullptr;
+    };
+
+    void RegisterCommands();
+    void RegisterFieldCommands();
+    // The field of the current editor (the date editor is field 12); 0 when none.
+    int CurrentField() const;
+    const WorkformDefinition& Workform() const;
+    void CreateRow(int field);
+    void DestroyRow(int field);
+    void CreateReprintControls();
+    void RemoveReprintControls();
+    void ArrangeRows();
+    int FitEditorHeight(CPaigeEdit& editor);
+    void LoadFields();
+    bool SaveFields();
+    void SaveReprintStatus();
+    void LoadReprintStatus();
+    CPaigeEdit* MakeEditor(int id);
+    void OnEditorChanged(wxCommandEvent& event);
+    void OnEditorFocus(wxCommandEvent& event);
+    void OnEditorChar(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnReprintButton(wxCommandEvent& event);
+    void SetReprintStatus(unsigned command);
+    void RefreshToolbar();
+
+    bool ShowInThisFrame(int32_t number, DBRecord& old);
+    void OnNewRecord();
+    void OnDeleteRecord();
+    void OnStep(RecordStep step, bool markedOnly, bool beep);
+    void OnToolStep(RecordStep step);
+    void OnSort(unsigned index);
+    void OnToggleMark();
+    void OnToggleEmptyFields();
+    bool IsMarked() const;
+
+    std::array<Row, 45> m_rows;
+    wxFlexGridSizer* m_grid = nullptr;
+    wxButton* m_statusButton = nullptr;
+    wxStaticText* m_dateLabel = nullptr;
+    CPaigeEdit* m_dateEditor = nullptr;
+    bool m_reprintMode = false;
+    CPaigeEdit* m_current = nullptr;
+    int m_layoutWidth = -1;
+    bool m_loading = false;
+
+    bool m_newRecordEntry = false;
+    RecordSet m_navigationSet;
+    int m_sortIndex = -1;
+    bool m_databaseList = false;
+    std::unique_ptr<RecordNavigator> m_navigator;
+    bool m_navigatorStale = true;
+    RecordNavigationState m_navigation;
+};
+
+} // namespace qx

@@ -1,0 +1,160 @@
+// The commands of the record edit window that change the text of the field being edited:
+// the edit commands, character styles, invisibles, Insert Previous Field/Record, and Open
+// File/URL. They act on the current editor.
+#include <wx/utils.h>
+
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "editing/open_target.h"
+#include "editing/previous_record.h"
+#include "editing/record_edit_view_ui.h"
+#include "editing/record_rows.h"
+#include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/styled_text/style_bits.h"
+#include "foundation/styled_text/styled_exchange_ui.h"
+#include "platform/docview/doc_host.h"
+#include "platform/prompt.h"
+
+namespace qx {
+namespace {
+
+struct StyleCommand {
+    unsigned id;
+    uint32_t bit;
+    uint32_t mask;
+};
+constexpr StyleCommand kStyleCommands[] = {
+    {RecordCommand::kBold, 0x0001, 0x0001},      {RecordCommand::kItalic, 0x0002, 0x0002},
+    {RecordCommand::kUnderline, 0x0004, 0x0004}, {RecordCommand::kSuperscript, 0x1000, 0x3000},
+    {RecordCommand::kSubscript, 0x2000, 0x3000},
+};
+
+constexpr unsigned IDS_OPEN_RUNNABLE_FILE = 4243;
+
+} // namespace
+
+void RecordEditView::RegisterFieldCommands()
+{
+    using namespace RecordCommand;
+    for (int id : {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy,
+                   PaigeCommand::kPaste, PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+        const auto command = static_cast<unsigned>(id);
+        OnCommand(command, [this, id] {
+            if (m_current)
+                m_current->RunEditCommand(id);
+        });
+        OnUpdateCommand(command, [this, id](CCmdUI& ui) {
+            ui.Enable(m_current && m_current->IsEditCommandEnabled(id).value_or(false));
+        });
+    }
+    for (const StyleCommand& style : kStyleCommands) {
+        OnCommand(style.id, [this, style] {
+            if (!m_current || IsReadOnly())
+                return;
+            uint32_t bits = 0, uniform = 0;
+            PaigeGetStyleBits(m_current, bits, uniform);
+            PaigeSetStyleBits(m_current, ToggleRequest(style.bit, bits, uniform), style.mask,
+                              nullptr, true);
+        });
+        OnUpdateCommand(style.id, [this, style](CCmdUI& ui) {
+            ui.Enable(m_current && !IsReadOnly());
+            if (!m_current)
+                return;
+            uint32_t bits = 0, uniform = 0;
+            PaigeGetStyleBits(m_current, bits, uniform);
+            ui.SetCheck((uniform & style.bit) == 0 ? 2 : (bits & style.bit) != 0 ? 1 : 0);
+        });
+    }
+    OnCommand(kShowInvisibles, [this] {
+        settings::ShowInvisibles.Set(settings::ShowInvisibles.Get() == 0 ? 1 : 0);
+        LayoutFields();
+    });
+    OnUpdateCommand(kShowInvisibles,
+                    [](CCmdUI& ui) { ui.SetCheck(settings::ShowInvisibles.Get() != 0 ? 1 : 0); });
+    OnCommand(kInsertPreviousField, [this] { InsertFromPreviousRecord(false); });
+    OnCommand(kInsertPreviousRecord, [this] { InsertFromPreviousRecord(true); });
+    for (unsigned id : {kInsertPreviousField, kInsertPreviousRecord})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
+    OnCommand(kOpenFileOrUrl, [this] { OpenFileOrUrl(); });
+    OnUpdateCommand(kOpenFileOrUrl, [this](CCmdUI& ui) {
+        CPaigeEdit* url = GetFieldEditor(kUrlField);
+        ui.Enable((m_current && m_current->HasSelectedText()) || (url && url->GetTextLength() > 0));
+    });
+}
+
+int RecordEditView::CurrentField() const
+{
+    if (!m_current)
+        return 0;
+    if (m_current == m_dateEditor)
+        return kReprintField;
+    for (int f = 1; f <= kRecordFieldCount; ++f)
+        if (m_rows[f - 1].editor == m_current)
+            return f;
+    return 0;
+}
+
+void RecordEditView::InsertFromPreviousRecord(bool wholeRecord)
+{
+    CWaitCursor wait;
+    DBRecord* record = GetRecord();
+    DBDocument* document = GetDatabaseDocument();
+    int32_t number = -1;
+    if (!record || !document || !document->GetRecordTemplate().GetPreviousRecordNumber(number) ||
+        number == record->GetRecordNumber()) {
+        wxBell();
+        return;
+    }
+    DBRecord* previous = document->GetRecordTemplate().OpenRecordWindow(number, false);
+    if (!previous)
+        return;
+    previous->AddRef();
+    const int field = CurrentField();
+    if (UpdateData(true) && (wholeRecord || (field != 0 && !IsReadOnly()))) {
+        if (AppendFromPreviousRecord(*record, *previous, wholeRecord, field)) {
+            if (wholeRecord)
+                SetNewRecordWorkform(TheWorkformList(), previous->GetWorkform());
+            UpdateData(false);
+        } else {
+            DoMessageBox(LoadMessageText(IDS_FIELD_TOO_LONG_TO_PASTE), MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    previous->Release();
+}
+
+void RecordEditView::OpenFileOrUrl()
+{
+    CWaitCursor wait;
+    std::string text;
+    // The selection of the editor that holds it; else the record's address field.
+    if (m_current && m_current->HasSelectedText()) {
+        int start = 0, end = 0;
+        m_current->GetSel(start, end);
+        text = m_current->GetTextRange(std::min(start, end), std::max(start, end));
+    } else if (CPaigeEdit* url = GetFieldEditor(kUrlField)) {
+        text = url->GetTextRange(0, url->GetTextLength());
+    }
+    const OpenTarget target = ClassifyOpenTarget(text);
+    switch (target.kind) {
+    case OpenTargetKind::Nothing:
+        wxBell();
+        return;
+    case OpenTargetKind::WebAddress:
+        wxLaunchDefaultBrowser(wxString::FromUTF8(target.target));
+        return;
+    case OpenTargetKind::Executable:
+        if (DoMessageBox(LoadMessageText(IDS_OPEN_RUNNABLE_FILE, {TextArg(target.target)}),
+                         MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+        [[fallthrough]];
+    case OpenTargetKind::File:
+        wxLaunchDefaultApplication(wxString::FromUTF8(target.target));
+        return;
+    }
+}
+
+} // namespace qx
