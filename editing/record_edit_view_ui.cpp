@@ -128,7 +128,8 @@ const WorkformDefinition& RecordEditView::Workform() const
 void RecordEditView::SetBrowseSet(const RecordSet& records, int32_t sortIndex)
 {
     m_navigationSet.AssignMembers(records);
-    m_sortIndex = sortIndex;
+    // Sort orders 0-7; anything else steps in record ID order.
+    m_sortIndex = sortIndex >= 0 && sortIndex <= 7 ? sortIndex : 0;
     m_databaseList = true;
     m_navigatorStale = true;
 }

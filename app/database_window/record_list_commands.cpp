@@ -247,8 +247,10 @@ bool DBRecordListCommands::EditRecord()
     if (number < 0)
         return false;
     const RecordSet records(m_list.GetListSet());
+    // The record window steps through the list in the list's sort order.
     return m_doc.GetRecordTemplate().OpenRecordWindow(
-               number, true, nullptr, &records, std::max(m_list.GetCurrentRow(), 0)) != nullptr;
+               number, true, nullptr, &records, static_cast<int32_t>(m_list.GetSortOrder())) !=
+           nullptr;
 }
 
 bool DBRecordListCommands::OpenFileOrUrl()
