@@ -313,10 +313,11 @@ bool CMainFrame::UpdateOwnCommand(wxUpdateUIEvent& event)
 
 namespace {
 
-// Our command numbers from 33000 up; below are the toolkit's own (the MDI window menu).
+// Our command numbers from 33000 up, the framework's file, edit, window, help and bar commands
+// (0xE000-0xEFFF) included; below are the toolkit's own (the MDI window menu).
 bool IsProgramCommand(unsigned id)
 {
-    return id >= 33000 && id < 0xE000;
+    return id >= 33000 && id <= 0xEFFF;
 }
 
 } // namespace

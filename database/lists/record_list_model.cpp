@@ -365,26 +365,45 @@ void RecordListModel::SelectOnly(int32_t row)
     RepaintRow(row);
 }
 
+void RecordListModel::SelectRows(int32_t first, int32_t last, bool select)
+{
+    first = std::max(first, 0);
+    last = std::min(last, RowCount() - 1);
+    if (first > last)
+        return;
+    // A few rows: read through the cache and repainted one by one. More (Shift+End in a
+    // large list): the records are stepped over without reading them, then all repainted.
+    if (last - first < kRecordListCacheRows) {
+        for (int32_t r = first; r <= last; ++r) {
+            if (select)
+                SelectRow(r);
+            else
+                DeselectRow(r);
+        }
+        return;
+    }
+    ForEachRecordInRows(first, last, [this, select](int32_t record) {
+        if (select)
+            m_selection.Add(record);
+        else
+            m_selection.Remove(record);
+    });
+    RepaintAll();
+}
+
 void RecordListModel::ExtendSelectionFromRow(int32_t row)
 {
     const int32_t from = m_currentRow;
     if (row > from)
-        for (int32_t r = from + 1; r <= row; ++r)
-            SelectRow(r);
+        SelectRows(from + 1, row, true);
     else
-        for (int32_t r = row; r < from; ++r)
-            SelectRow(r);
+        SelectRows(row, from - 1, true);
 }
 
 void RecordListModel::DragSelectTo(int32_t row)
 {
     const DragSelectRange range = DragSelectStep(m_anchor, m_currentRow, row);
-    for (int32_t r = std::max(range.first, 0); r <= range.last && r < RowCount(); ++r) {
-        if (range.select)
-            SelectRow(r);
-        else
-            DeselectRow(r);
-    }
+    SelectRows(range.first, range.last, range.select);
 }
 
 void RecordListModel::ClearSelection()

@@ -192,6 +192,11 @@ private:
     void ReportFailure(const RecordListRow& slot, unsigned messageId, const std::string& text);
     // Counts the members before `number` in list order; -1 when it is not in the list.
     int32_t CountBefore(int32_t number);
+    // Selects or deselects rows first to last (clamped to the list).
+    void SelectRows(int32_t first, int32_t last, bool select);
+    // The record numbers of rows first to last, in order, stepped over without reading them.
+    void ForEachRecordInRows(int32_t first, int32_t last,
+                             const std::function<void(int32_t)>& visit);
     // Position keeping after Rebuild and Refresh.
     void KeepPosition(bool refresh);
     // The row of the first highlighted record in list order; -1 when none is shown.

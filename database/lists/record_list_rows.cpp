@@ -168,6 +168,23 @@ void RecordListModel::FillRow(RecordListRow& slot)
     }
 }
 
+void RecordListModel::ForEachRecordInRows(int32_t first, int32_t last,
+                                          const std::function<void(int32_t)>& visit)
+{
+    const RecordListRow& start = GetRow(first);
+    if (start.record < 0)
+        return;
+    BusyScope busy(m_hooks.onBusy);
+    visit(start.record);
+    m_cursor.Position().SetPosition(start.page, start.item, BTreeCursor::onItem);
+    for (int32_t r = first + 1; r <= last; ++r) {
+        const int32_t record = m_cursor.Step(m_listSet, m_ascending);
+        if (record < 0)
+            return;
+        visit(record);
+    }
+}
+
 int32_t RecordListModel::CountBefore(int32_t number)
 {
     if (!m_list || !m_listSet.Contains(number))

@@ -275,7 +275,9 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
         test::TakeScreenshot("shell_about");
         about.Destroy();
     }
-    ASSERT_TRUE(shell->GetHelp().ShowContents(&frame));
+    // Help > Contents, as the menu sends it (a command number in the framework's range).
+    wxCommandEvent contents(wxEVT_MENU, WxIdOfCommand(ID_HELP_FINDER));
+    frame.ProcessWindowEvent(contents);
     Pump();
     ASSERT_TRUE(shell->GetHelp().GetFrame());
     EXPECT_TRUE(shell->GetHelp().GetFrame()->IsShown());

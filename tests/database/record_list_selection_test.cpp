@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "database/lists/record_list_arithmetic.h"
 #include "database/sort_index_definitions.h"
 #include "foundation/grid/grid_notification.h"
@@ -56,6 +58,32 @@ TEST_F(RecordListSelectionTest, ClickShiftClickAndCtrlClick)
     Click(20);
     EXPECT_EQ(SelectedRows(), Rows{20});
     EXPECT_EQ(model.CurrentRecord(), model.GetRow(20).record);
+}
+
+struct RecordListLongSelectionTest : test::RecordListFixture {};
+
+TEST_F(RecordListLongSelectionTest, ShiftSelectsLongRangesWithoutReadingEveryRow)
+{
+    AddListRecords(260);
+    ShowAll();
+    model.MoveToRow(250);
+    model.OnRowChanged(10, kGridKeyShift); // up over more rows than the cache holds
+    Rows expected(241);
+    std::iota(expected.begin(), expected.end(), 10);
+    EXPECT_EQ(SelectedRows(), expected);
+    model.MoveToRow(0);
+    model.OnRowChanged(259, kGridKeyShift);
+    EXPECT_EQ(model.GetSelectionCount(), 260);
+    model.OnRowButton(259, true, 0); // highlighted: no drag hook, so not dragging
+    model.MoveToRow(5);
+    model.OnRowButton(5, false, 0);
+    model.OnRowButton(6, true, 0);
+    model.OnRowChanged(6, 0);
+    model.OnRowChanged(200, 0); // dragged down past the cache's reach
+    EXPECT_EQ(model.GetSelectionCount(), 195);
+    EXPECT_TRUE(model.IsRowSelected(200));
+    EXPECT_FALSE(model.IsRowSelected(201));
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(RecordListSelectionTest, DraggingDownHighlightsEveryRowPassedAndBackUpUndoesIt)
