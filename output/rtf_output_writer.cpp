@@ -60,17 +60,14 @@ RtfOutputWriter::RtfOutputWriter(Variant variant, RtfFontProvider* fonts)
 
 void RtfOutputWriter::WriteToken(std::string_view token)
 {
+    // Lines break before a token that does not fit, never right after one, and a token leaves
+    // a column free: a control word's delimiting space must follow it on its line, or the
+    // space reads as text.
     const int length = static_cast<int>(token.size());
-    if (length > m_room) {
+    if (length >= m_room)
         WriteNewLine();
-        WriteOutput(token);
-        m_room -= length;
-        return;
-    }
     WriteOutput(token);
     m_room -= length;
-    if (m_room <= 0)
-        WriteNewLine();
 }
 
 void RtfOutputWriter::WriteNumberToken(std::string_view controlWord, long long number)
@@ -296,8 +293,10 @@ void RtfOutputWriter::WriteFormattedPiece(std::string_view text)
         WriteCharacterFormat();
         m_lastFont = m_currentFont;
     }
-    if (paragraphNeeded || fontChanged)
-        WriteToken(" ");
+    if (paragraphNeeded || fontChanged) {
+        WriteOutput(" ");
+        --m_room;
+    }
     WriteEscapedText(text, m_currentFont.CharsetByte());
     m_atParagraphStart = !text.empty() && text.back() == kParagraphEndByte;
 }

@@ -118,6 +118,13 @@ void BibliographyEntryStream::End()
     m_writer.reset();
 }
 
+void BibliographyEntryStream::EndOutputRun()
+{
+    m_writer.reset();
+    if (m_formatter)
+        m_formatter->EndOutput();
+}
+
 bool WriteWholeStream(EntryStream& stream)
 {
     if (!stream.Begin())

@@ -90,6 +90,9 @@ public:
     bool Begin() override;
     bool WriteNext() override;
     void End() override;
+    // Ends the formatter's output run when entries were written but the pass was left before
+    // its end (Stop), so a file sink closes its document; nothing after a complete pass.
+    void EndOutputRun();
 
     const BibliographyOutput& GetOutput() const { return m_output; }
 

@@ -4,11 +4,18 @@
 #include <wx/log.h>
 
 #include "foundation/messages/error_reports.h"
+#include "foundation/tasks/progress_dialog_ui.h"
+#include "output/bibliography/bibliography_save.h"
 #include "output/export_file_dialog_ui.h"
 #include "platform/exceptions.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {
+
+namespace {
+// "Saving Bibliography..."
+constexpr unsigned kSavingBibliographyTitle = 5125;
+} // namespace
 
 CRecordListPrintView::CRecordListPrintView(const RecordListSource& context,
                                            const BibliographyOutput& output)
@@ -48,6 +55,9 @@ bool CRecordListPrintView::SetRecordSet(const RecordSet& records)
 
 bool CRecordListPrintView::SetOutputStyle(const std::filesystem::path& path)
 {
+    // The same path (letter case included) formats nothing again.
+    if (path.string() == m_output.layout.outputStylePath)
+        return false;
     auto* style = new COutputStyleDoc;
     DocumentRef held(style);
     try {
@@ -57,9 +67,12 @@ bool CRecordListPrintView::SetOutputStyle(const std::filesystem::path& path)
         ReportException(e);
         return false;
     }
+    // The layout changes only once the new style is read: a failed change keeps the old one
+    // whole. A new style brings its own title, order, numbering, indents and spacing.
     m_styleRef = held;
     m_output.style = style;
     m_output.layout.outputStylePath = path.string();
+    m_output.layout.referenceList = style->Style().referenceListSettings;
     PrepareStream();
     return true;
 }
@@ -74,23 +87,46 @@ bool CRecordListPrintView::PrintCopy(wxWindow* parent, bool prompt)
 
 bool CRecordListPrintView::SaveToFile(wxWindow* parent)
 {
-    std::unique_ptr<FileOutputWriter> writer = ChooseExportWriter(parent);
-    if (!writer)
-        return false;
     try {
-        BibliographyEntryStream stream(m_output, *writer);
-        WriteWholeStream(stream);
+        std::unique_ptr<FileOutputWriter> writer =
+            chooseWriter ? chooseWriter(parent) : ChooseExportWriter(parent);
+        if (!writer)
+            return false;
+        BibliographySaveResult result;
+        {
+            BibliographyEntryStream stream(m_output, *writer);
+            CProgressDialog progress(0, m_output.records.Count(), kSavingBibliographyTitle, parent);
+            result = WriteBibliography(stream, progress);
+        }
+        // The file replaces the chosen one as the writer goes (complete documents only).
+        writer.reset();
+        return result.begun;
     } catch (const std::exception& e) {
         ReportException(e);
         return false;
     }
-    return true;
 }
 
 bool CRecordListPrintView::Configure(wxWindow* parent)
 {
-    if (!configure || !configure(parent, m_output.layout))
+    BibliographyLayout layout = m_output.layout;
+    if (!configure || !configure(parent, layout))
         return false;
+    // Another style named on the setup pages is read before anything changes.
+    if (layout.outputStylePath != m_output.layout.outputStylePath) {
+        auto* style = new COutputStyleDoc;
+        DocumentRef held(style);
+        try {
+            if (!style->OpenFile(layout.outputStylePath, kOpenReadOnly))
+                return false;
+        } catch (const std::exception& e) {
+            ReportException(e);
+            return false;
+        }
+        m_styleRef = held;
+        m_output.style = style;
+    }
+    m_output.layout = layout;
     PrepareStream();
     return true;
 }

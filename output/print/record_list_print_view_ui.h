@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "foundation/views/stream_print_view_ui.h"
+#include "output/file_output_writer.h"
 #include "output/print/record_list_output.h"
 #include "output/print/styled_print_sink_ui.h"
 
@@ -30,12 +32,16 @@ public:
     // again.
     bool SetRecordSet(const RecordSet& records);
     std::string GetOutputStylePath() const { return m_output.layout.outputStylePath; }
-    // Formats with the style file at `path`; false (after a message) when it cannot be read.
+    // Formats with the style file at `path` and that style's reference list settings; false
+    // when it is the path in use (exact comparison) or (after a message) cannot be read; the
+    // layout is then unchanged.
     bool SetOutputStyle(const std::filesystem::path& path);
     // Prints the same output through the print dialog (`prompt`) or straight to the printer.
     bool PrintCopy(wxWindow* parent, bool prompt = true);
-    // Saves the same output to a word-processor file the user chooses.
+    // Saves the same output to a word-processor file the user chooses (`chooseWriter`, the
+    // export save dialog unless replaced).
     bool SaveToFile(wxWindow* parent);
+    std::function<std::unique_ptr<FileOutputWriter>(wxWindow*)> chooseWriter;
     // Runs the layout's setup (the `configure` hook); true when the output was prepared again.
     bool Configure(wxWindow* parent);
     std::function<bool(wxWindow*, BibliographyLayout&)> configure;

@@ -1,30 +1,8 @@
 #include "styles/editor/style_settings_pages.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "styles/records/style_settings.h"
 
 namespace qx {
-
-namespace {
-
-constexpr double kTwipsPerInch = 1440.0;
-constexpr std::size_t kMaxMeasurementText = 63;
-
-bool StartsWithNoCase(const std::string& text, std::size_t at, const char* unit)
-{
-    for (std::size_t i = 0; unit[i] != '\0'; ++i) {
-        if (at + i >= text.size() ||
-            std::tolower(static_cast<unsigned char>(text[at + i])) != unit[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void ReferenceListPage::CopyIn(const ReferenceListSettings& settings)
 {
@@ -80,51 +58,12 @@ void InTextCitationsPage::CopyOut(InTextCitationSettings& settings) const
     settings.rangeSeparator = rangeSeparator;
 }
 
-std::string FormatMeasurement(std::int32_t twips)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f %s", twips / kTwipsPerInch, "in");
-    return text;
-}
-
-std::optional<std::int32_t> ParseMeasurement(const std::string& typed)
-{
-    const std::string text = typed.substr(0, kMaxMeasurementText);
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (end == start || !std::isfinite(value))
-        return std::nullopt;
-    std::size_t at = static_cast<std::size_t>(end - start);
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    double factor = 0;
-    if (at == text.size() || StartsWithNoCase(text, at, "in") || text[at] == '"')
-        factor = kTwipsPerInch;
-    else if (StartsWithNoCase(text, at, "li") || StartsWithNoCase(text, at, "pi"))
-        factor = 240.0;
-    else if (StartsWithNoCase(text, at, "cm"))
-        factor = kTwipsPerInch / 2.54;
-    else if (StartsWithNoCase(text, at, "pt"))
-        factor = 20.0;
-    else
-        return std::nullopt;
-    const double twips = value * factor;
-    // Far outside every range the sheets allow: kept outside them rather than overflowing.
-    if (twips > 1e9 || twips < -1e9)
-        return twips > 0 ? 1000000000 : -1000000000;
-    return static_cast<std::int32_t>(twips);
-}
-
 std::optional<std::string> MeasurementRangeError(std::int32_t twips, std::int32_t minimum,
                                                  std::int32_t maximum)
 {
     if (twips >= minimum && twips <= maximum)
         return std::nullopt;
-    char text[128];
-    std::snprintf(text, sizeof text, "The value should be between %.3f and %.3f %s.",
-                  minimum / kTwipsPerInch, maximum / kTwipsPerInch, "in");
-    return std::string(text);
+    return MeasurementRangeMessage(minimum, maximum);
 }
 
 } // namespace qx

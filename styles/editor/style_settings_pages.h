@@ -11,6 +11,7 @@
 
 #include "foundation/format_run.h"
 #include "foundation/styled_string.h"
+#include "foundation/views/measurement.h"
 
 namespace qx {
 
@@ -54,13 +55,7 @@ inline constexpr unsigned kMinFirstNumber = 1;
 inline constexpr unsigned kMaxFirstNumber = 32767;
 inline constexpr std::int32_t kMaxIndentTwips = 11520;
 
-// A length in twips as the sheet shows it: inches with three decimals, "1.250 in".
-std::string FormatMeasurement(std::int32_t twips);
-// A typed length: a decimal number, blanks, then a unit compared without case: none, "in" or
-// '"' inches, "cm", "pt", "li" or "pi" (240 twips each); the twips cut toward zero. Nothing
-// for a text that does not begin with a number or names another unit (never a length such as
-// -1, which the hanging indent may hold).
-std::optional<std::int32_t> ParseMeasurement(const std::string& text);
+// Lengths are read and shown by ParseMeasurement and FormatMeasurement (measurement.h).
 // The message for a length outside [minimum, maximum], or nothing when it is inside.
 std::optional<std::string> MeasurementRangeError(std::int32_t twips, std::int32_t minimum,
                                                  std::int32_t maximum);

@@ -246,6 +246,13 @@ TEST(RtfOutputWriterTest, LinesNeverPass80Columns)
                 }
                 EXPECT_FALSE(allLetters && std::isalpha(static_cast<unsigned char>(rtf[end + 2])))
                     << line;
+                // Nor is its delimiting space moved to the next line, where it reads as text.
+                bool controlWord = true;
+                for (std::size_t i = slash + 1; i < line.size(); ++i) {
+                    const unsigned char c = static_cast<unsigned char>(line[i]);
+                    controlWord = controlWord && (std::isalnum(c) || c == '-');
+                }
+                EXPECT_FALSE(controlWord && rtf[end + 2] == ' ') << line;
             }
             start = end + 2;
         }

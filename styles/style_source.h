@@ -1,0 +1,65 @@
+// Style sources: output styles written as readable text, from which the build makes the
+// program's shipped style files. A source is read into an OutputStyle; no byte of a style file
+// is written by hand.
+//
+// A source is UTF-8 text in lines. "#" starts a comment line; blank lines are ignored. Other
+// lines are "[section]" headers or "key = value" settings of the section above them. A value
+// is the rest of the line after "= " (spaces at its end are dropped); a value written in
+// double quotes keeps its spaces. Sections:
+//
+//   [style]             include-bibliography = 0 | 1
+//   [reference list]    title = text; order = record-number | author-title-date |
+//                       author-date-title | author-title-title-date | title-date |
+//                       date-author-title | call-number | custom; ascending, numbered = 0 | 1;
+//                       first-number = n; prefix, suffix = text;
+//                       alignment = left | right | none; first-line, hanging = twips;
+//                       line-spacing = single | 1.5 | double;
+//                       space-after = none | single | 1.5 | double | page
+//   [in-text]           left, right, separator, range-separator = text; ranges = 0 | 1;
+//                       order = document | author-date | date-up | date-down
+//   [citation]          the "<Default>" first in-text citation: template and field formats
+//   [entry T1 T2 ...]   bibliography entries of the workform ids listed ("default" is the
+//                       "<Default>" entry): template and field formats
+//
+// Templates: "{A}" author, "{T}" title, "{D}" date, "{AT}" author or title, "{N}" citation
+// number, "{I}" record ID, "{n}" field n (1-45); "*" turns italics on and off; "«", "»" and
+// "|" are the template language's groups and separator, "\" its escape.
+//
+// Field formats take "name=value" options separated by spaces (values with spaces quoted):
+//   authors, author.F (F = 1, 7, 16, 30): order, others-order = given-first |
+//       last-comma-given | last-given | last; initials, others-initials = none | middle |
+//       spaced | dotted | blank | bare; upper, others-upper = none | last | whole; two, sep,
+//       last (separators); etal-from, etal-first, etal (list the first names of a long list,
+//       then the text); repeat = print | replace | suppress, repeat-text; empty = nothing |
+//       title | text, empty-text; before, after, before-many, after-many
+//   dates, date.F (F = 12, 20, 21): parts = up to three of month, day, year (in their order);
+//       sep1, sep2; month = full | abbr | three | numeric | roman; day = numeric | roman;
+//       year = four | two | roman; zeros = 0 | 1
+//   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
+//   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,
+//       range-after
+//   keywords: sep
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+class OutputStyle;
+
+// A mistake in a source: the message names the line.
+class StyleSourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads `source` into `style` (which starts as a new style); throws StyleSourceError.
+void ReadStyleSource(std::string_view source, OutputStyle& style);
+
+// A template in the markup above, in stored form with its italic runs.
+class CStyledString;
+CStyledString StoredTemplateFromSource(std::string_view markup);
+
+} // namespace qx

@@ -1,0 +1,185 @@
+// Saving a bibliography into word-processor files: the documents each writer makes of a small
+// database, Stop, and saves that never start.
+#include "output/bibliography/bibliography_save.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "database/db_index_set.h"
+#include "output/html_output_writer.h"
+#include "output/print/record_list_output.h"
+#include "output/rtf_font_table.h"
+#include "output/rtf_output_writer.h"
+#include "output/text_output_writer.h"
+#include "tests/output/citation_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Answers false (Stop) from update `stopAt` on (1-based; 0 never).
+struct StoppingProgress : ProgressReporter {
+    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
+    bool UpdateProgress(int32_t position) override
+    {
+        positions.push_back(position);
+        return stopAt == 0 || static_cast<int>(positions.size()) < stopAt;
+    }
+    int stopAt;
+    std::vector<int32_t> positions;
+};
+
+struct BibliographySaveTest : test::CitationFixture {
+    BibliographySaveTest()
+    {
+        BibliographyEntryFormat entry;
+        // Author. Title. *Journal* date.
+        CStyledString text(test::StoredTemplate("{A}. {T}. "));
+        const std::string journal = test::StoredTemplate("{10}");
+        text.AppendRun(journal.data(), static_cast<int>(journal.size()),
+                       FormatRun(FormatRun::kItalic, 0, "", static_cast<int>(journal.size())));
+        text += CStyledString(test::StoredTemplate(" {20}."));
+        entry.templateText = text;
+        for (DateFormatPage& date : entry.dates)
+            date.yearFormat = 0; // four digits
+        style.StoreEntryFormat(kDefaultReferenceType, entry);
+        numbers[0] = Add("Smith, John", "A study of caf\xe9s", "1999", "Nature");
+        numbers[1] = Add("Jones, Kay", "Why & how <now>", "2004", "Science");
+        numbers[2] = Add("Brown, Lee", "Third", "2010", "Cell");
+        output.document = doc.get();
+        output.list = &db().GetIndexes().GetSortIndex(0);
+        output.records = db().GetAllRecords();
+        output.style = &style;
+        output.layout.referenceList.title = CStyledString("References");
+    }
+
+    // Saves into `path` through a writer of `kind` (0 text, 1 RTF, 2 HTML).
+    BibliographySaveResult Save(int kind, const std::filesystem::path& path, int stopAt = 0)
+    {
+        std::unique_ptr<FileOutputWriter> writer;
+        if (kind == 0)
+            writer = std::make_unique<TextOutputWriter>();
+        else if (kind == 1)
+            writer = std::make_unique<RtfOutputWriter>(RtfOutputWriter::Variant::kStandard, &fonts);
+        else
+            writer = std::make_unique<HtmlOutputWriter>();
+        writer->CreateOutputFile(path);
+        BibliographySaveResult result;
+        {
+            BibliographyEntryStream stream(output, *writer);
+            StoppingProgress progress(stopAt);
+            result = WriteBibliography(stream, progress);
+            positions = progress.positions;
+        }
+        return result;
+    }
+
+    FixedRtfFontProvider fonts{{{"Times New Roman", FontFamily::kRoman}}};
+    int32_t numbers[3] = {};
+    BibliographyOutput output;
+    std::vector<int32_t> positions;
+    test::TempDir dir;
+};
+
+TEST_F(BibliographySaveTest, EachWriterMatchesItsGoldenFile)
+{
+    for (const char* name : {"three.txt", "three.rtf", "three.htm"}) {
+        const int kind = name[6] == 't' ? 0 : name[6] == 'r' ? 1 : 2;
+        const BibliographySaveResult result = Save(kind, dir.File(name));
+        EXPECT_TRUE(result.begun);
+        EXPECT_FALSE(result.stopped);
+        EXPECT_EQ(result.entries, 3);
+        const std::filesystem::path golden =
+            std::filesystem::path(QX_TEST_DATA_DIR) / "bibliography" / name;
+        if (std::getenv("QX_WRITE_GOLDEN"))
+            std::filesystem::copy_file(dir.File(name), golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(ReadFile(dir.File(name)), ReadFile(golden)) << name;
+    }
+    // Position 0 before the first entry, then one more per entry, up to the record count.
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+TEST_F(BibliographySaveTest, StopStillClosesTheDocumentWithTheEntriesSoFar)
+{
+    // Stop at the update after the second entry.
+    const BibliographySaveResult rtf = Save(1, dir.File("cut.rtf"), 3);
+    EXPECT_TRUE(rtf.stopped);
+    EXPECT_EQ(rtf.entries, 2);
+    const std::string text = ReadFile(dir.File("cut.rtf"));
+    EXPECT_NE(text.find("Jones"), std::string::npos);
+    EXPECT_EQ(text.find("Brown"), std::string::npos);
+    // Every group opened is closed, and the document ends with its closing brace.
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(text.substr(text.find_last_not_of("\r\n")), "}");
+
+    Save(2, dir.File("cut.htm"), 2);
+    const std::string html = ReadFile(dir.File("cut.htm"));
+    EXPECT_NE(html.find("Smith"), std::string::npos);
+    EXPECT_EQ(html.find("Jones"), std::string::npos);
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+}
+
+TEST_F(BibliographySaveTest, ASaveThatWritesNoEntryLeavesAnExistingFileAlone)
+{
+    const std::filesystem::path target = dir.File("keep.rtf");
+    // Stop before the first entry.
+    WriteFile(target, "precious");
+    EXPECT_TRUE(Save(1, target, 1).stopped);
+    EXPECT_EQ(ReadFile(target), "precious");
+    // A stream that cannot start (no record list to walk).
+    output.list = nullptr;
+    EXPECT_FALSE(Save(1, target).begun);
+    EXPECT_EQ(ReadFile(target), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1); // no temporary file left behind
+}
+
+TEST_F(BibliographySaveTest, ASetWritesItsMembersOnly)
+{
+    output.records = RecordSet();
+    output.records.Add(numbers[0]);
+    output.records.Add(numbers[2]);
+    output.layout.referenceList.title = CStyledString();
+    output.layout.referenceList.numbered = 0;
+    Save(0, dir.File("two.txt"));
+    EXPECT_EQ(ReadFile(dir.File("two.txt")),
+              "Smith, John. A study of caf\xe9s. Nature 1999.\r\n\r\n"
+              "Brown, Lee. Third. Cell 2010.\r\n\r\n");
+}
+
+TEST_F(BibliographySaveTest, AnEmptySetWritesTheTitleOnly)
+{
+    output.records = RecordSet();
+    const BibliographySaveResult result = Save(0, dir.File("empty.txt"));
+    EXPECT_EQ(result.entries, 0);
+    EXPECT_EQ(ReadFile(dir.File("empty.txt")), "References\r\n\r\n");
+}
+
+} // namespace
+} // namespace qx

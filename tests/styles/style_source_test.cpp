@@ -1,0 +1,105 @@
+// Style sources: what a source sets in a style, and the mistakes it is refused for.
+#include "styles/style_source.h"
+
+#include <gtest/gtest.h>
+
+#include "styles/output_style.h"
+#include "tests/styles/stored_template.h"
+
+namespace qx {
+namespace {
+
+TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
+{
+    OutputStyle style;
+    ReadStyleSource("# a comment\n"
+                    "[reference list]\n"
+                    "title = Works Cited\n"
+                    "order = author-date-title\n"
+                    "suffix = \"] \"\n"
+                    "hanging = -360\n"
+                    "space-after = page\n"
+                    "[in-text]\n"
+                    "left = [\n"
+                    "order = date-down\n"
+                    "[entry 3 default]\n"
+                    "template = {A}. *{10}* «{22}»\\*\n"
+                    "author.7 = order=given-first etal-from=3 etal=\" et al.\" repeat=suppress\n"
+                    "date.21 = parts=\"day month\" sep1=\" \" month=roman\n"
+                    "pages = range=chicago\n"
+                    "[citation]\n"
+                    "template = {N}\n",
+                    style);
+    const ReferenceListSettings& list = style.referenceListSettings;
+    EXPECT_EQ(list.title.GetText(), "Works Cited");
+    EXPECT_EQ(list.order, 2);
+    EXPECT_EQ(list.numberSuffix.GetText(), "] ");
+    EXPECT_EQ(list.hangingIndent, -360);
+    EXPECT_EQ(list.spaceAfter, 4);
+    EXPECT_EQ(style.inTextSettings.leftDelimiter.GetText(), "[");
+    EXPECT_EQ(style.inTextSettings.citationOrder, 3);
+    for (ReferenceType type : {ReferenceType(3), kDefaultReferenceType}) {
+        ASSERT_TRUE(style.HasEntryFormat(type));
+        BibliographyEntryFormat entry;
+        style.LoadEntryFormat(type, entry);
+        // The escape stays for the template language; the stars mark the journal italic.
+        EXPECT_EQ(entry.templateText.GetText(), test::StoredTemplate("{A}. {10} \xab{22}\xbb\\*"));
+        const FormatRunArray& runs = entry.templateText.GetRuns();
+        ASSERT_EQ(runs.GetSize(), 3);
+        EXPECT_EQ(runs[0].length, 6); // "<A>. "
+        EXPECT_EQ(runs[0].styleBits & FormatRun::kItalic, 0);
+        EXPECT_EQ(runs[1].length, 4); // the journal
+        EXPECT_EQ(runs[1].styleBits & FormatRun::kItalic, FormatRun::kItalic);
+        EXPECT_EQ(runs[2].styleBits & FormatRun::kItalic, 0);
+        const AuthorFormatSheet& editors = entry.AuthorFormat(7);
+        EXPECT_EQ(editors.names.firstNameOrder, 0);
+        EXPECT_EQ(editors.authorList.abbreviation.abbreviate, 1);
+        EXPECT_EQ(editors.authorList.abbreviation.threshold, 3);
+        EXPECT_EQ(editors.authorList.abbreviation.text.GetText(), " et al.");
+        EXPECT_EQ(editors.authorList.repeatedAuthorMode, 2);
+        EXPECT_EQ(entry.AuthorFormat(1).authorList.abbreviation.abbreviate, 0);
+        const DateFormatPage& accessed = entry.DateFormat(21);
+        EXPECT_EQ(accessed.firstComponent, 1);
+        EXPECT_EQ(accessed.secondComponent, 0);
+        EXPECT_EQ(accessed.thirdComponent, 3);
+        EXPECT_EQ(accessed.monthFormat, 4);
+        EXPECT_EQ(entry.pageNumbers.rangeFormat, 2);
+    }
+    EXPECT_FALSE(style.HasEntryFormat(0));
+    EXPECT_TRUE(style.HasFirstCitationFormat(kDefaultReferenceType));
+}
+
+TEST(StyleSource, MistakesNameTheirLine)
+{
+    const struct {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"title = x\n", "line 1: a setting before the first section"},
+        {"[reference list]\n\norder = sideways\n", "line 3: unknown choice: sideways"},
+        {"[reference list]\nhanging = 1in\n", "line 2: not a number: 1in"},
+        {"[reference list\n", "line 1: a section header ends with ]"},
+        {"[entries]\n", "line 1: unknown section: entries"},
+        {"[entry]\n", "line 1: unknown section: entry"},
+        {"[entry 70000]\n", "line 1: no workform id: 70000"},
+        {"[entry 1]\nauthor.4 = order=last\n", "line 2: no author field: author.4"},
+        {"[entry 1]\nauthors = order\n", "line 2: option without a value: order"},
+        {"[entry 1]\nauthors = two=\" and\n", "line 2: unclosed quote"},
+        {"[citation]\nauthors = repeat=suppress\n",
+         "line 2: in-text citations never repeat authors"},
+        {"[entry 1]\ntemplate = {46}\n", "unknown field token {46}"},
+        {"[entry 1]\nnonsense\n", "line 2: expected key = value"},
+    };
+    for (const auto& c : cases) {
+        OutputStyle style;
+        try {
+            ReadStyleSource(c.source, style);
+            ADD_FAILURE() << c.source;
+        } catch (const StyleSourceError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.source;
+        }
+    }
+}
+
+} // namespace
+} // namespace qx
