@@ -231,7 +231,8 @@ void CRecordListBox::OnDrawSideHeading(int32_t row, GridNotification& record)
     }
     const wxRect glyph(cell.x + (cell.width - m_glyph.x) / 2,
                        cell.y + (cell.height - m_glyph.y) / 2, m_glyph.x, m_glyph.y);
-    wxRendererNative::Get().DrawCheckBox(SideHeading(), dc, glyph, marked ? wxCONTROL_CHECKED : 0);
+    wxRendererNative::Get().DrawCheckBox(SideHeading(), dc, glyph,
+                                         marked ? int{wxCONTROL_CHECKED} : 0);
     record.drawn = true;
 }
 
