@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "output/styled_output_sink.h"
@@ -32,12 +33,16 @@ protected:
     // genericException when no file was created or attached).
     void WriteOutput(const char* bytes, std::size_t count);
     void WriteOutput(std::string_view bytes) { WriteOutput(bytes.data(), bytes.size()); }
-    // Completes and closes an owned file; an attached file is left open.
+    // Writes what WriteOutput holds back, then completes and closes an owned file; an attached
+    // file is left open with every byte written.
     void CloseOutputFile();
 
 private:
+    void FlushOutput();
     void ReleaseFile() noexcept;
 
+    static constexpr std::size_t kFlushBytes = 64 * 1024;
+    std::string m_pending; // bytes not yet handed to the file
     bool m_bOwnsFile = false;
     CFile* m_pFile = nullptr;
 };
