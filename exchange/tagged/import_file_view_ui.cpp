@@ -20,15 +20,11 @@ namespace qx {
 
 namespace {
 
-constexpr int kFileTypeId = 2152;
-constexpr int kConfigurationId = 2150;
-constexpr int kBrowseConfigurationId = 2151;
-constexpr int kDatabaseId = 2146;
-constexpr int kBrowseDatabaseId = 2147;
-
-wxButton* BrowseButton(wxWindow* parent, int id)
+// Controls take automatic ids: a fixed id can equal a command number, and the main window's
+// update routing would then grey the control.
+wxButton* BrowseButton(wxWindow* parent)
 {
-    return new wxButton(parent, id, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    return new wxButton(parent, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
 }
 
 } // namespace
@@ -38,13 +34,12 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     auto* bar = new wxPanel(this);
     // Only tagged files transfer from this window for now.
     const wxString types[] = {"Tagged"};
-    m_fileType = new wxChoice(bar, kFileTypeId, wxDefaultPosition, wxDefaultSize, 1, types);
+    m_fileType = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, types);
     m_fileType->SetSelection(0);
     m_configuration =
-        new CFileTitleComboBox(bar, kConfigurationId, wxDefaultPosition, wxSize(FromDIP(200), -1));
+        new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_configuration->SetExtension(".cfg");
-    m_database =
-        new CFileTitleComboBox(bar, kDatabaseId, wxDefaultPosition, wxSize(FromDIP(200), -1));
+    m_database = new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_database->SetExtension(".qdt");
     m_transfer = new wxButton(bar, wxID_ANY, "Tra&nsfer");
 
@@ -57,11 +52,12 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     row->Add(m_fileType, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     label("File F&ormat:");
     row->Add(m_configuration, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
-    row->Add(BrowseButton(bar, kBrowseConfigurationId), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             2 * gap);
+    wxButton* browseConfiguration = BrowseButton(bar);
+    row->Add(browseConfiguration, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     label("T&arget Database:");
     row->Add(m_database, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
-    row->Add(BrowseButton(bar, kBrowseDatabaseId), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
+    wxButton* browseDatabase = BrowseButton(bar);
+    row->Add(browseDatabase, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     row->Add(m_transfer, 0, wxALIGN_CENTER_VERTICAL);
     auto* barSizer = new wxBoxSizer(wxVERTICAL);
     barSizer->Add(row, 0, wxEXPAND | wxALL, gap);
@@ -84,21 +80,15 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     m_transfer->Bind(wxEVT_UPDATE_UI,
                      [this](wxUpdateUIEvent& event) { event.Enable(!m_editor->IsEmpty()); });
     m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Transfer(); });
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            Browse(m_configuration, FileKind::Config, "Choose File Format",
-                   "Configuration Files (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*",
-                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        },
-        kBrowseConfigurationId);
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            Browse(m_database, FileKind::Database, "Open Database",
-                   "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN);
-        },
-        kBrowseDatabaseId);
+    browseConfiguration->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        Browse(m_configuration, FileKind::Config, "Choose File Format",
+               "Configuration Files (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*",
+               wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    });
+    browseDatabase->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        Browse(m_database, FileKind::Database, "Open Database",
+               "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN);
+    });
 }
 
 CView* CImportFileView::Create(CFrame& frame, CDocument&)
