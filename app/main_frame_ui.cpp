@@ -1,8 +1,10 @@
 #include "app/main_frame_ui.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
@@ -320,6 +322,20 @@ bool IsProgramCommand(unsigned id)
     return id >= 33000 && id <= 0xEFFF;
 }
 
+// Menus, the bars and the controls on them carry commands. Controls inside a document's window
+// (a field editor, a button of a page) keep their own state even when their window id reads as
+// a command number.
+bool IsCommandSource(const wxObject* source)
+{
+    const auto* window = wxDynamicCast(source, wxWindow);
+    if (window == nullptr || window->IsTopLevel())
+        return true;
+    for (; window && !window->IsTopLevel(); window = window->GetParent())
+        if (wxDynamicCast(window, wxToolBar) || wxDynamicCast(window, wxAuiToolBar))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CMainFrame::OnMenu(wxCommandEvent& event)
@@ -333,7 +349,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event)
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
     const unsigned id = CommandOfWxId(event.GetId());
-    if (!IsProgramCommand(id)) {
+    if (!IsProgramCommand(id) || !IsCommandSource(event.GetEventObject())) {
         event.Skip();
         return;
     }

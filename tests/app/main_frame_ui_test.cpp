@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <wx/aui/auibar.h>
+#include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/rearrangectrl.h>
@@ -135,6 +136,12 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     ASSERT_TRUE(frame.GetActiveChild());
     EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "refs");
     EXPECT_TRUE(dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild())); // the database window
+    // A control of a document's window keeps its own state, even with an id that reads as a
+    // command number nobody handles.
+    auto* control = new wxButton(frame.GetActiveChild(), 2152, "x");
+    control->UpdateWindowUI();
+    EXPECT_TRUE(control->IsEnabled());
+    control->Destroy();
     EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 1);
     // The recent files list it, and the File menu shows it.
     EXPECT_TRUE(menus->FindItem(WxIdOfCommand(ID_FILE_MRU_FILE1)));
