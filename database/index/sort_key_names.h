@@ -24,7 +24,7 @@ inline constexpr unsigned IDS_SORT_KEY_RECORD_ID = 5265;
 inline constexpr unsigned IDS_SORT_KEY_TITLE = 5266;
 inline constexpr unsigned IDS_SORT_KEY_WORKFORM = 5268;
 
-// The display name of key `code` in `spec` (the author key's name follows the spec's
+// The display name of key `code` in sort order `spec` (the author key's name follows the order's
 // first-author and last-name options); fields 1-45 give their "<Default>" label. An unknown
 // code gives an empty text.
 std::string GetSortKeyName(uint8_t code, const SortSpec& spec,
