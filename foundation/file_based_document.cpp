@@ -208,7 +208,10 @@ bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned fl
             opened = OpenStorageFile(kReadDenyWrite, &error);
         } else {
             opened = OpenStorageFile(kReadWriteExclusive, &error);
-            if (!opened) {
+            // Only a file that may not be written, or that someone else is writing, opens
+            // read-only instead; any other failure is reported as it is.
+            if (!opened && (error.m_cause == CFileException::accessDenied ||
+                            error.m_cause == CFileException::sharingViolation)) {
                 error = CFileException();
                 opened = OpenStorageFile(kReadDenyWrite, &error);
             }

@@ -67,13 +67,20 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
     }
     if (flags & modeCreate)
         oflags |= O_CREAT;
-    const int fd = ::open(path.c_str(), oflags, 0666);
+    int fd;
+    do
+        fd = ::open(path.c_str(), oflags, 0666);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
 
     const unsigned share = flags & 0x70;
     const int lock = (share == shareExclusive || share == shareDenyRead) ? LOCK_EX : LOCK_SH;
-    if (::flock(fd, lock | LOCK_NB) != 0) {
+    int locked;
+    do
+        locked = ::flock(fd, lock | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
         const int err = errno;
         ::close(fd);
         return fail(err == EWOULDBLOCK ? EWOULDBLOCK : err);

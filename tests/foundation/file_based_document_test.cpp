@@ -359,6 +359,45 @@ TEST_F(FileDocumentTest, ReadOnlyOpensAndASecondWriterGetsTheSharingViolation)
     EXPECT_FALSE(reader->DoFileSave());
 }
 
+TEST_F(FileDocumentTest, OnlyAnAccessOrSharingFailureFallsBackToReadOnly)
+{
+    // A note whose opening for writing fails with a chosen cause; reading always works.
+    struct FailingNote : NoteDoc {
+        CFileException::Cause cause = CFileException::none;
+        bool OpenStorageFile(unsigned flags, CFileException* error) override
+        {
+            if ((flags & CFile::modeReadWrite) && cause != CFileException::none) {
+                *error = CFileException(cause, 0, file.GetPath());
+                return false;
+            }
+            return NoteDoc::OpenStorageFile(flags, error);
+        }
+    };
+    const fs::path path = dir.File("note.qwf");
+    FrameOf(NewNote("x", path))->OnClose();
+    const struct {
+        CFileException::Cause cause;
+        bool opensReadOnly;
+    } cases[] = {{CFileException::accessDenied, true},
+                 {CFileException::sharingViolation, true},
+                 {CFileException::tooManyOpenFiles, false},
+                 {CFileException::hardIO, false}};
+    for (const auto& c : cases) {
+        host.reports.clear();
+        FailingNote note;
+        note.cause = c.cause;
+        EXPECT_EQ(note.OpenFile(path, 0), c.opensReadOnly) << c.cause;
+        if (c.opensReadOnly) {
+            EXPECT_TRUE(note.IsReadOnly());
+            EXPECT_EQ(note.body, "x");
+            note.GetStorageFile().Close();
+        } else {
+            ASSERT_EQ(host.reports.size(), 1u) << c.cause;
+            EXPECT_EQ(host.reports[0].fileCause, c.cause);
+        }
+    }
+}
+
 TEST_F(FileDocumentTest, SaveAsMovesPagedFilesAndNeverCopiesAFileOntoItself)
 {
     // A paged document whose file holds pages after the header.
