@@ -71,7 +71,8 @@ struct DocumentFixture : DatabaseFixture {
         SetFrameFactory(&frames);
         doc = std::make_unique<DBDocument>();
         doc->m_bAutoDelete = false;
-        EXPECT_TRUE(doc->OpenFile(path, kOpenCreateIfMissing)) << ::testing::PrintToString(ShownTexts());
+        EXPECT_TRUE(doc->OpenFile(path, kOpenCreateIfMissing))
+            << ::testing::PrintToString(ShownTexts());
         EXPECT_FALSE(doc->IsReadOnly()) << ::testing::PrintToString(ShownTexts());
         doc->SetPathName(path, false);
     }
