@@ -38,6 +38,10 @@ public:
     // The title while it is pending and not empty.
     void WriteTitle();
 
+protected:
+    BibliographyFormatter* Formatter() const { return m_formatter; }
+    StyledOutputSink* Sink() const { return m_sink; }
+
 private:
     BibliographyFormatter* m_formatter = nullptr;
     StyledOutputSink* m_sink = nullptr;
