@@ -65,6 +65,11 @@ inline constexpr unsigned ID_COPY_INTEXT_CITATION = 33782;
 inline constexpr unsigned ID_CONFIGURE_COPY_SPECIAL = 33783;
 inline constexpr unsigned ID_COPY_FORMATTED = 33784;
 
+// Subject bibliography.
+inline constexpr unsigned ID_PREVIEW_SUBJECT_BIBLIOGRAPHY = 33989;
+inline constexpr unsigned ID_PRINT_SUBJECT_BIBLIOGRAPHY = 33990;
+inline constexpr unsigned ID_SAVE_SUBJECT_BIBLIOGRAPHY = 33991;
+
 // Toolbars and status bar.
 inline constexpr unsigned ID_VIEW_BIBLIOGRAPHY_BAR = 34014;
 inline constexpr unsigned ID_VIEW_COPY_SPECIAL_BAR = 34015;

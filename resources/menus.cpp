@@ -19,6 +19,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {ID_IMPORT_TEXT_FILE, "Import Text &File..."},
     {0, nullptr},
     {ID_FILE_PRINT_SETUP, "&Print Setup..."},
+    {ID_PREVIEW_SUBJECT_BIBLIOGRAPHY, "Print S&ubject Bibliography"},
     {0, nullptr},
     {kMenuRecentFiles, nullptr},
     {ID_APP_EXIT, "E&xit"},

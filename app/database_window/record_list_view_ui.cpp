@@ -11,6 +11,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
+#include "output/subject/subject_print_view_ui.h"
 #include "platform/docview/frame.h"
 #include "resources/command_ids.h"
 
@@ -123,7 +124,28 @@ bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
 {
     if (!GetDocument())
         return false; // detached while its window goes
+    if (id >= ID_PREVIEW_SUBJECT_BIBLIOGRAPHY && id <= ID_SAVE_SUBJECT_BIBLIOGRAPHY) {
+        if (update)
+            update->Enable(GetRowCount() > 0);
+        else if (!probe)
+            RunSubjectBibliography(id);
+        return true;
+    }
     return m_commands.OnCmdMsg(id, update, probe) || CView::OnCmdMsg(id, update, probe);
+}
+
+void DBRecordListView::RunSubjectBibliography(unsigned id)
+{
+    RecordListSource source;
+    source.document = &m_doc;
+    source.listRecords = GetListSet();
+    source.highlighted = GetSelection();
+    if (id == ID_PREVIEW_SUBJECT_BIBLIOGRAPHY)
+        PreviewSubjectBibliography(this, source);
+    else if (id == ID_PRINT_SUBJECT_BIBLIOGRAPHY)
+        PrintSubjectBibliography(this, source);
+    else
+        SaveSubjectBibliography(this, source);
 }
 
 void DBRecordListView::RunGoTo(const std::string& text)

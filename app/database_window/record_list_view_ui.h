@@ -66,6 +66,8 @@ private:
     void BindListEvents();
     void ShowContextMenu(const wxPoint& point);
     void ApplyDocumentLayout();
+    // Preview, print or save a subject bibliography of the list's records.
+    void RunSubjectBibliography(unsigned id);
 
     DBDocument& m_doc;
     RecordSet* m_shownSet = nullptr;

@@ -36,6 +36,15 @@ public:
         first->Add(m_frame->m_style, centre);
         first->Add(new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxSize(40, -1)), centre);
         first->Add(new wxButton(this, kConfigureId, "Con&figure"), centre);
+        if (m_frame->m_view->HasTerms()) {
+            auto* terms = new wxButton(this, kTermsId, "&Terms");
+            terms->SetToolTip("Choose the subject terms included in this listing");
+            first->Add(terms, centre);
+            terms->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+                if (m_frame->m_view->ChooseTerms(m_frame))
+                    m_frame->Repaint();
+            });
+        }
         rows->Add(first, wxSizerFlags().Border(wxTOP | wxBOTTOM, 3));
         rows->Add(new wxStaticLine(this, kSeparatorId),
                   wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 4));
@@ -344,15 +353,19 @@ CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordList
     output.records = GetOutputRecordSet(source, marked, settings::PreviewDisplayedRecords.Get());
     output.style = style;
     output.layout = layout;
-    auto* view = new CRecordListPrintView(source, output);
+    return ShowPrintViewPreview(parent, new CRecordListPrintView(source, output));
+}
+
+CRecordListPreviewView* ShowPrintViewPreview(wxWindow* parent, CRecordListPrintView* view)
+{
     auto* preview = new wxPrintPreview(view);
     if (!preview->IsOk()) {
         delete preview; // deletes the view, which releases its documents
         tell(FindResourceString(AFX_IDP_COMMAND_FAILURE), MB_ICONEXCLAMATION);
         return nullptr;
     }
-    auto* frame =
-        new CRecordListPreviewView(preview, view, parent, StyleFilesBeside(layout.outputStylePath));
+    auto* frame = new CRecordListPreviewView(preview, view, parent,
+                                             StyleFilesBeside(view->GetOutputStylePath()));
     frame->Centre();
     frame->Initialize();
     frame->Show();

@@ -34,6 +34,7 @@ public:
         kZoomInId,
         kZoomOutId,
         kCloseId,
+        kTermsId = 33900 - 32768,
     };
 
     // `preview` previews `view` (both owned by the frame from now on); `styleFiles` fill the
@@ -84,5 +85,7 @@ private:
 CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordListSource& source,
                                               COutputStyleDoc* style,
                                               const BibliographyLayout& layout);
+// The same for a print view already made (taken over, also when the preview cannot start).
+CRecordListPreviewView* ShowPrintViewPreview(wxWindow* parent, CRecordListPrintView* view);
 
 } // namespace qx

@@ -30,26 +30,36 @@ public:
     const RecordSet& GetRecordSet() const { return m_output.records; }
     // Prints another set of records (a group keeps its name); true: the output was prepared
     // again.
-    bool SetRecordSet(const RecordSet& records);
+    virtual bool SetRecordSet(const RecordSet& records);
     std::string GetOutputStylePath() const { return m_output.layout.outputStylePath; }
     // Formats with the style file at `path` and that style's reference list settings; false
     // when it is the path in use (exact comparison) or (after a message) cannot be read; the
     // layout is then unchanged.
-    bool SetOutputStyle(const std::filesystem::path& path);
+    virtual bool SetOutputStyle(const std::filesystem::path& path);
     // Prints the same output through the print dialog (`prompt`) or straight to the printer.
-    bool PrintCopy(wxWindow* parent, bool prompt = true);
+    virtual bool PrintCopy(wxWindow* parent, bool prompt = true);
     // Saves the same output to a word-processor file the user chooses (`chooseWriter`, the
     // export save dialog unless replaced).
-    bool SaveToFile(wxWindow* parent);
+    virtual bool SaveToFile(wxWindow* parent);
     std::function<std::unique_ptr<FileOutputWriter>(wxWindow*)> chooseWriter;
     // Runs the layout's setup (the `configure` hook); true when the output was prepared again.
-    bool Configure(wxWindow* parent);
+    virtual bool Configure(wxWindow* parent);
     std::function<bool(wxWindow*, BibliographyLayout&)> configure;
+    // Output with terms to choose (a subject bibliography) has the preview's Terms button;
+    // true when other terms were chosen and the output prepared again.
+    virtual bool HasTerms() const { return false; }
+    virtual bool ChooseTerms(wxWindow*) { return false; }
 
     const BibliographyOutput& GetOutput() const { return m_output; }
     StyledPageSink& GetPageSink() { return m_pages->Sink(); }
 
     void OnPreparePrinting() override;
+
+protected:
+    // The records, style and bibliography layout in use; a subclass that prints its own stream
+    // keeps them current for the preview's tool bar.
+    BibliographyOutput& Output() { return m_output; }
+    void SetStyleRef(DocumentRef style) { m_styleRef = std::move(style); }
 
 private:
     CRecordListPrintView(std::unique_ptr<StyledPrintSink> sink, const RecordListSource& context,

@@ -32,17 +32,20 @@ bool SubjectBibliographyStream::Prepare(const SubjectBibliographyOutput& output)
     m_prepared = false;
     if (!output.document || !output.index || !output.style)
         return false;
+    const auto order = static_cast<unsigned>(output.layout.bibliography.referenceList.order);
+    RecordSet& all = output.document->GetDatabase().GetAllRecords();
+    if (!output.document->PrepareSortIndex(order, all))
+        return false;
+    m_list = output.document->GetSortIndex(order, all);
+    if (!m_list)
+        return false;
+    // The sink takes the layout only once the output can be made.
     m_output = output;
     m_styleRef = DocumentRef(output.style);
     m_documentRef = DocumentRef(output.document);
     ApplyLayoutToOutput(m_sink, m_output.layout.bibliography, m_output.selectedTerms.Count());
-    const auto order = static_cast<unsigned>(m_output.layout.bibliography.referenceList.order);
-    RecordSet& all = m_output.document->GetDatabase().GetAllRecords();
-    if (!m_output.document->PrepareSortIndex(order, all))
-        return false;
-    m_list = m_output.document->GetSortIndex(order, all);
-    m_prepared = m_list != nullptr;
-    return m_prepared;
+    m_prepared = true;
+    return true;
 }
 
 bool SubjectBibliographyStream::Begin()

@@ -1,0 +1,154 @@
+// A subject bibliography by keyword. N generated references (default 100,000; the first
+// argument changes it), each with its keywords in field 45, are added into a new database,
+// which is then opened as a document. Timed: the subject term index over all records (one term
+// per keyword, in a temporary paged file), and the first preview page: the stream with every
+// term chosen, written until the first 50 paragraphs (about one printed page of headings,
+// counts, record IDs and entries) are out, from the stream's preparation on.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/refgen/reference_generator.h"
+#include "database/db_document.h"
+#include "foundation/doc_view_host.h"
+#include "output/subject/subject_bibliography_stream.h"
+#include "output/subject/subject_index.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+#include "styles/output_style_doc.h"
+#include "styles/templates/template_token_table.h"
+
+namespace {
+
+using namespace qx;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void Fill(DBRecord& record, const bench::GeneratedReference& ref)
+{
+    record.SetRecordIdText(std::to_string(ref.id));
+    record.SetWorkform(static_cast<int16_t>(ref.type));
+    record.SetField(1, CStyledString(bench::Join(ref.authors, "//")));
+    record.SetField(4, CStyledString(ref.title));
+    record.SetField(10, CStyledString(ref.container));
+    record.SetField(20, CStyledString(ref.year));
+    record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n")));
+}
+
+// Counts paragraph ends and stops caring after that.
+struct ParagraphCounter : StyledOutputSink {
+    void WriteRun(const char* text, int length) override
+    {
+        for (int i = 0; i < length; ++i)
+            paragraphs += text[i] == kParagraphEndByte;
+    }
+    long paragraphs = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    const fs::path folder =
+        fs::temp_directory_path() / ("qx-subject-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const fs::path path = folder / "refs.qdt";
+    StandardDocViewHost host;
+    SetDocViewHost(&host);
+    HeadlessFrameFactory frames;
+    SetFrameFactory(&frames);
+    ScriptedPrompt prompt;
+
+    {
+        bench::ReferenceGenerator generator(20261215);
+        DBDatabase db;
+        db.SetPath(path);
+        CFileException error;
+        if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                         &error)) {
+            std::fprintf(stderr, "cannot create %s\n", path.c_str());
+            return 1;
+        }
+        for (const auto& ref : generator.Generate(n)) {
+            DBRecord fresh;
+            Fill(fresh, ref);
+            db.AddRecord(fresh, db.NextFreeRecordNumber());
+        }
+        db.Close();
+    }
+
+    COutputStyleDoc style;
+    style.m_bAutoDelete = false;
+    BibliographyEntryFormat entry;
+    entry.templateText =
+        CStyledString(TemplateTokenTable::StoredToken(TemplateCode::Author) + ". " +
+                      TemplateTokenTable::StoredToken(TemplateCode::Title) + ".");
+    style.StoreEntryFormat(kDefaultReferenceType, entry);
+
+    double build = 0, firstPage = 0;
+    int32_t terms = 0;
+    long paragraphs = 0;
+    {
+        DBDocument doc;
+        doc.m_bAutoDelete = false;
+        if (!doc.OpenFile(path, 0)) {
+            std::fprintf(stderr, "cannot open %s\n", path.c_str());
+            return 1;
+        }
+        doc.SetPathName(path, false);
+        SubjectFieldOptions options;
+        options.fields.Set(46); // keywords
+        auto start = Clock::now();
+        std::unique_ptr<SubjectIndex> index =
+            BuildSubjectIndex(doc.GetDatabase(), doc.GetDatabase().GetAllRecords(), options);
+        build = Seconds(start);
+        if (!index) {
+            std::fprintf(stderr, "the index was not built\n");
+            return 1;
+        }
+        terms = index->GetTermCount();
+
+        SubjectBibliographyOutput output;
+        output.document = &doc;
+        output.index = index.get();
+        for (int32_t row = 0; row < terms; ++row)
+            output.selectedTerms.Add(row);
+        output.style = &style;
+        output.layout.subject.termCounts = 1;
+        output.layout.subject.recordIds = 1;
+        // Timed from the stream's preparation (the reference-list order's sort index).
+        start = Clock::now();
+        ParagraphCounter sink;
+        SubjectBibliographyStream stream(sink);
+        if (!stream.Prepare(output) || !stream.Begin()) {
+            std::fprintf(stderr, "the stream did not start\n");
+            return 1;
+        }
+        while (sink.paragraphs < 50 && stream.WriteNext()) {
+        }
+        firstPage = Seconds(start);
+        paragraphs = sink.paragraphs;
+        stream.EndOutputRun();
+        doc.OnCloseDocument();
+    }
+    std::printf("%zu records, %d keyword terms\n", n, terms);
+    std::printf("subject index by keyword:          %8.3f s\n", build);
+    std::printf("first page (%ld paragraphs):        %8.3f s\n", paragraphs, firstPage);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    SetFrameFactory(nullptr);
+    SetDocViewHost(nullptr);
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The "Subject Fields" dialog: the fields whose terms head a subject bibliography ("Workforms"
+// for the record's workform name, then the 45 fields under their "<Default>" labels), several
+// selectable, and the two ways of cutting fields into terms. OK is enabled only while at least
+// one line is selected; it writes the selection and the two choices into the caller's options.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "output/subject/subject_index.h"
+
+class wxButton;
+class wxCheckBox;
+class wxListBox;
+class wxStaticText;
+
+namespace qx {
+
+class CSubjectFieldsDlg : public wxDialog {
+public:
+    static constexpr int kDialogId = 3148;
+    static constexpr int kListId = 2110;
+    static constexpr int kCountId = 2257;
+    static constexpr int kEachAuthorId = 2157;
+    static constexpr int kSplitId = 2188;
+    static constexpr int kSelectAllId = 33918 - 32768; // window ids stay below 32767
+    static constexpr int kSelectNoneId = 33924 - 32768;
+
+    // `options` is the caller's and outlives the dialog; line n stands for subject bit n + 1.
+    CSubjectFieldsDlg(SubjectFieldOptions& options, wxWindow* parent);
+
+    wxListBox* GetList() const { return m_list; }
+    wxCheckBox* GetEachAuthorBox() const { return m_eachAuthor; }
+    wxCheckBox* GetSplitBox() const { return m_split; }
+    wxString GetCountText() const;
+    void SelectAllFields(bool select);
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+private:
+    void ShowCount();
+
+    SubjectFieldOptions& m_options;
+    wxListBox* m_list = nullptr;
+    wxStaticText* m_count = nullptr;
+    wxCheckBox* m_eachAuthor = nullptr;
+    wxCheckBox* m_split = nullptr;
+    wxButton* m_ok = nullptr;
+};
+
+// Runs the dialog over `options`; false (options untouched) for Cancel.
+bool RunSubjectFieldsDialog(wxWindow* parent, SubjectFieldOptions& options);
+
+} // namespace qx
