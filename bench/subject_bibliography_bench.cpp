@@ -16,6 +16,7 @@
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "foundation/doc_view_host.h"
+#include "output/styled_output_sink.h"
 #include "output/subject/subject_bibliography_stream.h"
 #include "output/subject/subject_index.h"
 #include "platform/docview/frame.h"
