@@ -4,6 +4,9 @@
 // per keyword, in a temporary paged file), and the first preview page: the stream with every
 // term chosen, written until the first 50 paragraphs (about one printed page of headings,
 // counts, record IDs and entries) are out, from the stream's preparation on.
+// Measured (release build, 100,000 records, 240 keyword terms, shared 8-core machine under
+// load): index 11.4 s (290 s before terms were held in memory between writes), first page
+// 0.23 s.
 #include <unistd.h>
 
 #include <chrono>

@@ -20,8 +20,8 @@ class DBDocument;
 struct RecordListSource;
 
 // What a bibliography command does with the list's records: ID_PREVIEW_BIBLIOGRAPHY,
-// ID_PRINT_BIBLIOGRAPHY or ID_SAVE_BIBLIOGRAPHY, or the same three of a subject bibliography. The program's runs the output commands; tests
-// install their own (null: the program's again).
+// ID_PRINT_BIBLIOGRAPHY or ID_SAVE_BIBLIOGRAPHY, or the same three of a subject bibliography. The
+// program's runs the output commands; tests install their own (null: the program's again).
 using BibliographyAction =
     std::function<void(unsigned action, wxWindow* parent, const RecordListSource& source)>;
 void SetBibliographyAction(BibliographyAction action);

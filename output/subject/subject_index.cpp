@@ -144,13 +144,23 @@ void SubjectIndex::AddTerm(int32_t record, const std::string& key, const CStyled
 {
     if (key.empty())
         return;
-    RecordSet set;
-    if (!m_file.tree.ReadObject(set, key))
-        set.SetName(term);
-    if (set.Contains(record))
-        return;
-    set.Add(record);
-    m_file.tree.StoreObject(set, key);
+    auto held = m_held.find(key);
+    if (held == m_held.end()) {
+        if (m_held.size() >= kMaxHeldTerms)
+            Flush();
+        RecordSet set;
+        if (!m_file.tree.ReadObject(set, key))
+            set.SetName(term);
+        held = m_held.emplace(key, std::move(set)).first;
+    }
+    held->second.Add(record);
+}
+
+void SubjectIndex::Flush()
+{
+    for (auto& [key, set] : m_held)
+        m_file.tree.StoreObject(set, key);
+    m_held.clear();
 }
 
 void SubjectIndex::AddRecordTerms(const DBRecord& record, bool eachAuthorSeparately,
@@ -227,8 +237,9 @@ void SubjectIndex::AddFieldTerms(const TermKeyContext& context, int field,
     }
 }
 
-int32_t SubjectIndex::GetTermCount() const
+int32_t SubjectIndex::GetTermCount()
 {
+    Flush();
     return static_cast<int32_t>(m_file.tree.ObjectCount());
 }
 
@@ -236,7 +247,7 @@ bool SubjectIndex::ReadRow(int32_t row, RecordSet& set)
 {
     if (row < 0 || row >= GetTermCount())
         return false;
-    BTreeCursor cursor(&m_file.tree);
+    BTreeCursor cursor(&GetTree());
     return cursor.MoveToIndex(static_cast<uint32_t>(row)) && cursor.ReadObject(set);
 }
 
@@ -248,6 +259,7 @@ std::unique_ptr<SubjectIndex> BuildSubjectIndex(DBDatabase& database, const Reco
     SubjectIndexLoop loop(*index, records, options);
     if (!loop.Run())
         return nullptr;
+    index->Flush();
     return index;
 }
 

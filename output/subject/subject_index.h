@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,18 +63,27 @@ public:
     const std::string& GetFieldCodes() const { return m_fieldCodes; }
 
     // Adds the record to the term under `key` (an empty key adds nothing); a new term is named
-    // `term` (text and runs).
+    // `term` (text and runs). Terms being added are held in memory, at most kMaxHeldTerms of
+    // them, and written to the tree together: a term that many records share is read and
+    // written once per batch instead of once per record.
     void AddTerm(int32_t record, const std::string& key, const CStyledString& term);
     // Adds every term the record gives for the field codes (see subject_index.cpp for the
     // rules of each field).
     void AddRecordTerms(const DBRecord& record, bool eachAuthorSeparately, bool splitOtherFields);
+    // Writes the held terms into the tree. The reads below do it first.
+    void Flush();
+    static constexpr size_t kMaxHeldTerms = 4096;
 
     // The number of terms (rows).
-    int32_t GetTermCount() const;
+    int32_t GetTermCount();
     // The record set of row `row`; false when there is no such row.
     bool ReadRow(int32_t row, RecordSet& set);
 
-    TextKeyTree& GetTree() { return m_file.tree; }
+    TextKeyTree& GetTree()
+    {
+        Flush();
+        return m_file.tree;
+    }
     const std::filesystem::path& GetFilePath() const { return m_file.GetPath(); }
     DBDatabase& GetDatabase() const { return m_database; }
 
@@ -94,6 +104,7 @@ private:
     std::string m_fieldCodes;
     DBDatabase& m_database;
     IndexFile m_file;
+    std::map<std::string, RecordSet> m_held;
 };
 
 // Builds the index of `options` over the records of `records` under a progress window titled

@@ -187,6 +187,11 @@ TEST_F(DatabaseWindowUi, ClosingTheWindowClosesTheDatabaseAndItOpensAgain)
     }
 }
 
+class CancelSubjectFields : public wxExpectModalBase<CSubjectFieldsDlg> {
+protected:
+    int OnInvoked(CSubjectFieldsDlg*) const override { return wxID_CANCEL; }
+};
+
 TEST_F(DatabaseWindowUi, SubjectBibliographyCommandsReachTheRecordList)
 {
     ASSERT_TRUE(frame);
@@ -196,7 +201,7 @@ TEST_F(DatabaseWindowUi, SubjectBibliographyCommandsReachTheRecordList)
         state.DoUpdate(*frame);
         EXPECT_TRUE(state.m_bEnabled) << id;
         // Each starts with the Subject Fields dialog; Cancel ends it without output.
-        wxTEST_DIALOG(EXPECT_TRUE(Run(id)), wxExpectModal<CSubjectFieldsDlg>(wxID_CANCEL));
+        wxTEST_DIALOG(EXPECT_TRUE(Run(id)), CancelSubjectFields());
     }
     EXPECT_TRUE(prompt.Shown().empty());
 }

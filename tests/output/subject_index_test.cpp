@@ -2,6 +2,7 @@
 // key order with their record counts, and the temporary file's life.
 #include "output/subject/subject_index.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -125,6 +126,30 @@ TEST_F(SubjectIndexTest, FirstRecordNamesATermAndRecordsAreCountedOnce)
     const std::unique_ptr<SubjectIndex> index = Index({46});
     ASSERT_TRUE(index);
     EXPECT_EQ(TermRows(*index), (Rows{{"cats", 2}}));
+}
+
+TEST_F(SubjectIndexTest, TermsHeldInMemoryReachTheTreeWhateverTheirNumber)
+{
+    // More terms than are held at once: the first batch is written while the record is read,
+    // and a later record adds to terms of both batches.
+    const int count = static_cast<int>(SubjectIndex::kMaxHeldTerms) + 100;
+    const auto word = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "k%05d", i);
+        return std::string(text);
+    };
+    std::string keywords;
+    for (int i = 0; i < count; ++i)
+        keywords += (i ? "/" : "") + word(i);
+    AddSubjectRecord({"1", "A", "", keywords, "", ""});
+    AddSubjectRecord({"2", "B", "", "K00000/" + word(count - 1), "", ""});
+    const std::unique_ptr<SubjectIndex> index = Index({46});
+    ASSERT_TRUE(index);
+    const Rows rows = TermRows(*index);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+    EXPECT_EQ(rows.front(), (std::pair<std::string, int>("k00000", 2)));
+    EXPECT_EQ(rows.back().second, 2);
+    EXPECT_EQ(rows[1].second, 1);
 }
 
 // Temporary files go into a folder of the test's own (TMPDIR) for its length.
