@@ -19,7 +19,6 @@
 #include "database/record.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
-#include "output/subject/subject_fields_dlg_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -185,25 +184,6 @@ TEST_F(DatabaseWindowUi, ClosingTheWindowClosesTheDatabaseAndItOpensAgain)
         ASSERT_TRUE(frame);
         EXPECT_EQ(List(0).GetRowCount(), kRecords);
     }
-}
-
-class CancelSubjectFields : public wxExpectModalBase<CSubjectFieldsDlg> {
-protected:
-    int OnInvoked(CSubjectFieldsDlg*) const override { return wxID_CANCEL; }
-};
-
-TEST_F(DatabaseWindowUi, SubjectBibliographyCommandsReachTheRecordList)
-{
-    ASSERT_TRUE(frame);
-    for (unsigned id : {ID_PREVIEW_SUBJECT_BIBLIOGRAPHY, ID_PRINT_SUBJECT_BIBLIOGRAPHY,
-                        ID_SAVE_SUBJECT_BIBLIOGRAPHY}) {
-        CCmdUI state(id);
-        state.DoUpdate(*frame);
-        EXPECT_TRUE(state.m_bEnabled) << id;
-        // Each starts with the Subject Fields dialog; Cancel ends it without output.
-        wxTEST_DIALOG(EXPECT_TRUE(Run(id)), CancelSubjectFields());
-    }
-    EXPECT_TRUE(prompt.Shown().empty());
 }
 
 } // namespace

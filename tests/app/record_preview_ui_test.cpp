@@ -169,17 +169,19 @@ TEST_F(RecordPreviewUi, PrintCommandsReachTheBibliographyOfTheList)
     });
     List(0).MoveToRow(1);
     // Ctrl+P (Print) and the menu's Print Bibliography and Print Preview preview; the bar's
-    // Print Bibliography prints; Save saves.
-    for (unsigned id : {ID_FILE_PRINT, ID_PREVIEW_BIBLIOGRAPHY, ID_FILE_PRINT_PREVIEW,
-                        ID_PRINT_BIBLIOGRAPHY, ID_SAVE_BIBLIOGRAPHY}) {
+    // Print Bibliography prints; Save saves. The subject bibliography's three go the same way.
+    for (unsigned id :
+         {ID_FILE_PRINT, ID_PREVIEW_BIBLIOGRAPHY, ID_FILE_PRINT_PREVIEW, ID_PRINT_BIBLIOGRAPHY,
+          ID_SAVE_BIBLIOGRAPHY, ID_PREVIEW_SUBJECT_BIBLIOGRAPHY, ID_PRINT_SUBJECT_BIBLIOGRAPHY,
+          ID_SAVE_SUBJECT_BIBLIOGRAPHY}) {
         EXPECT_TRUE(Enabled(id)) << id;
         EXPECT_TRUE(Run(id)) << id;
     }
-    const std::vector<std::pair<unsigned, int32_t>> expected = {{ID_PREVIEW_BIBLIOGRAPHY, kRecords},
-                                                                {ID_PREVIEW_BIBLIOGRAPHY, kRecords},
-                                                                {ID_PREVIEW_BIBLIOGRAPHY, kRecords},
-                                                                {ID_PRINT_BIBLIOGRAPHY, kRecords},
-                                                                {ID_SAVE_BIBLIOGRAPHY, kRecords}};
+    const std::vector<std::pair<unsigned, int32_t>> expected = {
+        {ID_PREVIEW_BIBLIOGRAPHY, kRecords},       {ID_PREVIEW_BIBLIOGRAPHY, kRecords},
+        {ID_PREVIEW_BIBLIOGRAPHY, kRecords},       {ID_PRINT_BIBLIOGRAPHY, kRecords},
+        {ID_SAVE_BIBLIOGRAPHY, kRecords},          {ID_PREVIEW_SUBJECT_BIBLIOGRAPHY, kRecords},
+        {ID_PRINT_SUBJECT_BIBLIOGRAPHY, kRecords}, {ID_SAVE_SUBJECT_BIBLIOGRAPHY, kRecords}};
     EXPECT_EQ(calls, expected);
 }
 
