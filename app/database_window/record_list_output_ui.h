@@ -4,7 +4,8 @@
 // Bibliography on the menu all preview; the bar's Print Bibliography prints after the print
 // dialog. The subject bibliography's preview, print and save run the same way
 // (output/subject). The bibliography commands need a record in the database, the copies a
-// highlighted record.
+// highlighted record; Configure Bibliography and Configure Copy Special run their settings
+// sheets and store what they set in the database.
 #pragma once
 
 #include <functional>
