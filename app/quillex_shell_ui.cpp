@@ -17,6 +17,7 @@
 #include "app/single_instance.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
+#include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
@@ -238,6 +239,7 @@ void CQuillexShell::RegisterDocTemplates()
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
+    InstallGlobalEditDialogs();
     SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
         return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
     });
