@@ -15,6 +15,7 @@
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
+#include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
@@ -149,6 +150,7 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_TECHNICAL_SUPPORT,
               [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
     OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
+    OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame); });
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
