@@ -10,6 +10,7 @@
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/numbering_layout.h"
 #include "output/composer_sink_adapter.h"
+#include "output/record_preview.h"
 #include "output/rtf_output_writer.h"
 #include "output/styled_string_output.h"
 #include "output/tee_output_sink.h"
@@ -58,7 +59,8 @@ bool WriteEntries(DBDocument& doc, SortedRecordList* list, const RecordSet& reco
              {static_cast<StyledOutputSink*>(&both), static_cast<StyledOutputSink*>(rtf.get()),
               static_cast<StyledOutputSink*>(text.get())})
             ApplyLayoutToOutput(*sink, layout, records.Count());
-        BibliographyFormatter formatter(&style, {}, layout.referenceList.firstNumber);
+        BibliographyFormatter formatter(&style, OpenStyleJournalList(style),
+                                        layout.referenceList.firstNumber);
         ApplyLayoutToFormatter(formatter, layout);
         ComposerSinkAdapter adapter(both);
         formatter.SetOutputSink(&adapter);
