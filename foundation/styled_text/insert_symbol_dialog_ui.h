@@ -72,4 +72,7 @@ private:
 void InsertSymbolCallback(const std::string& character, const std::string& face,
                           std::uint8_t charSet, CPaigeEdit* target);
 
+// The dialog, preset with the font of the target's selection, inserting into the target.
+void RunInsertSymbolDialog(CPaigeEdit& target, wxWindow* parent);
+
 } // namespace qx

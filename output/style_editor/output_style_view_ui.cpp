@@ -318,16 +318,7 @@ void COutputStyleView::InsertSymbol()
 {
     if (!m_current)
         return;
-    LogFont font;
-    m_current->GetSelectionFont(font);
-    CPaigeEdit* target = m_current;
-    CInsertSymbolDlg dialog(
-        font,
-        [target](const std::string& character, const std::string& face, std::uint8_t charSet) {
-            InsertSymbolCallback(character, face, charSet, target);
-        },
-        this);
-    dialog.ShowModal();
+    RunInsertSymbolDialog(*m_current, this);
 }
 
 FontSheetData COutputStyleView::ReadFontSheetData()

@@ -22,6 +22,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "tests/app/database_window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -68,31 +69,12 @@ private:
     std::string m_text;
 };
 
-class DatabaseWindowUi : public ::testing::Test {
+class DatabaseWindowUi : public test::DatabaseWindowTest {
 protected:
     DatabaseWindowUi()
     {
-        SetDocViewHost(&host);
         MakeDatabase(path);
-        parent =
-            new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 600));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        doc = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(path));
-        wxTheApp->Yield(true);
-        frame = dynamic_cast<DBDatabaseFrame*>(parent->GetActiveChild());
-    }
-    ~DatabaseWindowUi() override
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
+        OpenWindow();
     }
     DBRecordListView& List(int tab)
     {
@@ -102,31 +84,16 @@ protected:
     {
         return List(tab).GetListBox().Model().GetRow(row).texts[size_t(column)].GetText();
     }
-    std::string Pane(int pane)
-    {
-        frame->UpdateStatusPanes();
-        return frame->GetPaneBar()->GetStatusText(pane).utf8_string();
-    }
-    bool Run(unsigned id) { return frame->OnCmdMsg(id, nullptr); }
-
-    test::TempDir dir;
-    std::filesystem::path path = dir.File("refs.qdt");
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
-    DBDocument* doc = nullptr;
-    DBDatabaseFrame* frame = nullptr;
 };
 
 TEST_F(DatabaseWindowUi, OpensWithItsTabsBarsAndRecords)
 {
     ASSERT_TRUE(doc);
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->GetPageCount(), 2);
+    ASSERT_EQ(frame->GetPageCount(), 3);
     EXPECT_EQ(frame->GetTabs()->GetPageText(0), "All Records");
     EXPECT_EQ(frame->GetTabs()->GetPageText(1), "Marked Records");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(2), "Search");
     EXPECT_EQ(frame->GetActivePage(), 0);
     EXPECT_TRUE(frame->IsBarShown(ID_RECORD_LIST_BAR));
     EXPECT_EQ(List(0).GetRowCount(), kRecords);
@@ -175,10 +142,12 @@ TEST_F(DatabaseWindowUi, MarkingShowsInTheCountAndTheMarkedTab)
     EXPECT_EQ(frame->GetHelpId(), kHelpMarkedRecords);
     EXPECT_EQ(Pane(2), "2 Records in List");
     test::TakeScreenshot("database_window_marked");
+    const int last = frame->GetPageCount() - 1;
+    frame->SetActivePage(last);
     Run(ID_NEXT_TAB); // wraps to the first tab
     EXPECT_EQ(frame->GetActivePage(), 0);
-    Run(ID_PREVIOUS_TAB);
-    EXPECT_EQ(frame->GetActivePage(), 1);
+    Run(ID_PREVIOUS_TAB); // and back to the last
+    EXPECT_EQ(frame->GetActivePage(), last);
 }
 
 TEST_F(DatabaseWindowUi, DeleteAsksThenRemovesTheHighlightedRecords)
