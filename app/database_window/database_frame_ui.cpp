@@ -7,6 +7,7 @@
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/search/search_menus.h"
+#include "app/toolbar_layout.h"
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
@@ -40,6 +41,7 @@ const struct {
     {wxACCEL_CTRL, WXK_UP, ID_PREVIOUS_MARKED},
     {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB},
     {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
+    {wxACCEL_CTRL, 'T', ID_PREVIEW_PANE},
     // The search text's insert commands.
     {wxACCEL_NORMAL, WXK_F5, ID_SEARCH_INSERT_FIELD},
     {wxACCEL_NORMAL, WXK_F6, ID_SEARCH_INSERT_OPERATOR},
@@ -47,13 +49,14 @@ const struct {
     {wxACCEL_NORMAL, WXK_F8, ID_SEARCH_INSERT_TERM},
 };
 
-// The record list toolbar: marks, copy, Open File/URL.
+// The record list toolbar: marks, copy, the preview pane, Open File/URL.
 const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
                                                   ID_MARK_LIST,
                                                   ID_EXCHANGE_MARKED_SET,
                                                   ID_CLEAR_MARKED_SET,
                                                   0,
                                                   ID_COPY_MARKED_RECORDS,
+                                                  ID_PREVIEW_PANE,
                                                   0,
                                                   ID_OPEN_FILE_URL};
 
@@ -146,7 +149,10 @@ wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigne
             bar->AddSeparator();
             continue;
         }
-        bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id));
+        const auto entry = FindButtonMapEntry(MainFrameButtonMap(), id);
+        const wxItemKind kind =
+            entry && entry->kind == ButtonKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
+        bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id), kind);
     }
     if (!bar->Realize()) {
         bar->Destroy();

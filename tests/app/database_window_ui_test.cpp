@@ -31,27 +31,6 @@ namespace {
 
 constexpr int kRecords = 40;
 
-// A database of kRecords records: IDs 1..n, authors in reverse order of their titles.
-void MakeDatabase(const std::filesystem::path& path)
-{
-    DBDocument doc;
-    doc.m_bAutoDelete = false;
-    ASSERT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
-    DBDatabase& db = doc.GetDatabase();
-    for (int i = 1; i <= kRecords; ++i) {
-        DBRecord record;
-        record.SetRecordIdText(std::to_string(i));
-        char author[32], title[32];
-        std::snprintf(author, sizeof author, "Author%02d, A.", kRecords + 1 - i);
-        std::snprintf(title, sizeof title, "Title %02d", i);
-        record.SetField(1, CStyledString(author));
-        record.SetField(4, CStyledString(title));
-        db.AddRecord(record, db.NextFreeRecordNumber());
-    }
-    db.FlushHeader();
-    doc.OnCloseDocument();
-}
-
 // Types `text` into the Go To dialog's edit and presses OK.
 class TypeAndOk : public wxExpectModalBase<CGoToRecordDlg, TypeAndOk> {
 public:
@@ -69,17 +48,9 @@ private:
     std::string m_text;
 };
 
-class DatabaseWindowUi : public test::DatabaseWindowTest {
+class DatabaseWindowUi : public test::DatabaseWindowFixture {
 protected:
-    DatabaseWindowUi()
-    {
-        MakeDatabase(path);
-        OpenWindow();
-    }
-    DBRecordListView& List(int tab)
-    {
-        return *dynamic_cast<DBRecordSetTab*>(frame->GetPage(tab))->GetListView();
-    }
+    DatabaseWindowUi() : DatabaseWindowFixture(kRecords) {}
     std::string Cell(int tab, int32_t row, int column)
     {
         return List(tab).GetListBox().Model().GetRow(row).texts[size_t(column)].GetText();

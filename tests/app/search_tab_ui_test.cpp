@@ -37,24 +37,6 @@ namespace {
 
 constexpr int kSearchTab = 2;
 
-// Twelve records: odd IDs by Smith, even ones by Jones.
-void MakeDatabase(const std::filesystem::path& path)
-{
-    DBDocument doc;
-    doc.m_bAutoDelete = false;
-    ASSERT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
-    DBDatabase& db = doc.GetDatabase();
-    for (int i = 1; i <= 12; ++i) {
-        DBRecord record;
-        record.SetRecordIdText(std::to_string(i));
-        record.SetField(1, CStyledString(i % 2 ? "Smith, A." : "Jones, B."));
-        record.SetField(4, CStyledString("Title " + std::to_string(i)));
-        db.AddRecord(record, db.NextFreeRecordNumber());
-    }
-    db.FlushHeader();
-    doc.OnCloseDocument();
-}
-
 // Presses the dialog's OK button: its checks run, as they do for a user.
 void ClickOk(wxDialog& dialog)
 {
@@ -82,20 +64,34 @@ private:
     int m_code;
 };
 
-class SearchTabUi : public test::DatabaseWindowTest {
+class SearchTabUi : public test::DatabaseWindowFixture {
 protected:
-    SearchTabUi()
+    // Twelve records: odd IDs by Smith, even ones by Jones, added to an empty database.
+    SearchTabUi() : DatabaseWindowFixture(0)
     {
         settings::ExpressionsFilePath.Set(dir.Path().string());
         SavedExpressionList& list = SearchExpressionList();
         while (list.GetCount() > 0)
             list.Remove(list.GetName(0));
-        MakeDatabase(path);
-        OpenWindow();
-        if (frame) {
-            frame->SetActivePage(kSearchTab);
-            tab = dynamic_cast<DBSearchTab*>(frame->GetPage(kSearchTab));
+        if (!frame)
+            return;
+        DBDatabase& db = doc->GetDatabase();
+        for (int i = 1; i <= 12; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i));
+            record.SetField(1, CStyledString(i % 2 ? "Smith, A." : "Jones, B."));
+            record.SetField(4, CStyledString("Title " + std::to_string(i)));
+            db.AddRecord(record, db.NextFreeRecordNumber());
         }
+        doc->UpdateAllViews(nullptr, kHintRecordsChanged, nullptr);
+        frame->SetActivePage(kSearchTab);
+        tab = dynamic_cast<DBSearchTab*>(frame->GetPage(kSearchTab));
+    }
+    bool Enabled(unsigned id)
+    {
+        CCmdUI ui(id);
+        frame->OnCmdMsg(id, &ui);
+        return ui.m_bEnabled;
     }
     DBSearchView& View() { return *tab->GetSearchView(); }
     DBRecordListView& List() { return *tab->GetListView(); }
