@@ -293,11 +293,11 @@ void RunInsertSymbolDialog(CPaigeEdit& target, wxWindow* parent)
 {
     LogFont font;
     target.GetSelectionFont(font);
-    CPaigeEdit* edit = &target;
+    CPaigeEdit* into = &target;
     CInsertSymbolDlg dialog(
         font,
-        [edit](const std::string& character, const std::string& face, std::uint8_t charSet) {
-            InsertSymbolCallback(character, face, charSet, edit);
+        [into](const std::string& character, const std::string& face, std::uint8_t charSet) {
+            InsertSymbolCallback(character, face, charSet, into);
         },
         parent);
     dialog.ShowModal();

@@ -316,9 +316,8 @@ void COutputStyleView::ToggleInvisibles()
 
 void COutputStyleView::InsertSymbol()
 {
-    if (!m_current)
-        return;
-    RunInsertSymbolDialog(*m_current, this);
+    if (m_current)
+        RunInsertSymbolDialog(*m_current, this);
 }
 
 FontSheetData COutputStyleView::ReadFontSheetData()
