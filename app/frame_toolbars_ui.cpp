@@ -83,6 +83,13 @@ wxBitmap ButtonImage(unsigned id)
         {33890, wxART_COPY, "Cp"},
         {33901, "view-dual-symbolic", "Pv"},
         {34020, "text-html", "\u2197"},
+        // The database window's search bar.
+        {33942, "document-new", "N"},
+        {33801, "", "#"},
+        {33802, "", "="},
+        {33804, "", "\u201C\u201D"},
+        {33941, "bookmark-new", "Ex"},
+        {33962, "edit-find", "S"},
     };
     const char* label = "?";
     for (const Art& art : kArt) {

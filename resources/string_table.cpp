@@ -22,6 +22,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_passes.inc"
 #include "resources/strings_record_edit.inc"
 #include "resources/strings_search.inc"
+#include "resources/strings_search_tab.inc"
 #include "resources/strings_shell.inc"
 #include "resources/strings_style_editor.inc"
 };

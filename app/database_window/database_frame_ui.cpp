@@ -4,7 +4,9 @@
 
 #include "app/button_image_ui.h"
 #include "app/database_window/database_window_ids.h"
+#include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/search/search_menus.h"
 #include "app/toolbar_layout.h"
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
@@ -27,13 +29,24 @@ const struct {
     int key;
     unsigned id;
 } kAccelerators[] = {
-    {wxACCEL_CTRL, 'M', ID_MARK_HIGHLIGHTED},  {wxACCEL_CTRL, 'K', ID_UNMARK_HIGHLIGHTED},
-    {wxACCEL_CTRL, 'A', ID_EDIT_SELECT_ALL},   {wxACCEL_CTRL, 'D', ID_DELETE_RECORD},
-    {wxACCEL_CTRL, 'L', ID_OPEN_FILE_URL},     {wxACCEL_CTRL, 'R', ID_FIND_RECORD},
-    {wxACCEL_CTRL, WXK_HOME, ID_FIRST_MARKED}, {wxACCEL_CTRL, WXK_END, ID_LAST_MARKED},
-    {wxACCEL_CTRL, WXK_DOWN, ID_NEXT_MARKED},  {wxACCEL_CTRL, WXK_UP, ID_PREVIOUS_MARKED},
-    {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB}, {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
+    {wxACCEL_CTRL, 'M', ID_MARK_HIGHLIGHTED},
+    {wxACCEL_CTRL, 'K', ID_UNMARK_HIGHLIGHTED},
+    {wxACCEL_CTRL, 'A', ID_EDIT_SELECT_ALL},
+    {wxACCEL_CTRL, 'D', ID_DELETE_RECORD},
+    {wxACCEL_CTRL, 'L', ID_OPEN_FILE_URL},
+    {wxACCEL_CTRL, 'R', ID_FIND_RECORD},
+    {wxACCEL_CTRL, WXK_HOME, ID_FIRST_MARKED},
+    {wxACCEL_CTRL, WXK_END, ID_LAST_MARKED},
+    {wxACCEL_CTRL, WXK_DOWN, ID_NEXT_MARKED},
+    {wxACCEL_CTRL, WXK_UP, ID_PREVIOUS_MARKED},
+    {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB},
+    {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
     {wxACCEL_CTRL, 'T', ID_PREVIEW_PANE},
+    // The search text's insert commands.
+    {wxACCEL_NORMAL, WXK_F5, ID_SEARCH_INSERT_FIELD},
+    {wxACCEL_NORMAL, WXK_F6, ID_SEARCH_INSERT_OPERATOR},
+    {wxACCEL_NORMAL, WXK_F7, ID_INSERT_SYMBOL},
+    {wxACCEL_NORMAL, WXK_F8, ID_SEARCH_INSERT_TERM},
 };
 
 // The record list toolbar: marks, copy, the preview pane, Open File/URL.
@@ -46,6 +59,11 @@ const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
                                                   ID_PREVIEW_PANE,
                                                   0,
                                                   ID_OPEN_FILE_URL};
+
+// The search toolbar, shown while the Search tab is in front.
+const std::vector<unsigned> kSearchButtons = {
+    ID_NEW_SEARCH,         ID_SEARCH_INSERT_FIELD, ID_SEARCH_INSERT_OPERATOR,
+    ID_SEARCH_INSERT_TERM, ID_SEARCH_EXPRESSIONS,  ID_SEARCH_DATABASE};
 
 wxString TipText(unsigned id)
 {
@@ -108,12 +126,16 @@ bool DBDatabaseFrame::CreateTabs()
     if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
         return false;
     marked->SetRecordSet(&db.GetMarkedRecords());
+    auto* search = new DBSearchTab(*this);
+    if (!AddPage(search, "Search") || !search->CreateViews())
+        return false;
     return true;
 }
 
 bool DBDatabaseFrame::CreateToolBars()
 {
-    return AddToolBar(ID_RECORD_LIST_BAR, kRecordListButtons, true) != nullptr;
+    return AddToolBar(ID_RECORD_LIST_BAR, kRecordListButtons, true) != nullptr &&
+           AddToolBar(ID_SEARCH_BAR, kSearchButtons, false) != nullptr;
 }
 
 wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigned>& buttons,

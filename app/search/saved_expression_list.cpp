@@ -210,4 +210,10 @@ void SavedExpressionList::Rename(const std::string& oldName, const std::string& 
     Save();
 }
 
+SavedExpressionList& SearchExpressionList()
+{
+    static SavedExpressionList list("SrchExpr");
+    return list;
+}
+
 } // namespace qx

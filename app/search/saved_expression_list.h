@@ -81,4 +81,8 @@ private:
     std::vector<SavedExpressionEntry> m_entries;
 };
 
+// The Search tab's list, "SrchExpr", kept for the life of the program (loaded by the first
+// search view).
+SavedExpressionList& SearchExpressionList();
+
 } // namespace qx

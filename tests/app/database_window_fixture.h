@@ -75,6 +75,12 @@ protected:
         return *dynamic_cast<DBRecordSetTab*>(frame->GetPage(tab))->GetListView();
     }
     bool Run(unsigned id) { return frame->OnCmdMsg(id, nullptr); }
+    // The text of a status pane, brought up to date.
+    std::string Pane(int pane)
+    {
+        frame->UpdateStatusPanes();
+        return frame->GetPaneBar()->GetStatusText(pane).utf8_string();
+    }
 
     TempDir dir;
     std::filesystem::path path = dir.File("refs.qdt");

@@ -55,20 +55,16 @@ protected:
     {
         return List(tab).GetListBox().Model().GetRow(row).texts[size_t(column)].GetText();
     }
-    std::string Pane(int pane)
-    {
-        frame->UpdateStatusPanes();
-        return frame->GetPaneBar()->GetStatusText(pane).utf8_string();
-    }
 };
 
 TEST_F(DatabaseWindowUi, OpensWithItsTabsBarsAndRecords)
 {
     ASSERT_TRUE(doc);
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->GetPageCount(), 2);
+    ASSERT_EQ(frame->GetPageCount(), 3);
     EXPECT_EQ(frame->GetTabs()->GetPageText(0), "All Records");
     EXPECT_EQ(frame->GetTabs()->GetPageText(1), "Marked Records");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(2), "Search");
     EXPECT_EQ(frame->GetActivePage(), 0);
     EXPECT_TRUE(frame->IsBarShown(ID_RECORD_LIST_BAR));
     EXPECT_EQ(List(0).GetRowCount(), kRecords);
@@ -117,10 +113,12 @@ TEST_F(DatabaseWindowUi, MarkingShowsInTheCountAndTheMarkedTab)
     EXPECT_EQ(frame->GetHelpId(), kHelpMarkedRecords);
     EXPECT_EQ(Pane(2), "2 Records in List");
     test::TakeScreenshot("database_window_marked");
+    const int last = frame->GetPageCount() - 1;
+    frame->SetActivePage(last);
     Run(ID_NEXT_TAB); // wraps to the first tab
     EXPECT_EQ(frame->GetActivePage(), 0);
-    Run(ID_PREVIOUS_TAB);
-    EXPECT_EQ(frame->GetActivePage(), 1);
+    Run(ID_PREVIOUS_TAB); // and back to the last
+    EXPECT_EQ(frame->GetActivePage(), last);
 }
 
 TEST_F(DatabaseWindowUi, DeleteAsksThenRemovesTheHighlightedRecords)

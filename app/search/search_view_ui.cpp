@@ -1,0 +1,356 @@
+#include "app/search/search_view_ui.h"
+
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "app/database_window/record_list_view_ui.h"
+#include "app/search/database_search.h"
+#include "app/search/saved_expression_dialogs_ui.h"
+#include "app/search/saved_expression_list.h"
+#include "app/search/search_fields_dialog_ui.h"
+#include "app/search/search_menus.h"
+#include "app/search/search_text_insert.h"
+#include "database/db_document.h"
+#include "database/fields/workform_definition.h"
+#include "foundation/messages/messages.h"
+#include "foundation/styled_text/insert_symbol_dialog_ui.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+
+namespace qx {
+
+namespace {
+
+// The group hints of the database document: a group created, renamed or deleted.
+constexpr uint32_t kHintGroupsFirst = 0x8003;
+constexpr uint32_t kHintGroupsLast = 0x8005;
+constexpr unsigned IDS_TEXT_TOO_LONG = 61715;
+
+constexpr unsigned kEditCommands[] = {PaigeCommand::kCut,   PaigeCommand::kCopy,
+                                      PaigeCommand::kPaste, PaigeCommand::kClear,
+                                      PaigeCommand::kUndo,  PaigeCommand::kSelectAll};
+
+void AppendCommand(wxMenu& menu, unsigned id, const char* text)
+{
+    menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text));
+}
+
+// An operator with its description: a menu here keeps what follows a tab for a shortcut.
+void AppendOperator(wxMenu& menu, const SearchMenuItem& item)
+{
+    wxString text = wxString::FromUTF8(item.text);
+    text.Replace("\t", wxString::FromUTF8("  \u2013  "));
+    menu.Append(WxIdOfCommand(item.id), text);
+}
+
+} // namespace
+
+DBSearchView::DBSearchView(wxWindow* parent, DBDocument& doc, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), m_doc(doc)
+{
+    SearchExpressionList().Load();
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "&Search for:"), 0, wxLEFT | wxRIGHT | wxTOP,
+             FromDIP(6));
+    m_edit = new CPaigeEdit(this, kEditId, wxDefaultPosition, FromDIP(wxSize(-1, 48)),
+                            wxRE_MULTILINE | wxBORDER_SIMPLE);
+    top->Add(m_edit, 1, wxEXPAND | wxALL, FromDIP(6));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, "Loo&k in:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             FromDIP(6));
+    m_lookIn = new wxChoice(this, kLookInId);
+    m_lookIn->SetMinSize(wxSize(FromDIP(200), -1));
+    row->Add(m_lookIn, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
+    SetSizer(top);
+
+    // Enter runs the search; Shift+Enter is no line break either: an expression is one line.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetEventObject() == m_edit &&
+            !event.AltDown() && !event.ControlDown()) {
+            Search();
+            return;
+        }
+        event.Skip();
+    });
+    m_edit->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowContextMenu(); });
+    // The edit or Look in with the focus makes this the frame's active view.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        if (CFrame* frame = GetParentFrame())
+            frame->SetActiveView(this);
+        event.Skip();
+    });
+    RegisterCommands();
+}
+
+DBSearchView::~DBSearchView() = default;
+
+void DBSearchView::RegisterCommands()
+{
+    OnCommand(ID_SEARCH_DATABASE, [this] { Search(); });
+    OnUpdateCommand(ID_SEARCH_DATABASE, [this](CCmdUI& ui) { ui.Enable(HasText()); });
+    OnCommand(ID_NEW_SEARCH, [this] { NewSearch(); });
+    OnCommand(ID_SEARCH_INSERT_FIELD, [this] { InsertField(); });
+    OnCommand(ID_SEARCH_INSERT_OPERATOR, [this] { PopupAtCommand(BuildOperatorMenu()); });
+    OnCommandRange(ID_OPERATOR_FIRST, ID_OPERATOR_LAST, [this](unsigned id) {
+        const std::string_view word = OperatorWord(id);
+        if (!word.empty())
+            InsertWord(std::string(word));
+    });
+    OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
+    for (unsigned id : kEditCommands) {
+        OnCommand(id, [this, id] { m_edit->RunEditCommand(static_cast<int>(id)); });
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+            ui.Enable(m_edit->IsEditCommandEnabled(static_cast<int>(id)).value_or(false));
+        });
+    }
+
+    SavedExpressionList& list = SearchExpressionList();
+    OnCommand(ID_SEARCH_EXPRESSIONS, [this] { PopupAtCommand(BuildExpressionsMenu()); });
+    OnCommand(ID_ADD_EXPRESSION, [this] { AddExpression(); });
+    OnUpdateCommand(ID_ADD_EXPRESSION, [this](CCmdUI& ui) { ui.Enable(HasText()); });
+    OnCommand(ID_ORGANIZE_EXPRESSIONS, [this] { OrganizeExpressions(); });
+    OnUpdateCommand(ID_ORGANIZE_EXPRESSIONS,
+                    [&list](CCmdUI& ui) { ui.Enable(list.GetCount() > 0); });
+    OnCommand(ID_LOAD_EXPRESSION, [this] { LoadExpression(); });
+    OnUpdateCommand(ID_LOAD_EXPRESSION, [&list](CCmdUI& ui) { ui.Enable(list.GetCount() > 0); });
+    OnCommandRange(ID_EXPRESSION_FIRST, ID_EXPRESSION_LAST, [this, &list](unsigned id) {
+        const std::string name = list.GetName(static_cast<int>(id - ID_EXPRESSION_FIRST));
+        if (!name.empty())
+            RecallExpression(name);
+    });
+    for (unsigned id = ID_EXPRESSION_FIRST; id <= ID_EXPRESSION_LAST; ++id)
+        OnUpdateCommand(id, [id, &list](CCmdUI& ui) {
+            ui.Enable(static_cast<int>(id - ID_EXPRESSION_FIRST) < list.GetCount());
+        });
+}
+
+void DBSearchView::SetResultsView(DBRecordListView* view)
+{
+    m_resultsView = view;
+    if (view)
+        view->SetRecordSet(&m_results);
+}
+
+bool DBSearchView::HasText() const
+{
+    return m_edit->GetTextLength() > 0;
+}
+
+std::string DBSearchView::GetExpressionText() const
+{
+    return m_edit->GetTextRange(0, m_edit->GetTextLength());
+}
+
+void DBSearchView::SetExpressionText(const std::string& text)
+{
+    m_edit->SelectAll(false);
+    m_edit->ReplaceSel(text);
+    m_edit->SetSel(m_edit->GetTextLength(), m_edit->GetTextLength());
+}
+
+void DBSearchView::InsertWord(const std::string& word)
+{
+    int start = 0, end = 0;
+    m_edit->GetSel(start, end);
+    m_edit->ReplaceSel(SpacedWord(GetExpressionText(), start, end, word));
+    m_edit->SetFocus();
+}
+
+void DBSearchView::InsertTerm(const std::string& term)
+{
+    int start = 0, end = 0;
+    m_edit->GetSel(start, end);
+    m_edit->ReplaceSel(JoinedTerm(GetExpressionText(), start, end, term));
+    m_edit->SetFocus();
+}
+
+void DBSearchView::OnInitialUpdate()
+{
+    FillLookIn();
+    CView::OnInitialUpdate();
+}
+
+void DBSearchView::OnUpdate(CView*, uint32_t hint, CObject*)
+{
+    if (hint == kHintRecordsChanged) {
+        const int32_t before = m_results.Count();
+        m_results.IntersectWith(m_doc.GetDatabase().GetAllRecords());
+        if (m_resultsView && m_results.Count() != before)
+            m_resultsView->GetListBox().RebuildFromSet(m_results);
+    } else if (hint >= kHintGroupsFirst && hint <= kHintGroupsLast) {
+        FillLookIn();
+    }
+}
+
+void DBSearchView::FillLookIn()
+{
+    const int selected = m_lookIn->GetSelection();
+    const std::string remembered =
+        selected == wxNOT_FOUND ? std::string() : m_lookInItems[static_cast<size_t>(selected)];
+    m_lookInItems = LookInItems(m_doc.GetDatabase());
+    m_lookIn->Clear();
+    for (const std::string& item : m_lookInItems)
+        m_lookIn->Append(StoredToWx(item));
+    m_lookIn->SetSelection(ChooseLookInItem(m_lookInItems, remembered));
+}
+
+void DBSearchView::Search()
+{
+    const std::string text = GetExpressionText();
+    if (text.empty()) {
+        wxBell();
+        return;
+    }
+    if (static_cast<int>(text.size()) > kMaxExpressionLength) {
+        MessageBoxById(IDS_TEXT_TOO_LONG, {TextArg(std::to_string(kMaxExpressionLength))},
+                       MB_OK | MB_ICONEXCLAMATION);
+        m_edit->SetFocus();
+        return;
+    }
+    DBDatabase& db = m_doc.GetDatabase();
+    RecordSet found;
+    const SearchOutcome outcome =
+        RunSearch(text, db, SearchScope(db, m_lookIn->GetSelection(), m_results), found);
+    if (outcome == SearchOutcome::failed)
+        return;
+    if (found.Count() == 0) {
+        MessageBoxById(outcome == SearchOutcome::stopped ? IDS_SEARCH_STOPPED_NONE
+                                                         : IDS_NO_MATCHING_RECORDS,
+                       MB_OK | MB_ICONINFORMATION);
+        m_edit->SetFocus();
+        return;
+    }
+    m_results.AssignMembers(found);
+    ShowResults();
+    if (outcome == SearchOutcome::stopped)
+        MessageBoxById(IDS_SEARCH_STOPPED, MB_OK | MB_ICONINFORMATION);
+}
+
+void DBSearchView::ShowResults()
+{
+    if (!m_resultsView)
+        return;
+    m_resultsView->GetListBox().ShowSet(m_results);
+    if (m_results.Count() == 0)
+        return;
+    if (CFrame* frame = GetParentFrame())
+        frame->SetActiveView(m_resultsView);
+    m_resultsView->GetListBox().Window()->SetFocus();
+}
+
+void DBSearchView::NewSearch()
+{
+    m_edit->SelectAll(false);
+    m_edit->RunEditCommand(PaigeCommand::kClear);
+    m_results.Clear();
+    ShowResults();
+    m_edit->SetFocus();
+}
+
+void DBSearchView::InsertField()
+{
+    CSearchFieldsDlg dialog(this, SearchFieldLines(DefaultWorkformDefinition()));
+    if (dialog.ShowModal() == wxID_OK && !dialog.GetWord().empty())
+        InsertWord(dialog.GetWord());
+    m_edit->SetFocus();
+}
+
+void DBSearchView::InsertSymbol()
+{
+    RunInsertSymbolDialog(*m_edit, this);
+    m_edit->SetFocus();
+}
+
+void DBSearchView::AddExpression()
+{
+    SavedExpressionList& list = SearchExpressionList();
+    CAddSearchExpressionDlg dialog(this, list);
+    if (dialog.ShowModal() == wxID_OK)
+        list.AddText(dialog.GetExpressionName(), GetExpressionText());
+    m_edit->SetFocus();
+}
+
+void DBSearchView::OrganizeExpressions()
+{
+    COrganizeSearchExpressionsDlg dialog(this, SearchExpressionList());
+    dialog.ShowModal();
+}
+
+void DBSearchView::LoadExpression()
+{
+    CLoadSearchExpressionsDlg dialog(this, SearchExpressionList());
+    if (dialog.ShowModal() == wxID_OK && !dialog.GetExpressionName().empty())
+        RecallExpression(dialog.GetExpressionName());
+}
+
+void DBSearchView::RecallExpression(const std::string& name)
+{
+    std::string text;
+    if (!SearchExpressionList().TakeText(name, text))
+        return;
+    SetExpressionText(text);
+    m_edit->SetFocus();
+}
+
+wxMenu* DBSearchView::BuildOperatorMenu()
+{
+    auto* menu = new wxMenu;
+    for (const SearchMenuItem& item : SearchOperatorMenu()) {
+        if (item.id == 0)
+            menu->AppendSeparator();
+        else
+            AppendOperator(*menu, item);
+    }
+    return menu;
+}
+
+wxMenu* DBSearchView::BuildExpressionsMenu()
+{
+    auto* menu = new wxMenu;
+    AppendCommand(*menu, ID_ADD_EXPRESSION, "&Add to Expressions");
+    AppendCommand(*menu, ID_ORGANIZE_EXPRESSIONS, "&Organize Expressions");
+    menu->AppendSeparator();
+    AppendCommand(*menu, ID_EXPRESSION_FIRST, "<Expressions>");
+    AppendCommand(*menu, ID_LOAD_EXPRESSION, "Expressions...");
+    ReplaceMenuItemRun(*menu, ID_EXPRESSION_FIRST, ExpressionMenuNames(SearchExpressionList()),
+                       IDS_NO_SAVED_EXPRESSIONS);
+    return menu;
+}
+
+void DBSearchView::PopupAtCommand(wxMenu* menu)
+{
+    std::unique_ptr<wxMenu> owned(menu);
+    // From a toolbar button the menu opens at the pointer, from a key below the edit.
+    const wxPoint pointer = wxGetMousePosition();
+    wxWindow* under = wxFindWindowAtPoint(pointer);
+    const bool fromBar = dynamic_cast<wxToolBar*>(under) != nullptr;
+    PopupMenu(menu, fromBar ? ScreenToClient(pointer) : m_edit->GetRect().GetBottomLeft());
+}
+
+void DBSearchView::ShowContextMenu()
+{
+    wxMenu menu;
+    AppendCommand(menu, PaigeCommand::kCut, "Cu&t");
+    AppendCommand(menu, PaigeCommand::kCopy, "&Copy");
+    AppendCommand(menu, PaigeCommand::kPaste, "&Paste");
+    AppendCommand(menu, PaigeCommand::kClear, "Cl&ear");
+    menu.AppendSeparator();
+    AppendCommand(menu, PaigeCommand::kSelectAll, "Select &All");
+    menu.AppendSeparator();
+    AppendCommand(menu, ID_SEARCH_INSERT_FIELD, "Insert &Field\tF5");
+    AppendCommand(menu, ID_INSERT_SYMBOL, "Insert &Symbol\tF7");
+    AppendCommand(menu, ID_SEARCH_INSERT_TERM, "Insert Te&rm\tF8");
+    PopupMenu(&menu);
+}
+
+} // namespace qx
