@@ -5,6 +5,7 @@
 #include "app/button_image_ui.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/db_terms_tab_ui.h"
 #include "app/toolbar_layout.h"
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
@@ -108,6 +109,9 @@ bool DBDatabaseFrame::CreateTabs()
     if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
         return false;
     marked->SetRecordSet(&db.GetMarkedRecords());
+    auto* terms = new DBTermsTab(*this);
+    if (!AddPage(terms, "Terms") || !terms->CreateViews())
+        return false;
     return true;
 }
 
