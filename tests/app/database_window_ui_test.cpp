@@ -118,10 +118,12 @@ TEST_F(DatabaseWindowUi, MarkingShowsInTheCountAndTheMarkedTab)
     EXPECT_EQ(frame->GetHelpId(), kHelpMarkedRecords);
     EXPECT_EQ(Pane(2), "2 Records in List");
     test::TakeScreenshot("database_window_marked");
+    for (int tab = 2; tab < frame->GetPageCount(); ++tab)
+        Run(ID_NEXT_TAB);
     Run(ID_NEXT_TAB); // wraps to the first tab
     EXPECT_EQ(frame->GetActivePage(), 0);
-    Run(ID_PREVIOUS_TAB);
-    EXPECT_EQ(frame->GetActivePage(), 1);
+    Run(ID_PREVIOUS_TAB); // and back to the last
+    EXPECT_EQ(frame->GetActivePage(), frame->GetPageCount() - 1);
 }
 
 TEST_F(DatabaseWindowUi, DeleteAsksThenRemovesTheHighlightedRecords)
