@@ -6,6 +6,7 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/db_terms_tab_ui.h"
 #include "app/search/search_menus.h"
 #include "app/toolbar_layout.h"
 #include "database/db_document.h"
@@ -128,6 +129,9 @@ bool DBDatabaseFrame::CreateTabs()
     marked->SetRecordSet(&db.GetMarkedRecords());
     auto* search = new DBSearchTab(*this);
     if (!AddPage(search, "Search") || !search->CreateViews())
+        return false;
+    auto* terms = new DBTermsTab(*this);
+    if (!AddPage(terms, "Terms") || !terms->CreateViews())
         return false;
     return true;
 }

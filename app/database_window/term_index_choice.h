@@ -1,0 +1,42 @@
+// The term indexes the Terms tab shows, by the commands that choose them, and the entries of
+// the "Show:" selector that sends those commands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+class DBDatabase;
+class TextKeyTree;
+
+inline constexpr unsigned ID_VIEW_AUTHORS = 34008;
+inline constexpr unsigned ID_VIEW_JOURNALS = 34010;
+inline constexpr unsigned ID_VIEW_KEYWORDS = 34011;
+inline constexpr unsigned ID_VIEW_TITLES = 34013;
+// The same number as the toolbar Customize command: only the Terms tab's own selector and
+// context menu send it, never the window's command routing.
+inline constexpr unsigned ID_VIEW_WORKFORMS = 34018;
+inline constexpr unsigned IDS_TERM_LIST_NAMES = 5312; // "Authors\nJournals\n..."
+inline constexpr unsigned IDS_SHOW_LABEL = 5162;      // "Show: "
+
+// A term list's set scrolls the term list live while the scroll box is dragged only below
+// this many records: a larger set takes long to show for every row passed.
+inline constexpr int32_t kLiveScrollRecordLimit = 500;
+
+struct TermListChoice {
+    std::string name; // a line of string 5312
+    unsigned command;
+};
+
+// "Authors" 34008, "Journals" 34010, "Titles" 34013, "Keywords" 34011, "Workforms" 34018.
+std::vector<TermListChoice> TermListChoices();
+// Index of the first choice with that command; -1 when none.
+int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned command);
+
+// The index tree of the command (author, journal, title, keyword or workform index); null for
+// any other command.
+TextKeyTree* TermIndexTree(DBDatabase& database, unsigned command);
+
+} // namespace qx

@@ -1,0 +1,21 @@
+// Insert Term (F8) of a database's search view: the dialog on the database's terms, remembered
+// under "Database Search" / "Default Term List", each chosen term handed to `insert` as its
+// stored text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+namespace qx {
+
+class DBDocument;
+
+inline constexpr const char* kSearchInsertTermSection = "Database Search";
+inline constexpr const char* kSearchInsertTermKey = "Default Term List";
+
+void RunSearchInsertTerm(wxWindow* parent, DBDocument& doc,
+                         const std::function<void(const std::string& term)>& insert);
+
+} // namespace qx
