@@ -117,6 +117,7 @@ void DBDocument::RegisterCommands()
         {ID_CONFIGURE_DUPLICATES, [this] { OnConfigureDuplicates(); }, writable},
         {ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records},
         {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
+        {ID_NEW_GROUP, [this] { NewGroup(); }, [] { return true; }},
     };
     for (const Command& command : commands) {
         OnCommand(command.id, command.run);

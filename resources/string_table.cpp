@@ -13,6 +13,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_documents.inc"
 #include "resources/strings_foundation.inc"
 #include "resources/strings_framework.inc"
+#include "resources/strings_groups.inc"
 #include "resources/strings_import.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_passes.inc"
