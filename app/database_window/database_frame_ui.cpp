@@ -5,6 +5,7 @@
 #include "app/button_image_ui.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/group_tabs_ui.h"
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
@@ -105,6 +106,12 @@ bool DBDatabaseFrame::CreateTabs()
     if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
         return false;
     marked->SetRecordSet(&db.GetMarkedRecords());
+    auto* groups = new DBGroupsTab(*this);
+    if (!AddPage(groups, "Groups") || !groups->CreateViews())
+        return false;
+    auto* duplicates = new DBDuplicatesTab(*this);
+    if (!AddPage(duplicates, "Duplicates") || !duplicates->CreateViews())
+        return false;
     return true;
 }
 

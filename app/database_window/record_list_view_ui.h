@@ -12,7 +12,9 @@
 #include <wx/panel.h>
 
 #include "app/database_window/record_list_commands.h"
+#include "app/database_window/record_list_group_commands.h"
 #include "app/database_window/record_list_port.h"
+#include "app/database_window/record_transfer.h"
 #include "database/lists/record_list_box_ui.h"
 #include "platform/docview/view.h"
 
@@ -48,6 +50,15 @@ public:
     // Go To with `text`; moves the list on OK.
     void RunGoTo(const std::string& text);
 
+    // Record transfer: dropped or pasted records are copied into this database and marked
+    // (the Groups tab's list adds them to its group instead). True when they were taken.
+    virtual bool DropRecords(const RecordTransferData& data);
+    // Whether a drop may land here now (the database is writable).
+    virtual bool CanReceiveRecords() const;
+    // This list in a drag's identity block.
+    const DragIdentity& GetDragIdentity() const { return m_dragIdentity; }
+    DBDocument& GetDBDocument() { return m_doc; }
+
     // RecordListPort.
     const RecordSet& GetListSet() const override;
     const RecordSet& GetSelection() const override;
@@ -66,11 +77,15 @@ private:
     void BindListEvents();
     void ShowContextMenu(const wxPoint& point);
     void ApplyDocumentLayout();
+    bool BeginDrag();
+    void PasteRecords();
 
     DBDocument& m_doc;
     RecordSet* m_shownSet = nullptr;
     CRecordListBox m_list;
     DBRecordListCommands m_commands;
+    DBRecordListGroupCommands m_groupCommands;
+    DragIdentity m_dragIdentity = NewDragIdentity();
 };
 
 // Starts the desktop's opener with an argument vector, without a shell.

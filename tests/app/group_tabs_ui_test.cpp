@@ -1,0 +1,260 @@
+// The Groups and Duplicates tabs and record transfer between database windows, as a user meets
+// them: groups made from the All Records list appear in the group list with their records,
+// records dropped on a group join it, Copy in one window and Paste in another marks exactly the
+// copies, and Mark by Size keeps one record of each set of duplicates.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+
+#include "app/database_window/database_frame_ui.h"
+#include "app/database_window/database_window_ui.h"
+#include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/group_commands.h"
+#include "app/database_window/group_tabs_ui.h"
+#include "app/database_window/record_list_view_ui.h"
+#include "app/database_window/record_transfer_ui.h"
+#include "app/doc_templates.h"
+#include "database/db_document.h"
+#include "database/record.h"
+#include "foundation/doc_view_host.h"
+#include "foundation/file_doc_manager.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "tests/database/record_set_helpers.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+using test::Members;
+using test::SetOf;
+
+// A database of records with these titles and IDs "<prefix>1", "<prefix>2", ...
+void MakeDatabase(const std::filesystem::path& path, const std::string& prefix,
+                  const std::vector<std::string>& titles)
+{
+    DBDocument doc;
+    doc.m_bAutoDelete = false;
+    ASSERT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
+    DBDatabase& db = doc.GetDatabase();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        DBRecord record;
+        record.SetRecordIdText(prefix + std::to_string(i + 1));
+        record.SetField(1, CStyledString("Author, A."));
+        record.SetField(4, CStyledString(titles[i]));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    db.FlushHeader();
+    doc.OnCloseDocument();
+}
+
+class GroupTabsUi : public ::testing::Test {
+protected:
+    GroupTabsUi()
+    {
+        SetDocViewHost(&host);
+        MakeDatabase(path, "", {"One", "Two", "Three", "Same", "Same", "Same"});
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition,
+                                         wxSize(1000, 650));
+        parent->Show();
+        factory = std::make_unique<WxFrameFactory>(parent);
+        InstallDatabaseWindow(*factory);
+        SetFrameFactory(factory.get());
+        RegisterDocTemplates(manager);
+        doc = Open(path, frame);
+        DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
+        dialogs.nameNewGroup = [this](DBDocument&, std::string& name) {
+            name = nextGroupName;
+            return true;
+        };
+        SetDatabaseCommandDialogs(dialogs);
+    }
+    ~GroupTabsUi() override
+    {
+        manager.CloseAllDocuments(true);
+        wxTheApp->Yield(true);
+        SetFrameFactory(nullptr);
+        parent->Destroy();
+        wxTheApp->Yield(true);
+        SetDocViewHost(nullptr);
+    }
+    DBDocument* Open(const std::filesystem::path& file, DBDatabaseFrame*& opened)
+    {
+        auto* opening = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(file));
+        wxTheApp->Yield(true);
+        opened = dynamic_cast<DBDatabaseFrame*>(parent->GetActiveChild());
+        return opening;
+    }
+    static int TabOf(DBDatabaseFrame& f, const wxString& title)
+    {
+        for (int i = 0; i < f.GetPageCount(); ++i)
+            if (f.GetTabs()->GetPageText(size_t(i)) == title)
+                return i;
+        return -1;
+    }
+    static DBRecordListView& AllRecords(DBDatabaseFrame& f)
+    {
+        return *dynamic_cast<DBRecordSetTab*>(f.GetPage(0))->GetListView();
+    }
+    DBGroupsTab& Groups()
+    {
+        return *dynamic_cast<DBGroupsTab*>(frame->GetPage(TabOf(*frame, "Groups")));
+    }
+    std::string GroupRow(int32_t row, int column)
+    {
+        return Groups()
+            .GetGroupListView()
+            ->GetList()
+            .KeyRows()
+            .GetRow(row)
+            .texts[size_t(column)]
+            .GetText();
+    }
+    std::vector<std::string> Ids(DBDocument& d, const RecordSet& set)
+    {
+        std::vector<std::string> ids;
+        for (int32_t n : Members(set)) {
+            DBRecord record;
+            d.GetDatabase().ReadRecord(record, n);
+            ids.push_back(record.GetRecordIdText());
+        }
+        return ids;
+    }
+    // Highlights rows first..last of the All Records list (in record ID order).
+    void Highlight(DBDatabaseFrame& f, int32_t first, int32_t last)
+    {
+        DBRecordListView& list = AllRecords(f);
+        list.MoveToRow(first);
+        for (int32_t row = first + 1; row <= last; ++row)
+            list.GetListBox().Model().SelectRow(row);
+    }
+
+    test::TempDir dir;
+    std::filesystem::path path = dir.File("refs.qdt");
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    wxAuiMDIParentFrame* parent = nullptr;
+    std::unique_ptr<WxFrameFactory> factory;
+    CFileDocManager manager;
+    DBDocument* doc = nullptr;
+    DBDatabaseFrame* frame = nullptr;
+    std::string nextGroupName = "Reading";
+};
+
+TEST_F(GroupTabsUi, GroupMadeFromTheListAppearsInTheGroupsTab)
+{
+    ASSERT_TRUE(frame);
+    const int groupsTab = TabOf(*frame, "Groups");
+    ASSERT_GE(groupsTab, 0);
+    EXPECT_GE(TabOf(*frame, "Duplicates"), 0);
+    DBGroupRecordListView& records = *Groups().GetRecordListView();
+    EXPECT_EQ(Groups().GetGroupListView()->GetList().Grid().GetRowCount(), 0);
+    EXPECT_EQ(records.GetRowCount(), 0);
+
+    Highlight(*frame, 0, 1);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr));
+    frame->SetActivePage(groupsTab);
+    wxTheApp->Yield(true);
+    ASSERT_EQ(Groups().GetGroupListView()->GetList().Grid().GetRowCount(), 1);
+    EXPECT_EQ(GroupRow(0, 0), "Reading");
+    EXPECT_EQ(GroupRow(0, 1), "2");
+    EXPECT_EQ(records.GetShownGroup().Name(), "Reading");
+    EXPECT_EQ(Ids(*doc, records.GetListSet()), (std::vector<std::string>{"1", "2"}));
+
+    // The command path of a drop: records of this database join the group, no copies.
+    const int32_t before = doc->GetDatabase().GetAllRecords().Count();
+    ASSERT_TRUE(records.DropRecords({path, SetOf({2, 3})}));
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), before);
+    EXPECT_EQ(GroupRow(0, 1), "4");
+    EXPECT_EQ(records.GetRowCount(), 4);
+    test::TakeScreenshot("groups_tab");
+
+    // Remove: the highlighted record leaves, the group stays.
+    records.MoveToRow(0);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_REMOVE_FROM_GROUP, nullptr));
+    EXPECT_EQ(records.GetRowCount(), 3);
+    EXPECT_EQ(GroupRow(0, 1), "3");
+}
+
+TEST_F(GroupTabsUi, DeletingTheShownGroupShowsTheOneThatBecomesCurrent)
+{
+    ASSERT_TRUE(frame);
+    Highlight(*frame, 0, 0);
+    frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr);
+    nextGroupName = "Zeta";
+    Highlight(*frame, 2, 4);
+    frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr);
+    frame->SetActivePage(TabOf(*frame, "Groups"));
+    wxTheApp->Yield(true);
+    DBGroupListView& list = *Groups().GetGroupListView();
+    list.GetList().Grid().SetCurrentRow(0);
+    list.ShowCurrentGroup();
+    EXPECT_EQ(Groups().GetRecordListView()->GetShownGroup().Name(), "Reading");
+
+    prompt.Answer({IDYES});
+    ASSERT_TRUE(frame->OnCmdMsg(ID_DELETE_GROUP, nullptr));
+    wxTheApp->Yield(true);
+    ASSERT_EQ(list.GetList().Grid().GetRowCount(), 1);
+    EXPECT_EQ(Groups().GetRecordListView()->GetShownGroup().Name(), "Zeta");
+    EXPECT_EQ(Groups().GetRecordListView()->GetRowCount(), 3);
+    prompt.Answer({IDYES});
+    frame->OnCmdMsg(ID_DELETE_GROUP, nullptr);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(list.GetList().Grid().GetRowCount(), 0);
+    EXPECT_EQ(Groups().GetRecordListView()->GetRowCount(), 0);
+}
+
+TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
+{
+    const auto otherPath = dir.File("other.qdt");
+    MakeDatabase(otherPath, "x", {"Alpha", "Beta", "Gamma"});
+    DBDatabaseFrame* source = nullptr;
+    DBDocument* other = Open(otherPath, source);
+    ASSERT_TRUE(other && source && frame);
+    doc->GetDatabase().GetMarkedRecords().Add(0); // marks the target had before
+
+    Highlight(*source, 1, 2);
+    ASSERT_TRUE(source->OnCmdMsg(ID_EDIT_COPY, nullptr));
+    EXPECT_TRUE(ClipboardHoldsRecords());
+    CCmdUI paste(ID_EDIT_PASTE);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_PASTE, &paste));
+    EXPECT_TRUE(paste.m_bEnabled);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_PASTE, nullptr));
+    wxTheApp->Yield(true);
+    const RecordSet& marked = doc->GetDatabase().GetMarkedRecords();
+    EXPECT_EQ(Ids(*doc, marked), (std::vector<std::string>{"x2", "x3"}));
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 8);
+    frame->SetActivePage(1);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(dynamic_cast<DBRecordSetTab*>(frame->GetPage(1))->GetListView()->GetRowCount(), 2);
+
+    // Deleting the copied records in the source trims the clipboard's list, then empties it.
+    other->DeleteRecords(SetOf({1}), 5165);
+    ASSERT_TRUE(ReadClipboardRecords());
+    EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{2});
+    other->DeleteRecords(SetOf({2}), 5165);
+    EXPECT_FALSE(ClipboardHoldsRecords());
+}
+
+TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
+{
+    ASSERT_TRUE(frame);
+    const int dupes = TabOf(*frame, "Duplicates");
+    frame->SetActivePage(dupes);
+    wxTheApp->Yield(true);
+    auto& tab = *dynamic_cast<DBDuplicatesTab*>(frame->GetPage(dupes));
+    EXPECT_EQ(tab.GetView()->GetRowCount(), 3);
+    CCmdUI ui(ID_MARK_BY_SIZE);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_MARK_BY_SIZE, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_MARK_BY_SIZE, nullptr));
+    // Equal sizes: the lowest record number stays unmarked.
+    EXPECT_EQ(Ids(*doc, doc->GetDatabase().GetMarkedRecords()),
+              (std::vector<std::string>{"5", "6"}));
+    test::TakeScreenshot("duplicates_tab");
+}
+
+} // namespace
+} // namespace qx
