@@ -52,13 +52,17 @@ void DBGroupRecordListView::RegisterGroupCommands()
     });
     OnUpdateCommand(ID_REMOVE_FROM_GROUP,
                     [this](CCmdUI& ui) { ui.Enable(GetSelection().Count() > 0); });
+    // After a rename or delete the group list's update handling shows the group now current;
+    // without one, a renamed group stays shown under its new name.
     OnCommand(ID_RENAME_GROUP, [this] {
-        if (RecordSet* group = Group(); group && RenameGroupAsked(GetDBDocument(), *group, this))
+        const std::string old = m_group.Name();
+        if (RecordSet* group = Group();
+            group && RenameGroupAsked(GetDBDocument(), *group, this) && m_group.Name() == old)
             m_group.Set(group);
     });
     OnCommand(ID_DELETE_GROUP, [this] {
-        if (Group() && DeleteGroupAsked(GetDBDocument(), m_group.Name(), this))
-            ShowGroup(std::string());
+        if (Group())
+            DeleteGroupAsked(GetDBDocument(), m_group.Name(), this);
     });
 }
 
@@ -110,7 +114,8 @@ DBGroupListView::DBGroupListView(wxWindow* parent, DBDocument& doc)
       m_doc(doc)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    GridListWindow* window = m_list.CreateListWindow(wxVSCROLL | wxBORDER_THEME, this, 0, 0, 0, 0);
+    GridListWindow* window =
+        m_list.CreateListWindow(wxVSCROLL | wxBORDER_THEME, this, 0, 0, 200, 200);
     m_list.Bind(window, nullptr, true);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);

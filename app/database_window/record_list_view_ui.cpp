@@ -7,8 +7,8 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
 #include "app/database_window/group_commands.h"
-#include "app/database_window/record_transfer_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
+#include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
 #include "foundation/messages/error_reports.h"
@@ -200,8 +200,7 @@ bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
     if (!GetDocument())
         return false; // detached while its window goes
     return m_commands.OnCmdMsg(id, update, probe) || m_output.OnCmdMsg(id, update, probe) ||
-           m_groupCommands.OnCmdMsg(id, update, probe) ||
-           CView::OnCmdMsg(id, update, probe);
+           m_groupCommands.OnCmdMsg(id, update, probe) || CView::OnCmdMsg(id, update, probe);
 }
 
 void DBRecordListView::RegisterPreviewCommands()

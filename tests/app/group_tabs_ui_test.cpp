@@ -7,6 +7,7 @@
 #include <wx/clipbrd.h>
 
 #include "app/database_window/database_frame_ui.h"
+#include "app/database_window/database_window_ids.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/group_commands.h"
@@ -122,10 +123,11 @@ protected:
         }
         return ids;
     }
-    // Highlights rows first..last of the All Records list (in record ID order).
+    // Highlights rows first..last of the All Records list in record ID order.
     void Highlight(DBDatabaseFrame& f, int32_t first, int32_t last)
     {
         DBRecordListView& list = AllRecords(f);
+        list.OnCmdMsg(ID_SORT_FIRST, nullptr); // Record ID
         list.MoveToRow(first);
         for (int32_t row = first + 1; row <= last; ++row)
             list.GetListBox().Model().SelectRow(row);
@@ -164,18 +166,18 @@ TEST_F(GroupTabsUi, GroupMadeFromTheListAppearsInTheGroupsTab)
     EXPECT_EQ(Ids(*doc, records.GetListSet()), (std::vector<std::string>{"1", "2"}));
 
     // The command path of a drop: records of this database join the group, no copies.
-    const int32_t before = doc->GetDatabase().GetAllRecords().Count();
-    ASSERT_TRUE(records.DropRecords({path, SetOf({2, 3})}));
-    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), before);
-    EXPECT_EQ(GroupRow(0, 1), "4");
-    EXPECT_EQ(records.GetRowCount(), 4);
+    const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
+    ASSERT_TRUE(records.DropRecords({path, SetOf({all[1], all[2]})}));
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), int32_t(all.size()));
+    EXPECT_EQ(GroupRow(0, 1), "3");
+    EXPECT_EQ(Ids(*doc, records.GetListSet()), (std::vector<std::string>{"1", "2", "3"}));
     test::TakeScreenshot("groups_tab");
 
     // Remove: the highlighted record leaves, the group stays.
     records.MoveToRow(0);
     ASSERT_TRUE(frame->OnCmdMsg(ID_REMOVE_FROM_GROUP, nullptr));
-    EXPECT_EQ(records.GetRowCount(), 3);
-    EXPECT_EQ(GroupRow(0, 1), "3");
+    EXPECT_EQ(records.GetRowCount(), 2);
+    EXPECT_EQ(GroupRow(0, 1), "2");
 }
 
 TEST_F(GroupTabsUi, DeletingTheShownGroupShowsTheOneThatBecomesCurrent)
@@ -213,7 +215,8 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     DBDatabaseFrame* source = nullptr;
     DBDocument* other = Open(otherPath, source);
     ASSERT_TRUE(other && source && frame);
-    doc->GetDatabase().GetMarkedRecords().Add(0); // marks the target had before
+    // A mark the target had before goes: the marked set becomes exactly the copies.
+    doc->GetDatabase().GetMarkedRecords().Add(doc->GetDatabase().GetAllRecords().NextMember(-1));
 
     Highlight(*source, 1, 2);
     ASSERT_TRUE(source->OnCmdMsg(ID_EDIT_COPY, nullptr));
