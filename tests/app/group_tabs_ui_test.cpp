@@ -8,22 +8,16 @@
 
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
-#include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/group_commands.h"
 #include "app/database_window/group_tabs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
-#include "app/doc_templates.h"
 #include "database/db_document.h"
 #include "database/record.h"
-#include "foundation/doc_view_host.h"
-#include "foundation/file_doc_manager.h"
-#include "platform/docview/mdi_frame_ui.h"
-#include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "tests/app/database_window_fixture.h"
 #include "tests/database/record_set_helpers.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -32,54 +26,18 @@ namespace {
 using test::Members;
 using test::SetOf;
 
-// A database of records with these titles and IDs "<prefix>1", "<prefix>2", ...
-void MakeDatabase(const std::filesystem::path& path, const std::string& prefix,
-                  const std::vector<std::string>& titles)
-{
-    DBDocument doc;
-    doc.m_bAutoDelete = false;
-    ASSERT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
-    DBDatabase& db = doc.GetDatabase();
-    for (size_t i = 0; i < titles.size(); ++i) {
-        DBRecord record;
-        record.SetRecordIdText(prefix + std::to_string(i + 1));
-        record.SetField(1, CStyledString("Author, A."));
-        record.SetField(4, CStyledString(titles[i]));
-        db.AddRecord(record, db.NextFreeRecordNumber());
-    }
-    db.FlushHeader();
-    doc.OnCloseDocument();
-}
+constexpr int kRecords = 6;
 
-class GroupTabsUi : public ::testing::Test {
+class GroupTabsUi : public test::DatabaseWindowFixture {
 protected:
-    GroupTabsUi()
+    GroupTabsUi() : DatabaseWindowFixture(kRecords, wxSize(1000, 650))
     {
-        SetDocViewHost(&host);
-        MakeDatabase(path, "", {"One", "Two", "Three", "Same", "Same", "Same"});
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition,
-                                         wxSize(1000, 650));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        doc = Open(path, frame);
         DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
         dialogs.nameNewGroup = [this](DBDocument&, std::string& name) {
             name = nextGroupName;
             return true;
         };
         SetDatabaseCommandDialogs(dialogs);
-    }
-    ~GroupTabsUi() override
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
     }
     DBDocument* Open(const std::filesystem::path& file, DBDatabaseFrame*& opened)
     {
@@ -133,15 +91,6 @@ protected:
             list.GetListBox().Model().SelectRow(row);
     }
 
-    test::TempDir dir;
-    std::filesystem::path path = dir.File("refs.qdt");
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
-    DBDocument* doc = nullptr;
-    DBDatabaseFrame* frame = nullptr;
     std::string nextGroupName = "Reading";
 };
 
@@ -211,7 +160,8 @@ TEST_F(GroupTabsUi, DeletingTheShownGroupShowsTheOneThatBecomesCurrent)
 TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
 {
     const auto otherPath = dir.File("other.qdt");
-    MakeDatabase(otherPath, "x", {"Alpha", "Beta", "Gamma"});
+    test::MakeDatabase(otherPath, 3);
+    const RecordSet before(doc->GetDatabase().GetAllRecords());
     DBDatabaseFrame* source = nullptr;
     DBDocument* other = Open(otherPath, source);
     ASSERT_TRUE(other && source && frame);
@@ -227,8 +177,9 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_PASTE, nullptr));
     wxTheApp->Yield(true);
     const RecordSet& marked = doc->GetDatabase().GetMarkedRecords();
-    EXPECT_EQ(Ids(*doc, marked), (std::vector<std::string>{"x2", "x3"}));
-    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 8);
+    EXPECT_EQ(Ids(*doc, marked), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(marked.Intersection(before).Count(), 0);
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), kRecords + 2);
     frame->SetActivePage(1);
     wxTheApp->Yield(true);
     EXPECT_EQ(dynamic_cast<DBRecordSetTab*>(frame->GetPage(1))->GetListView()->GetRowCount(), 2);
@@ -244,6 +195,16 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
 TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
 {
     ASSERT_TRUE(frame);
+    DBDatabase& db = doc->GetDatabase();
+    for (const char* id : {"7", "8", "9"}) {
+        DBRecord record;
+        record.SetRecordIdText(id);
+        record.SetField(1, CStyledString("Same, A."));
+        record.SetField(4, CStyledString("Same"));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    db.FlushHeader();
+    doc->BroadcastUpdate(kHintRecordsChanged);
     const int dupes = TabOf(*frame, "Duplicates");
     frame->SetActivePage(dupes);
     wxTheApp->Yield(true);
@@ -255,7 +216,7 @@ TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
     ASSERT_TRUE(frame->OnCmdMsg(ID_MARK_BY_SIZE, nullptr));
     // Equal sizes: the lowest record number stays unmarked.
     EXPECT_EQ(Ids(*doc, doc->GetDatabase().GetMarkedRecords()),
-              (std::vector<std::string>{"5", "6"}));
+              (std::vector<std::string>{"8", "9"}));
     test::TakeScreenshot("duplicates_tab");
 }
 
