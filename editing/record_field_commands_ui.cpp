@@ -131,18 +131,8 @@ void RecordEditView::InsertFromPreviousRecord(bool wholeRecord)
 
 void RecordEditView::InsertSymbol()
 {
-    if (!m_current || IsReadOnly())
-        return;
-    LogFont font;
-    m_current->GetSelectionFont(font);
-    CPaigeEdit* target = m_current;
-    CInsertSymbolDlg dialog(
-        font,
-        [target](const std::string& character, const std::string& face, std::uint8_t charSet) {
-            InsertSymbolCallback(character, face, charSet, target);
-        },
-        this);
-    dialog.ShowModal();
+    if (m_current && !IsReadOnly())
+        RunInsertSymbolDialog(*m_current, this);
 }
 
 void RecordEditView::OpenFileOrUrl()

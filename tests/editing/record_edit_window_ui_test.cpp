@@ -215,9 +215,7 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     ASSERT_TRUE(frame);
     RecordEditView& view = View(frame);
     CPaigeEdit* title = view.GetFieldEditor(4);
-    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId());
-    focus.SetEventObject(title);
-    title->ProcessWindowEvent(focus);
+    Focus(title);
 
     const std::unique_ptr<wxMenu> menu = view.MakeContextMenu();
     std::vector<std::string> labels;
@@ -271,9 +269,7 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
 
     // Bold over a partly bold selection makes all of it bold (the toolbar's Bold button).
     CPaigeEdit* title = view.GetFieldEditor(4);
-    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId()); // the caret moves into the title
-    focus.SetEventObject(title);
-    title->ProcessWindowEvent(focus);
+    Focus(title);
     EXPECT_EQ(view.GetCurrentEditor(), title);
     title->SetSel(0, 6);
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
@@ -375,9 +371,7 @@ TEST_F(RecordEditWindowUiTest, InsertSymbolReplacesTheSelectionOfTheCurrentField
     ASSERT_TRUE(frame);
     RecordEditView& view = View(frame);
     CPaigeEdit* title = view.GetFieldEditor(4);
-    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId());
-    focus.SetEventObject(title);
-    title->ProcessWindowEvent(focus);
+    Focus(title);
     title->SetSel(2, 3);
     SymbolChooser chooser;
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertSymbol));
