@@ -1,8 +1,12 @@
 #include "app/database_window/record_transfer_ui.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <wx/clipbrd.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "app/database_window/record_list_view_ui.h"
 #include "database/db_document.h"
@@ -42,6 +46,23 @@ public:
 private:
     std::array<uint8_t, 8> m_bytes;
 };
+
+// After a press: true once the mouse leaves the drag rectangle around where it was pressed,
+// false when the button comes up first (the press was a click). The pointer is read from the
+// display, so no events run meanwhile.
+bool MouseLeavesDragRectangle()
+{
+    const wxPoint start = wxGetMousePosition();
+    const int dx = std::max(wxSystemSettings::GetMetric(wxSYS_DRAG_X), 2);
+    const int dy = std::max(wxSystemSettings::GetMetric(wxSYS_DRAG_Y), 2);
+    while (wxGetMouseState().LeftIsDown()) {
+        const wxPoint at = wxGetMousePosition();
+        if (std::abs(at.x - start.x) > dx || std::abs(at.y - start.y) > dy)
+            return true;
+        wxMilliSleep(10);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -143,16 +164,18 @@ void TrimClipboardRecordList(DBDocument& doc)
 bool DragRecords(wxWindow* source, const DragIdentity& identity, const std::filesystem::path& path,
                  const RecordSet& records, bool writable)
 {
+    if (!MouseLeavesDragRectangle())
+        return false;
     auto* data = new wxDataObjectComposite;
     data->Add(new DragSourceDataObject(identity));
     data->Add(new RecordListDataObject({path, records}), true);
     wxDropSource drag(source);
     drag.SetData(*data);
     RunningDrag() = RunningDragFacts{identity, writable};
-    const wxDragResult result = drag.DoDragDrop(writable ? wxDrag_AllowMove : wxDrag_CopyOnly);
+    drag.DoDragDrop(writable ? wxDrag_AllowMove : wxDrag_CopyOnly);
     RunningDrag().reset();
     delete data;
-    return result != wxDragError && result != wxDragNone;
+    return true; // what the drop did is the target's business
 }
 
 RecordListDropTarget::RecordListDropTarget(DBRecordListView& view)

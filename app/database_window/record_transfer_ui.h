@@ -53,8 +53,9 @@ std::optional<RecordTransferData> ReadClipboardRecords();
 // only the records that still exist, and is removed when none is left.
 void TrimClipboardRecordList(DBDocument& doc);
 
-// Runs the drag of the list's highlighted records from `source`: copy and move allowed when
-// the database is writable, copy only otherwise. True when a drag took place.
+// After a press on a highlighted row: once the mouse leaves the drag rectangle, runs the drag
+// of the records from `source`: copy and move allowed when the database is writable, copy only
+// otherwise. True when a drag took place; false when the button came up first.
 bool DragRecords(wxWindow* source, const DragIdentity& identity, const std::filesystem::path& path,
                  const RecordSet& records, bool writable);
 
