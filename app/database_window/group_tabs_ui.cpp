@@ -107,6 +107,13 @@ bool DBGroupRecordListView::DropRecords(const RecordTransferData& data)
     return dropped;
 }
 
+void DBGroupRecordListView::AppendOwnMenuItems(wxMenu& menu)
+{
+    menu.Append(WxIdOfCommand(ID_REMOVE_FROM_GROUP), "&Remove Record(s)");
+    menu.Append(WxIdOfCommand(ID_RENAME_GROUP), "Rena&me...");
+    menu.Append(WxIdOfCommand(ID_DELETE_GROUP), "&Delete");
+}
+
 // --- DBGroupListView
 
 DBGroupListView::DBGroupListView(wxWindow* parent, DBDocument& doc)
@@ -198,6 +205,12 @@ DBDupeView::DBDupeView(wxWindow* parent, DBDocument& doc) : DBRecordListView(par
             ui.Enable(GetDBDocument().GetDatabase().GetDuplicateRecords().Count() > 0);
         });
     }
+}
+
+void DBDupeView::AppendOwnMenuItems(wxMenu& menu)
+{
+    menu.Append(WxIdOfCommand(ID_MARK_BY_SIZE), "Mar&k by Size");
+    menu.Append(WxIdOfCommand(ID_MARK_BY_DATE), "&Mark by Date");
 }
 
 void DBDupeView::OnInitialUpdate()

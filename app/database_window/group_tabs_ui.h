@@ -41,6 +41,9 @@ public:
     bool DropRecords(const RecordTransferData& data) override;
     bool CanReceiveRecords() const override;
 
+protected:
+    void AppendOwnMenuItems(wxMenu& menu) override;
+
 private:
     void RegisterGroupCommands();
     // The shown group now (the view's shown set follows it); null when none.
@@ -76,6 +79,9 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+
+protected:
+    void AppendOwnMenuItems(wxMenu& menu) override;
 };
 
 class DBGroupsTab : public DBTabPage {

@@ -294,6 +294,9 @@ void DBRecordListView::ShowContextMenu(const wxPoint& point)
         menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text), wxString(), kind);
     };
     wxMenu menu;
+    AppendOwnMenuItems(menu);
+    if (menu.GetMenuItemCount() > 0)
+        menu.AppendSeparator();
     auto* sort = new wxMenu;
     const char* const orders[] = {"&Record ID",
                                   "&Author/Title/Date",

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include <wx/menu.h>
 #include <wx/panel.h>
 
 #include "app/database_window/record_list_commands.h"
@@ -69,6 +70,11 @@ public:
     const DragIdentity& GetDragIdentity() const { return m_dragIdentity; }
     DBDocument& GetDBDocument() { return m_doc; }
 
+protected:
+    // The view's own commands at the head of its context menu (none here).
+    virtual void AppendOwnMenuItems(wxMenu&) {}
+
+public:
     // RecordListPort.
     const RecordSet& GetListSet() const override;
     const RecordSet& GetSelection() const override;
