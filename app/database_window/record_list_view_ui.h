@@ -112,7 +112,4 @@ private:
     DragIdentity m_dragIdentity = NewDragIdentity();
 };
 
-// Starts the desktop's opener with an argument vector, without a shell.
-bool LaunchOpener(const std::vector<std::string>& argv);
-
 } // namespace qx
