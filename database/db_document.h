@@ -40,6 +40,11 @@ inline constexpr uint32_t kHintMarkedSetChanged = 0x8001;
 inline constexpr uint32_t kHintDuplicatesChanged = 0x8002; // options changed, index rebuilt
 // Sent to the document and every open record when the sort indexes changed.
 inline constexpr uint32_t kHintSortIndexesChanged = 0x8007;
+// Groups: created, renamed, deleted, members changed (object: the group, when it still exists).
+inline constexpr uint32_t kHintGroupCreated = 0x8003;
+inline constexpr uint32_t kHintGroupRenamed = 0x8004;
+inline constexpr uint32_t kHintGroupDeleted = 0x8005;
+inline constexpr uint32_t kHintGroupChanged = 0x8006;
 
 // Commands of the database document.
 inline constexpr unsigned ID_NEW_RECORD = 33912;
@@ -50,6 +55,7 @@ inline constexpr unsigned ID_CONFIGURE_SORTS = 33939;
 inline constexpr unsigned ID_CONFIGURE_DUPLICATES = 33796;
 inline constexpr unsigned ID_EXCHANGE_MARKED_SET = 33920;
 inline constexpr unsigned ID_CLEAR_MARKED_SET = 33919;
+inline constexpr unsigned ID_NEW_GROUP = 33863;
 
 // Captions, questions and messages of the commands.
 inline constexpr unsigned IDS_COPY_INCOMPLETE = 4230;
@@ -65,6 +71,7 @@ inline constexpr unsigned IDS_CONFIGURE_SORTS = 5258;
 inline constexpr unsigned IDS_UPDATE_AVAILABLE_SORTS = 5267;
 inline constexpr unsigned IDS_RENUMBER_QUESTION = 5329;
 inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
+inline constexpr unsigned IDS_GROUPS_READ_ONLY = 4138;
 
 // Ids of the settings objects a database stores for itself (tag "Obj ").
 inline constexpr uint32_t kBibliographySettingsId = 2000;
@@ -95,6 +102,8 @@ struct DatabaseCommandDialogs {
     // Drops the records of the document that no longer exist from a record list the clipboard
     // holds (the record transfer installs it).
     std::function<void(DBDocument&)> trimClipboardRecordList;
+    // The name of a new group, proposed in `name` (the New Group dialog).
+    std::function<bool(DBDocument&, std::string& name)> nameNewGroup;
 };
 void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs);
 const DatabaseCommandDialogs& GetDatabaseCommandDialogs();
@@ -164,6 +173,17 @@ public:
     // Marked becomes every record that was not marked; hint 0x8001.
     void ExchangeMarkedSet();
     void ClearMarkedSet();
+
+    // --- Groups (db_document_groups.cpp). Groups of a read-only database live in memory
+    // until it closes; the user is told so once per open document.
+    // On a read-only document with the warning pending: shows string `stringId` (OK), the
+    // warning is no longer pending, and the box's answer comes back; otherwise 0.
+    int WarnGroupsReadOnly(unsigned stringId);
+    // "New Group", or "New Group 1", "New Group 2" ... : the first that names no group.
+    std::string MakeUniqueGroupName();
+    // New Group (33863): the warning (4138), the name dialog with the proposed name, then the
+    // group is created and hint 0x8003 sent. Null when cancelled or the name is taken.
+    RecordSet* NewGroup();
 
     // --- Configure Duplicates and Configure Sorts (db_document_configure.cpp).
     // The values the dialogs start from.
@@ -295,6 +315,7 @@ private:
     DBDatabase m_database;
     std::unique_ptr<DBURLRecordTemplate> m_recordTemplate;
     std::array<std::unique_ptr<CObject>, kStoredSettingsCount> m_settings;
+    bool m_groupWarningPending = true;
 };
 
 // The sort indexes TouchSortIndex drops after index `touched` was stamped `now`, in the order

@@ -15,6 +15,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_foundation.inc"
 #include "resources/strings_framework.inc"
 #include "resources/strings_global_edit.inc"
+#include "resources/strings_groups.inc"
 #include "resources/strings_import.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_lists.inc"

@@ -7,6 +7,7 @@
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/db_terms_tab_ui.h"
+#include "app/database_window/group_tabs_ui.h"
 #include "app/search/search_menus.h"
 #include "app/toolbar_layout.h"
 #include "database/db_document.h"
@@ -132,6 +133,12 @@ bool DBDatabaseFrame::CreateTabs()
         return false;
     auto* terms = new DBTermsTab(*this);
     if (!AddPage(terms, "Terms") || !terms->CreateViews())
+        return false;
+    auto* groups = new DBGroupsTab(*this);
+    if (!AddPage(groups, "Groups") || !groups->CreateViews())
+        return false;
+    auto* duplicates = new DBDuplicatesTab(*this);
+    if (!AddPage(duplicates, "Duplicates") || !duplicates->CreateViews())
         return false;
     return true;
 }

@@ -6,9 +6,12 @@
 
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
+#include "app/database_window/group_commands.h"
 #include "app/database_window/record_preview_view_ui.h"
+#include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
+#include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge.h"
@@ -21,13 +24,21 @@ namespace qx {
 
 DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
-      m_doc(doc), m_commands(doc, *this, &LaunchOpener), m_output(doc, m_list, this)
+      m_doc(doc), m_commands(doc, *this, &LaunchOpener), m_output(doc, m_list, this),
+      m_groupCommands(doc, *this, this,
+                      {[this](const RecordSet& records) {
+                           if (!PutRecordsOnClipboard(m_doc.GetPathName(), records))
+                               wxBell();
+                       },
+                       &ClipboardHoldsRecords, [this] { PasteRecords(); }})
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     GridListWindow* window = m_list.Create(this, doc);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
     BindListEvents();
+    // Drops land on the rows, the grid child of the list window.
+    m_list.GridWindow()->SetDropTarget(new RecordListDropTarget(*this));
     RegisterPreviewCommands();
     // The list with the focus makes this the frame's active view.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
@@ -50,6 +61,41 @@ void DBRecordListView::BindListEvents()
         m_doc.GetDatabase().GetNumbering().ascending = m_list.IsAscending() ? 1 : 0;
     };
     events.contextMenu = [this](const wxPoint& point) { ShowContextMenu(point); };
+    events.beginDrag = [this] { return BeginDrag(); };
+}
+
+bool DBRecordListView::BeginDrag()
+{
+    // A press with a modifier selects as usual.
+    if (wxGetKeyState(WXK_SHIFT) || wxGetKeyState(WXK_CONTROL) || wxGetKeyState(WXK_ALT))
+        return false;
+    if (GetSelection().Count() == 0 || !m_doc.GetDatabase().IsOpen())
+        return false;
+    return DragRecords(m_list.Window(), m_dragIdentity, m_doc.GetPathName(),
+                       RecordSet(GetSelection()), m_doc.GetDatabase().IsWritable());
+}
+
+bool DBRecordListView::CanReceiveRecords() const
+{
+    DBDatabase& db = m_doc.GetDatabase();
+    return GetDocument() && db.IsOpen() && db.IsWritable();
+}
+
+bool DBRecordListView::DropRecords(const RecordTransferData& data)
+{
+    if (!CanReceiveRecords())
+        return false;
+    return DropRecordsInto(m_doc, data, m_doc.GetDatabase().GetMarkedRecords());
+}
+
+void DBRecordListView::PasteRecords()
+{
+    try {
+        if (const std::optional<RecordTransferData> data = ReadClipboardRecords())
+            DropRecords(*data);
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
 }
 
 void DBRecordListView::ApplyDocumentLayout()
@@ -141,7 +187,7 @@ bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
     if (!GetDocument())
         return false; // detached while its window goes
     return m_commands.OnCmdMsg(id, update, probe) || m_output.OnCmdMsg(id, update, probe) ||
-           CView::OnCmdMsg(id, update, probe);
+           m_groupCommands.OnCmdMsg(id, update, probe) || CView::OnCmdMsg(id, update, probe);
 }
 
 void DBRecordListView::RegisterPreviewCommands()
@@ -235,6 +281,9 @@ void DBRecordListView::ShowContextMenu(const wxPoint& point)
         menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text), wxString(), kind);
     };
     wxMenu menu;
+    AppendOwnMenuItems(menu);
+    if (menu.GetMenuItemCount() > 0)
+        menu.AppendSeparator();
     auto* sort = new wxMenu;
     const char* const orders[] = {"&Record ID",
                                   "&Author/Title/Date",
@@ -254,6 +303,11 @@ void DBRecordListView::ShowContextMenu(const wxPoint& point)
     item(menu, ID_MARK_HIGHLIGHTED, "&Mark Highlighted Records\tCtrl+M");
     item(menu, ID_UNMARK_HIGHLIGHTED, "&Unmark Highlighted Records\tCtrl+K");
     item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
+    menu.AppendSeparator();
+    item(menu, ID_EDIT_COPY, "&Copy\tCtrl+C");
+    item(menu, ID_EDIT_PASTE, "&Paste\tCtrl+V");
+    item(menu, ID_NEW_GROUP_FROM_SELECTION, "New Group...");
+    item(menu, ID_ADD_TO_CHOSEN_GROUP, "&Groups...");
     menu.AppendSeparator();
     item(menu, ID_EDIT_RECORD, "&Edit Record\tEnter");
     item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");

@@ -13,11 +13,14 @@
 
 #include <string>
 
+#include <wx/menu.h>
 #include <wx/panel.h>
 
 #include "app/database_window/record_list_commands.h"
+#include "app/database_window/record_list_group_commands.h"
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_list_port.h"
+#include "app/database_window/record_transfer.h"
 #include "database/lists/record_list_box_ui.h"
 #include "platform/docview/view.h"
 
@@ -58,6 +61,20 @@ public:
     // Go To with `text`; moves the list on OK.
     void RunGoTo(const std::string& text);
 
+    // Record transfer: dropped or pasted records are copied into this database and marked
+    // (the Groups tab's list adds them to its group instead). True when they were taken.
+    virtual bool DropRecords(const RecordTransferData& data);
+    // Whether a drop may land here now (the database is writable).
+    virtual bool CanReceiveRecords() const;
+    // This list in a drag's identity block.
+    const DragIdentity& GetDragIdentity() const { return m_dragIdentity; }
+    DBDocument& GetDBDocument() { return m_doc; }
+
+protected:
+    // The view's own commands at the head of its context menu (none here).
+    virtual void AppendOwnMenuItems(wxMenu&) {}
+
+public:
     // RecordListPort.
     const RecordSet& GetListSet() const override;
     const RecordSet& GetSelection() const override;
@@ -76,6 +93,8 @@ private:
     void BindListEvents();
     void ShowContextMenu(const wxPoint& point);
     void ApplyDocumentLayout();
+    bool BeginDrag();
+    void PasteRecords();
     void RegisterPreviewCommands();
     bool CreatePreviewPane();
     void ClosePreviewPane();
@@ -89,6 +108,8 @@ private:
     DBRecordListCommands m_commands;
     RecordListOutputCommands m_output;
     DBRecordPreviewView* m_preview = nullptr;
+    DBRecordListGroupCommands m_groupCommands;
+    DragIdentity m_dragIdentity = NewDragIdentity();
 };
 
 } // namespace qx

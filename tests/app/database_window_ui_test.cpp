@@ -61,11 +61,13 @@ TEST_F(DatabaseWindowUi, OpensWithItsTabsBarsAndRecords)
 {
     ASSERT_TRUE(doc);
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->GetPageCount(), 4);
+    ASSERT_EQ(frame->GetPageCount(), 6);
     EXPECT_EQ(frame->GetTabs()->GetPageText(0), "All Records");
     EXPECT_EQ(frame->GetTabs()->GetPageText(1), "Marked Records");
     EXPECT_EQ(frame->GetTabs()->GetPageText(2), "Search");
     EXPECT_EQ(frame->GetTabs()->GetPageText(3), "Terms");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(4), "Groups");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(5), "Duplicates");
     EXPECT_EQ(frame->GetActivePage(), 0);
     EXPECT_TRUE(frame->IsBarShown(ID_RECORD_LIST_BAR));
     EXPECT_EQ(List(0).GetRowCount(), kRecords);

@@ -1,0 +1,162 @@
+#include "app/database_window/group_commands.h"
+
+#include <strings.h>
+
+#include "database/db_document.h"
+#include "database/record_set.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+GroupDialogs& Dialogs()
+{
+    static GroupDialogs dialogs;
+    return dialogs;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+unsigned CheckNewGroupName(DBDatabase& db, const std::string& name)
+{
+    return db.GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
+}
+
+unsigned CheckRenamedGroupName(DBDatabase& db, const std::string& current, const std::string& name)
+{
+    return !SameIgnoringCase(current, name) && db.GroupExists(name) ? IDS_GROUP_RENAME_TAKEN : 0;
+}
+
+bool GroupNameFits(const std::string& name)
+{
+    return !name.empty() && name.size() <= kMaxGroupNameLength;
+}
+
+void SetGroupDialogs(GroupDialogs dialogs)
+{
+    Dialogs() = std::move(dialogs);
+}
+
+const GroupDialogs& GetGroupDialogs()
+{
+    return Dialogs();
+}
+
+void GroupHandle::Set(const RecordSet* group)
+{
+    m_name = group ? group->GetName().GetText() : std::string();
+}
+
+RecordSet* GroupHandle::Get(DBDatabase& db) const
+{
+    return m_name.empty() || !db.IsOpen() ? nullptr : db.FindGroup(m_name);
+}
+
+namespace {
+
+void SaveChangedGroup(DBDocument& doc, RecordSet& group, CView* sender)
+{
+    try {
+        doc.GetDatabase().SaveGroup(group);
+        doc.GetDatabase().FlushHeader();
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+    doc.BroadcastUpdate(sender, kHintGroupChanged, &group);
+}
+
+} // namespace
+
+void AddToGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender)
+{
+    group.UnionWith(records);
+    SaveChangedGroup(doc, group, sender);
+}
+
+void RemoveFromGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender)
+{
+    // Only members leave: a highlighted record that is not a member (a stale list) must not
+    // be toggled into the group.
+    group.ToggleMembers(group.Intersection(records));
+    SaveChangedGroup(doc, group, sender);
+}
+
+bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender)
+{
+    const std::string old = group.GetName().GetText();
+    std::string name = old;
+    const auto& dialog = Dialogs().rename;
+    if (old.empty() || !dialog || !dialog(doc, name) || name == old)
+        return false;
+    if (!doc.GetDatabase().RenameGroup(group, name))
+        return false;
+    doc.BroadcastUpdate(sender, kHintGroupRenamed, &group);
+    return true;
+}
+
+bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender)
+{
+    if (name.empty())
+        return false;
+    if (MessageBoxById(IDS_DELETE_GROUP_QUESTION, {StoredArg(name)}, MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+        return false;
+    if (!doc.GetDatabase().DeleteGroup(name))
+        return false;
+    // The group is gone: no object travels with the hint.
+    doc.BroadcastUpdate(sender, kHintGroupDeleted, nullptr);
+    return true;
+}
+
+RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView* sender)
+{
+    RecordSet* group = doc.NewGroup();
+    if (group)
+        AddToGroup(doc, *group, records, sender);
+    return group;
+}
+
+bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender)
+{
+    std::string name;
+    const auto& dialog = Dialogs().choose;
+    if (!dialog || !dialog(doc, name))
+        return false;
+    RecordSet* group = doc.GetDatabase().FindGroup(name);
+    if (!group)
+        return false;
+    AddToGroup(doc, *group, records, sender);
+    return true;
+}
+
+bool AddToGroupAt(DBDocument& doc, int index, const RecordSet& records, CView* sender)
+{
+    DBDatabase& db = doc.GetDatabase();
+    if (index < 0 || index >= db.GetGroupCount())
+        return false;
+    AddToGroup(doc, db.GetGroup(index), records, sender);
+    return true;
+}
+
+bool MarkDuplicates(DBDocument& doc, bool bySize)
+{
+    DBDatabase& db = doc.GetDatabase();
+    DuplicateIndex& index = db.GetIndexes().GetDuplicateIndex();
+    RecordSet result;
+    const bool done = bySize ? index.MarkBySize(result) : index.MarkByDate(result);
+    if (!done)
+        return false;
+    db.GetMarkedRecords().AssignMembers(result);
+    doc.BroadcastUpdate(kHintMarkedSetChanged);
+    return true;
+}
+
+} // namespace qx

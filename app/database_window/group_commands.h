@@ -1,0 +1,96 @@
+// The group operations of the database window without the windows: the name checks of the
+// group name dialogs, adding records to a group, removing them, renaming and deleting a group,
+// the record list's New Group and Groups commands, and Mark by Date and Mark by Size of the
+// Duplicates tab. Each operation saves what it changed and sends the document's hint with the
+// sender given (the view that ran the command).
+//
+// A view that shows a group holds it by a GroupHandle: the group is looked up by name at each
+// use, so a group that another window deleted is never reached through a stale pointer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qx {
+
+class CView;
+class DBDatabase;
+class DBDocument;
+class RecordSet;
+
+// Commands of the record lists, the Groups tab and the Duplicates tab.
+inline constexpr unsigned ID_GROUP_LIST_FIRST = 33839; // 33839-33858: the first 20 groups
+inline constexpr unsigned ID_GROUP_LIST_LAST = 33858;
+inline constexpr unsigned ID_ADD_TO_CHOSEN_GROUP = 33859;
+inline constexpr unsigned ID_NEW_GROUP_FROM_SELECTION = 33860;
+inline constexpr unsigned ID_DELETE_GROUP = 33862;
+inline constexpr unsigned ID_REMOVE_FROM_GROUP = 33864;
+inline constexpr unsigned ID_RENAME_GROUP = 33865;
+inline constexpr unsigned ID_MARK_BY_DATE = 33797;
+inline constexpr unsigned ID_MARK_BY_SIZE = 33798;
+
+inline constexpr unsigned IDS_DELETE_GROUP_QUESTION = 4112;
+inline constexpr unsigned IDS_GROUP_NAME_TAKEN = 4113;
+inline constexpr unsigned IDS_GROUP_RENAME_TAKEN = 4114;
+inline constexpr unsigned IDS_NO_GROUPS = 5194;
+inline constexpr unsigned IDS_COPYING_RECORDS = 5241;
+
+inline constexpr size_t kMaxGroupNameLength = 63;
+
+// The check of the name dialogs when they save: 0 when the name may be used, else the id of
+// the message that refuses it (the name for %1). A new name is refused when a group of the
+// same key exists; a renamed one only when it differs from the current name other than in
+// letter case and a group of that key exists. The length is the dialogs' own rule
+// (GroupNameFits).
+unsigned CheckNewGroupName(DBDatabase& db, const std::string& name);
+unsigned CheckRenamedGroupName(DBDatabase& db, const std::string& current, const std::string& name);
+// Not empty and at most kMaxGroupNameLength bytes.
+bool GroupNameFits(const std::string& name);
+
+// The dialogs the group commands run; the windows install them. Each answers false for
+// Cancel. rename gets the current name and gives back the new one; choose gives back the name
+// of the group chosen in the Groups dialog.
+struct GroupDialogs {
+    std::function<bool(DBDocument&, std::string& name)> rename;
+    std::function<bool(DBDocument&, std::string& name)> choose;
+};
+void SetGroupDialogs(GroupDialogs dialogs);
+const GroupDialogs& GetGroupDialogs();
+
+class GroupHandle {
+public:
+    void Set(const RecordSet* group);
+    void SetName(std::string name) { m_name = std::move(name); }
+    void Clear() { m_name.clear(); }
+    bool IsSet() const { return !m_name.empty(); }
+    const std::string& Name() const { return m_name; }
+    // The group of that name now; null when there is none (or no name is held).
+    RecordSet* Get(DBDatabase& db) const;
+
+private:
+    std::string m_name;
+};
+
+// group := group union records; the group is saved and the header written; hint 0x8006.
+void AddToGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender);
+// group := group minus records (records that are not members stay out); saved; hint 0x8006.
+void RemoveFromGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender);
+// Runs the rename dialog for the group; a name that differs (exactly) renames it: hint 0x8004.
+// False when nothing changed.
+bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender);
+// Question 4112 (Yes, No); Yes deletes the group: hint 0x8005. False when nothing changed.
+bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender);
+// The record list's New Group: the read-only warning (4138), the name dialog with the proposed
+// name; then the group is created (hint 0x8003) and receives the records (hint 0x8006). Null
+// when cancelled.
+RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView* sender);
+// The record list's Groups...: the Groups dialog; the chosen group receives the records.
+bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender);
+// The group menu's item k (from ID_GROUP_LIST_FIRST): group k receives the records.
+bool AddToGroupAt(DBDocument& doc, int index, const RecordSet& records, CView* sender);
+
+// Mark by Size (true) or Mark by Date: the marked set becomes every duplicate except the one
+// kept in each duplicate group; hint 0x8001. Stopped: the marks stay as they were, false.
+bool MarkDuplicates(DBDocument& doc, bool bySize);
+
+} // namespace qx

@@ -1,0 +1,43 @@
+// The record list commands that move records elsewhere, without the window: New Group...
+// (33860), Groups... (33859), the group menu's items (33839-33858, one per group, at most 20),
+// Copy (57634) and Paste (57637). The clipboard itself is the window's: it passes the copy and
+// paste actions in.
+#pragma once
+
+#include <functional>
+
+#include "platform/docview/cmd_target.h"
+
+namespace qx {
+
+class CView;
+class DBDocument;
+class RecordListPort;
+class RecordSet;
+
+struct ClipboardActions {
+    // Puts the records of the document on the clipboard.
+    std::function<void(const RecordSet& records)> copy;
+    // Whether the clipboard holds record list data.
+    std::function<bool()> canPaste;
+    // Copies the clipboard's records into the document.
+    std::function<void()> paste;
+};
+
+class DBRecordListGroupCommands : public CCmdTarget {
+public:
+    // `sender` is the view the hints name; nothing is owned.
+    DBRecordListGroupCommands(DBDocument& doc, RecordListPort& list, CView* sender,
+                              ClipboardActions clipboard);
+
+private:
+    void RegisterCommands();
+    bool HasSelection() const;
+
+    DBDocument& m_doc;
+    RecordListPort& m_list;
+    CView* m_sender;
+    ClipboardActions m_clipboard;
+};
+
+} // namespace qx

@@ -1,0 +1,224 @@
+// The Groups and Duplicates tabs and record transfer between database windows, as a user meets
+// them: groups made from the All Records list appear in the group list with their records,
+// records dropped on a group join it, Copy in one window and Paste in another marks exactly the
+// copies, and Mark by Size keeps one record of each set of duplicates.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+
+#include "app/database_window/database_frame_ui.h"
+#include "app/database_window/database_window_ids.h"
+#include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/group_commands.h"
+#include "app/database_window/group_tabs_ui.h"
+#include "app/database_window/record_list_view_ui.h"
+#include "app/database_window/record_transfer_ui.h"
+#include "database/db_document.h"
+#include "database/record.h"
+#include "resources/command_ids.h"
+#include "tests/app/database_window_fixture.h"
+#include "tests/database/record_set_helpers.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+using test::Members;
+using test::SetOf;
+
+constexpr int kRecords = 6;
+
+class GroupTabsUi : public test::DatabaseWindowFixture {
+protected:
+    GroupTabsUi() : DatabaseWindowFixture(kRecords, wxSize(1000, 650))
+    {
+        DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
+        dialogs.nameNewGroup = [this](DBDocument&, std::string& name) {
+            name = nextGroupName;
+            return true;
+        };
+        SetDatabaseCommandDialogs(dialogs);
+    }
+    DBDocument* Open(const std::filesystem::path& file, DBDatabaseFrame*& opened)
+    {
+        auto* opening = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(file));
+        wxTheApp->Yield(true);
+        opened = dynamic_cast<DBDatabaseFrame*>(parent->GetActiveChild());
+        return opening;
+    }
+    static int TabOf(DBDatabaseFrame& f, const wxString& title)
+    {
+        for (int i = 0; i < f.GetPageCount(); ++i)
+            if (f.GetTabs()->GetPageText(size_t(i)) == title)
+                return i;
+        return -1;
+    }
+    static DBRecordListView& AllRecords(DBDatabaseFrame& f)
+    {
+        return *dynamic_cast<DBRecordSetTab*>(f.GetPage(0))->GetListView();
+    }
+    DBGroupsTab& Groups()
+    {
+        return *dynamic_cast<DBGroupsTab*>(frame->GetPage(TabOf(*frame, "Groups")));
+    }
+    std::string GroupRow(int32_t row, int column)
+    {
+        return Groups()
+            .GetGroupListView()
+            ->GetList()
+            .KeyRows()
+            .GetRow(row)
+            .texts[size_t(column)]
+            .GetText();
+    }
+    std::vector<std::string> Ids(DBDocument& d, const RecordSet& set)
+    {
+        std::vector<std::string> ids;
+        for (int32_t n : Members(set)) {
+            DBRecord record;
+            d.GetDatabase().ReadRecord(record, n);
+            ids.push_back(record.GetRecordIdText());
+        }
+        return ids;
+    }
+    // Highlights rows first..last of the All Records list in record ID order.
+    void Highlight(DBDatabaseFrame& f, int32_t first, int32_t last)
+    {
+        DBRecordListView& list = AllRecords(f);
+        list.OnCmdMsg(ID_SORT_FIRST, nullptr); // Record ID
+        list.MoveToRow(first);
+        for (int32_t row = first + 1; row <= last; ++row)
+            list.GetListBox().Model().SelectRow(row);
+    }
+
+    std::string nextGroupName = "Reading";
+};
+
+TEST_F(GroupTabsUi, GroupMadeFromTheListAppearsInTheGroupsTab)
+{
+    ASSERT_TRUE(frame);
+    const int groupsTab = TabOf(*frame, "Groups");
+    ASSERT_GE(groupsTab, 0);
+    EXPECT_GE(TabOf(*frame, "Duplicates"), 0);
+    DBGroupRecordListView& records = *Groups().GetRecordListView();
+    EXPECT_EQ(Groups().GetGroupListView()->GetList().Grid().GetRowCount(), 0);
+    EXPECT_EQ(records.GetRowCount(), 0);
+
+    Highlight(*frame, 0, 1);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr));
+    frame->SetActivePage(groupsTab);
+    wxTheApp->Yield(true);
+    ASSERT_EQ(Groups().GetGroupListView()->GetList().Grid().GetRowCount(), 1);
+    EXPECT_EQ(GroupRow(0, 0), "Reading");
+    EXPECT_EQ(GroupRow(0, 1), "2");
+    EXPECT_EQ(records.GetShownGroup().Name(), "Reading");
+    EXPECT_EQ(Ids(*doc, records.GetListSet()), (std::vector<std::string>{"1", "2"}));
+
+    // The command path of a drop: records of this database join the group, no copies.
+    const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
+    ASSERT_TRUE(records.DropRecords({path, SetOf({all[1], all[2]})}));
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), int32_t(all.size()));
+    EXPECT_EQ(GroupRow(0, 1), "3");
+    EXPECT_EQ(Ids(*doc, records.GetListSet()), (std::vector<std::string>{"1", "2", "3"}));
+    test::TakeScreenshot("groups_tab");
+
+    // Remove: the highlighted record leaves, the group stays.
+    records.MoveToRow(0);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_REMOVE_FROM_GROUP, nullptr));
+    EXPECT_EQ(records.GetRowCount(), 2);
+    EXPECT_EQ(GroupRow(0, 1), "2");
+}
+
+TEST_F(GroupTabsUi, DeletingTheShownGroupShowsTheOneThatBecomesCurrent)
+{
+    ASSERT_TRUE(frame);
+    Highlight(*frame, 0, 0);
+    frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr);
+    nextGroupName = "Zeta";
+    Highlight(*frame, 2, 4);
+    frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr);
+    frame->SetActivePage(TabOf(*frame, "Groups"));
+    wxTheApp->Yield(true);
+    DBGroupListView& list = *Groups().GetGroupListView();
+    list.GetList().Grid().SetCurrentRow(0);
+    list.ShowCurrentGroup();
+    EXPECT_EQ(Groups().GetRecordListView()->GetShownGroup().Name(), "Reading");
+
+    prompt.Answer({IDYES});
+    ASSERT_TRUE(frame->OnCmdMsg(ID_DELETE_GROUP, nullptr));
+    wxTheApp->Yield(true);
+    ASSERT_EQ(list.GetList().Grid().GetRowCount(), 1);
+    EXPECT_EQ(Groups().GetRecordListView()->GetShownGroup().Name(), "Zeta");
+    EXPECT_EQ(Groups().GetRecordListView()->GetRowCount(), 3);
+    prompt.Answer({IDYES});
+    frame->OnCmdMsg(ID_DELETE_GROUP, nullptr);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(list.GetList().Grid().GetRowCount(), 0);
+    EXPECT_EQ(Groups().GetRecordListView()->GetRowCount(), 0);
+}
+
+TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
+{
+    const auto otherPath = dir.File("other.qdt");
+    test::MakeDatabase(otherPath, 3);
+    const RecordSet before(doc->GetDatabase().GetAllRecords());
+    DBDatabaseFrame* source = nullptr;
+    DBDocument* other = Open(otherPath, source);
+    ASSERT_TRUE(other && source && frame);
+    // A mark the target had before goes: the marked set becomes exactly the copies.
+    doc->GetDatabase().GetMarkedRecords().Add(doc->GetDatabase().GetAllRecords().NextMember(-1));
+
+    Highlight(*source, 1, 2);
+    ASSERT_TRUE(source->OnCmdMsg(ID_EDIT_COPY, nullptr));
+    EXPECT_TRUE(ClipboardHoldsRecords());
+    CCmdUI paste(ID_EDIT_PASTE);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_PASTE, &paste));
+    EXPECT_TRUE(paste.m_bEnabled);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_PASTE, nullptr));
+    wxTheApp->Yield(true);
+    const RecordSet& marked = doc->GetDatabase().GetMarkedRecords();
+    EXPECT_EQ(Ids(*doc, marked), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(marked.Intersection(before).Count(), 0);
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), kRecords + 2);
+    frame->SetActivePage(1);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(dynamic_cast<DBRecordSetTab*>(frame->GetPage(1))->GetListView()->GetRowCount(), 2);
+
+    // Deleting the copied records in the source trims the clipboard's list, then empties it.
+    other->DeleteRecords(SetOf({1}), 5165);
+    ASSERT_TRUE(ReadClipboardRecords());
+    EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{2});
+    other->DeleteRecords(SetOf({2}), 5165);
+    EXPECT_FALSE(ClipboardHoldsRecords());
+}
+
+TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
+{
+    ASSERT_TRUE(frame);
+    DBDatabase& db = doc->GetDatabase();
+    for (const char* id : {"7", "8", "9"}) {
+        DBRecord record;
+        record.SetRecordIdText(id);
+        record.SetField(1, CStyledString("Same, A."));
+        record.SetField(4, CStyledString("Same"));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    db.FlushHeader();
+    doc->BroadcastUpdate(kHintRecordsChanged);
+    const int dupes = TabOf(*frame, "Duplicates");
+    frame->SetActivePage(dupes);
+    wxTheApp->Yield(true);
+    auto& tab = *dynamic_cast<DBDuplicatesTab*>(frame->GetPage(dupes));
+    EXPECT_EQ(tab.GetView()->GetRowCount(), 3);
+    CCmdUI ui(ID_MARK_BY_SIZE);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_MARK_BY_SIZE, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_MARK_BY_SIZE, nullptr));
+    // Equal sizes: the lowest record number stays unmarked.
+    EXPECT_EQ(Ids(*doc, doc->GetDatabase().GetMarkedRecords()),
+              (std::vector<std::string>{"8", "9"}));
+    test::TakeScreenshot("duplicates_tab");
+}
+
+} // namespace
+} // namespace qx
