@@ -63,6 +63,18 @@ AutomationCallError ErrorOf(GError* error)
     return AutomationCallError(name, message);
 }
 
+GVariant* ByteArray(const std::vector<uint8_t>& bytes)
+{
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
+}
+
+std::vector<uint8_t> BytesOf(GVariant* value)
+{
+    gsize size = 0;
+    const auto* data = static_cast<const uint8_t*>(g_variant_get_fixed_array(value, &size, 1));
+    return std::vector<uint8_t>(data, data + size);
+}
+
 std::string ObjectOrEmpty(const std::string& path)
 {
     return path == kNullObjectPath ? std::string() : path;
@@ -310,6 +322,103 @@ std::vector<uint8_t> AutomationClient::GetNthWorkform(const std::string& server,
     return Reply(Call(server, kWorkformServerInterface, "GetNthWorkform", g_variant_new("(n)", n),
                       "(ay)"))
         .Bytes();
+}
+
+} // namespace qx
+
+namespace qx {
+
+std::vector<uint8_t> AutomationClient::FindMatchingRecords(const std::string& object,
+                                                           const std::string& text,
+                                                           const std::string& databasePath)
+{
+    Reply reply(Call(object, kMatchCitationProgId, "FindMatchingRecords",
+                     g_variant_new("(ss)", text.c_str(), databasePath.c_str()), "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetUnformattedCitation(const std::string& object,
+                                                              int16_t numberForm,
+                                                              const std::vector<uint8_t>& reference,
+                                                              const std::string& options)
+{
+    GVariant* arguments[] = {g_variant_new_int16(numberForm), ByteArray(reference),
+                             g_variant_new_string(options.c_str())};
+    Reply reply(Call(object, kMatchCitationProgId, "GetUnformattedCitation",
+                     g_variant_new_tuple(arguments, 3), "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetMarkedRecords(const std::string& object)
+{
+    Reply reply(Call(object, kMatchCitationProgId, "GetMarkedRecords", nullptr, "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetRecordPreview(const std::string& object,
+                                                        const std::vector<uint8_t>& reference)
+{
+    GVariant* argument = ByteArray(reference);
+    GVariant* tuple = Call(object, kMatchCitationProgId, "GetRecordPreview",
+                           g_variant_new_tuple(&argument, 1), "(bay)");
+    GVariant* rtf = g_variant_get_child_value(tuple, 1);
+    std::vector<uint8_t> bytes = BytesOf(rtf);
+    g_variant_unref(rtf);
+    g_variant_unref(tuple);
+    return bytes;
+}
+
+void AutomationClient::AddCitation(const std::string& object, const std::vector<uint8_t>& reference,
+                                   const std::string& options, bool groupedWithPrevious)
+{
+    GVariant* arguments[] = {ByteArray(reference), g_variant_new_string(options.c_str()),
+                             g_variant_new_boolean(groupedWithPrevious)};
+    g_variant_unref(Call(object, kGenerateBibliographyProgId, "AddCitation",
+                         g_variant_new_tuple(arguments, 3), "()"));
+}
+
+void AutomationClient::SpecifyReferenceListFormat(const std::string& object,
+                                                  const std::vector<uint8_t>& layout,
+                                                  int16_t fileKind)
+{
+    GVariant* arguments[] = {ByteArray(layout), g_variant_new_int16(fileKind)};
+    g_variant_unref(Call(object, kGenerateBibliographyProgId, "SpecifyReferenceListFormat",
+                         g_variant_new_tuple(arguments, 2), "()"));
+}
+
+void AutomationClient::GenerateCitationsAndList(const std::string& object)
+{
+    g_variant_unref(
+        Call(object, kGenerateBibliographyProgId, "GenerateCitationsAndList", nullptr, "()"));
+}
+
+std::vector<uint8_t> AutomationClient::GetFormattedCitation(const std::string& object,
+                                                            int16_t index)
+{
+    Reply reply(Call(object, kGenerateBibliographyProgId, "GetFormattedCitation",
+                     g_variant_new("(n)", index), "(ay)"));
+    return reply.Bytes();
+}
+
+std::string AutomationClient::GetReferenceListFilename(const std::string& object)
+{
+    Reply reply(
+        Call(object, kGenerateBibliographyProgId, "GetReferenceListFilename", nullptr, "(s)"));
+    return reply.Text();
+}
+
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>>
+AutomationClient::GetDefaultLayouts(const std::string& object, const std::string& stylePath)
+{
+    GVariant* tuple = Call(object, kGenerateBibliographyProgId, "GetDefaultLayouts",
+                           g_variant_new("(s)", stylePath.c_str()), "(ayay)");
+    GVariant* first = g_variant_get_child_value(tuple, 0);
+    GVariant* second = g_variant_get_child_value(tuple, 1);
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> layouts{BytesOf(first), BytesOf(second)};
+    g_variant_unref(first);
+    g_variant_unref(second);
+    g_variant_unref(tuple);
+    return layouts;
 }
 
 } // namespace qx

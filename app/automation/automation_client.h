@@ -75,6 +75,28 @@ public:
     std::vector<uint8_t> GetWorkform(const std::string& server, int16_t id);
     std::vector<uint8_t> GetNthWorkform(const std::string& server, int16_t n);
 
+    // Quillex5.MatchCitation. Texts UTF-8; images as the objects send them.
+    std::vector<uint8_t> FindMatchingRecords(const std::string& object, const std::string& text,
+                                             const std::string& databasePath);
+    std::vector<uint8_t> GetUnformattedCitation(const std::string& object, int16_t numberForm,
+                                                const std::vector<uint8_t>& reference,
+                                                const std::string& options);
+    std::vector<uint8_t> GetMarkedRecords(const std::string& object);
+    std::vector<uint8_t> GetRecordPreview(const std::string& object,
+                                          const std::vector<uint8_t>& reference);
+
+    // Quillex5.GenerateBibliography.
+    void AddCitation(const std::string& object, const std::vector<uint8_t>& reference,
+                     const std::string& options, bool groupedWithPrevious);
+    void SpecifyReferenceListFormat(const std::string& object, const std::vector<uint8_t>& layout,
+                                    int16_t fileKind);
+    void GenerateCitationsAndList(const std::string& object);
+    std::vector<uint8_t> GetFormattedCitation(const std::string& object, int16_t index);
+    std::string GetReferenceListFilename(const std::string& object);
+    // The reference-list settings and the in-text citation settings of the style.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>>
+    GetDefaultLayouts(const std::string& object, const std::string& stylePath);
+
     // Leaves the bus now, without releasing anything.
     void Disconnect();
 
