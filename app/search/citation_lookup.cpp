@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/search/run_search.h"
+#include "app/search/search_parser.h"
 #include "app/search/search_source.h"
 #include "database/db_document.h"
 #include "database/record.h"
@@ -210,12 +211,14 @@ CitationLookupLexeme CitationLookupLexer::Next()
     return {kLookupEof, {}};
 }
 
-std::string CitationLookupError::GetErrorMessage() const
+CitationLookupError::CitationLookupError(int found, int expected)
+    : m_message(LoadMessageText(IDS_CITATION_SYNTAX_ERROR,
+                                {TextArg(CitationLookupLexer::TokenName(found)),
+                                 TextArg(CitationLookupLexer::TokenName(expected))}))
 {
-    return LoadMessageText(IDS_CITATION_SYNTAX_ERROR,
-                           {TextArg(CitationLookupLexer::TokenName(m_found)),
-                            TextArg(CitationLookupLexer::TokenName(m_expected))});
 }
+
+CitationLookupError::CitationLookupError() : m_message(LoadMessageText(IDS_SEARCH_TOO_DEEP)) {}
 
 // --- parser
 
@@ -277,6 +280,9 @@ void CitationLookupParser::AddTermItem(const std::string& word)
 
 void CitationLookupParser::Combine(SearchNodePtr node)
 {
+    // Each item nests the tree one level deeper; evaluation and destruction recurse per level.
+    if (++m_items > kMaxSearchDepth)
+        throw CitationLookupError();
     m_tree = m_tree ? std::make_unique<AndSearchNode>(std::move(m_tree), std::move(node))
                     : std::move(node);
 }

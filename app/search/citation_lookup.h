@@ -72,14 +72,17 @@ private:
     std::size_t m_pos = 0;
 };
 
-// A syntax error: the message names the token found and the one expected.
+// A text the lookup cannot take: a syntax error, whose message names the token found and the
+// one expected, or more than kMaxSearchDepth items (message 5398), whose tree would nest too
+// deep to be searched.
 class CitationLookupError : public CException {
 public:
-    CitationLookupError(int found, int expected) : m_found(found), m_expected(expected) {}
-    std::string GetErrorMessage() const override;
+    CitationLookupError(int found, int expected);
+    CitationLookupError(); // too many items
+    std::string GetErrorMessage() const override { return m_message; }
 
 private:
-    int m_found, m_expected;
+    std::string m_message;
 };
 
 // Matches no record.
@@ -108,6 +111,7 @@ private:
 
     CitationLookupLexer m_lexer;
     SearchNodePtr m_tree;
+    int m_items = 0;
 };
 
 // The records of the document's database that the lookup text names replace `result`.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/search/citation_lookup.h"
+#include "app/search/search_parser.h"
 #include "database/record.h"
 #include "tests/database/db_document_fixture.h"
 
@@ -110,6 +111,13 @@ TEST(CitationLookupParser, MakesRecordIdsAndTermsOrRejectsTheText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Items(c.text), c.tree) << c.text;
+    // A tree too deep to search is refused, not built.
+    std::string many;
+    for (int i = 0; i <= kMaxSearchDepth; ++i)
+        many += "w ";
+    EXPECT_EQ(Items(many), "error: The search expression is too long or too deeply nested to be "
+                           "searched.");
+    EXPECT_NE(Items(many.substr(2)).rfind("error", 0), 0u);
 }
 
 TEST(CitationLookupParser, TriesYearsAndBracketedWordsAsDates)
