@@ -25,6 +25,7 @@
 #include "database/record.h"
 #include "exchange/import/application_services.h"
 #include "foundation/doc_view_host.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/frame.h"
 
 namespace {

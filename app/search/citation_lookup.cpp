@@ -270,6 +270,7 @@ SearchNodePtr CitationLookupParser::MakeTermNode(const std::string& word)
 
 void CitationLookupParser::AddRecordIdItem(const std::string& text)
 {
+    m_recordIds.push_back(text);
     Combine(std::make_unique<ExactRecordIdSearchNode>(text));
 }
 
@@ -290,16 +291,26 @@ void CitationLookupParser::Combine(SearchNodePtr node)
 void FindRecordsForCitationText(std::string_view text, DBDocument& document, RecordSet& result)
 {
     SearchNodePtr tree;
+    std::string recordId;
     try {
         CitationLookupParser parser(text);
         parser.Parse();
+        if (const std::string* id = parser.FirstRecordId())
+            recordId = *id;
         tree = parser.TakeResult();
     } catch (const std::bad_alloc&) {
         throw AutomationMessageError(LoadMessageText(IDS_INVALID_SEARCH_EXPRESSION));
     }
     SearchSource source(document.GetDatabase());
     RecordSet found;
-    RunSearchExpression(*tree, source, found);
+    if (recordId.empty()) {
+        RunSearchExpression(*tree, source, found);
+    } else {
+        // A record ID names at most a few records: test those against the whole text rather
+        // than answering every term of it from the indexes.
+        found = ExactRecordIdSearchNode(recordId).Answer(source).maybe;
+        KeepMatchingRecords(*tree, source, found);
+    }
     result = std::move(found);
 }
 

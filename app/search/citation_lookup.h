@@ -103,6 +103,12 @@ public:
 
     // The node of a term item.
     static SearchNodePtr MakeTermNode(const std::string& word);
+    // The text of the first record-ID item read, or null: the whole tree's records are among
+    // that ID's.
+    const std::string* FirstRecordId() const
+    {
+        return m_recordIds.empty() ? nullptr : &m_recordIds[0];
+    }
 
 private:
     void AddRecordIdItem(const std::string& text);
@@ -112,6 +118,7 @@ private:
     CitationLookupLexer m_lexer;
     SearchNodePtr m_tree;
     int m_items = 0;
+    std::vector<std::string> m_recordIds;
 };
 
 // The records of the document's database that the lookup text names replace `result`.

@@ -138,7 +138,7 @@ std::vector<TypedCitation> FindTypedCitations(std::string_view document, bool rt
                 i = close;
                 continue;
             }
-            content = document.substr(i + 1, close - i - 1);
+            content = ValidUtf8(document.substr(i + 1, close - i - 1));
             citation.end = close + 1;
         } else {
             if (document[i] != '\\' || i + 1 >= document.size()) {
