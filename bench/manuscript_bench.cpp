@@ -64,9 +64,9 @@ std::string MakeData(const fs::path& database, size_t records, size_t citations)
         record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n")));
         db.AddRecord(record, db.NextFreeRecordNumber());
         if (static_cast<size_t>(ref.id) % every == 0 && cites.size() < citations)
-            cites.push_back(
+            cites.push_back(StoredToUtf8(
                 (ref.authors.empty() ? std::string() : LastName(ref.authors[0]) + ", ") + ref.year +
-                " #" + std::to_string(ref.id));
+                " #" + std::to_string(ref.id)));
     }
     db.Close();
     // Citations of one to three records in a sentence each, some cited twice.

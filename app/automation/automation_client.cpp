@@ -178,56 +178,26 @@ std::vector<std::pair<bool, int32_t>>
 AutomationClient::AddRecords(const std::string& object,
                              const std::vector<std::vector<uint8_t>>& records, std::size_t window)
 {
-    if (!m_connection)
-        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
-    struct Batch {
-        std::vector<std::pair<bool, int32_t>> results;
-        std::size_t answered = 0;
-        std::optional<AutomationCallError> error;
-    } batch;
-    batch.results.resize(records.size(), {false, -1});
-    struct Pending {
-        Batch* batch;
-        std::size_t index;
-    };
-    // Replies come to this thread's default context, which the loop below runs.
-    GMainContext* context = g_main_context_ref_thread_default();
-    std::size_t sent = 0;
-    while (batch.answered < records.size()) {
-        while (sent < records.size() && sent - batch.answered < std::max<std::size_t>(window, 1)) {
-            g_dbus_connection_call(
-                m_connection, kBusName, object.c_str(), kImportInterface, "AddRecord",
-                AddRecordArguments(records[sent]), G_VARIANT_TYPE("(bi)"), G_DBUS_CALL_FLAGS_NONE,
-                G_MAXINT, nullptr,
-                [](GObject* source, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-                    GError* error = nullptr;
-                    GVariant* reply =
-                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                    Batch& batch = *pending->batch;
-                    ++batch.answered;
-                    if (reply) {
-                        gboolean saved = FALSE;
-                        gint32 number = -1;
-                        g_variant_get(reply, "(bi)", &saved, &number);
-                        g_variant_unref(reply);
-                        batch.results[pending->index] = {saved != 0, number};
-                    } else {
-                        if (!batch.error)
-                            batch.error = ErrorOf(error);
-                        else
-                            g_error_free(error);
-                    }
-                },
-                new Pending{&batch, sent});
-            ++sent;
+    std::vector<GVariant*> arguments;
+    for (const auto& record : records)
+        arguments.push_back(AddRecordArguments(record));
+    std::vector<std::pair<bool, int32_t>> results;
+    std::optional<AutomationCallError> first;
+    for (Answer& answer :
+         CallMany(object, kImportInterface, "AddRecord", arguments, "(bi)", window)) {
+        gboolean saved = FALSE;
+        gint32 number = -1;
+        if (answer.reply) {
+            g_variant_get(answer.reply, "(bi)", &saved, &number);
+            g_variant_unref(answer.reply);
+        } else if (!first) {
+            first = std::move(answer.error);
         }
-        g_main_context_iteration(context, TRUE);
+        results.emplace_back(saved != 0, number);
     }
-    g_main_context_unref(context);
-    if (batch.error)
-        throw *batch.error;
-    return batch.results;
+    if (first)
+        throw *first;
+    return results;
 }
 
 std::pair<bool, int32_t> AutomationClient::AddRecord(const std::string& object,
@@ -419,6 +389,124 @@ AutomationClient::GetDefaultLayouts(const std::string& object, const std::string
     g_variant_unref(second);
     g_variant_unref(tuple);
     return layouts;
+}
+
+} // namespace qx
+
+namespace qx {
+
+std::vector<AutomationClient::Answer>
+AutomationClient::CallMany(const std::string& object, const char* interface, const char* method,
+                           const std::vector<GVariant*>& arguments, const char* replyType,
+                           std::size_t window)
+{
+    if (!m_connection)
+        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
+    struct Batch {
+        std::vector<Answer> answers;
+        std::size_t answered = 0;
+    } batch;
+    batch.answers.resize(arguments.size());
+    struct Pending {
+        Batch* batch;
+        std::size_t index;
+    };
+    // Replies come to this thread's default context, which the loop below runs.
+    GMainContext* context = g_main_context_ref_thread_default();
+    std::size_t sent = 0;
+    while (batch.answered < arguments.size()) {
+        while (sent < arguments.size() &&
+               sent - batch.answered < std::max<std::size_t>(window, 1)) {
+            g_dbus_connection_call(
+                m_connection, kBusName, object.c_str(), interface, method, arguments[sent],
+                G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+                    GError* error = nullptr;
+                    GVariant* reply =
+                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                    Answer& answer = pending->batch->answers[pending->index];
+                    if (reply)
+                        answer.reply = reply;
+                    else
+                        answer.error = ErrorOf(error);
+                    ++pending->batch->answered;
+                },
+                new Pending{&batch, sent});
+            ++sent;
+        }
+        g_main_context_iteration(context, TRUE);
+    }
+    g_main_context_unref(context);
+    return std::move(batch.answers);
+}
+
+std::vector<AutomationClient::MatchAnswer>
+AutomationClient::FindMatchingRecords(const std::string& object,
+                                      const std::vector<std::string>& texts,
+                                      const std::string& databasePath, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (const std::string& text : texts)
+        arguments.push_back(g_variant_new("(ss)", text.c_str(), databasePath.c_str()));
+    std::vector<MatchAnswer> answers;
+    for (Answer& answer :
+         CallMany(object, kMatchCitationProgId, "FindMatchingRecords", arguments, "(ay)", window)) {
+        if (!answer.reply) {
+            answers.push_back({{}, std::move(answer.error)});
+            continue;
+        }
+        Reply reply(answer.reply);
+        answers.push_back({reply.Bytes(), std::nullopt});
+    }
+    return answers;
+}
+
+void AutomationClient::AddCitations(const std::string& object,
+                                    const std::vector<CitationToAdd>& citations, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (const CitationToAdd& citation : citations) {
+        GVariant* values[] = {ByteArray(citation.reference),
+                              g_variant_new_string(citation.options.c_str()),
+                              g_variant_new_boolean(citation.groupedWithPrevious)};
+        arguments.push_back(g_variant_new_tuple(values, 3));
+    }
+    std::optional<AutomationCallError> first;
+    for (Answer& answer :
+         CallMany(object, kGenerateBibliographyProgId, "AddCitation", arguments, "()", window)) {
+        if (answer.reply)
+            g_variant_unref(answer.reply);
+        else if (!first)
+            first = std::move(answer.error);
+    }
+    if (first)
+        throw *first;
+}
+
+std::vector<std::vector<uint8_t>>
+AutomationClient::GetFormattedCitations(const std::string& object,
+                                        const std::vector<int16_t>& indexes, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (int16_t index : indexes)
+        arguments.push_back(g_variant_new("(n)", index));
+    std::vector<std::vector<uint8_t>> texts;
+    std::optional<AutomationCallError> first;
+    for (Answer& answer : CallMany(object, kGenerateBibliographyProgId, "GetFormattedCitation",
+                                   arguments, "(ay)", window)) {
+        if (!answer.reply) {
+            if (!first)
+                first = std::move(answer.error);
+            texts.emplace_back();
+            continue;
+        }
+        Reply reply(answer.reply);
+        texts.push_back(reply.Bytes());
+    }
+    if (first)
+        throw *first;
+    return texts;
 }
 
 } // namespace qx

@@ -228,22 +228,12 @@ struct Resolved {
     std::string problem;
 };
 
-Resolved Resolve(AutomationClient& client, const std::string& match, const std::string& text,
-                 const std::string& databasePath)
+Resolved Resolve(const std::string& text, const AutomationClient::MatchAnswer& answer)
 {
-    CitationOptions options;
-    try {
-        CitationOptionsParser::Parse(Utf8ToStored(text), options);
-    } catch (const CitationOptionsError& error) {
-        return {{}, "not read: " + text + ": " + StringTableToUtf8(error.GetErrorMessage())};
-    }
+    if (answer.error)
+        return {{}, "not read: " + text + ": " + answer.error->what()};
     MatchedRecordArray matched;
-    try {
-        VariantToObject({kVariantByteArray, client.FindMatchingRecords(match, text, databasePath)},
-                        matched);
-    } catch (const AutomationCallError& error) {
-        return {{}, "not read: " + text + ": " + error.what()};
-    }
+    VariantToObject({kVariantByteArray, answer.matched}, matched);
     if (matched.overLimit)
         return {{}, "ambiguous: " + text + ": more than 500 records"};
     if (matched.records.empty())
@@ -252,6 +242,35 @@ Resolved Resolve(AutomationClient& client, const std::string& match, const std::
         return {{},
                 "ambiguous: " + text + ": " + std::to_string(matched.records.size()) + " records"};
     return {ObjectToVariant(matched.records[0].reference).bytes, {}};
+}
+
+// Each distinct citation text of the document matched once, the lookups many at a time.
+std::map<std::string, Resolved> MatchAll(AutomationClient& client,
+                                         const std::vector<TypedCitation>& citations,
+                                         const std::string& databasePath)
+{
+    std::map<std::string, Resolved> resolved;
+    std::vector<std::string> lookups;
+    for (const TypedCitation& citation : citations)
+        for (const std::string& text : citation.members) {
+            if (resolved.contains(text))
+                continue;
+            CitationOptions options;
+            try {
+                CitationOptionsParser::Parse(Utf8ToStored(text), options);
+                resolved[text] = {};
+                lookups.push_back(text);
+            } catch (const CitationOptionsError& error) {
+                resolved[text] = {
+                    {}, "not read: " + text + ": " + StringTableToUtf8(error.GetErrorMessage())};
+            }
+        }
+    const std::string match = client.Create(kMatchCitationProgId);
+    const auto answers = client.FindMatchingRecords(match, lookups, databasePath);
+    client.Release(match, kMatchCitationProgId);
+    for (std::size_t i = 0; i < lookups.size(); ++i)
+        resolved[lookups[i]] = Resolve(lookups[i], answers[i]);
+    return resolved;
 }
 
 std::string ReadFileBytes(const std::string& path)
@@ -279,27 +298,22 @@ ManuscriptResult FormatManuscript(AutomationClient& client, std::string_view doc
     const std::vector<TypedCitation> citations = FindTypedCitations(document, rtf);
     ManuscriptResult result;
 
-    // Match every citation; a group is formatted only when each of its citations names one
-    // record.
-    const std::string match = client.Create(kMatchCitationProgId);
-    std::map<std::string, Resolved> cache;
+    // A group is formatted only when each of its citations names one record.
+    const std::map<std::string, Resolved> resolved = MatchAll(client, citations, databasePath);
     std::vector<std::vector<const std::vector<uint8_t>*>> references(citations.size());
     for (std::size_t g = 0; g < citations.size(); ++g) {
         bool whole = true;
         for (const std::string& text : citations[g].members) {
-            auto found = cache.find(text);
-            if (found == cache.end())
-                found = cache.emplace(text, Resolve(client, match, text, databasePath)).first;
-            if (!found->second.problem.empty()) {
-                result.problems.push_back(found->second.problem);
+            const Resolved& found = resolved.at(text);
+            if (!found.problem.empty()) {
+                result.problems.push_back(found.problem);
                 whole = false;
             }
-            references[g].push_back(&found->second.reference);
+            references[g].push_back(&found.reference);
         }
         if (!whole)
             references[g].clear();
     }
-    client.Release(match, kMatchCitationProgId);
 
     const std::string bibliography = client.Create(kGenerateBibliographyProgId);
     const auto [listSettings, inTextSettings] = client.GetDefaultLayouts(bibliography, stylePath);
@@ -309,29 +323,29 @@ ManuscriptResult FormatManuscript(AutomationClient& client, std::string_view doc
     VariantToObject({kVariantByteArray, inTextSettings}, layout.inText);
     client.SpecifyReferenceListFormat(bibliography, ObjectToVariant(layout).bytes, rtf ? 0 : 3);
     std::vector<int> firstIndex(citations.size(), -1);
-    int next = 0;
+    std::vector<AutomationClient::CitationToAdd> adds;
+    std::vector<int16_t> firsts;
     for (std::size_t g = 0; g < citations.size(); ++g) {
         if (references[g].empty())
             continue;
-        firstIndex[g] = next;
-        for (std::size_t m = 0; m < references[g].size(); ++m, ++next) {
-            if (next > INT16_MAX)
-                throw AutomationCallError(kInvalidArgsError, "too many citations");
-            client.AddCitation(bibliography, *references[g][m], citations[g].members[m], m > 0);
-        }
+        if (adds.size() + references[g].size() > INT16_MAX)
+            throw AutomationCallError(kInvalidArgsError, "too many citations");
+        firstIndex[g] = static_cast<int>(adds.size());
+        firsts.push_back(static_cast<int16_t>(adds.size()));
+        for (std::size_t m = 0; m < references[g].size(); ++m)
+            adds.push_back({*references[g][m], citations[g].members[m], m > 0});
     }
     std::vector<std::string> formatted(citations.size());
     std::string list;
-    if (next > 0) {
+    if (!adds.empty()) {
+        client.AddCitations(bibliography, adds);
         client.GenerateCitationsAndList(bibliography);
-        for (std::size_t g = 0; g < citations.size(); ++g) {
+        const auto texts = client.GetFormattedCitations(bibliography, firsts);
+        for (std::size_t g = 0, f = 0; g < citations.size(); ++g) {
             if (firstIndex[g] < 0)
                 continue;
             CStyledString text;
-            VariantToStyledString(
-                {kVariantByteArray,
-                 client.GetFormattedCitation(bibliography, static_cast<int16_t>(firstIndex[g]))},
-                text);
+            VariantToStyledString({kVariantByteArray, texts[f++]}, text);
             formatted[g] = rtf ? StyledTextToRtf(text) : StoredToUtf8(text.GetText());
             result.formatted += citations[g].members.size();
         }
