@@ -68,6 +68,11 @@ DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned ope
     return Opener() ? Opener()(path, openFlags) : OpenWithoutWindow(path, openFlags);
 }
 
+std::vector<DBDocument*> GetLiveDatabaseDocuments()
+{
+    return LiveDocuments();
+}
+
 void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs)
 {
     Dialogs() = std::move(dialogs);

@@ -89,6 +89,8 @@ using DatabaseDocumentOpener =
     std::function<DBDocument*(const std::filesystem::path& path, unsigned openFlags)>;
 void SetDatabaseDocumentOpener(DatabaseDocumentOpener opener);
 DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags);
+// Every database document alive, in the order they were made.
+std::vector<DBDocument*> GetLiveDatabaseDocuments();
 
 // What the commands ask of the user beyond yes and no: the windows install these. Each answers
 // false for Cancel; values come in loaded and go back edited. Without one the command does

@@ -11,6 +11,11 @@
 //                                           lines, a blank line after each record
 //   qx-automation generate DATABASE COUNT   adds COUNT made-up records, one call each
 //   qx-automation hold DATABASE             makes objects and leaves without releasing them
+//   qx-automation manuscript INPUT OUTPUT STYLE [DATABASE]
+//                                           formats the citations typed in braces in a text
+//                                           or RTF manuscript with the output style, adds the
+//                                           reference list, and lists the citations left as
+//                                           typed (DATABASE: only that one is searched)
 //   qx-automation decode-record FILE        prints a record image saved in a file; also
 //                 decode-workform FILE, decode-styled FILE
 #include <chrono>
@@ -24,6 +29,7 @@
 
 #include "app/automation/automation_bus_names.h"
 #include "app/automation/automation_client.h"
+#include "app/wp_link/manuscript.h"
 #include "database/fields/workform_definition.h"
 #include "database/record.h"
 #include "foundation/styled_string.h"
@@ -42,6 +48,7 @@ constexpr const char* kUsage =
     "       qx-automation import DATABASE [--discard] [--mark] [FILE]\n"
     "       qx-automation generate DATABASE COUNT\n"
     "       qx-automation hold DATABASE\n"
+    "       qx-automation manuscript INPUT OUTPUT STYLE [DATABASE]\n"
     "       qx-automation decode-record|decode-workform|decode-styled FILE\n";
 
 struct UsageError {};
@@ -282,6 +289,24 @@ int Generate(AutomationClient& client, const std::string& database, long count)
     return counts.failed ? 1 : 0;
 }
 
+int Manuscript(AutomationClient& client, const std::vector<std::string>& args)
+{
+    const std::vector<uint8_t> input = ReadFile(args[0]);
+    const ManuscriptResult result =
+        FormatManuscript(client, std::string(input.begin(), input.end()), args[2],
+                         args.size() > 3 ? args[3] : std::string());
+    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    out << result.document;
+    out.close();
+    if (!out)
+        throw UsageError{};
+    for (const std::string& problem : result.problems)
+        std::printf("%s\n", problem.c_str());
+    std::printf("formatted %zu citations, %zu left as typed\n", result.formatted,
+                result.problems.size());
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args)
 {
     if (args.empty())
@@ -304,6 +329,8 @@ int Run(const std::vector<std::string>& args)
         return Import(client, rest);
     if (command == "generate" && rest.size() == 2)
         return Generate(client, rest[0], CountArg(rest[1]));
+    if (command == "manuscript" && (rest.size() == 3 || rest.size() == 4))
+        return Manuscript(client, rest);
     if (command == "hold" && rest.size() == 1) {
         const std::string app = client.Create(kApplicationProgId);
         client.GetWorkformServer(app);

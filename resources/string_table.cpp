@@ -26,6 +26,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_search_tab.inc"
 #include "resources/strings_shell.inc"
 #include "resources/strings_style_editor.inc"
+#include "resources/strings_wp_link.inc"
 };
 
 const std::vector<StringTableEntry>& Sorted()

@@ -30,11 +30,14 @@ inline constexpr const char* kApplicationProgId = "Quillex5.IApplication";
 inline constexpr const char* kApplicationInterface = "Quillex5.IApplication";
 inline constexpr const char* kImportInterface = "Quillex5.ImportInterface";
 inline constexpr const char* kWorkformServerInterface = "Quillex5.IWorkformServerDispatch";
+// The word-processor link: created by the factory; the interface is named after the program id.
+inline constexpr const char* kMatchCitationProgId = "Quillex5.MatchCitation";
+inline constexpr const char* kGenerateBibliographyProgId = "Quillex5.GenerateBibliography";
 
 inline constexpr const char* kFailedError = "Quillex5.Error.Failed";
 inline constexpr const char* kInvalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
 
-// The introspection data of the factory and the three object interfaces.
+// The introspection data of the factory and the object interfaces.
 inline constexpr const char* kIntrospectionXml = R"(<node>
   <interface name="Quillex5.Factory">
     <method name="Create">
@@ -111,6 +114,64 @@ inline constexpr const char* kIntrospectionXml = R"(<node>
     <method name="GetNthWorkform">
       <arg name="n" type="n" direction="in"/>
       <arg name="workform" type="ay" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
+  <interface name="Quillex5.MatchCitation">
+    <method name="Initialize">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="FindMatchingRecords">
+      <arg name="citationText" type="s" direction="in"/>
+      <arg name="databasePath" type="s" direction="in"/>
+      <arg name="matchedRecords" type="ay" direction="out"/>
+    </method>
+    <method name="GetUnformattedCitation">
+      <arg name="numberForm" type="n" direction="in"/>
+      <arg name="reference" type="ay" direction="in"/>
+      <arg name="options" type="s" direction="in"/>
+      <arg name="citation" type="ay" direction="out"/>
+    </method>
+    <method name="GetMarkedRecords">
+      <arg name="references" type="ay" direction="out"/>
+    </method>
+    <method name="GetRecordPreview">
+      <arg name="reference" type="ay" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+      <arg name="rtf" type="ay" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
+  <interface name="Quillex5.GenerateBibliography">
+    <method name="Initialize">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="AddCitation">
+      <arg name="reference" type="ay" direction="in"/>
+      <arg name="options" type="s" direction="in"/>
+      <arg name="groupedWithPrevious" type="b" direction="in"/>
+    </method>
+    <method name="SpecifyReferenceListFormat">
+      <arg name="layout" type="ay" direction="in"/>
+      <arg name="fileKind" type="n" direction="in"/>
+    </method>
+    <method name="GenerateCitationsAndList"/>
+    <method name="GetFormattedCitation">
+      <arg name="index" type="n" direction="in"/>
+      <arg name="citation" type="ay" direction="out"/>
+    </method>
+    <method name="GetReferenceListFilename">
+      <arg name="path" type="s" direction="out"/>
+    </method>
+    <method name="GetDefaultLayouts">
+      <arg name="outputStylePath" type="s" direction="in"/>
+      <arg name="referenceListSettings" type="ay" direction="out"/>
+      <arg name="inTextSettings" type="ay" direction="out"/>
+    </method>
+    <method name="GetPreviewData">
+      <arg name="unused" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+      <arg name="data" type="ay" direction="out"/>
     </method>
     <method name="Release"/>
   </interface>

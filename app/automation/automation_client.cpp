@@ -63,6 +63,18 @@ AutomationCallError ErrorOf(GError* error)
     return AutomationCallError(name, message);
 }
 
+GVariant* ByteArray(const std::vector<uint8_t>& bytes)
+{
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
+}
+
+std::vector<uint8_t> BytesOf(GVariant* value)
+{
+    gsize size = 0;
+    const auto* data = static_cast<const uint8_t*>(g_variant_get_fixed_array(value, &size, 1));
+    return std::vector<uint8_t>(data, data + size);
+}
+
 std::string ObjectOrEmpty(const std::string& path)
 {
     return path == kNullObjectPath ? std::string() : path;
@@ -166,56 +178,26 @@ std::vector<std::pair<bool, int32_t>>
 AutomationClient::AddRecords(const std::string& object,
                              const std::vector<std::vector<uint8_t>>& records, std::size_t window)
 {
-    if (!m_connection)
-        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
-    struct Batch {
-        std::vector<std::pair<bool, int32_t>> results;
-        std::size_t answered = 0;
-        std::optional<AutomationCallError> error;
-    } batch;
-    batch.results.resize(records.size(), {false, -1});
-    struct Pending {
-        Batch* batch;
-        std::size_t index;
-    };
-    // Replies come to this thread's default context, which the loop below runs.
-    GMainContext* context = g_main_context_ref_thread_default();
-    std::size_t sent = 0;
-    while (batch.answered < records.size()) {
-        while (sent < records.size() && sent - batch.answered < std::max<std::size_t>(window, 1)) {
-            g_dbus_connection_call(
-                m_connection, kBusName, object.c_str(), kImportInterface, "AddRecord",
-                AddRecordArguments(records[sent]), G_VARIANT_TYPE("(bi)"), G_DBUS_CALL_FLAGS_NONE,
-                G_MAXINT, nullptr,
-                [](GObject* source, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-                    GError* error = nullptr;
-                    GVariant* reply =
-                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                    Batch& batch = *pending->batch;
-                    ++batch.answered;
-                    if (reply) {
-                        gboolean saved = FALSE;
-                        gint32 number = -1;
-                        g_variant_get(reply, "(bi)", &saved, &number);
-                        g_variant_unref(reply);
-                        batch.results[pending->index] = {saved != 0, number};
-                    } else {
-                        if (!batch.error)
-                            batch.error = ErrorOf(error);
-                        else
-                            g_error_free(error);
-                    }
-                },
-                new Pending{&batch, sent});
-            ++sent;
+    std::vector<GVariant*> arguments;
+    for (const auto& record : records)
+        arguments.push_back(AddRecordArguments(record));
+    std::vector<std::pair<bool, int32_t>> results;
+    std::optional<AutomationCallError> first;
+    for (Answer& answer :
+         CallMany(object, kImportInterface, "AddRecord", arguments, "(bi)", window)) {
+        gboolean saved = FALSE;
+        gint32 number = -1;
+        if (answer.reply) {
+            g_variant_get(answer.reply, "(bi)", &saved, &number);
+            g_variant_unref(answer.reply);
+        } else if (!first) {
+            first = std::move(answer.error);
         }
-        g_main_context_iteration(context, TRUE);
+        results.emplace_back(saved != 0, number);
     }
-    g_main_context_unref(context);
-    if (batch.error)
-        throw *batch.error;
-    return batch.results;
+    if (first)
+        throw *first;
+    return results;
 }
 
 std::pair<bool, int32_t> AutomationClient::AddRecord(const std::string& object,
@@ -310,6 +292,221 @@ std::vector<uint8_t> AutomationClient::GetNthWorkform(const std::string& server,
     return Reply(Call(server, kWorkformServerInterface, "GetNthWorkform", g_variant_new("(n)", n),
                       "(ay)"))
         .Bytes();
+}
+
+} // namespace qx
+
+namespace qx {
+
+std::vector<uint8_t> AutomationClient::FindMatchingRecords(const std::string& object,
+                                                           const std::string& text,
+                                                           const std::string& databasePath)
+{
+    Reply reply(Call(object, kMatchCitationProgId, "FindMatchingRecords",
+                     g_variant_new("(ss)", text.c_str(), databasePath.c_str()), "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetUnformattedCitation(const std::string& object,
+                                                              int16_t numberForm,
+                                                              const std::vector<uint8_t>& reference,
+                                                              const std::string& options)
+{
+    GVariant* arguments[] = {g_variant_new_int16(numberForm), ByteArray(reference),
+                             g_variant_new_string(options.c_str())};
+    Reply reply(Call(object, kMatchCitationProgId, "GetUnformattedCitation",
+                     g_variant_new_tuple(arguments, 3), "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetMarkedRecords(const std::string& object)
+{
+    Reply reply(Call(object, kMatchCitationProgId, "GetMarkedRecords", nullptr, "(ay)"));
+    return reply.Bytes();
+}
+
+std::vector<uint8_t> AutomationClient::GetRecordPreview(const std::string& object,
+                                                        const std::vector<uint8_t>& reference)
+{
+    GVariant* argument = ByteArray(reference);
+    GVariant* tuple = Call(object, kMatchCitationProgId, "GetRecordPreview",
+                           g_variant_new_tuple(&argument, 1), "(bay)");
+    GVariant* rtf = g_variant_get_child_value(tuple, 1);
+    std::vector<uint8_t> bytes = BytesOf(rtf);
+    g_variant_unref(rtf);
+    g_variant_unref(tuple);
+    return bytes;
+}
+
+void AutomationClient::AddCitation(const std::string& object, const std::vector<uint8_t>& reference,
+                                   const std::string& options, bool groupedWithPrevious)
+{
+    GVariant* arguments[] = {ByteArray(reference), g_variant_new_string(options.c_str()),
+                             g_variant_new_boolean(groupedWithPrevious)};
+    g_variant_unref(Call(object, kGenerateBibliographyProgId, "AddCitation",
+                         g_variant_new_tuple(arguments, 3), "()"));
+}
+
+void AutomationClient::SpecifyReferenceListFormat(const std::string& object,
+                                                  const std::vector<uint8_t>& layout,
+                                                  int16_t fileKind)
+{
+    GVariant* arguments[] = {ByteArray(layout), g_variant_new_int16(fileKind)};
+    g_variant_unref(Call(object, kGenerateBibliographyProgId, "SpecifyReferenceListFormat",
+                         g_variant_new_tuple(arguments, 2), "()"));
+}
+
+void AutomationClient::GenerateCitationsAndList(const std::string& object)
+{
+    g_variant_unref(
+        Call(object, kGenerateBibliographyProgId, "GenerateCitationsAndList", nullptr, "()"));
+}
+
+std::vector<uint8_t> AutomationClient::GetFormattedCitation(const std::string& object,
+                                                            int16_t index)
+{
+    Reply reply(Call(object, kGenerateBibliographyProgId, "GetFormattedCitation",
+                     g_variant_new("(n)", index), "(ay)"));
+    return reply.Bytes();
+}
+
+std::string AutomationClient::GetReferenceListFilename(const std::string& object)
+{
+    Reply reply(
+        Call(object, kGenerateBibliographyProgId, "GetReferenceListFilename", nullptr, "(s)"));
+    return reply.Text();
+}
+
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>>
+AutomationClient::GetDefaultLayouts(const std::string& object, const std::string& stylePath)
+{
+    GVariant* tuple = Call(object, kGenerateBibliographyProgId, "GetDefaultLayouts",
+                           g_variant_new("(s)", stylePath.c_str()), "(ayay)");
+    GVariant* first = g_variant_get_child_value(tuple, 0);
+    GVariant* second = g_variant_get_child_value(tuple, 1);
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> layouts{BytesOf(first), BytesOf(second)};
+    g_variant_unref(first);
+    g_variant_unref(second);
+    g_variant_unref(tuple);
+    return layouts;
+}
+
+} // namespace qx
+
+namespace qx {
+
+std::vector<AutomationClient::Answer>
+AutomationClient::CallMany(const std::string& object, const char* interface, const char* method,
+                           const std::vector<GVariant*>& arguments, const char* replyType,
+                           std::size_t window)
+{
+    if (!m_connection)
+        throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
+    struct Batch {
+        std::vector<Answer> answers;
+        std::size_t answered = 0;
+    } batch;
+    batch.answers.resize(arguments.size());
+    struct Pending {
+        Batch* batch;
+        std::size_t index;
+    };
+    // Replies come to this thread's default context, which the loop below runs.
+    GMainContext* context = g_main_context_ref_thread_default();
+    std::size_t sent = 0;
+    while (batch.answered < arguments.size()) {
+        while (sent < arguments.size() &&
+               sent - batch.answered < std::max<std::size_t>(window, 1)) {
+            g_dbus_connection_call(
+                m_connection, kBusName, object.c_str(), interface, method, arguments[sent],
+                G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+                    GError* error = nullptr;
+                    GVariant* reply =
+                        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                    Answer& answer = pending->batch->answers[pending->index];
+                    if (reply)
+                        answer.reply = reply;
+                    else
+                        answer.error = ErrorOf(error);
+                    ++pending->batch->answered;
+                },
+                new Pending{&batch, sent});
+            ++sent;
+        }
+        g_main_context_iteration(context, TRUE);
+    }
+    g_main_context_unref(context);
+    return std::move(batch.answers);
+}
+
+std::vector<AutomationClient::MatchAnswer>
+AutomationClient::FindMatchingRecords(const std::string& object,
+                                      const std::vector<std::string>& texts,
+                                      const std::string& databasePath, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (const std::string& text : texts)
+        arguments.push_back(g_variant_new("(ss)", text.c_str(), databasePath.c_str()));
+    std::vector<MatchAnswer> answers;
+    for (Answer& answer :
+         CallMany(object, kMatchCitationProgId, "FindMatchingRecords", arguments, "(ay)", window)) {
+        if (!answer.reply) {
+            answers.push_back({{}, std::move(answer.error)});
+            continue;
+        }
+        Reply reply(answer.reply);
+        answers.push_back({reply.Bytes(), std::nullopt});
+    }
+    return answers;
+}
+
+void AutomationClient::AddCitations(const std::string& object,
+                                    const std::vector<CitationToAdd>& citations, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (const CitationToAdd& citation : citations) {
+        GVariant* values[] = {ByteArray(citation.reference),
+                              g_variant_new_string(citation.options.c_str()),
+                              g_variant_new_boolean(citation.groupedWithPrevious)};
+        arguments.push_back(g_variant_new_tuple(values, 3));
+    }
+    std::optional<AutomationCallError> first;
+    for (Answer& answer :
+         CallMany(object, kGenerateBibliographyProgId, "AddCitation", arguments, "()", window)) {
+        if (answer.reply)
+            g_variant_unref(answer.reply);
+        else if (!first)
+            first = std::move(answer.error);
+    }
+    if (first)
+        throw *first;
+}
+
+std::vector<std::vector<uint8_t>>
+AutomationClient::GetFormattedCitations(const std::string& object,
+                                        const std::vector<int16_t>& indexes, std::size_t window)
+{
+    std::vector<GVariant*> arguments;
+    for (int16_t index : indexes)
+        arguments.push_back(g_variant_new("(n)", index));
+    std::vector<std::vector<uint8_t>> texts;
+    std::optional<AutomationCallError> first;
+    for (Answer& answer : CallMany(object, kGenerateBibliographyProgId, "GetFormattedCitation",
+                                   arguments, "(ay)", window)) {
+        if (!answer.reply) {
+            if (!first)
+                first = std::move(answer.error);
+            texts.emplace_back();
+            continue;
+        }
+        Reply reply(answer.reply);
+        texts.push_back(reply.Bytes());
+    }
+    if (first)
+        throw *first;
+    return texts;
 }
 
 } // namespace qx

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -75,6 +76,51 @@ public:
     std::vector<uint8_t> GetWorkform(const std::string& server, int16_t id);
     std::vector<uint8_t> GetNthWorkform(const std::string& server, int16_t n);
 
+    // Quillex5.MatchCitation. Texts UTF-8; images as the objects send them.
+    std::vector<uint8_t> FindMatchingRecords(const std::string& object, const std::string& text,
+                                             const std::string& databasePath);
+    std::vector<uint8_t> GetUnformattedCitation(const std::string& object, int16_t numberForm,
+                                                const std::vector<uint8_t>& reference,
+                                                const std::string& options);
+    std::vector<uint8_t> GetMarkedRecords(const std::string& object);
+    std::vector<uint8_t> GetRecordPreview(const std::string& object,
+                                          const std::vector<uint8_t>& reference);
+
+    // One FindMatchingRecords call per text, in order, with up to `window` on their way at once
+    // (the program answers them in the order sent): each text's image, or its call's error.
+    struct MatchAnswer {
+        std::vector<uint8_t> matched;
+        std::optional<AutomationCallError> error;
+    };
+    std::vector<MatchAnswer> FindMatchingRecords(const std::string& object,
+                                                 const std::vector<std::string>& texts,
+                                                 const std::string& databasePath,
+                                                 std::size_t window = 64);
+
+    // Quillex5.GenerateBibliography.
+    void AddCitation(const std::string& object, const std::vector<uint8_t>& reference,
+                     const std::string& options, bool groupedWithPrevious);
+    void SpecifyReferenceListFormat(const std::string& object, const std::vector<uint8_t>& layout,
+                                    int16_t fileKind);
+    void GenerateCitationsAndList(const std::string& object);
+    std::vector<uint8_t> GetFormattedCitation(const std::string& object, int16_t index);
+    // AddCitation and GetFormattedCitation, many calls on their way at once as above; the first
+    // failed call's error is raised once every call sent has been answered.
+    struct CitationToAdd {
+        std::vector<uint8_t> reference;
+        std::string options;
+        bool groupedWithPrevious = false;
+    };
+    void AddCitations(const std::string& object, const std::vector<CitationToAdd>& citations,
+                      std::size_t window = 64);
+    std::vector<std::vector<uint8_t>> GetFormattedCitations(const std::string& object,
+                                                            const std::vector<int16_t>& indexes,
+                                                            std::size_t window = 64);
+    std::string GetReferenceListFilename(const std::string& object);
+    // The reference-list settings and the in-text citation settings of the style.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>>
+    GetDefaultLayouts(const std::string& object, const std::string& stylePath);
+
     // Leaves the bus now, without releasing anything.
     void Disconnect();
 
@@ -84,6 +130,15 @@ private:
                    GVariant* arguments, const char* replyType);
 
     static GVariant* AddRecordArguments(const std::vector<uint8_t>& record);
+    // One call per argument tuple (floating references, taken), up to `window` on their way at
+    // once; each call's reply (owned by the caller) or its error.
+    struct Answer {
+        GVariant* reply = nullptr;
+        std::optional<AutomationCallError> error;
+    };
+    std::vector<Answer> CallMany(const std::string& object, const char* interface,
+                                 const char* method, const std::vector<GVariant*>& arguments,
+                                 const char* replyType, std::size_t window);
 
     GDBusConnection* m_connection = nullptr;
 };

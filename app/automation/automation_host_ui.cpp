@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/automation/automation_server.h"
+#include "app/automation/shell_citation_services_ui.h"
 #include "app/automation/shell_services.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
@@ -13,8 +14,10 @@ namespace qx {
 
 AutomationHost::AutomationHost(CQuillexShell& shell)
     : m_shell(shell), m_services(std::make_unique<ShellApplicationServices>(shell)),
+      m_citationServices(std::make_unique<ShellCitationServices>(shell)),
       m_server(std::make_unique<AutomationServer>(*m_services))
 {
+    m_server->SetCitationServices(*m_citationServices);
 }
 
 AutomationHost::~AutomationHost() = default;

@@ -11,6 +11,7 @@ namespace qx {
 class AutomationServer;
 class CQuillexShell;
 class ShellApplicationServices;
+class ShellCitationServices;
 
 class AutomationHost {
 public:
@@ -26,6 +27,7 @@ private:
 
     CQuillexShell& m_shell;
     std::unique_ptr<ShellApplicationServices> m_services;
+    std::unique_ptr<ShellCitationServices> m_citationServices;
     std::unique_ptr<AutomationServer> m_server;
 };
 

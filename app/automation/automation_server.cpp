@@ -8,6 +8,9 @@
 #include "app/automation/automation_application.h"
 #include "app/automation/automation_bus_names.h"
 #include "app/automation/workform_server.h"
+#include "app/wp_link/citation_services.h"
+#include "app/wp_link/generate_bibliography.h"
+#include "app/wp_link/match_citation.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/import_interface.h"
@@ -43,6 +46,31 @@ GVariant* Text(const std::string& stored)
     return g_variant_new_string(StoredToUtf8(stored).c_str());
 }
 
+// A text argument, stored form.
+std::string StoredText(GVariant* parameters, gsize index)
+{
+    GVariant* child = g_variant_get_child_value(parameters, index);
+    std::string text = Utf8ToStored(g_variant_get_string(child, nullptr));
+    g_variant_unref(child);
+    return text;
+}
+
+std::string PathText(GVariant* parameters, gsize index)
+{
+    GVariant* child = g_variant_get_child_value(parameters, index);
+    std::string path = Utf8ToFileName(g_variant_get_string(child, nullptr)).string();
+    g_variant_unref(child);
+    return path;
+}
+
+VariantBlob BlobAt(GVariant* parameters, gsize index)
+{
+    GVariant* child = g_variant_get_child_value(parameters, index);
+    VariantBlob blob = BlobOf(child);
+    g_variant_unref(child);
+    return blob;
+}
+
 int16_t Short(GVariant* parameters, gsize index)
 {
     GVariant* child = g_variant_get_child_value(parameters, index);
@@ -68,9 +96,15 @@ struct AutomationServer::Object {
     std::unique_ptr<IApplication> application;
     std::unique_ptr<ImportInterface> import;
     std::unique_ptr<IWorkformServerDispatch> workforms;
+    std::unique_ptr<CKivMatchCitation> match;
+    std::unique_ptr<CKivGenerateBibliography> bibliography;
 };
 
-AutomationServer::AutomationServer(ApplicationServices& services) : m_services(services) {}
+AutomationServer::AutomationServer(ApplicationServices& services)
+    : m_services(services), m_defaultCitationServices(std::make_unique<DefaultCitationServices>()),
+      m_citationServices(m_defaultCitationServices.get())
+{
+}
 
 AutomationServer::~AutomationServer()
 {
@@ -163,14 +197,21 @@ void AutomationServer::CallFactory(const char* sender, const char* method, GVari
         return;
     const char* progId = nullptr;
     g_variant_get(parameters, "(&s)", &progId);
-    if (std::strcmp(progId, kApplicationProgId) != 0) {
+    auto object = std::make_shared<Object>();
+    if (std::strcmp(progId, kApplicationProgId) == 0) {
+        object->interface = kApplicationInterface;
+        object->application = std::make_unique<IApplication>(m_services);
+    } else if (std::strcmp(progId, kMatchCitationProgId) == 0) {
+        object->interface = kMatchCitationProgId;
+        object->match = std::make_unique<CKivMatchCitation>(*m_citationServices);
+    } else if (std::strcmp(progId, kGenerateBibliographyProgId) == 0) {
+        object->interface = kGenerateBibliographyProgId;
+        object->bibliography = std::make_unique<CKivGenerateBibliography>(*m_citationServices);
+    } else {
         ReturnError(invocation, InvalidArgumentError(
                                     LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)})));
         return;
     }
-    auto object = std::make_shared<Object>();
-    object->interface = kApplicationInterface;
-    object->application = std::make_unique<IApplication>(m_services);
     const std::string path = Add(sender, std::move(object));
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
 }
@@ -246,6 +287,10 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             result = self->CallApplication(sender, *object->application, name, parameters);
         else if (object->import)
             result = CallImport(*object->import, name, parameters);
+        else if (object->match)
+            result = CallMatch(*object->match, name, parameters);
+        else if (object->bibliography)
+            result = CallBibliography(*object->bibliography, name, parameters);
         else
             result = CallWorkforms(*object->workforms, name, parameters);
         g_dbus_method_invocation_return_value(invocation, result);
@@ -320,6 +365,62 @@ GVariant* AutomationServer::CallWorkforms(IWorkformServerDispatch& server,
     if (method == "GetWorkform")
         return tuple(Bytes(server.GetWorkform(Short(parameters, 0))));
     return tuple(Bytes(server.GetNthWorkform(Short(parameters, 0))));
+}
+
+GVariant* AutomationServer::CallMatch(CKivMatchCitation& match, const std::string& method,
+                                      GVariant* parameters)
+{
+    const auto tuple = [](GVariant* value) { return g_variant_new_tuple(&value, 1); };
+    if (method == "Initialize")
+        return g_variant_new("(b)", match.Initialize());
+    if (method == "FindMatchingRecords")
+        return tuple(
+            Bytes(match.FindMatchingRecords(StoredText(parameters, 0), PathText(parameters, 1))));
+    if (method == "GetUnformattedCitation")
+        return tuple(Bytes(match.GetUnformattedCitation(Short(parameters, 0), BlobAt(parameters, 1),
+                                                        StoredText(parameters, 2))));
+    if (method == "GetMarkedRecords")
+        return tuple(Bytes(match.GetMarkedRecords()));
+    GVariant* values[] = {g_variant_new_boolean(TRUE),
+                          Bytes(match.GetRecordPreview(BlobAt(parameters, 0)))};
+    return g_variant_new_tuple(values, 2);
+}
+
+GVariant* AutomationServer::CallBibliography(CKivGenerateBibliography& bibliography,
+                                             const std::string& method, GVariant* parameters)
+{
+    const auto tuple = [](GVariant* value) { return g_variant_new_tuple(&value, 1); };
+    if (method == "Initialize")
+        return g_variant_new("(b)", bibliography.Initialize());
+    if (method == "AddCitation") {
+        gboolean grouped = FALSE;
+        GVariant* child = g_variant_get_child_value(parameters, 2);
+        grouped = g_variant_get_boolean(child);
+        g_variant_unref(child);
+        bibliography.AddCitation(BlobAt(parameters, 0), StoredText(parameters, 1), grouped);
+        return nullptr;
+    }
+    if (method == "SpecifyReferenceListFormat") {
+        bibliography.SpecifyReferenceListFormat(BlobAt(parameters, 0), Short(parameters, 1));
+        return nullptr;
+    }
+    if (method == "GenerateCitationsAndList") {
+        bibliography.GenerateCitationsAndList();
+        return nullptr;
+    }
+    if (method == "GetFormattedCitation")
+        return tuple(Bytes(bibliography.GetFormattedCitation(Short(parameters, 0))));
+    if (method == "GetReferenceListFilename")
+        return tuple(
+            g_variant_new_string(FileNameToUtf8(bibliography.GetReferenceListFilename()).c_str()));
+    if (method == "GetDefaultLayouts") {
+        const auto [list, inText] = bibliography.GetDefaultLayouts(PathText(parameters, 0));
+        GVariant* values[] = {Bytes(list), Bytes(inText)};
+        return g_variant_new_tuple(values, 2);
+    }
+    GVariant* values[] = {g_variant_new_boolean(bibliography.GetPreviewData()),
+                          Bytes(VariantBlob{})};
+    return g_variant_new_tuple(values, 2);
 }
 
 void AutomationServer::OnNameOwnerChanged(GDBusConnection*, const char*, const char*, const char*,

@@ -23,6 +23,9 @@ typedef struct _GVariant GVariant;
 namespace qx {
 
 class ApplicationServices;
+class CitationServices;
+class CKivGenerateBibliography;
+class CKivMatchCitation;
 class IApplication;
 class ImportInterface;
 class IWorkformServerDispatch;
@@ -31,6 +34,9 @@ class AutomationServer {
 public:
     explicit AutomationServer(ApplicationServices& services);
     ~AutomationServer();
+    // The program's services for the word-processor link (not owned); until set, the default
+    // ones (citation_services.h).
+    void SetCitationServices(CitationServices& services) { m_citationServices = &services; }
     AutomationServer(const AutomationServer&) = delete;
     AutomationServer& operator=(const AutomationServer&) = delete;
 
@@ -59,6 +65,10 @@ private:
                                 GVariant* parameters);
     static GVariant* CallWorkforms(IWorkformServerDispatch& server, const std::string& method,
                                    GVariant* parameters);
+    static GVariant* CallMatch(CKivMatchCitation& match, const std::string& method,
+                               GVariant* parameters);
+    static GVariant* CallBibliography(CKivGenerateBibliography& bibliography,
+                                      const std::string& method, GVariant* parameters);
     void CallFactory(const char* sender, const char* method, GVariant* parameters,
                      GDBusMethodInvocation* invocation);
     // Registers the object under a new path owned by `owner`; answers the path.
@@ -68,6 +78,8 @@ private:
     void NotifyCount();
 
     ApplicationServices& m_services;
+    std::unique_ptr<CitationServices> m_defaultCitationServices;
+    CitationServices* m_citationServices;
     GDBusConnection* m_connection = nullptr;
     GDBusNodeInfo* m_introspection = nullptr;
     unsigned m_factoryRegistration = 0;

@@ -22,6 +22,17 @@ private:
     std::string m_message;
 };
 
+// A failed automation call whose message is the system's own text (a message of the string
+// table with its arguments filled in).
+class AutomationMessageError : public CException {
+public:
+    explicit AutomationMessageError(std::string message) : m_message(std::move(message)) {}
+    std::string GetErrorMessage() const override { return m_message; }
+
+private:
+    std::string m_message;
+};
+
 // True for the errors the bus reports as invalid arguments: an InvalidArgumentError and a
 // refused variant (CAutomationException with E_INVALIDARG).
 bool IsInvalidArgument(const std::exception& e);

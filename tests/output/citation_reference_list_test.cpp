@@ -23,33 +23,6 @@ std::string ReadBytes(const std::filesystem::path& path)
     return bytes.str();
 }
 
-// Points the temporary folder at a fresh folder, so a test sees every file the run leaves.
-class ScopedTempFolder {
-public:
-    ScopedTempFolder()
-    {
-        if (const char* previous = std::getenv("TMPDIR"))
-            m_previous = previous;
-        setenv("TMPDIR", m_dir.Path().c_str(), 1);
-    }
-    ~ScopedTempFolder()
-    {
-        if (m_previous)
-            setenv("TMPDIR", m_previous->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-    size_t FileCount() const
-    {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_dir.Path()),
-                                                 std::filesystem::directory_iterator()));
-    }
-
-private:
-    test::TempDir m_dir;
-    std::optional<std::string> m_previous;
-};
-
 struct ReferenceListTest : test::CitationFixture {
     ReferenceListTest()
     {
@@ -94,7 +67,7 @@ struct ReferenceListTest : test::CitationFixture {
     void SetOrder(int32_t order) { layout.bibliography.referenceList.order = order; }
 
     test::TempDir folder; // made before the temporary folder moves
-    ScopedTempFolder temp;
+    test::ScopedTempFolder temp;
     FixedPitchTextMeasurer measurer;
     CitationRunServices services;
     CitationLayout layout;

@@ -35,6 +35,27 @@ ScopedConfigDir::~ScopedConfigDir()
         ::unsetenv("QUILLEX_CONFIG_DIR");
 }
 
+ScopedTempFolder::ScopedTempFolder()
+{
+    if (const char* old = std::getenv("TMPDIR"))
+        m_previous = old;
+    ::setenv("TMPDIR", m_dir.Path().c_str(), 1);
+}
+
+ScopedTempFolder::~ScopedTempFolder()
+{
+    if (m_previous)
+        ::setenv("TMPDIR", m_previous->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+std::size_t ScopedTempFolder::FileCount() const
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Path()),
+                                                  std::filesystem::directory_iterator()));
+}
+
 std::filesystem::path DataDir()
 {
     return QX_TEST_DATA_DIR;

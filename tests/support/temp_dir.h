@@ -40,6 +40,25 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// Points the system's temporary folder (TMPDIR) at a fresh folder of its own for the lifetime
+// of the object, so a test sees every temporary file the code leaves; restores the previous
+// value afterwards.
+class ScopedTempFolder {
+public:
+    ScopedTempFolder();
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+    // The number of files and folders in it.
+    std::size_t FileCount() const;
+
+private:
+    TempDir m_dir;
+    std::optional<std::string> m_previous;
+};
+
 // Folder of the small fixtures under tests/data.
 std::filesystem::path DataDir();
 

@@ -1,0 +1,383 @@
+#include "app/wp_link/manuscript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "app/automation/automation_bus_names.h"
+#include "app/automation/automation_client.h"
+#include "app/wp_link/citation_objects.h"
+#include "app/wp_link/citation_options_parser.h"
+#include "foundation/styled_string.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/transfer/object_variant.h"
+#include "styles/records/bibliography_layout.h"
+
+namespace qx {
+
+using namespace automation;
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The citations of one pair of braces: split at ";" outside quotes (a quote opens only at the
+// start of a word, so "O'Brien" holds none).
+std::vector<std::string> SplitGroup(std::string_view content)
+{
+    std::vector<std::string> members;
+    std::string current;
+    char quote = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == ';') {
+            members.push_back(Trimmed(current));
+            current.clear();
+            continue;
+        } else if ((c == '"' || c == '\'') &&
+                   (current.empty() || IsBlank(current.back()) || current.back() == ',')) {
+            quote = c;
+        }
+        current += c;
+    }
+    members.push_back(Trimmed(current));
+    std::erase(members, std::string());
+    return members;
+}
+
+// Decodes RTF text from `from` up to an escaped closing brace; answers the position after it,
+// or npos when another escaped opening brace or the end comes first.
+std::size_t DecodeRtfCitation(std::string_view rtf, std::size_t from, std::string& text)
+{
+    for (std::size_t j = from; j < rtf.size();) {
+        const char c = rtf[j];
+        if (c == '{' || c == '}' || c == '\r' || c == '\n') {
+            ++j;
+            continue;
+        }
+        if (c != '\\') {
+            text += c;
+            ++j;
+            continue;
+        }
+        if (j + 1 >= rtf.size())
+            return std::string_view::npos;
+        const char next = rtf[j + 1];
+        if (next == '}')
+            return j + 2;
+        if (next == '{')
+            return std::string_view::npos;
+        if (next == '\\') {
+            text += '\\';
+            j += 2;
+        } else if (next == '\'' && j + 3 < rtf.size()) {
+            unsigned value = 0;
+            if (std::sscanf(std::string(rtf.substr(j + 2, 2)).c_str(), "%2x", &value) == 1)
+                text += static_cast<char>(value);
+            j += 4;
+        } else if (std::isalpha(static_cast<unsigned char>(next))) {
+            std::size_t k = j + 1;
+            while (k < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[k])))
+                ++k;
+            const std::string_view word = rtf.substr(j + 1, k - j - 1);
+            while (k < rtf.size() &&
+                   (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+                ++k;
+            if (k < rtf.size() && rtf[k] == ' ')
+                ++k;
+            if (word == "par" || word == "line" || word == "tab")
+                text += ' ';
+            j = k;
+        } else {
+            if (next == '~')
+                text += ' ';
+            j += 2;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::vector<TypedCitation> FindTypedCitations(std::string_view document, bool rtf)
+{
+    std::vector<TypedCitation> citations;
+    std::size_t i = 0;
+    while (i < document.size()) {
+        TypedCitation citation;
+        citation.begin = i;
+        std::string content;
+        if (!rtf) {
+            if (document[i] != '{') {
+                ++i;
+                continue;
+            }
+            const std::size_t close = document.find_first_of("{}", i + 1);
+            if (close == std::string_view::npos)
+                break;
+            if (document[close] == '{') {
+                i = close;
+                continue;
+            }
+            content = ValidUtf8(document.substr(i + 1, close - i - 1));
+            citation.end = close + 1;
+        } else {
+            if (document[i] != '\\' || i + 1 >= document.size()) {
+                ++i;
+                continue;
+            }
+            if (document[i + 1] != '{') {
+                i += 2; // a control symbol or the start of a control word
+                continue;
+            }
+            const std::size_t end = DecodeRtfCitation(document, i + 2, content);
+            if (end == std::string_view::npos) {
+                i += 2;
+                continue;
+            }
+            content = StoredToUtf8(content);
+            citation.end = end;
+        }
+        citation.members = SplitGroup(content);
+        i = citation.end;
+        if (!citation.members.empty())
+            citations.push_back(std::move(citation));
+    }
+    return citations;
+}
+
+std::string StyledTextToRtf(const CStyledString& text)
+{
+    std::string out;
+    const std::string& bytes = text.GetText();
+    const FormatRunArray& runs = text.GetRuns();
+    std::size_t at = 0;
+    const auto write = [&](std::size_t length, uint16_t style) {
+        std::string words;
+        if (style & FormatRun::kBold)
+            words += "\\b";
+        if (style & FormatRun::kItalic)
+            words += "\\i";
+        if (style & FormatRun::kUnderline)
+            words += "\\ul";
+        if (style & FormatRun::kSuperscript)
+            words += "\\super";
+        else if (style & FormatRun::kSubscript)
+            words += "\\sub";
+        // A blank ends the control words; without any it would be text.
+        out += words.empty() ? "{" : "{" + words + ' ';
+        for (std::size_t i = at; i < at + length && i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c == '\\' || c == '{' || c == '}') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c >= 128 || c < 32) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", c);
+                out += hex;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        out += '}';
+        at += length;
+    };
+    for (int r = 0; r < runs.GetSize() && at < bytes.size(); ++r)
+        write(static_cast<std::size_t>(std::max(runs[r].length, 0)), runs[r].styleBits);
+    if (at < bytes.size())
+        write(bytes.size() - at, 0);
+    return out;
+}
+
+std::string RtfListBody(std::string_view listFile)
+{
+    const std::size_t body = listFile.find("\n\\pard");
+    if (body == std::string_view::npos)
+        return {};
+    std::string_view paragraphs = listFile.substr(body + 1);
+    const std::size_t close = paragraphs.find_last_of('}');
+    if (close != std::string_view::npos)
+        paragraphs = paragraphs.substr(0, close);
+    return std::string(paragraphs);
+}
+
+namespace {
+
+// What one citation text gives: the reference image of its one record, or why not.
+struct Resolved {
+    std::vector<uint8_t> reference;
+    std::string problem;
+};
+
+Resolved Resolve(const std::string& text, const AutomationClient::MatchAnswer& answer)
+{
+    if (answer.error)
+        return {{}, "not read: " + text + ": " + answer.error->what()};
+    MatchedRecordArray matched;
+    VariantToObject({kVariantByteArray, answer.matched}, matched);
+    if (matched.overLimit)
+        return {{}, "ambiguous: " + text + ": more than 500 records"};
+    if (matched.records.empty())
+        return {{}, "unmatched: " + text};
+    if (matched.records.size() > 1)
+        return {{},
+                "ambiguous: " + text + ": " + std::to_string(matched.records.size()) + " records"};
+    return {ObjectToVariant(matched.records[0].reference).bytes, {}};
+}
+
+// Each distinct citation text of the document matched once, the lookups many at a time.
+std::map<std::string, Resolved> MatchAll(AutomationClient& client,
+                                         const std::vector<TypedCitation>& citations,
+                                         const std::string& databasePath)
+{
+    std::map<std::string, Resolved> resolved;
+    std::vector<std::string> lookups;
+    for (const TypedCitation& citation : citations)
+        for (const std::string& text : citation.members) {
+            if (resolved.contains(text))
+                continue;
+            CitationOptions options;
+            try {
+                CitationOptionsParser::Parse(Utf8ToStored(text), options);
+                resolved[text] = {};
+                lookups.push_back(text);
+            } catch (const CitationOptionsError& error) {
+                resolved[text] = {
+                    {}, "not read: " + text + ": " + StringTableToUtf8(error.GetErrorMessage())};
+            }
+        }
+    const std::string match = client.Create(kMatchCitationProgId);
+    const auto answers = client.FindMatchingRecords(match, lookups, databasePath);
+    client.Release(match, kMatchCitationProgId);
+    for (std::size_t i = 0; i < lookups.size(); ++i)
+        resolved[lookups[i]] = Resolve(lookups[i], answers[i]);
+    return resolved;
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(Utf8ToFileName(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TextList(const std::string& stored)
+{
+    std::string list = StoredToUtf8(stored);
+    std::string out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n'))
+            out += list[i];
+    return out;
+}
+
+} // namespace
+
+ManuscriptResult FormatManuscript(AutomationClient& client, std::string_view document,
+                                  const std::string& stylePath, const std::string& databasePath)
+{
+    const bool rtf = document.starts_with("{\\rtf");
+    const std::vector<TypedCitation> citations = FindTypedCitations(document, rtf);
+    ManuscriptResult result;
+
+    // A group is formatted only when each of its citations names one record.
+    const std::map<std::string, Resolved> resolved = MatchAll(client, citations, databasePath);
+    std::vector<std::vector<const std::vector<uint8_t>*>> references(citations.size());
+    for (std::size_t g = 0; g < citations.size(); ++g) {
+        bool whole = true;
+        for (const std::string& text : citations[g].members) {
+            const Resolved& found = resolved.at(text);
+            if (!found.problem.empty()) {
+                result.problems.push_back(found.problem);
+                whole = false;
+            }
+            references[g].push_back(&found.reference);
+        }
+        if (!whole)
+            references[g].clear();
+    }
+
+    const std::string bibliography = client.Create(kGenerateBibliographyProgId);
+    const auto [listSettings, inTextSettings] = client.GetDefaultLayouts(bibliography, stylePath);
+    CitationLayout layout;
+    layout.bibliography.outputStylePath = Utf8ToFileName(stylePath).string();
+    VariantToObject({kVariantByteArray, listSettings}, layout.bibliography.referenceList);
+    VariantToObject({kVariantByteArray, inTextSettings}, layout.inText);
+    client.SpecifyReferenceListFormat(bibliography, ObjectToVariant(layout).bytes, rtf ? 0 : 3);
+    std::vector<int> firstIndex(citations.size(), -1);
+    std::vector<AutomationClient::CitationToAdd> adds;
+    std::vector<int16_t> firsts;
+    for (std::size_t g = 0; g < citations.size(); ++g) {
+        if (references[g].empty())
+            continue;
+        if (adds.size() + references[g].size() > INT16_MAX)
+            throw AutomationCallError(kInvalidArgsError, "too many citations");
+        firstIndex[g] = static_cast<int>(adds.size());
+        firsts.push_back(static_cast<int16_t>(adds.size()));
+        for (std::size_t m = 0; m < references[g].size(); ++m)
+            adds.push_back({*references[g][m], citations[g].members[m], m > 0});
+    }
+    std::vector<std::string> formatted(citations.size());
+    std::string list;
+    if (!adds.empty()) {
+        client.AddCitations(bibliography, adds);
+        client.GenerateCitationsAndList(bibliography);
+        const auto texts = client.GetFormattedCitations(bibliography, firsts);
+        for (std::size_t g = 0, f = 0; g < citations.size(); ++g) {
+            if (firstIndex[g] < 0)
+                continue;
+            CStyledString text;
+            VariantToStyledString({kVariantByteArray, texts[f++]}, text);
+            formatted[g] = rtf ? StyledTextToRtf(text) : StoredToUtf8(text.GetText());
+            result.formatted += citations[g].members.size();
+        }
+        const std::string listPath = client.GetReferenceListFilename(bibliography);
+        if (!listPath.empty())
+            list = ReadFileBytes(listPath);
+    }
+    client.Release(bibliography, kGenerateBibliographyProgId);
+
+    std::string& out = result.document;
+    std::size_t at = 0;
+    for (std::size_t g = 0; g < citations.size(); ++g) {
+        out.append(document.substr(at, citations[g].begin - at));
+        if (firstIndex[g] >= 0)
+            out += formatted[g];
+        else
+            out.append(document.substr(citations[g].begin, citations[g].end - citations[g].begin));
+        at = citations[g].end;
+    }
+    out.append(document.substr(at));
+    if (list.empty())
+        return result;
+    if (rtf) {
+        const std::size_t close = out.find_last_of('}');
+        if (close != std::string::npos)
+            out.insert(close, "\\par\r\n" + RtfListBody(list));
+    } else {
+        if (!out.empty() && out.back() != '\n')
+            out += '\n';
+        out += '\n' + TextList(list);
+    }
+    return result;
+}
+
+} // namespace qx
