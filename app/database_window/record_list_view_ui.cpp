@@ -8,6 +8,7 @@
 #include "app/database_window/go_to_record_dialog_ui.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
+#include "exchange/delimited/delimited_export.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
@@ -167,6 +168,8 @@ void DBRecordListView::ShowContextMenu(const wxPoint& point)
     item(menu, ID_EDIT_RECORD, "&Edit Record\tEnter");
     item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");
     item(menu, ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L");
+    menu.AppendSeparator();
+    item(menu, ID_EXPORT_MARKED_RECORDS, "&Export Marked Records...");
     menu.AppendSeparator();
     item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
     auto* go = new wxMenu;
