@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "exchange/import/import_report.h"
+#include "exchange/import/temporary_import_file.h"
 #include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/files/file_services.h"
 #include "foundation/messages/error_reports.h"
@@ -13,41 +14,6 @@
 namespace qx {
 
 namespace {
-
-// A temporary copy of edited text, deleted when the transfer ends however it ends.
-class TemporaryImportFile {
-public:
-    ~TemporaryImportFile()
-    {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(m_path, ignored);
-        }
-    }
-    // False after a message when the copy cannot be written.
-    bool Write(const std::string& text)
-    {
-        try {
-            m_path = MakeTempFileName();
-        } catch (const std::exception& e) {
-            ReportException(e);
-            return false;
-        }
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            DoMessageBox("The edited text could not be written to a temporary file for the import.",
-                         MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
-        return true;
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 void ReportFailure(const TaggedTransferEngine& engine)
 {
