@@ -30,11 +30,15 @@ inline constexpr const char* kApplicationProgId = "Quillex5.IApplication";
 inline constexpr const char* kApplicationInterface = "Quillex5.IApplication";
 inline constexpr const char* kImportInterface = "Quillex5.ImportInterface";
 inline constexpr const char* kWorkformServerInterface = "Quillex5.IWorkformServerDispatch";
+// TransferTaggedFile: a method that fails for a reason (not the end of the file) answers
+// Quillex5.Error.Failed with the engine's sentence instead of false.
+inline constexpr const char* kTransferTaggedFileProgId = "Quillex5.TransferTaggedFile";
+inline constexpr const char* kTransferTaggedFileInterface = "Quillex5.TransferTaggedFile";
 
 inline constexpr const char* kFailedError = "Quillex5.Error.Failed";
 inline constexpr const char* kInvalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
 
-// The introspection data of the factory and the three object interfaces.
+// The introspection data of the factory and the four object interfaces.
 inline constexpr const char* kIntrospectionXml = R"(<node>
   <interface name="Quillex5.Factory">
     <method name="Create">
@@ -111,6 +115,37 @@ inline constexpr const char* kIntrospectionXml = R"(<node>
     <method name="GetNthWorkform">
       <arg name="n" type="n" direction="in"/>
       <arg name="workform" type="ay" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
+  <interface name="Quillex5.TransferTaggedFile">
+    <method name="Initialize">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetTargetDatabase">
+      <arg name="database" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetImportFormat">
+      <arg name="configuration" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetImportFile">
+      <arg name="file" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="BeginImport">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="ProcessFile">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="EndImport"/>
+    <method name="GetProgressMax">
+      <arg name="max" type="i" direction="out"/>
+    </method>
+    <method name="GetProgressValue">
+      <arg name="value" type="i" direction="out"/>
     </method>
     <method name="Release"/>
   </interface>

@@ -75,6 +75,13 @@ public:
     std::vector<uint8_t> GetWorkform(const std::string& server, int16_t id);
     std::vector<uint8_t> GetNthWorkform(const std::string& server, int16_t n);
 
+    // TransferTaggedFile: a method without argument (Initialize, BeginImport, ProcessFile) or
+    // with one path (SetTargetDatabase, SetImportFormat, SetImportFile); its answer.
+    bool CallTransfer(const std::string& object, const char* method, const std::string& path = {});
+    void EndTransfer(const std::string& object);
+    // GetProgressMax (max) or GetProgressValue.
+    int32_t GetTransferProgress(const std::string& object, bool max);
+
     // Leaves the bus now, without releasing anything.
     void Disconnect();
 

@@ -7,6 +7,7 @@
 
 #include "app/automation/automation_application.h"
 #include "app/automation/automation_bus_names.h"
+#include "app/automation/transfer_tagged_file.h"
 #include "app/automation/workform_server.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/automation_errors.h"
@@ -68,6 +69,7 @@ struct AutomationServer::Object {
     std::unique_ptr<IApplication> application;
     std::unique_ptr<ImportInterface> import;
     std::unique_ptr<IWorkformServerDispatch> workforms;
+    std::unique_ptr<TransferTaggedFileProxy> transfer;
 };
 
 AutomationServer::AutomationServer(ApplicationServices& services) : m_services(services) {}
@@ -163,14 +165,18 @@ void AutomationServer::CallFactory(const char* sender, const char* method, GVari
         return;
     const char* progId = nullptr;
     g_variant_get(parameters, "(&s)", &progId);
-    if (std::strcmp(progId, kApplicationProgId) != 0) {
+    auto object = std::make_shared<Object>();
+    if (std::strcmp(progId, kApplicationProgId) == 0) {
+        object->interface = kApplicationInterface;
+        object->application = std::make_unique<IApplication>(m_services);
+    } else if (std::strcmp(progId, kTransferTaggedFileProgId) == 0) {
+        object->interface = kTransferTaggedFileInterface;
+        object->transfer = std::make_unique<TransferTaggedFileProxy>();
+    } else {
         ReturnError(invocation, InvalidArgumentError(
                                     LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)})));
         return;
     }
-    auto object = std::make_shared<Object>();
-    object->interface = kApplicationInterface;
-    object->application = std::make_unique<IApplication>(m_services);
     const std::string path = Add(sender, std::move(object));
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
 }
@@ -246,6 +252,8 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             result = self->CallApplication(sender, *object->application, name, parameters);
         else if (object->import)
             result = CallImport(*object->import, name, parameters);
+        else if (object->transfer)
+            result = CallTransfer(*object->transfer, name, parameters);
         else
             result = CallWorkforms(*object->workforms, name, parameters);
         g_dbus_method_invocation_return_value(invocation, result);
@@ -320,6 +328,36 @@ GVariant* AutomationServer::CallWorkforms(IWorkformServerDispatch& server,
     if (method == "GetWorkform")
         return tuple(Bytes(server.GetWorkform(Short(parameters, 0))));
     return tuple(Bytes(server.GetNthWorkform(Short(parameters, 0))));
+}
+
+GVariant* AutomationServer::CallTransfer(TransferTaggedFileProxy& transfer,
+                                         const std::string& method, GVariant* parameters)
+{
+    if (method == "EndImport") {
+        transfer.EndImport();
+        return nullptr;
+    }
+    if (method == "GetProgressMax")
+        return g_variant_new("(i)", transfer.GetProgressMax());
+    if (method == "GetProgressValue")
+        return g_variant_new("(i)", transfer.GetProgressValue());
+    bool result = false;
+    if (method == "Initialize" || method == "BeginImport" || method == "ProcessFile") {
+        result = method == "Initialize"    ? transfer.Initialize()
+                 : method == "BeginImport" ? transfer.BeginImport()
+                                           : transfer.ProcessFile();
+    } else {
+        const char* text = nullptr;
+        g_variant_get(parameters, "(&s)", &text);
+        const std::filesystem::path path = Utf8ToFileName(text);
+        result = method == "SetTargetDatabase" ? transfer.SetTargetDatabase(path)
+                 : method == "SetImportFormat" ? transfer.SetImportFormat(path)
+                                               : transfer.SetImportFile(path);
+    }
+    // A failure is never mistaken for the end of the file.
+    if (!result && !transfer.GetLastError().empty())
+        throw std::runtime_error(transfer.GetLastError());
+    return g_variant_new("(b)", result);
 }
 
 void AutomationServer::OnNameOwnerChanged(GDBusConnection*, const char*, const char*, const char*,
