@@ -81,6 +81,7 @@ wxBitmap ButtonImage(unsigned id)
         {33920, "object-flip-horizontal", "\u21C4"},
         {33919, "edit-clear", "\u2717"},
         {33890, wxART_COPY, "Cp"},
+        {33901, "view-dual-symbolic", "Pv"},
         {34020, "text-html", "\u2197"},
     };
     const char* label = "?";

@@ -10,6 +10,7 @@
 #include "app/about_dialog_ui.h"
 #include "app/custom_file_dialog_ui.h"
 #include "app/database_window/database_window_ui.h"
+#include "app/database_window/go_to_record_dialog_ui.h"
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
@@ -19,6 +20,7 @@
 #include "database/fields/workform_list.h"
 #include "database/pages/database_sheets_ui.h"
 #include "editing/record_edit_frame_ui.h"
+#include "editing/record_edit_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
@@ -260,6 +262,14 @@ bool CQuillexShell::CreateMainFrame()
     InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
+        GoToRecordRequest request{text, order};
+        if (!RunGoToRecordDialog(&parent, doc, request))
+            return false;
+        text = request.text;
+        order = request.order;
+        return true;
+    });
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();

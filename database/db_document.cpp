@@ -5,6 +5,7 @@
 
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
+#include "database/global_edit/global_edit_commands.h"
 #include "foundation/file_header.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -117,6 +118,13 @@ void DBDocument::RegisterCommands()
         {ID_CONFIGURE_DUPLICATES, [this] { OnConfigureDuplicates(); }, writable},
         {ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records},
         {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
+        {ID_GLOBAL_EDIT, [this] { OnGlobalEdit(*this); }, [=] { return writable() && marked(); }},
+        {ID_GLOBAL_FIND_REPLACE, [this] { OnGlobalFindReplace(*this); },
+         [=] { return writable() && marked(); }},
+        {ID_GLOBAL_MOVE_FIELD, [this] { OnGlobalMoveField(*this); },
+         [=] { return writable() && marked(); }},
+        {ID_GLOBAL_CHANGE_WORKFORM, [this] { OnGlobalChangeWorkform(*this); },
+         [=] { return writable() && marked(); }},
     };
     for (const Command& command : commands) {
         OnCommand(command.id, command.run);

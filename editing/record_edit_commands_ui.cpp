@@ -10,11 +10,27 @@
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 
 namespace qx {
+namespace {
+
+GoToRecordAsker& GoToAsker()
+{
+    static GoToRecordAsker asker;
+    return asker;
+}
+
+} // namespace
+
+void SetGoToRecordAsker(GoToRecordAsker asker)
+{
+    GoToAsker() = std::move(asker);
+}
 
 void RecordEditView::RegisterCommands()
 {
@@ -63,6 +79,7 @@ void RecordEditView::RegisterCommands()
         });
     }
 
+    OnCommand(kGoToRecord, [this] { OnGoToRecord(); });
     OnCommandRange(kSortFirst, kSortLast, [this](unsigned id) { OnSort(id - kSortFirst); });
     for (unsigned id = kSortFirst; id <= kSortLast; ++id)
         OnUpdateCommand(id, [this, id](CCmdUI& ui) {
@@ -136,15 +153,86 @@ void RecordEditView::OnToggleEmptyFields()
     UpdateData(false);
 }
 
-void RecordEditView::OnSort(unsigned index)
+bool RecordEditView::OnSort(unsigned index)
 {
     DBDocument* document = GetDatabaseDocument();
     if (!document || !document->PrepareSortIndex(index, m_navigationSet))
-        return;
+        return false;
     m_sortIndex = static_cast<int>(index);
     m_databaseList = true;
     m_navigatorStale = true;
     UpdateNavigationState();
+    return true;
+}
+
+bool RecordEditView::GoToNearest(unsigned order, std::string_view text)
+{
+    if (static_cast<int>(order) != m_sortIndex && !OnSort(order))
+        return false;
+    if (!m_navigator)
+        return false;
+    CWaitCursor wait;
+    const int32_t number = m_navigator->FindNearest(text);
+    return number >= 0 && GoToRecord(number);
+}
+
+void RecordEditView::OnGoToRecord()
+{
+    DBDocument* document = GetDatabaseDocument();
+    if (!document || !GoToAsker())
+        return;
+    std::string text;
+    unsigned order = m_sortIndex >= 0 ? static_cast<unsigned>(m_sortIndex) : 0;
+    if (GoToAsker()(*this, *document, text, order))
+        GoToNearest(order, Utf8ToStored(text));
+}
+
+std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
+{
+    using namespace RecordCommand;
+    const auto item = [](wxMenu& menu, unsigned id, const char* text) {
+        menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text));
+    };
+    auto owned = std::make_unique<wxMenu>();
+    wxMenu& menu = *owned;
+    item(menu, kNewRecord, "&New Record\tF9");
+    item(menu, kSaveRecord, "&Save Record\tF10");
+    item(menu, kDeleteRecord, "&Delete Record\tCtrl+D");
+    menu.AppendSeparator();
+    item(menu, PaigeCommand::kCut, "Cu&t\tCtrl+X");
+    item(menu, PaigeCommand::kCopy, "&Copy\tCtrl+C");
+    item(menu, PaigeCommand::kPaste, "&Paste\tCtrl+V");
+    item(menu, PaigeCommand::kClear, "Cle&ar\tDel");
+    item(menu, PaigeCommand::kSelectAll, "Select A&ll\tCtrl+A");
+    menu.AppendSeparator();
+    item(menu, kInsertPreviousField, "Insert Previous &Field\tF5");
+    item(menu, kInsertPreviousRecord, "Insert Previous &Record\tShift+F5");
+    item(menu, kInsertSymbol, "Insert Sym&bol...\tF7");
+    item(menu, kInsertTerm, "Insert T&erm...\tF8");
+    menu.AppendSeparator();
+    item(menu, kGoToRecord, "&Find...\tCtrl+R");
+    return owned;
+}
+
+void RecordEditView::ShowContextMenu(const wxPoint& point)
+{
+    CFrame* frame = GetParentFrame();
+    if (!frame)
+        return;
+    // The menu lives only while it is open: its items take their state now, and their
+    // commands go straight to the window's frame.
+    const std::unique_ptr<wxMenu> menu = MakeContextMenu();
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        CCmdUI state(CommandOfWxId(item->GetId()));
+        state.DoUpdate(*frame);
+        item->Enable(state.m_bEnabled);
+    }
+    menu->Bind(wxEVT_MENU, [frame](wxCommandEvent& event) {
+        frame->OnCmdMsg(CommandOfWxId(event.GetId()), nullptr);
+    });
+    PopupMenu(menu.get(), point);
 }
 
 // Opens record `number` (-1: a new record) into this frame; when that fails the view goes

@@ -40,6 +40,8 @@ const KeyCommand kKeys[] = {
     {WXK_F5, wxMOD_SHIFT, RecordCommand::kInsertPreviousRecord},
     {'L', wxMOD_CONTROL, RecordCommand::kOpenFileOrUrl},
     {'L', wxMOD_CONTROL | wxMOD_SHIFT, RecordCommand::kOpenFileOrUrl},
+    {'R', wxMOD_CONTROL, RecordCommand::kGoToRecord},
+    {WXK_F7, wxMOD_NONE, RecordCommand::kInsertSymbol},
 };
 
 struct ToolButton {

@@ -82,6 +82,10 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent)
     outer->Add(m_grid, 1, wxEXPAND | wxALL, 4);
     SetSizer(outer);
     Bind(wxEVT_SIZE, &RecordEditView::OnSize, this);
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        const wxPoint at = event.GetPosition();
+        ShowContextMenu(at == wxDefaultPosition ? wxPoint(5, 5) : ScreenToClient(at));
+    });
     RegisterCommands();
     RegisterFieldCommands();
 }
@@ -230,6 +234,12 @@ CPaigeEdit* RecordEditView::MakeEditor(int id)
     editor->Bind(wxEVT_PAIGE_CHANGED, &RecordEditView::OnEditorChanged, this);
     editor->Bind(wxEVT_PAIGE_FOCUS, &RecordEditView::OnEditorFocus, this);
     editor->Bind(wxEVT_CHAR, &RecordEditView::OnEditorChar, this);
+    // The window's menu, not the text control's own.
+    editor->Bind(wxEVT_CONTEXT_MENU, [this, editor](wxContextMenuEvent& event) {
+        const wxPoint at = event.GetPosition();
+        ShowContextMenu(at == wxDefaultPosition ? editor->GetPosition() + wxPoint(5, 5)
+                                                : ScreenToClient(at));
+    });
     return editor;
 }
 

@@ -11,13 +11,18 @@
 // a save that meets one (text loaded from elsewhere) is refused with message 4241.
 //
 // The view steps through its list (a RecordNavigator) with the navigation commands, and holds
-// the record commands of the window (new, delete, mark, workform, empty fields, sort).
+// the record commands of the window (new, delete, mark, workform, empty fields, sort, Go to
+// Record) and its context menu.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -74,12 +79,20 @@ inline constexpr unsigned kShowInvisibles = 34003;
 inline constexpr unsigned kInsertPreviousField = 33801;
 inline constexpr unsigned kInsertPreviousRecord = 33803;
 inline constexpr unsigned kOpenFileOrUrl = 34020;
+inline constexpr unsigned kGoToRecord = 33826;
+inline constexpr unsigned kInsertSymbol = 33998;
 } // namespace RecordCommand
 
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
 inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
 inline constexpr unsigned IDS_DELETE_RECORD = 5136;
+
+// Asks for Go to Record's key text (UTF-8) and sort order, preset with the window's; false when
+// cancelled. The program sets the record list's dialog.
+using GoToRecordAsker =
+    std::function<bool(wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order)>;
+void SetGoToRecordAsker(GoToRecordAsker asker);
 
 class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {
 public:
@@ -132,6 +145,13 @@ public:
     // Opens the selected text, else the address field: an address in the browser, a file with
     // the desktop's program (asking first when it can run); never through a shell.
     void OpenFileOrUrl();
+    // Go to Record without its dialog: in sort order `order` (prepared first; the window's list
+    // takes it), the record at or after `text` (stored code page), else the one before; false
+    // when the order cannot be prepared or nothing is found.
+    bool GoToNearest(unsigned order, std::string_view text);
+    // The window's context menu, and the menu shown at `point` (view coordinates).
+    std::unique_ptr<wxMenu> MakeContextMenu() const;
+    void ShowContextMenu(const wxPoint& point);
     // After a refused record ID: the toolbar's record ID, all selected.
     void FocusRecordId() override;
 
@@ -171,9 +191,11 @@ private:
     void OnDeleteRecord();
     void OnStep(RecordStep step, bool markedOnly, bool beep);
     void OnToolStep(RecordStep step);
-    void OnSort(unsigned index);
+    bool OnSort(unsigned index);
     void OnToggleMark();
     void OnToggleEmptyFields();
+    void OnGoToRecord();
+    void InsertSymbol();
     bool IsMarked() const;
 
     std::array<Row, 45> m_rows;

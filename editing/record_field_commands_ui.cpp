@@ -12,6 +12,7 @@
 #include "editing/record_rows.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
+#include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
@@ -79,6 +80,8 @@ void RecordEditView::RegisterFieldCommands()
     OnCommand(kInsertPreviousRecord, [this] { InsertFromPreviousRecord(true); });
     for (unsigned id : {kInsertPreviousField, kInsertPreviousRecord})
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
+    OnCommand(kInsertSymbol, [this] { InsertSymbol(); });
+    OnUpdateCommand(kInsertSymbol, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
     OnCommand(kOpenFileOrUrl, [this] { OpenFileOrUrl(); });
     OnUpdateCommand(kOpenFileOrUrl, [this](CCmdUI& ui) {
         CPaigeEdit* url = GetFieldEditor(kUrlField);
@@ -124,6 +127,12 @@ void RecordEditView::InsertFromPreviousRecord(bool wholeRecord)
         }
     }
     previous->Release();
+}
+
+void RecordEditView::InsertSymbol()
+{
+    if (m_current && !IsReadOnly())
+        RunInsertSymbolDialog(*m_current, this);
 }
 
 void RecordEditView::OpenFileOrUrl()

@@ -58,4 +58,12 @@ int32_t SortedRecordNavigator::Find(RecordStep step, const DBRecord& current, bo
     return -1;
 }
 
+int32_t SortedRecordNavigator::FindNearest(std::string_view text)
+{
+    if (!m_list)
+        return -1;
+    SortedRecordCursor cursor(m_list.Get());
+    return cursor.FindNearest(text, m_records, true);
+}
+
 } // namespace qx

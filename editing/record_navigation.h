@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "database/index/sorted_record_list.h"
 #include "database/record_set.h"
@@ -27,6 +28,9 @@ public:
     virtual int32_t Find(RecordStep step, const DBRecord& current, bool markedOnly) = 0;
     // Some record of the list is marked.
     virtual bool HasMarked() = 0;
+    // The record at or after `text` (UTF-8, the start of a sort key) in the list's order, else
+    // the one before it; -1 when the list is empty or has no order.
+    virtual int32_t FindNearest(std::string_view /*text*/) { return -1; }
 };
 
 // The enabling flags of the navigation commands. The marked flags are a hint: a marked step
@@ -50,6 +54,7 @@ public:
 
     int32_t Find(RecordStep step, const DBRecord& current, bool markedOnly) override;
     bool HasMarked() override;
+    int32_t FindNearest(std::string_view text) override;
 
 private:
     RecordSet MarkedMembers();

@@ -18,6 +18,10 @@ constexpr MenuItemResource kMainMenu[] = {
     {ID_REBUILD_DATABASE, "&Rebuild Database..."},
     {ID_IMPORT_TEXT_FILE, "Import Text &File..."},
     {0, nullptr},
+    // The bibliography of the record list in front (Ctrl+P previews it).
+    {ID_PREVIEW_BIBLIOGRAPHY, "Print &Bibliography...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    {ID_SAVE_BIBLIOGRAPHY, "&Save Bibliography..."},
     {ID_FILE_PRINT_SETUP, "&Print Setup..."},
     {0, nullptr},
     {kMenuRecentFiles, nullptr},

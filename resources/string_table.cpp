@@ -7,6 +7,7 @@ namespace qx {
 namespace {
 
 const StringTableEntry kEntries[] = {
+#include "resources/strings_copy_special.inc"
 #include "resources/strings_database.inc"
 #include "resources/strings_database_document.inc"
 #include "resources/strings_database_window.inc"
@@ -14,6 +15,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_documents.inc"
 #include "resources/strings_foundation.inc"
 #include "resources/strings_framework.inc"
+#include "resources/strings_global_edit.inc"
 #include "resources/strings_import.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_passes.inc"

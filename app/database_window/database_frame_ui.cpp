@@ -5,6 +5,7 @@
 #include "app/button_image_ui.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/toolbar_layout.h"
 #include "database/db_document.h"
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/export_marked_records_ui.h"
@@ -34,15 +35,17 @@ const struct {
     {wxACCEL_CTRL, WXK_HOME, ID_FIRST_MARKED}, {wxACCEL_CTRL, WXK_END, ID_LAST_MARKED},
     {wxACCEL_CTRL, WXK_DOWN, ID_NEXT_MARKED},  {wxACCEL_CTRL, WXK_UP, ID_PREVIOUS_MARKED},
     {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB}, {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
+    {wxACCEL_CTRL, 'T', ID_PREVIEW_PANE},
 };
 
-// The record list toolbar: marks, copy, Open File/URL.
+// The record list toolbar: marks, copy, the preview pane, Open File/URL.
 const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
                                                   ID_MARK_LIST,
                                                   ID_EXCHANGE_MARKED_SET,
                                                   ID_CLEAR_MARKED_SET,
                                                   0,
                                                   ID_COPY_MARKED_RECORDS,
+                                                  ID_PREVIEW_PANE,
                                                   0,
                                                   ID_OPEN_FILE_URL};
 
@@ -131,7 +134,10 @@ wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigne
             bar->AddSeparator();
             continue;
         }
-        bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id));
+        const auto entry = FindButtonMapEntry(MainFrameButtonMap(), id);
+        const wxItemKind kind =
+            entry && entry->kind == ButtonKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
+        bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id), kind);
     }
     if (!bar->Realize()) {
         bar->Destroy();

@@ -2,6 +2,8 @@
 // and record lists.
 #pragma once
 
+#include <cstdint>
+
 namespace qx {
 
 // Bars of the database window.
@@ -46,6 +48,15 @@ inline constexpr unsigned ID_NEXT_MARKED = 33835;
 inline constexpr unsigned ID_PREVIOUS_RECORD = 33836;
 inline constexpr unsigned ID_GO_PREVIOUS_RECORD = 33837;
 inline constexpr unsigned ID_PREVIOUS_MARKED = 33838;
+
+// The preview pane and the output commands of the record lists, and the hints they follow.
+inline constexpr unsigned ID_PREVIEW_PANE = 33901;        // shows or hides the pane
+inline constexpr unsigned ID_CREATE_PREVIEW_PANE = 33902; // creates the pane, or closes it
+inline constexpr unsigned ID_CONFIGURE_PREVIEW_PANE = 33909;
+inline constexpr uint32_t kHintRecordListFontChanged = 0x8008;
+inline constexpr uint32_t kHintPreviewSettingsChanged = 0x800A;
+inline constexpr uint32_t kHintPreviewPaneShown = 0x800B; // object: the frame
+inline constexpr uint32_t kHintPreviewPaneMoved = 0x800C; // object: the frame
 
 // Strings of the record lists.
 inline constexpr unsigned IDS_DELETE_HIGHLIGHTED = 5138;

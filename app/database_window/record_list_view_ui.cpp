@@ -6,12 +6,15 @@
 
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
+#include "app/database_window/record_preview_view_ui.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
 #include "exchange/delimited/delimited_export.h"
 #include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/pane_splitter_ui.h"
 #include "platform/docview/frame.h"
 #include "resources/command_ids.h"
 
@@ -32,13 +35,14 @@ bool LaunchOpener(const std::vector<std::string>& argv)
 
 DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
-      m_doc(doc), m_commands(doc, *this, &LaunchOpener)
+      m_doc(doc), m_commands(doc, *this, &LaunchOpener), m_output(doc, m_list, this)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     GridListWindow* window = m_list.Create(this, doc);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
     BindListEvents();
+    RegisterPreviewCommands();
     // The list with the focus makes this the frame's active view.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
         if (CFrame* frame = GetParentFrame())
@@ -76,7 +80,7 @@ void DBRecordListView::OnInitialUpdate()
         m_list.ShowSet(*m_shownSet);
 }
 
-void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject*)
+void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
 {
     switch (hint) {
     case kHintRecordsChanged:
@@ -92,6 +96,19 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject*)
         else
             m_list.Refresh();
         break;
+    case kHintPreviewPaneShown:
+        // The other lists of this window follow; posted, as the sender may be in a command.
+        if (object == GetParentFrame() &&
+            (settings::ShowPreviewPane.Get() != 0) != (m_preview != nullptr))
+            CallAfter([this] { TogglePreviewPane(); });
+        break;
+    case kHintPreviewPaneMoved:
+        if (m_preview && object == GetParentFrame())
+            CallAfter([this] {
+                TogglePreviewPane();
+                TogglePreviewPane();
+            });
+        break;
     default:
         break;
     }
@@ -101,10 +118,21 @@ void DBRecordListView::OnTabActivated()
 {
     if (m_doc.GetDatabase().IsOpen())
         ApplyDocumentLayout();
+    if (settings::ShowPreviewPane.Get() == 0)
+        return;
+    if (!m_preview)
+        CallAfter([this] {
+            if (!m_preview)
+                TogglePreviewPane();
+        });
+    else
+        SetUpperRowHeight(settings::FirstRowHeight.Get());
 }
 
 void DBRecordListView::OnTabDeactivated()
 {
+    if (m_preview)
+        settings::FirstRowHeight.Set(UpperRowHeight());
     DBDatabase& db = m_doc.GetDatabase();
     if (!db.IsOpen() || !db.CanEdit())
         return;
@@ -116,6 +144,8 @@ void DBRecordListView::OnTabDeactivated()
 
 void DBRecordListView::ReleaseDocument()
 {
+    if (m_preview)
+        m_preview->ReleaseDocument();
     m_list.Model().SetDocument(nullptr);
     m_list.ShowSet(RecordSet()); // without a document no sorted list is taken
 }
@@ -124,7 +154,81 @@ bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
 {
     if (!GetDocument())
         return false; // detached while its window goes
-    return m_commands.OnCmdMsg(id, update, probe) || CView::OnCmdMsg(id, update, probe);
+    return m_commands.OnCmdMsg(id, update, probe) || m_output.OnCmdMsg(id, update, probe) ||
+           CView::OnCmdMsg(id, update, probe);
+}
+
+void DBRecordListView::RegisterPreviewCommands()
+{
+    OnCommand(ID_PREVIEW_PANE, [this] {
+        if (m_preview)
+            settings::FirstRowHeight.Set(UpperRowHeight());
+        TogglePreviewPane();
+        settings::ShowPreviewPane.Set(m_preview ? 1 : 0);
+        m_doc.BroadcastUpdate(this, kHintPreviewPaneShown, GetParentFrame());
+    });
+    OnUpdateCommand(ID_PREVIEW_PANE, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_preview ? 1 : 0);
+    });
+    OnCommand(ID_CREATE_PREVIEW_PANE, [this] { TogglePreviewPane(); });
+}
+
+void DBRecordListView::TogglePreviewPane()
+{
+    if (m_preview)
+        ClosePreviewPane();
+    else
+        CreatePreviewPane();
+}
+
+bool DBRecordListView::CreatePreviewPane()
+{
+    CFrame* frame = GetParentFrame();
+    if (!frame || !m_doc.GetDatabase().IsOpen())
+        return false;
+    auto* pane = new DBRecordPreviewView(this, m_doc);
+    const bool below = settings::PreviewPanePosition.Get() != 0;
+    wxWindow* list = m_list.Window();
+    if (!(below ? SplitIntoRowsNewBelow(list, pane) : SplitIntoRowsNewAbove(list, pane))) {
+        pane->Destroy();
+        return false;
+    }
+    frame->AttachView(pane, m_doc);
+    pane->SetFollowedList(&m_list);
+    m_preview = pane;
+    // The splitter is sized first: a sash set on an empty splitter would be clamped to it.
+    Layout();
+    // The stored height, unless the list is too low for it: then half of what there is.
+    const int stored = settings::FirstRowHeight.Get();
+    const int height = GetClientSize().GetHeight();
+    SetUpperRowHeight(height < stored - 2 ? std::max(height / 2 - 2, 0) : stored);
+    pane->Show();
+    return true;
+}
+
+void DBRecordListView::ClosePreviewPane()
+{
+    DBRecordPreviewView* pane = m_preview;
+    m_preview = nullptr;
+    if (CFrame* frame = GetParentFrame(); frame && frame->GetActiveView() == pane)
+        frame->SetActiveView(this);
+    if (RemoveSplitterPane(pane))
+        pane->Destroy();
+    Layout();
+}
+
+int DBRecordListView::UpperRowHeight() const
+{
+    const auto* splitter =
+        m_preview ? dynamic_cast<PaneSplitter*>(m_preview->GetParent()) : nullptr;
+    return splitter ? splitter->GetSashPosition() : -1;
+}
+
+void DBRecordListView::SetUpperRowHeight(int height)
+{
+    if (auto* splitter = m_preview ? dynamic_cast<PaneSplitter*>(m_preview->GetParent()) : nullptr)
+        splitter->SetSashPosition(height);
 }
 
 void DBRecordListView::RunGoTo(const std::string& text)

@@ -5,6 +5,10 @@
 // It answers the document's hints: records changed (the list is rebuilt from its set), marks
 // changed (the glyphs are drawn again) and sort indexes changed (an order no longer ready
 // falls back to Record ID ascending).
+//
+// The preview pane (Ctrl+T) is a DBRecordPreviewView in a splitter with the list, above it or
+// below it ("Preview Pane Position"); "Show Preview Pane" says whether the lists of a window
+// have one, and hint 0x800B makes the other lists of the same window follow a change.
 #pragma once
 
 #include <string>
@@ -12,6 +16,7 @@
 #include <wx/panel.h>
 
 #include "app/database_window/record_list_commands.h"
+#include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_list_port.h"
 #include "database/lists/record_list_box_ui.h"
 #include "platform/docview/view.h"
@@ -19,6 +24,7 @@
 namespace qx {
 
 class DBDocument;
+class DBRecordPreviewView;
 class RecordSet;
 
 class DBRecordListView : public wxPanel, public CView, public RecordListPort {
@@ -31,6 +37,10 @@ public:
     RecordSet* GetRecordSet() const { return m_shownSet; }
     CRecordListBox& GetListBox() { return m_list; }
     DBRecordListCommands& GetCommands() { return m_commands; }
+    // The preview pane, or null.
+    DBRecordPreviewView* GetPreviewPane() const { return m_preview; }
+    // Creates the pane when there is none, else closes it (command 33902).
+    void TogglePreviewPane();
 
     // The tab in front: the document's layout applied again. The tab left: the column widths
     // the user set are stored in the document's layout (a writable database only).
@@ -66,11 +76,19 @@ private:
     void BindListEvents();
     void ShowContextMenu(const wxPoint& point);
     void ApplyDocumentLayout();
+    void RegisterPreviewCommands();
+    bool CreatePreviewPane();
+    void ClosePreviewPane();
+    // The upper row's height while the pane shows; -1 without a pane.
+    int UpperRowHeight() const;
+    void SetUpperRowHeight(int height);
 
     DBDocument& m_doc;
     RecordSet* m_shownSet = nullptr;
     CRecordListBox m_list;
     DBRecordListCommands m_commands;
+    RecordListOutputCommands m_output;
+    DBRecordPreviewView* m_preview = nullptr;
 };
 
 // Starts the desktop's opener with an argument vector, without a shell.

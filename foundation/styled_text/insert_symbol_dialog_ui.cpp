@@ -289,4 +289,18 @@ void InsertSymbolCallback(const std::string& character, const std::string& face,
     target->ReplaceSel(character, true);
 }
 
+void RunInsertSymbolDialog(CPaigeEdit& target, wxWindow* parent)
+{
+    LogFont font;
+    target.GetSelectionFont(font);
+    CPaigeEdit* into = &target;
+    CInsertSymbolDlg dialog(
+        font,
+        [into](const std::string& character, const std::string& face, std::uint8_t charSet) {
+            InsertSymbolCallback(character, face, charSet, into);
+        },
+        parent);
+    dialog.ShowModal();
+}
+
 } // namespace qx

@@ -72,4 +72,8 @@ private:
 void InsertSymbolCallback(const std::string& character, const std::string& face,
                           std::uint8_t charSet, CPaigeEdit* target);
 
+// Runs the dialog modally over `parent`, preset with the target's selection font; each symbol
+// chosen goes into `target`.
+void RunInsertSymbolDialog(CPaigeEdit& target, wxWindow* parent);
+
 } // namespace qx

@@ -316,18 +316,8 @@ void COutputStyleView::ToggleInvisibles()
 
 void COutputStyleView::InsertSymbol()
 {
-    if (!m_current)
-        return;
-    LogFont font;
-    m_current->GetSelectionFont(font);
-    CPaigeEdit* target = m_current;
-    CInsertSymbolDlg dialog(
-        font,
-        [target](const std::string& character, const std::string& face, std::uint8_t charSet) {
-            InsertSymbolCallback(character, face, charSet, target);
-        },
-        this);
-    dialog.ShowModal();
+    if (m_current)
+        RunInsertSymbolDialog(*m_current, this);
 }
 
 FontSheetData COutputStyleView::ReadFontSheetData()

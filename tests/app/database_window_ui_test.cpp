@@ -22,6 +22,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "tests/app/database_window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -29,27 +30,6 @@ namespace qx {
 namespace {
 
 constexpr int kRecords = 40;
-
-// A database of kRecords records: IDs 1..n, authors in reverse order of their titles.
-void MakeDatabase(const std::filesystem::path& path)
-{
-    DBDocument doc;
-    doc.m_bAutoDelete = false;
-    ASSERT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
-    DBDatabase& db = doc.GetDatabase();
-    for (int i = 1; i <= kRecords; ++i) {
-        DBRecord record;
-        record.SetRecordIdText(std::to_string(i));
-        char author[32], title[32];
-        std::snprintf(author, sizeof author, "Author%02d, A.", kRecords + 1 - i);
-        std::snprintf(title, sizeof title, "Title %02d", i);
-        record.SetField(1, CStyledString(author));
-        record.SetField(4, CStyledString(title));
-        db.AddRecord(record, db.NextFreeRecordNumber());
-    }
-    db.FlushHeader();
-    doc.OnCloseDocument();
-}
 
 // Types `text` into the Go To dialog's edit and presses OK.
 class TypeAndOk : public wxExpectModalBase<CGoToRecordDlg, TypeAndOk> {
@@ -68,36 +48,9 @@ private:
     std::string m_text;
 };
 
-class DatabaseWindowUi : public ::testing::Test {
+class DatabaseWindowUi : public test::DatabaseWindowFixture {
 protected:
-    DatabaseWindowUi()
-    {
-        SetDocViewHost(&host);
-        MakeDatabase(path);
-        parent =
-            new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 600));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        doc = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(path));
-        wxTheApp->Yield(true);
-        frame = dynamic_cast<DBDatabaseFrame*>(parent->GetActiveChild());
-    }
-    ~DatabaseWindowUi() override
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
-    }
-    DBRecordListView& List(int tab)
-    {
-        return *dynamic_cast<DBRecordSetTab*>(frame->GetPage(tab))->GetListView();
-    }
+    DatabaseWindowUi() : DatabaseWindowFixture(kRecords) {}
     std::string Cell(int tab, int32_t row, int column)
     {
         return List(tab).GetListBox().Model().GetRow(row).texts[size_t(column)].GetText();
@@ -107,17 +60,6 @@ protected:
         frame->UpdateStatusPanes();
         return frame->GetPaneBar()->GetStatusText(pane).utf8_string();
     }
-    bool Run(unsigned id) { return frame->OnCmdMsg(id, nullptr); }
-
-    test::TempDir dir;
-    std::filesystem::path path = dir.File("refs.qdt");
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
-    DBDocument* doc = nullptr;
-    DBDatabaseFrame* frame = nullptr;
 };
 
 TEST_F(DatabaseWindowUi, OpensWithItsTabsBarsAndRecords)

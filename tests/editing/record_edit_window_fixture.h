@@ -84,6 +84,13 @@ struct RecordWindowFixture : DocumentFixture {
                    ? nullptr
                    : dynamic_cast<RecordEditFrame*>(record.GetViews().front()->GetParentFrame());
     }
+    // The caret moves into `editor`: it becomes the view's current editor.
+    static void Focus(CPaigeEdit* editor)
+    {
+        wxCommandEvent focus(wxEVT_PAIGE_FOCUS, editor->GetId());
+        focus.SetEventObject(editor);
+        editor->ProcessWindowEvent(focus);
+    }
     static RecordEditView& View(RecordEditFrame* frame) { return *frame->GetRecordView(); }
     static DBRecord& Record(RecordEditFrame* frame) { return *View(frame).GetRecord(); }
     std::unique_ptr<DBRecord> Stored(int32_t number)

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
+
 #include "editing/record_rows.h"
+#include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "resources/command_ids.h"
 #include "tests/editing/record_edit_window_fixture.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -203,6 +208,46 @@ TEST_F(RecordEditWindowUiTest, FieldsNeverPassTheLimit)
     EXPECT_TRUE(Record(frame).GetField(42).IsEmpty());
 }
 
+TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabledAsTheyApply)
+{
+    const int32_t n = AddFilled(0, "1", {{4, "Title"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    Focus(title);
+
+    const std::unique_ptr<wxMenu> menu = view.MakeContextMenu();
+    std::vector<std::string> labels;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator())
+            labels.push_back(item->GetItemLabelText().ToStdString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"New Record", "Save Record", "Delete Record", "Cut",
+                                                "Copy", "Paste", "Clear", "Select All",
+                                                "Insert Previous Field", "Insert Previous Record",
+                                                "Insert Symbol...", "Insert Term...", "Find..."}));
+    // Every item reaches a handler of the window; Save waits for a change, the clipboard
+    // commands for a selection or a clipboard, Insert Term for the term lists.
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        CCmdUI update(CommandOfWxId(item->GetId()));
+        update.DoUpdate(*frame);
+        const std::string label = item->GetItemLabelText().ToStdString();
+        const bool waits = label == "Save Record" || label == "Insert Term..." || label == "Cut" ||
+                           label == "Copy" || label == "Clear" || label == "Paste";
+        EXPECT_EQ(update.m_bEnabled, !waits) << label;
+    }
+
+    if (std::getenv("QX_SHOT_DIR")) {
+        view.CallAfter([] {
+            test::TakeScreenshot("record_context_menu");
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        view.ShowContextMenu(title->GetPosition() + wxPoint(40, 10));
+    }
+}
+
 } // namespace
 } // namespace qx
 
@@ -224,9 +269,7 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
 
     // Bold over a partly bold selection makes all of it bold (the toolbar's Bold button).
     CPaigeEdit* title = view.GetFieldEditor(4);
-    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId()); // the caret moves into the title
-    focus.SetEventObject(title);
-    title->ProcessWindowEvent(focus);
+    Focus(title);
     EXPECT_EQ(view.GetCurrentEditor(), title);
     title->SetSel(0, 6);
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
@@ -248,6 +291,94 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
     EXPECT_EQ(Record(frame).GetField(4).GetRuns()[0].styleBits & FormatRun::kBold,
               FormatRun::kBold);
     settings::DefaultWorkform.Set("Journal, Article");
+}
+
+TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
+{
+    const int32_t brown = AddFilled(0, "1", {{1, "Brown, A."}, {4, "B"}});
+    const int32_t smith = AddFilled(0, "2", {{1, "Smith, J."}, {4, "S"}});
+    const int32_t adams = AddFilled(0, "3", {{1, "Adams, K."}, {4, "A"}});
+    const int32_t outside = AddFilled(0, "4", {{1, "Smyth, P."}, {4, "O"}});
+    RecordSet list;
+    for (int32_t n : {brown, smith, adams})
+        list.Add(n);
+    RecordEditFrame* frame = Open(brown, &list);
+    ASSERT_TRUE(frame);
+
+    struct Answer {
+        bool ok;
+        const char* text;
+        unsigned order;
+    } answer{};
+    unsigned offeredOrder = 99;
+    SetGoToRecordAsker([&](wxWindow&, DBDocument&, std::string& text, unsigned& order) {
+        offeredOrder = order;
+        text = answer.text;
+        order = answer.order;
+        return answer.ok;
+    });
+    const struct {
+        Answer answer;
+        int32_t shown;
+    } cases[] = {
+        {{true, "Sm", 1}, smith},   // Author/Title/Date; "Smyth" is not in the list
+        {{true, "Zz", 1}, smith},   // nothing at or after: the last before
+        {{true, "B", 1}, brown},    //
+        {{false, "A", 1}, brown},   // cancelled
+        {{true, "3", 0}, adams},    // record ID order
+        {{true, "Smyt", 1}, smith}, // the nearest member of the list
+    };
+    for (const auto& c : cases) {
+        answer = c.answer;
+        frame->RunCommand(RecordCommand::kGoToRecord);
+        Pump();
+        EXPECT_EQ(Record(frame).GetRecordNumber(), c.shown) << c.answer.text;
+    }
+    // The window's list keeps the order chosen last.
+    EXPECT_EQ(View(frame).GetSortIndex(), 1);
+    answer = {false, "", 0};
+    frame->RunCommand(RecordCommand::kGoToRecord);
+    EXPECT_EQ(offeredOrder, 1u);
+    EXPECT_NE(Record(frame).GetRecordNumber(), outside);
+    SetGoToRecordAsker({});
+}
+
+// Picks a symbol in the Insert Symbol dialog and closes it.
+class SymbolChooser : public wxModalDialogHook {
+public:
+    SymbolChooser() { Register(); }
+    ~SymbolChooser() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* symbols = dynamic_cast<CInsertSymbolDlg*>(dialog);
+        if (!symbols)
+            return wxID_NONE;
+        ++shown;
+        symbols->SelectCode(0xB1); // plus-minus
+        symbols->InsertSelected();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(RecordEditWindowUiTest, InsertSymbolReplacesTheSelectionOfTheCurrentField)
+{
+    const int32_t n = AddFilled(0, "1", {{4, "5 x 2"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    Focus(title);
+    title->SetSel(2, 3);
+    SymbolChooser chooser;
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertSymbol));
+    EXPECT_EQ(chooser.shown, 1);
+    EXPECT_EQ(title->GetValue(), wxString::FromUTF8("5 \u00B1 2"));
+    ASSERT_TRUE(view.UpdateData(true));
+    EXPECT_EQ(Record(frame).GetField(4).GetText(), "5 \xB1 2");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"
 #include "tests/output/citation_fixture.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -33,32 +34,12 @@ void WriteFile(const std::filesystem::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Answers false (Stop) from update `stopAt` on (1-based; 0 never).
-struct StoppingProgress : ProgressReporter {
-    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
-    bool UpdateProgress(int32_t position) override
-    {
-        positions.push_back(position);
-        return stopAt == 0 || static_cast<int>(positions.size()) < stopAt;
-    }
-    int stopAt;
-    std::vector<int32_t> positions;
-};
+using test::StoppingProgress;
 
 struct BibliographySaveTest : test::CitationFixture {
     BibliographySaveTest()
     {
-        BibliographyEntryFormat entry;
-        // Author. Title. *Journal* date.
-        CStyledString text(test::StoredTemplate("{A}. {T}. "));
-        const std::string journal = test::StoredTemplate("{10}");
-        text.AppendRun(journal.data(), static_cast<int>(journal.size()),
-                       FormatRun(FormatRun::kItalic, 0, "", static_cast<int>(journal.size())));
-        text += CStyledString(test::StoredTemplate(" {20}."));
-        entry.templateText = text;
-        for (DateFormatPage& date : entry.dates)
-            date.yearFormat = 0; // four digits
-        style.StoreEntryFormat(kDefaultReferenceType, entry);
+        MakeJournalEntryStyle();
         numbers[0] = Add("Smith, John", "A study of caf\xe9s", "1999", "Nature");
         numbers[1] = Add("Jones, Kay", "Why & how <now>", "2004", "Science");
         numbers[2] = Add("Brown, Lee", "Third", "2010", "Cell");

@@ -76,6 +76,21 @@ struct CitationFixture : DocumentFixture {
         inText.useNumberRanges = 0;
     }
 
+    // The "<Default>" entry "Author. Title. *Journal* date." with four-digit years.
+    void MakeJournalEntryStyle()
+    {
+        BibliographyEntryFormat entry;
+        CStyledString text(StoredTemplate("{A}. {T}. "));
+        const std::string journal = StoredTemplate("{10}");
+        text.AppendRun(journal.data(), static_cast<int>(journal.size()),
+                       FormatRun(FormatRun::kItalic, 0, "", static_cast<int>(journal.size())));
+        text += CStyledString(StoredTemplate(" {20}."));
+        entry.templateText = text;
+        for (DateFormatPage& date : entry.dates)
+            date.yearFormat = 0;
+        style.StoreEntryFormat(kDefaultReferenceType, entry);
+    }
+
     // The generic stop list of the settings' default; no author stop words.
     static CitationSortSettings SortSettings()
     {

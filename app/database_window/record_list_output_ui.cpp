@@ -1,0 +1,120 @@
+#include "app/database_window/record_list_output_ui.h"
+
+#include <wx/utils.h>
+
+#include "app/database_window/formatting_style.h"
+#include "database/db_document.h"
+#include "database/lists/record_list_box_ui.h"
+#include "foundation/messages/messages.h"
+#include "output/bibliography/bibliography_commands_ui.h"
+#include "output/copy_special/copy_special_ui.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "styles/db_stored_settings.h"
+#include "styles/output_style_doc.h"
+
+namespace qx {
+
+namespace {
+
+BibliographyAction& InstalledAction()
+{
+    static BibliographyAction action;
+    return action;
+}
+
+void RunOutputCommand(unsigned action, wxWindow* parent, const RecordListSource& source)
+{
+    if (action == ID_PRINT_BIBLIOGRAPHY)
+        PrintBibliography(parent, source);
+    else if (action == ID_SAVE_BIBLIOGRAPHY)
+        SaveBibliography(parent, source);
+    else
+        ShowBibliographyPreview(parent, source);
+}
+
+} // namespace
+
+void SetBibliographyAction(BibliographyAction action)
+{
+    InstalledAction() = std::move(action);
+}
+
+unsigned RecordListOutputCommands::BibliographyActionOf(unsigned id)
+{
+    switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_PREVIEW_BIBLIOGRAPHY:
+        return ID_PREVIEW_BIBLIOGRAPHY;
+    case ID_PRINT_BIBLIOGRAPHY:
+    case ID_SAVE_BIBLIOGRAPHY:
+        return id;
+    default:
+        return 0;
+    }
+}
+
+RecordListOutputCommands::RecordListOutputCommands(DBDocument& doc, CRecordListBox& list,
+                                                   wxWindow* window)
+    : m_doc(doc), m_list(list), m_window(window)
+{
+    const auto hasRecords = [this](CCmdUI& ui) {
+        ui.Enable(m_doc.GetDatabase().IsOpen() && m_doc.GetDatabase().GetAllRecords().Count() > 0);
+    };
+    for (const unsigned id :
+         {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_BIBLIOGRAPHY,
+          ID_PRINT_BIBLIOGRAPHY, ID_SAVE_BIBLIOGRAPHY}) {
+        OnCommand(id, [this, id] { RunBibliography(id); });
+        OnUpdateCommand(id, hasRecords);
+    }
+    const auto hasSelection = [this](CCmdUI& ui) { ui.Enable(m_list.GetSelectionCount() > 0); };
+    OnCommand(ID_COPY_FORMATTED, [this] { CopySpecial(false); });
+    OnUpdateCommand(ID_COPY_FORMATTED, hasSelection);
+    OnCommand(ID_COPY_INTEXT_CITATION, [this] { CopySpecial(true); });
+    OnUpdateCommand(ID_COPY_INTEXT_CITATION, hasSelection);
+}
+
+void RecordListOutputCommands::RunBibliography(unsigned id)
+{
+    DBDatabase& db = m_doc.GetDatabase();
+    if (!db.IsOpen() || db.GetAllRecords().Count() == 0)
+        return;
+    RecordListSource source;
+    source.document = &m_doc;
+    source.listRecords = m_list.Model().ListSet();
+    source.highlighted = m_list.GetSelection();
+    const unsigned order = m_list.GetOrder();
+    if (!m_doc.PrepareSortIndex(order, source.listRecords))
+        return;
+    // The list's own sorted list (the document answers the one the list holds).
+    source.list = m_doc.GetSortIndex(order, source.listRecords);
+    const BibliographyAction& action = InstalledAction();
+    (action ? action : RunOutputCommand)(BibliographyActionOf(id), m_window, source);
+}
+
+void RecordListOutputCommands::CopySpecial(bool citations)
+{
+    const RecordSet selection = m_list.GetSelection();
+    if (selection.Count() == 0)
+        return;
+    CitationLayout layout;
+    if (!GetCopySpecialSettings(m_doc, layout))
+        return;
+    wxBusyCursor wait;
+    COutputStyleDoc* style = nullptr;
+    const DocumentRef held = OpenFormattingStyle(layout.bibliography.outputStylePath, style);
+    if (!style) {
+        // Nothing on the clipboard changes; the user hears why.
+        if (!citations)
+            MessageBoxById(IDS_COPY_FORMATTED_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (citations)
+        CopyInTextCitations(m_doc, selection, layout, *style);
+    else
+        CopyFormattedRecords(m_doc, selection, layout, *style);
+}
+
+} // namespace qx

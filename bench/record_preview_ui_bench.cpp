@@ -1,0 +1,132 @@
+// The record preview pane and Copy Formatted Records over 1,000 generated references in the
+// shipped APA-7 style.
+//
+//   PreviewRecord   one record formatted into a styled-text control and painted, as the pane
+//                   does 350 ms after the list stops (each run the next record). Target: under
+//                   10 ms.
+//   CopyFormatted   the RTF and text blocks of all 1,000 records in author order, and the
+//                   clipboard's data object made of them. Target: under 100 ms.
+//
+//   xvfb-run -a build/bench/record_preview_ui_bench
+//
+// The database is built in a fresh temporary folder on each run (a second or so).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/refgen/reference_generator.h"
+#include "database/db_document.h"
+#include "database/record.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/tasks/progress.h"
+#include "foundation/text/text_edge.h"
+#include "output/copy_special/copy_formatted.h"
+#include "output/paige_output_sink_ui.h"
+#include "output/record_preview.h"
+#include "output/rtf_clipboard_ui.h"
+#include "styles/output_style_doc.h"
+
+namespace {
+
+using namespace qx;
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 1000;
+
+struct Fixture {
+    Fixture()
+    {
+        folder = fs::temp_directory_path() / ("qx-preview-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        doc.m_bAutoDelete = false;
+        if (!doc.OpenFile(folder / "refs.qdt", kOpenCreateIfMissing))
+            throw std::runtime_error("cannot create the bench database");
+        DBDatabase& db = doc.GetDatabase();
+        bench::ReferenceGenerator generator(20261215);
+        for (int i = 0; i < kRecords; ++i) {
+            const bench::GeneratedReference ref = generator.Next();
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(ref.id));
+            record.SetField(1, CStyledString(bench::Join(ref.authors, "//")));
+            record.SetField(4, CStyledString(ref.title));
+            record.SetField(10, CStyledString(ref.container));
+            record.SetField(20, CStyledString(ref.year));
+            record.SetField(22, CStyledString(ref.volume));
+            record.SetField(25, CStyledString(ref.pages));
+            db.AddRecord(record, db.NextFreeRecordNumber());
+        }
+        db.FlushHeader();
+        style.m_bAutoDelete = false;
+        if (!style.OpenFile(fs::path(QX_SHIPPED_STYLES_DIR) / "APA-7.qos", kOpenReadOnly))
+            throw std::runtime_error("cannot read the APA-7 style");
+        layout.outputStylePath = (fs::path(QX_SHIPPED_STYLES_DIR) / "APA-7.qos").string();
+        layout.referenceList = style.Style().referenceListSettings;
+        layout.referenceList.order = 1; // author/title/date
+        preview = MakePreviewLayout(layout, style, "Sans", 10);
+        frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(700, 300));
+        pane = new CPaigeEdit(frame, wxID_ANY);
+        frame->Show();
+    }
+    ~Fixture()
+    {
+        frame->Destroy();
+        wxTheApp->Yield(true);
+        doc.OnCloseDocument();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    DBDocument doc;
+    COutputStyleDoc style;
+    BibliographyLayout layout;
+    BibliographyLayout preview;
+    wxFrame* frame = nullptr;
+    CPaigeEdit* pane = nullptr;
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void PreviewRecord(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    int32_t record = 0;
+    for (auto _ : state) {
+        PaigeOutputSink sink(f.pane);
+        if (!FormatPreviewRecord(f.doc, record, f.preview, f.style, sink))
+            state.SkipWithError("record not formatted");
+        f.pane->Update(); // painted now, as the pane shows it
+        record = (record + 1) % kRecords;
+    }
+}
+BENCHMARK(PreviewRecord)->Unit(benchmark::kMillisecond);
+
+void CopyFormatted(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const RecordSet& all = f.doc.GetDatabase().GetAllRecords();
+    for (auto _ : state) {
+        SilentProgress progress(0, 2 * kRecords);
+        ClipboardBlocks blocks;
+        if (BuildFormattedRecordBlocks(f.doc, all, f.layout, f.style, progress, blocks) !=
+            CopyOutcome::copied)
+            state.SkipWithError("not copied");
+        std::unique_ptr<wxDataObject> data(
+            NewStyledOutputDataObject(blocks.rtf, wxString::FromUTF8(StoredToUtf8(blocks.text))));
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(CopyFormatted)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "database/global_edit/global_edit_commands.h"
+
+#include <string>
+
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "foundation/messages/messages.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+GlobalEditDialogs& Dialogs()
+{
+    static GlobalEditDialogs dialogs;
+    return dialogs;
+}
+
+bool Confirm(unsigned id, std::initializer_list<MessageArg> args)
+{
+    return MessageBoxById(id, args, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+// Validation, the pass over the marked records, the hint and the closing message.
+std::optional<GlobalChangeCounts> RunPass(DBDocument& document, GlobalChangeOperation& operation)
+{
+    if (!document.ValidateOpenRecords())
+        return std::nullopt;
+    operation.Run(true, IDS_SCANNING_DATABASE);
+    document.BroadcastUpdate(kHintRecordsChanged);
+    const GlobalChangeCounts counts = operation.GetCounts();
+    if (counts.notChanged == 0)
+        DoMessageBox(
+            StringTableToUtf8(FormatCountMessage(IDS_GLOBAL_RECORDS_CHANGED, counts.changed)),
+            MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBoxById(
+            IDS_GLOBAL_RECORDS_NOT_CHANGED,
+            {TextArg(LongToString(counts.changed)), TextArg(LongToString(counts.notChanged))},
+            MB_OK | MB_ICONEXCLAMATION);
+    return counts;
+}
+
+// The marked set as it stands when the pass starts: the pass reads a copy.
+template <class Operation, class... Args>
+std::optional<GlobalChangeCounts> RunOnMarked(DBDocument& document, Args&&... args)
+{
+    const RecordSet marked(document.GetDatabase().GetMarkedRecords());
+    Operation operation(&document, &marked, std::forward<Args>(args)...);
+    return RunPass(document, operation);
+}
+
+// The dialog on a copy of the kept settings; OK keeps the values and runs the command.
+template <class Settings>
+void RunCommand(DBDocument& document, const std::function<bool(DBDocument&, Settings&)>& dialog,
+                Settings& kept,
+                std::optional<GlobalChangeCounts> (*run)(DBDocument&, const Settings&))
+{
+    Settings values = kept;
+    if (!dialog || !dialog(document, values))
+        return;
+    kept = values;
+    run(document, values);
+}
+
+} // namespace
+
+void SetGlobalEditDialogs(GlobalEditDialogs dialogs)
+{
+    Dialogs() = std::move(dialogs);
+}
+
+const GlobalEditDialogs& GetGlobalEditDialogs()
+{
+    return Dialogs();
+}
+
+GlobalEditSettings& TheGlobalEditSettings()
+{
+    static GlobalEditSettings settings;
+    return settings;
+}
+
+FindReplaceSettings& TheFindReplaceSettings()
+{
+    static FindReplaceSettings settings;
+    return settings;
+}
+
+MoveFieldSettings& TheMoveFieldSettings()
+{
+    static MoveFieldSettings settings;
+    return settings;
+}
+
+ChangeWorkformSettings& TheChangeWorkformSettings()
+{
+    static ChangeWorkformSettings settings;
+    return settings;
+}
+
+std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
+                                                const GlobalEditSettings& settings)
+{
+    if (settings.fields.IsEmpty())
+        return std::nullopt;
+    const std::string shown = ShowLineBreakEscapes(settings.text);
+    unsigned question = IDS_CONFIRM_CLEAR_FIELDS;
+    switch (settings.mode) {
+    case GlobalEditMode::addToBeginning:
+        question = IDS_CONFIRM_ADD_TO_BEGINNING;
+        break;
+    case GlobalEditMode::addToEnd:
+        question = IDS_CONFIRM_ADD_TO_END;
+        break;
+    case GlobalEditMode::replaceField:
+        question = IDS_CONFIRM_REPLACE_FIELDS;
+        break;
+    case GlobalEditMode::clearField:
+        break;
+    }
+    if (!Confirm(question, {StoredArg(shown)}))
+        return std::nullopt;
+    return RunOnMarked<GlobalEditOperation>(document, settings, TheWorkformList());
+}
+
+std::optional<GlobalChangeCounts> RunGlobalFindReplace(DBDocument& document,
+                                                       const FindReplaceSettings& settings)
+{
+    if (settings.fields.IsEmpty() || settings.options.find.empty())
+        return std::nullopt;
+    if (!Confirm(IDS_CONFIRM_FIND_REPLACE,
+                 {StoredArg(ShowLineBreakEscapes(settings.options.find)),
+                  StoredArg(ShowLineBreakEscapes(settings.options.replace))}))
+        return std::nullopt;
+    return RunOnMarked<GlobalFindReplaceOperation>(document, settings);
+}
+
+std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
+                                                     const MoveFieldSettings& settings)
+{
+    const auto isField = [](int n) { return n >= 1 && n <= kRecordFieldCount; };
+    if (!isField(settings.from) || !isField(settings.to) || settings.from == settings.to)
+        return std::nullopt;
+    unsigned question = IDS_CONFIRM_MOVE_REPLACE;
+    if (settings.mode == MoveFieldMode::moveToBeginning)
+        question = IDS_CONFIRM_MOVE_TO_BEGINNING;
+    else if (settings.mode == MoveFieldMode::moveToEnd)
+        question = IDS_CONFIRM_MOVE_TO_END;
+    if (!Confirm(question,
+                 {TextArg(LongToString(settings.from)), TextArg(LongToString(settings.to))}))
+        return std::nullopt;
+    return RunOnMarked<GlobalMoveFieldOperation>(document, settings, TheWorkformList());
+}
+
+std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
+                                                          const ChangeWorkformSettings& settings)
+{
+    // Only a workform of the list: an unknown id would give records a workform nobody has.
+    const WorkformList& workforms = TheWorkformList();
+    if (!workforms.Exists(settings.workform))
+        return std::nullopt;
+    if (!Confirm(IDS_CONFIRM_CHANGE_WORKFORM, {StoredArg(workforms.GetName(settings.workform))}))
+        return std::nullopt;
+    return RunOnMarked<GlobalChangeWorkformOperation>(document, settings.workform);
+}
+
+void OnGlobalEdit(DBDocument& document)
+{
+    RunCommand(document, Dialogs().globalEdit, TheGlobalEditSettings(), RunGlobalEdit);
+}
+
+void OnGlobalFindReplace(DBDocument& document)
+{
+    RunCommand(document, Dialogs().findReplace, TheFindReplaceSettings(), RunGlobalFindReplace);
+}
+
+void OnGlobalMoveField(DBDocument& document)
+{
+    RunCommand(document, Dialogs().moveField, TheMoveFieldSettings(), RunGlobalMoveField);
+}
+
+void OnGlobalChangeWorkform(DBDocument& document)
+{
+    RunCommand(document, Dialogs().changeWorkform, TheChangeWorkformSettings(),
+               RunGlobalChangeWorkform);
+}
+
+} // namespace qx

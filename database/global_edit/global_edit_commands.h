@@ -1,0 +1,77 @@
+// The four global edit commands of a database document (Global Edit, Global Find/Replace,
+// Global Move Field, Global Change Workform): each runs its dialog on the command's settings
+// (kept for the program's run, so the next run starts from the last confirmed values), asks
+// for confirmation, has the open record windows validated, runs its pass over the marked
+// records under a progress window ("Scanning Database..."), tells the views that records
+// changed (hint 0x8000) and shows how many records changed and how many could not be.
+//
+// The windows install the dialogs (SetGlobalEditDialogs); without one a command does nothing.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "database/global_edit/global_edit_operations.h"
+
+namespace qx {
+
+class DBDocument;
+
+// Commands.
+inline constexpr unsigned ID_GLOBAL_EDIT = 33805;
+inline constexpr unsigned ID_GLOBAL_FIND_REPLACE = 33806;
+inline constexpr unsigned ID_GLOBAL_MOVE_FIELD = 33807;
+inline constexpr unsigned ID_GLOBAL_CHANGE_WORKFORM = 33809;
+
+// Strings.
+inline constexpr unsigned IDS_SCANNING_DATABASE = 5189;
+inline constexpr unsigned IDS_GLOBAL_RECORDS_CHANGED = 5192;
+inline constexpr unsigned IDS_GLOBAL_RECORDS_NOT_CHANGED = 5193;
+inline constexpr unsigned IDS_CONFIRM_CHANGE_WORKFORM = 5319;
+inline constexpr unsigned IDS_CONFIRM_FIND_REPLACE = 5320;
+inline constexpr unsigned IDS_CONFIRM_ADD_TO_BEGINNING = 5321;
+inline constexpr unsigned IDS_CONFIRM_CLEAR_FIELDS = 5322;
+inline constexpr unsigned IDS_CONFIRM_ADD_TO_END = 5323;
+inline constexpr unsigned IDS_CONFIRM_REPLACE_FIELDS = 5324;
+inline constexpr unsigned IDS_CONFIRM_MOVE_TO_BEGINNING = 5325;
+inline constexpr unsigned IDS_CONFIRM_MOVE_TO_END = 5326;
+inline constexpr unsigned IDS_CONFIRM_MOVE_REPLACE = 5327;
+
+// Each answers false for Cancel; values come in loaded and go back edited.
+struct GlobalEditDialogs {
+    std::function<bool(DBDocument&, GlobalEditSettings&)> globalEdit;
+    std::function<bool(DBDocument&, FindReplaceSettings&)> findReplace;
+    std::function<bool(DBDocument&, MoveFieldSettings&)> moveField;
+    std::function<bool(DBDocument&, ChangeWorkformSettings&)> changeWorkform;
+};
+void SetGlobalEditDialogs(GlobalEditDialogs dialogs);
+const GlobalEditDialogs& GetGlobalEditDialogs();
+
+// The settings the commands keep for the program's run.
+GlobalEditSettings& TheGlobalEditSettings();
+FindReplaceSettings& TheFindReplaceSettings();
+MoveFieldSettings& TheMoveFieldSettings();
+ChangeWorkformSettings& TheChangeWorkformSettings();
+
+// Everything after the dialog: the question, validation, the pass over the marked records,
+// hint 0x8000 and the closing message. Empty when the user cancelled, the open records did not
+// validate or the settings cannot run (no field, an empty find text, a move within one field,
+// a workform that does not exist); otherwise the counts of the pass.
+std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
+                                                const GlobalEditSettings& settings);
+std::optional<GlobalChangeCounts> RunGlobalFindReplace(DBDocument& document,
+                                                       const FindReplaceSettings& settings);
+std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
+                                                     const MoveFieldSettings& settings);
+std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
+                                                          const ChangeWorkformSettings& settings);
+
+// The command handlers: the dialog on the kept settings, then the run above.
+void OnGlobalEdit(DBDocument& document);
+void OnGlobalFindReplace(DBDocument& document);
+void OnGlobalMoveField(DBDocument& document);
+void OnGlobalChangeWorkform(DBDocument& document);
+
+} // namespace qx

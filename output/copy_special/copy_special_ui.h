@@ -1,0 +1,38 @@
+// The Copy Special commands of the record lists: Copy Formatted Records and Copy In-text
+// Citations put an RTF document and the same text unformatted on the clipboard together
+// (rtf_clipboard_ui.h). The caller has read the database's copy special settings and opened
+// their output style.
+//
+// A copy that cannot be made leaves the clipboard as it was: Stop, an order that cannot be
+// prepared (reported, 4260, as is a style that cannot be opened), an exception (reported) or a
+// clipboard that will not open (reported, 4261).
+#pragma once
+
+#include <functional>
+
+#include "output/copy_special/copy_formatted.h"
+
+class wxDataObject;
+
+namespace qx {
+
+inline constexpr unsigned IDS_COPYING_TO_CLIPBOARD = 5124;
+inline constexpr unsigned IDS_COPY_FORMATTED_FAILED = 4260;
+inline constexpr unsigned IDS_CLIPBOARD_UNAVAILABLE = 4261;
+
+// Gives the clipboard a data object (taking it); false when the clipboard could not be opened.
+// The program's is wxTheClipboard; tests may install their own (null: the default again).
+using ClipboardWriter = std::function<bool(wxDataObject* data)>;
+void SetClipboardWriter(ClipboardWriter writer);
+
+// Puts the blocks (each without its zero byte, the text as UTF-8) on the clipboard; false after
+// message 4261 when the clipboard could not be opened.
+bool PutBlocksOnClipboard(const ClipboardBlocks& blocks);
+
+// True when the records went to the clipboard.
+bool CopyFormattedRecords(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,
+                          COutputStyleDoc& style);
+bool CopyInTextCitations(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,
+                         COutputStyleDoc& style);
+
+} // namespace qx
