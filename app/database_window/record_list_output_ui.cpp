@@ -7,6 +7,7 @@
 #include "database/lists/record_list_box_ui.h"
 #include "foundation/messages/messages.h"
 #include "output/bibliography/bibliography_commands_ui.h"
+#include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/copy_special/copy_special_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -69,6 +70,19 @@ RecordListOutputCommands::RecordListOutputCommands(DBDocument& doc, CRecordListB
         OnCommand(id, [this, id] { RunBibliography(id); });
         OnUpdateCommand(id, hasRecords);
     }
+    // The settings sheets; always enabled. What the sheet sets is stored in the database.
+    OnCommand(ID_CONFIGURE_BIBLIOGRAPHY, [this] {
+        BibliographyLayout layout;
+        GetBibliographySettings(m_doc, layout);
+        if (RunConfigureBibliography(m_window, layout))
+            SetBibliographySettings(m_doc, layout);
+    });
+    OnCommand(ID_CONFIGURE_COPY_SPECIAL, [this] {
+        CitationLayout layout;
+        GetCopySpecialSettings(m_doc, layout);
+        if (RunConfigureCopySpecial(m_window, layout))
+            SetCopySpecialSettings(m_doc, layout);
+    });
     const auto hasSelection = [this](CCmdUI& ui) { ui.Enable(m_list.GetSelectionCount() > 0); };
     OnCommand(ID_COPY_FORMATTED, [this] { CopySpecial(false); });
     OnUpdateCommand(ID_COPY_FORMATTED, hasSelection);

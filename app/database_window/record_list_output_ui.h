@@ -3,7 +3,8 @@
 // preview, print and save (output/bibliography). Print (Ctrl+P), Print Preview and Print
 // Bibliography on the menu all preview; the bar's Print Bibliography prints after the print
 // dialog. The bibliography commands need a record in the database, the copies a highlighted
-// record.
+// record; Configure Bibliography and Configure Copy Special run their settings sheets and
+// store what they set in the database.
 #pragma once
 
 #include <functional>

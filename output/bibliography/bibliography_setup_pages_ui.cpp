@@ -492,13 +492,16 @@ std::vector<std::filesystem::path> OutputStyleFiles()
     return files;
 }
 
-bool RunConfigureBibliography(wxWindow* parent, BibliographyLayout& layout)
+namespace {
+
+bool RunSetupSheet(wxWindow* parent, unsigned captionId, BibliographyLayout& layout,
+                   bool copySpecial)
 {
-    CDatabaseSettingsSheet sheet(parent, IDS_CONFIGURE_BIBLIOGRAPHY);
+    CDatabaseSettingsSheet sheet(parent, captionId);
     auto* list =
         sheet.AddSettingsPage<CBibliographySetup_ReferenceList>(layout, OutputStyleFiles());
     auto* fields = sheet.AddSettingsPage<CBibliographySetup_Fields>(layout);
-    auto* page = sheet.AddSettingsPage<CBibliographySetup_PageSetup>(layout);
+    auto* page = sheet.AddSettingsPage<CBibliographySetup_PageSetup>(layout, copySpecial);
     sheet.FinishSheet();
     if (sheet.ShowModal() != wxID_OK)
         return false;
@@ -506,6 +509,18 @@ bool RunConfigureBibliography(wxWindow* parent, BibliographyLayout& layout)
     fields->WriteLayout(layout);
     page->WriteLayout(layout);
     return true;
+}
+
+} // namespace
+
+bool RunConfigureBibliography(wxWindow* parent, BibliographyLayout& layout)
+{
+    return RunSetupSheet(parent, IDS_CONFIGURE_BIBLIOGRAPHY, layout, false);
+}
+
+bool RunConfigureCopySpecial(wxWindow* parent, CitationLayout& layout)
+{
+    return RunSetupSheet(parent, IDS_CONFIGURE_COPY_SPECIAL, layout.bibliography, true);
 }
 
 } // namespace qx

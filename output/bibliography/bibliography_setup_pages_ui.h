@@ -154,5 +154,8 @@ std::vector<std::filesystem::path> OutputStyleFiles();
 
 // Runs the "Configure Bibliography" sheet over `layout`; true (the layout changed) for OK.
 bool RunConfigureBibliography(wxWindow* parent, BibliographyLayout& layout);
+// The "Configure Copy Special" sheet: the same pages over the bibliography part of a citation
+// layout, the margins and page numbers shown but not editable (a copy has no pages).
+bool RunConfigureCopySpecial(wxWindow* parent, CitationLayout& layout);
 
 } // namespace qx

@@ -17,14 +17,17 @@
 #include "app/about_dialog_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/database_window/database_frame_ui.h"
+#include "app/database_window/record_list_output_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "app/single_instance.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
+#include "database/record.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "output/print/record_list_output.h"
 #include "platform/docview/document.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -165,6 +168,40 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     frame.ProcessWindowEvent(toggle);
     EXPECT_TRUE(frame.IsBarVisible(ID_BIBLIOGRAPHY_BAR));
     test::TakeScreenshot("shell_main_frame");
+}
+
+TEST_F(ShellUiTest, FileMenuPrintsTheBibliographyOfTheDatabaseWindowInFront)
+{
+    const auto path = MakeDatabase("refs.qdt");
+    {
+        DBDocument doc;
+        doc.m_bAutoDelete = false;
+        ASSERT_TRUE(doc.OpenFile(path, 0));
+        DBRecord record;
+        record.SetRecordIdText("1");
+        record.SetField(4, CStyledString("A title"));
+        doc.GetDatabase().AddRecord(record, doc.GetDatabase().NextFreeRecordNumber());
+        doc.GetDatabase().FlushHeader();
+        doc.OnCloseDocument();
+    }
+    CMainFrame& frame = Start({path.string()});
+    std::vector<unsigned> actions;
+    SetBibliographyAction([&](unsigned action, wxWindow*, const RecordListSource& source) {
+        EXPECT_EQ(source.listRecords.Count(), 1);
+        actions.push_back(action);
+    });
+    wxMenuItem* item = frame.GetMenuBar()->FindItem(WxIdOfCommand(ID_PREVIEW_BIBLIOGRAPHY));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetItemLabel(), "Print &Bibliography...\tCtrl+P");
+    // The menu's Print Bibliography (Ctrl+P) and Print Preview preview; the Bibliography bar's
+    // Print Bibliography prints, through the list in front.
+    for (unsigned id : {ID_PREVIEW_BIBLIOGRAPHY, ID_FILE_PRINT_PREVIEW, ID_PRINT_BIBLIOGRAPHY}) {
+        wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(id));
+        frame.ProcessWindowEvent(command);
+    }
+    SetBibliographyAction(nullptr);
+    EXPECT_EQ(actions, (std::vector<unsigned>{ID_PREVIEW_BIBLIOGRAPHY, ID_PREVIEW_BIBLIOGRAPHY,
+                                              ID_PRINT_BIBLIOGRAPHY}));
 }
 
 TEST_F(ShellUiTest, ClosingAsksForEachModifiedDocumentAndCancelKeepsTheProgram)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dataobj.h>
+#include <wx/modalhook.h>
+#include <wx/testing.h>
 #include <wx/utils.h>
 
 #include "app/database_window/database_window_ids.h"
@@ -15,7 +18,9 @@
 #include "app/database_window/record_preview_view_ui.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
+#include "database/pages/database_sheets_ui.h"
 #include "foundation/settings_table.h"
+#include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/copy_special/copy_special_ui.h"
 #include "output/print/record_list_output.h"
 #include "output/rtf_clipboard_ui.h"
@@ -88,6 +93,7 @@ TEST_F(RecordPreviewUi, PaneFollowsTheListAndFormatsOnlyWhereItStops)
     ASSERT_TRUE(frame);
     DBRecordListView& list = List(0);
     list.MoveToRow(0);
+    Pump();               // the window at its size
     Run(ID_PREVIEW_PANE); // Ctrl+T
     DBRecordPreviewView* pane = list.GetPreviewPane();
     ASSERT_NE(pane, nullptr);
@@ -234,6 +240,58 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
 
     Run(ID_COPY_INTEXT_CITATION);
     ASSERT_EQ(copies.size(), 2u);
+}
+
+// Runs `act` on the modal dialog of type T and answers what it returns.
+template <class T> class Drive : public wxExpectModalBase<T> {
+public:
+    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override { return m_act(dialog); }
+
+private:
+    std::function<int(T*)> m_act;
+};
+
+TEST_F(RecordPreviewUi, ConfigureCopySpecialStoresWhatTheSheetSets)
+{
+    ASSERT_TRUE(frame);
+    CitationLayout before;
+    before.bibliography.outputStylePath = Shipped("APA-7");
+    ASSERT_EQ(SetCopySpecialSettings(*doc, before), 0);
+    const auto setFontSize = [](const char* size, int answer) {
+        return Drive<CDatabaseSettingsSheet>([size, answer](CDatabaseSettingsSheet* sheet) {
+            EXPECT_EQ(sheet->GetTitle(), "Configure Copy Special");
+            // The margins are kept but not edited: a copy has no pages.
+            EXPECT_FALSE(sheet->FindWindow(CBibliographySetup_PageSetup::kLeftId)->IsEnabled());
+            auto* font =
+                dynamic_cast<wxComboBox*>(sheet->FindWindow(CBibliographySetup_PageSetup::kSizeId));
+            font->SetValue(size);
+            return answer == wxID_OK && sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+        });
+    };
+    {
+        const auto answer = setFontSize("14", wxID_CANCEL); // the hook keeps a pointer to it
+        wxTestingModalHook hook;
+        hook.AddExpectation(answer);
+        Run(ID_CONFIGURE_COPY_SPECIAL);
+        hook.CheckUnmetExpectations();
+    }
+    CitationLayout stored;
+    GetCopySpecialSettings(*doc, stored);
+    EXPECT_EQ(stored.bibliography.fontSize, before.bibliography.fontSize);
+    {
+        const auto answer = setFontSize("14", wxID_OK); // the hook keeps a pointer to it
+        wxTestingModalHook hook;
+        hook.AddExpectation(answer);
+        Run(ID_CONFIGURE_COPY_SPECIAL);
+        hook.CheckUnmetExpectations();
+    }
+    GetCopySpecialSettings(*doc, stored);
+    EXPECT_EQ(stored.bibliography.fontSize, 14);
+    EXPECT_EQ(stored.bibliography.pageSetup.leftMargin, before.bibliography.pageSetup.leftMargin);
+    EXPECT_TRUE(prompt.Shown().empty());
 }
 
 } // namespace
