@@ -1,6 +1,7 @@
 // The application's start-up settings pass, its recent lists and the dialogs' starting folders.
 #include <array>
 
+#include "app/list_document_hooks.h"
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
 #include "database/db_document.h"
@@ -94,6 +95,7 @@ void CQuillexApp::LoadStartupSettings()
         CQuillexApp* app = CQuillexApp::Get();
         return app ? dynamic_cast<CWorkformDoc*>(app->OpenWorkform(path, kOpenNoWindow)) : nullptr;
     });
+    InstallListDocumentHooks();
     SetWorkformSavedHandler([](CWorkformDoc&) {
         if (CQuillexApp* app = CQuillexApp::Get())
             ShowSavedWorkform(*app);

@@ -6,6 +6,7 @@
 #include "database/db_document.h"
 #include "database/db_header.h"
 #include "database/fields/workform_doc.h"
+#include "editing/lists/list_documents.h"
 #include "exchange/tagged/import_file_doc.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kOutputStyleFrameClass = "COutputStyleFrame";
 constexpr const char* kDatabaseFrameClass = "DBDatabaseFrame";
 constexpr const char* kWorkformFrameClass = "CWorkformFrame";
+constexpr const char* kListFrameClass = "CListFrame";
 
 constexpr const char* kDatabaseDocStrings =
     "\n\nQuillex Database\nDatabases (*.qdt)\n.qdt\n\n\n.QDT\nQuillex Database";
@@ -42,6 +44,12 @@ void RegisterDocTemplates(CDocManager& manager, const DocViewFactories& views)
     manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
         kWorkformTemplateId, kWorkformDocStrings, [] { return new CWorkformDoc; },
         kWorkformFrameClass, views.workform, kWorkformFileKind, kWorkformFileVersion));
+    manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
+        kJournalListTemplateId, kJournalListDocStrings, [] { return new CJournalListDoc; },
+        kListFrameClass, views.list, kJournalListFileKind, kListFileVersion));
+    manager.AddDocTemplate(std::make_unique<CFileDocTemplate>(
+        kTermListTemplateId, kTermListDocStrings, [] { return new CTermListDoc; }, kListFrameClass,
+        views.list, kTermListFileKind, kListFileVersion));
     manager.AddDocTemplate(
         std::make_unique<CImportFileTemplate>(kImportFileTemplateId, views.importFile));
 }

@@ -7,6 +7,7 @@
 #include "output/styled_output_sink.h"
 #include "platform/exceptions.h"
 #include "styles/format/bibliography_formatter.h"
+#include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {
@@ -93,7 +94,10 @@ bool BibliographyEntryStream::Begin()
 {
     m_writer.reset();
     m_adapter.reset();
-    m_formatter = std::make_unique<BibliographyFormatter>(m_output.style);
+    m_formatter = std::make_unique<BibliographyFormatter>(
+        m_output.style, m_output.style
+                            ? OpenJournalListLookup(m_output.style->Style().journalListPath)
+                            : JournalTitleLookup());
     ApplyLayoutToFormatter(*m_formatter, m_output.layout);
     m_adapter = std::make_unique<ComposerSinkAdapter>(m_sink);
     m_formatter->SetOutputSink(m_adapter.get());
