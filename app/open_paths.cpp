@@ -30,14 +30,4 @@ bool NormalizeOpenPath(const std::string& text, std::filesystem::path& out)
     return true;
 }
 
-std::string MakePubMedUidUrl(const std::string& text)
-{
-    const bool digits =
-        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    if (!digits || (text.size() != 8 && text.size() != 10))
-        return text;
-    return std::string(kPubMedHost) + "/htbin-post/Entrez/query?db=m&form=6&uid=" + text +
-           "&dopt=r";
-}
-
 } // namespace qx

@@ -1,4 +1,4 @@
-// The texts of open requests made into file paths, and the PubMed address of a record id.
+// The texts of open requests made into file paths.
 #pragma once
 
 #include <filesystem>
@@ -16,12 +16,5 @@ inline constexpr std::size_t kMaxNameLength = 255;
 // false (and `out` untouched) when the text is empty, holds a NUL, or gives a path or a name
 // longer than the system takes.
 bool NormalizeOpenPath(const std::string& text, std::filesystem::path& out);
-
-// The PubMed address of a record id of exactly 8 or 10 decimal digits; any other text comes
-// back unchanged.
-std::string MakePubMedUidUrl(const std::string& text);
-
-// The server the PubMed addresses point at.
-inline constexpr const char* kPubMedHost = "https://www.ncbi.nlm.nih.gov";
 
 } // namespace qx

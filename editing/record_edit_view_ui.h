@@ -28,6 +28,7 @@
 
 #include "database/db_record_template.h"
 #include "database/record.h"
+#include "database/record_address.h"
 #include "database/record_set.h"
 #include "editing/record_navigation.h"
 #include "foundation/views/extended_scroll_view_ui.h"
@@ -142,9 +143,11 @@ public:
     // Appends the previous record's text of the current field (or of every field, and its
     // workform) to this record; beeps when there is no previous record.
     void InsertFromPreviousRecord(bool wholeRecord);
-    // Opens the selected text, else the address field: an address in the browser, a file with
-    // the desktop's program (asking first when it can run); never through a shell.
+    // Opens the selected text, else the address field, as the record lists do
+    // (database/record_address.h): never through a shell, asking before what could run.
     void OpenFileOrUrl();
+    // What Open File/URL starts the opener with (tests: a recorder).
+    void SetAddressLauncher(AddressLauncher launch) { m_launch = std::move(launch); }
     // Go to Record without its dialog: in sort order `order` (prepared first; the window's list
     // takes it), the record at or after `text` (stored code page), else the one before; false
     // when the order cannot be prepared or nothing is found.
@@ -215,6 +218,7 @@ private:
     std::unique_ptr<RecordNavigator> m_navigator;
     bool m_navigatorStale = true;
     RecordNavigationState m_navigation;
+    AddressLauncher m_launch = &LaunchOpener;
 };
 
 } // namespace qx

@@ -6,7 +6,6 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
-#include "editing/open_target.h"
 #include "editing/previous_record.h"
 #include "editing/record_edit_view_ui.h"
 #include "editing/record_rows.h"
@@ -17,6 +16,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
 
@@ -33,8 +33,6 @@ constexpr StyleCommand kStyleCommands[] = {
     {RecordCommand::kUnderline, 0x0004, 0x0004}, {RecordCommand::kSuperscript, 0x1000, 0x3000},
     {RecordCommand::kSubscript, 0x2000, 0x3000},
 };
-
-constexpr unsigned IDS_OPEN_RUNNABLE_FILE = 4243;
 
 } // namespace
 
@@ -147,23 +145,14 @@ void RecordEditView::OpenFileOrUrl()
     } else if (CPaigeEdit* url = GetFieldEditor(kUrlField)) {
         text = url->GetTextRange(0, url->GetTextLength());
     }
-    const OpenTarget target = ClassifyOpenTarget(text);
-    switch (target.kind) {
-    case OpenTargetKind::Nothing:
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         wxBell();
         return;
-    case OpenTargetKind::WebAddress:
-        wxLaunchDefaultBrowser(wxString::FromUTF8(target.target));
-        return;
-    case OpenTargetKind::Executable:
-        if (DoMessageBox(LoadMessageText(IDS_OPEN_RUNNABLE_FILE, {TextArg(target.target)}),
-                         MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return;
-        [[fallthrough]];
-    case OpenTargetKind::File:
-        wxLaunchDefaultApplication(wxString::FromUTF8(target.target));
-        return;
     }
+    DBDocument* document = GetDatabaseDocument();
+    const std::filesystem::path folder =
+        document ? document->GetDatabase().GetPath().parent_path() : std::filesystem::path();
+    OpenRecordAddress(StoredToUtf8(text), folder, m_launch);
 }
 
 } // namespace qx

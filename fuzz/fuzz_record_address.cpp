@@ -1,7 +1,7 @@
 // The "Storage Location/URL" text of imported records: every text gives a plan whose target
 // is empty exactly when there is nothing to open, holds no control character, and can never
 // pass for an option of the opener.
-#include "app/database_window/record_address.h"
+#include "database/record_address.h"
 
 #include <cstddef>
 #include <cstdint>

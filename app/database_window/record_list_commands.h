@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/database_window/record_address.h"
 #include "app/database_window/record_list_port.h"
+#include "database/record_address.h"
 #include "platform/docview/cmd_target.h"
 
 namespace qx {

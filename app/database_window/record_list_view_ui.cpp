@@ -20,19 +20,6 @@
 
 namespace qx {
 
-bool LaunchOpener(const std::vector<std::string>& argv)
-{
-    std::vector<wxString> args;
-    for (const std::string& arg : argv)
-        args.push_back(wxString::FromUTF8(arg));
-    std::vector<const wxChar*> pointers;
-    for (const wxString& arg : args)
-        pointers.push_back(arg.wc_str());
-    pointers.push_back(nullptr);
-    // Asynchronous: the opener runs on while the list goes on; wx reaps it when it ends.
-    return wxExecute(pointers.data(), wxEXEC_ASYNC) > 0;
-}
-
 DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
       m_doc(doc), m_commands(doc, *this, &LaunchOpener), m_output(doc, m_list, this)

@@ -91,7 +91,4 @@ private:
     DBRecordPreviewView* m_preview = nullptr;
 };
 
-// Starts the desktop's opener with an argument vector, without a shell.
-bool LaunchOpener(const std::vector<std::string>& argv);
-
 } // namespace qx

@@ -9,12 +9,12 @@
 #include "app/database_window/command_view_list.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record.h"
-#include "app/database_window/record_address.h"
 #include "app/database_window/record_list_commands.h"
 #include "app/open_paths.h"
 #include "database/index/sort_key_names.h"
 #include "database/key_file_rebuild.h"
 #include "database/record.h"
+#include "database/record_address.h"
 #include "platform/docview/view.h"
 #include "resources/command_ids.h"
 #include "tests/database/db_document_fixture.h"
@@ -379,6 +379,7 @@ TEST(RecordAddressTest, WhatATextNames)
         {" http://example.org/a b \r\nsecond line", AddressPlan::web, "http://example.org/a b"},
         {"HTTPS://example.org", AddressPlan::web, "HTTPS://example.org"},
         {"mailto:someone@example.org", AddressPlan::web, "mailto:someone@example.org"},
+        {"WWW.example.org/p", AddressPlan::web, "http://WWW.example.org/p"},
         {"paper.pdf", AddressPlan::localFile, b + "/paper.pdf"},
         {"file://" + b + "/paper%2Epdf", AddressPlan::localFile, b + "/paper.pdf"},
         {"file://otherhost/x.pdf", AddressPlan::none, ""},
@@ -388,6 +389,8 @@ TEST(RecordAddressTest, WhatATextNames)
         {"/usr/share/applications/Run.DESKTOP", AddressPlan::runnable,
          "/usr/share/applications/Run.DESKTOP"},
         {"javascript:alert(1)", AddressPlan::runnable, "javascript:alert(1)"},
+        {"setup.SH", AddressPlan::runnable, b + "/setup.SH"}, // run by extension, bit or not
+        {"notes.py", AddressPlan::runnable, b + "/notes.py"},
         {"a\x01z", AddressPlan::none, ""},
     };
     for (const Case& c : cases) {

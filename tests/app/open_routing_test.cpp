@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/open_paths.h"
+#include "database/record_address.h"
 #include "platform/docview/document.h"
 #include "tests/app/app_test_support.h"
 

@@ -248,6 +248,33 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     }
 }
 
+TEST_F(RecordEditWindowUiTest, OpenFileOrUrlOpensTheSelectionElseTheAddressField)
+{
+    const int32_t n =
+        AddFilled(0, "1", {{4, "See 12345678 or www.example.org"}, {38, "paper.pdf"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    std::vector<std::vector<std::string>> started;
+    view.SetAddressLauncher([&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    });
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    Focus(title);
+    title->SetSel(16, 31); // "www.example.org"
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    title->SetSel(4, 12); // a PubMed id
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    title->SetSel(0, 0);
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "http://www.example.org"}));
+    EXPECT_EQ(started[1][1].rfind(kPubMedHost, 0), 0u);
+    // A relative path is taken from the database's folder.
+    EXPECT_EQ(started[2][1], (path.parent_path() / "paper.pdf").string());
+}
+
 } // namespace
 } // namespace qx
 

@@ -1,5 +1,6 @@
-// Open File/URL of a record list: the text of a record's "Storage Location/URL" field opened
-// with the desktop's opener (xdg-open). The text comes from records that may have been
+// Open File/URL of the record lists and the record window: a record's text (its "Storage
+// Location/URL" field, or the text selected in a field) opened with the desktop's opener
+// (xdg-open). The text comes from records that may have been
 // imported or downloaded, so it is never given to a shell: the opener gets it as one argument,
 // and a local program or desktop launcher (which opening would run) and an address of an
 // unusual scheme are opened only after the user agrees.
@@ -30,10 +31,17 @@ struct AddressPlan {
     std::string target;
 };
 
+// The PubMed address of a record id of exactly 8 or 10 decimal digits; any other text comes
+// back unchanged.
+std::string MakePubMedUidUrl(const std::string& text);
+// The server the PubMed addresses point at.
+inline constexpr const char* kPubMedHost = "https://www.ncbi.nlm.nih.gov";
+
 // Reads the field text (UTF-8): the first line, blanks trimmed, made a PubMed address when it
-// is a PubMed id (8 or 10 digits). A relative path is taken from `baseFolder` (the database's
-// folder); "file:" addresses become paths. A path is `runnable` when it is a regular file with
-// an execute bit or its name ends in ".desktop" (any case).
+// is a PubMed id (8 or 10 digits); "www." gets "http://". A relative path is taken from
+// `baseFolder` (the database's folder); "file:" addresses become paths. A path is `runnable`
+// when it is a regular file with an execute bit, or its name ends in ".desktop" or another
+// extension the desktop would run (".sh", ".py", ".jar", ... any case).
 AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& baseFolder);
 
 // Starts the opener with this argument vector; false when it could not be started.
@@ -48,5 +56,9 @@ std::vector<std::string> OpenerArguments(const AddressPlan& plan);
 // True when the opener was started.
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch);
+
+// The program's launcher: starts the argument vector without a shell and without waiting
+// (record_address_ui.cpp).
+bool LaunchOpener(const std::vector<std::string>& argv);
 
 } // namespace qx

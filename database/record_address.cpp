@@ -1,12 +1,12 @@
-#include "app/database_window/record_address.h"
+#include "database/record_address.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <system_error>
 
-#include "app/open_paths.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
@@ -94,7 +94,11 @@ bool HasControlCharacter(const std::string& text)
 
 bool IsRunnablePath(const std::filesystem::path& path)
 {
-    if (LowerAscii(path.extension().string()) == ".desktop")
+    static constexpr std::string_view kRunnable[] = {".desktop", ".sh",  ".bash",     ".run",
+                                                     ".bin",     ".jar", ".py",       ".pl",
+                                                     ".exe",     ".bat", ".appimage", ".cmd"};
+    const std::string extension = LowerAscii(path.extension().string());
+    if (std::find(std::begin(kRunnable), std::end(kRunnable), extension) != std::end(kRunnable))
         return true;
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -114,11 +118,23 @@ AddressPlan PlanPath(const std::string& text, const std::filesystem::path& baseF
 
 } // namespace
 
+std::string MakePubMedUidUrl(const std::string& text)
+{
+    const bool digits =
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (!digits || (text.size() != 8 && text.size() != 10))
+        return text;
+    return std::string(kPubMedHost) + "/htbin-post/Entrez/query?db=m&form=6&uid=" + text +
+           "&dopt=r";
+}
+
 AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& baseFolder)
 {
-    const std::string address = MakePubMedUidUrl(FirstLineTrimmed(text));
+    std::string address = MakePubMedUidUrl(FirstLineTrimmed(text));
     if (address.empty() || HasControlCharacter(address))
         return {};
+    if (LowerAscii(address.substr(0, 4)) == "www.")
+        address = "http://" + address;
     const std::string scheme = SchemeOf(address);
     if (scheme.empty())
         return PlanPath(address, baseFolder);
