@@ -11,6 +11,7 @@
 #include "app/custom_file_dialog_ui.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
+#include "app/database_window/record_list_output_ui.h"
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
@@ -270,6 +271,7 @@ bool CQuillexShell::CreateMainFrame()
         order = request.order;
         return true;
     });
+    SetRecordCopier(&CopySpecialRecords);
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();

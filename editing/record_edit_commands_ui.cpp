@@ -25,11 +25,22 @@ GoToRecordAsker& GoToAsker()
     return asker;
 }
 
+RecordCopier& Copier()
+{
+    static RecordCopier copier;
+    return copier;
+}
+
 } // namespace
 
 void SetGoToRecordAsker(GoToRecordAsker asker)
 {
     GoToAsker() = std::move(asker);
+}
+
+void SetRecordCopier(RecordCopier copier)
+{
+    Copier() = std::move(copier);
 }
 
 void RecordEditView::RegisterCommands()
@@ -80,6 +91,15 @@ void RecordEditView::RegisterCommands()
     }
 
     OnCommand(kGoToRecord, [this] { OnGoToRecord(); });
+    // The stored record is copied: edits not yet saved are not part of it.
+    for (unsigned id : {kCopyFormattedRecords, kCopyInTextCitations}) {
+        OnCommand(id, [this, id] {
+            RecordSet records;
+            records.Add(GetRecord()->GetRecordNumber());
+            Copier()(*GetDatabaseDocument(), records, id == kCopyInTextCitations);
+        });
+        OnUpdateCommand(id, [=](CCmdUI& ui) { ui.Enable(stored() && Copier() != nullptr); });
+    }
     OnCommandRange(kSortFirst, kSortLast, [this](unsigned id) { OnSort(id - kSortFirst); });
     for (unsigned id = kSortFirst; id <= kSortLast; ++id)
         OnUpdateCommand(id, [this, id](CCmdUI& ui) {
@@ -210,6 +230,8 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, kInsertSymbol, "Insert Sym&bol...\tF7");
     item(menu, kInsertTerm, "Insert T&erm...\tF8");
     menu.AppendSeparator();
+    item(menu, kCopyFormattedRecords, "Copy Formatted &Record");
+    item(menu, kCopyInTextCitations, "Copy &In-text Citation");
     item(menu, kGoToRecord, "&Find...\tCtrl+R");
     return owned;
 }

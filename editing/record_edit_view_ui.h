@@ -82,6 +82,8 @@ inline constexpr unsigned kInsertPreviousRecord = 33803;
 inline constexpr unsigned kOpenFileOrUrl = 34020;
 inline constexpr unsigned kGoToRecord = 33826;
 inline constexpr unsigned kInsertSymbol = 33998;
+inline constexpr unsigned kCopyFormattedRecords = 33784;
+inline constexpr unsigned kCopyInTextCitations = 33782;
 } // namespace RecordCommand
 
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
@@ -94,6 +96,11 @@ inline constexpr unsigned IDS_DELETE_RECORD = 5136;
 using GoToRecordAsker =
     std::function<bool(wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order)>;
 void SetGoToRecordAsker(GoToRecordAsker asker);
+
+// Copies records formatted (or their in-text citations) with the database's copy special
+// settings; the program sets the record lists' copy.
+using RecordCopier = std::function<void(DBDocument& doc, const RecordSet& records, bool citations)>;
+void SetRecordCopier(RecordCopier copier);
 
 class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {
 public:

@@ -111,10 +111,14 @@ void RecordListOutputCommands::RunBibliography(unsigned id)
 void RecordListOutputCommands::CopySpecial(bool citations)
 {
     const RecordSet selection = m_list.GetSelection();
-    if (selection.Count() == 0)
-        return;
+    if (selection.Count() > 0)
+        CopySpecialRecords(m_doc, selection, citations);
+}
+
+void CopySpecialRecords(DBDocument& doc, const RecordSet& selection, bool citations)
+{
     CitationLayout layout;
-    if (!GetCopySpecialSettings(m_doc, layout))
+    if (!GetCopySpecialSettings(doc, layout))
         return;
     wxBusyCursor wait;
     COutputStyleDoc* style = nullptr;
@@ -126,9 +130,9 @@ void RecordListOutputCommands::CopySpecial(bool citations)
         return;
     }
     if (citations)
-        CopyInTextCitations(m_doc, selection, layout, *style);
+        CopyInTextCitations(doc, selection, layout, *style);
     else
-        CopyFormattedRecords(m_doc, selection, layout, *style);
+        CopyFormattedRecords(doc, selection, layout, *style);
 }
 
 } // namespace qx

@@ -17,6 +17,7 @@ namespace qx {
 
 class CRecordListBox;
 class DBDocument;
+class RecordSet;
 struct RecordListSource;
 
 // What a bibliography command does with the list's records: ID_PREVIEW_BIBLIOGRAPHY,
@@ -25,6 +26,11 @@ struct RecordListSource;
 using BibliographyAction =
     std::function<void(unsigned action, wxWindow* parent, const RecordListSource& source)>;
 void SetBibliographyAction(BibliographyAction action);
+
+// Copy Formatted Records (or Copy In-text Citations) of `records` with the database's copy
+// special settings and style; the record window's copies come here too. The clipboard stays as
+// it was when the copy cannot be made (the user is told why).
+void CopySpecialRecords(DBDocument& doc, const RecordSet& records, bool citations);
 
 class RecordListOutputCommands : public CCmdTarget {
 public:

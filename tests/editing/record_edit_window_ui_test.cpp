@@ -217,15 +217,20 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     CPaigeEdit* title = view.GetFieldEditor(4);
     Focus(title);
 
+    std::vector<std::pair<int32_t, bool>> copies;
+    SetRecordCopier([&](DBDocument&, const RecordSet& records, bool citations) {
+        copies.push_back({records.NextMember(-1), citations});
+    });
     const std::unique_ptr<wxMenu> menu = view.MakeContextMenu();
     std::vector<std::string> labels;
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator())
             labels.push_back(item->GetItemLabelText().ToStdString());
-    EXPECT_EQ(labels, (std::vector<std::string>{"New Record", "Save Record", "Delete Record", "Cut",
-                                                "Copy", "Paste", "Clear", "Select All",
-                                                "Insert Previous Field", "Insert Previous Record",
-                                                "Insert Symbol...", "Insert Term...", "Find..."}));
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "New Record", "Save Record", "Delete Record", "Cut", "Copy", "Paste",
+                          "Clear", "Select All", "Insert Previous Field", "Insert Previous Record",
+                          "Insert Symbol...", "Insert Term...", "Copy Formatted Record",
+                          "Copy In-text Citation", "Find..."}));
     // Every item reaches a handler of the window; Save waits for a change, the clipboard
     // commands for a selection or a clipboard, Insert Term for the term lists.
     for (wxMenuItem* item : menu->GetMenuItems()) {
@@ -238,6 +243,10 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
                            label == "Copy" || label == "Clear" || label == "Paste";
         EXPECT_EQ(update.m_bEnabled, !waits) << label;
     }
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyInTextCitations));
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyFormattedRecords));
+    EXPECT_EQ(copies, (std::vector<std::pair<int32_t, bool>>{{n, true}, {n, false}}));
+    SetRecordCopier({});
 
     if (std::getenv("QX_SHOT_DIR")) {
         view.CallAfter([] {
