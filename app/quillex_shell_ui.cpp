@@ -16,9 +16,11 @@
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
+#include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
+#include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
@@ -149,6 +151,7 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_TECHNICAL_SUPPORT,
               [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
     OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
+    OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame); });
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
@@ -241,6 +244,7 @@ void CQuillexShell::RegisterDocTemplates()
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
+    InstallGlobalEditDialogs();
     SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
         return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
     });

@@ -123,8 +123,24 @@ void UpdateFileKindFolders()
         FileKindFolders& folders = GetFileKindFolders(entry.kind);
         folders.ClearFolders();
         folders.AddFolder(JoinPath(GetProgramFolder(), entry.folderName));
-        folders.AddFolder(entry.userFolder->Get());
+        for (const std::string& folder : SplitFolderList(entry.userFolder->Get()))
+            folders.AddFolder(folder);
     }
+}
+
+std::vector<std::string> SplitFolderList(std::string_view list)
+{
+    std::vector<std::string> folders;
+    while (!list.empty()) {
+        const size_t semicolon = list.find(';');
+        const std::string_view folder = list.substr(0, semicolon);
+        if (!folder.empty())
+            folders.emplace_back(folder);
+        if (semicolon == std::string_view::npos)
+            break;
+        list.remove_prefix(semicolon + 1);
+    }
+    return folders;
 }
 
 } // namespace qx

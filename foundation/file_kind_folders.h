@@ -3,8 +3,8 @@
 //
 // Each of the five kinds has a process-wide FileKindFolders: its default extension, the
 // extensions it accepts (the current one and that of the earlier version), and the folders to
-// search: first the built-in folder below the program's folder, then the user's folder from the
-// "Directories" settings when one is set. UpdateFileKindFolders rebuilds the lists (at start-up
+// search: first the built-in folder below the program's folder, then the user's folders from the
+// "Directories" settings when any are set. UpdateFileKindFolders rebuilds the lists (at start-up
 // and after the preferences change); until then the lists are empty.
 //
 // | kind         | default | accepted   | built-in folder | user folder setting      |
@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx {
@@ -58,7 +59,11 @@ private:
 
 // The process-wide folders of a kind.
 FileKindFolders& GetFileKindFolders(FileKind kind);
-// Rebuilds the five folder lists from the program's folder and the "Directories" settings.
+// Rebuilds the five folder lists from the program's folder and the "Directories" settings
+// (each a ";"-separated list of folders).
 void UpdateFileKindFolders();
+
+// The non-empty folders of a ";"-separated list, in order.
+std::vector<std::string> SplitFolderList(std::string_view list);
 
 } // namespace qx

@@ -67,6 +67,12 @@ inline constexpr unsigned ID_COPY_INTEXT_CITATION = 33782;
 inline constexpr unsigned ID_CONFIGURE_COPY_SPECIAL = 33783;
 inline constexpr unsigned ID_COPY_FORMATTED = 33784;
 
+// Global edit of the marked records of the database in front.
+inline constexpr unsigned ID_GLOBAL_EDIT = 33805;
+inline constexpr unsigned ID_GLOBAL_FIND_REPLACE = 33806;
+inline constexpr unsigned ID_GLOBAL_MOVE_FIELD = 33807;
+inline constexpr unsigned ID_GLOBAL_CHANGE_WORKFORM = 33809;
+
 // Toolbars and status bar.
 inline constexpr unsigned ID_VIEW_BIBLIOGRAPHY_BAR = 34014;
 inline constexpr unsigned ID_VIEW_COPY_SPECIAL_BAR = 34015;

@@ -42,6 +42,12 @@ constexpr MenuItemResource kMainMenu[] = {
     {ID_INTERNET_SEARCH, "&Internet Search"},
     {ID_PUBMED_SEARCH, "&PubMed Search"},
     {0, nullptr},
+    // The marked records of the database in front.
+    {ID_GLOBAL_EDIT, "Global &Edit..."},
+    {ID_GLOBAL_FIND_REPLACE, "Global &Find/Replace..."},
+    {ID_GLOBAL_CHANGE_WORKFORM, "Global Change &Workform..."},
+    {ID_GLOBAL_MOVE_FIELD, "Global Mo&ve Field..."},
+    {0, nullptr},
     {ID_OPTIONS, "&Options..."},
     {kMenuEnd, nullptr},
     {kMenuPopup, "&Help"},

@@ -19,6 +19,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_import.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_lists.inc"
+#include "resources/strings_options.inc"
 #include "resources/strings_passes.inc"
 #include "resources/strings_record_edit.inc"
 #include "resources/strings_search.inc"

@@ -14,16 +14,11 @@
 #include <optional>
 
 #include "database/global_edit/global_edit_operations.h"
+#include "resources/command_ids.h" // the commands' numbers
 
 namespace qx {
 
 class DBDocument;
-
-// Commands.
-inline constexpr unsigned ID_GLOBAL_EDIT = 33805;
-inline constexpr unsigned ID_GLOBAL_FIND_REPLACE = 33806;
-inline constexpr unsigned ID_GLOBAL_MOVE_FIELD = 33807;
-inline constexpr unsigned ID_GLOBAL_CHANGE_WORKFORM = 33809;
 
 // Strings.
 inline constexpr unsigned IDS_SCANNING_DATABASE = 5189;

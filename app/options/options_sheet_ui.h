@@ -1,0 +1,79 @@
+// The Options sheet (Tools > Options...): the General page (splash screen, reload last file,
+// status bar, tool tips, and Edit Defaults, which opens the Default Database Settings sheet) and
+// the File Locations page (the folder lists of databases, workforms, output styles and lists,
+// and the folder of saved search expressions). OK stores the values (options_values.h), shows or
+// hides the main window's status bar at once and rebuilds the folder lists; Cancel changes
+// nothing.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/options/options_values.h"
+#include "database/pages/settings_page_ui.h"
+
+class wxCheckBox;
+class wxFrame;
+class wxTextCtrl;
+
+namespace qx {
+
+class CDatabaseSettingsSheet;
+
+inline constexpr unsigned IDS_OPTIONS = 5235;
+inline constexpr unsigned IDS_NOT_A_VALID_DIRECTORY = 4132;
+
+class CGeneralPage : public CSettingsPage {
+public:
+    static constexpr int kDialogId = 3092;
+    static constexpr int kEditDefaultsId = 2133;
+
+    CGeneralPage(wxWindow* parent, const OptionsValues& values);
+    wxString GetPageTitle() const override { return "General"; }
+    // Copies the four check boxes into `values`.
+    void Read(OptionsValues& values) const;
+    wxCheckBox* GetSplash() const { return m_splash; }
+    wxCheckBox* GetReload() const { return m_reload; }
+    wxCheckBox* GetStatusBar() const { return m_statusBar; }
+    wxCheckBox* GetToolTips() const { return m_toolTips; }
+
+private:
+    wxCheckBox* m_splash;
+    wxCheckBox* m_reload;
+    wxCheckBox* m_statusBar;
+    wxCheckBox* m_toolTips;
+};
+
+// Asks for a folder ("Choose Directory"); false for Cancel. Tests install their own.
+using FolderChooser = std::function<bool(wxWindow* parent, std::string& folder)>;
+void SetFolderChooser(FolderChooser chooser);
+
+class CFileLocationsPage : public CSettingsPage {
+public:
+    static constexpr int kDialogId = 3088;
+    enum Field { kDatabases, kWorkforms, kOutputStyles, kLists, kExpressions, kFieldCount };
+    static constexpr std::array<int, kFieldCount> kEditIds = {2192, 2196, 2195, 2194, 2193};
+    static constexpr std::array<int, kFieldCount> kBrowseIds = {2051, 2055, 2054, 2053, 2052};
+
+    CFileLocationsPage(wxWindow* parent, const OptionsValues& values);
+    wxString GetPageTitle() const override { return "File Locations"; }
+    // Refuses a search-expressions folder that does not exist (message 4132).
+    bool SavePage() override;
+    void Read(OptionsValues& values) const;
+    wxTextCtrl* GetEdit(Field field) const { return m_edits[field]; }
+    // The browse button of the field: the four lists gain the chosen folder, the
+    // search-expressions field becomes it.
+    void BrowseForFolder(Field field);
+
+private:
+    std::array<wxTextCtrl*, kFieldCount> m_edits{};
+};
+
+// The sheet with both pages, loaded from `values`.
+void BuildOptionsSheet(CDatabaseSettingsSheet& sheet, const OptionsValues& values);
+void ReadOptionsSheet(const CDatabaseSettingsSheet& sheet, OptionsValues& values);
+// The Options command over the main window `frame` (its status bar); true after OK.
+bool RunOptions(wxFrame* frame);
+
+} // namespace qx

@@ -1,0 +1,64 @@
+#include "app/options/options_values.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/expressions_path.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/files/paths.h"
+#include "foundation/settings_table.h"
+
+namespace qx {
+
+OptionsValues OptionsValues::FromSettings(bool statusBarVisible)
+{
+    OptionsValues values;
+    values.showSplashScreen = settings::ShowSplashScreen.Get() != 0;
+    values.reloadLastFile = settings::ReloadLastFile.Get() != 0;
+    values.statusBar = statusBarVisible;
+    values.toolTips = settings::ShowToolTips.Get() != 0;
+    values.databaseFolders = settings::DatabaseFilePath.Get();
+    values.workformFolders = settings::WorkformFilePath.Get();
+    values.outputStyleFolders = settings::OutputStyleFilePath.Get();
+    values.listsFolders = settings::ListsFilePath.Get();
+    values.expressionsFolder = settings::ExpressionsFilePath.Get();
+    if (values.expressionsFolder.empty())
+        values.expressionsFolder = GetProgramFolder().string();
+    return values;
+}
+
+void OptionsValues::Store() const
+{
+    settings::ShowSplashScreen.Set(showSplashScreen ? 1 : 0);
+    settings::ReloadLastFile.Set(reloadLastFile ? 1 : 0);
+    settings::ShowToolTips.Set(toolTips ? 1 : 0);
+    settings::DatabaseFilePath.Set(databaseFolders);
+    settings::WorkformFilePath.Set(workformFolders);
+    settings::OutputStyleFilePath.Set(outputStyleFolders);
+    settings::ListsFilePath.Set(listsFolders);
+    settings::ExpressionsFilePath.Set(OmitApplicationFolder(expressionsFolder));
+    UpdateFileKindFolders();
+}
+
+std::string AddFolderToList(const std::string& list, const std::string& folder)
+{
+    if (folder.empty())
+        return list;
+    for (const std::string& listed : SplitFolderList(list))
+        if (listed == folder)
+            return list;
+    return list.empty() ? folder : list + ";" + folder;
+}
+
+bool IsExistingFolder(std::string_view text)
+{
+    std::string folder(text);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec);
+}
+
+} // namespace qx

@@ -1,0 +1,48 @@
+// The values of the Options sheet (General and File Locations pages) and where each lands in
+// the settings store: "Application Options" ("Show Splash Screen", "Reload Last File", "Show
+// ToolTips") and "Directories" ("Database File Path", "Workform File Path", "Output Style File
+// Path", "Lists File Path", "Expressions File Path"). The status bar's visibility belongs to the
+// main window, not to a setting. Folder texts are stored 8-bit text as the settings hold them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/file_kind_folders.h" // SplitFolderList
+
+namespace qx {
+
+// The most characters a folder text of the File Locations page holds.
+inline constexpr size_t kFolderTextLimit = 780;
+
+struct OptionsValues {
+    bool showSplashScreen = true;
+    bool reloadLastFile = true;
+    bool statusBar = true;
+    bool toolTips = true;
+    // ";"-separated folder lists.
+    std::string databaseFolders;
+    std::string workformFolders;
+    std::string outputStyleFolders;
+    std::string listsFolders;
+    // One folder: the setting, or the program's folder when the setting is empty.
+    std::string expressionsFolder;
+
+    // The values as the settings hold them, with the status bar as the window shows it.
+    static OptionsValues FromSettings(bool statusBarVisible);
+    // Writes every setting (an expressions folder equal to the program's folder is stored
+    // empty) and rebuilds the folder lists of the file kinds.
+    void Store() const;
+};
+
+// The list with `folder` appended after a ";" (or alone when the list is empty); unchanged when
+// the folder is listed already. Folders compare with case: on this system "Refs" and "refs" are
+// two folders.
+std::string AddFolderToList(const std::string& list, const std::string& folder);
+// Whether the text names an existing folder once one trailing "/" is dropped; an empty text or
+// a file's name does not.
+bool IsExistingFolder(std::string_view text);
+
+} // namespace qx

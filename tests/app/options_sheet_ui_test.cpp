@@ -1,0 +1,151 @@
+// The Options sheet on a real display, driven as a user would: what is changed lands in the
+// settings file and takes effect on the main window.
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include "app/options/options_sheet_ui.h"
+#include "database/pages/database_sheets_ui.h"
+#include "foundation/files/paths.h"
+#include "foundation/profile_items.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+class DriveSheet : public wxExpectModalBase<CDatabaseSettingsSheet> {
+public:
+    explicit DriveSheet(std::function<int(CDatabaseSettingsSheet*)> act) : m_act(std::move(act)) {}
+
+protected:
+    int OnInvoked(CDatabaseSettingsSheet* sheet) const override { return m_act(sheet); }
+
+private:
+    std::function<int(CDatabaseSettingsSheet*)> m_act;
+};
+
+struct OptionsUiTest : ::testing::Test {
+    OptionsUiTest()
+    {
+        ProfileItem::ForgetAll();
+        SetProgramFolder(dir.Path());
+        frame = new wxFrame(nullptr, wxID_ANY, "Quillex 5");
+        frame->CreateStatusBar();
+        frame->Show();
+    }
+    ~OptionsUiTest() override
+    {
+        SetFolderChooser({});
+        frame->Destroy();
+        SetProgramFolder({});
+        ProfileItem::ForgetAll();
+    }
+    // The folders the chooser hands back, one per browse.
+    void ChooseFolders(std::vector<std::string> folders)
+    {
+        SetFolderChooser([folders, next = size_t(0)](wxWindow*, std::string& folder) mutable {
+            if (next >= folders.size())
+                return false;
+            folder = folders[next++];
+            return true;
+        });
+    }
+    std::optional<std::string> StoredString(const char* section, const char* name)
+    {
+        return SettingsStore(SettingsStore::DefaultPath())
+            .GetString(ProfileSectionKey(section), name);
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    wxFrame* frame;
+};
+
+TEST_F(OptionsUiTest, ChangedPreferencesLandInTheSettingsFileAndTakeEffect)
+{
+    const std::string expressions = dir.Path().string() + "/Expressions";
+    std::filesystem::create_directories(expressions);
+    ChooseFolders({"/data/refs", "/data/more", "/data/refs", expressions + "/"});
+    DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+        auto* general = sheet->FindPage<CGeneralPage>();
+        EXPECT_TRUE(general->GetStatusBar()->GetValue()); // as the window shows it
+        general->GetStatusBar()->SetValue(false);
+        general->GetSplash()->SetValue(false);
+        auto* folders = sheet->FindPage<CFileLocationsPage>();
+        EXPECT_EQ(folders->GetEdit(CFileLocationsPage::kExpressions)->GetValue(),
+                  wxString::FromUTF8(GetProgramFolder().string()));
+        for (int i = 0; i < 3; ++i) // the third is listed already
+            folders->BrowseForFolder(CFileLocationsPage::kDatabases);
+        folders->BrowseForFolder(CFileLocationsPage::kExpressions);
+        EXPECT_EQ(folders->GetEdit(CFileLocationsPage::kDatabases)->GetValue(),
+                  "/data/refs;/data/more");
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    bool stored = false;
+    wxTEST_DIALOG(stored = RunOptions(frame), drive);
+    ASSERT_TRUE(stored);
+
+    EXPECT_FALSE(frame->GetStatusBar()->IsShown()); // at once
+    SettingsStore file(SettingsStore::DefaultPath());
+    EXPECT_EQ(file.GetDword(ProfileSectionKey("Application Options"), "Show Splash Screen"), 0u);
+    EXPECT_EQ(StoredString("Directories", "Database File Path"), "/data/refs;/data/more");
+    EXPECT_EQ(StoredString("Directories", "Expressions File Path"), expressions);
+    EXPECT_TRUE(prompt.Shown().empty());
+}
+
+TEST_F(OptionsUiTest, ASearchExpressionsFolderThatIsNoFolderKeepsTheSheetOpen)
+{
+    const auto file = dir.File("notes.txt");
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    for (const std::string& text : {std::string(), file.string()}) {
+        prompt.Clear();
+        DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+            sheet->FindPage<CGeneralPage>()->GetToolTips()->SetValue(false);
+            sheet->FindPage<CFileLocationsPage>()
+                ->GetEdit(CFileLocationsPage::kExpressions)
+                ->SetValue(wxString::FromUTF8(text));
+            EXPECT_FALSE(sheet->SavePages());
+            return wxID_CANCEL;
+        });
+        wxTEST_DIALOG(EXPECT_FALSE(RunOptions(frame)), drive);
+        ASSERT_EQ(prompt.Shown().size(), 1u);
+        EXPECT_EQ(prompt.Shown()[0].text, text + " is not a valid directory.");
+    }
+    // Cancel changed nothing.
+    EXPECT_EQ(SettingsStore(SettingsStore::DefaultPath())
+                  .GetDword(ProfileSectionKey("Application Options"), "Show ToolTips"),
+              std::nullopt);
+}
+
+// With QX_SHOT_DIR set: both pages as the user sees them.
+TEST_F(OptionsUiTest, Screenshots)
+{
+    if (!std::getenv("QX_SHOT_DIR"))
+        GTEST_SKIP() << "QX_SHOT_DIR not set";
+    CDatabaseSettingsSheet sheet(frame, IDS_OPTIONS);
+    OptionsValues values = OptionsValues::FromSettings(true);
+    values.databaseFolders = "/home/ann/Quillex;/srv/shared/References";
+    BuildOptionsSheet(sheet, values);
+    sheet.FinishSheet();
+    sheet.Show();
+    for (size_t i = 0; i < sheet.GetBookCtrl()->GetPageCount(); ++i) {
+        sheet.GetBookCtrl()->SetSelection(i);
+        test::TakeScreenshot("options-" + std::to_string(i));
+    }
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,89 @@
+// The Options sheet's values without a window: the folder-list rules of the File Locations
+// page and where each value lands in the settings store.
+#include <gtest/gtest.h>
+
+#include "app/options/options_values.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/files/paths.h"
+#include "foundation/settings_table.h"
+#include "platform/profile.h"
+#include "platform/settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+TEST(OptionsValuesTest, FolderListRules)
+{
+    struct Case {
+        const char* list;
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "/refs", "/refs"},
+        {"/refs", "/more", "/refs;/more"},
+        {"/refs;/more", "/refs", "/refs;/more"}, // listed already
+        {"/refs", "/Refs", "/refs;/Refs"},       // another folder on this system
+        {"/refs;;", "/more", "/refs;;;/more"},
+        {"/refs", "", "/refs"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddFolderToList(c.list, c.folder), c.expected) << c.list << " + " << c.folder;
+    EXPECT_EQ(SplitFolderList(";/a;;/b;"), (std::vector<std::string>{"/a", "/b"}));
+}
+
+TEST(OptionsValuesTest, ExistingFolderCheck)
+{
+    test::TempDir dir;
+    const std::string folder = dir.Path().string();
+    const auto file = dir.File("notes.txt");
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_TRUE(IsExistingFolder(folder));
+    EXPECT_TRUE(IsExistingFolder(folder + "/"));
+    EXPECT_FALSE(IsExistingFolder(""));
+    EXPECT_FALSE(IsExistingFolder(file.string()));
+    EXPECT_FALSE(IsExistingFolder(folder + "/missing"));
+}
+
+TEST(OptionsValuesTest, StoredValuesLandInTheSettingsAndTheFolderLists)
+{
+    test::ScopedConfigDir config;
+    ProfileItem::ForgetAll();
+    test::TempDir dir;
+    SetProgramFolder(dir.Path());
+    settings::ExpressionsFilePath.Set("/elsewhere");
+    settings::ExpressionsFilePath.Set("");
+    OptionsValues values = OptionsValues::FromSettings(true);
+    // An empty expressions setting shows the program's folder.
+    EXPECT_EQ(values.expressionsFolder, GetProgramFolder().string());
+    settings::ExpressionsFilePath.Set("/elsewhere");
+    values.showSplashScreen = false;
+    values.toolTips = false;
+    values.databaseFolders = "/data/refs;/data/more";
+    values.Store();
+
+    SettingsStore file(SettingsStore::DefaultPath());
+    EXPECT_EQ(file.GetDword(ProfileSectionKey("Application Options"), "Show Splash Screen"), 0u);
+    const OptionsValues again = OptionsValues::FromSettings(false);
+    EXPECT_FALSE(again.showSplashScreen);
+    EXPECT_FALSE(again.toolTips);
+    EXPECT_TRUE(again.reloadLastFile);
+    EXPECT_EQ(again.databaseFolders, "/data/refs;/data/more");
+    // The program's folder is stored as an empty text.
+    EXPECT_EQ(
+        file.GetString(ProfileSectionKey("Directories"), "Expressions File Path").value_or("unset"),
+        "");
+    // Each folder of the list is searched.
+    const auto& folders = GetFileKindFolders(FileKind::Database).GetFolders();
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[1], "/data/refs");
+    EXPECT_EQ(folders[2], "/data/more");
+    SetProgramFolder({});
+    ProfileItem::ForgetAll();
+}
+
+} // namespace
+} // namespace qx
