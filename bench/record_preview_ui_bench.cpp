@@ -2,8 +2,10 @@
 // shipped APA-7 style.
 //
 //   PreviewRecord   one record formatted into a styled-text control and painted, as the pane
-//                   does 350 ms after the list stops (each run the next record). Target: under
-//                   10 ms.
+//                   does 350 ms after the list stops (each run the next record), with the
+//                   style open in the program. Target: under 10 ms.
+//   PreviewRecordReadingStyle  the same with the style read from its file first, as the pane
+//                   does when no window has the style open.
 //   CopyFormatted   the RTF and text blocks of all 1,000 records in author order, and the
 //                   clipboard's data object made of them. Target: under 100 ms. The author
 //                   order's index is built before (the first copy of a database whose index
@@ -108,12 +110,31 @@ void PreviewRecord(benchmark::State& state)
 }
 BENCHMARK(PreviewRecord)->Unit(benchmark::kMillisecond);
 
+void PreviewRecordReadingStyle(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    int32_t record = 0;
+    for (auto _ : state) {
+        auto* style = new COutputStyleDoc;
+        DocumentRef held(style);
+        if (!style->OpenFile(f.layout.outputStylePath, kOpenReadOnly))
+            state.SkipWithError("style not read");
+        const BibliographyLayout layout = MakePreviewLayout(f.layout, *style, "Sans", 10);
+        PaigeOutputSink sink(f.pane);
+        if (!FormatPreviewRecord(f.doc, record, layout, *style, sink))
+            state.SkipWithError("record not formatted");
+        f.pane->Update();
+        record = (record + 1) % kRecords;
+    }
+}
+BENCHMARK(PreviewRecordReadingStyle)->Unit(benchmark::kMillisecond);
+
 void CopyFormatted(benchmark::State& state)
 {
     Fixture& f = Shared();
     const RecordSet& all = f.doc.GetDatabase().GetAllRecords();
     for (auto _ : state) {
-        SilentProgress progress(0, 2 * kRecords);
+        SilentProgress progress(0, kRecords);
         ClipboardBlocks blocks;
         if (BuildFormattedRecordBlocks(f.doc, all, f.layout, f.style, progress, blocks) !=
             CopyOutcome::copied)

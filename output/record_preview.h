@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "styles/format/bibliography_formatter.h"
 #include "styles/records/bibliography_layout.h"
 
 namespace qx {
@@ -12,6 +13,10 @@ namespace qx {
 class COutputStyleDoc;
 class DBDocument;
 class StyledOutputSink;
+
+// The journal list the style names, when its file exists (opened through the program's
+// opener); else none, and journal titles print as they are.
+JournalTitleLookup OpenStyleJournalList(const COutputStyleDoc& style);
 
 // The layout the preview formats with: the database's preview settings with the style's own
 // reference-list settings in place of theirs, the record lists' font (`fontName`, `fontSize`),

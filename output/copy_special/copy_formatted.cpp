@@ -10,8 +10,10 @@
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/numbering_layout.h"
 #include "output/composer_sink_adapter.h"
+#include "output/record_preview.h"
 #include "output/rtf_output_writer.h"
 #include "output/styled_string_output.h"
+#include "output/tee_output_sink.h"
 #include "output/text_output_writer.h"
 #include "platform/file.h"
 #include "styles/format/bibliography_formatter.h"
@@ -40,34 +42,41 @@ std::string TakeBlock(CMemFile& file)
     return block;
 }
 
-// One pass of the entries into a writer of the kind; false when Stop was pressed.
+// The entries, formatted once, into both writers; false when Stop was pressed.
 bool WriteEntries(DBDocument& doc, SortedRecordList* list, const RecordSet& records,
-                  const BibliographyLayout& layout, COutputStyleDoc& style, bool rtf,
-                  RtfFontProvider* fonts, ProgressReporter& progress, int32_t& position,
-                  std::string& block)
+                  const BibliographyLayout& layout, COutputStyleDoc& style, RtfFontProvider* fonts,
+                  ProgressReporter& progress, ClipboardBlocks& blocks)
 {
-    CMemFile file;
+    CMemFile rtfFile;
+    CMemFile textFile;
     {
-        std::unique_ptr<FileOutputWriter> writer = MakeWriter(rtf, fonts);
-        writer->AttachFile(&file);
-        ApplyLayoutToOutput(*writer, layout, records.Count());
-        BibliographyFormatter formatter(&style, {}, layout.referenceList.firstNumber);
+        const std::unique_ptr<FileOutputWriter> rtf = MakeWriter(true, fonts);
+        const std::unique_ptr<FileOutputWriter> text = MakeWriter(false, fonts);
+        rtf->AttachFile(&rtfFile);
+        text->AttachFile(&textFile);
+        TeeOutputSink both(*rtf, *text);
+        for (StyledOutputSink* sink :
+             {static_cast<StyledOutputSink*>(&both), static_cast<StyledOutputSink*>(rtf.get()),
+              static_cast<StyledOutputSink*>(text.get())})
+            ApplyLayoutToOutput(*sink, layout, records.Count());
+        BibliographyFormatter formatter(&style, OpenStyleJournalList(style),
+                                        layout.referenceList.firstNumber);
         ApplyLayoutToFormatter(formatter, layout);
-        ComposerSinkAdapter adapter(*writer);
+        ComposerSinkAdapter adapter(both);
         formatter.SetOutputSink(&adapter);
         BibliographyWriter pass(&doc, list, records, layout.referenceList.ascending != 0, true);
-        pass.SetFormatter(&formatter, writer.get());
-        for (;;) {
+        pass.SetFormatter(&formatter, &both);
+        for (int32_t position = 0;; ++position) {
             if (!progress.UpdateProgress(position))
                 return false;
             if (pass.ProcessNext() == 0)
                 break;
-            ++position;
         }
-        // An empty set never began the run: the writer still gets a whole (empty) document.
+        // An empty set never began the run: the writers still get whole (empty) documents.
         formatter.EndOutput();
     }
-    block = TakeBlock(file);
+    blocks.rtf = TakeBlock(rtfFile);
+    blocks.text = TakeBlock(textFile);
     return true;
 }
 
@@ -105,11 +114,8 @@ CopyOutcome BuildFormattedRecordBlocks(DBDocument& doc, const RecordSet& records
     if (!list)
         return CopyOutcome::failed;
     ClipboardBlocks built;
-    int32_t position = 0;
-    for (const bool rtf : {true, false})
-        if (!WriteEntries(doc, list.Get(), records, layout, style, rtf, fonts, progress, position,
-                          rtf ? built.rtf : built.text))
-            return CopyOutcome::stopped;
+    if (!WriteEntries(doc, list.Get(), records, layout, style, fonts, progress, built))
+        return CopyOutcome::stopped;
     blocks = std::move(built);
     return CopyOutcome::copied;
 }

@@ -3,8 +3,8 @@
 // zero byte (the clipboard edge drops it where the desktop expects none).
 //
 // Copy Formatted Records writes the records as bibliography entries in the layout's
-// reference-list order and direction, once through an RtfOutputWriter and once through a
-// TextOutputWriter, under one progress range of twice the record count. Copy In-text Citations
+// reference-list order and direction into an RtfOutputWriter and a TextOutputWriter at once
+// (each entry is formatted once). Copy In-text Citations
 // writes one citation naming every record (ascending record number, numbered from the layout's
 // first reference number).
 #pragma once
@@ -34,9 +34,8 @@ enum class CopyOutcome {
 };
 
 // Formats `records` of `doc` with `style` and `layout` into `blocks`. The progress runs from 0
-// to twice the record count: one step before each entry of the RTF pass, then of the text
-// pass. `fonts` gives the RTF font table (null: the default provider). Exceptions of the
-// database, the formatter and the writers pass through.
+// to the record count, one step before each entry. `fonts` gives the RTF font table (null: the
+// default provider). Exceptions of the database, the formatter and the writers pass through.
 CopyOutcome BuildFormattedRecordBlocks(DBDocument& doc, const RecordSet& records,
                                        const BibliographyLayout& layout, COutputStyleDoc& style,
                                        ProgressReporter& progress, ClipboardBlocks& blocks,

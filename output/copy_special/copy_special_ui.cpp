@@ -64,7 +64,7 @@ bool CopyFormattedRecords(DBDocument& doc, const RecordSet& records, const Citat
         CopyOutcome outcome;
         {
             const std::unique_ptr<ProgressReporter> progress =
-                MakeProgress(0, 2 * records.Count(), IDS_COPYING_TO_CLIPBOARD);
+                MakeProgress(0, records.Count(), IDS_COPYING_TO_CLIPBOARD);
             outcome = BuildFormattedRecordBlocks(doc, records, layout.bibliography, style,
                                                  *progress, blocks);
         }

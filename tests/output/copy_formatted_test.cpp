@@ -7,7 +7,11 @@
 
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
+#include "output/print/record_list_output.h"
 #include "output/rtf_font_table.h"
+#include "output/rtf_output_writer.h"
+#include "output/text_output_writer.h"
+#include "platform/file.h"
 #include "styles/records/bibliography_layout.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/stopping_progress.h"
@@ -60,9 +64,34 @@ TEST_F(CopyFormattedTest, BothBlocksHoldTheEntriesInTheLayoutsOrder)
         EXPECT_NE(blocks.rtf.find("\\i Science}"), std::string::npos) << blocks.rtf;
         EXPECT_NE(blocks.rtf.find("Caf\\'e9s"), std::string::npos);
         EXPECT_EQ(blocks.rtf.find("Adams") < blocks.rtf.find("Smith"), ascending == 1);
-        // One step before each entry of each pass, over 0 to twice the count.
-        EXPECT_EQ(progress.positions.front(), 0);
-        EXPECT_EQ(progress.positions.back(), 6);
+        if (ascending) {
+            // Each block is the document a bibliography saved in that form is.
+            BibliographyOutput output;
+            output.document = doc.get();
+            output.list = doc->GetSortIndex(1, db().GetAllRecords());
+            output.records = db().GetAllRecords();
+            output.style = &style;
+            output.layout = layout;
+            for (const bool rtf : {true, false}) {
+                CMemFile file;
+                std::unique_ptr<FileOutputWriter> writer;
+                if (rtf)
+                    writer = std::make_unique<RtfOutputWriter>(RtfOutputWriter::Variant::kStandard,
+                                                               &fonts);
+                else
+                    writer = std::make_unique<TextOutputWriter>();
+                writer->AttachFile(&file);
+                {
+                    BibliographyEntryStream stream(output, *writer);
+                    ASSERT_TRUE(WriteWholeStream(stream));
+                }
+                const std::vector<uint8_t> saved = file.Detach();
+                EXPECT_EQ(std::string(saved.begin(), saved.end()) + '\0',
+                          rtf ? blocks.rtf : blocks.text);
+            }
+        }
+        // One step before each entry, over 0 to the count.
+        EXPECT_EQ(progress.positions, (std::vector<int32_t>{0, 1, 2, 3}));
     }
 }
 
@@ -81,8 +110,8 @@ TEST_F(CopyFormattedTest, StopAndUnpreparedOrdersCopyNothing)
     EXPECT_TRUE(progress.positions.empty());
     layout.referenceList.order = 1;
 
-    test::StoppingProgress stopInTextPass(6);
-    EXPECT_EQ(Copy(blocks, stopInTextPass), CopyOutcome::stopped);
+    test::StoppingProgress stopBeforeTheLastEntry(3);
+    EXPECT_EQ(Copy(blocks, stopBeforeTheLastEntry), CopyOutcome::stopped);
     EXPECT_EQ(blocks.rtf, "old rtf");
     EXPECT_EQ(blocks.text, "old text");
 }
