@@ -33,6 +33,10 @@ inline constexpr const char* kWorkformServerInterface = "Quillex5.IWorkformServe
 // The word-processor link: created by the factory; the interface is named after the program id.
 inline constexpr const char* kMatchCitationProgId = "Quillex5.MatchCitation";
 inline constexpr const char* kGenerateBibliographyProgId = "Quillex5.GenerateBibliography";
+// TransferTaggedFile: a method that fails for a reason (not the end of the file) answers
+// Quillex5.Error.Failed with the engine's sentence instead of false.
+inline constexpr const char* kTransferTaggedFileProgId = "Quillex5.TransferTaggedFile";
+inline constexpr const char* kTransferTaggedFileInterface = "Quillex5.TransferTaggedFile";
 
 inline constexpr const char* kFailedError = "Quillex5.Error.Failed";
 inline constexpr const char* kInvalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
@@ -172,6 +176,34 @@ inline constexpr const char* kIntrospectionXml = R"(<node>
       <arg name="unused" type="s" direction="in"/>
       <arg name="result" type="b" direction="out"/>
       <arg name="data" type="ay" direction="out"/>
+  <interface name="Quillex5.TransferTaggedFile">
+    <method name="Initialize">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetTargetDatabase">
+      <arg name="database" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetImportFormat">
+      <arg name="configuration" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="SetImportFile">
+      <arg name="file" type="s" direction="in"/>
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="BeginImport">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="ProcessFile">
+      <arg name="result" type="b" direction="out"/>
+    </method>
+    <method name="EndImport"/>
+    <method name="GetProgressMax">
+      <arg name="max" type="i" direction="out"/>
+    </method>
+    <method name="GetProgressValue">
+      <arg name="value" type="i" direction="out"/>
     </method>
     <method name="Release"/>
   </interface>

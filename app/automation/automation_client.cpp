@@ -167,6 +167,27 @@ bool AutomationClient::BeginImport(const std::string& object, bool discardDuplic
     return reply.Boolean();
 }
 
+bool AutomationClient::CallTransfer(const std::string& object, const char* method,
+                                    const std::string& path)
+{
+    const bool takesPath = std::string_view(method).starts_with("Set");
+    Reply reply(Call(object, kTransferTaggedFileInterface, method,
+                     takesPath ? g_variant_new("(s)", path.c_str()) : nullptr, "(b)"));
+    return reply.Boolean();
+}
+
+void AutomationClient::EndTransfer(const std::string& object)
+{
+    g_variant_unref(Call(object, kTransferTaggedFileInterface, "EndImport", nullptr, "()"));
+}
+
+int32_t AutomationClient::GetTransferProgress(const std::string& object, bool max)
+{
+    Reply reply(Call(object, kTransferTaggedFileInterface,
+                     max ? "GetProgressMax" : "GetProgressValue", nullptr, "(i)"));
+    return reply.Child([](GVariant* v) { return g_variant_get_int32(v); });
+}
+
 GVariant* AutomationClient::AddRecordArguments(const std::vector<uint8_t>& record)
 {
     GVariant* bytes =

@@ -120,6 +120,12 @@ public:
     // The reference-list settings and the in-text citation settings of the style.
     std::pair<std::vector<uint8_t>, std::vector<uint8_t>>
     GetDefaultLayouts(const std::string& object, const std::string& stylePath);
+    // TransferTaggedFile: a method without argument (Initialize, BeginImport, ProcessFile) or
+    // with one path (SetTargetDatabase, SetImportFormat, SetImportFile); its answer.
+    bool CallTransfer(const std::string& object, const char* method, const std::string& path = {});
+    void EndTransfer(const std::string& object);
+    // GetProgressMax (max) or GetProgressValue.
+    int32_t GetTransferProgress(const std::string& object, bool max);
 
     // Leaves the bus now, without releasing anything.
     void Disconnect();

@@ -7,6 +7,7 @@
 
 #include "app/automation/automation_application.h"
 #include "app/automation/automation_bus_names.h"
+#include "app/automation/transfer_tagged_file.h"
 #include "app/automation/workform_server.h"
 #include "app/wp_link/citation_services.h"
 #include "app/wp_link/generate_bibliography.h"
@@ -98,6 +99,7 @@ struct AutomationServer::Object {
     std::unique_ptr<IWorkformServerDispatch> workforms;
     std::unique_ptr<CKivMatchCitation> match;
     std::unique_ptr<CKivGenerateBibliography> bibliography;
+    std::unique_ptr<TransferTaggedFileProxy> transfer;
 };
 
 AutomationServer::AutomationServer(ApplicationServices& services)
@@ -207,6 +209,9 @@ void AutomationServer::CallFactory(const char* sender, const char* method, GVari
     } else if (std::strcmp(progId, kGenerateBibliographyProgId) == 0) {
         object->interface = kGenerateBibliographyProgId;
         object->bibliography = std::make_unique<CKivGenerateBibliography>(*m_citationServices);
+    } else if (std::strcmp(progId, kTransferTaggedFileProgId) == 0) {
+        object->interface = kTransferTaggedFileInterface;
+        object->transfer = std::make_unique<TransferTaggedFileProxy>();
     } else {
         ReturnError(invocation, InvalidArgumentError(
                                     LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)})));
@@ -291,6 +296,8 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             result = CallMatch(*object->match, name, parameters);
         else if (object->bibliography)
             result = CallBibliography(*object->bibliography, name, parameters);
+        else if (object->transfer)
+            result = CallTransfer(*object->transfer, name, parameters);
         else
             result = CallWorkforms(*object->workforms, name, parameters);
         g_dbus_method_invocation_return_value(invocation, result);
@@ -421,6 +428,36 @@ GVariant* AutomationServer::CallBibliography(CKivGenerateBibliography& bibliogra
     GVariant* values[] = {g_variant_new_boolean(bibliography.GetPreviewData()),
                           Bytes(VariantBlob{})};
     return g_variant_new_tuple(values, 2);
+}
+
+GVariant* AutomationServer::CallTransfer(TransferTaggedFileProxy& transfer,
+                                         const std::string& method, GVariant* parameters)
+{
+    if (method == "EndImport") {
+        transfer.EndImport();
+        return nullptr;
+    }
+    if (method == "GetProgressMax")
+        return g_variant_new("(i)", transfer.GetProgressMax());
+    if (method == "GetProgressValue")
+        return g_variant_new("(i)", transfer.GetProgressValue());
+    bool result = false;
+    if (method == "Initialize" || method == "BeginImport" || method == "ProcessFile") {
+        result = method == "Initialize"    ? transfer.Initialize()
+                 : method == "BeginImport" ? transfer.BeginImport()
+                                           : transfer.ProcessFile();
+    } else {
+        const char* text = nullptr;
+        g_variant_get(parameters, "(&s)", &text);
+        const std::filesystem::path path = Utf8ToFileName(text);
+        result = method == "SetTargetDatabase" ? transfer.SetTargetDatabase(path)
+                 : method == "SetImportFormat" ? transfer.SetImportFormat(path)
+                                               : transfer.SetImportFile(path);
+    }
+    // A failure is never mistaken for the end of the file.
+    if (!result && !transfer.GetLastError().empty())
+        throw std::runtime_error(transfer.GetLastError());
+    return g_variant_new("(b)", result);
 }
 
 void AutomationServer::OnNameOwnerChanged(GDBusConnection*, const char*, const char*, const char*,

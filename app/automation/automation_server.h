@@ -2,7 +2,8 @@
 // (automation_bus_names.h). It owns the well-known name, serves the factory object, gives each
 // created object a path of its own and frees it on Release() or when its client leaves the
 // bus. The objects are the plain classes (IApplication, ImportInterface,
-// IWorkformServerDispatch); this layer only converts arguments and errors.
+// IWorkformServerDispatch, TransferTaggedFileProxy); this layer only converts arguments and
+// errors.
 //
 // Calls are dispatched on the GLib main context that was the thread's default when Start ran
 // (the program's main loop), one at a time; a method that shows a window lets further calls in
@@ -29,6 +30,7 @@ class CKivMatchCitation;
 class IApplication;
 class ImportInterface;
 class IWorkformServerDispatch;
+class TransferTaggedFileProxy;
 
 class AutomationServer {
 public:
@@ -69,6 +71,8 @@ private:
                                GVariant* parameters);
     static GVariant* CallBibliography(CKivGenerateBibliography& bibliography,
                                       const std::string& method, GVariant* parameters);
+    static GVariant* CallTransfer(TransferTaggedFileProxy& transfer, const std::string& method,
+                                  GVariant* parameters);
     void CallFactory(const char* sender, const char* method, GVariant* parameters,
                      GDBusMethodInvocation* invocation);
     // Registers the object under a new path owned by `owner`; answers the path.

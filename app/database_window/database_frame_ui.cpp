@@ -11,6 +11,8 @@
 #include "app/search/search_menus.h"
 #include "app/toolbar_layout.h"
 #include "database/db_document.h"
+#include "exchange/delimited/delimited_export.h"
+#include "exchange/delimited/export_marked_records_ui.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/view.h"
@@ -88,6 +90,11 @@ DBDatabaseFrame::DBDatabaseFrame(wxAuiMDIParentFrame* parent, DBDocument& doc)
     Bind(wxEVT_UPDATE_UI, &DBDatabaseFrame::OnUpdateUIEvent, this);
     Bind(wxEVT_IDLE, &DBDatabaseFrame::OnIdleEvent, this);
     Bind(wxEVT_DESTROY, &DBDatabaseFrame::OnDestroyEvent, this);
+    // The document's delimited export, with its windows.
+    OnCommand(ID_EXPORT_MARKED_RECORDS, [this] { RunExportMarkedRecords(this, m_doc); });
+    OnUpdateCommand(ID_EXPORT_MARKED_RECORDS, [this](CCmdUI& ui) {
+        ui.Enable(m_doc.GetDatabase().GetMarkedRecords().Count() > 0);
+    });
 }
 
 bool DBDatabaseFrame::CreateFrameContent()

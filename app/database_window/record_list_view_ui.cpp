@@ -12,6 +12,7 @@
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
 #include "foundation/messages/error_reports.h"
+#include "exchange/delimited/delimited_export.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge.h"
@@ -312,6 +313,8 @@ void DBRecordListView::ShowContextMenu(const wxPoint& point)
     item(menu, ID_EDIT_RECORD, "&Edit Record\tEnter");
     item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");
     item(menu, ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L");
+    menu.AppendSeparator();
+    item(menu, ID_EXPORT_MARKED_RECORDS, "&Export Marked Records...");
     menu.AppendSeparator();
     item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
     auto* go = new wxMenu;

@@ -89,4 +89,22 @@ CDocTemplate::Confidence CImportFileTemplate::MatchDocType(const std::filesystem
     return confidence == yesAttemptForeign ? noAttempt : confidence;
 }
 
+std::string GuessTaggedConfiguration(std::string_view text)
+{
+    constexpr int kLinesLooked = 40;
+    std::size_t start = 0;
+    for (int line = 0; line < kLinesLooked && start < text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view row = text.substr(start, end - start);
+        if (row.starts_with("PMID-"))
+            return "Pubmed.cfg";
+        if (row.starts_with("TY  -"))
+            return "RIS.cfg";
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace qx

@@ -43,6 +43,10 @@ private:
     bool m_utf8 = true;
 };
 
+// The shipped tagged format whose record start shows among the first lines of the text
+// ("Pubmed.cfg" for "PMID-", "RIS.cfg" for "TY  -"); empty when none does.
+std::string GuessTaggedConfiguration(std::string_view text);
+
 // The template of import windows: it takes ".txt" files (and its own open documents), no
 // other file.
 class CImportFileTemplate : public CDocTemplate {

@@ -1,5 +1,6 @@
 #include "exchange/tagged/import_file_view_ui.h"
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -7,11 +8,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "database/pages/database_sheets_ui.h"
+#include "exchange/delimited/choose_workform_dlg_ui.h"
+#include "exchange/delimited/delimited_pages_ui.h"
 #include "exchange/tagged/import_file_doc.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
+#include "platform/docview/doc_host.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -32,13 +37,17 @@ wxButton* BrowseButton(wxWindow* parent)
 CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
 {
     auto* bar = new wxPanel(this);
-    // Only tagged files transfer from this window for now.
-    const wxString types[] = {"Tagged"};
-    m_fileType = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, types);
-    m_fileType->SetSelection(0);
+    const wxString types[] = {"Delimited", "Tagged"};
+    m_fileType = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, types);
     m_configuration =
         new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_configuration->SetExtension(".cfg");
+    m_browseConfiguration = BrowseButton(bar);
+    wxArrayString formats;
+    for (const char* name : kDelimitedFormatTypeNames)
+        formats.Add(name);
+    m_delimitedFormat = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, formats);
+    m_modify = new wxButton(bar, wxID_ANY, "&Modify");
     m_database = new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_database->SetExtension(".qdt");
     m_transfer = new wxButton(bar, wxID_ANY, "Tra&nsfer");
@@ -52,8 +61,9 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     row->Add(m_fileType, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     label("File F&ormat:");
     row->Add(m_configuration, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
-    wxButton* browseConfiguration = BrowseButton(bar);
-    row->Add(browseConfiguration, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
+    row->Add(m_browseConfiguration, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
+    row->Add(m_delimitedFormat, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
+    row->Add(m_modify, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     label("T&arget Database:");
     row->Add(m_database, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap / 2);
     wxButton* browseDatabase = BrowseButton(bar);
@@ -80,7 +90,12 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     m_transfer->Bind(wxEVT_UPDATE_UI,
                      [this](wxUpdateUIEvent& event) { event.Enable(!m_editor->IsEmpty()); });
     m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Transfer(); });
-    browseConfiguration->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    m_fileType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowFormatControls(); });
+    m_delimitedFormat->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_delimited.type = m_delimitedFormat->GetSelection();
+    });
+    m_modify->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyDelimitedFormat(); });
+    m_browseConfiguration->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         Browse(m_configuration, FileKind::Config, "Choose File Format",
                "Configuration Files (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*",
                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -107,8 +122,24 @@ void CImportFileView::OnInitialUpdate()
                                    GetFileKindFolders(FileKind::Config).GetAcceptedExtensions());
     m_database->FillWithFiles(GetFileKindFolders(FileKind::Database).GetFolderList(),
                               GetFileKindFolders(FileKind::Database).GetAcceptedExtensions());
-    const std::string configuration = GetProfileString(kImportFileSection, "Configuration", "");
+    std::filesystem::path configuration = GetProfileString(kImportFileSection, "Configuration", "");
     const std::string database = GetProfileString(kImportFileSection, "Database", "");
+    FileType type =
+        GetProfileInt(kImportFileSection, "Type", 1) == 0 ? FileType::Delimited : FileType::Tagged;
+    // A file that shows a shipped tagged format opens with it, whatever was chosen last.
+    if (const CImportFileDoc* doc = GetImportDocument()) {
+        const std::string guessed = GuessTaggedConfiguration(doc->GetBytes());
+        for (unsigned i = 0; !guessed.empty() && i < m_configuration->GetCount(); ++i) {
+            const std::filesystem::path item = m_configuration->GetItemPath(static_cast<int>(i));
+            if (EqualsNoCase(item.filename().string(), guessed)) {
+                configuration = item;
+                type = FileType::Tagged;
+            }
+        }
+    }
+    m_delimited = ReadDelimitedImportSettings();
+    m_delimitedFormat->SetSelection(m_delimited.type);
+    SelectFileType(type);
     if (!configuration.empty())
         SelectConfiguration(configuration);
     else if (m_configuration->GetCount() > 0)
@@ -149,15 +180,87 @@ void CImportFileView::SelectDatabase(const std::filesystem::path& path)
     m_database->ExchangePath(false, value);
 }
 
+void CImportFileView::SelectFileType(FileType type)
+{
+    m_fileType->SetSelection(static_cast<int>(type));
+    ShowFormatControls();
+}
+
+CImportFileView::FileType CImportFileView::GetFileType() const
+{
+    return m_fileType->GetSelection() == 0 ? FileType::Delimited : FileType::Tagged;
+}
+
+std::filesystem::path CImportFileView::GetConfiguration() const
+{
+    std::filesystem::path configuration;
+    m_configuration->ExchangePath(true, configuration);
+    return configuration;
+}
+
+void CImportFileView::ShowFormatControls()
+{
+    const bool tagged = GetFileType() == FileType::Tagged;
+    m_configuration->Show(tagged);
+    m_browseConfiguration->Show(tagged);
+    m_delimitedFormat->Show(!tagged);
+    m_modify->Show(!tagged);
+    m_configuration->GetParent()->Layout();
+    Layout();
+}
+
+bool CImportFileView::ModifyDelimitedFormat()
+{
+    CDatabaseSettingsSheet sheet(this, IDS_IMPORT_DELIMITED_RECORDS);
+    auto* page = sheet.AddSettingsPage<CDelimitedFormatPage>(CDelimitedFormatPage::kImportDialogId,
+                                                             m_delimited.type, m_delimited.custom);
+    sheet.FinishSheet();
+    if (sheet.ShowModal() != wxID_OK)
+        return false;
+    m_delimited.type = page->GetType();
+    m_delimited.custom = page->GetCustomFormat();
+    WriteDelimitedImportSettings(m_delimited);
+    m_delimitedFormat->SetSelection(m_delimited.type);
+    return true;
+}
+
 bool CImportFileView::Transfer()
 {
     CImportFileDoc* doc = GetImportDocument();
     if (!doc || m_editor->IsEmpty())
         return false;
-    std::filesystem::path configuration;
     std::filesystem::path database;
-    m_configuration->ExchangePath(true, configuration);
     m_database->ExchangePath(true, database);
+    if (database.empty()) {
+        DoMessageBox("Choose the database to import into.", MB_OK | MB_ICONEXCLAMATION);
+        m_database->SetFocus();
+        return false;
+    }
+    const bool delimited = GetFileType() == FileType::Delimited;
+    if (!(delimited ? TransferDelimited(database) : TransferTagged(database)))
+        return false;
+    WriteProfileInt(kImportFileSection, "Type", delimited ? 0 : 1);
+    WriteProfileString(kImportFileSection, "Database", database.string());
+    GetDocViewHost().AddToRecentFileList(database);
+    return true;
+}
+
+bool CImportFileView::TransferDelimited(const std::filesystem::path& database)
+{
+    UpdateData(true);
+    WriteDelimitedImportSettings(m_delimited);
+    const CImportFileDoc& doc = *GetImportDocument();
+    DelimitedTransferRequest request{doc.GetPathName(), std::nullopt, m_delimited.Format(),
+                                     database};
+    if (doc.IsModified() || doc.GetPathName().empty())
+        request.editedText = doc.GetBytes();
+    RunDelimitedFileTransfer(request, DelimitedImportWindows(this));
+    return true;
+}
+
+bool CImportFileView::TransferTagged(const std::filesystem::path& database)
+{
+    const std::filesystem::path configuration = GetConfiguration();
     std::error_code error;
     if (configuration.empty() || !std::filesystem::is_regular_file(configuration, error)) {
         DoMessageBox(configuration.empty() ? "Choose the file format of the text to import."
@@ -167,16 +270,9 @@ bool CImportFileView::Transfer()
         m_configuration->SetFocus();
         return false;
     }
-    if (database.empty()) {
-        DoMessageBox("Choose the database to import into.", MB_OK | MB_ICONEXCLAMATION);
-        m_database->SetFocus();
-        return false;
-    }
     UpdateData(true);
-    WriteProfileInt(kImportFileSection, "Type", 1);
-    RunTaggedFileTransfer(doc->MakeTransferRequest(configuration, database));
+    RunTaggedFileTransfer(GetImportDocument()->MakeTransferRequest(configuration, database));
     WriteProfileString(kImportFileSection, "Configuration", configuration.string());
-    WriteProfileString(kImportFileSection, "Database", database.string());
     return true;
 }
 

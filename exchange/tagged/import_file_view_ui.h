@@ -1,14 +1,17 @@
-// CImportFileView: the Import File window's view: a bar with the file type, the import format
-// (the configuration files found in their folders), the target database and Transfer, over
-// an editable text of the file. Transfer runs RunTaggedFileTransfer with what the bar shows;
-// edited text goes through a temporary copy. The bar's choices are remembered in the
-// "Import File" settings.
+// CImportFileView: the Import File window's view: a bar with the file type (Delimited or
+// Tagged), the import format (a delimited preset with Modify for the custom one, or the
+// tagged configuration files found in their folders), the target database and Transfer, over
+// an editable text of the file. Transfer runs RunDelimitedFileTransfer or
+// RunTaggedFileTransfer with what the bar shows; edited text goes through a temporary copy.
+// The bar's choices are remembered in the "Import File" settings; a file whose first lines
+// show a shipped tagged format (MEDLINE, RIS) opens with that format chosen.
 #pragma once
 
 #include <filesystem>
 
 #include <wx/panel.h>
 
+#include "exchange/delimited/delimited_file_transfer.h"
 #include "foundation/file_kind_folders.h"
 #include "platform/docview/view.h"
 
@@ -34,7 +37,15 @@ public:
     bool UpdateData(bool saveAndValidate) override;
 
     // The bar's choices, for the window's callers and tests.
+    enum class FileType { Delimited = 0, Tagged = 1 };
+    void SelectFileType(FileType type);
+    FileType GetFileType() const;
     void SelectConfiguration(const std::filesystem::path& path);
+    std::filesystem::path GetConfiguration() const;
+    wxChoice* GetDelimitedFormatChoice() const { return m_delimitedFormat; }
+    wxButton* GetModifyButton() const { return m_modify; }
+    // "Modify": the sheet "Import Delimited Records" over the custom format; false for Cancel.
+    bool ModifyDelimitedFormat();
     void SelectDatabase(const std::filesystem::path& path);
     wxTextCtrl* GetEditor() const { return m_editor; }
     wxButton* GetTransferButton() const { return m_transfer; }
@@ -43,6 +54,10 @@ public:
 
 private:
     CImportFileDoc* GetImportDocument() const;
+    // Shows the format controls of the chosen file type.
+    void ShowFormatControls();
+    bool TransferDelimited(const std::filesystem::path& database);
+    bool TransferTagged(const std::filesystem::path& database);
     // A file dialog in the folder of the combo's file (or the kind's preferred folder); the
     // chosen file is selected in the combo.
     void Browse(CFileTitleComboBox* combo, FileKind kind, const char* title, const char* filter,
@@ -50,9 +65,13 @@ private:
 
     wxChoice* m_fileType;
     CFileTitleComboBox* m_configuration;
+    wxButton* m_browseConfiguration;
+    wxChoice* m_delimitedFormat;
+    wxButton* m_modify;
     CFileTitleComboBox* m_database;
     wxButton* m_transfer;
     wxTextCtrl* m_editor;
+    DelimitedImportSettings m_delimited;
     bool m_loading = false;
 };
 

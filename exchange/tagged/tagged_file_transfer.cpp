@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "exchange/import/import_report.h"
+#include "exchange/import/temporary_import_file.h"
 #include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/files/file_services.h"
 #include "foundation/messages/error_reports.h"
@@ -12,63 +14,6 @@
 namespace qx {
 
 namespace {
-
-// A temporary copy of edited text, deleted when the transfer ends however it ends.
-class TemporaryImportFile {
-public:
-    ~TemporaryImportFile()
-    {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(m_path, ignored);
-        }
-    }
-    // False after a message when the copy cannot be written.
-    bool Write(const std::string& text)
-    {
-        try {
-            m_path = MakeTempFileName();
-        } catch (const std::exception& e) {
-            ReportException(e);
-            return false;
-        }
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            DoMessageBox("The edited text could not be written to a temporary file for the import.",
-                         MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
-        return true;
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// "%s" and "%ld" of a table text, in order, take the arguments (already UTF-8).
-std::string FormatPrintfText(const std::string& text, std::initializer_list<std::string> args)
-{
-    std::string result;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view rest = std::string_view(text).substr(i);
-        std::size_t length = 0;
-        if (rest.starts_with("%s") || rest.starts_with("%d"))
-            length = 2;
-        else if (rest.starts_with("%ld"))
-            length = 3;
-        if (length && next != args.end()) {
-            result += *next++;
-            i += length - 1;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
 
 void ReportFailure(const TaggedTransferEngine& engine)
 {
@@ -108,16 +53,8 @@ TaggedTransferOutcome RunTaggedFileTransfer(const TaggedTransferRequest& request
     if (engine.HasFailed())
         ReportFailure(engine);
 
-    if (outcome.imported != 0 || outcome.discarded != 0) {
-        const std::string text =
-            FormatPrintfText(StringTableToUtf8(LoadResourceString(IDS_IMPORT_SUCCEEDED)),
-                             {FileNameToUtf8(GetFileTitle(request.source)),
-                              FileNameToUtf8(GetFileTitle(request.database)),
-                              std::to_string(outcome.imported), std::to_string(outcome.discarded)});
-        DoMessageBox(text, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_SUCCEEDED);
-    } else if (outcome.succeeded) {
-        MessageBoxById(IDS_IMPORT_FOUND_NOTHING, MB_OK | MB_ICONINFORMATION);
-    }
+    ReportImportCounts(request.source, FileNameToUtf8(GetFileTitle(request.database)),
+                       {outcome.imported, outcome.discarded}, outcome.succeeded);
     return outcome;
 }
 

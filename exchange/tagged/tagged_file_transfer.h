@@ -14,11 +14,9 @@
 #include <optional>
 #include <string>
 
-namespace qx {
+#include "exchange/import/import_report.h"
 
-inline constexpr unsigned IDS_IMPORT_SUCCEEDED = 4124;
-inline constexpr unsigned IDS_IMPORT_FOUND_NOTHING = 4125;
-inline constexpr unsigned IDS_IMPORTING_RECORDS = 5200;
+namespace qx {
 
 struct TaggedTransferRequest {
     std::filesystem::path source;          // the document's file

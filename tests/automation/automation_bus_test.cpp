@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -211,6 +212,57 @@ TEST_F(BusTest, ASecondServerCannotTakeTheName)
     std::string error;
     EXPECT_FALSE(second.Start(nullptr, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(BusTest, TransferTaggedFileRunsATaggedImportAndReportsFailures)
+{
+    const auto database = dir.File("tagged.qdt");
+    const auto format = dir.File("simple.cfg");
+    const auto file = dir.File("records.txt");
+    std::ofstream(format) << "tag-line dash\nrecord-end blank\nmap TI 4\nmap AU 1\n";
+    std::ofstream(file) << "TI  - First\nAU  - Smith, J.\n\nTI  - Second\n\nTI  - Third\n";
+    struct Answers {
+        bool beforeInitialize = true;
+        bool steps = false;
+        int32_t max = 0, value = 0;
+        std::string badFormat;
+    };
+    const Answers answers = Client([&] {
+        Answers a;
+        AutomationClient client;
+        const std::string transfer = client.Create(kTransferTaggedFileProgId);
+        // Without Initialize there is no engine: false, not a crash.
+        a.beforeInitialize = client.CallTransfer(transfer, "ProcessFile");
+        a.steps = client.CallTransfer(transfer, "Initialize") &&
+                  client.CallTransfer(transfer, "SetImportFile", file.string()) &&
+                  client.CallTransfer(transfer, "SetImportFormat", format.string()) &&
+                  client.CallTransfer(transfer, "SetTargetDatabase", database.string()) &&
+                  client.CallTransfer(transfer, "BeginImport");
+        while (client.CallTransfer(transfer, "ProcessFile")) {
+        }
+        a.max = client.GetTransferProgress(transfer, true);
+        a.value = client.GetTransferProgress(transfer, false);
+        client.EndTransfer(transfer);
+        // A bad format is an error carrying the engine's sentence, not a silent false.
+        client.CallTransfer(transfer, "Initialize");
+        std::ofstream(format, std::ios::trunc) << "map TI four\n";
+        try {
+            client.CallTransfer(transfer, "SetImportFormat", format.string());
+        } catch (const AutomationCallError& e) {
+            a.badFormat = e.GetName() + ": " + e.what();
+        }
+        client.Release(transfer, kTransferTaggedFileInterface);
+        return a;
+    });
+    EXPECT_FALSE(answers.beforeInitialize);
+    EXPECT_TRUE(answers.steps);
+    EXPECT_GT(answers.max, 0);
+    EXPECT_EQ(answers.value, answers.max);
+    EXPECT_TRUE(answers.badFormat.starts_with(std::string(kFailedError) + ": "))
+        << answers.badFormat;
+    EXPECT_NE(answers.badFormat.find("line 1"), std::string::npos) << answers.badFormat;
+    EXPECT_EQ(server.GetObjectCount(), 0u);
+    EXPECT_EQ(RecordsIn(database), 3);
 }
 
 } // namespace

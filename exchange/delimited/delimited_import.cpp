@@ -1,0 +1,356 @@
+#include "exchange/delimited/delimited_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <vector>
+
+#include "database/db_document.h"
+#include "database/fields/workform_doc.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "database/record_set.h"
+#include "exchange/delimited/built_in_import_fields.h"
+#include "exchange/delimited/delimited_reader.h"
+#include "exchange/import/application_services.h"
+#include "exchange/import/record_importer.h"
+#include "exchange/tagged/tagged_config.h"
+#include "exchange/tagged/tagged_values.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
+#include "foundation/text/text_edge.h"
+#include "platform/docview/doc_host.h"
+#include "platform/exceptions.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kField38 = 38;
+
+[[noreturn]] void Stop(unsigned messageId)
+{
+    throw DelimitedImportStop{messageId};
+}
+
+bool HasNonAscii(std::string_view bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+// The record ID of a column: its leading number, which must lie in 1..2^31-1.
+int32_t ParseRecordId(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (error != std::errc() || negative || value <= 0)
+        Stop(IDS_IMPORT_INVALID_RECORD_ID);
+    return value;
+}
+
+// Progress positions are 32-bit: large files count in larger steps.
+class ByteProgress {
+public:
+    explicit ByteProgress(std::size_t size)
+    {
+        while ((size >> m_shift) > 0x7FFFFFFF)
+            ++m_shift;
+        m_reporter = MakeProgress(0, static_cast<int32_t>(size >> m_shift), IDS_IMPORTING_RECORDS);
+    }
+    bool Update(std::size_t position)
+    {
+        return m_reporter->UpdateProgress(static_cast<int32_t>(position >> m_shift));
+    }
+
+private:
+    unsigned m_shift = 0;
+    std::unique_ptr<ProgressReporter> m_reporter;
+};
+
+class DelimitedImporter {
+public:
+    DelimitedImporter(RecordImporter& importer, std::string_view bytes,
+                      const DelimitedFormat& format, const DelimitedImportHooks& hooks)
+        : m_importer(importer), m_workforms(importer.GetServices().GetWorkforms()),
+          m_format(format), m_hooks(hooks)
+    {
+        std::size_t start = 0;
+        if (bytes.starts_with(kUtf8ByteOrderMark)) {
+            m_utf8 = true;
+            start = kUtf8ByteOrderMark.size();
+        } else {
+            m_utf8 = HasNonAscii(bytes) && ValidUtf8(bytes) == bytes;
+        }
+        m_bytes = bytes;
+        m_reader.emplace(bytes, format, start);
+    }
+
+    // The whole import, up to a stop; counts what was stored.
+    void Run(DelimitedImportResult& result)
+    {
+        ByteProgress progress(m_bytes.size());
+        while (auto definition = m_reader->ReadWorkformDefinition())
+            CreateWorkform(*definition);
+        while (!m_reader->AtEnd()) {
+            m_lineWorkform.reset();
+            const auto line = m_reader->ReadRecord(
+                [this](std::optional<std::string_view> column) { return QueryWorkform(column); });
+            if (line)
+                Store(*line, result);
+            if (!progress.Update(m_reader->GetPosition()))
+                return;
+        }
+        result.ranToEnd = true;
+    }
+
+    const RecordSet& GetImported() const { return m_imported; }
+
+private:
+    std::string Stored(std::string_view bytes) const
+    {
+        return m_utf8 ? Utf8ToStored(bytes) : std::string(bytes);
+    }
+
+    CStyledString FieldText(std::string_view bytes) const
+    {
+        CStyledString text =
+            m_utf8 ? ImportedText(bytes, TaggedCharset::kUtf8) : CStyledString(std::string(bytes));
+        if (text.GetLength() > static_cast<int>(kMaxFieldLength))
+            text = text.Left(static_cast<int>(kMaxFieldLength));
+        return text;
+    }
+
+    void CreateWorkform(const DelimitedWorkformLine& definition)
+    {
+        std::string name = Stored(ReadWorkformName(definition.name));
+        if (name.size() >= kWorkformNameSize)
+            name.resize(kWorkformNameSize - 1);
+        if (m_workforms.FindByName(name)->GetId() != kDefaultWorkformId ||
+            name == kDefaultWorkformName)
+            return;
+        WorkformLabels labels;
+        for (std::size_t n = 0; n < labels.size(); ++n)
+            labels[n] = Stored(definition.labels[n]);
+        const bool created = m_hooks.createWorkform ? m_hooks.createWorkform(name, labels)
+                                                    : CreateWorkformFile(name, labels);
+        if (!created)
+            Stop(0);
+    }
+
+    // The workform of a workform column; none for the workform of new records.
+    std::optional<int16_t> ResolveWorkform(std::optional<std::string_view> column)
+    {
+        if (!column || column->empty())
+            return std::nullopt;
+        std::string_view text = *column;
+        if (text.starts_with('@'))
+            text.remove_prefix(1);
+        const std::string name = Stored(ReadWorkformName(text));
+        const int16_t id = m_workforms.GetIdByNameOrLetter(name);
+        // "<Default>" is what the export writes for a workform the program does not know.
+        if (id != kDefaultWorkformId || name == kDefaultWorkformName)
+            return id;
+        const char letter =
+            name.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))
+                             : 0;
+        if (letter < 'U' || letter > 'Z')
+            Stop(IDS_IMPORT_INVALID_WORKFORM);
+        std::optional<int16_t>& mapped = m_letters[static_cast<std::size_t>(letter - 'U')];
+        if (!mapped) {
+            mapped = m_hooks.chooseWorkform ? m_hooks.chooseWorkform(letter) : std::nullopt;
+            if (!mapped)
+                Stop(0);
+        }
+        return mapped;
+    }
+
+    LineWorkform QueryWorkform(std::optional<std::string_view> column)
+    {
+        m_lineWorkform = ResolveWorkform(column);
+        const WorkformDefinition& definition = Definition();
+        LineWorkform answer;
+        answer.fieldCount = 0;
+        for (int n = 1; n <= kWorkformFieldCount; ++n)
+            answer.fieldCount += definition.IsFieldUsed(n) ? 1 : 0;
+        answer.usesField38 = definition.IsFieldUsed(kField38);
+        return answer;
+    }
+
+    // The current record's workform id: the column's, else that of new records.
+    int16_t RecordWorkformId() const
+    {
+        return m_lineWorkform && *m_lineWorkform ? **m_lineWorkform
+                                                 : FindNewRecordWorkform(m_workforms).GetId();
+    }
+    const WorkformDefinition& Definition() const
+    {
+        return *m_workforms.FindById(RecordWorkformId());
+    }
+
+    // The field each column fills.
+    std::vector<int> ColumnFields(std::size_t columns) const
+    {
+        const WorkformDefinition& definition = Definition();
+        std::vector<int> fields;
+        for (int n = 1; n <= kWorkformFieldCount; ++n)
+            if (m_format.all45Fields || definition.IsFieldUsed(n))
+                fields.push_back(n);
+        if (fields.size() != columns) {
+            const auto builtIn = BuiltInImportFields(RecordWorkformId());
+            if (!builtIn.empty())
+                fields.assign(builtIn.begin(), builtIn.end());
+        }
+        if (fields.size() == columns + 1 && definition.IsFieldUsed(kField38))
+            std::erase(fields, kField38);
+        return fields;
+    }
+
+    void Store(const DelimitedRecordLine& line, DelimitedImportResult& result)
+    {
+        if (!m_lineWorkform)
+            QueryWorkform(line.workform);
+        std::optional<int32_t> recordId;
+        if (line.recordId && !line.recordId->empty())
+            recordId = ParseRecordId(*line.recordId);
+        const std::vector<int> fields = ColumnFields(line.fields.size());
+        std::vector<std::pair<int, CStyledString>> values;
+        for (std::size_t i = 0; i < line.fields.size(); ++i) {
+            if (line.fields[i].empty())
+                continue;
+            if (i >= fields.size())
+                Stop(IDS_IMPORT_CANNOT_PROCESS);
+            values.emplace_back(fields[i], FieldText(line.fields[i]));
+        }
+        const int16_t workform = RecordWorkformId();
+        const RecordImporter::Result stored = m_importer.Add([&](DBRecord& record) {
+            record.SetWorkform(workform);
+            if (recordId)
+                record.SetRecordIdNumber(*recordId);
+            for (const auto& [n, text] : values)
+                record.SetField(n, text);
+        });
+        switch (stored.outcome) {
+        case RecordImporter::Outcome::Saved:
+            m_imported.Add(stored.recordNumber);
+            ++result.counts.imported;
+            break;
+        case RecordImporter::Outcome::Discarded:
+            ++result.counts.discarded;
+            break;
+        case RecordImporter::Outcome::Failed:
+            Stop(0); // the record has shown its error
+        }
+    }
+
+    RecordImporter& m_importer;
+    const WorkformList& m_workforms;
+    const DelimitedFormat& m_format;
+    const DelimitedImportHooks& m_hooks;
+    std::string_view m_bytes;
+    bool m_utf8 = false;
+    std::optional<DelimitedReader> m_reader;
+    std::array<std::optional<int16_t>, 6> m_letters; // U to Z
+    // The current line's workform, once asked: none for the workform of new records.
+    std::optional<std::optional<int16_t>> m_lineWorkform;
+    RecordSet m_imported;
+};
+
+} // namespace
+
+bool CreateWorkformFile(const std::string& name, const WorkformLabels& labels)
+{
+    const std::filesystem::path path =
+        GetFileKindFolders(FileKind::Workform).MakeUniqueFileName(name, ".QWF");
+    if (path.empty()) {
+        MessageBoxById(IDS_IMPORT_CANNOT_PROCESS, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CWorkformDoc doc;
+    doc.m_bAutoDelete = false;
+    bool saved = doc.OnNewDocument();
+    if (saved) {
+        doc.SetTitleString(name);
+        doc.m_fieldSet.Clear();
+        for (int n = 1; n <= kWorkformFieldCount; ++n) {
+            const std::string& label = labels[static_cast<std::size_t>(n - 1)];
+            doc.m_labels[static_cast<std::size_t>(n - 1)] = label;
+            if (label != kUnusedFieldLabel)
+                doc.m_fieldSet.Set(n);
+        }
+        saved = doc.OnSaveDocument(path);
+    }
+    doc.OnCloseDocument();
+    return saved;
+}
+
+DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::string_view bytes,
+                                             const DelimitedFormat& format,
+                                             const DelimitedImportHooks& hooks)
+{
+    DelimitedImportResult result;
+    importer.SetOptions(true, false);
+    DelimitedImporter run(importer, bytes, format, hooks);
+    try {
+        run.Run(result);
+    } catch (const DelimitedImportStop& stop) {
+        if (stop.messageId)
+            MessageBoxById(stop.messageId, MB_OK | MB_ICONEXCLAMATION);
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+    DBDocument& document = *importer.GetDocument();
+    if (result.counts.imported > 0)
+        document.GetDatabase().GetMarkedRecords().AssignMembers(run.GetImported());
+    try {
+        importer.Finish();
+    } catch (const std::exception& e) {
+        ReportException(e);
+        result.ranToEnd = false;
+    }
+    return result;
+}
+
+DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::filesystem::path& path,
+                                          const DelimitedFormat& format,
+                                          const DelimitedImportHooks& hooks,
+                                          const std::filesystem::path& shownSource)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    if (in.is_open()) {
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!in.is_open() || in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        CFileException e(CFileException::fileNotFound, 0, path);
+        ReportFileException(shownSource, &e, false, framework_msg::kFailedToOpenDoc);
+        return {};
+    }
+    DefaultApplicationServices services;
+    RecordImporter importer(services);
+    importer.Attach(&document);
+    const DelimitedImportResult result = ImportDelimitedRecords(importer, bytes, format, hooks);
+    const std::string database = document.GetPathName().empty()
+                                     ? document.GetTitle()
+                                     : FileNameToUtf8(GetFileTitle(document.GetPathName()));
+    ReportImportCounts(shownSource, database, result.counts, result.ranToEnd);
+    return result;
+}
+
+} // namespace qx

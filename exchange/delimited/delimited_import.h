@@ -1,0 +1,76 @@
+// The delimited import: reads a delimited text file (delimited_format.h) into a database.
+// The workforms its definition lines announce that the program does not know are created
+// first; then each record line becomes a new record, stored through the RecordImporter
+// (journal-title move, duplicate rule under "Discard Duplicates", length limits, save).
+//
+// - Workform column: empty or absent gives the workform of new records; otherwise one
+//   leading "@" is dropped, the nine comma names read as their plain forms, and the text is a
+//   letter A-T or a workform name (letter case ignored). A letter U-Z is mapped once per
+//   import through the Choose Workform hook (Cancel ends the import); anything else stops
+//   with 4123.
+// - Record ID column: empty keeps the database's next record ID; otherwise its leading
+//   decimal number (after blanks and a sign) must lie in 1..2^31-1, else 4122.
+// - Field columns fill the fields the workform uses in field-number order (all 45 with that
+//   option); when their number differs from the columns and the workform is a built-in one
+//   (id 0-25), its built-in column list is used instead; when the list is then one longer
+//   and the workform uses field 38, field 38 gets no column. A non-empty column beyond the
+//   list stops with 4118. A column longer than 32,000 characters keeps its first 32,000.
+// - Text is taken as it stands (8-bit), except that a file starting with a UTF-8 byte order
+//   mark, or holding non-ASCII bytes and valid UTF-8 throughout, is read as UTF-8 and
+//   converted to the stored code pages.
+//
+// A stop message (4117-4123) is shown and ends the import; records saved until then stay.
+// In every case the database is committed, hint 0x8000 sent, and when records were
+// imported the marked set becomes exactly those records. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "database/fields/workform_definition.h"
+#include "exchange/delimited/delimited_format.h"
+#include "exchange/import/import_report.h"
+
+namespace qx {
+
+class DBDocument;
+class RecordImporter;
+
+struct DelimitedImportHooks {
+    // The Choose Workform dialog for a letter U-Z: the workform's id, none for Cancel. Not
+    // set: Cancel.
+    std::function<std::optional<int16_t>(char letter)> chooseWorkform;
+    // Creates and publishes a workform; false after the failure was reported. Not set:
+    // CreateWorkformFile.
+    std::function<bool(const std::string& name, const WorkformLabels& labels)> createWorkform;
+};
+
+// A new workform file, named after the workform (FileKindFolders::MakeUniqueFileName, ".QWF")
+// in the workform folder, with the fields whose label is not "---"; saving adds it to the
+// program's workform list. False after a message.
+bool CreateWorkformFile(const std::string& name, const WorkformLabels& labels);
+
+struct DelimitedImportResult {
+    ImportCounts counts;
+    bool ranToEnd = false; // neither stopped by a message, an error nor the user
+};
+
+// Imports the file's bytes into the importer's document, under a progress window (Stop ends
+// the import after the current record). Messages as above; no closing count message.
+DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::string_view bytes,
+                                             const DelimitedFormat& format,
+                                             const DelimitedImportHooks& hooks);
+
+// DBDocument::ImportDelimitedFile: reads the file at `path` and imports it into `document`,
+// then reports the counts (4124, naming `shownSource` and the document's title, or 4125).
+// A file that cannot be read is reported.
+DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::filesystem::path& path,
+                                          const DelimitedFormat& format,
+                                          const DelimitedImportHooks& hooks,
+                                          const std::filesystem::path& shownSource);
+
+} // namespace qx

@@ -1,0 +1,68 @@
+#include "exchange/delimited/export_marked_records_ui.h"
+
+#include <wx/bookctrl.h>
+#include <wx/filedlg.h>
+
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "database/pages/database_sheets_ui.h"
+#include "exchange/delimited/delimited_export.h"
+#include "exchange/delimited/delimited_pages_ui.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+void BuildExportMarkedRecordsSheet(CDatabaseSettingsSheet& sheet,
+                                   const DelimitedExportSettings& settings)
+{
+    sheet.AddSettingsPage<CDelimitedFormatPage>(CDelimitedFormatPage::kExportDialogId,
+                                                settings.type, settings.custom);
+    sheet.AddSettingsPage<CDelimitedExportPage>(settings.options);
+}
+
+void ReadExportMarkedRecordsSheet(const CDatabaseSettingsSheet& sheet,
+                                  DelimitedExportSettings& settings, DelimitedFormat& format)
+{
+    const CDelimitedFormatPage* page = sheet.FindPage<CDelimitedFormatPage>();
+    settings.type = page->GetType();
+    settings.custom = page->GetCustomFormat();
+    format = page->GetFormat();
+    settings.options = sheet.FindPage<CDelimitedExportPage>()->GetOptions();
+}
+
+std::filesystem::path ChooseExportFile(wxWindow* parent)
+{
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxEmptyString, "untitled.txt",
+                        "Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return {};
+    return WxToFileName(dialog.GetPath());
+}
+
+bool RunExportMarkedRecords(wxWindow* parent, DBDocument& document,
+                            const std::function<std::filesystem::path(wxWindow*)>& chooseFile)
+{
+    DelimitedExportSettings settings = ReadDelimitedExportSettings();
+    DelimitedFormat format;
+    {
+        CDatabaseSettingsSheet sheet(parent, IDS_EXPORT_MARKED_RECORDS);
+        BuildExportMarkedRecordsSheet(sheet, settings);
+        sheet.FinishSheet();
+        if (sheet.ShowModal() != wxID_OK)
+            return false;
+        ReadExportMarkedRecordsSheet(sheet, settings, format);
+    }
+    WriteDelimitedExportSettings(settings);
+    if (!document.ValidateOpenRecords())
+        return false;
+    if (DoMessageBox(ExportWarningText(format), MB_OKCANCEL | MB_ICONEXCLAMATION,
+                     IDS_EXPORT_REMOVES_STYLES) != IDOK)
+        return false;
+    const std::filesystem::path path = chooseFile(parent);
+    if (path.empty())
+        return false;
+    return ExportMarkedRecords(document, path, format, settings.options, TheWorkformList());
+}
+
+} // namespace qx

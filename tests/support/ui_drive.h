@@ -1,0 +1,55 @@
+// Helpers for UI tests that act as the user: answering a modal dialog with code of the test,
+// and control events as the toolkit sends them when the user picks, ticks or clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/testing.h>
+
+#include <functional>
+
+namespace qx::test {
+
+// Runs `act` on the modal dialog of type T and answers what it returns.
+template <class T> class Drive : public wxExpectModalBase<T> {
+public:
+    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override { return m_act(dialog); }
+
+private:
+    std::function<int(T*)> m_act;
+};
+
+// Selects the item with exactly this text and sends the choice event.
+inline void PickItem(wxChoice* choice, const wxString& item)
+{
+    const int index = choice->FindString(item);
+    ASSERT_NE(index, wxNOT_FOUND) << item.utf8_string();
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetInt(index);
+    event.SetEventObject(choice);
+    choice->ProcessWindowEvent(event);
+}
+
+inline void Tick(wxCheckBox* check, bool on)
+{
+    check->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
+    event.SetInt(on);
+    event.SetEventObject(check);
+    check->ProcessWindowEvent(event);
+}
+
+inline void Press(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+} // namespace qx::test
