@@ -176,6 +176,9 @@ inline constexpr const char* kIntrospectionXml = R"(<node>
       <arg name="unused" type="s" direction="in"/>
       <arg name="result" type="b" direction="out"/>
       <arg name="data" type="ay" direction="out"/>
+    </method>
+    <method name="Release"/>
+  </interface>
   <interface name="Quillex5.TransferTaggedFile">
     <method name="Initialize">
       <arg name="result" type="b" direction="out"/>
