@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/database_window/record_list_view_ui.h"
+#include "app/insert_term/search_insert_term_ui.h"
 #include "app/search/database_search.h"
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
@@ -100,6 +101,9 @@ void DBSearchView::RegisterCommands()
     OnUpdateCommand(ID_SEARCH_DATABASE, [this](CCmdUI& ui) { ui.Enable(HasText()); });
     OnCommand(ID_NEW_SEARCH, [this] { NewSearch(); });
     OnCommand(ID_SEARCH_INSERT_FIELD, [this] { InsertField(); });
+    OnCommand(ID_SEARCH_INSERT_TERM, [this] {
+        RunSearchInsertTerm(this, m_doc, [this](const std::string& term) { InsertTerm(term); });
+    });
     OnCommand(ID_SEARCH_INSERT_OPERATOR, [this] { PopupAtCommand(BuildOperatorMenu()); });
     OnCommandRange(ID_OPERATOR_FIRST, ID_OPERATOR_LAST, [this](unsigned id) {
         const std::string_view word = OperatorWord(id);

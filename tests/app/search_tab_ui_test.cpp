@@ -16,6 +16,7 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/record_list_view_ui.h"
+#include "app/insert_term/insert_term_dialog_ui.h"
 #include "app/search/database_search.h"
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
@@ -212,6 +213,16 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     View().InsertTerm("Smith");
     View().InsertTerm("Jones");
     EXPECT_EQ(Text(), "au = \"Smith\", \"Jones\"");
+    // F8: the terms chosen in the Insert Term dialog go in the same way.
+    Type("au = ");
+    wxTEST_DIALOG(Run(ID_SEARCH_INSERT_TERM), Drive<CInsertTermDlg>(
+                                                  [](CInsertTermDlg& dialog) {
+                                                      dialog.InsertTerm();
+                                                      dialog.TermGrid().Grid().SetCurrentRow(1);
+                                                      dialog.InsertTerm();
+                                                  },
+                                                  wxID_CANCEL));
+    EXPECT_EQ(Text(), "au = \"Jones, B.\", \"Smith, A.\"");
 
     const std::unique_ptr<wxMenu> operators(DBSearchView::BuildOperatorMenu());
     EXPECT_EQ(operators->FindItemByPosition(7)->GetId(), WxIdOfCommand(ID_OPERATOR_FIRST + 7));
