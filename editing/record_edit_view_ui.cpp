@@ -12,6 +12,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
+#include "editing/drag_scroll.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_rows.h"
 #include "editing/reprint_status.h"
@@ -71,9 +72,9 @@ wxFont LabelFont()
 
 } // namespace
 
-RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent)
+RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), m_dragTimer(this)
 {
-    SetScrollRate(0, 12);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDragTimer(); });
     // Field editors stand out white on the dialog colour, like the fields of a form.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_grid = new wxFlexGridSizer(3, kRowGap, 4);
@@ -234,6 +235,7 @@ CPaigeEdit* RecordEditView::MakeEditor(int id)
     editor->Bind(wxEVT_PAIGE_CHANGED, &RecordEditView::OnEditorChanged, this);
     editor->Bind(wxEVT_PAIGE_FOCUS, &RecordEditView::OnEditorFocus, this);
     editor->Bind(wxEVT_CHAR, &RecordEditView::OnEditorChar, this);
+    editor->Bind(wxEVT_MOTION, &RecordEditView::OnEditorDrag, this);
     // The window's menu, not the text control's own.
     editor->Bind(wxEVT_CONTEXT_MENU, [this, editor](wxContextMenuEvent& event) {
         const wxPoint at = event.GetPosition();
@@ -563,6 +565,58 @@ void RecordEditView::OnEditorChar(wxKeyEvent& event)
         }
     }
     event.Skip();
+}
+
+void RecordEditView::OnEditorDrag(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* editor = dynamic_cast<CPaigeEdit*>(event.GetEventObject());
+    if (!editor || !event.Dragging() || !event.LeftIsDown() || !editor->HasCapture() ||
+        m_dragTimer.IsRunning())
+        return;
+    // The first step at once, the next ones at the timer's pace.
+    if (AutoScrollToPoint(*editor, event.GetPosition())) {
+        m_dragEditor = editor;
+        m_dragTimer.Start(kDragScrollIntervalMs);
+    }
+}
+
+void RecordEditView::OnDragTimer()
+{
+    CPaigeEdit* editor = m_dragEditor.get();
+    const wxPoint point = editor ? editor->ScreenToClient(wxGetMousePosition()) : wxPoint();
+    if (!editor || !wxGetMouseState().LeftIsDown() || !editor->HasCapture() ||
+        !AutoScrollToPoint(*editor, point)) {
+        m_dragTimer.Stop();
+        return;
+    }
+    // The selection follows the mouse into the text scrolled in: the point pulled into the
+    // field, since the control does not select towards points outside it.
+    const wxSize size = editor->GetClientSize();
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(editor);
+    motion.SetPosition(wxPoint(std::clamp(point.x, 0, std::max(0, size.x - 1)),
+                               std::clamp(point.y, 0, std::max(0, size.y - 1))));
+    motion.SetLeftDown(true);
+    editor->GetEventHandler()->ProcessEvent(motion);
+}
+
+bool RecordEditView::AutoScrollToPoint(CPaigeEdit& editor, const wxPoint& point)
+{
+    const wxRect rect = editor.GetRect(); // in this view's client coordinates
+    const int y =
+        std::clamp(ScreenToClient(editor.ClientToScreen(point)).y, rect.GetTop(), rect.GetBottom());
+    const int step = DragScrollStep(y, GetClientSize().GetHeight());
+    if (step == 0)
+        return false;
+    int x = 0, top = 0;
+    GetViewStart(&x, &top);
+    const int last = std::max(0, GetVirtualSize().GetHeight() - GetClientSize().GetHeight());
+    const int target = std::clamp(top + step, 0, last);
+    if (target == top)
+        return false;
+    Scroll(x, target);
+    return true;
 }
 
 void RecordEditView::OnEditorFocus(wxCommandEvent& event)

@@ -25,6 +25,8 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "database/db_record_template.h"
 #include "database/record.h"
@@ -164,6 +166,11 @@ public:
     void ShowContextMenu(const wxPoint& point);
     // After a refused record ID: the toolbar's record ID, all selected.
     void FocusRecordId() override;
+    // One step of scrolling while a selection is dragged in `editor` to `point` (its client
+    // coordinates): the point, pulled into the editor, is brought back into view as
+    // DragScrollStep says. True when the view scrolled. While the button stays down the steps
+    // go on every kDragScrollIntervalMs.
+    bool AutoScrollToPoint(CPaigeEdit& editor, const wxPoint& point);
 
 private:
     struct Row {
@@ -191,6 +198,8 @@ private:
     void OnEditorChanged(wxCommandEvent& event);
     void OnEditorFocus(wxCommandEvent& event);
     void OnEditorChar(wxKeyEvent& event);
+    void OnEditorDrag(wxMouseEvent& event);
+    void OnDragTimer();
     void OnSize(wxSizeEvent& event);
     void OnReprintButton(wxCommandEvent& event);
     void SetReprintStatus(unsigned command);
@@ -226,6 +235,8 @@ private:
     bool m_navigatorStale = true;
     RecordNavigationState m_navigation;
     AddressLauncher m_launch = &LaunchOpener;
+    wxTimer m_dragTimer;
+    wxWeakRef<CPaigeEdit> m_dragEditor;
 };
 
 } // namespace qx

@@ -13,14 +13,17 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/command_menu_ui.h"
 #include "foundation/views/font_boxes.h"
 #include "foundation/views/property_sheet_view_ui.h"
 #include "foundation/window/window_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/intext_page_ui.h"
+#include "platform/docview/frame.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
+#include "resources/command_ids.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 
@@ -138,6 +141,11 @@ COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (!CycleTabFocus(event, *this))
             event.Skip();
+    });
+    // The window's menu; the pages' text controls pass their right-clicks on to here.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        const wxPoint at = event.GetPosition();
+        ShowContextMenu(at == wxDefaultPosition ? wxPoint(5, 5) : ScreenToClient(at));
     });
     m_inText->PageShown();
 }
@@ -289,6 +297,38 @@ void COutputStyleView::RegisterCommands()
 bool COutputStyleView::RunCommand(unsigned id)
 {
     return OnCmdMsg(id, nullptr);
+}
+
+CCmdTarget& COutputStyleView::CommandTarget()
+{
+    // Through the frame when there is one, so Properties reaches the document.
+    if (CFrame* frame = GetParentFrame())
+        return *frame;
+    return *this;
+}
+
+std::unique_ptr<wxMenu> COutputStyleView::MakeContextMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    AppendCommandItems(*menu, CommandTarget(),
+                       {{PaigeCommand::kCut, "Cu&t"},
+                        {PaigeCommand::kCopy, "&Copy"},
+                        {PaigeCommand::kPaste, "&Paste"},
+                        {PaigeCommand::kClear, "Cle&ar"},
+                        {PaigeCommand::kSelectAll, "Select A&ll"},
+                        {0, nullptr},
+                        {StyleViewCommand::kFont, "F&ont..."},
+                        {StyleEditorCommand::kInsertField, "Insert &Field..."},
+                        {StyleViewCommand::kInsertSymbol, "Insert Sym&bol..."},
+                        {0, nullptr},
+                        {StyleViewCommand::kProperties, "P&roperties..."}});
+    return menu;
+}
+
+void COutputStyleView::ShowContextMenu(const wxPoint& point)
+{
+    const std::unique_ptr<wxMenu> menu = MakeContextMenu();
+    qx::PopupCommandMenu(*this, *menu, CommandTarget(), point);
 }
 
 StyleTemplatePage* COutputStyleView::GetActivePage() const

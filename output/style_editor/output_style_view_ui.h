@@ -12,12 +12,14 @@
 #include <wx/panel.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "output/style_editor/font_properties_sheet_ui.h"
 #include "output/style_editor/template_page_ui.h"
 #include "platform/docview/view.h"
 
+class wxMenu;
 class wxToggleButton;
 
 namespace qx {
@@ -39,6 +41,7 @@ inline constexpr unsigned kSubscript = 34001;
 inline constexpr unsigned kShowInvisibles = 34003;
 inline constexpr unsigned kInsertSymbol = 33998;
 inline constexpr unsigned kFont = 33799;
+inline constexpr unsigned kProperties = 33824;
 } // namespace StyleViewCommand
 
 class COutputStyleView : public wxPanel, public CView, public TemplatePageHost {
@@ -70,6 +73,12 @@ public:
     void ApplyFontSheet(const FontSheetData& data);
     // Toggles a style bit over the current control's selection (bold, italic, ...).
     void ToggleAttribute(std::uint32_t bit);
+    // The window's context menu (Cut to Select All, Font..., Insert Field, Insert Symbol,
+    // Properties), each item enabled as its command is now; and that menu shown at `point`
+    // (view coordinates), its commands going to the window. The pages' text controls show it
+    // instead of their own.
+    std::unique_ptr<wxMenu> MakeContextMenu();
+    void ShowContextMenu(const wxPoint& point);
 
     // TemplatePageHost
     void SetCurrentStyledControl(CPaigeEdit* control) override;
@@ -83,6 +92,8 @@ private:
     wxSizer* MakeBar();
     void PopupCommandMenu(wxWindow* button, bool fields);
     void RegisterCommands();
+    // The frame when there is one, else the view itself.
+    CCmdTarget& CommandTarget();
     void ToggleInvisibles();
     void InsertSymbol();
     // The Font Properties sheet over the current control's selection.

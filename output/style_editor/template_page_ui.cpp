@@ -116,6 +116,13 @@ CPaigeEdit* StyleTemplatePage::MakeEditor()
         m_style.SetModifiedFlag();
     });
     editor->Bind(wxEVT_PAIGE_FOCUS, [this, editor](wxCommandEvent&) { OnStyledFocus(editor); });
+    // The window's menu, not the text control's own: the view above shows it.
+    editor->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        wxContextMenuEvent passed(event);
+        passed.SetEventObject(this);
+        if (GetParent())
+            GetParent()->ProcessWindowEvent(passed);
+    });
     return editor;
 }
 

@@ -419,3 +419,78 @@ TEST_F(RecordEditWindowUiTest, InsertSymbolReplacesTheSelectionOfTheCurrentField
 
 } // namespace
 } // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(RecordEditWindowUiTest, DraggingPastAnEdgeScrollsOneStepAndLinesScrollByPixels)
+{
+    std::string notes;
+    for (int line = 1; line <= 90; ++line)
+        notes += "Line " + std::to_string(line) + "\r";
+    const int32_t n = AddFilled(0, "1", {{4, "A short title"}, {42, notes.c_str()}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    CPaigeEdit* tall = view.GetFieldEditor(42);
+    CPaigeEdit* shortOne = view.GetFieldEditor(4);
+    ASSERT_TRUE(tall && shortOne);
+    const int height = view.GetClientSize().GetHeight();
+    ASSERT_GT(tall->GetSize().GetHeight(), height);
+    const auto top = [&view] {
+        int x = 0, y = 0;
+        view.GetViewStart(&x, &y);
+        return y;
+    };
+    // A point given in view coordinates, as the tall editor sees it.
+    const auto inTall = [&](int y) { return wxPoint(10, y - tall->GetPosition().y); };
+
+    view.Scroll(0, 0);
+    ASSERT_LT(tall->GetPosition().y, height);
+    EXPECT_FALSE(view.AutoScrollToPoint(*tall, inTall(height - 5))); // inside: no step
+    // Below the bottom: the point ends 26 pixels above it.
+    EXPECT_TRUE(view.AutoScrollToPoint(*tall, inTall(height + 30)));
+    EXPECT_EQ(top(), 56);
+    // Above the top, with the field starting higher still: 10 pixels below the top.
+    view.Scroll(0, top() + tall->GetPosition().y + 200);
+    const int before = top();
+    EXPECT_TRUE(view.AutoScrollToPoint(*tall, inTall(-20)));
+    EXPECT_EQ(top(), before - 30);
+    // A short field ends inside the window: dragging past the bottom from it scrolls nothing.
+    view.Scroll(0, 0);
+    EXPECT_FALSE(view.AutoScrollToPoint(*shortOne, wxPoint(10, height + 200)));
+    EXPECT_EQ(top(), 0);
+
+    // A scroll-bar line (and so a wheel step) moves the record by pixels, not by rows.
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    line.SetEventObject(&view);
+    view.ProcessWindowEvent(line);
+    EXPECT_EQ(top(), CExtendedScrollView::kLineStep);
+
+    // With the mouse: press in the field, drag below the window (and left of the field) and
+    // hold: the steps go on while the button is down, and the selection grows with them.
+    view.Scroll(0, 0);
+    frame->Raise();
+    Pump();
+    wxUIActionSimulator mouse;
+    const wxPoint start = tall->ClientToScreen(wxPoint(20, 5));
+    mouse.MouseMove(start);
+    Pump();
+    mouse.MouseDown();
+    Pump();
+    mouse.MouseMove(view.ClientToScreen(wxPoint(20, height + 40)));
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    const int dragged = top();
+    mouse.MouseUp();
+    Pump();
+    EXPECT_GT(dragged, 66); // more than one step
+    int from = 0, to = 0;
+    tall->GetSel(from, to);
+    EXPECT_GT(to - from, 20);
+}
+
+} // namespace
+} // namespace qx

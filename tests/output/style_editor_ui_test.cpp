@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -291,6 +292,47 @@ TEST_F(StyleEditorTest, FontBoxesShowAndSetTheTemplateSelectionsFaceAndSize)
     editor->SetSel(0, 8); // partly 18 points
     EXPECT_EQ(shown(kFontSizeBox), "");
     EXPECT_EQ(shown(kFontNameBox), "");
+}
+
+TEST_F(StyleEditorTest, RightClickShowsTheWindowsMenuWithItsCommandsEnabledAsTheyApply)
+{
+    Open();
+    view->SelectPage(1);
+    Settle();
+    CPaigeEdit* editor = view->GetBibliographyPage()->GetDefinitionEditor();
+    view->SetCurrentStyledControl(editor);
+    const auto state = [this] {
+        std::vector<std::pair<std::string, bool>> items;
+        const std::unique_ptr<wxMenu> menu = view->MakeContextMenu();
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator())
+                items.emplace_back(item->GetItemLabelText().utf8_string(), item->IsEnabled());
+        return items;
+    };
+    editor->SetSel(0, 0);
+    using Items = std::vector<std::pair<std::string, bool>>;
+    Items items = state();
+    // Properties is the document's (this view is not attached to one).
+    ASSERT_EQ(items.back().first, "Properties...");
+    items.pop_back();
+    EXPECT_EQ(items, (Items{{"Cut", false},
+                            {"Copy", false},
+                            {"Paste", editor->CanPaste()},
+                            {"Clear", false},
+                            {"Select All", true},
+                            {"Font...", true},
+                            {"Insert Field...", true},
+                            {"Insert Symbol...", true}}));
+    editor->SetSel(0, 4);
+    EXPECT_EQ(state()[0], (std::pair<std::string, bool>{"Cut", true}));
+
+    // The text control passes its right-click to the window: no menu of its own.
+    bool shown = false;
+    view->Bind(wxEVT_CONTEXT_MENU, [&shown](wxContextMenuEvent&) { shown = true; });
+    wxContextMenuEvent click(wxEVT_CONTEXT_MENU, editor->GetId(), wxDefaultPosition);
+    click.SetEventObject(editor);
+    editor->ProcessWindowEvent(click);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
