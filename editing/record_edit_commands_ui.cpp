@@ -115,6 +115,7 @@ void RecordEditView::RegisterCommands()
         ui.SetCheck(IsMarked() ? 1 : 0);
     });
 
+    OnCommand(kConfigureEditRecord, [this] { ConfigureEditRecord(); });
     OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
     OnUpdateCommand(kShowEmptyFields, [=](CCmdUI& ui) {
         ui.Enable(stored());
@@ -169,8 +170,7 @@ void RecordEditView::OnToggleEmptyFields()
     if (!UpdateData(true))
         return;
     settings::ShowEmptyFields.Set(settings::ShowEmptyFields.Get() == 0 ? 1 : 0);
-    BuildFieldEditors();
-    UpdateData(false);
+    ApplyDisplaySettings();
 }
 
 bool RecordEditView::OnSort(unsigned index)
@@ -233,6 +233,8 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, kCopyFormattedRecords, "Copy Formatted &Record");
     item(menu, kCopyInTextCitations, "Copy &In-text Citation");
     item(menu, kGoToRecord, "&Find...\tCtrl+R");
+    menu.AppendSeparator();
+    item(menu, kConfigureEditRecord, "&Configure Edit Record...");
     return owned;
 }
 

@@ -230,7 +230,7 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
                           "New Record", "Save Record", "Delete Record", "Cut", "Copy", "Paste",
                           "Clear", "Select All", "Insert Previous Field", "Insert Previous Record",
                           "Insert Symbol...", "Insert Term...", "Copy Formatted Record",
-                          "Copy In-text Citation", "Find..."}));
+                          "Copy In-text Citation", "Find...", "Configure Edit Record..."}));
     // Every item reaches a handler of the window; Save waits for a change, the clipboard
     // commands for a selection or a clipboard, Insert Term for the term lists.
     for (wxMenuItem* item : menu->GetMenuItems()) {
