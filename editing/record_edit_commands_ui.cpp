@@ -115,7 +115,6 @@ void RecordEditView::RegisterCommands()
         ui.SetCheck(IsMarked() ? 1 : 0);
     });
 
-    OnCommand(kConfigureEditRecord, [this] { ConfigureEditRecord(); });
     OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
     OnUpdateCommand(kShowEmptyFields, [=](CCmdUI& ui) {
         ui.Enable(stored());
@@ -224,6 +223,7 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, PaigeCommand::kPaste, "&Paste\tCtrl+V");
     item(menu, PaigeCommand::kClear, "Cle&ar\tDel");
     item(menu, PaigeCommand::kSelectAll, "Select A&ll\tCtrl+A");
+    item(menu, kFont, "F&ont...");
     menu.AppendSeparator();
     item(menu, kInsertPreviousField, "Insert Previous &Field\tF5");
     item(menu, kInsertPreviousRecord, "Insert Previous &Record\tShift+F5");

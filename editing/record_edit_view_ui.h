@@ -41,6 +41,7 @@ class DBDocument;
 class DBRecord;
 class WorkformDefinition;
 struct EditRecordOptions;
+struct FontSheetData;
 
 // Command ids of the record window.
 namespace RecordCommand {
@@ -69,6 +70,7 @@ inline constexpr unsigned kWorkformCombo = 33907;
 inline constexpr unsigned kRecordIdEdit = 33904;
 inline constexpr unsigned kShowEmptyFields = 33906;
 inline constexpr unsigned kConfigureEditRecord = 33779;
+inline constexpr unsigned kFont = 33799;
 inline constexpr unsigned kInsertTerm = 33804;
 inline constexpr unsigned kReprintInFile = 33915;
 inline constexpr unsigned kReprintNotInFile = 33916;
@@ -178,6 +180,11 @@ public:
     // record first, then reloads and lays out its rows.
     static void ApplyDisplaySettings();
     void RefreshDisplaySettings();
+    // Font...: the Font & Size page over the current editor's selection and the default font;
+    // OK applies it (ApplyFontPage): face, size and formats to the selection, and a changed
+    // default font to every record window.
+    FontSheetData ReadFontPageData() const;
+    void ApplyFontPage(const FontSheetData& data);
 
 private:
     struct Row {
@@ -188,6 +195,7 @@ private:
 
     void RegisterCommands();
     void RegisterFieldCommands();
+    void RegisterOptionCommands();
     // The field of the current editor (the date editor is field 12); 0 when none.
     int CurrentField() const;
     const WorkformDefinition& Workform() const;

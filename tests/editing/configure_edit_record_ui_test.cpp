@@ -1,18 +1,23 @@
-// Configure Edit Record on a real display: the options sheet changed as a user would, its values
-// in the settings file and the database, and every open record window showing them.
+// Configure Edit Record and Font... on a real display: the sheets changed as a user would, their
+// values in the settings file, the database and the text, and every open record window showing
+// them.
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include "database/pages/database_sheets_ui.h"
 #include "editing/configure_edit_record_page_ui.h"
+#include "foundation/format_run.h"
 #include "foundation/profile_items.h"
+#include "foundation/styled_text/paige_format_ui.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
+#include "styles/editor/font_page_ui.h"
 #include "tests/editing/record_edit_window_fixture.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
@@ -129,7 +134,68 @@ TEST_F(ConfigureEditRecordUiTest, OutOfRangeValuesKeepTheSheetOpenAtTheirField)
     EXPECT_EQ(doc->GetRenumberSettings().increment, 10);
 }
 
-// With QX_SHOT_DIR set: the page as the user sees it.
+TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReachesEveryWindow)
+{
+    const int32_t n = AddFilled(0, "1", {{4, "Plain title words"}});
+    const int32_t other = AddFilled(0, "2", {{4, "Other"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame && Open(other));
+    CPaigeEdit* title = View(frame).GetFieldEditor(4);
+    Focus(title);
+    // "Plain" bold, then a selection over "Plain title": bold is mixed there.
+    title->SetSel(0, 5, false);
+    PaigeSetStyleBits(title, FormatRun::kBold, FormatRun::kBold, nullptr, true);
+    title->SetSel(0, 11, true);
+
+    using DriveFont = test::Drive<CDatabaseSettingsSheet>;
+    DriveFont leave([&](CDatabaseSettingsSheet* sheet) {
+        EXPECT_EQ(sheet->GetTitle(), "Font Properties");
+        auto* page = sheet->FindPage<CFontDlg>();
+        EXPECT_EQ(page->GetBoldBox()->Get3StateValue(), wxCHK_UNDETERMINED);
+        EXPECT_EQ(page->GetItalicBox()->Get3StateValue(), wxCHK_UNCHECKED);
+        EXPECT_TRUE(page->GetPositionButton(0)->GetValue());
+        EXPECT_EQ(page->GetDefaultSizeCombo()->GetValue(), "10");
+        page->GetDefaultSizeCombo()->SetValue("0"); // no size: refused
+        EXPECT_FALSE(sheet->SavePages());
+        page->GetDefaultSizeCombo()->SetValue("10");
+        test::Tick(page->GetItalicBox(), true);
+        page->GetPositionButton(1)->SetValue(true);
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), leave);
+    EXPECT_EQ(prompt.Shown().size(), 1u);
+
+    // Mixed bold was left alone; italic and superscript cover the selection.
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
+    const auto record = Stored(n);
+    const CStyledString& stored = record->GetField(4);
+    ASSERT_GE(stored.GetRuns().GetSize(), 2);
+    const FormatRun& first = stored.GetRuns()[0];
+    EXPECT_EQ(first.length, 5);
+    EXPECT_EQ(first.styleBits & (FormatRun::kBold | FormatRun::kItalic | FormatRun::kSuperscript),
+              FormatRun::kBold | FormatRun::kItalic | FormatRun::kSuperscript);
+    const FormatRun& second = stored.GetRuns()[1];
+    EXPECT_EQ(second.styleBits & (FormatRun::kBold | FormatRun::kItalic), FormatRun::kItalic);
+
+    // A new default font goes to the settings; the selection stays where it was.
+    title->SetSel(6, 11, true);
+    DriveFont bigger([](CDatabaseSettingsSheet* sheet) {
+        auto* page = sheet->FindPage<CFontDlg>();
+        page->GetDefaultFaceCombo()->SetValue("DejaVu Sans");
+        page->GetDefaultSizeCombo()->SetValue("12");
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), bigger);
+    EXPECT_EQ(StoredInt("Edit Record Options", "Font Size"), 12u);
+    EXPECT_EQ(settings::EditRecordFontName.Get(), "DejaVu Sans");
+    CPaigeEdit* current = View(frame).GetCurrentEditor();
+    ASSERT_TRUE(current);
+    int start = 0, end = 0;
+    current->GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(6, 11));
+}
+
+// With QX_SHOT_DIR set: the pages as the user sees them.
 TEST_F(ConfigureEditRecordUiTest, Screenshot)
 {
     if (!std::getenv("QX_SHOT_DIR"))
@@ -142,6 +208,15 @@ TEST_F(ConfigureEditRecordUiTest, Screenshot)
     sheet.FinishSheet();
     sheet.Show();
     test::TakeScreenshot("configure-edit-record");
+    sheet.Hide();
+    FontSheetData font;
+    font.defaultFace = "Times New Roman";
+    font.choices.bold = TriState::Mixed;
+    CDatabaseSettingsSheet fontSheet(frame, IDS_FONT_PROPERTIES);
+    fontSheet.AddSettingsPage<CFontDlg>(font);
+    fontSheet.FinishSheet();
+    fontSheet.Show();
+    test::TakeScreenshot("font-and-size");
 }
 
 } // namespace
