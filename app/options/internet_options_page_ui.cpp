@@ -80,7 +80,10 @@ CInetOptionsPage::CInetOptionsPage(wxWindow* parent, const OptionsValues& values
                        wxString::Format("%lld", (long long)values.promptForRangeCount),
                        wxDefaultPosition, wxSize(100, -1), 0, wxTextValidator(wxFILTER_DIGITS));
     // The box stands after the button it belongs to.
-    prompt->Insert(2, m_count, 0, wxLEFT | wxBOTTOM, 28);
+    auto* indent = new wxBoxSizer(wxHORIZONTAL);
+    indent->AddSpacer(24);
+    indent->Add(m_count);
+    prompt->Insert(2, indent, 0, wxLEFT | wxBOTTOM, 3);
     m_count->Bind(wxEVT_TEXT,
                   [this](wxCommandEvent&) { GetButton(kPromptIds[1])->SetValue(true); });
     top->Add(prompt, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);

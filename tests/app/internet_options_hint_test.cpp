@@ -36,6 +36,7 @@ TEST(InternetOptionsHint, ReachesTheViewsOfEveryOpenRemoteSearchDocumentOnly)
             tmpl = manager.GetTemplates().back().get();
         }
         documents.push_back(std::make_unique<CDocument>());
+        documents.back()->m_bAutoDelete = false; // the test owns it
         tmpl->AddDocument(documents.back().get());
         views.push_back(std::make_unique<HintLog>());
         documents.back()->AddView(views.back().get());

@@ -158,6 +158,7 @@ TEST_F(OptionsUiTest, InternetSearchChoicesLandInTheSettingsAndReachTheOpenSearc
     manager.AddDocTemplate(std::make_unique<CDocTemplate>(
         kPubMedSearchTemplateId, "\nPubMed Search\n\n\n.qdt\n", [] { return new CDocument; }));
     CDocument search;
+    search.m_bAutoDelete = false; // the test owns it
     manager.GetTemplates().front()->AddDocument(&search);
     HintLog view;
     search.AddView(&view);
