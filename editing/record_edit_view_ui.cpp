@@ -89,6 +89,7 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), 
     });
     RegisterCommands();
     RegisterFieldCommands();
+    RegisterOptionCommands();
 }
 
 RecordEditView::~RecordEditView() = default;
