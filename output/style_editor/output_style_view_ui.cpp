@@ -24,6 +24,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "resources/command_ids.h"
+#include "styles/editor/font_page_ui.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 
@@ -401,7 +402,7 @@ void COutputStyleView::RunFontSheet()
     if (!m_current)
         return;
     FontSheetData data = ReadFontSheetData();
-    if (MakeFontPropertiesSheet(this, data)->ShowModal() == wxID_OK)
+    if (RunFontPage(this, data))
         ApplyFontSheet(data);
 }
 
