@@ -25,6 +25,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
+#include "editing/workform_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
@@ -240,7 +241,7 @@ void CQuillexShell::RegisterDocTemplates()
     DocViewFactories views;
     // Database windows build their views themselves (InstallDatabaseWindow).
     views.outputStyle = &COutputStyleView::Create;
-    views.workform = &CDocumentTitleView::Create;
+    views.workform = &CWorkformView::Create;
     views.importFile = &CImportFileView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
@@ -269,6 +270,7 @@ bool CQuillexShell::CreateMainFrame()
     InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    InstallWorkformWindows(*m_frameFactory);
     SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
         GoToRecordRequest request{text, order};
         if (!RunGoToRecordDialog(&parent, doc, request))
