@@ -15,6 +15,15 @@
 
 namespace qx {
 
+// Where a view sends new log text while the log dialog is open: the dialog follows the log it
+// shows. Called after the same text went to the log files.
+class SearchLogSink {
+public:
+    virtual ~SearchLogSink() = default;
+    virtual void AddStatusText(std::string_view text) = 0;
+    virtual void AddRecordText(std::string_view text) = 0;
+};
+
 class SearchLogFile {
 public:
     SearchLogFile() = default;

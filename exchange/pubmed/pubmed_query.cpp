@@ -7,6 +7,7 @@
 
 #include "database/fields/author_name.h"
 #include "database/fields/date_value.h"
+#include "foundation/profile_items.h"
 #include "foundation/text/text_spans.h"
 #include "platform/file.h"
 
@@ -322,11 +323,7 @@ void PubMedSearchRows::Serialize(CArchive& ar)
 
 std::vector<uint8_t> PubMedSearchRows::ToBytes()
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store, 4096);
-    Serialize(ar);
-    ar.Close();
-    return file.Detach();
+    return ArchiveToBytes(*this);
 }
 
 bool PubMedSearchRows::LoadFromBytes(const std::vector<uint8_t>& bytes)
