@@ -15,6 +15,7 @@
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
+#include "app/insert_term/record_insert_term_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
@@ -276,6 +277,7 @@ bool CQuillexShell::CreateMainFrame()
         return true;
     });
     SetRecordCopier(&CopySpecialRecords);
+    InstallRecordInsertTerm();
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();

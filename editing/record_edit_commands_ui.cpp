@@ -122,8 +122,8 @@ void RecordEditView::RegisterCommands()
     });
     OnUpdateCommand(kWorkformCombo, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
     OnUpdateCommand(kRecordIdEdit, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
-    // Insert Term comes with the term lists.
-    OnUpdateCommand(kInsertTerm, [](CCmdUI& ui) { ui.Enable(false); });
+    OnCommand(kInsertTerm, [this] { InsertTerm(CurrentField(), m_current, false); });
+    OnUpdateCommand(kInsertTerm, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
 
     for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
         OnCommand(id, [this, id] { SetReprintStatus(id); });
