@@ -23,6 +23,7 @@
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
+#include "editing/lists/list_window_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
@@ -242,6 +243,7 @@ void CQuillexShell::RegisterDocTemplates()
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
     views.importFile = &CImportFileView::Create;
+    views.list = &CGenericListView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
@@ -268,6 +270,7 @@ bool CQuillexShell::CreateMainFrame()
     InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    InstallListWindows(*m_frameFactory);
     SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
         GoToRecordRequest request{text, order};
         if (!RunGoToRecordDialog(&parent, doc, request))

@@ -25,7 +25,9 @@ protected:
     int OnInvoked(CInsertTermDlg* dialog) const override
     {
         EXPECT_EQ(dialog->TermsBox().GetStringSelection(), "Authors");
+        dialog->Show(); // for the screenshot: the hook stands in for ShowModal
         test::TakeScreenshot("record-insert-term-dialog");
+        dialog->Hide();
         for (int row : m_rows) {
             dialog->TermGrid().Grid().SetCurrentRow(row);
             dialog->InsertTerm();
