@@ -232,15 +232,15 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
                           "Insert Symbol...", "Insert Term...", "Copy Formatted Record",
                           "Copy In-text Citation", "Find..."}));
     // Every item reaches a handler of the window; Save waits for a change, the clipboard
-    // commands for a selection or a clipboard, Insert Term for the term lists.
+    // commands for a selection or a clipboard.
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator())
             continue;
         CCmdUI update(CommandOfWxId(item->GetId()));
         update.DoUpdate(*frame);
         const std::string label = item->GetItemLabelText().ToStdString();
-        const bool waits = label == "Save Record" || label == "Insert Term..." || label == "Cut" ||
-                           label == "Copy" || label == "Clear" || label == "Paste";
+        const bool waits = label == "Save Record" || label == "Cut" || label == "Copy" ||
+                           label == "Clear" || label == "Paste";
         EXPECT_EQ(update.m_bEnabled, !waits) << label;
     }
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyInTextCitations));
