@@ -15,6 +15,7 @@
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
+#include "app/insert_term/record_insert_term_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
@@ -24,6 +25,7 @@
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
+#include "editing/lists/list_window_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
@@ -244,6 +246,7 @@ void CQuillexShell::RegisterDocTemplates()
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
     views.importFile = &CImportFileView::Create;
+    views.list = &CGenericListView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
@@ -272,6 +275,7 @@ bool CQuillexShell::CreateMainFrame()
     InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    InstallListWindows(*m_frameFactory);
     SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
         GoToRecordRequest request{text, order};
         if (!RunGoToRecordDialog(&parent, doc, request))
@@ -281,6 +285,7 @@ bool CQuillexShell::CreateMainFrame()
         return true;
     });
     SetRecordCopier(&CopySpecialRecords);
+    InstallRecordInsertTerm();
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();
