@@ -144,6 +144,9 @@ public:
 
 protected:
     void PaintAboveContent(wxDC& dc) override;
+    // Lays out on a context that reads the display's resolution once (see layout_dc_ui.h).
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override;
 
 private:
     void Init();
@@ -163,6 +166,7 @@ private:
     bool m_showInvisibles = false;
     const std::string* m_defaultFace = nullptr;
     const int* m_defaultPointSize = nullptr;
+    wxSize m_layoutPpi; // read on the first layout and when the display's resolution changes
 };
 
 // Ctrl-key formatting shortcuts of a styled-text control (see DecideStyledTextShortcut);
