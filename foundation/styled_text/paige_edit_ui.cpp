@@ -357,6 +357,12 @@ void CPaigeEdit::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
     wxRichTextCtrl::DoLayoutBuffer(buffer, *layoutDC, context, rect, parentRect, flags);
 }
 
+wxVisualAttributes CPaigeEdit::GetDefaultAttributes() const
+{
+    static const wxVisualAttributes attributes = wxRichTextCtrl::GetDefaultAttributes();
+    return attributes;
+}
+
 void CPaigeEdit::ShowInvisibles(bool show)
 {
     m_showInvisibles = show;

@@ -142,6 +142,10 @@ public:
     bool CanCutOrClear() const;
     bool HasSelectedText() const;
 
+    // The toolkit's look of the control, asked of GTK once per process: the toolkit asks it
+    // whenever a context is made for a control without its own font and colours.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     void PaintAboveContent(wxDC& dc) override;
     // Lays out on a context that reads the display's resolution once (see layout_dc_ui.h).
