@@ -3,6 +3,7 @@
 // restart, files handed over by a later start, the about box and the help.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include <wx/aui/auibar.h>
@@ -15,18 +16,25 @@
 #include <wx/testing.h>
 
 #include "app/about_dialog_ui.h"
+#include "app/automation/shell_citation_services_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/database_window/database_frame_ui.h"
+#include "app/database_window/database_window_ids.h"
+#include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/record_list_output_ui.h"
+#include "app/database_window/record_list_view_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "app/single_instance.h"
+#include "app/wp_link/citation_objects.h"
+#include "app/wp_link/match_citation.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/record.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/transfer/object_variant.h"
 #include "output/print/record_list_output.h"
 #include "platform/docview/document.h"
 #include "platform/profile.h"
@@ -331,6 +339,60 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
     EXPECT_TRUE(shell->GetHelp().ShowKeyword(&frame, "Technical Support"));
     Pump();
     test::TakeScreenshot("shell_help_support");
+}
+
+TEST_F(ShellUiTest, TheWordProcessorLinkGetsTheMarkedRecordsOfTheDatabaseWindowInFront)
+{
+    const auto fill = [&](const std::string& name, int records) {
+        const auto path = MakeDatabase(name);
+        DBDocument doc;
+        doc.m_bAutoDelete = false;
+        EXPECT_TRUE(doc.OpenFile(path, 0));
+        for (int i = 1; i <= records; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i));
+            record.SetField(4, CStyledString("Title " + std::to_string(i)));
+            doc.GetDatabase().AddRecord(record, doc.GetDatabase().NextFreeRecordNumber());
+        }
+        doc.GetDatabase().FlushHeader();
+        doc.OnCloseDocument();
+        return path;
+    };
+    const auto first = fill("first.qdt", 3);
+    const auto second = fill("second.qdt", 4);
+    CMainFrame& frame = Start({first.string(), second.string()});
+    // The user marks rows in each window, the second one in front.
+    const auto markRows = [&](std::initializer_list<int32_t> rows) {
+        auto* window = dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild());
+        ASSERT_TRUE(window);
+        DBRecordListView& list = *dynamic_cast<DBRecordSetTab*>(window->GetPage(0))->GetListView();
+        for (int32_t row : rows) {
+            list.MoveToRow(row);
+            window->OnCmdMsg(ID_MARK_HIGHLIGHTED, nullptr);
+        }
+    };
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "second");
+    markRows({0, 2});
+    frame.ActivatePrevious();
+    Pump();
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "first");
+    markRows({1});
+
+    ShellCitationServices services(*shell);
+    CKivMatchCitation match(services);
+    const auto marked = [&] {
+        CitationReferenceArray references;
+        VariantToObject(match.GetMarkedRecords(), references);
+        std::set<std::string> paths;
+        for (const CitationReference& reference : references.references)
+            paths.insert(reference.databasePath);
+        return std::make_pair(references.references.size(), paths);
+    };
+    EXPECT_EQ(marked(), std::make_pair(std::size_t{1}, std::set<std::string>{first.string()}));
+    frame.ActivateNext();
+    Pump();
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "second");
+    EXPECT_EQ(marked(), std::make_pair(std::size_t{2}, std::set<std::string>{second.string()}));
 }
 
 } // namespace
