@@ -3,9 +3,10 @@
 // Needs a display: xvfb-run -a build/bench/record_edit_ui_bench
 //
 // Noted figures (Xvfb, loaded 8-core machine, load average about 20, Release): open about
-// 500 ms wall / 350 ms CPU, F4 about 290 ms wall / 180 ms CPU: both over their targets. Of a
-// step, loading 30 texts into the styled-text controls takes about 100 ms and their layout
-// about 80 ms; the rest is painting.
+// 350-600 ms CPU (one iteration, noisy), F4 about 32-58 ms CPU / 53-65 ms wall; before the
+// styled-text control laid out on its own context and stopped asking GTK for its look, open
+// took about 650 ms CPU and F4 about 150 ms CPU / 250 ms wall. The open is still over its
+// target: 30 new controls each ask the toolkit to create and realise a widget.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>

@@ -256,12 +256,16 @@ void GridBody::PaintRows(wxDC& dc, const wxSize& size)
         dc.SetPen(wxPen(m_lineColour));
         if (RowLines())
             dc.DrawLine(0, first.Bottom() - 1, size.x, first.Bottom() - 1);
-        if (gap > 0) {
-            dc.SetBrush(wxBrush(m_lineColour));
-            for (int32_t column = 0; column < GetColumnCount(); ++column) {
-                const GridRect cell = CellRect(column, row);
-                dc.DrawRectangle(cell.Right() - gap, cell.y, gap, cell.height);
-            }
+    }
+    // The gaps between columns, one rectangle per column down all the rows drawn.
+    if (gap > 0 && end > GetTopRow()) {
+        dc.SetPen(wxPen(m_lineColour));
+        dc.SetBrush(wxBrush(m_lineColour));
+        const int top = CellRect(0, GetTopRow()).y;
+        const int bottom = CellRect(0, end - 1).Bottom();
+        for (int32_t column = 0; column < GetColumnCount(); ++column) {
+            const GridRect cell = CellRect(column, GetTopRow());
+            dc.DrawRectangle(cell.Right() - gap, top, gap, bottom - top);
         }
     }
 }

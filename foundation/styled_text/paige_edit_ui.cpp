@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "foundation/styled_text/layout_dc_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
@@ -51,6 +52,10 @@ void CPaigeEdit::Init()
     Bind(wxEVT_RICHTEXT_STYLE_CHANGED, &CPaigeEdit::OnContentChanged, this);
     Bind(wxEVT_RICHTEXT_SELECTION_CHANGED, &CPaigeEdit::OnSelectionChanged, this);
     Bind(wxEVT_SET_FOCUS, &CPaigeEdit::OnFocus, this);
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        m_layoutPpi = wxSize();
+        event.Skip();
+    });
     for (const int id : {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy,
                          PaigeCommand::kPaste, PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
         Bind(wxEVT_MENU, &CPaigeEdit::OnMenuCommand, this, id);
@@ -334,6 +339,28 @@ void CPaigeEdit::SetMargins(int left, int top, int right, int bottom, bool redra
     LayoutContent();
     if (redraw)
         Refresh();
+}
+
+void CPaigeEdit::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
+                                wxRichTextDrawingContext& context, const wxRect& rect,
+                                const wxRect& parentRect, int flags)
+{
+    if (m_layoutPpi == wxSize())
+        m_layoutPpi = WindowLayoutPpi(*this);
+    const std::unique_ptr<wxDC> layoutDC = MakeLayoutDC(*this, m_layoutPpi);
+    if (!layoutDC) {
+        wxRichTextCtrl::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+        return;
+    }
+    PrepareDC(*layoutDC);
+    layoutDC->SetFont(dc.GetFont());
+    wxRichTextCtrl::DoLayoutBuffer(buffer, *layoutDC, context, rect, parentRect, flags);
+}
+
+wxVisualAttributes CPaigeEdit::GetDefaultAttributes() const
+{
+    static const wxVisualAttributes attributes = wxRichTextCtrl::GetDefaultAttributes();
+    return attributes;
 }
 
 void CPaigeEdit::ShowInvisibles(bool show)

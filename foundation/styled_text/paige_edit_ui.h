@@ -142,8 +142,15 @@ public:
     bool CanCutOrClear() const;
     bool HasSelectedText() const;
 
+    // The toolkit's look of the control, asked of GTK once per process: the toolkit asks it
+    // whenever a context is made for a control without its own font and colours.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     void PaintAboveContent(wxDC& dc) override;
+    // Lays out on a context that reads the display's resolution once (see layout_dc_ui.h).
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override;
 
 private:
     void Init();
@@ -163,6 +170,7 @@ private:
     bool m_showInvisibles = false;
     const std::string* m_defaultFace = nullptr;
     const int* m_defaultPointSize = nullptr;
+    wxSize m_layoutPpi; // read on the first layout and when the display's resolution changes
 };
 
 // Ctrl-key formatting shortcuts of a styled-text control (see DecideStyledTextShortcut);

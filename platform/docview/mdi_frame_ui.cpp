@@ -54,7 +54,10 @@ bool CMDIChildFrame::IsFrameVisible() const
 
 void CMDIChildFrame::SetFrameTitle(const std::string& title)
 {
-    SetTitle(wxString::FromUTF8(title));
+    // Setting a tab's text, even the same text, lays out and repaints the whole notebook.
+    const wxString text = wxString::FromUTF8(title);
+    if (text != GetTitle())
+        SetTitle(text);
 }
 
 std::string CMDIChildFrame::GetFrameTitle() const

@@ -301,5 +301,78 @@ TEST_F(PaigeEditUi, NotifiesChangesFocusAndSelection)
     EXPECT_GT(m_edit->GetContentHeight(), 0);
 }
 
+// The control lays out on its own measuring context; lines must fall exactly where the
+// toolkit's client context (the one painting agrees with) puts them.
+class ToolkitLayoutEdit : public CPaigeEdit {
+public:
+    using CPaigeEdit::CPaigeEdit;
+    bool useToolkitContext = false;
+
+protected:
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override
+    {
+        if (useToolkitContext)
+            wxRichTextCtrl::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+        else
+            CPaigeEdit::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+    }
+};
+
+std::string DescribeLayout(wxRichTextCtrl& edit)
+{
+    std::string out;
+    for (auto node = edit.GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+        const auto* para = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        for (const wxRichTextLine* line : para->GetLines()) {
+            const wxRichTextRange range = line->GetAbsoluteRange();
+            const wxPoint at = line->GetAbsolutePosition();
+            out +=
+                wxString::Format("%ld-%ld@%d,%d:%dx%d/%d ", range.GetStart(), range.GetEnd(), at.x,
+                                 at.y, line->GetSize().x, line->GetSize().y, line->GetDescent())
+                    .utf8_string();
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(PaigeEditUi, LaysOutLinesWhereTheToolkitContextDoes)
+{
+    auto* edit = new ToolkitLayoutEdit(m_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+    m_frame->GetSizer()->Add(edit, 1, wxEXPAND);
+    m_frame->Layout();
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + (i % 9 == 8 ? "\t" : " ");
+    const CStyledString cases[] = {
+        Make({{words, Fmt(0)}}),
+        Make({{"Plain ", Fmt(0)},
+              {"bold ", Fmt(FormatRun::kBold, "Times New Roman", 14)},
+              {"x", Fmt(FormatRun::kSuperscript)},
+              {"2", Fmt(FormatRun::kSubscript, "Courier New", 9)},
+              {" \xB3\xF3"
+               "d\xBF " +
+                   words,
+               Fmt(FormatRun::kItalic, "Arial", 0, 238)},
+              {"\rnext\nline\r\r", Fmt(FormatRun::kUnderline, "Georgia", 20)},
+              {"p=\x70 " + words, Fmt(0, "Symbol", 8, 2)}}),
+        CStyledString(),
+    };
+    for (const CStyledString& text : cases) {
+        SetControlStyledText(*edit, text);
+        // Both from scratch: the first layout after a load may break lines apart from later
+        // ones whichever context measures.
+        std::string layouts[2];
+        for (const bool toolkit : {false, true}) {
+            edit->useToolkitContext = toolkit;
+            edit->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+            edit->LayoutContent();
+            layouts[toolkit] = DescribeLayout(*edit);
+        }
+        EXPECT_EQ(layouts[0], layouts[1]) << Describe(text);
+    }
+}
+
 } // namespace
 } // namespace qx
