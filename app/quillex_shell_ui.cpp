@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include "app/about_dialog_ui.h"
+#include "app/convert/rebuild_database_command.h"
 #include "app/custom_file_dialog_ui.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
@@ -22,6 +23,7 @@
 #include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
 #include "database/db_document.h"
+#include "database/fields/update_journal_titles_dlg_ui.h"
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
@@ -129,6 +131,10 @@ CQuillexShell::~CQuillexShell()
         GetDocManager().CloseAllDocuments(true);
     SetFrameFactory(nullptr);
     SetDocViewHost(nullptr);
+    if (m_rebuilder) {
+        SetDatabaseRebuilder(nullptr);
+        SetWorkformRemapChooser({});
+    }
     if (m_bSocketsReady)
         curl_global_cleanup();
 }
@@ -150,6 +156,7 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_DELETE, [this] { OnFileDelete(); });
     OnCommand(ID_CONVERT_FILE, [this] { OnConvertFile(); });
+    OnCommand(ID_REBUILD_DATABASE, [this] { OnRebuildDatabase(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_HELP_FINDER, [this] { m_help->ShowContents(m_mainFrame); });
     OnCommand(ID_HELP_INDEX, [this] { m_help->ShowContents(m_mainFrame); });
@@ -255,6 +262,13 @@ void CQuillexShell::RegisterDocTemplates()
     SetFindReplaceTermPicker(&RunFindReplaceInsertTerm);
     SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
         return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
+    });
+    // Rebuild Database and the conversion of earlier databases copy through the program's
+    // dialogs and windows.
+    m_rebuilder = std::make_unique<ProgramDatabaseRebuilder>(*this);
+    SetDatabaseRebuilder(m_rebuilder.get());
+    SetWorkformRemapChooser([this](WorkformRemapMap& map) {
+        return ChooseWorkformRemap(map, TheWorkformList(), m_mainFrame);
     });
 }
 
@@ -418,6 +432,11 @@ void CQuillexShell::OnConvertFile()
         WriteProfileString("Directories", "Initial Convert Path",
                            paths.front().parent_path().string());
     ConvertFiles(paths);
+}
+
+void CQuillexShell::OnRebuildDatabase()
+{
+    RunRebuildDatabaseCommand(*this);
 }
 
 void CQuillexShell::OnAppAbout()

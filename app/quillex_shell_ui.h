@@ -20,6 +20,7 @@ namespace qx {
 class CHelpBook;
 class CMainFrame;
 class InstanceChannel;
+class ProgramDatabaseRebuilder;
 class ShellDocViewHost;
 class WxFrameFactory;
 
@@ -70,6 +71,7 @@ public:
     void OnFileOpen();
     void OnFileDelete();
     void OnConvertFile();
+    void OnRebuildDatabase();
     void OnAppAbout();
 
 private:
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ShellDocViewHost> m_host;
     std::unique_ptr<WxFrameFactory> m_frameFactory;
     std::unique_ptr<CHelpBook> m_help;
+    std::unique_ptr<ProgramDatabaseRebuilder> m_rebuilder;
     class PollTimer;
     std::unique_ptr<PollTimer> m_pollTimer;
     CMainFrame* m_mainFrame = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_database.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "foundation/doc_view_host.h"
@@ -31,18 +32,6 @@ namespace fs = std::filesystem;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-void Fill(DBRecord& record, const bench::GeneratedReference& ref)
-{
-    record.SetRecordIdText(std::to_string(ref.id * 10));
-    record.SetWorkform(static_cast<int16_t>(ref.type));
-    record.SetField(1, CStyledString(bench::Join(ref.authors, "\r\n")));
-    record.SetField(4, CStyledString(ref.title));
-    record.SetField(10, CStyledString(ref.container));
-    record.SetField(20, CStyledString(ref.year));
-    record.SetField(25, CStyledString(ref.abstract));
-    record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n")));
 }
 
 } // namespace
@@ -66,22 +55,8 @@ int main(int argc, char** argv)
     const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
 
     auto start = Clock::now();
-    {
-        DBDatabase db;
-        db.SetPath(source);
-        CFileException error;
-        if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                         &error)) {
-            std::fprintf(stderr, "cannot create %s\n", source.c_str());
-            return 1;
-        }
-        for (const auto& ref : refs) {
-            DBRecord fresh;
-            Fill(fresh, ref);
-            db.AddRecord(fresh, db.NextFreeRecordNumber());
-        }
-        db.Close();
-    }
+    if (!bench::BuildGeneratedDatabase(source, refs))
+        return 1;
     const double add = Seconds(start);
 
     bool copied = false;

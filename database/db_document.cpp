@@ -36,7 +36,7 @@ DBDocument* OpenWithoutWindow(const std::filesystem::path& path, unsigned openFl
             return doc;
         }
     auto* doc = new DBDocument;
-    if (!doc->OpenFile(path, openFlags & (kOpenCreateIfMissing | kOpenReadOnly))) {
+    if (!doc->OpenFile(path, openFlags & (kOpenCreateIfMissing | kOpenReadOnly | kOpenReplace))) {
         delete doc;
         return nullptr;
     }

@@ -7,6 +7,7 @@ namespace qx {
 namespace {
 
 const StringTableEntry kEntries[] = {
+#include "resources/strings_conversion.inc"
 #include "resources/strings_copy_special.inc"
 #include "resources/strings_database.inc"
 #include "resources/strings_database_document.inc"

@@ -1,0 +1,244 @@
+#include "exchange/convert/database_rebuild.h"
+
+#include "database/archived_object.h"
+#include "database/database_header_reader.h"
+#include "database/db_busy_guard.h"
+#include "database/db_document.h"
+#include "database/fields/workform_list.h"
+#include "database/record.h"
+#include "database/sort_index_definitions.h"
+#include "foundation/messages/error_reports.h"
+#include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
+#include "foundation/text/text_edge.h"
+#include "platform/docview/doc_host.h"
+#include "platform/file.h"
+#include "platform/prompt.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCopyOfPrefix = "Copy of ";
+
+// Whether `target` would write over a file of the database at `source`.
+bool IsSourceFile(const fs::path& target, const fs::path& source)
+{
+    const DBFileSet files = DBFileSet::Find(source);
+    const fs::path targetKey = DBFileSet::New(target).key;
+    for (const fs::path& own : {files.data, files.key})
+        if (!own.empty() && (IsSameFile(target, own) || IsSameFile(targetKey, own)))
+            return true;
+    return false;
+}
+
+bool IsOpenDatabase(const fs::path& target)
+{
+    for (DBDocument* doc : GetLiveDatabaseDocuments())
+        if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), target))
+            return true;
+    return false;
+}
+
+// The save dialog until it names a file the copy may create, or Cancel.
+std::optional<fs::path> ChooseSafeTarget(RebuildSteps& steps, const fs::path& source,
+                                         const std::string& proposed)
+{
+    for (;;) {
+        std::optional<fs::path> target = steps.ChooseTarget(source, proposed);
+        if (!target)
+            return std::nullopt;
+        if (IsSourceFile(*target, source))
+            MessageBoxById(IDS_REBUILD_TARGET_IS_SOURCE, {FileNameArg(GetFileTitle(source))},
+                           MB_OK | MB_ICONEXCLAMATION);
+        else if (IsOpenDatabase(*target))
+            MessageBoxById(IDS_REBUILD_TARGET_OPEN, {FileNameArg(GetFileTitle(*target))},
+                           MB_OK | MB_ICONEXCLAMATION);
+        else
+            return target;
+    }
+}
+
+// Closes the new database and removes its files: a copy that did not finish leaves nothing.
+void DiscardNewDatabase(DBDocument& doc)
+{
+    try {
+        doc.GetDatabase().Delete();
+    } catch (const std::exception&) {
+        // The files may stay; the document still closes below.
+    }
+}
+
+void ShowCountMessage(unsigned id, long count)
+{
+    DoMessageBox(StringTableToUtf8(FormatCountMessage(id, count)), MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+std::string ProposedRebuildName(const fs::path& source, bool conversion)
+{
+    std::string name = source.filename().string();
+    if (EndsWithNoCase(name, ".qdt"))
+        name.resize(name.size() - 4);
+    return conversion ? name : kCopyOfPrefix + name;
+}
+
+void CopyDatabaseSettings(DatabaseHeaderReader& source, DBDatabase& target)
+{
+    if (target.GetTitle().empty() && target.GetComment().empty()) {
+        target.SetTitle(source.GetTitle());
+        target.SetComment(source.GetComment());
+    }
+    target.GetAuthorStopList() = source.GetAuthorStopList();
+    target.GetGenericStopList() = source.GetGenericStopList();
+    CLanguageSort& collation = target.GetLanguageSort();
+    collation.SetLanguage(source.GetLanguageSort().GetLanguage());
+    collation.SetStoredVersion(collation.GetSortVersion());
+    DataHeaderNumbering& numbering = target.GetNumbering();
+    numbering.startingRecordId = source.startingRecordId;
+    numbering.recordIdIncrement = source.recordIdIncrement;
+    target.GetIndexes().GetDuplicateOptions().Assign(source.GetDuplicateOptions());
+    target.GetIndexes()
+        .GetSortSpec(kCustomSortIndex)
+        .Assign(source.GetSortSpec(kCustomSortDefinition));
+}
+
+RebuildRecordsResult CopyDatabaseRecords(DatabaseHeaderReader& source, DBDocument& target,
+                                         unsigned captionId, const WorkformRemapMap* remap,
+                                         const WorkformList* workforms)
+{
+    RebuildRecordsResult result;
+    NumberKeyTree& tree = source.GetRecordTree();
+    const auto total = static_cast<int32_t>(std::min<uint32_t>(tree.ObjectCount(), INT32_MAX));
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, total, captionId);
+    DBRecord record(&target);
+    BTreeCursor cursor(&tree);
+    int32_t position = 0;
+    for (bool on = cursor.MoveFirst(); on && cursor.Page() != 0;) {
+        record.DeleteContents();
+        // Straight into the emptied record: one that does not load is not stored.
+        ChunkedObjectTree::Bytes mainKey;
+        if (tree.SalvageObjectInto(record, cursor, mainKey)) {
+            const auto number = static_cast<int32_t>(LoadNumberKey(mainKey));
+            if (remap && workforms)
+                MoveJournalTitleFields(record, remap, *workforms);
+            if (number < 0 || target.ContainsRecord(number)) {
+                result.endedAtRepeat = true;
+                break;
+            }
+            record.SetRecordNumber(number);
+            if (!record.SaveAsNewRecord(number)) {
+                result.storeFailed = true;
+                break;
+            }
+            ++result.copied;
+        } else {
+            ++result.skipped;
+        }
+        if (!progress->UpdateProgress(std::min(++position, total))) {
+            result.stopped = true;
+            break;
+        }
+    }
+    return result;
+}
+
+int CopyDatabaseGroups(DatabaseHeaderReader& source, DBDatabase& target)
+{
+    TextKeyTree& tree = source.GetGroupTree();
+    BTreeCursor cursor(&tree);
+    int copied = 0;
+    uint32_t steps = 0;
+    // At most as many steps as the tree says it holds groups: a damaged chain cannot run on.
+    for (bool on = cursor.MoveFirst(); on && steps < tree.ObjectCount();
+         on = cursor.MoveNext(), ++steps) {
+        ArchivedValue<RecordSet> group;
+        if (!cursor.ReadObject(group))
+            break;
+        RecordSet* made = target.CreateGroup(group.value.GetName().GetText());
+        if (!made)
+            continue;
+        // Members that are not in the new database would name deleted records.
+        RecordSet members(group.value);
+        members.IntersectWith(target.GetAllRecords());
+        made->AssignMembers(members);
+        target.SaveGroup(*made);
+        ++copied;
+    }
+    return copied;
+}
+
+DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool conversion,
+                            RebuildSteps& steps, WorkformList* workforms)
+{
+    DatabaseHeaderReader source;
+    source.SetPath(sourcePath);
+    try {
+        CFileException error;
+        if (!source.OpenFile(CFile::modeRead | CFile::shareExclusive, &error)) {
+            ReportFileException(sourcePath, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            return nullptr;
+        }
+    } catch (CException& e) {
+        ReportFileException(sourcePath, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return nullptr;
+    }
+
+    const std::optional<fs::path> targetPath =
+        ChooseSafeTarget(steps, sourcePath, ProposedRebuildName(sourcePath, conversion));
+    if (!targetPath)
+        return nullptr;
+    DBDocument* target = OpenDatabaseDocument(*targetPath, kOpenNoWindow | kOpenCreateIfMissing |
+                                                               kOpenRefuseReadOnly | kOpenReplace);
+    if (!target)
+        return nullptr;
+    DocumentRef hold(target);
+    DBDatabase& database = target->GetDatabase();
+    try {
+        CopyDatabaseSettings(source, database);
+        database.FlushHeader();
+
+        WorkformRemapMap remap;
+        if (conversion) {
+            if (!steps.ImportEarlierWorkforms()) {
+                DiscardNewDatabase(*target);
+                return nullptr;
+            }
+            if (workforms) {
+                CollectWorkformRemap(remap, *workforms);
+                if (!remap.empty() && !steps.ChooseWorkformRemap(remap)) {
+                    DiscardNewDatabase(*target);
+                    return nullptr;
+                }
+            }
+        }
+
+        RebuildRecordsResult copied;
+        {
+            const DatabaseBusyGuard busy(database);
+            copied = CopyDatabaseRecords(source, *target, captionId, conversion ? &remap : nullptr,
+                                         workforms);
+            database.FlushHeader();
+            CopyDatabaseGroups(source, database);
+            database.FlushHeader();
+        }
+        source.Close();
+        target->BroadcastUpdate(kHintRecordsChanged);
+        // An early end or a left-out record must not pass for a whole copy.
+        if (copied.endedAtRepeat || copied.storeFailed)
+            ShowCountMessage(IDS_COPY_INCOMPLETE, copied.copied);
+        if (copied.skipped > 0)
+            ShowCountMessage(IDS_REBUILD_RECORDS_SKIPPED, copied.skipped);
+    } catch (...) {
+        DiscardNewDatabase(*target);
+        throw;
+    }
+    // Shown, the window keeps the document; not shown, releasing the hold closes it.
+    return steps.ShowDocument(*target) ? target : nullptr;
+}
+
+} // namespace qx

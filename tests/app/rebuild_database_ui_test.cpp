@@ -1,0 +1,176 @@
+// Tools > Rebuild Database in the running program: the command is enabled, asks for the
+// database with the Open dialog and for the new name with the Save As dialog (proposing
+// "Copy of <name>"), and shows the copy in its own window.
+#include <gtest/gtest.h>
+
+#include "app/main_frame_ui.h"
+#include "app/quillex_shell_ui.h"
+#include "database/db_document.h"
+#include "database/record.h"
+#include "foundation/files/paths.h"
+#include "platform/docview/doc_host.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "resources/string_table.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+}
+
+// The program's host, with its file dialogs answered from a script: GTK's chooser takes a path
+// set before it is shown only once it runs, so the dialogs themselves are looked at by hand.
+class ScriptedFileDialogs : public DocViewHost {
+public:
+    explicit ScriptedFileDialogs(DocViewHost& program) : m_program(program) {}
+    void ShowMessage(unsigned id, const std::string& a, const std::string& b) override
+    {
+        m_program.ShowMessage(id, a, b);
+    }
+    void ReportSaveLoadException(const fs::path& path, std::exception* error, bool saving,
+                                 unsigned defaultId) override
+    {
+        m_program.ReportSaveLoadException(path, error, saving, defaultId);
+    }
+    int AskSaveChanges(const std::string& name) override { return m_program.AskSaveChanges(name); }
+    void AddToRecentFileList(const fs::path& path) override { m_program.AddToRecentFileList(path); }
+    bool PromptFileName(fs::path& name, unsigned titleId, bool open, CDocTemplate*) override
+    {
+        asked.push_back({name, titleId, open});
+        if (answers.empty() || answers.front().empty()) {
+            answers.clear();
+            return false;
+        }
+        name = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    void BeginWaitCursor() override { m_program.BeginWaitCursor(); }
+    void EndWaitCursor() override { m_program.EndWaitCursor(); }
+    void ActivateMainFrame() override { m_program.ActivateMainFrame(); }
+
+    struct Asked {
+        fs::path proposed;
+        unsigned titleId;
+        bool open;
+    };
+    std::vector<Asked> asked;
+    std::vector<fs::path> answers; // an empty path: Cancel
+
+private:
+    DocViewHost& m_program;
+};
+
+class RebuildDatabaseUiTest : public ::testing::Test {
+protected:
+    RebuildDatabaseUiTest()
+    {
+        SetProgramFolder(QX_PROGRAM_DATA_DIR);
+        WriteProfileInt("Application Options", "Show Splash Screen", 0);
+    }
+    ~RebuildDatabaseUiTest() override
+    {
+        if (dialogs)
+            SetDocViewHost(&dialogs->program);
+        if (shell && shell->GetMainFrame()) {
+            shell->GetMainFrame()->Close();
+            Pump();
+        }
+        shell.reset();
+        Pump();
+        SetProgramFolder({});
+    }
+    CMainFrame& Start()
+    {
+        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
+        shell->SetOpenDialogAtStart(false);
+        EXPECT_EQ(RunStartup(*shell, ParseCommandLine({})), StartupResult::Running);
+        Pump();
+        dialogs = std::make_unique<Dialogs>(GetDocViewHost());
+        SetDocViewHost(&dialogs->scripted);
+        return *shell->GetMainFrame();
+    }
+    // A closed database with `count` records whose IDs are 1, 2, ...
+    fs::path MakeDatabase(const std::string& name, int count)
+    {
+        const auto path = dir.File(name);
+        DBDocument doc;
+        doc.m_bAutoDelete = false;
+        EXPECT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
+        for (int i = 1; i <= count; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i));
+            record.SetField(4, CStyledString("Title " + std::to_string(i)));
+            doc.GetDatabase().AddRecord(record, doc.GetDatabase().NextFreeRecordNumber());
+        }
+        doc.OnCloseDocument();
+        return path;
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CQuillexShell> shell;
+    struct Dialogs {
+        explicit Dialogs(DocViewHost& host) : program(host), scripted(host) {}
+        DocViewHost& program;
+        ScriptedFileDialogs scripted;
+    };
+    std::unique_ptr<Dialogs> dialogs;
+};
+
+TEST_F(RebuildDatabaseUiTest, CopiesTheChosenDatabaseIntoANewWindow)
+{
+    const fs::path source = MakeDatabase("refs.qdt", 12);
+    const fs::path copy = dir.File("Copy of refs.qdt");
+    CMainFrame& frame = Start();
+
+    // The routing reads the command number from the event.
+    wxUpdateUIEvent state(static_cast<int>(ID_REBUILD_DATABASE));
+    RouteUpdateUI(&frame, shell.get(), state);
+    EXPECT_TRUE(state.GetEnabled());
+
+    dialogs->scripted.answers = {source, copy};
+    EXPECT_TRUE(RouteCommand(&frame, shell.get(), ID_REBUILD_DATABASE));
+    Pump();
+    const auto& asked = dialogs->scripted.asked;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].open);
+    EXPECT_EQ(asked[0].titleId, AFX_IDS_OPENFILE);
+    EXPECT_FALSE(asked[1].open);
+    EXPECT_EQ(asked[1].titleId, AFX_IDS_SAVEFILE);
+    EXPECT_EQ(asked[1].proposed, dir.File("Copy of refs.qdt"));
+    for (const auto& shown : prompt.Shown())
+        ADD_FAILURE() << shown.text;
+    ASSERT_TRUE(frame.GetActiveChild());
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "Copy of refs");
+    auto* doc = dynamic_cast<DBDocument*>(shell->FindOpenDocument(copy));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 12);
+    test::TakeScreenshot("rebuild_database_result");
+}
+
+TEST_F(RebuildDatabaseUiTest, CancelInTheSaveDialogCreatesNothing)
+{
+    const fs::path source = MakeDatabase("refs.qdt", 2);
+    CMainFrame& frame = Start();
+    dialogs->scripted.answers = {source, {}};
+    RouteCommand(&frame, shell.get(), ID_REBUILD_DATABASE);
+    Pump();
+    EXPECT_EQ(dialogs->scripted.asked.size(), 2u);
+    EXPECT_FALSE(fs::exists(dir.File("Copy of refs.qdt")));
+    EXPECT_FALSE(frame.GetActiveChild());
+}
+
+} // namespace
+} // namespace qx

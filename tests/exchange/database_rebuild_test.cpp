@@ -1,0 +1,295 @@
+#include "exchange/convert/database_rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+#include "database/database_header_reader.h"
+#include "database/sort_index_definitions.h"
+#include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/transfer/object_variant.h"
+#include "tests/database/chunked_objects_test_support.h"
+#include "tests/database/db_document_fixture.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptedSteps : RebuildSteps {
+    std::optional<fs::path> ChooseTarget(const fs::path&, const std::string& name) override
+    {
+        proposed.push_back(name);
+        if (targets.empty())
+            return std::nullopt;
+        std::optional<fs::path> next = targets.front();
+        targets.pop_front();
+        return next;
+    }
+    bool ImportEarlierWorkforms() override { return importWorkforms; }
+    bool ChooseWorkformRemap(WorkformRemapMap&) override { return true; }
+    bool ShowDocument(DBDocument&) override
+    {
+        ++shown;
+        return true;
+    }
+
+    std::deque<std::optional<fs::path>> targets;
+    std::vector<std::string> proposed;
+    bool importWorkforms = true;
+    int shown = 0;
+};
+
+// A source database "refs.qdt" with five records (the fourth deleted), a group of the second
+// and fifth and settings that differ from a new database's; closed, so the copy can open it
+// exclusively.
+struct RebuildTest : test::DocumentFixture {
+    void MakeSource()
+    {
+        numbers = AddRecords(5);
+        db().DeleteRecord(numbers[3]);
+        RecordSet* group = db().CreateGroup("Reading");
+        ASSERT_NE(group, nullptr);
+        group->Add(numbers[1]);
+        group->Add(numbers[4]);
+        db().SaveGroup(*group);
+        db().SetTitle("Thesis");
+        db().GetAuthorStopList() = StopWordList("von\nvan");
+        db().GetNumbering().startingRecordId = 500;
+        db().GetNumbering().recordIdIncrement = 7;
+        DuplicateOptions options;
+        options.fieldCount = 1;
+        options.fieldCodes[0] = 4;
+        db().GetIndexes().GetDuplicateOptions().Assign(options);
+        SortSpec custom;
+        custom.AddKey({20, 1});
+        db().GetIndexes().GetSortSpec(kCustomSortIndex).Assign(custom);
+        db().FlushHeader();
+    }
+    void CloseSource()
+    {
+        doc->OnCloseDocument();
+        doc.reset();
+    }
+    // The archive image of every record of the database at `at`, by number.
+    std::map<int32_t, VariantBlob> Images(const fs::path& at)
+    {
+        DBDatabase database;
+        Open(database, test::kReadFlags, at);
+        std::map<int32_t, VariantBlob> images;
+        const RecordSet& all = database.GetAllRecords();
+        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
+            DBRecord record;
+            database.ReadRecord(record, n);
+            images[n] = ObjectToVariant(record);
+        }
+        database.Close();
+        return images;
+    }
+    bool ShownMessage(unsigned id, long count = 1) const
+    {
+        const std::string text = StringTableToUtf8(FormatCountMessage(id, count));
+        for (const auto& shown : prompt.Shown())
+            if (shown.helpContext == id || shown.text == text)
+                return true;
+        return false;
+    }
+
+    std::vector<int32_t> numbers;
+    fs::path copy = dir.File("Copy of refs.qdt");
+    ScriptedSteps steps;
+    test::ScriptedProgressFactory progress;
+};
+
+TEST(RebuildNames, ProposedNameDropsTheDatabaseExtension)
+{
+    const struct {
+        const char* source;
+        bool conversion;
+        const char* proposed;
+    } cases[] = {
+        {"/data/Refs.qdt", false, "Copy of Refs"},   {"/data/Refs.qdt", true, "Refs"},
+        {"/data/REFS.QDT", false, "Copy of REFS"},   {"/data/old.dat", true, "old.dat"},
+        {"/data/a.qdt.qdt", false, "Copy of a.qdt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedRebuildName(c.source, c.conversion), c.proposed) << c.source;
+}
+
+TEST_F(RebuildTest, CopiesEveryRecordGroupAndSetting)
+{
+    MakeSource();
+    CloseSource();
+    const auto before = test::ReadBytes(path);
+    steps.targets = {copy};
+
+    EXPECT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    EXPECT_EQ(steps.proposed, std::vector<std::string>{"Copy of refs"});
+    EXPECT_EQ(steps.shown, 1);
+    EXPECT_EQ(test::ReadBytes(path), before); // the source is never written
+    ASSERT_FALSE(progress.ranges.empty());
+    EXPECT_EQ(progress.ranges[0].high, 4);
+    EXPECT_EQ(progress.ranges[0].titleId, IDS_REBUILDING_DATABASE);
+    EXPECT_TRUE(prompt.Shown().empty()) << ::testing::PrintToString(ShownTexts());
+
+    const auto images = Images(copy);
+    EXPECT_EQ(images.size(), 4u);
+    EXPECT_EQ(images, Images(path)); // the same numbers, times, IDs and fields
+    std::string sourceNextId;
+    {
+        DBDatabase source;
+        Open(source, test::kReadFlags, path);
+        sourceNextId = source.NextRecordId();
+        source.Close();
+    }
+
+    DBDatabase copied;
+    Open(copied, test::kReadFlags, copy);
+    EXPECT_EQ(copied.GetTitle(), "Thesis");
+    EXPECT_EQ(copied.GetAuthorStopList(), StopWordList("von\nvan"));
+    EXPECT_EQ(copied.GetNumbering().startingRecordId, 500u);
+    EXPECT_EQ(copied.GetNumbering().recordIdIncrement, 7u);
+    EXPECT_EQ(copied.GetIndexes().GetDuplicateOptions().fieldCount, 1);
+    EXPECT_EQ(copied.GetIndexes().GetSortSpec(kCustomSortIndex).keys[0].keyCode, 20);
+    ASSERT_EQ(copied.GetGroupCount(), 1);
+    EXPECT_EQ(copied.GetGroup(0).GetName().GetText(), "Reading");
+    EXPECT_TRUE(copied.GetGroup(0).Contains(numbers[1]));
+    EXPECT_TRUE(copied.GetGroup(0).Contains(numbers[4]));
+    EXPECT_EQ(copied.GetGroup(0).Count(), 2);
+    // The indexes were built as records arrived: new records continue the numbering.
+    EXPECT_EQ(copied.NextRecordId(), sourceNextId);
+    copied.Close();
+}
+
+TEST_F(RebuildTest, StopKeepsTheRecordsCopiedAndStillCopiesTheGroups)
+{
+    MakeSource();
+    CloseSource();
+    const auto before = test::ReadBytes(path);
+    steps.targets = {copy};
+    progress.stopAtUpdate = 2;
+
+    EXPECT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    EXPECT_EQ(test::ReadBytes(path), before);
+    const auto images = Images(copy);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_TRUE(images.count(numbers[0]) && images.count(numbers[1]));
+
+    DBDatabase copied;
+    Open(copied, test::kReadFlags, copy);
+    ASSERT_EQ(copied.GetGroupCount(), 1);
+    // The fifth record never arrived, so the group does not name it.
+    EXPECT_TRUE(copied.GetGroup(0).Contains(numbers[1]));
+    EXPECT_EQ(copied.GetGroup(0).Count(), 1);
+    copied.Close();
+}
+
+TEST_F(RebuildTest, DamagedRecordIsLeftOutAndCounted)
+{
+    MakeSource();
+    test::Blob broken(1, 0x88); // too short for any record form
+    db().GetRecordTree().ReplaceObject(broken, static_cast<uint32_t>(numbers[1]));
+    db().FlushHeader();
+    CloseSource();
+    steps.targets = {copy};
+
+    EXPECT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    const auto images = Images(copy);
+    EXPECT_EQ(images.size(), 3u);
+    EXPECT_FALSE(images.count(numbers[1]));
+    EXPECT_TRUE(ShownMessage(IDS_REBUILD_RECORDS_SKIPPED))
+        << ::testing::PrintToString(ShownTexts());
+}
+
+TEST_F(RebuildTest, SourceAsTargetIsRefusedAndTheNameAskedAgain)
+{
+    MakeSource();
+    CloseSource();
+    const auto before = test::ReadBytes(path);
+    // A data file named like the source's key file would have that key file as its own.
+    steps.targets = {path, dir.File("refs.qdx"), std::nullopt};
+
+    EXPECT_EQ(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    EXPECT_EQ(steps.proposed.size(), 3u);
+    EXPECT_TRUE(ShownMessage(IDS_REBUILD_TARGET_IS_SOURCE));
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(steps.shown, 0);
+}
+
+TEST_F(RebuildTest, AbandonedConversionLeavesNoFile)
+{
+    MakeSource();
+    CloseSource();
+    steps.targets = {copy};
+    steps.importWorkforms = false;
+
+    EXPECT_EQ(RebuildDatabase(path, IDS_CONVERTING_DATABASE, true, steps), nullptr);
+    EXPECT_EQ(steps.proposed, std::vector<std::string>{"refs"});
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(DBFileSet::New(copy).key));
+    EXPECT_EQ(steps.shown, 0);
+}
+
+TEST_F(RebuildTest, UnreadableSourceIsReportedAndNothingAsked)
+{
+    test::WriteBytes(dir.File("junk.qdt"), std::vector<uint8_t>(100, 0x41));
+    steps.targets = {copy};
+    EXPECT_EQ(RebuildDatabase(dir.File("junk.qdt"), IDS_REBUILDING_DATABASE, false, steps),
+              nullptr);
+    EXPECT_TRUE(steps.proposed.empty());
+    EXPECT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(RebuildTest, RepeatedRecordNumberEndsTheWalk)
+{
+    MakeSource();
+    CloseSource();
+    // The target already holds the fourth number, as a damaged tree yielding it twice would.
+    DBDocument target;
+    target.m_bAutoDelete = false;
+    ASSERT_TRUE(target.OpenFile(copy, kOpenCreateIfMissing));
+    DBRecord record;
+    record.SetRecordIdText("x");
+    target.GetDatabase().AddRecord(record, numbers[4]);
+
+    DatabaseHeaderReader source;
+    source.SetPath(path);
+    CFileException error;
+    ASSERT_TRUE(source.OpenFile(test::kReadFlags, &error));
+    const RebuildRecordsResult result =
+        CopyDatabaseRecords(source, target, IDS_REBUILDING_DATABASE, nullptr, nullptr);
+    EXPECT_TRUE(result.endedAtRepeat);
+    EXPECT_EQ(result.copied, 3);
+    target.OnCloseDocument();
+}
+
+TEST_F(RebuildTest, TitleAndCommentOfTheTargetStayWhenEitherIsSet)
+{
+    MakeSource();
+    db().SetComment("source comment");
+    db().FlushHeader();
+    CloseSource();
+    DatabaseHeaderReader source;
+    source.SetPath(path);
+    CFileException error;
+    ASSERT_TRUE(source.OpenFile(test::kReadFlags, &error));
+
+    DBDatabase target;
+    target.SetPath(copy);
+    target.Create();
+    target.SetComment("own");
+    CopyDatabaseSettings(source, target);
+    EXPECT_EQ(target.GetTitle(), "");
+    EXPECT_EQ(target.GetComment(), "own");
+    target.SetComment("");
+    CopyDatabaseSettings(source, target);
+    EXPECT_EQ(target.GetTitle(), "Thesis");
+    EXPECT_EQ(target.GetComment(), "source comment");
+    target.Close();
+}
+
+} // namespace
+} // namespace qx
