@@ -11,6 +11,7 @@
 #include "database/fields/workform_list.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_cache_setting.h"
+#include "exchange/tagged/import_targets.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
@@ -117,6 +118,16 @@ void CQuillexApp::LoadStartupSettings()
         list->WriteList();
     }
     m_recentFiles.ReadList();
+    // The Import File window offers and adds to the recent databases.
+    SetRecentDatabaseList({[] {
+                               CQuillexApp* app = CQuillexApp::Get();
+                               return app ? app->GetRecentDatabases().Entries()
+                                          : std::vector<std::filesystem::path>();
+                           },
+                           [](const std::filesystem::path& path) {
+                               if (CQuillexApp* app = CQuillexApp::Get())
+                                   app->GetRecentDatabases().Add(path);
+                           }});
 }
 
 void CQuillexApp::SaveRecentLists()

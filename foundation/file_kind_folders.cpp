@@ -35,6 +35,15 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(path, ec);
 }
 
+// "a/./b/" and "a/b" name one folder.
+std::filesystem::path SameFolderForm(const std::filesystem::path& folder)
+{
+    auto normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
 } // namespace
 
 FileKindFolders::FileKindFolders(std::string defaultExtension, std::string acceptedExtensions)
@@ -47,8 +56,10 @@ void FileKindFolders::AddFolder(const std::filesystem::path& folder)
 {
     if (folder.empty())
         return;
+    // Folder names differ by case on Linux: "Refs" and "refs" are two folders.
+    const auto normal = SameFolderForm(folder);
     for (const auto& listed : m_folders)
-        if (EqualsNoCase(listed.string(), folder.string()))
+        if (SameFolderForm(listed) == normal)
             return;
     m_folders.push_back(folder);
 }

@@ -16,10 +16,15 @@
 //                                           or RTF manuscript with the output style, adds the
 //                                           reference list, and lists the citations left as
 //                                           typed (DATABASE: only that one is searched)
+//   qx-automation transfer FILE FORMAT DATABASE
+//                                           imports a tagged file (MEDLINE, RIS, ...) with the
+//                                           format's configuration file, through the program's
+//                                           TransferTaggedFile object
 //   qx-automation decode-record FILE        prints a record image saved in a file; also
 //                 decode-workform FILE, decode-styled FILE
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -49,6 +54,7 @@ constexpr const char* kUsage =
     "       qx-automation generate DATABASE COUNT\n"
     "       qx-automation hold DATABASE\n"
     "       qx-automation manuscript INPUT OUTPUT STYLE [DATABASE]\n"
+    "       qx-automation transfer FILE FORMAT DATABASE\n"
     "       qx-automation decode-record|decode-workform|decode-styled FILE\n";
 
 struct UsageError {};
@@ -86,6 +92,12 @@ long CountArg(const std::string& text)
 std::string Utf8(const std::string& stored)
 {
     return StoredToUtf8(stored);
+}
+
+// The program runs in a folder of its own: paths go to it whole.
+std::string BusPath(const std::string& path)
+{
+    return FileNameToUtf8(std::filesystem::absolute(path));
 }
 
 void PrintWorkformImage(const std::vector<uint8_t>& bytes)
@@ -232,7 +244,7 @@ int Import(AutomationClient& client, const std::vector<std::string>& args)
     std::istream& in = file.empty() ? std::cin : opened;
 
     const std::string app = client.Create(kApplicationProgId);
-    const std::string import = client.GetImportInterface(app, args[0]);
+    const std::string import = client.GetImportInterface(app, BusPath(args[0]));
     if (import.empty()) {
         std::fprintf(stderr, "%s could not be opened\n", args[0].c_str());
         return 1;
@@ -261,7 +273,7 @@ int Import(AutomationClient& client, const std::vector<std::string>& args)
 int Generate(AutomationClient& client, const std::string& database, long count)
 {
     const std::string app = client.Create(kApplicationProgId);
-    const std::string import = client.GetImportInterface(app, database);
+    const std::string import = client.GetImportInterface(app, BusPath(database));
     if (import.empty())
         return 1;
     client.BeginImport(import, false, false);
@@ -289,12 +301,19 @@ int Generate(AutomationClient& client, const std::string& database, long count)
     return counts.failed ? 1 : 0;
 }
 
+// A style the program may find by name in its styles folder is sent as typed.
+std::string StylePath(const std::string& style)
+{
+    std::error_code error;
+    return std::filesystem::exists(style, error) ? BusPath(style) : style;
+}
+
 int Manuscript(AutomationClient& client, const std::vector<std::string>& args)
 {
     const std::vector<uint8_t> input = ReadFile(args[0]);
     const ManuscriptResult result =
-        FormatManuscript(client, std::string(input.begin(), input.end()), args[2],
-                         args.size() > 3 ? args[3] : std::string());
+        FormatManuscript(client, std::string(input.begin(), input.end()), StylePath(args[2]),
+                         args.size() > 3 ? BusPath(args[3]) : std::string());
     std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
     out << result.document;
     out.close();
@@ -304,6 +323,37 @@ int Manuscript(AutomationClient& client, const std::vector<std::string>& args)
         std::printf("%s\n", problem.c_str());
     std::printf("formatted %zu citations, %zu left as typed\n", result.formatted,
                 result.problems.size());
+    return 0;
+}
+
+// Drives the engine as the Import File window does; a failing step raises the program's
+// sentence. Progress goes to standard error, a line per tenth of the file.
+int Transfer(AutomationClient& client, const std::vector<std::string>& args)
+{
+    const std::string transfer = client.Create(kTransferTaggedFileProgId);
+    const bool ready = client.CallTransfer(transfer, "Initialize") &&
+                       client.CallTransfer(transfer, "SetImportFile", BusPath(args[0])) &&
+                       client.CallTransfer(transfer, "SetImportFormat", BusPath(args[1])) &&
+                       client.CallTransfer(transfer, "SetTargetDatabase", BusPath(args[2])) &&
+                       client.CallTransfer(transfer, "BeginImport");
+    if (!ready) {
+        std::fprintf(stderr, "the transfer could not begin\n");
+        client.Release(transfer, kTransferTaggedFileInterface);
+        return 1;
+    }
+    const int32_t max = client.GetTransferProgress(transfer, true);
+    int shownTenth = 0;
+    while (client.CallTransfer(transfer, "ProcessFile")) {
+        const int32_t value = client.GetTransferProgress(transfer, false);
+        const int tenth = max > 0 ? static_cast<int>(int64_t{value} * 10 / max) : 0;
+        if (tenth > shownTenth && tenth < 10) {
+            shownTenth = tenth;
+            std::fprintf(stderr, "%d%%\n", tenth * 10);
+        }
+    }
+    client.EndTransfer(transfer);
+    client.Release(transfer, kTransferTaggedFileInterface);
+    std::printf("transferred %s into %s\n", args[0].c_str(), args[2].c_str());
     return 0;
 }
 
@@ -331,10 +381,12 @@ int Run(const std::vector<std::string>& args)
         return Generate(client, rest[0], CountArg(rest[1]));
     if (command == "manuscript" && (rest.size() == 3 || rest.size() == 4))
         return Manuscript(client, rest);
+    if (command == "transfer" && rest.size() == 3)
+        return Transfer(client, rest);
     if (command == "hold" && rest.size() == 1) {
         const std::string app = client.Create(kApplicationProgId);
         client.GetWorkformServer(app);
-        const std::string import = client.GetImportInterface(app, rest[0]);
+        const std::string import = client.GetImportInterface(app, BusPath(rest[0]));
         std::printf("%s\n", import.c_str());
         return 0; // the process ends without Release: the program frees the objects
     }

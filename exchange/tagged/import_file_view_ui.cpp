@@ -12,11 +12,13 @@
 #include "exchange/delimited/choose_workform_dlg_ui.h"
 #include "exchange/delimited/delimited_pages_ui.h"
 #include "exchange/tagged/import_file_doc.h"
+#include "exchange/tagged/import_targets.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_host.h"
+#include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -101,8 +103,9 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     });
     browseDatabase->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        Browse(m_database, FileKind::Database, "Open Database",
-               "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN);
+        if (Browse(m_database, FileKind::Database, "Open Database",
+                   "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN))
+            AddToRecentDatabases(GetDatabase());
     });
 }
 
@@ -122,6 +125,12 @@ void CImportFileView::OnInitialUpdate()
                                    GetFileKindFolders(FileKind::Config).GetAcceptedExtensions());
     m_database->FillWithFiles(GetFileKindFolders(FileKind::Database).GetFolderList(),
                               GetFileKindFolders(FileKind::Database).GetAcceptedExtensions());
+    const CDocTemplate* tmpl = GetDocument() ? GetDocument()->GetDocTemplate() : nullptr;
+    const std::vector<std::filesystem::path> offered =
+        OfferedImportDatabases(tmpl ? tmpl->GetDocManager() : nullptr);
+    for (const std::filesystem::path& path : offered)
+        if (FindDatabase(path) < 0)
+            m_database->AddPath(path);
     std::filesystem::path configuration = GetProfileString(kImportFileSection, "Configuration", "");
     const std::string database = GetProfileString(kImportFileSection, "Database", "");
     FileType type =
@@ -144,8 +153,11 @@ void CImportFileView::OnInitialUpdate()
         SelectConfiguration(configuration);
     else if (m_configuration->GetCount() > 0)
         m_configuration->SetSelection(0);
+    // Without a remembered target, an open database (else the most recent one) is the likely one.
     if (!database.empty())
         SelectDatabase(database);
+    else if (!offered.empty())
+        m_database->SetSelection(FindDatabase(offered.front()));
     else if (m_database->GetCount() > 0)
         m_database->SetSelection(0);
     CView::OnInitialUpdate();
@@ -174,6 +186,14 @@ void CImportFileView::SelectConfiguration(const std::filesystem::path& path)
     m_configuration->ExchangePath(false, value);
 }
 
+int CImportFileView::FindDatabase(const std::filesystem::path& path) const
+{
+    for (unsigned i = 0; i < m_database->GetCount(); ++i)
+        if (IsSameFile(m_database->GetItemPath(static_cast<int>(i)), path))
+            return static_cast<int>(i);
+    return -1;
+}
+
 void CImportFileView::SelectDatabase(const std::filesystem::path& path)
 {
     std::filesystem::path value = path;
@@ -189,6 +209,13 @@ void CImportFileView::SelectFileType(FileType type)
 CImportFileView::FileType CImportFileView::GetFileType() const
 {
     return m_fileType->GetSelection() == 0 ? FileType::Delimited : FileType::Tagged;
+}
+
+std::filesystem::path CImportFileView::GetDatabase() const
+{
+    std::filesystem::path database;
+    m_database->ExchangePath(true, database);
+    return database;
 }
 
 std::filesystem::path CImportFileView::GetConfiguration() const
@@ -229,8 +256,7 @@ bool CImportFileView::Transfer()
     CImportFileDoc* doc = GetImportDocument();
     if (!doc || m_editor->IsEmpty())
         return false;
-    std::filesystem::path database;
-    m_database->ExchangePath(true, database);
+    const std::filesystem::path database = GetDatabase();
     if (database.empty()) {
         DoMessageBox("Choose the database to import into.", MB_OK | MB_ICONEXCLAMATION);
         m_database->SetFocus();
@@ -242,6 +268,7 @@ bool CImportFileView::Transfer()
     WriteProfileInt(kImportFileSection, "Type", delimited ? 0 : 1);
     WriteProfileString(kImportFileSection, "Database", database.string());
     GetDocViewHost().AddToRecentFileList(database);
+    AddToRecentDatabases(database);
     return true;
 }
 
@@ -276,7 +303,7 @@ bool CImportFileView::TransferTagged(const std::filesystem::path& database)
     return true;
 }
 
-void CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const char* title,
+bool CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const char* title,
                              const char* filter, long style)
 {
     std::filesystem::path current;
@@ -287,7 +314,9 @@ void CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const cha
     if (dialog.ShowModal() == wxID_OK) {
         std::filesystem::path chosen = WxToFileName(dialog.GetPath());
         combo->ExchangePath(false, chosen);
+        return true;
     }
+    return false;
 }
 
 } // namespace qx

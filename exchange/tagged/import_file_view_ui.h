@@ -46,7 +46,11 @@ public:
     wxButton* GetModifyButton() const { return m_modify; }
     // "Modify": the sheet "Import Delimited Records" over the custom format; false for Cancel.
     bool ModifyDelimitedFormat();
+    // The target database: the list holds the database folders' files, the open databases and
+    // the recent database list (import_targets.h).
     void SelectDatabase(const std::filesystem::path& path);
+    std::filesystem::path GetDatabase() const;
+    CFileTitleComboBox* GetDatabaseCombo() const { return m_database; }
     wxTextCtrl* GetEditor() const { return m_editor; }
     wxButton* GetTransferButton() const { return m_transfer; }
     // Runs the transfer as the button does; false when the bar's values were refused.
@@ -58,9 +62,11 @@ private:
     void ShowFormatControls();
     bool TransferDelimited(const std::filesystem::path& database);
     bool TransferTagged(const std::filesystem::path& database);
+    // The index of the database's item; -1 when not listed.
+    int FindDatabase(const std::filesystem::path& path) const;
     // A file dialog in the folder of the combo's file (or the kind's preferred folder); the
-    // chosen file is selected in the combo.
-    void Browse(CFileTitleComboBox* combo, FileKind kind, const char* title, const char* filter,
+    // chosen file is selected in the combo: true.
+    bool Browse(CFileTitleComboBox* combo, FileKind kind, const char* title, const char* filter,
                 long style);
 
     wxChoice* m_fileType;

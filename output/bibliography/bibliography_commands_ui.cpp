@@ -40,7 +40,6 @@ std::unique_ptr<CRecordListPrintView> MakeView(const RecordListSource& source, D
     if (!LoadBibliography(*source.document, output.layout, style))
         return nullptr;
     output.document = source.document;
-    output.list = source.list;
     output.records = GetOutputRecordSet(source, source.document->GetDatabase().GetMarkedRecords(),
                                         settings::PreviewDisplayedRecords.Get());
     output.style = static_cast<COutputStyleDoc*>(style.Get());

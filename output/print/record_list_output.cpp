@@ -101,10 +101,22 @@ bool BibliographyEntryStream::Begin()
     ApplyLayoutToFormatter(*m_formatter, m_output.layout);
     m_adapter = std::make_unique<ComposerSinkAdapter>(m_sink);
     m_formatter->SetOutputSink(m_adapter.get());
-    m_writer = std::make_unique<BibliographyWriter>(m_output.document, m_output.list,
-                                                    m_output.records, true, true);
+    if (!m_output.document)
+        return false;
+    const ReferenceListSettings& order = m_output.layout.referenceList;
+    const auto code = static_cast<unsigned>(order.order);
+    if (!m_list) {
+        // May build the database's index for the order (it has its own progress and Stop).
+        if (!m_output.document->PrepareSortIndex(code, m_output.records))
+            return false;
+        m_list.Reset(m_output.document->GetSortIndex(code, m_output.records));
+        if (!m_list)
+            return false;
+    }
+    m_writer = std::make_unique<BibliographyWriter>(m_output.document, m_list.Get(),
+                                                    m_output.records, order.ascending != 0, true);
     m_writer->SetFormatter(m_formatter.get(), &m_sink);
-    return m_output.document != nullptr && m_output.list != nullptr;
+    return true;
 }
 
 bool BibliographyEntryStream::WriteNext()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/index/sorted_record_list.h"
 #include "database/record_set.h"
 #include "foundation/file_based_document.h"
 #include "foundation/profile_items.h"
@@ -65,11 +66,11 @@ int ChooseShowItem(const RecordSet& printed, const std::vector<std::string>& ite
                    const RecordSet& listRecords, const RecordSet& marked,
                    const RecordSet& highlighted, int current);
 
-// What the entries are made of: the records in list order, the output style (held by the
-// stream through a document reference) and the bibliography layout.
+// What the entries are made of: the records, the output style (held by the stream through a
+// document reference) and the bibliography layout, whose reference-list order and direction
+// order the entries (not the order of the list they were chosen in).
 struct BibliographyOutput {
     DBDocument* document = nullptr;
-    SortedRecordList* list = nullptr;
     RecordSet records;
     COutputStyleDoc* style = nullptr;
     BibliographyLayout layout;
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<BibliographyFormatter> m_formatter;
     std::unique_ptr<ComposerSinkAdapter> m_adapter;
     std::unique_ptr<BibliographyWriter> m_writer;
+    SortedRecordListRef m_list;
 };
 
 // Formats every entry of `stream` (Begin, WriteNext until none is left, End); false when the

@@ -349,7 +349,6 @@ CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordList
         source.document ? source.document->GetDatabase().GetMarkedRecords() : kNone;
     BibliographyOutput output;
     output.document = source.document;
-    output.list = source.list;
     output.records = GetOutputRecordSet(source, marked, settings::PreviewDisplayedRecords.Get());
     output.style = style;
     output.layout = layout;

@@ -67,7 +67,6 @@ struct SubjectCommandStart {
         if (!style)
             return false;
         base.document = document;
-        base.list = source.list;
         base.records = GetOutputRecordSet(source, document->GetDatabase().GetMarkedRecords(),
                                           settings::PreviewDisplayedRecords.Get());
         base.style = static_cast<COutputStyleDoc*>(style.Get());

@@ -24,7 +24,7 @@
 #include "platform/docview/frame.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
-#include "tests/support/temp_dir.h"
+#include "tests/automation/server_fixture.h"
 
 namespace qx {
 namespace {
@@ -41,20 +41,8 @@ std::vector<uint8_t> RecordBytes(const std::string& id, const std::string& title
     return ObjectToVariant(record).bytes;
 }
 
-struct BusTest : ::testing::Test {
-    BusTest()
-    {
-        SetDocViewHost(&host);
-        SetFrameFactory(&frames);
-        std::string error;
-        started = server.Start(nullptr, &error);
-        EXPECT_TRUE(started) << error;
-    }
-    ~BusTest() override
-    {
-        SetFrameFactory(nullptr);
-        SetDocViewHost(nullptr);
-    }
+struct BusTest : test::AutomationServerFixture {
+    BusTest() { started = StartServer(); }
     // Runs `work` on a client thread while this thread serves the calls.
     template <typename F> auto Client(F work)
     {
@@ -85,13 +73,6 @@ struct BusTest : ::testing::Test {
         return count;
     }
 
-    test::ScopedConfigDir config;
-    test::TempDir dir;
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    HeadlessFrameFactory frames;
-    DefaultApplicationServices services;
-    AutomationServer server{services};
     bool started = false;
 };
 

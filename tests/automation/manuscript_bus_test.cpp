@@ -4,8 +4,6 @@
 // manuscripts are compared with expected files.
 #include <gtest/gtest.h>
 
-#include <gio/gio.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -17,7 +15,8 @@
 #include "foundation/doc_view_host.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
-#include "tests/support/temp_dir.h"
+#include "tests/automation/client_process.h"
+#include "tests/automation/server_fixture.h"
 
 namespace qx {
 namespace {
@@ -53,11 +52,9 @@ std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
-struct ManuscriptBus : ::testing::Test {
+struct ManuscriptBus : test::AutomationServerFixture {
     ManuscriptBus()
     {
-        SetDocViewHost(&host);
-        SetFrameFactory(&frames);
         DBDatabase db;
         db.SetPath(database);
         CFileException error;
@@ -75,14 +72,7 @@ struct ManuscriptBus : ::testing::Test {
             db.AddRecord(record, db.NextFreeRecordNumber());
         }
         db.Close();
-        std::string message;
-        started = server.Start(nullptr, &message);
-        EXPECT_TRUE(started) << message;
-    }
-    ~ManuscriptBus() override
-    {
-        SetFrameFactory(nullptr);
-        SetDocViewHost(nullptr);
+        StartServer();
     }
 
     // Runs the client on the manuscript; answers its standard output.
@@ -91,49 +81,14 @@ struct ManuscriptBus : ::testing::Test {
     {
         const std::string input = std::string(QX_MANUSCRIPT_DIR) + "/" + manuscript;
         const std::string stylePath = std::string(QX_SHIPPED_STYLES_DIR) + "/" + style + ".qos";
-        const std::string out = output.string();
-        const std::string db = database.string();
-        const char* argv[] = {QX_AUTOMATION_CLIENT, "manuscript", input.c_str(), out.c_str(),
-                              stylePath.c_str(),    db.c_str(),   nullptr};
-        GError* error = nullptr;
-        GPid pid = 0;
-        int stdoutFd = -1;
-        EXPECT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
-                                             G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                                             nullptr, &stdoutFd, nullptr, &error))
-            << (error ? error->message : "");
-        int status = -1;
-        bool done = false;
-        g_child_watch_add(
-            pid,
-            [](GPid child, int waitStatus, void* data) {
-                auto* result = static_cast<std::pair<int*, bool*>*>(data);
-                *result->first = waitStatus;
-                *result->second = true;
-                g_spawn_close_pid(child);
-            },
-            new std::pair<int*, bool*>(&status, &done));
-        while (!done)
-            g_main_context_iteration(nullptr, TRUE);
-        EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << "client status " << status;
-        std::string printed;
-        char buffer[4096];
-        for (ssize_t n; (n = read(stdoutFd, buffer, sizeof buffer)) > 0;)
-            printed.append(buffer, static_cast<std::size_t>(n));
-        close(stdoutFd);
-        return printed;
+        const test::ClientRun run =
+            test::RunClient({"manuscript", input, output.string(), stylePath, database.string()});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return run.out;
     }
 
-    test::ScopedConfigDir config;
-    test::TempDir dir;
     test::ScopedTempFolder temp;
     std::filesystem::path database = dir.File("refs.qdt");
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    HeadlessFrameFactory frames;
-    DefaultApplicationServices services;
-    AutomationServer server{services};
-    bool started = false;
 };
 
 const char* const kLeftAsTyped = "unmatched: Nobody 2020\n"

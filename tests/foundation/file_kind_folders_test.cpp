@@ -43,12 +43,16 @@ TEST_F(FileKindFoldersTest, FoldersComeFromTheProgramAndTheUserSetting)
     EXPECT_EQ(lists.GetPreferredFolder(), builtIn);
 
     settings::ListsFilePath.Set(user.Path().string());
-    // The same folder as the built-in one, in another letter case, is not listed twice.
-    settings::DatabaseFilePath.Set(JoinPath(GetProgramFolder(), "DATABASE").string());
+    // The built-in folder spelt another way is listed once; in another letter case it is
+    // another folder.
+    settings::DatabaseFilePath.Set((JoinPath(GetProgramFolder(), "DATABASE").string() + ";" +
+                                    GetProgramFolder().string() + "/./Database/"));
     UpdateFileKindFolders();
     EXPECT_EQ(lists.GetFolderList(), builtIn.string() + ";" + user.Path().string());
     EXPECT_EQ(lists.GetPreferredFolder(), user.Path());
-    EXPECT_EQ(GetFileKindFolders(FileKind::Database).GetFolders().size(), 1u);
+    EXPECT_EQ(GetFileKindFolders(FileKind::Database).GetFolders(),
+              (std::vector<fs::path>{JoinPath(GetProgramFolder(), "Database"),
+                                     JoinPath(GetProgramFolder(), "DATABASE")}));
     EXPECT_EQ(GetFileKindFolders(FileKind::Workform).GetAcceptedExtensions(), ".QWF;.FRM");
 
     Touch(builtIn / "a.qjl");

@@ -115,11 +115,12 @@ TEST_F(BibliographyPreviewTest, CommandsUseTheDatabasesSettingsAndSaveTheMarkedR
     std::ifstream in(target, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    // In the style's reference-list order (by author), not the list's record-number order.
     EXPECT_EQ(text.str(), "References\r\n\r\n"
-                          "Okafor, A. N., & Lindqvist, E. (2019). Sleep and memory consolidation "
-                          "in adolescents. Journal of Sleep Research.\r\n"
                           "Brown, T. B., Mann, B., & Ryder, N. (2020). Language models are "
-                          "few-shot learners. Computational Linguistics.\r\n");
+                          "few-shot learners. Computational Linguistics.\r\n"
+                          "Okafor, A. N., & Lindqvist, E. (2019). Sleep and memory consolidation "
+                          "in adolescents. Journal of Sleep Research.\r\n");
 }
 
 } // namespace

@@ -44,7 +44,6 @@ struct BibliographySaveTest : test::CitationFixture {
         numbers[1] = Add("Jones, Kay", "Why & how <now>", "2004", "Science");
         numbers[2] = Add("Brown, Lee", "Third", "2010", "Cell");
         output.document = doc.get();
-        output.list = &db().GetIndexes().GetSortIndex(0);
         output.records = db().GetAllRecords();
         output.style = &style;
         output.layout.referenceList.title = CStyledString("References");
@@ -132,8 +131,8 @@ TEST_F(BibliographySaveTest, ASaveThatWritesNoEntryLeavesAnExistingFileAlone)
     WriteFile(target, "precious");
     EXPECT_TRUE(Save(1, target, 1).stopped);
     EXPECT_EQ(ReadFile(target), "precious");
-    // A stream that cannot start (no record list to walk).
-    output.list = nullptr;
+    // A stream that cannot start (no database).
+    output.document = nullptr;
     EXPECT_FALSE(Save(1, target).begun);
     EXPECT_EQ(ReadFile(target), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
@@ -152,6 +151,35 @@ TEST_F(BibliographySaveTest, ASetWritesItsMembersOnly)
     EXPECT_EQ(ReadFile(dir.File("two.txt")),
               "Smith, John. A study of caf\xe9s. Nature 1999.\r\n\r\n"
               "Brown, Lee. Third. Cell 2010.\r\n\r\n");
+}
+
+TEST_F(BibliographySaveTest, EntriesFollowTheLayoutsReferenceListOrder)
+{
+    output.layout.referenceList.title = CStyledString();
+    output.layout.referenceList.numbered = 0;
+    const struct {
+        int32_t order, ascending;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {0, 1, "Smith", "Brown"}, // record number
+        {0, 0, "Brown", "Smith"},
+        {1, 1, "Brown", "Smith"}, // author/title/date
+        {1, 0, "Smith", "Brown"},
+    };
+    for (const auto& c : cases) {
+        for (bool wholeDatabase : {true, false}) {
+            output.records = db().GetAllRecords();
+            if (!wholeDatabase) // a set sorted on its own
+                output.records.Remove(numbers[1]);
+            output.layout.referenceList.order = c.order;
+            output.layout.referenceList.ascending = c.ascending;
+            Save(0, dir.File("ordered.txt"));
+            const std::string text = ReadFile(dir.File("ordered.txt"));
+            EXPECT_EQ(text.rfind(c.first, 0), 0u) << c.order << c.ascending << text;
+            EXPECT_LT(text.find(c.first), text.find(c.last));
+        }
+    }
 }
 
 TEST_F(BibliographySaveTest, AnEmptySetWritesTheTitleOnly)

@@ -64,11 +64,11 @@ TEST_F(CopyFormattedTest, BothBlocksHoldTheEntriesInTheLayoutsOrder)
         EXPECT_NE(blocks.rtf.find("\\i Science}"), std::string::npos) << blocks.rtf;
         EXPECT_NE(blocks.rtf.find("Caf\\'e9s"), std::string::npos);
         EXPECT_EQ(blocks.rtf.find("Adams") < blocks.rtf.find("Smith"), ascending == 1);
-        if (ascending) {
-            // Each block is the document a bibliography saved in that form is.
+        {
+            // Each block is the document a bibliography saved in that form is, in either
+            // direction.
             BibliographyOutput output;
             output.document = doc.get();
-            output.list = doc->GetSortIndex(1, db().GetAllRecords());
             output.records = db().GetAllRecords();
             output.style = &style;
             output.layout = layout;

@@ -48,7 +48,6 @@ struct RecordListPreviewTest : test::CitationFixture {
     {
         BibliographyOutput output;
         output.document = doc.get();
-        output.list = source.list;
         output.records = source.listRecords;
         output.style = &style;
         output.layout = layout;

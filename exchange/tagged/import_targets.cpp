@@ -1,0 +1,51 @@
+#include "exchange/tagged/import_targets.h"
+
+#include <algorithm>
+
+#include "database/db_document.h"
+#include "platform/docview/doc_host.h"
+#include "platform/docview/doc_manager.h"
+
+namespace qx {
+
+namespace {
+
+RecentDatabaseList& Installed()
+{
+    static RecentDatabaseList list;
+    return list;
+}
+
+} // namespace
+
+void SetRecentDatabaseList(RecentDatabaseList list)
+{
+    Installed() = std::move(list);
+}
+
+void AddToRecentDatabases(const std::filesystem::path& path)
+{
+    if (Installed().add && !path.empty())
+        Installed().add(path);
+}
+
+std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* manager)
+{
+    std::vector<std::filesystem::path> offered;
+    const auto offer = [&](const std::filesystem::path& path) {
+        if (path.empty() || std::any_of(offered.begin(), offered.end(),
+                                        [&](const auto& known) { return IsSameFile(known, path); }))
+            return;
+        offered.push_back(path);
+    };
+    if (manager)
+        for (CDocument* doc : manager->GetDocuments())
+            if (dynamic_cast<DBDocument*>(doc))
+                offer(doc->GetPathName());
+    if (Installed().entries)
+        for (const std::filesystem::path& path : Installed().entries())
+            offer(path);
+    return offered;
+}
+
+} // namespace qx

@@ -1,0 +1,26 @@
+// The databases the Import File window offers as targets: those of the database folders (the
+// window lists them itself), the open databases and the recent database list. The program owns
+// that list and installs it here; without it there is none.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace qx {
+
+class CDocManager;
+
+struct RecentDatabaseList {
+    std::function<std::vector<std::filesystem::path>()> entries;
+    std::function<void(const std::filesystem::path&)> add;
+};
+void SetRecentDatabaseList(RecentDatabaseList list);
+// Puts the database at the top of the installed list; nothing without one.
+void AddToRecentDatabases(const std::filesystem::path& path);
+
+// The open database documents of `manager` (may be null) with a file, in the order opened,
+// then the recent list's entries; each file once.
+std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* manager);
+
+} // namespace qx
