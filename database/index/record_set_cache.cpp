@@ -547,7 +547,7 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 {
     m_entries = std::vector<Entry>();
     m_slots.Clear();
-    m_keyBytes = std::string();
+    std::string().swap(m_keyBytes); // assigning a short string would keep the room
     m_ops = std::vector<Op>();
     m_names = std::vector<CStyledString>();
     m_chunks = 0;

@@ -325,7 +325,7 @@ TEST_F(RecordSetCacheTest, SharedBudgetWritesTheLargestAndLosesNothing)
         cache.Add(key, n);
         wide[key].insert(n);
         if (n % 64 == 0) {
-            const std::string single = "S" + std::to_string(n);
+            const std::string single = "S" + std::to_string(n) + std::string(40, 'x');
             other.Add(single, n);
             narrow[single].insert(n);
         }
@@ -338,6 +338,11 @@ TEST_F(RecordSetCacheTest, SharedBudgetWritesTheLargestAndLosesNothing)
     cache.WritePending();
     other.WritePending();
     EXPECT_EQ(budget.Used(), 0u);
+    // Written caches give their room back: one key later they hold little.
+    other.Add("T", 1);
+    EXPECT_LT(other.PendingBytes(), 2048u);
+    other.WritePending();
+    narrow["T"].insert(1);
     for (test::TermKeyFile* file : {&deferredFile, &otherFile}) {
         file->Close();
         ASSERT_TRUE(file->OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
