@@ -23,6 +23,7 @@
 #include "output/citations/citation_keys.h"
 #include "output/citations/numbering_layout.h"
 #include "styles/format/bibliography_formatter.h"
+#include "styles/format/journal_list_lookup.h"
 #include "styles/records/bibliography_layout.h"
 
 namespace qx {
@@ -43,7 +44,9 @@ struct CitationRunServices {
     // reference; an empty reference when it cannot be opened (the opener has said why).
     std::function<DocumentRef(const std::string& path)> openOutputStyle;
     // The journal-title lookup of an existing journal list file; empty when it cannot be had.
-    std::function<JournalTitleLookup(const std::string& path)> openJournalList;
+    // By default the program's installed opener (journal_list_lookup.h).
+    std::function<JournalTitleLookup(const std::string& path)> openJournalList =
+        OpenJournalListLookup;
     TextMeasurer* measurer = nullptr; // null: DefaultTextMeasurer()
     CitationSortSettings sortSettings = CitationSortSettings::FromSettings();
 };

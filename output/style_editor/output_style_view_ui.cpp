@@ -8,10 +8,12 @@
 #include <wx/wrapsizer.h>
 
 #include "foundation/profile_items.h"
+#include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/font_boxes.h"
 #include "foundation/views/property_sheet_view_ui.h"
 #include "foundation/window/window_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
@@ -19,6 +21,7 @@
 #include "output/style_editor/intext_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
+#include "styles/editor/font_page_ui.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 
@@ -249,6 +252,20 @@ void COutputStyleView::RegisterCommands()
             update.SetCheck(static_cast<int>(StyleBitState(bit, bits, uniform)));
         });
     }
+    for (const unsigned box : {kFontNameBox, kFontSizeBox}) {
+        CCmdTarget::OnCommand(box, [this, box] {
+            if (m_current && ApplyFontBoxChoice(*m_current, box)) {
+                m_current->SetFocus();
+                m_style.SetModifiedFlag();
+            }
+        });
+        CCmdTarget::OnUpdateCommand(box, [this, box](CCmdUI& update) {
+            if (!m_current)
+                return;
+            ShowFontBoxState(*m_current, box, update);
+            update.Enable(true);
+        });
+    }
     CCmdTarget::OnCommand(StyleViewCommand::kShowInvisibles, [this] { ToggleInvisibles(); });
     CCmdTarget::OnUpdateCommand(StyleViewCommand::kShowInvisibles, [this](CCmdUI& update) {
         update.SetCheck(m_showInvisibles ? 1 : 0);
@@ -345,7 +362,7 @@ void COutputStyleView::RunFontSheet()
     if (!m_current)
         return;
     FontSheetData data = ReadFontSheetData();
-    if (MakeFontPropertiesSheet(this, data)->ShowModal() == wxID_OK)
+    if (RunFontPage(this, data))
         ApplyFontSheet(data);
 }
 

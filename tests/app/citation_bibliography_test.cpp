@@ -14,6 +14,7 @@
 #include "database/record.h"
 #include "exchange/import/automation_errors.h"
 #include "output/citations/numbering_layout.h"
+#include "styles/format/journal_list_lookup.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -201,6 +202,33 @@ TEST_F(CitationBibliography, NoFileForAStyleWithoutBibliographyOrAnUnknownKind)
     EXPECT_EQ(noList.GetReferenceListFilename(), "");
     EXPECT_EQ(Texts(noList, 1), std::vector<std::string>{"(Smith, 1999)"});
     EXPECT_EQ(temp.FileCount(), 0u);
+}
+
+TEST_F(CitationBibliography, TheStylesJournalListAbbreviatesThroughTheProgramsOpener)
+{
+    BibliographyEntryFormat entry;
+    entry.templateText = CStyledString(test::StoredTemplate("{A}. {10}."));
+    style.StoreEntryFormat(kDefaultReferenceType, entry);
+    const std::filesystem::path journals = dir.File("medical.qjl");
+    std::ofstream(journals).put('x');
+    style.Style().journalListPath = journals.string();
+    std::vector<std::string> opened;
+    SetJournalListOpener([&](const std::string& listPath) -> JournalTitleLookup {
+        opened.push_back(listPath);
+        return [](const CStyledString& title) {
+            return title.GetText() == "Nature" ? CStyledString("Nat.") : CStyledString();
+        };
+    });
+    const int32_t cited = Add("Lee, Min", "Networks", "2015", "Nature");
+    db().FlushHeader();
+    CKivGenerateBibliography bibliography(services);
+    bibliography.AddCitation(Reference(cited), "", false);
+    Specify(bibliography, 3);
+    bibliography.GenerateCitationsAndList();
+    SetJournalListOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{journals.string()});
+    EXPECT_EQ(ReadBytes(bibliography.GetReferenceListFilename()),
+              "References\r\n\r\n1. \tLee, Min. Nat.\r\n");
 }
 
 TEST_F(CitationBibliography, DefaultLayoutsAreTheStylesSettingsWithTheListOrderedByAuthor)

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/testing.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -76,6 +77,11 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
     for (unsigned i = 0; i < view->GetDatabaseCombo()->GetCount(); ++i)
         recentItems += view->GetDatabaseCombo()->GetItemPath(static_cast<int>(i)) == recent;
     EXPECT_EQ(recentItems, 1);
+    if (std::getenv("QX_SHOT_DIR")) {
+        view->GetDatabaseCombo()->Popup();
+        test::TakeScreenshot("import_file_target_databases");
+        view->GetDatabaseCombo()->Dismiss();
+    }
 
     view->SelectConfiguration(std::filesystem::path(QX_SHIPPED_CONFIG_DIR) / "Pubmed.cfg");
     ASSERT_EQ(List(0).GetRowCount(), 5);
