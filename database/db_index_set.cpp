@@ -35,7 +35,10 @@ DBIndexSet::DBIndexSet(KeyFile& keyFile, const TermKeyContext& terms, SortedList
     for (unsigned i = 0; i < kSortIndexCount; ++i)
         m_sortIndexes.push_back(std::make_unique<SortedRecordList>());
     m_duplicate.Bind(&m_site);
-    ForEachRecordSetIndex([](auto& index) { index.SetDeferredWrites(true); });
+    ForEachRecordSetIndex([this](auto& index) {
+        index.SetDeferredWrites(true);
+        index.JoinBudget(m_pendingBudget);
+    });
     ResetSortIndexes();
 }
 

@@ -17,6 +17,7 @@
 #include "database/db_header.h"
 #include "database/index/date_index.h"
 #include "database/index/duplicate_index.h"
+#include "database/index/pending_set_budget.h"
 #include "database/index/sort_order.h"
 #include "database/index/sorted_list_database.h"
 #include "database/index/sorted_record_list.h"
@@ -71,6 +72,8 @@ public:
     void DiscardPending();
     // An upper bound of the bytes the pending sets take once imaged.
     uint64_t PendingImageBound();
+    // The budget the pending sets of every index share.
+    PendingSetBudget& GetPendingBudget() { return m_pendingBudget; }
 
     // --- The trees and the key file.
     // Binds every tree and sort index to the key file as an empty tree; pending sets are
@@ -145,6 +148,7 @@ private:
 
     KeyFile& m_keyFile;
     SortedListDatabase& m_site;
+    PendingSetBudget m_pendingBudget; // shared by the record-set indexes; declared before them
     WorkformIndex m_workform;
     TermIndex m_author, m_journal, m_title;
     DateIndex m_date;

@@ -45,6 +45,11 @@ public:
         m_startSets.SetDeferred(deferred);
         m_endSets.SetDeferred(deferred);
     }
+    void JoinBudget(PendingSetBudget& budget)
+    {
+        m_startSets.JoinBudget(budget);
+        m_endSets.JoinBudget(budget);
+    }
     void WritePending()
     {
         m_startSets.WritePending();

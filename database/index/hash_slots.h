@@ -46,6 +46,8 @@ public:
     }
 
     size_t Size() const { return m_count; }
+    // The bytes of the table.
+    size_t Bytes() const { return m_slots.capacity() * sizeof(Slot); }
     // Empties the table and frees its room.
     void Clear()
     {

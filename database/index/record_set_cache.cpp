@@ -133,7 +133,6 @@ uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
         entry.key = static_cast<uint32_t>(m_keyBytes.size());
         entry.keyLength = static_cast<uint32_t>(key.size());
         m_keyBytes += key;
-        m_opBytes += key.size();
     } else {
         entry.key = key;
     }
@@ -213,7 +212,7 @@ void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
     // The queued changes stay in the pools (and counted) until the next write.
     entry.opCount = 0;
     m_chunks += static_cast<size_t>(decoded->set.HeldChunkCount());
-    m_opBytes += sizeof(Decoded);
+    m_heapBytes += sizeof(Decoded);
     entry.decoded = std::move(decoded);
 }
 
@@ -224,7 +223,6 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
     if (index == kNone) {
         index = Insert(key, hash);
         m_entries[index].absent = absent || m_tree.Header().itemCount == 0;
-        m_opBytes += kEntryBytes;
     }
     Entry& entry = m_entries[index];
     m_highest = std::max(m_highest, op.n);
@@ -241,8 +239,8 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
                 !(m_names[static_cast<size_t>(entry.lastName)] == *name)) {
                 entry.lastName = static_cast<int32_t>(m_names.size());
                 m_names.push_back(*name);
-                m_opBytes += sizeof(CStyledString) + name->GetText().size() +
-                             static_cast<size_t>(name->GetRuns().GetSize()) * sizeof(FormatRun);
+                m_heapBytes += name->GetText().size() +
+                               static_cast<size_t>(name->GetRuns().GetSize()) * sizeof(FormatRun);
             }
             queued.name = entry.lastName;
         }
@@ -253,7 +251,6 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
             m_ops.push_back(queued);
             (entry.last == kNone ? entry.first : m_ops[entry.last]).next = at;
             entry.last = at;
-            m_opBytes += sizeof(Op);
         }
         if (++entry.opCount > kMaxDeltaOps)
             Decode(key, entry);
@@ -286,14 +283,34 @@ template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingImageB
     constexpr size_t kSetFields = 64; // name runs, count and chunk count
     const size_t leading =
         4 * (static_cast<size_t>(m_highest) / RecordSet::kChunkRecords + 1) + kSetFields;
-    return m_entries.size() * (leading + kChunkImage) + (m_ops.size() + m_chunks) * kChunkImage +
-           m_opBytes;
+    return m_entries.size() * (leading + kChunkImage + kEntryBytes) +
+           (m_ops.size() + m_chunks) * kChunkImage + PendingBytes();
+}
+
+template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingBytes() const
+{
+    // The pools at their capacity: that is what they take while they grow.
+    return m_chunks * sizeof(RecordSet::Chunk) + m_heapBytes +
+           m_entries.capacity() * sizeof(Entry) + m_slots.Bytes() + m_keyBytes.capacity() +
+           m_ops.capacity() * sizeof(Op) + m_names.capacity() * sizeof(CStyledString);
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::JoinBudget(PendingSetBudget& budget)
+{
+    m_budget = &budget;
+    m_budgetPlace = budget.Join(*this);
+    budget.Report(m_budgetPlace, PendingBytes());
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::WriteWhenFull()
 {
-    if (PendingBytes() > m_byteLimit)
-        WritePending();
+    if (!m_budget) {
+        if (PendingBytes() > m_byteLimit)
+            WritePending();
+    } else if (m_budget->Report(m_budgetPlace, PendingBytes())) {
+        m_budget->WriteLargest();
+    }
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::Remove(const Key& key, int32_t n)
@@ -390,7 +407,7 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     if (index == kNone && !absent) {
         // Held decoded from the set just read, which the write then replaces.
         index = Insert(key, hash);
-        m_opBytes += kEntryBytes + sizeof(Decoded);
+        m_heapBytes += sizeof(Decoded);
         auto decoded = std::make_unique<Decoded>();
         decoded->set = set;
         decoded->present = true;
@@ -522,19 +539,22 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
     }
     m_entries = std::move(kept);
     m_chunks = chunks;
-    m_opBytes -= std::min(m_opBytes, written * kEntryBytes);
+    if (m_budget)
+        m_budget->Report(m_budgetPlace, PendingBytes());
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 {
     m_entries = std::vector<Entry>();
     m_slots.Clear();
-    m_keyBytes = std::string();
+    std::string().swap(m_keyBytes); // assigning a short string would keep the room
     m_ops = std::vector<Op>();
     m_names = std::vector<CStyledString>();
     m_chunks = 0;
-    m_opBytes = 0;
+    m_heapBytes = 0;
     m_highest = 0;
+    if (m_budget)
+        m_budget->Report(m_budgetPlace, 0);
 }
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::DiscardPending()

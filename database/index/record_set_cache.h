@@ -10,8 +10,10 @@
 // abandoned or the tree re-attached. Writing pending sets is always safe: it is what every call
 // did before. A set leaves the cache only once stored, so after a page error the rest stay
 // pending. To bound memory, Add and Remove write every pending set when what the cache holds
-// passes its byte limit (PendingBytes). Sets are written in the tree's key order. Keys are cut
-// at their first NUL, as the tree cuts them.
+// passes its byte limit (PendingBytes); a cache that joined a budget shared with other caches
+// (pending_set_budget.h) reports to it instead, and the budget writes its largest members.
+// Sets are written in the tree's key order. Keys are cut at their first NUL, as the tree cuts
+// them.
 //
 // Not deferred (the default), every call goes straight to the tree. Single-threaded.
 #pragma once
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "database/index/hash_slots.h"
+#include "database/index/pending_set_budget.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
@@ -41,7 +44,7 @@ uint32_t HashSetKey(uint32_t key);
 // keys and names), unless set otherwise.
 extern const size_t kDefaultPendingSetBytes;
 
-template <class Tree, class Key> class RecordSetCache {
+template <class Tree, class Key> class RecordSetCache : public PendingSets {
 public:
     // Operations kept for a key before its set is read and decoded.
     static constexpr size_t kMaxDeltaOps = 32;
@@ -53,6 +56,9 @@ public:
     bool IsDeferred() const { return m_deferred; }
     void SetPendingByteLimit(size_t bytes) { m_byteLimit = bytes; }
     size_t PendingByteLimit() const { return m_byteLimit; }
+    // From now on the budget bounds what this cache holds, not its own limit. The budget must
+    // outlive the cache's changes.
+    void JoinBudget(PendingSetBudget& budget);
     // Turning deferral off writes the pending sets.
     void SetDeferred(bool deferred);
 
@@ -68,13 +74,13 @@ public:
     bool HasKey(const Key& key);
 
     bool HasPending() const { return !m_entries.empty(); }
-    // Decoded chunks of the pending sets, the entries, queued changes, keys and names, each
-    // counted at its size.
-    size_t PendingBytes() const { return m_chunks * sizeof(RecordSet::Chunk) + m_opBytes; }
+    // Decoded chunks of the pending sets, the entries, queued changes, keys and names, the
+    // pools that hold them counted at their capacity.
+    size_t PendingBytes() const override;
     // At least the bytes of the set images that WritePending would store (every set counted
     // with its leading empty chunks up to the highest record number queued).
     size_t PendingImageBound() const;
-    void WritePending();
+    void WritePending() override;
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
 
@@ -106,8 +112,8 @@ private:
         bool absent = false;              // the tree holds no set under the key
         std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
     };
-    // Rough cost of an entry besides its chunks, queued changes and text: the entry, its
-    // share of the slots and of the vectors' spare room.
+    // Image bytes of an entry besides its chunks and leading empty chunks: its key repeated,
+    // item and chunk fields.
     static constexpr size_t kEntryBytes = 72;
 
     // The index of key's entry in m_entries, or kNone.
@@ -136,7 +142,8 @@ private:
     // Writes an undecoded entry's set when the tree lacks the key, inserting it as built from
     // the operations alone; false (nothing written) when the key may have a stored set.
     bool InsertIfAbsent(const Key& key, Entry& entry);
-    // WritePending when the pending bytes pass the limit.
+    // WritePending when the pending bytes pass the limit; with a budget, reports them to it
+    // and has it write when the budget is full.
     void WriteWhenFull();
     // The entries in the tree's key order.
     std::vector<uint32_t> SortedEntries() const;
@@ -153,9 +160,11 @@ private:
     std::vector<Op> m_ops;       // the queued changes after the first of each entry
     std::vector<CStyledString> m_names;
     size_t m_chunks = 0;
-    size_t m_opBytes = 0;
-    int32_t m_highest = 0; // the highest record number queued
+    size_t m_heapBytes = 0; // held by the names' texts and runs, and the decoded sets' objects
+    int32_t m_highest = 0;  // the highest record number queued
     size_t m_byteLimit = kDefaultPendingSetBytes;
+    PendingSetBudget* m_budget = nullptr;
+    size_t m_budgetPlace = 0;
     bool m_deferred = false;
 };
 
@@ -176,6 +185,7 @@ public:
     }
     // The database defers the writes of the sets and writes them before it stores its header.
     void SetDeferredWrites(bool deferred) { m_sets.SetDeferred(deferred); }
+    void JoinBudget(PendingSetBudget& budget) { m_sets.JoinBudget(budget); }
     void WritePending() { m_sets.WritePending(); }
     void DiscardPending() { m_sets.DiscardPending(); }
     bool HasPending() const { return m_sets.HasPending(); }

@@ -300,5 +300,61 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
     ExpectSameTrees(keys);
 }
 
+// Two caches on two files share a budget: it never holds more than its limit, the cache that
+// holds the most is written first, and once both write the rest, a reopened file reads back
+// every key's set.
+TEST_F(RecordSetCacheTest, SharedBudgetWritesTheLargestAndLosesNothing)
+{
+    test::TermKeyFile otherFile;
+    otherFile.SetPath(dir.File("other.qdx"));
+    otherFile.Create();
+    CFileException error;
+    ASSERT_TRUE(otherFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+    TextRecordSetCache other{otherFile.terms};
+    other.SetDeferred(true);
+
+    PendingSetBudget budget(256 << 10);
+    cache.JoinBudget(budget);
+    other.JoinBudget(budget);
+    // Wide sets in the first cache (decoded past the queued-change limit), a few one-member
+    // sets in the other: the first is always the larger.
+    Model wide, narrow;
+    constexpr int32_t kRecords = 40 * RecordSet::kChunkRecords;
+    for (int32_t n = 0; n < kRecords; n += 3) {
+        const std::string key = "W" + std::to_string(n / 3 % 60);
+        cache.Add(key, n);
+        wide[key].insert(n);
+        if (n % 64 == 0) {
+            const std::string single = "S" + std::to_string(n) + std::string(40, 'x');
+            other.Add(single, n);
+            narrow[single].insert(n);
+        }
+        ASSERT_LE(budget.Used(), budget.Limit()) << n;
+    }
+    EXPECT_GT(deferredFile.terms.ObjectCount(), 0u); // written while adding
+    EXPECT_EQ(otherFile.terms.ObjectCount(), 0u);
+    EXPECT_TRUE(other.HasPending());
+
+    cache.WritePending();
+    other.WritePending();
+    EXPECT_EQ(budget.Used(), 0u);
+    // Written caches give their room back: one key later they hold little.
+    other.Add("T", 1);
+    EXPECT_LT(other.PendingBytes(), 2048u);
+    other.WritePending();
+    narrow["T"].insert(1);
+    for (test::TermKeyFile* file : {&deferredFile, &otherFile}) {
+        file->Close();
+        ASSERT_TRUE(file->OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+    }
+    for (const Model* model : {&wide, &narrow}) {
+        TextKeyTree& tree = model == &wide ? deferredFile.terms : otherFile.terms;
+        EXPECT_EQ(tree.ObjectCount(), model->size());
+        for (const auto& [key, members] : *model)
+            ASSERT_EQ(Members(ReadRecordSet(tree, key)), members) << key;
+    }
+    otherFile.Close();
+}
+
 } // namespace
 } // namespace qx
