@@ -127,8 +127,8 @@ void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
 {
-    Seek(offset, begin);
-    if (Read(buffer, count) != count)
+    // One positioned read, not a seek and a read: a record test reads a page or two.
+    if (CFile::ReadAt(offset, buffer, count) != count)
         ThrowDamage(GetPath(),
                     "page at " + std::to_string(offset) + " lies past the end of the file");
 }
