@@ -8,9 +8,13 @@
 #include "app/button_image_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/main_frame_ui.h"
+#include "app/quillex_app.h"
 #include "app/toolbar_layout.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/font_boxes.h"
+#include "foundation/window/window_ui.h"
+#include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
@@ -132,15 +136,10 @@ wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned
         const auto entry = FindButtonMapEntry(MainFrameButtonMap(), id);
         if (entry && entry->kind == ButtonKind::Combo) {
             const bool fontName = id == ID_FONT_NAME;
-            // With no editor active they show the record-editing font, greyed.
-            const wxString value =
-                fontName
-                    ? StringTableToWx(
-                          GetProfileString("Edit Record Options", "Font Name", "Times New Roman"))
-                    : wxString::Format("%d", GetProfileInt("Edit Record Options", "Font Size", 10));
-            auto* combo =
-                new wxComboBox(bar, WxIdOfCommand(id), value, wxDefaultPosition, wxDefaultSize, 0,
-                               nullptr, wxCB_DROPDOWN | (entry->sorted ? wxCB_SORT : 0));
+            // With no view that takes them they show the record-editing font, greyed.
+            auto* combo = new wxComboBox(
+                bar, WxIdOfCommand(id), DefaultFontBoxText(id), wxDefaultPosition, wxDefaultSize, 0,
+                nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER | (entry->sorted ? wxCB_SORT : 0));
             // The widths are for a thin combo box; a GTK one also needs room for its text.
             const wxString widest = fontName ? wxString("Times New Roman") : wxString("72");
             combo->SetMinSize(
@@ -148,13 +147,13 @@ wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned
                                 combo->GetSizeFromTextSize(combo->GetTextExtent(widest).x).x),
                        -1));
             if (!fontName)
-                for (int size = 8; size <= 72; size += size < 12   ? 1
-                                                       : size < 28 ? 2
-                                                       : size < 36 ? 8
-                                                                   : 12)
-                    combo->Append(wxString::Format("%d", size));
+                FillComboWithPointSizes(*combo);
             else
                 combo->Bind(wxEVT_COMBOBOX_DROPDOWN, &CMainFrame::OnFontDropDown, this);
+            combo->Bind(wxEVT_COMBOBOX, &CMainFrame::OnFontBox, this);
+            combo->Bind(wxEVT_TEXT_ENTER, &CMainFrame::OnFontBox, this);
+            // Answered here, before the document window in front sees the event.
+            combo->Bind(wxEVT_UPDATE_UI, &CMainFrame::OnFontBoxUpdate, this);
             combo->SetToolTip(TipOf(id));
             bar->AddControl(combo, TipOf(id));
             continue;
@@ -181,6 +180,65 @@ void CMainFrame::OnFontDropDown(wxCommandEvent& event)
         combo->SetValue(value);
     }
     event.Skip();
+}
+
+wxString DefaultFontBoxText(unsigned id)
+{
+    if (id == ID_FONT_NAME)
+        return StoredToWx(GetProfileString("Edit Record Options", "Font Name", "Times New Roman"));
+    return wxString::Format("%d", GetProfileInt("Edit Record Options", "Font Size", 10));
+}
+
+void CMainFrame::OnFontBox(wxCommandEvent& event)
+{
+    auto* combo = dynamic_cast<wxComboBox*>(event.GetEventObject());
+    if (!combo || m_showingFontBox)
+        return;
+    const unsigned id = CommandOfWxId(event.GetId());
+    // A chosen item, or the text typed before Enter.
+    const wxString text =
+        event.GetEventType() == wxEVT_COMBOBOX ? event.GetString() : combo->GetValue();
+    if (text.empty())
+        return;
+    const std::string stored = WxToStored(text);
+    const bool valid =
+        StoredToWx(stored) == text && (id == ID_FONT_NAME ? FontBoxFace(stored).has_value()
+                                                          : FontBoxPointSize(stored).has_value());
+    if (!valid) {
+        wxBell();
+        return;
+    }
+    FontBoxChoiceScope choice(stored);
+    RouteCommand(this, &m_app, id);
+}
+
+void CMainFrame::OnFontBoxUpdate(wxUpdateUIEvent& event)
+{
+    auto* combo = dynamic_cast<wxComboBox*>(event.GetEventObject());
+    if (!combo) {
+        event.Skip();
+        return;
+    }
+    wxUpdateUIEvent routed(static_cast<int>(CommandOfWxId(event.GetId())));
+    RouteUpdateUI(this, &m_app, routed);
+    if (routed.GetSetEnabled())
+        event.Enable(routed.GetEnabled());
+    // Typing into the box is not overwritten.
+    if (wxWindow* focus = wxWindow::FindFocus();
+        focus && (focus == combo || focus->GetParent() == combo))
+        return;
+    wxString text;
+    if (routed.GetSetText())
+        text = routed.GetText();
+    else if (routed.GetSetEnabled() && !routed.GetEnabled())
+        text = DefaultFontBoxText(CommandOfWxId(combo->GetId()));
+    else
+        return;
+    if (combo->GetValue() != text) {
+        m_showingFontBox = true;
+        combo->ChangeValue(text);
+        m_showingFontBox = false;
+    }
 }
 
 void CMainFrame::BuildToolBars()

@@ -325,11 +325,16 @@ bool IsProgramCommand(unsigned id)
 // Menus, the bars and the controls on them carry commands. Controls inside a document's window
 // (a field editor, a button of a page) keep their own state even when their window id reads as
 // a command number.
-bool IsCommandSource(const wxObject* source)
+bool IsCommandSource(const wxUpdateUIEvent& event)
 {
-    const auto* window = wxDynamicCast(source, wxWindow);
+    const auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
     if (window == nullptr || window->IsTopLevel())
         return true;
+    // A bar's own window (its id is the bar's number) is no command: greying it would grey
+    // every button and box on it.
+    const bool bar = wxDynamicCast(window, wxToolBar) || wxDynamicCast(window, wxAuiToolBar);
+    if (bar && window->GetId() == event.GetId())
+        return false;
     for (; window && !window->IsTopLevel(); window = window->GetParent())
         if (wxDynamicCast(window, wxToolBar) || wxDynamicCast(window, wxAuiToolBar))
             return true;
@@ -349,7 +354,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event)
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
     const unsigned id = CommandOfWxId(event.GetId());
-    if (!IsProgramCommand(id) || !IsCommandSource(event.GetEventObject())) {
+    if (!IsProgramCommand(id) || !IsCommandSource(event)) {
         event.Skip();
         return;
     }

@@ -75,6 +75,10 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnMoveOrSize(wxEvent& event);
     void OnFontDropDown(wxCommandEvent& event);
+    // The font name and size boxes: a choice runs the box's command through the active view
+    // with the chosen text; the view's update sets what the box shows.
+    void OnFontBox(wxCommandEvent& event);
+    void OnFontBoxUpdate(wxUpdateUIEvent& event);
     bool HandleOwnCommand(unsigned id);
     bool UpdateOwnCommand(wxUpdateUIEvent& event);
 
@@ -88,6 +92,11 @@ private:
     wxRect m_normalRect;
     bool m_overwrite = false;
     bool m_toolTipsOn = true;
+    bool m_showingFontBox = false;
 };
+
+// What a font box (ID_FONT_NAME, ID_FONT_SIZE) shows while no view takes it: the record
+// editor's font.
+wxString DefaultFontBoxText(unsigned id);
 
 } // namespace qx

@@ -15,6 +15,7 @@
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
+#include "app/insert_term/search_insert_term_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
@@ -151,7 +152,7 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_TECHNICAL_SUPPORT,
               [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
     OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
-    OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame); });
+    OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame, &GetDocManager()); });
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
@@ -245,6 +246,7 @@ void CQuillexShell::RegisterDocTemplates()
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
     InstallGlobalEditDialogs();
+    SetFindReplaceTermPicker(&RunFindReplaceInsertTerm);
     SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
         return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
     });

@@ -169,8 +169,7 @@ void RecordEditView::OnToggleEmptyFields()
     if (!UpdateData(true))
         return;
     settings::ShowEmptyFields.Set(settings::ShowEmptyFields.Get() == 0 ? 1 : 0);
-    BuildFieldEditors();
-    UpdateData(false);
+    ApplyDisplaySettings();
 }
 
 bool RecordEditView::OnSort(unsigned index)
@@ -224,6 +223,7 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, PaigeCommand::kPaste, "&Paste\tCtrl+V");
     item(menu, PaigeCommand::kClear, "Cle&ar\tDel");
     item(menu, PaigeCommand::kSelectAll, "Select A&ll\tCtrl+A");
+    item(menu, kFont, "F&ont...");
     menu.AppendSeparator();
     item(menu, kInsertPreviousField, "Insert Previous &Field\tF5");
     item(menu, kInsertPreviousRecord, "Insert Previous &Record\tShift+F5");
@@ -233,6 +233,8 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, kCopyFormattedRecords, "Copy Formatted &Record");
     item(menu, kCopyInTextCitations, "Copy &In-text Citation");
     item(menu, kGoToRecord, "&Find...\tCtrl+R");
+    menu.AppendSeparator();
+    item(menu, kConfigureEditRecord, "&Configure Edit Record...");
     return owned;
 }
 

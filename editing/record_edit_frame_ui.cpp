@@ -54,6 +54,7 @@ const ToolButton kMarkTools[] = {
     {RecordCommand::kClearMarked, wxART_DELETE, "Clear the marked set"},
 };
 const ToolButton kViewTools[] = {
+    {RecordCommand::kConfigureEditRecord, wxART_HELP_SETTINGS, "Configure Edit Record"},
     {RecordCommand::kShowEmptyFields, wxART_LIST_VIEW, "Toggle display of empty fields"},
 };
 const ToolButton kStepTools[] = {
@@ -104,7 +105,7 @@ void RecordEditFrame::CreateRecordToolBar()
     m_toolbar->AddSeparator();
     addTools({kMarkTools[0], kMarkTools[1]});
     m_toolbar->AddSeparator();
-    addTools({kViewTools[0]});
+    addTools({kViewTools[0], kViewTools[1]});
     m_toolbar->AddSeparator();
     addTools({kStepTools[0], kStepTools[1], kStepTools[2], kStepTools[3]});
     m_toolbar->Realize();

@@ -88,6 +88,7 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent)
     });
     RegisterCommands();
     RegisterFieldCommands();
+    RegisterOptionCommands();
 }
 
 RecordEditView::~RecordEditView() = default;

@@ -40,6 +40,8 @@ class CPaigeEdit;
 class DBDocument;
 class DBRecord;
 class WorkformDefinition;
+struct EditRecordOptions;
+struct FontSheetData;
 
 // Command ids of the record window.
 namespace RecordCommand {
@@ -67,6 +69,8 @@ inline constexpr unsigned kClearMarked = 33919;
 inline constexpr unsigned kWorkformCombo = 33907;
 inline constexpr unsigned kRecordIdEdit = 33904;
 inline constexpr unsigned kShowEmptyFields = 33906;
+inline constexpr unsigned kConfigureEditRecord = 33779;
+inline constexpr unsigned kFont = 33799;
 inline constexpr unsigned kInsertTerm = 33804;
 inline constexpr unsigned kReprintInFile = 33915;
 inline constexpr unsigned kReprintNotInFile = 33916;
@@ -165,6 +169,23 @@ public:
     // After a refused record ID: the toolbar's record ID, all selected.
     void FocusRecordId() override;
 
+    // Configure Edit Record: the options sheet over the settings and the database's increment;
+    // OK applies them (ApplyEditRecordOptions).
+    void ConfigureEditRecord();
+    // Stores the values, gives the record's database the increment (unless it is read-only),
+    // and rebuilds every record window with them.
+    void ApplyEditRecordOptions(const EditRecordOptions& values);
+    // The record windows of every open database take the display settings (font, empty
+    // fields, field numbers, invisibles, list buttons, toolbar): each keeps its edits in its
+    // record first, then reloads and lays out its rows.
+    static void ApplyDisplaySettings();
+    void RefreshDisplaySettings();
+    // Font...: the Font & Size page over the current editor's selection and the default font;
+    // OK applies it (ApplyFontPage): face, size and formats to the selection, and a changed
+    // default font to every record window.
+    FontSheetData ReadFontPageData() const;
+    void ApplyFontPage(const FontSheetData& data);
+
 private:
     struct Row {
         wxStaticText* label = nullptr;
@@ -174,6 +195,7 @@ private:
 
     void RegisterCommands();
     void RegisterFieldCommands();
+    void RegisterOptionCommands();
     // The field of the current editor (the date editor is field 12); 0 when none.
     int CurrentField() const;
     const WorkformDefinition& Workform() const;

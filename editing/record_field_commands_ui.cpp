@@ -11,12 +11,14 @@
 #include "editing/record_rows.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
+#include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/views/font_boxes.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
 
@@ -66,6 +68,19 @@ void RecordEditView::RegisterFieldCommands()
             uint32_t bits = 0, uniform = 0;
             PaigeGetStyleBits(m_current, bits, uniform);
             ui.SetCheck((uniform & style.bit) == 0 ? 2 : (bits & style.bit) != 0 ? 1 : 0);
+        });
+    }
+    // The main toolbar's font and size boxes; without a current editor they stay as they are.
+    for (unsigned box : {kFontNameBox, kFontSizeBox}) {
+        OnCommand(box, [this, box] {
+            if (m_current && !IsReadOnly() && ApplyFontBoxChoice(*m_current, box))
+                m_current->SetFocus();
+        });
+        OnUpdateCommand(box, [this, box](CCmdUI& ui) {
+            if (!m_current)
+                return;
+            ShowFontBoxState(*m_current, box, ui);
+            ui.Enable(!IsReadOnly());
         });
     }
     OnCommand(kShowInvisibles, [this] {

@@ -20,17 +20,30 @@ private:
     const std::function<void(const std::string&)>& m_insert;
 };
 
-} // namespace
-
-void RunSearchInsertTerm(wxWindow* parent, DBDocument& doc,
-                         const std::function<void(const std::string& term)>& insert)
+void RunDatabaseInsertTerm(wxWindow* parent, DBDocument& doc, const char* section,
+                           bool workformsAndGroups,
+                           const std::function<void(const std::string& term)>& insert)
 {
     CDocTemplate* tmpl = doc.GetDocTemplate();
     if (!tmpl || !tmpl->GetDocManager())
         return;
     SearchTermTarget target(insert);
-    InsertTermFromDialog(parent, *tmpl->GetDocManager(), kSearchInsertTermSection,
-                         kSearchInsertTermKey, doc.GetPathName(), "Authors", target, true);
+    InsertTermFromDialog(parent, *tmpl->GetDocManager(), section, kSearchInsertTermKey,
+                         doc.GetPathName(), "Authors", target, workformsAndGroups);
+}
+
+} // namespace
+
+void RunSearchInsertTerm(wxWindow* parent, DBDocument& doc,
+                         const std::function<void(const std::string& term)>& insert)
+{
+    RunDatabaseInsertTerm(parent, doc, kSearchInsertTermSection, true, insert);
+}
+
+void RunFindReplaceInsertTerm(wxWindow& parent, DBDocument& doc,
+                              const std::function<void(const std::string& term)>& insert)
+{
+    RunDatabaseInsertTerm(&parent, doc, kFindReplaceInsertTermSection, false, insert);
 }
 
 } // namespace qx

@@ -18,4 +18,10 @@ inline constexpr const char* kSearchInsertTermKey = "Default Term List";
 void RunSearchInsertTerm(wxWindow* parent, DBDocument& doc,
                          const std::function<void(const std::string& term)>& insert);
 
+// Insert Term of Global Find/Replace: remembered under "Edit Marked Records" / "Default Term
+// List", the four term indexes and the lists only (no workforms or groups).
+inline constexpr const char* kFindReplaceInsertTermSection = "Edit Marked Records";
+void RunFindReplaceInsertTerm(wxWindow& parent, DBDocument& doc,
+                              const std::function<void(const std::string& term)>& insert);
+
 } // namespace qx

@@ -10,6 +10,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "app/options/internet_options_hint.h"
+#include "app/options/internet_options_page_ui.h"
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
@@ -140,15 +142,17 @@ void BuildOptionsSheet(CDatabaseSettingsSheet& sheet, const OptionsValues& value
 {
     sheet.AddSettingsPage<CGeneralPage>(values);
     sheet.AddSettingsPage<CFileLocationsPage>(values);
+    sheet.AddSettingsPage<CInetOptionsPage>(values);
 }
 
 void ReadOptionsSheet(const CDatabaseSettingsSheet& sheet, OptionsValues& values)
 {
     sheet.FindPage<CGeneralPage>()->Read(values);
     sheet.FindPage<CFileLocationsPage>()->Read(values);
+    sheet.FindPage<CInetOptionsPage>()->Read(values);
 }
 
-bool RunOptions(wxFrame* frame)
+bool RunOptions(wxFrame* frame, const CDocManager* manager)
 {
     wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
     OptionsValues values = OptionsValues::FromSettings(bar && bar->IsShown());
@@ -163,6 +167,8 @@ bool RunOptions(wxFrame* frame)
         frame->SendSizeEvent();
     }
     values.Store();
+    if (manager)
+        NotifyInternetOptionsChanged(*manager);
     return true;
 }
 

@@ -1,9 +1,10 @@
 // The Options sheet (Tools > Options...): the General page (splash screen, reload last file,
-// status bar, tool tips, and Edit Defaults, which opens the Default Database Settings sheet) and
+// status bar, tool tips, and Edit Defaults, which opens the Default Database Settings sheet),
 // the File Locations page (the folder lists of databases, workforms, output styles and lists,
-// and the folder of saved search expressions). OK stores the values (options_values.h), shows or
-// hides the main window's status bar at once and rebuilds the folder lists; Cancel changes
-// nothing.
+// and the folder of saved search expressions) and the Internet Search page
+// (internet_options_page_ui.h). OK stores the values (options_values.h), shows or hides the main
+// window's status bar at once, rebuilds the folder lists and tells the open remote searches
+// (hint 0x8300, internet_options_hint.h); Cancel changes nothing.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@ class wxTextCtrl;
 namespace qx {
 
 class CDatabaseSettingsSheet;
+class CDocManager;
 
 inline constexpr unsigned IDS_OPTIONS = 5235;
 inline constexpr unsigned IDS_NOT_A_VALID_DIRECTORY = 4132;
@@ -70,10 +72,11 @@ private:
     std::array<wxTextCtrl*, kFieldCount> m_edits{};
 };
 
-// The sheet with both pages, loaded from `values`.
+// The sheet with the three pages, loaded from `values`.
 void BuildOptionsSheet(CDatabaseSettingsSheet& sheet, const OptionsValues& values);
 void ReadOptionsSheet(const CDatabaseSettingsSheet& sheet, OptionsValues& values);
-// The Options command over the main window `frame` (its status bar); true after OK.
-bool RunOptions(wxFrame* frame);
+// The Options command over the main window `frame` (its status bar) and the documents of
+// `manager` (may be null: nobody is told); true after OK.
+bool RunOptions(wxFrame* frame, const CDocManager* manager = nullptr);
 
 } // namespace qx

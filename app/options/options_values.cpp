@@ -10,6 +10,16 @@
 
 namespace qx {
 
+namespace {
+
+// A radio group's value: `fallback` for a stored value that names none of its `count` buttons.
+int Choice(int stored, int count, int fallback)
+{
+    return stored >= 0 && stored < count ? stored : fallback;
+}
+
+} // namespace
+
 OptionsValues OptionsValues::FromSettings(bool statusBarVisible)
 {
     OptionsValues values;
@@ -24,6 +34,13 @@ OptionsValues OptionsValues::FromSettings(bool statusBarVisible)
     values.expressionsFolder = settings::ExpressionsFilePath.Get();
     if (values.expressionsFolder.empty())
         values.expressionsFolder = GetProgramFolder().string();
+    values.discardResults = Choice(settings::InternetDiscardResults.Get(), 3, 1);
+    values.saveResults = Choice(settings::InternetSaveResults.Get(), 2, 0);
+    values.promptForRange = Choice(settings::InternetPromptForRange.Get(), 3, 0);
+    values.promptForRangeCount = settings::InternetPromptForRangeCount.Get();
+    if (values.promptForRangeCount < 0)
+        values.promptForRangeCount = 100;
+    values.includedFields = Choice(settings::InternetIncludedFields.Get(), 2, 1);
     return values;
 }
 
@@ -37,6 +54,11 @@ void OptionsValues::Store() const
     settings::OutputStyleFilePath.Set(outputStyleFolders);
     settings::ListsFilePath.Set(listsFolders);
     settings::ExpressionsFilePath.Set(OmitApplicationFolder(expressionsFolder));
+    settings::InternetDiscardResults.Set(discardResults);
+    settings::InternetSaveResults.Set(saveResults);
+    settings::InternetPromptForRange.Set(promptForRange);
+    settings::InternetPromptForRangeCount.Set(static_cast<int>(promptForRangeCount));
+    settings::InternetIncludedFields.Set(includedFields);
     UpdateFileKindFolders();
 }
 

@@ -1,11 +1,14 @@
-// The values of the Options sheet (General and File Locations pages) and where each lands in
-// the settings store: "Application Options" ("Show Splash Screen", "Reload Last File", "Show
-// ToolTips") and "Directories" ("Database File Path", "Workform File Path", "Output Style File
-// Path", "Lists File Path", "Expressions File Path"). The status bar's visibility belongs to the
-// main window, not to a setting. Folder texts are stored 8-bit text as the settings hold them.
+// The values of the Options sheet (General, File Locations and Internet Search pages) and where
+// each lands in the settings store: "Application Options" ("Show Splash Screen", "Reload Last
+// File", "Show ToolTips"), "Directories" ("Database File Path", "Workform File Path", "Output
+// Style File Path", "Lists File Path", "Expressions File Path") and "Internet Options" ("Discard
+// Results", "Save Results", "Prompt for Range", "Prompt for Range Count", "Included Fields").
+// The status bar's visibility belongs to the main window, not to a setting. Folder texts are
+// stored 8-bit text as the settings hold them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@ namespace qx {
 
 // The most characters a folder text of the File Locations page holds.
 inline constexpr size_t kFolderTextLimit = 780;
+// The largest "Prompt for Range Count".
+inline constexpr int64_t kMaxPromptForRangeCount = 2147483647;
 
 struct OptionsValues {
     bool showSplashScreen = true;
@@ -29,6 +34,15 @@ struct OptionsValues {
     std::string listsFolders;
     // One folder: the setting, or the program's folder when the setting is empty.
     std::string expressionsFolder;
+    // Internet Search: a new search's earlier results (0 retain, 1 ask, 2 clear); closing a
+    // search window (0 ask to save, 1 discard); a PubMed download's range (0 always ask, 1 ask
+    // above the count, 2 never ask); Z39.50 fields (0 common to all hosts, 1 all). A stored
+    // value outside its choices is shown, and stored again, as the setting's default.
+    int discardResults = 1;
+    int saveResults = 0;
+    int promptForRange = 0;
+    int64_t promptForRangeCount = 100;
+    int includedFields = 1;
 
     // The values as the settings hold them, with the status bar as the window shows it.
     static OptionsValues FromSettings(bool statusBarVisible);

@@ -18,9 +18,11 @@
 #include "database/db_document.h"
 #include "database/fields/workform_definition.h"
 #include "foundation/messages/messages.h"
+#include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/font_boxes.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -111,6 +113,15 @@ void DBSearchView::RegisterCommands()
             InsertWord(std::string(word));
     });
     OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
+    // The main toolbar's font box sets the face of the search text (its size box is not taken).
+    OnCommand(kFontNameBox, [this] {
+        if (ApplyFontBoxChoice(*m_edit, kFontNameBox))
+            m_edit->SetFocus();
+    });
+    OnUpdateCommand(kFontNameBox, [this](CCmdUI& ui) {
+        ShowFontBoxState(*m_edit, kFontNameBox, ui);
+        ui.Enable(true);
+    });
     for (unsigned id : kEditCommands) {
         OnCommand(id, [this, id] { m_edit->RunEditCommand(static_cast<int>(id)); });
         OnUpdateCommand(id, [this, id](CCmdUI& ui) {

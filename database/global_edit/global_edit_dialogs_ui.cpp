@@ -15,7 +15,9 @@
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/dialog_data_ui.h"
+#include "foundation/views/escaped_text.h"
 
 namespace qx {
 
@@ -69,7 +71,18 @@ wxTextCtrl* MakeTextEdit(wxWindow* dialog, int id, bool multiLine)
     return new wxTextCtrl(dialog, id, wxEmptyString, wxDefaultPosition, size, style);
 }
 
+FindReplaceTermPicker& TermPicker()
+{
+    static FindReplaceTermPicker picker;
+    return picker;
+}
+
 } // namespace
+
+void SetFindReplaceTermPicker(FindReplaceTermPicker picker)
+{
+    TermPicker() = std::move(picker);
+}
 
 CGlobalEditDlg::CGlobalEditDlg(wxWindow* parent, const GlobalEditSettings& values)
     : wxDialog(parent, kDialogId, "Global Edit"), m_values(values),
@@ -103,8 +116,9 @@ bool CGlobalEditDlg::TransferDataFromWindow()
     return true;
 }
 
-CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values)
-    : wxDialog(parent, kDialogId, "Global Find/Replace"), m_values(values),
+CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values,
+                                             DBDocument* doc)
+    : wxDialog(parent, kDialogId, "Global Find/Replace"), m_values(values), m_doc(doc),
       m_picker(this, [this] { UpdateOk(); })
 {
     auto* buttons = OkCancelColumn(this);
@@ -113,14 +127,40 @@ CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplace
     main->Add(m_picker.ListSizer(), 1, wxEXPAND);
     m_find = MakeTextEdit(this, kFindId, false);
     m_replace = MakeTextEdit(this, kReplaceId, false);
-    AddLabelled(this, main, "Fi&nd What:", m_find);
-    AddLabelled(this, main, "Re&place With:", m_replace);
+    AddTextRow(main, "Fi&nd What:", m_find, kFindTermId);
+    AddTextRow(main, "Re&place With:", m_replace, kReplaceTermId);
     m_matchCase = new wxCheckBox(this, kMatchCaseId, "Match &Case");
     m_wholeWords = new wxCheckBox(this, kWholeWordsId, "Find &Whole Words Only");
     main->Add(m_matchCase, 0, wxTOP, 8);
     main->Add(m_wholeWords, 0, wxTOP, 4);
     m_find->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
     FinishLayout(this, main, buttons);
+}
+
+void CGlobalFindReplaceDlg::AddTextRow(wxSizer* column, const char* label, wxTextCtrl* edit,
+                                       int buttonId)
+{
+    auto* button = new wxButton(this, buttonId, wxString::FromUTF8("\u201C\u201D"),
+                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button->SetToolTip("Insert Term");
+    button->Enable(m_doc && TermPicker());
+    button->Bind(wxEVT_BUTTON, [this, edit](wxCommandEvent&) { InsertTerm(edit); });
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
+    line->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    column->Add(new wxStaticText(this, wxID_ANY, label), 0, wxTOP, 8);
+    column->Add(line, 0, wxEXPAND | wxTOP, 2);
+}
+
+void CGlobalFindReplaceDlg::InsertTerm(wxTextCtrl* edit)
+{
+    if (!m_doc || !TermPicker())
+        return;
+    // The term replaces the selection as typed text would, control characters as escapes.
+    TermPicker()(*this, *m_doc, [edit](const std::string& term) {
+        edit->WriteText(StoredToWx(EscapeControlCharacters(term)));
+    });
+    edit->SetFocus();
 }
 
 void CGlobalFindReplaceDlg::UpdateOk()
@@ -248,9 +288,9 @@ bool RunGlobalEditDialog(wxWindow* parent, GlobalEditSettings& values)
     return RunModal(dialog, values);
 }
 
-bool RunGlobalFindReplaceDialog(wxWindow* parent, FindReplaceSettings& values)
+bool RunGlobalFindReplaceDialog(wxWindow* parent, FindReplaceSettings& values, DBDocument* doc)
 {
-    CGlobalFindReplaceDlg dialog(parent, values);
+    CGlobalFindReplaceDlg dialog(parent, values, doc);
     return RunModal(dialog, values);
 }
 
@@ -272,8 +312,8 @@ void InstallGlobalEditDialogs()
     dialogs.globalEdit = [](DBDocument&, GlobalEditSettings& values) {
         return RunGlobalEditDialog(wxTheApp->GetTopWindow(), values);
     };
-    dialogs.findReplace = [](DBDocument&, FindReplaceSettings& values) {
-        return RunGlobalFindReplaceDialog(wxTheApp->GetTopWindow(), values);
+    dialogs.findReplace = [](DBDocument& doc, FindReplaceSettings& values) {
+        return RunGlobalFindReplaceDialog(wxTheApp->GetTopWindow(), values, &doc);
     };
     dialogs.moveField = [](DBDocument&, MoveFieldSettings& values) {
         return RunGlobalMoveFieldDialog(wxTheApp->GetTopWindow(), values);

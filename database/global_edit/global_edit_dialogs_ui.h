@@ -4,7 +4,13 @@
 // with two different fields, Change Workform with a workform chosen (the chosen item's id, never
 // a look-up by name). Typed text shows a tab as "^t", a line feed as "^l" and a carriage return
 // as "^p", and those escapes become the characters again.
+//
+// Beside the find and the replace text of Global Find/Replace a button runs Insert Term over
+// the database; the chosen term replaces the selection of the text beside it.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include <wx/dialog.h>
 
@@ -17,7 +23,15 @@ class wxTextCtrl;
 
 namespace qx {
 
+class DBDocument;
 class WorkformListBase;
+
+// Runs Insert Term over `doc` for Global Find/Replace, handing each chosen term (stored text)
+// to `insert`. The program sets it (the dialog belongs to the application); without one the
+// Insert Term buttons are disabled.
+using FindReplaceTermPicker = std::function<void(
+    wxWindow& parent, DBDocument& doc, const std::function<void(const std::string&)>& insert)>;
+void SetFindReplaceTermPicker(FindReplaceTermPicker picker);
 
 class CGlobalEditDlg : public wxDialog {
 public:
@@ -44,8 +58,12 @@ public:
     static constexpr int kReplaceId = 2098;
     static constexpr int kMatchCaseId = 2056;
     static constexpr int kWholeWordsId = 2057;
+    static constexpr int kFindTermId = 2336;
+    static constexpr int kReplaceTermId = 2339;
 
-    CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values);
+    // `doc`: the database whose terms Insert Term offers first (null: no Insert Term).
+    CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values,
+                          DBDocument* doc = nullptr);
     const FindReplaceSettings& GetValues() const { return m_values; }
     FieldListPicker& GetPicker() { return m_picker; }
     wxTextCtrl* GetFindEdit() const { return m_find; }
@@ -55,8 +73,11 @@ public:
 
 private:
     void UpdateOk();
+    void AddTextRow(wxSizer* column, const char* label, wxTextCtrl* edit, int buttonId);
+    void InsertTerm(wxTextCtrl* edit);
 
     FindReplaceSettings m_values;
+    DBDocument* m_doc;
     FieldListPicker m_picker;
     wxTextCtrl* m_find;
     wxTextCtrl* m_replace;
@@ -107,7 +128,8 @@ private:
 
 // Modal runs on the settings; false for Cancel.
 bool RunGlobalEditDialog(wxWindow* parent, GlobalEditSettings& values);
-bool RunGlobalFindReplaceDialog(wxWindow* parent, FindReplaceSettings& values);
+bool RunGlobalFindReplaceDialog(wxWindow* parent, FindReplaceSettings& values,
+                                DBDocument* doc = nullptr);
 bool RunGlobalMoveFieldDialog(wxWindow* parent, MoveFieldSettings& values);
 bool RunGlobalChangeWorkformDialog(wxWindow* parent, ChangeWorkformSettings& values);
 

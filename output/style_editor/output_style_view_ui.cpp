@@ -8,10 +8,12 @@
 #include <wx/wrapsizer.h>
 
 #include "foundation/profile_items.h"
+#include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/font_boxes.h"
 #include "foundation/views/property_sheet_view_ui.h"
 #include "foundation/window/window_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
@@ -247,6 +249,20 @@ void COutputStyleView::RegisterCommands()
             }
             PaigeGetStyleBits(m_current, bits, uniform);
             update.SetCheck(static_cast<int>(StyleBitState(bit, bits, uniform)));
+        });
+    }
+    for (const unsigned box : {kFontNameBox, kFontSizeBox}) {
+        CCmdTarget::OnCommand(box, [this, box] {
+            if (m_current && ApplyFontBoxChoice(*m_current, box)) {
+                m_current->SetFocus();
+                m_style.SetModifiedFlag();
+            }
+        });
+        CCmdTarget::OnUpdateCommand(box, [this, box](CCmdUI& update) {
+            if (!m_current)
+                return;
+            ShowFontBoxState(*m_current, box, update);
+            update.Enable(true);
         });
     }
     CCmdTarget::OnCommand(StyleViewCommand::kShowInvisibles, [this] { ToggleInvisibles(); });

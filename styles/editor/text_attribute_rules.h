@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/styled_text/style_bits.h"
 
@@ -43,5 +44,15 @@ struct FontSheetChoices {
 // rule never turns them off.
 StyleChange FontSheetStyleRequest(const FontSheetChoices& choices, std::uint32_t bits,
                                   std::uint32_t uniform);
+
+// What the Font & Size page of a styled-text window edits.
+struct FontSheetData {
+    std::string face;          // of the selection; empty when it is mixed or to be left
+    int pointSize = 0;         // 0: mixed, or left as it is
+    FontSheetChoices choices;  // bold, italic, underline
+    std::int32_t position = 0; // a TextPosition
+    std::string defaultFace;   // default font of the style windows
+    int defaultPointSize = 10;
+};
 
 } // namespace qx

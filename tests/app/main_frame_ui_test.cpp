@@ -8,6 +8,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/rearrangectrl.h>
@@ -20,20 +21,26 @@
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
+#include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/help_book_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
+#include "app/search/search_view_ui.h"
 #include "app/single_instance.h"
 #include "app/wp_link/citation_objects.h"
 #include "app/wp_link/match_citation.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/record.h"
+#include "editing/record_edit_frame_ui.h"
+#include "editing/record_edit_view_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/transfer/object_variant.h"
 #include "output/print/record_list_output.h"
 #include "platform/docview/document.h"
@@ -393,6 +400,126 @@ TEST_F(ShellUiTest, TheWordProcessorLinkGetsTheMarkedRecordsOfTheDatabaseWindowI
     Pump();
     ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "second");
     EXPECT_EQ(marked(), std::make_pair(std::size_t{2}, std::set<std::string>{second.string()}));
+}
+
+} // namespace
+} // namespace qx
+
+namespace qx {
+namespace {
+
+// The user picks `text` from the box's list, or types it and presses Enter.
+void ChooseInBox(wxComboBox& box, const wxString& text, bool typed = false)
+{
+    wxCommandEvent event(typed ? wxEVT_TEXT_ENTER : wxEVT_COMBOBOX, box.GetId());
+    event.SetEventObject(&box);
+    if (typed)
+        box.ChangeValue(text);
+    else
+        event.SetString(text);
+    box.ProcessWindowEvent(event);
+}
+
+TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
+{
+    const auto path = MakeDatabase("refs.qdt");
+    CMainFrame& frame = Start({path.string()});
+    auto* dbFrame = dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild());
+    ASSERT_TRUE(dbFrame);
+    DBDocument& doc = dbFrame->GetDocument();
+    DBRecord stored;
+    stored.SetRecordIdText("1");
+    stored.SetField(4, CStyledString("Atoms and void"));
+    const int32_t number = doc.GetDatabase().NextFreeRecordNumber();
+    doc.GetDatabase().AddRecord(stored, number);
+    doc.GetDatabase().FlushHeader();
+
+    auto* name = dynamic_cast<wxComboBox*>(
+        frame.GetToolBar(ID_TEXT_BAR)->FindControl(WxIdOfCommand(ID_FONT_NAME)));
+    auto* size = dynamic_cast<wxComboBox*>(
+        frame.GetToolBar(ID_TEXT_BAR)->FindControl(WxIdOfCommand(ID_FONT_SIZE)));
+    ASSERT_TRUE(name && size);
+    const auto update = [&] {
+        // The bar itself never greys: its id is no command.
+        frame.GetToolBar(ID_TEXT_BAR)->UpdateWindowUI();
+        name->UpdateWindowUI();
+        size->UpdateWindowUI();
+    };
+    // The record list takes neither box: greyed, showing the record editor's font.
+    update();
+    EXPECT_FALSE(name->IsEnabled());
+    EXPECT_FALSE(size->IsEnabled());
+    EXPECT_EQ(name->GetValue(), "Times New Roman");
+    EXPECT_EQ(size->GetValue(), "10");
+
+    DBRecord* record = OpenRecordEditWindow(doc, number, nullptr, 0);
+    ASSERT_TRUE(record);
+    Pump();
+    RecordEditView& view = *dynamic_cast<RecordEditView*>(record->GetViews().front());
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    ASSERT_TRUE(title);
+    wxCommandEvent focus(wxEVT_PAIGE_FOCUS, title->GetId());
+    focus.SetEventObject(title);
+    title->ProcessWindowEvent(focus);
+    title->SetSel(0, 5); // "Atoms"
+    update();
+    EXPECT_TRUE(name->IsEnabled());
+    EXPECT_TRUE(size->IsEnabled());
+    EXPECT_EQ(name->GetValue(), "Times New Roman");
+    EXPECT_EQ(size->GetValue(), "10");
+
+    ChooseInBox(*size, "14");
+    int points = 0;
+    EXPECT_TRUE(PaigeGetPointSize(title, points));
+    EXPECT_EQ(points, 14);
+    ChooseInBox(*name, "Courier New", true);
+    std::string face;
+    EXPECT_TRUE(PaigeGetFaceName(title, face));
+    EXPECT_EQ(face, "Courier New");
+    // Sizes the Font sheet would refuse change nothing.
+    for (const char* typed : {"0", "12pt", "2000"})
+        ChooseInBox(*size, typed, true);
+    EXPECT_TRUE(PaigeGetPointSize(title, points));
+    EXPECT_EQ(points, 14);
+    test::TakeScreenshot("font_boxes_record_window");
+
+    // Over the whole title the size and face are mixed: the boxes go empty.
+    title->SetSel(0, title->GetTextLength());
+    update();
+    EXPECT_EQ(size->GetValue(), "");
+    EXPECT_EQ(name->GetValue(), "");
+    // The chosen font is stored with the record.
+    ASSERT_TRUE(record->SaveRecord(number, 0));
+    DBRecord reread;
+    doc.GetDatabase().ReadRecord(reread, number);
+    CStyledString field = reread.GetField(4);
+    ASSERT_GE(field.Runs().GetSize(), 2);
+    EXPECT_EQ(field.Runs()[0].pointSize, 14);
+    EXPECT_EQ(field.Runs()[0].GetFaceName(), "Courier New");
+    EXPECT_NE(field.Runs()[1].pointSize, 14);
+
+    // The Search tab takes the name box for its search text, not the size box.
+    record->SetModifiedFlag(false);
+    record->OnCloseDocument();
+    Pump();
+    ASSERT_EQ(frame.GetActiveChild(), dbFrame);
+    DBSearchTab* tab = nullptr;
+    for (int i = 0; i < dbFrame->GetPageCount() && !tab; ++i)
+        if ((tab = dynamic_cast<DBSearchTab*>(dbFrame->GetPage(i))))
+            dbFrame->SetActivePage(i);
+    ASSERT_TRUE(tab);
+    Pump();
+    CPaigeEdit& search = tab->GetSearchView()->GetEdit();
+    tab->GetSearchView()->SetExpressionText("smith");
+    search.SetSel(0, 5);
+    update();
+    EXPECT_TRUE(name->IsEnabled());
+    EXPECT_FALSE(size->IsEnabled());
+    ChooseInBox(*name, "Courier New");
+    EXPECT_TRUE(PaigeGetFaceName(&search, face));
+    EXPECT_EQ(face, "Courier New");
+    update();
+    EXPECT_EQ(name->GetValue(), "Courier New");
 }
 
 } // namespace

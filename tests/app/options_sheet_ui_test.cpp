@@ -6,14 +6,21 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "app/options/internet_options_hint.h"
+#include "app/options/internet_options_page_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/files/paths.h"
 #include "foundation/profile_items.h"
+#include "platform/docview/doc_manager.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
+#include "platform/docview/view.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -130,7 +137,78 @@ TEST_F(OptionsUiTest, ASearchExpressionsFolderThatIsNoFolderKeepsTheSheetOpen)
               std::nullopt);
 }
 
-// With QX_SHOT_DIR set: both pages as the user sees them.
+struct HintLog : CView {
+    void OnUpdate(CView*, uint32_t hint, CObject*) override { hints.push_back(hint); }
+    std::vector<uint32_t> hints;
+};
+
+// Clicks the radio button as the user would.
+void Choose(wxRadioButton* button)
+{
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+TEST_F(OptionsUiTest, InternetSearchChoicesLandInTheSettingsAndReachTheOpenSearches)
+{
+    // An open PubMed search hears of the change.
+    CDocManager manager;
+    manager.AddDocTemplate(std::make_unique<CDocTemplate>(
+        kPubMedSearchTemplateId, "\nPubMed Search\n\n\n.qdt\n", [] { return new CDocument; }));
+    CDocument search;
+    search.m_bAutoDelete = false; // the test owns it
+    manager.GetTemplates().front()->AddDocument(&search);
+    HintLog view;
+    search.AddView(&view);
+
+    DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+        auto* page = sheet->FindPage<CInetOptionsPage>();
+        // The defaults: ask before clearing, ask to save, always ask, all fields.
+        EXPECT_TRUE(page->GetButton(2168)->GetValue());
+        EXPECT_TRUE(page->GetButton(2172)->GetValue());
+        EXPECT_TRUE(page->GetButton(2198)->GetValue());
+        EXPECT_TRUE(page->GetButton(2159)->GetValue());
+        EXPECT_EQ(page->GetCountEdit()->GetValue(), "100");
+        Choose(page->GetButton(2167));
+        Choose(page->GetButton(2171));
+        Choose(page->GetButton(2160));
+        page->GetCountEdit()->SetValue("250"); // typing a count chooses its button
+        EXPECT_TRUE(page->GetButton(2199)->GetValue());
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    bool stored = false;
+    wxTEST_DIALOG(stored = RunOptions(frame, &manager), drive);
+    ASSERT_TRUE(stored);
+
+    SettingsStore file(SettingsStore::DefaultPath());
+    const std::string section = ProfileSectionKey("Internet Options");
+    EXPECT_EQ(file.GetDword(section, "Discard Results"), 2u);
+    EXPECT_EQ(file.GetDword(section, "Save Results"), 1u);
+    EXPECT_EQ(file.GetDword(section, "Prompt for Range"), 1u);
+    EXPECT_EQ(file.GetDword(section, "Prompt for Range Count"), 250u);
+    EXPECT_EQ(file.GetDword(section, "Included Fields"), 0u);
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintInternetOptionsChanged});
+}
+
+TEST_F(OptionsUiTest, ACountOutOfRangeKeepsTheSheetOpen)
+{
+    for (const char* count : {"", "2147483648", "99999999999"}) {
+        SCOPED_TRACE(count);
+        prompt.Clear();
+        DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+            sheet->FindPage<CInetOptionsPage>()->GetCountEdit()->SetValue(count);
+            EXPECT_FALSE(sheet->SavePages());
+            return wxID_CANCEL;
+        });
+        wxTEST_DIALOG(EXPECT_FALSE(RunOptions(frame)), drive);
+        ASSERT_EQ(prompt.Shown().size(), 1u);
+        EXPECT_EQ(prompt.Shown()[0].text, "Please enter an integer between 0 and 2147483647.");
+    }
+}
+
+// With QX_SHOT_DIR set: every page as the user sees it.
 TEST_F(OptionsUiTest, Screenshots)
 {
     if (!std::getenv("QX_SHOT_DIR"))

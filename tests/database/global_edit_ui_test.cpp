@@ -142,6 +142,46 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
 }
 
 // With QX_SHOT_DIR set: each dialog as the user sees it.
+void Press(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
+{
+    {
+        CGlobalFindReplaceDlg dialog(nullptr, FindReplaceSettings{}, &*doc);
+        EXPECT_FALSE(dialog.FindWindow(CGlobalFindReplaceDlg::kFindTermId)->IsEnabled());
+    }
+    std::vector<DBDocument*> asked;
+    SetFindReplaceTermPicker([&](wxWindow&, DBDocument& of, const auto& insert) {
+        asked.push_back(&of);
+        insert("Smith, J.\tx"); // stored text; a tab shows as its escape
+    });
+    {
+        CGlobalFindReplaceDlg noDatabase(nullptr, FindReplaceSettings{});
+        EXPECT_FALSE(noDatabase.FindWindow(CGlobalFindReplaceDlg::kReplaceTermId)->IsEnabled());
+    }
+    CGlobalFindReplaceDlg dialog(nullptr, FindReplaceSettings{}, &*doc);
+    struct Case {
+        wxTextCtrl* edit;
+        int buttonId;
+    };
+    for (const Case& c : {Case{dialog.GetFindEdit(), CGlobalFindReplaceDlg::kFindTermId},
+                          Case{dialog.GetReplaceEdit(), CGlobalFindReplaceDlg::kReplaceTermId}}) {
+        c.edit->ChangeValue("by OLD name");
+        c.edit->SetSelection(3, 6);
+        wxWindow* button = dialog.FindWindow(c.buttonId);
+        ASSERT_TRUE(button && button->IsEnabled());
+        Press(button);
+        EXPECT_EQ(c.edit->GetValue(), "by Smith, J.^tx name");
+    }
+    EXPECT_EQ(asked, (std::vector<DBDocument*>{&*doc, &*doc}));
+    SetFindReplaceTermPicker({});
+}
+
 TEST_F(GlobalEditUiTest, Screenshots)
 {
     if (!std::getenv("QX_SHOT_DIR"))
@@ -157,7 +197,9 @@ TEST_F(GlobalEditUiTest, Screenshots)
     edit.text = "Anonymous\t";
     CGlobalEditDlg editDialog(nullptr, edit);
     show(editDialog, "global-edit");
-    CGlobalFindReplaceDlg findDialog(nullptr, FindReplaceSettings{});
+    SetFindReplaceTermPicker([](wxWindow&, DBDocument&, const auto&) {});
+    CGlobalFindReplaceDlg findDialog(nullptr, FindReplaceSettings{}, &*doc);
+    SetFindReplaceTermPicker({});
     show(findDialog, "global-find-replace");
     CGlobalMoveFieldDlg moveDialog(nullptr, MoveFieldSettings{});
     show(moveDialog, "global-move-field");

@@ -226,11 +226,12 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator())
             labels.push_back(item->GetItemLabelText().ToStdString());
-    EXPECT_EQ(labels, (std::vector<std::string>{
-                          "New Record", "Save Record", "Delete Record", "Cut", "Copy", "Paste",
-                          "Clear", "Select All", "Insert Previous Field", "Insert Previous Record",
-                          "Insert Symbol...", "Insert Term...", "Copy Formatted Record",
-                          "Copy In-text Citation", "Find..."}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"New Record", "Save Record", "Delete Record", "Cut",
+                                                "Copy", "Paste", "Clear", "Select All", "Font...",
+                                                "Insert Previous Field", "Insert Previous Record",
+                                                "Insert Symbol...", "Insert Term...",
+                                                "Copy Formatted Record", "Copy In-text Citation",
+                                                "Find...", "Configure Edit Record..."}));
     // Every item reaches a handler of the window; Save waits for a change, the clipboard
     // commands for a selection or a clipboard, Insert Term for the term lists.
     for (wxMenuItem* item : menu->GetMenuItems()) {

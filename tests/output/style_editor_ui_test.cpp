@@ -26,6 +26,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/views/font_boxes.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/field_format_sheets_ui.h"
 #include "output/style_editor/font_properties_sheet_ui.h"
@@ -35,6 +36,7 @@
 #include "output/style_editor/output_style_view_ui.h"
 #include "output/style_editor/reference_type_list_ui.h"
 #include "output/style_editor/style_settings_sheets_ui.h"
+#include "platform/docview/cmd_target.h"
 #include "platform/prompt.h"
 #include "styles/editor/style_settings_pages.h"
 #include "styles/editor/text_attribute_rules.h"
@@ -255,6 +257,40 @@ TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
     editor->SetSel(0, 8);
     PaigeGetStyleBits(editor, bits, uniform);
     EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
+}
+
+TEST_F(StyleEditorTest, FontBoxesShowAndSetTheTemplateSelectionsFaceAndSize)
+{
+    Open();
+    view->SelectPage(1);
+    Settle();
+    CPaigeEdit* editor = view->GetBibliographyPage()->GetDefinitionEditor();
+    view->SetCurrentStyledControl(editor);
+    editor->SetSel(0, 4);
+    style->SetModifiedFlag(false);
+    // A box command that no box sent (a key) changes nothing.
+    view->RunCommand(kFontSizeBox);
+    EXPECT_FALSE(style->IsModified());
+    {
+        FontBoxChoiceScope chosen("18");
+        view->RunCommand(kFontSizeBox);
+    }
+    {
+        FontBoxChoiceScope chosen("Courier New");
+        view->RunCommand(kFontNameBox);
+    }
+    EXPECT_TRUE(style->IsModified());
+    const auto shown = [this](unsigned box) {
+        CCmdUI ui(box);
+        ui.DoUpdate(*view);
+        EXPECT_TRUE(ui.m_bEnabled);
+        return ui.m_strText;
+    };
+    EXPECT_EQ(shown(kFontSizeBox), "18");
+    EXPECT_EQ(shown(kFontNameBox), "Courier New");
+    editor->SetSel(0, 8); // partly 18 points
+    EXPECT_EQ(shown(kFontSizeBox), "");
+    EXPECT_EQ(shown(kFontNameBox), "");
 }
 
 TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
