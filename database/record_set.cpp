@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 
 namespace qx {
@@ -390,7 +391,7 @@ bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chun
     return UnpackInto<false>(packed, length, chunk);
 }
 
-bool RecordSet::OrPackedRecordChunk(const uint8_t* packed, int length, Chunk& chunk)
+bool OrPackedRecordChunk(const uint8_t* packed, int length, RecordSet::Chunk& chunk)
 {
     return UnpackInto<true>(packed, length, chunk);
 }

@@ -101,9 +101,6 @@ public:
     static int PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes]);
     // Unpacks `length` packed bytes; false when they do not make exactly one chunk.
     static bool UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk);
-    // ORs `length` packed bytes into chunk; false when they do not make exactly one chunk (the
-    // chunk may then hold part of them).
-    static bool OrPackedRecordChunk(const uint8_t* packed, int length, Chunk& chunk);
 
 private:
     enum class Op { Or, And, Xor };

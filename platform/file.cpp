@@ -154,42 +154,22 @@ void CFile::SetLength(uint64_t length)
         CFileException::ThrowOsError(errno, m_strFileName);
 }
 
-namespace {
-
-// Reads until count bytes or the end of the file; once(out, want, done) makes one system call.
-template <class Once>
-unsigned ReadFully(void* buffer, unsigned count, const std::filesystem::path& path, Once once)
+unsigned CFile::Read(void* buffer, unsigned count)
 {
     auto* out = static_cast<char*>(buffer);
     unsigned done = 0;
     while (done < count) {
-        const ssize_t n = once(out + done, count - done, done);
+        const ssize_t n = ::read(m_hFile, out + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            CFileException::ThrowOsError(errno, path);
+            CFileException::ThrowOsError(errno, m_strFileName);
         }
         if (n == 0)
             break;
         done += static_cast<unsigned>(n);
     }
     return done;
-}
-
-} // namespace
-
-unsigned CFile::Read(void* buffer, unsigned count)
-{
-    return ReadFully(buffer, count, m_strFileName, [&](char* out, unsigned want, unsigned) {
-        return ::read(m_hFile, out, want);
-    });
-}
-
-unsigned CFile::ReadAt(uint64_t position, void* buffer, unsigned count)
-{
-    return ReadFully(buffer, count, m_strFileName, [&](char* out, unsigned want, unsigned done) {
-        return ::pread(m_hFile, out, want, static_cast<off_t>(position + done));
-    });
 }
 
 void CFile::Write(const void* buffer, unsigned count)

@@ -64,9 +64,6 @@ public:
     virtual void SetLength(uint64_t length);
     // Reads up to count bytes; answers how many were read (fewer only at the end of the file).
     virtual unsigned Read(void* buffer, unsigned count);
-    // Reads up to count bytes at position (one pread) without moving the file position;
-    // answers how many were read (fewer only at the end of the file).
-    unsigned ReadAt(uint64_t position, void* buffer, unsigned count);
     // Writes all count bytes or throws.
     virtual void Write(const void* buffer, unsigned count);
     // Makes written data durable (fsync).

@@ -1,5 +1,6 @@
 #include "app/search/stored_set_union.h"
 
+#include "database/packed_chunk.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"
@@ -55,7 +56,7 @@ void StoredSetUnion::AddImage(const NameTest& takes)
         if (length == 0) {
             for (size_t i = 0; i < RecordSet::kChunkBytes; ++i)
                 into[i] |= bytes[i];
-        } else if (!RecordSet::OrPackedRecordChunk(bytes, length, into)) {
+        } else if (!OrPackedRecordChunk(bytes, length, into)) {
             ar.ThrowException(CArchiveException::endOfFile);
         }
     }

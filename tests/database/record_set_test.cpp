@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/archive_bytes.h"
@@ -322,7 +323,7 @@ TEST(RecordSetTest, PackedChunks)
             if (round % 5 == 0)
                 std::fill(base.begin() + 32, base.begin() + 90, 0x81);
             RecordSet::Chunk ored = base;
-            ASSERT_TRUE(RecordSet::OrPackedRecordChunk(packed, length, ored));
+            ASSERT_TRUE(OrPackedRecordChunk(packed, length, ored));
             for (size_t i = 0; i < ored.size(); ++i)
                 ASSERT_EQ(ored[i], base[i] | chunk[i]) << round << " byte " << i;
         }
@@ -333,7 +334,7 @@ TEST(RecordSetTest, PackedChunks)
         RecordSet::Chunk chunk{};
         const int length = static_cast<int>(packed.size());
         EXPECT_FALSE(RecordSet::UnpackRecordChunk(packed.data(), length, chunk));
-        EXPECT_FALSE(RecordSet::OrPackedRecordChunk(packed.data(), length, chunk));
+        EXPECT_FALSE(OrPackedRecordChunk(packed.data(), length, chunk));
     }
 }
 
