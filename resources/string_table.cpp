@@ -18,6 +18,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_global_edit.inc"
 #include "resources/strings_groups.inc"
 #include "resources/strings_import.inc"
+#include "resources/strings_internet_search.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_lists.inc"
 #include "resources/strings_options.inc"

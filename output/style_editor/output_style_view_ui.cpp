@@ -21,6 +21,7 @@
 #include "output/style_editor/intext_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
+#include "styles/editor/font_page_ui.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
 
@@ -361,7 +362,7 @@ void COutputStyleView::RunFontSheet()
     if (!m_current)
         return;
     FontSheetData data = ReadFontSheetData();
-    if (MakeFontPropertiesSheet(this, data)->ShowModal() == wxID_OK)
+    if (RunFontPage(this, data))
         ApplyFontSheet(data);
 }
 

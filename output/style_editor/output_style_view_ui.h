@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-#include "output/style_editor/font_properties_sheet_ui.h"
 #include "output/style_editor/template_page_ui.h"
 #include "platform/docview/view.h"
+#include "styles/editor/text_attribute_rules.h" // FontSheetData
 
 class wxToggleButton;
 

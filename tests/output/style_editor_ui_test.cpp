@@ -21,6 +21,7 @@
 #include <iterator>
 
 #include "database/fields/workform_list.h"
+#include "database/pages/database_sheets_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
@@ -29,7 +30,6 @@
 #include "foundation/views/font_boxes.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/field_format_sheets_ui.h"
-#include "output/style_editor/font_properties_sheet_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/insert_field_dialog_ui.h"
 #include "output/style_editor/intext_page_ui.h"
@@ -38,6 +38,7 @@
 #include "output/style_editor/style_settings_sheets_ui.h"
 #include "platform/docview/cmd_target.h"
 #include "platform/prompt.h"
+#include "styles/editor/font_page_ui.h"
 #include "styles/editor/style_settings_pages.h"
 #include "styles/editor/text_attribute_rules.h"
 #include "styles/output_style_doc.h"
@@ -363,8 +364,10 @@ TEST_F(StyleEditorTest, FontSheetPresetsMixedBoldAndCheckedBoldSetsTheWholeSelec
     EXPECT_EQ(data.choices.bold, TriState::Mixed);
     EXPECT_EQ(data.choices.italic, TriState::Off);
     {
-        const auto sheet = MakeFontPropertiesSheet(frame, data);
-        sheet->Show();
+        CDatabaseSettingsSheet sheet(frame, IDS_FONT_PROPERTIES);
+        sheet.AddSettingsPage<CFontDlg>(data);
+        sheet.FinishSheet();
+        sheet.Show();
         test::TakeScreenshot("style_editor_font_sheet");
     }
     view->ApplyFontSheet(data); // left mixed: the mix stays

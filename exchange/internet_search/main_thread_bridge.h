@@ -1,0 +1,55 @@
+// MainThreadBridge: how a worker thread calls into the main thread. A worker either sends a
+// call (and waits until the main thread has run it, taking its answer) or posts one (and goes
+// on). The main thread runs the waiting calls with Drain, when the wake function tells it
+// there are some, and while it waits for the worker to end.
+//
+// Closing the bridge answers every waiting send with 0 and every later send at once with 0;
+// posted calls not yet run are dropped. An owner closes it before it goes away, so a worker
+// never calls into a destroyed owner.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace qx {
+
+class MainThreadBridge {
+public:
+    // `wake` is called on the worker's thread after a call is queued; it must only arrange for
+    // Drain to run on the main thread soon, and never wait.
+    explicit MainThreadBridge(std::function<void()> wake) : m_wake(std::move(wake)) {}
+    ~MainThreadBridge() { Close(); }
+    MainThreadBridge(const MainThreadBridge&) = delete;
+    MainThreadBridge& operator=(const MainThreadBridge&) = delete;
+
+    // Worker side.
+    long Send(std::function<long()> call);
+    void Post(std::function<void()> call);
+
+    // Main thread: runs the queued calls in order, one at a time (a call may drain again).
+    void Drain();
+    // Main thread: waits until a call is queued, the bridge closes or the time passes.
+    void WaitForWork(std::chrono::milliseconds timeout);
+    void Close();
+    // Opens a closed bridge again for the next worker.
+    void Reopen();
+
+private:
+    struct Call {
+        std::function<long()> run;
+        bool done = false;
+        long answer = 0;
+    };
+
+    std::function<void()> m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<Call>> m_queue;
+    bool m_closed = false;
+};
+
+} // namespace qx

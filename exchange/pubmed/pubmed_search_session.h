@@ -1,0 +1,120 @@
+// PubMedSearchSession: what a PubMed search window does, without the window. It holds the
+// search rows, the two session logs and the search state; starts a search (query, converter,
+// download worker); answers the worker's events on the main thread (range choice, storing each
+// record through the MEDLINE import converter into the window's result database, status and
+// error texts); and pauses, resumes and stops the search.
+//
+// The window supplies a PubMedSearchHost. Worker events are queued on a MainThreadBridge: the
+// host's WakeMainThread arranges a call of PumpWorkerEvents on the main thread, and the waits
+// for the worker keep running queued events, so the worker always gets its answers. A host
+// callback never waits for the worker.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "exchange/internet_search/internet_options.h"
+#include "exchange/internet_search/main_thread_bridge.h"
+#include "exchange/internet_search/search_log_file.h"
+#include "exchange/pubmed/pubmed_download.h"
+#include "exchange/pubmed/pubmed_query.h"
+#include "exchange/tagged/import_record_sink.h"
+#include "exchange/tagged/record_text_converter.h"
+
+namespace qx {
+
+class DBDocument;
+
+class PubMedSearchHost {
+public:
+    virtual ~PubMedSearchHost() = default;
+    // Main thread unless stated.
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SearchStateChanged(SearchState state) = 0;
+    // The Retrieve Records dialog on `total` records: false when cancelled, else the choice
+    // (0 all, 1 range) and the range, 1 <= first <= last <= total.
+    virtual bool ChooseRetrieveRange(int32_t total, int32_t& choice, int32_t& first,
+                                     int32_t& last) = 0;
+    // Applies the "Discard Results" rule before a new search (it may clear the results);
+    // false cancels the search.
+    virtual bool ConfirmClearBeforeSearch() = 0;
+    // A record was stored: mark the results changed and show them.
+    virtual void RecordsArrived() = 0;
+    // Any thread: have PumpWorkerEvents run on the main thread soon. Must not wait.
+    virtual void WakeMainThread() = 0;
+    // The open log dialog, or null.
+    virtual SearchLogSink* LiveLog() { return nullptr; }
+};
+
+class PubMedSearchSession : private PubMedDownloadEvents {
+public:
+    // `document` receives the records; `configPath` is the MEDLINE import format.
+    PubMedSearchSession(PubMedSearchHost& host, DBDocument& document,
+                        std::filesystem::path configPath);
+    // Stops a running search: the worker is told to end and its waiting events answered 0.
+    ~PubMedSearchSession() override;
+
+    // Makes both logs (reported when they cannot be made); false when either failed.
+    bool CreateLogs();
+    PubMedSearchRows& Rows() { return m_rows; }
+    SearchState GetState() const { return m_state; }
+    SearchLogFile& StatusLog() { return m_statusLog; }
+    SearchLogFile& RecordLog() { return m_recordLog; }
+    int32_t Received() const { return m_received; }
+    int32_t Expected() const { return m_expected; }
+
+    // "Pubmed Search"/"Default Query": the rows of the last search started.
+    bool LoadDefaultQuery();
+    void SaveDefaultQuery();
+
+    // The service the next search uses (by default the server of the settings).
+    void SetServiceOptions(PubMedServiceOptions options) { m_options = std::move(options); }
+
+    // Starts a search of the rows; false when it did not start (a message was shown).
+    bool Search();
+    void Pause();
+    void Resume();
+    // Ends the running search and waits for the worker.
+    void StopSearch();
+    // Main thread: answers the worker's queued events.
+    void PumpWorkerEvents();
+
+private:
+    // Worker thread: queue the event and wait for its answer.
+    void OnStatus(const std::string& text) override;
+    void OnError(const std::string& text) override;
+    bool OnReceiveCount(PubMedCountReply& reply) override;
+    bool OnReceiveData(std::string_view record) override;
+    void OnTerminate() override;
+
+    // Main thread.
+    void HandleStatus(const std::string& text);
+    void HandleError(const std::string& text);
+    bool HandleCount(PubMedCountReply& reply);
+    bool HandleData(std::string_view record);
+    void HandleTerminate();
+    void AppendStatusLog(const std::string& text, bool lineFeed = true);
+    void SetState(SearchState state);
+    bool StartConverter();
+    void EndConverter();
+    void WaitForWorker();
+
+    PubMedSearchHost& m_host;
+    DBDocument& m_document;
+    std::filesystem::path m_configPath;
+    PubMedSearchRows m_rows;
+    SearchLogFile m_statusLog;
+    SearchLogFile m_recordLog;
+    SearchState m_state = SearchState::kIdle;
+    int32_t m_received = 0;
+    int32_t m_expected = 0;
+    std::optional<PubMedServiceOptions> m_options;
+    std::unique_ptr<TaggedImportSink> m_sink;
+    std::unique_ptr<RecordTextConverter> m_converter;
+    MainThreadBridge m_bridge;
+    std::unique_ptr<PubMedDownloadThread> m_worker;
+};
+
+} // namespace qx
