@@ -15,6 +15,7 @@
 #include "app/doc_templates.h"
 #include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
+#include "app/insert_term/record_insert_term_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
@@ -23,6 +24,7 @@
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "database/pages/database_sheets_ui.h"
+#include "editing/lists/list_window_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
@@ -242,6 +244,7 @@ void CQuillexShell::RegisterDocTemplates()
     views.outputStyle = &COutputStyleView::Create;
     views.workform = &CDocumentTitleView::Create;
     views.importFile = &CImportFileView::Create;
+    views.list = &CGenericListView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
     // The database document's commands: their dialogs, and databases opened the program's way.
     InstallDatabaseCommandDialogs();
@@ -269,6 +272,7 @@ bool CQuillexShell::CreateMainFrame()
     InstallDatabaseWindow(*m_frameFactory);
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    InstallListWindows(*m_frameFactory);
     SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
         GoToRecordRequest request{text, order};
         if (!RunGoToRecordDialog(&parent, doc, request))
@@ -278,6 +282,7 @@ bool CQuillexShell::CreateMainFrame()
         return true;
     });
     SetRecordCopier(&CopySpecialRecords);
+    InstallRecordInsertTerm();
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();

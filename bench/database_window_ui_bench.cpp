@@ -4,7 +4,10 @@
 // status panes, the list shown and painted; warm disk), and a re-sort through the sort command
 // between the two orders a new database maintains (Record ID and Author/Title/Date) to the next
 // painted screen. Page Down and the jump to the end belong to the list control's own benchmark.
-// Targets: open under 50 ms, re-sort under 20 ms.
+// The Terms tab of a window opened on that database: its first screen (the tab brought up,
+// the author index chosen in "Show:", its first terms with their counts and the first term's
+// records painted), and a switch between the author and journal indexes to the next screen.
+// Targets: open under 50 ms, re-sort under 20 ms, the Terms tab's first screen under 20 ms.
 //
 // The database is built once (several minutes for a million records) and kept as
 // $TMPDIR/qx_window_bench_<N>.qdt for later runs; delete it to build again.
@@ -26,7 +29,9 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/db_terms_tab_ui.h"
 #include "app/database_window/record_list_view_ui.h"
+#include "app/database_window/term_index_choice.h"
 #include "app/doc_templates.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
@@ -191,5 +196,80 @@ void BM_ResortToFirstScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResortToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+DBTermsTab* TermsTab(DBDatabaseFrame& frame, int& page)
+{
+    for (int i = 0; i < frame.GetPageCount(); ++i)
+        if (auto* tab = dynamic_cast<DBTermsTab*>(frame.GetPage(i))) {
+            page = i;
+            return tab;
+        }
+    return nullptr;
+}
+
+// Paints the Terms tab: the terms of its first screen and the current term's records.
+void PaintTermsScreen(DBDatabaseFrame& frame, DBTermsTab& tab)
+{
+    frame.Layout();
+    frame.Update();
+    CIndexKeyListBox& terms = tab.GetTermsView()->GetList();
+    const int32_t top = terms.Grid().GetTopRow();
+    const int32_t count = terms.Grid().GetRowCount();
+    for (int32_t row = top; row < top + kScreenRows && row < count; ++row)
+        benchmark::DoNotOptimize(terms.KeyRows().GetRow(row).texts[1].GetLength());
+    RecordListModel& records = tab.GetListView()->GetListBox().Model();
+    for (int32_t row = 0; row < kScreenRows && row < records.RowCount(); ++row)
+        benchmark::DoNotOptimize(records.GetRow(row).record);
+}
+
+// From a window just opened on the All Records list: the Terms tab brought up, Authors shown.
+void BM_TermsTabFirstScreen(benchmark::State& state)
+{
+    const fs::path path = GeneratedDatabase();
+    Window window;
+    int32_t terms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DBDatabaseFrame* frame = window.Open(path);
+        int page = -1;
+        DBTermsTab* tab = frame ? TermsTab(*frame, page) : nullptr;
+        if (!tab) {
+            state.SkipWithError("no Terms tab");
+            break;
+        }
+        state.ResumeTiming();
+        frame->SetActivePage(page);
+        tab->GetTermsView()->ShowTermIndex(ID_VIEW_AUTHORS);
+        PaintTermsScreen(*frame, *tab);
+        state.PauseTiming();
+        terms = tab->GetTermsView()->GetList().Grid().GetRowCount();
+        window.Close();
+        state.ResumeTiming();
+    }
+    state.counters["terms"] = terms;
+}
+BENCHMARK(BM_TermsTabFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The Terms tab showing, "Show:" switched between Authors and Journals.
+void BM_TermsIndexSwitch(benchmark::State& state)
+{
+    const fs::path path = GeneratedDatabase();
+    Window window;
+    DBDatabaseFrame* frame = window.Open(path);
+    int page = -1;
+    DBTermsTab* tab = frame ? TermsTab(*frame, page) : nullptr;
+    if (!tab) {
+        state.SkipWithError("no Terms tab");
+        return;
+    }
+    frame->SetActivePage(page);
+    bool authors = false;
+    for (auto _ : state) {
+        authors = !authors;
+        tab->GetTermsView()->ShowTermIndex(authors ? ID_VIEW_AUTHORS : ID_VIEW_JOURNALS);
+        PaintTermsScreen(*frame, *tab);
+    }
+}
+BENCHMARK(BM_TermsIndexSwitch)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

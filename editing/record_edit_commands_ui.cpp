@@ -5,6 +5,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
+#include "editing/command_menu_ui.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "foundation/messages/messages.h"
@@ -122,8 +123,8 @@ void RecordEditView::RegisterCommands()
     });
     OnUpdateCommand(kWorkformCombo, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
     OnUpdateCommand(kRecordIdEdit, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
-    // Insert Term comes with the term lists.
-    OnUpdateCommand(kInsertTerm, [](CCmdUI& ui) { ui.Enable(false); });
+    OnCommand(kInsertTerm, [this] { InsertTerm(CurrentField(), m_current, false); });
+    OnUpdateCommand(kInsertTerm, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
 
     for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
         OnCommand(id, [this, id] { SetReprintStatus(id); });
@@ -240,23 +241,8 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
 
 void RecordEditView::ShowContextMenu(const wxPoint& point)
 {
-    CFrame* frame = GetParentFrame();
-    if (!frame)
-        return;
-    // The menu lives only while it is open: its items take their state now, and their
-    // commands go straight to the window's frame.
-    const std::unique_ptr<wxMenu> menu = MakeContextMenu();
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->IsSeparator())
-            continue;
-        CCmdUI state(CommandOfWxId(item->GetId()));
-        state.DoUpdate(*frame);
-        item->Enable(state.m_bEnabled);
-    }
-    menu->Bind(wxEVT_MENU, [frame](wxCommandEvent& event) {
-        frame->OnCmdMsg(CommandOfWxId(event.GetId()), nullptr);
-    });
-    PopupMenu(menu.get(), point);
+    if (CFrame* frame = GetParentFrame())
+        PopupCommandMenu(*this, *frame, *MakeContextMenu(), point);
 }
 
 // Opens record `number` (-1: a new record) into this frame; when that fails the view goes

@@ -42,6 +42,7 @@ const KeyCommand kKeys[] = {
     {'L', wxMOD_CONTROL | wxMOD_SHIFT, RecordCommand::kOpenFileOrUrl},
     {'R', wxMOD_CONTROL, RecordCommand::kGoToRecord},
     {WXK_F7, wxMOD_NONE, RecordCommand::kInsertSymbol},
+    {WXK_F8, wxMOD_NONE, RecordCommand::kInsertTerm},
 };
 
 struct ToolButton {

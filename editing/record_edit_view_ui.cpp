@@ -256,8 +256,10 @@ void RecordEditView::CreateRow(int field)
             new wxButton(this, kListButtonId + field, wxString::FromUTF8("\u2026"),
                          wxDefaultPosition, wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
         row.listButton->SetToolTip("Insert Term");
-        // Insert Term comes with the term lists.
-        row.listButton->Disable();
+        // Into its own field, whichever editor is current.
+        row.listButton->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
+            InsertTerm(field, GetFieldEditor(field), true);
+        });
     }
 }
 

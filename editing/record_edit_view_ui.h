@@ -101,6 +101,14 @@ using GoToRecordAsker =
     std::function<bool(wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order)>;
 void SetGoToRecordAsker(GoToRecordAsker asker);
 
+// Runs the Insert Term dialog for a record window: its choices remembered under `listKey` in
+// "Edit Record Options", the record's database the default source, `defaultKind` the Terms
+// box's default; each chosen term goes to `insert`. The program sets the dialog.
+using RecordTermAsker = std::function<void(
+    wxWindow& parent, DBDocument& doc, const std::string& listKey, const std::string& defaultKind,
+    const std::function<void(const CStyledString& term)>& insert)>;
+void SetRecordTermAsker(RecordTermAsker asker);
+
 // Copies records formatted (or their in-text citations) with the database's copy special
 // settings; the program sets the record lists' copy.
 using RecordCopier = std::function<void(DBDocument& doc, const RecordSet& records, bool citations)>;
@@ -228,6 +236,12 @@ private:
     void OnToggleEmptyFields();
     void OnGoToRecord();
     void InsertSymbol();
+    // Insert Term into field f's editor (the current one for the menu command); with
+    // `focusAfter` that editor takes the focus afterwards (the list buttons).
+    void InsertTerm(int field, CPaigeEdit* editor, bool focusAfter);
+    // Puts one chosen term in at the editor's selection with the field's separators; refused
+    // with message 4108 when the field would pass kMaxFieldLength. False when refused.
+    bool InsertTermText(CPaigeEdit& editor, std::string_view separator, const CStyledString& term);
     bool IsMarked() const;
 
     std::array<Row, 45> m_rows;

@@ -9,6 +9,7 @@
 #include "editing/previous_record.h"
 #include "editing/record_edit_view_ui.h"
 #include "editing/record_rows.h"
+#include "editing/record_term_inserter.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/font_box_commands_ui.h"
@@ -36,7 +37,18 @@ constexpr StyleCommand kStyleCommands[] = {
     {RecordCommand::kSubscript, 0x2000, 0x3000},
 };
 
+RecordTermAsker& TermAsker()
+{
+    static RecordTermAsker asker;
+    return asker;
+}
+
 } // namespace
+
+void SetRecordTermAsker(RecordTermAsker asker)
+{
+    TermAsker() = std::move(asker);
+}
 
 void RecordEditView::RegisterFieldCommands()
 {
@@ -140,6 +152,46 @@ void RecordEditView::InsertFromPreviousRecord(bool wholeRecord)
         }
     }
     previous->Release();
+}
+
+void RecordEditView::InsertTerm(int field, CPaigeEdit* editor, bool focusAfter)
+{
+    DBDocument* document = GetDatabaseDocument();
+    if (!editor || !document || IsReadOnly() || !TermAsker())
+        return;
+    const TermInsertRule rule = GetTermInsertRule(field);
+    // The editor may go while the dialog runs (the record closed behind it).
+    wxWeakRef<CPaigeEdit> target(editor);
+    TermAsker()(*this, *document, rule.listKey, rule.defaultKind,
+                [this, target, rule](const CStyledString& term) {
+                    if (target)
+                        InsertTermText(*target, rule.separator, term);
+                });
+    if (focusAfter && target)
+        target->SetFocus();
+}
+
+bool RecordEditView::InsertTermText(CPaigeEdit& editor, std::string_view separator,
+                                    const CStyledString& term)
+{
+    int start = 0, end = 0;
+    editor.GetSel(start, end);
+    const CStyledString text = ComposeTermInsertion(
+        term, separator, editor.GetTextRange(0, editor.GetTextLength()), start, end);
+    if (!FitsFieldLimit(editor.GetTextLength(), std::abs(end - start), text.GetLength())) {
+        DoMessageBox(LoadMessageText(IDS_FIELD_TOO_LONG_TO_PASTE), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const int before = editor.GetMinSize().GetHeight();
+    InsertControlStyledText(editor, text);
+    if (FitEditorHeight(editor) != before) {
+        Layout();
+        FitInside();
+    }
+    editor.SetModified(true);
+    if (DBRecord* record = GetRecord())
+        record->SetModifiedFlag(true);
+    return true;
 }
 
 void RecordEditView::InsertSymbol()

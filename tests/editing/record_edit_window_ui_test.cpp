@@ -233,15 +233,15 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
                                                 "Copy Formatted Record", "Copy In-text Citation",
                                                 "Find...", "Configure Edit Record..."}));
     // Every item reaches a handler of the window; Save waits for a change, the clipboard
-    // commands for a selection or a clipboard, Insert Term for the term lists.
+    // commands for a selection or a clipboard.
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator())
             continue;
         CCmdUI update(CommandOfWxId(item->GetId()));
         update.DoUpdate(*frame);
         const std::string label = item->GetItemLabelText().ToStdString();
-        const bool waits = label == "Save Record" || label == "Insert Term..." || label == "Cut" ||
-                           label == "Copy" || label == "Clear" || label == "Paste";
+        const bool waits = label == "Save Record" || label == "Cut" || label == "Copy" ||
+                           label == "Clear" || label == "Paste";
         EXPECT_EQ(update.m_bEnabled, !waits) << label;
     }
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyInTextCitations));
@@ -416,6 +416,77 @@ TEST_F(RecordEditWindowUiTest, InsertSymbolReplacesTheSelectionOfTheCurrentField
     EXPECT_EQ(title->GetValue(), wxString::FromUTF8("5 \u00B1 2"));
     ASSERT_TRUE(view.UpdateData(true));
     EXPECT_EQ(Record(frame).GetField(4).GetText(), "5 \xB1 2");
+}
+
+TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSeparators)
+{
+    const int32_t n = AddFilled(0, "1", {{1, "Smith, A."}, {4, "Title"}, {45, "alpha"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    CPaigeEdit* authors = view.GetFieldEditor(1);
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    CPaigeEdit* keywords = view.GetFieldEditor(45);
+    ASSERT_TRUE(authors && title && keywords);
+
+    std::vector<std::string> chosen = {"Doe, J."};
+    std::string askedKey, askedKind;
+    SetRecordTermAsker([&](wxWindow&, DBDocument&, const std::string& key, const std::string& kind,
+                           const std::function<void(const CStyledString&)>& insert) {
+        askedKey = key;
+        askedKind = kind;
+        for (const std::string& term : chosen)
+            insert(CStyledString(term));
+    });
+
+    // F8 in the Authors field, caret at the end: "//" before the term, none after.
+    Focus(authors);
+    authors->SetSel(9, 9);
+    wxKeyEvent f8(wxEVT_CHAR_HOOK);
+    f8.m_keyCode = WXK_F8;
+    f8.SetEventObject(authors);
+    authors->ProcessWindowEvent(f8);
+    EXPECT_EQ(askedKey, "AuthorList");
+    EXPECT_EQ(askedKind, "Authors");
+    EXPECT_EQ(authors->GetValue(), "Smith, A.//Doe, J.");
+    // Two terms chosen at the start: each takes its separator after it.
+    authors->SetSel(0, 0);
+    chosen = {"Roe, B.", "Poe, C."};
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertTerm));
+    EXPECT_EQ(authors->GetValue(), "Roe, B.//Poe, C.//Smith, A.//Doe, J.");
+    EXPECT_TRUE(Record(frame).IsModified());
+
+    // The keywords' list button inserts into its own field while the caret is in the title,
+    // and leaves the caret there.
+    Focus(title);
+    keywords->SetSel(5, 5);
+    chosen = {"beta"};
+    wxWindow* button = view.FindWindow(1023 + 45);
+    ASSERT_TRUE(button && button->IsShown());
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    Pump();
+    EXPECT_EQ(askedKey, "KeywordList");
+    EXPECT_EQ(keywords->GetValue(), "alpha/ beta");
+    EXPECT_EQ(title->GetValue(), "Title");
+    EXPECT_EQ(view.GetCurrentEditor(), keywords);
+
+    // A term that would pass the field limit is refused with its message.
+    SetControlStyledText(*title, CStyledString(std::string(kMaxFieldLength - 3, 't')));
+    Focus(title);
+    title->SetSel(0, 0);
+    chosen = {"Doe, J."};
+    prompt.Answer({IDOK});
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertTerm));
+    EXPECT_EQ(title->GetTextLength(), kMaxFieldLength - 3);
+    ASSERT_FALSE(ShownTexts().empty());
+    EXPECT_NE(ShownTexts().back().find("32,000"), std::string::npos);
+
+    ASSERT_TRUE(view.UpdateData(true));
+    EXPECT_EQ(Record(frame).GetField(1).GetText(), "Roe, B.//Poe, C.//Smith, A.//Doe, J.");
+    test::TakeScreenshot("record-insert-term");
+    SetRecordTermAsker({});
 }
 
 } // namespace
