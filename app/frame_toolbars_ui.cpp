@@ -7,6 +7,7 @@
 
 #include "app/button_image_ui.h"
 #include "app/customize_toolbar_dialog_ui.h"
+#include "app/internet_search/inet_search_ids.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_app.h"
 #include "app/toolbar_layout.h"
@@ -79,6 +80,16 @@ wxBitmap ButtonImage(unsigned id)
         {ID_CONFIGURE_COPY_SPECIAL, "document-properties", "Cf"},
         {ID_COPY_FORMATTED, wxART_COPY, "Cp"},
         {ID_COPY_INTEXT_CITATION, "edit-copy", "Ci"},
+        // The internet search windows' search bar.
+        {ID_INET_NEW_SEARCH, "document-new", "NS"},
+        {ID_INET_NEW_ITEM, "list-add", "+"},
+        {ID_INET_DELETE_ITEM, "list-remove", "-"},
+        {ID_INET_CLEAR_RESULTS, "edit-clear", "Cl"},
+        {ID_INET_SEARCH, "system-search", "S"},
+        {ID_INET_PAUSE, "media-playback-pause", "||"},
+        {ID_INET_RESUME, "media-playback-start", ">"},
+        {ID_INET_STOP, "media-playback-stop", "St"},
+        {ID_INET_VIEW_LOG, "text-x-generic", "L"},
         // The database window's record list bar.
         {33927, "checkbox-mixed-symbolic", "\u2713"},
         {33923, "checkbox-checked-symbolic", "\u2713\u2713"},

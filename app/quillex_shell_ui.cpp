@@ -17,6 +17,7 @@
 #include "app/help_book_ui.h"
 #include "app/insert_term/record_insert_term_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
+#include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
@@ -155,6 +156,7 @@ void CQuillexShell::RegisterCommands()
               [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
     OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
     OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame, &GetDocManager()); });
+    OnCommand(ID_PUBMED_SEARCH, [this] { OpenPubMedSearchWindow(GetDocManager()); });
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
@@ -270,6 +272,7 @@ bool CQuillexShell::CreateMainFrame()
     m_mainFrame->SetIcon(icon);
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
     InstallDatabaseWindow(*m_frameFactory);
+    InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
     InstallListWindows(*m_frameFactory);

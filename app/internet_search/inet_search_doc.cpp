@@ -1,0 +1,137 @@
+#include "app/internet_search/inet_search_doc.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "exchange/internet_search/internet_options.h"
+#include "foundation/file_based_document.h"
+#include "platform/docview/frame.h"
+#include "platform/exceptions.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+constexpr unsigned kMsgSavingDatabase = 5208;
+
+CInetSearchDoc::Dialogs& InstalledDialogs()
+{
+    static CInetSearchDoc::Dialogs dialogs;
+    return dialogs;
+}
+
+// A new folder only this user can enter, in the system's temporary folder.
+std::filesystem::path MakePrivateFolder()
+{
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    std::string pattern = (base / "qxXXXXXX").native();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) // mode 0700
+        return {};
+    return std::filesystem::path(name.data());
+}
+
+} // namespace
+
+void CInetSearchDoc::SetDialogs(Dialogs dialogs)
+{
+    InstalledDialogs() = std::move(dialogs);
+}
+
+CInetSearchDoc::CInetSearchDoc(std::string title) : m_kindTitle(std::move(title)) {}
+
+CInetSearchDoc::~CInetSearchDoc()
+{
+    try {
+        if (GetDatabase().IsOpen())
+            GetDatabase().Close();
+    } catch (...) {
+        // The files go anyway.
+    }
+    if (!m_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+bool CInetSearchDoc::OpenTemporaryDatabase()
+{
+    m_folder = MakePrivateFolder();
+    if (m_folder.empty()) {
+        CFileException::ThrowOsError(errno, std::filesystem::temp_directory_path());
+    }
+    m_path = m_folder / "results.qdt";
+    if (!OpenFile(m_path, kOpenCreateIfMissing))
+        return false;
+    SetPathName(m_path, false);
+    SetTitle(m_kindTitle);
+    return true;
+}
+
+void CInetSearchDoc::SetTitle(const std::string&)
+{
+    DBDocument::SetTitle(m_kindTitle);
+}
+
+bool CInetSearchDoc::HasRecords()
+{
+    return GetDatabase().IsOpen() && GetDatabase().GetAllRecords().Count() > 0;
+}
+
+bool CInetSearchDoc::SaveModified()
+{
+    if (!DBDocument::SaveModified())
+        return false;
+    if (!ShouldAskToSaveResults(m_resultsChanged, HasRecords()))
+        return true;
+    const auto& ask = InstalledDialogs().askSaveResults;
+    const int answer = ask ? ask() : IDNO;
+    if (answer == IDYES)
+        return SaveResultsAs();
+    return answer == IDNO;
+}
+
+void CInetSearchDoc::PreCloseFrame(CFrame* frame)
+{
+    BroadcastUpdate(nullptr, kHintSearchFrameClosing, frame);
+    DBDocument::PreCloseFrame(frame);
+}
+
+bool CInetSearchDoc::ClearResults()
+{
+    m_resultsChanged = false;
+    if (!HasRecords())
+        return true;
+    const RecordSet all(GetDatabase().GetAllRecords());
+    return DeleteRecords(all, kMsgSavingDatabase);
+}
+
+bool CInetSearchDoc::SaveResultsAs()
+{
+    std::filesystem::path target;
+    const auto& choose = InstalledDialogs().chooseTargetDatabase;
+    if (!choose || !choose(target))
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(target, m_path, ec))
+        return false; // never into the results themselves
+    DBDocument* targetDoc =
+        OpenDatabaseDocument(target, kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
+    if (!targetDoc)
+        return false;
+    const DocumentRef hold(targetDoc);
+    const RecordSet records(GetDatabase().GetAllRecords());
+    const bool copied = targetDoc->CopyRecordsFrom(
+        m_path, records, targetDoc->GetDatabase().GetMarkedRecords(), kMsgSavingDatabase);
+    if (copied)
+        m_resultsChanged = false;
+    return copied;
+}
+
+} // namespace qx

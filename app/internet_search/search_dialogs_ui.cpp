@@ -1,0 +1,213 @@
+#include "app/internet_search/search_dialogs_ui.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/time.h>
+
+#include "exchange/internet_search/internet_options.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+constexpr long kLogBatchMs = 250;
+
+// Log bytes as the box shows them: UTF-8 when they are, else the 8-bit code page.
+wxString LogText(std::string_view bytes)
+{
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
+    return text;
+}
+
+long NumberOf(const wxTextCtrl* box)
+{
+    long value = 0;
+    return box->GetValue().Trim().Trim(false).ToLong(&value) ? value : 0;
+}
+
+} // namespace
+
+bool IsValidRetrieveRange(int32_t total, long from, long to)
+{
+    return from >= 1 && from <= total && to >= from && to <= total;
+}
+
+RetrieveRecordsDialog::RetrieveRecordsDialog(wxWindow* parent, int32_t total, int32_t choice,
+                                             int32_t from, int32_t to)
+    : wxDialog(parent, wxID_ANY, "Retrieve Records"), m_total(total)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(
+                 this, wxID_ANY,
+                 wxString::Format("%ld matching record(s) were found.", static_cast<long>(total))),
+             0, wxALL, FromDIP(10));
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Records to Retrieve");
+    m_all = new wxRadioButton(box->GetStaticBox(), wxID_ANY, "&All", wxDefaultPosition,
+                              wxDefaultSize, wxRB_GROUP);
+    m_range = new wxRadioButton(box->GetStaticBox(), wxID_ANY, "&Range");
+    m_from = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format("%d", from));
+    m_to = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format("%d", to));
+    box->Add(m_all, 0, wxALL, FromDIP(4));
+    auto* rangeRow = new wxBoxSizer(wxHORIZONTAL);
+    rangeRow->Add(m_range, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
+    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&from:"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+    rangeRow->Add(m_from, 0, wxRIGHT, FromDIP(8));
+    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&to:"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+    rangeRow->Add(m_to);
+    box->Add(rangeRow, 0, wxALL, FromDIP(4));
+    top->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
+    SetSizerAndFit(top);
+    (choice == 1 ? m_range : m_all)->SetValue(true);
+    // A range box getting the focus chooses Range.
+    for (wxTextCtrl* rangeBox : {m_from, m_to})
+        rangeBox->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            m_range->SetValue(true);
+            event.Skip();
+        });
+    CentreOnParent();
+}
+
+bool RetrieveRecordsDialog::TransferDataFromWindow()
+{
+    if (m_range->GetValue()) {
+        const long from = NumberOf(m_from);
+        const long to = NumberOf(m_to);
+        if (from < 1 || from > m_total) {
+            tell(wxString::Format("Please enter an integer between 1 and %ld.",
+                                  static_cast<long>(m_total))
+                     .utf8_string(),
+                 MB_ICONEXCLAMATION);
+            m_from->SetFocus();
+            return false;
+        }
+        if (!IsValidRetrieveRange(m_total, from, to)) {
+            tell(wxString::Format("Please enter an integer between %ld and %ld.", from,
+                                  static_cast<long>(m_total))
+                     .utf8_string(),
+                 MB_ICONEXCLAMATION);
+            m_to->SetFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t RetrieveRecordsDialog::GetChoice() const
+{
+    return m_range->GetValue() ? 1 : 0;
+}
+
+int32_t RetrieveRecordsDialog::GetFrom() const
+{
+    return static_cast<int32_t>(NumberOf(m_from));
+}
+
+int32_t RetrieveRecordsDialog::GetTo() const
+{
+    return static_cast<int32_t>(NumberOf(m_to));
+}
+
+SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
+                                 SearchLogFile& recordLog)
+    : wxDialog(parent, wxID_ANY, "Status Message Log", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_statusLog(statusLog), m_recordLog(recordLog)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* showRow = new wxBoxSizer(wxHORIZONTAL);
+    showRow->Add(new wxStaticText(this, wxID_ANY, "&Show:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                 FromDIP(6));
+    m_show = new wxChoice(this, wxID_ANY);
+    m_show->Append("Status Messages");
+    m_show->Append("Record Data");
+    showRow->Add(m_show);
+    top->Add(showRow, 0, wxALL, FromDIP(10));
+    m_text =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(520, 320)),
+                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    m_text->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    top->Add(m_text, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto* close = new wxButton(this, wxID_OK, "Close");
+    buttons->Add(close);
+    top->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(10));
+    SetSizerAndFit(top);
+    SetEscapeId(wxID_CANCEL);
+    SetAffirmativeId(wxID_OK);
+    const int shown = LogFileViewSetting().Get() == 1 ? 1 : 0;
+    m_show->SetSelection(shown);
+    ShowLog(shown);
+    m_show->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowLog(m_show->GetSelection()); });
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        // Close keeps the choice; Escape leaves the setting as it was.
+        LogFileViewSetting().Set(m_show->GetSelection() == 1 ? 1 : 0);
+        event.Skip();
+    });
+    CentreOnParent();
+}
+
+void SearchLogDialog::ShowLog(int index)
+{
+    if (index == m_shown)
+        return;
+    m_shown = index;
+    m_show->SetSelection(index);
+    wxBusyCursor wait;
+    SearchLogFile& log = index == 0 ? m_statusLog : m_recordLog;
+    std::string bytes;
+    if (log.IsOpen()) {
+        CFile& file = log.GetFile();
+        file.SeekToBegin();
+        bytes.resize(static_cast<std::size_t>(file.GetLength()));
+        if (!bytes.empty())
+            bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
+    }
+    m_text->ChangeValue(LogText(bytes));
+}
+
+wxString SearchLogDialog::GetText() const
+{
+    return m_text->GetValue();
+}
+
+void SearchLogDialog::AddStatusText(std::string_view text)
+{
+    Add(0, text);
+}
+
+void SearchLogDialog::AddRecordText(std::string_view text)
+{
+    Add(1, text);
+}
+
+// Text of the shown log is collected and inserted at most once per 250 ms.
+void SearchLogDialog::Add(int index, std::string_view text)
+{
+    if (index != m_shown)
+        return; // the log file has it; it shows when that log is chosen
+    m_pending.append(text);
+    if (wxGetLocalTimeMillis() >= m_nextUpdate)
+        FlushPending();
+}
+
+void SearchLogDialog::FlushPending()
+{
+    m_text->SetInsertionPointEnd();
+    m_text->AppendText(LogText(m_pending));
+    m_pending.clear();
+    m_nextUpdate = wxGetLocalTimeMillis() + kLogBatchMs;
+}
+
+} // namespace qx
