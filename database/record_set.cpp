@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 
 namespace qx {
@@ -31,6 +32,29 @@ void SetWord(RecordSet::Chunk& chunk, size_t i, uint64_t w)
 }
 
 constexpr size_t kWords = RecordSet::kChunkBytes / 8;
+
+// std::popcount is a library call per word where the target may lack the instruction (plain
+// x86-64); set operations count every word of their result, so the count is done inline.
+constexpr int CountOnes(uint64_t w)
+{
+    w -= (w >> 1) & 0x5555555555555555ull;
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((w * 0x0101010101010101ull) >> 56);
+}
+
+int64_t CountChunk(const RecordSet::Chunk& chunk)
+{
+    int64_t count = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        count += CountOnes(Word(chunk, i));
+    return count;
+}
+
+int32_t ClampCount(int64_t count)
+{
+    return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
 
 // An empty chunk as stored: its packed length, then the zero and a run of the other 127.
 constexpr std::array<uint8_t, 4> kEmptyChunkImage{3, 0, 0, kMaxRepeat};
@@ -160,14 +184,9 @@ bool RecordSet::IsEqual(const RecordSet& other) const
 int32_t RecordSet::CountBits() const
 {
     int64_t count = 0;
-    for (const Chunk& chunk : m_chunks) {
-        for (size_t i = 0; i < kWords; ++i) {
-            // Most words of a sparse set are empty; popcount is a library call on older targets.
-            if (const uint64_t w = Word(chunk, i); w != 0)
-                count += std::popcount(w);
-        }
-    }
-    return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+    for (const Chunk& chunk : m_chunks)
+        count += CountChunk(chunk);
+    return ClampCount(count);
 }
 
 void RecordSet::Combine(const RecordSet& other, Op op)
@@ -180,21 +199,27 @@ void RecordSet::Combine(const RecordSet& other, Op op)
     if (op != Op::And && !other.m_chunks.empty())
         from = std::min(from, other.m_first);
     Hold(from, count);
+    // The result is counted as it is made, not in a second pass over the chunks.
+    int64_t members = 0;
     for (size_t c = m_first; c < ChunkCount(); ++c) {
         Chunk& mine = m_chunks[c - m_first];
         const Chunk* theirs = other.HeldChunk(c);
         if (theirs == nullptr) {
             if (op == Op::And)
                 mine.fill(0);
+            else
+                members += CountChunk(mine);
             continue;
         }
         for (size_t i = 0; i < kWords; ++i) {
             const uint64_t a = Word(mine, i);
             const uint64_t b = Word(*theirs, i);
-            SetWord(mine, i, op == Op::Or ? (a | b) : op == Op::And ? (a & b) : (a ^ b));
+            const uint64_t w = op == Op::Or ? (a | b) : op == Op::And ? (a & b) : (a ^ b);
+            SetWord(mine, i, w);
+            members += CountOnes(w);
         }
     }
-    m_count = CountBits();
+    m_count = ClampCount(members);
 }
 
 void RecordSet::UnionWith(const RecordSet& other)
@@ -321,7 +346,11 @@ int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
     return length;
 }
 
-bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk)
+namespace {
+
+// Unpacks into chunk, storing each byte or (Or) ORing it in; runs of zero bytes are skipped
+// when ORing, which is most of a sparse set's chunk.
+template <bool Or> bool UnpackInto(const uint8_t* packed, int length, RecordSet::Chunk& chunk)
 {
     if (length <= 0)
         return false;
@@ -336,16 +365,35 @@ bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chun
             const size_t count = packed[i++];
             if (out + count > chunk.size())
                 return false;
-            std::fill_n(chunk.begin() + static_cast<long>(out), count, previous);
+            if (!Or)
+                std::fill_n(chunk.begin() + static_cast<long>(out), count, previous);
+            else if (previous != 0)
+                for (size_t k = out; k < out + count; ++k)
+                    chunk[k] |= previous;
             out += count;
         } else {
             if (out >= chunk.size())
                 return false;
-            chunk[out++] = byte;
+            if (Or)
+                chunk[out++] |= byte;
+            else
+                chunk[out++] = byte;
             previous = byte;
         }
     }
     return out == chunk.size();
+}
+
+} // namespace
+
+bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk)
+{
+    return UnpackInto<false>(packed, length, chunk);
+}
+
+bool OrPackedRecordChunk(const uint8_t* packed, int length, RecordSet::Chunk& chunk)
+{
+    return UnpackInto<true>(packed, length, chunk);
 }
 
 void RecordSet::Serialize(CArchive& ar)

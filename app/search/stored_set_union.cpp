@@ -1,5 +1,6 @@
 #include "app/search/stored_set_union.h"
 
+#include "database/packed_chunk.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"
@@ -38,7 +39,6 @@ void StoredSetUnion::AddImage(const NameTest& takes)
     ar >> storedCount >> chunkCount;
     const uint8_t* at = m_image.data() + (m_image.size() - ar.BytesLeft());
     const uint8_t* const end = m_image.data() + m_image.size();
-    RecordSet::Chunk chunk;
     for (size_t c = 0; c < chunkCount; ++c) {
         if (at == end)
             ar.ThrowException(CArchiveException::endOfFile);
@@ -48,17 +48,17 @@ void StoredSetUnion::AddImage(const NameTest& takes)
             ar.ThrowException(CArchiveException::endOfFile);
         const uint8_t* bytes = at;
         at += size;
-        if (length != 0) {
-            if (IsEmptyImage(bytes, length))
-                continue;
-            if (!RecordSet::UnpackRecordChunk(bytes, length, chunk))
-                ar.ThrowException(CArchiveException::endOfFile);
-            bytes = chunk.data();
-        }
+        if (length != 0 && IsEmptyImage(bytes, length))
+            continue;
         if (m_chunks.size() <= c)
             m_chunks.resize(c + 1);
-        for (size_t i = 0; i < RecordSet::kChunkBytes; ++i)
-            m_chunks[c][i] |= bytes[i];
+        RecordSet::Chunk& into = m_chunks[c];
+        if (length == 0) {
+            for (size_t i = 0; i < RecordSet::kChunkBytes; ++i)
+                into[i] |= bytes[i];
+        } else if (!OrPackedRecordChunk(bytes, length, into)) {
+            ar.ThrowException(CArchiveException::endOfFile);
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "database/storage/paged_file.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,8 +129,19 @@ void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
 {
-    Seek(offset, begin);
-    if (Read(buffer, count) != count)
+    // One positioned read, not a seek and a read: a record test reads a page or two.
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_hFile, buffer + done, count - done, off_t{offset} + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            CFileException::ThrowOsError(errno, GetPath());
+        if (n == 0)
+            break;
+        done += static_cast<uint32_t>(n);
+    }
+    if (done != count)
         ThrowDamage(GetPath(),
                     "page at " + std::to_string(offset) + " lies past the end of the file");
 }

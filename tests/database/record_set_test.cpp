@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/archive_bytes.h"
@@ -315,7 +316,25 @@ TEST(RecordSetTest, PackedChunks)
         if (length > 0) {
             ASSERT_TRUE(RecordSet::UnpackRecordChunk(packed, length, back));
             EXPECT_EQ(back, chunk);
+            // ORed into another chunk (runs of zeros left alone, runs of others ORed in).
+            RecordSet::Chunk base{};
+            for (int k = 0; k < round % 7; ++k)
+                base[random() % base.size()] = static_cast<uint8_t>(random());
+            if (round % 5 == 0)
+                std::fill(base.begin() + 32, base.begin() + 90, 0x81);
+            RecordSet::Chunk ored = base;
+            ASSERT_TRUE(OrPackedRecordChunk(packed, length, ored));
+            for (size_t i = 0; i < ored.size(); ++i)
+                ASSERT_EQ(ored[i], base[i] | chunk[i]) << round << " byte " << i;
         }
+    }
+    // Packed forms that do not make exactly one chunk.
+    const Bytes bad[] = {{0x00, 0x00, 0x7E}, {0x01, 0x02, 0x02, 0x7F}, {0x00, 0x00}, {}};
+    for (const Bytes& packed : bad) {
+        RecordSet::Chunk chunk{};
+        const int length = static_cast<int>(packed.size());
+        EXPECT_FALSE(RecordSet::UnpackRecordChunk(packed.data(), length, chunk));
+        EXPECT_FALSE(OrPackedRecordChunk(packed.data(), length, chunk));
     }
 }
 
