@@ -197,6 +197,46 @@ TEST_F(StyleEditorTest, InsertingAFieldChangesThePreviewAfterTypingStops)
               "<01 Author, Analytic>. <04 Title, Analytic>. <10 Journal Title>");
 }
 
+TEST_F(StyleEditorTest, AShippedStyleEditsPreviewsAndSavesLikeAnyOther)
+{
+    // A copy, so the shipped file stays as it is.
+    const auto path = dir.File("apa.qos");
+    std::filesystem::copy_file(std::filesystem::path(QX_SHIPPED_STYLES_DIR) / "APA-7.qos", path);
+    delete style;
+    style = new COutputStyleDoc;
+    style->m_bAutoDelete = false;
+    ASSERT_TRUE(style->OpenFile(path, 0));
+    Open();
+    view->SelectPage(1);
+    Settle();
+    COutputStyleView_Workform& page = *view->GetBibliographyPage();
+    ASSERT_TRUE(page.SelectReferenceType(kJournalArticle));
+    const std::string before = PreviewText(page);
+    EXPECT_NE(before.find("Whitcombe, H., de la Vargas, T."), std::string::npos) << before;
+    EXPECT_EQ(before.find("Collected Imaginary Conversations"), std::string::npos);
+
+    CPaigeEdit* editor = page.GetDefinitionEditor();
+    const std::string shown = editor->ReadStyled().GetText();
+    editor->SetSel(editor->GetTextLength(), editor->GetTextLength());
+    page.InsertText(" ");
+    page.InsertFieldItem("(09) Title, Monographic");
+    ASSERT_TRUE(WaitFor([&] { return PreviewText(page) != before; }));
+    EXPECT_NE(PreviewText(page).find("Collected Imaginary Conversations"), std::string::npos);
+    ASSERT_TRUE(style->OnSaveDocument(path));
+    frame->Destroy();
+    frame = nullptr;
+    Settle();
+    delete style;
+    style = new COutputStyleDoc;
+    style->m_bAutoDelete = false;
+    ASSERT_TRUE(style->OpenFile(path, kOpenReadOnly));
+    Open();
+    view->SelectPage(1);
+    ASSERT_TRUE(view->GetBibliographyPage()->SelectReferenceType(kJournalArticle));
+    EXPECT_EQ(view->GetBibliographyPage()->GetDefinitionEditor()->ReadStyled().GetText(),
+              shown + " <09 Title, Monographic>");
+}
+
 TEST_F(StyleEditorTest, BothTabsShowTheSameTypeAndInTextOffersTheCitationNumber)
 {
     Open();

@@ -1,6 +1,9 @@
 // The style editor's previews of a sample record, compared as marked-up text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "output/style_editor/style_preview.h"
 #include "output/style_editor/styled_markup.h"
 #include "styles/output_style_doc.h"
@@ -130,6 +133,77 @@ TEST(StyledMarkup, MarksStyleBitsAndConvertsToUtf8)
     text.AppendRun(" caf\xE9\r", 6, FormatRun(0, 0, "", 6));
     text.AppendRun("2", 1, FormatRun(FormatRun::kSuperscript | FormatRun::kItalic, 0, "", 1));
     EXPECT_EQ(StyledToMarkup(text), "<b>Bold</b> caf\xC3\xA9\n<i><sup>2</sup></i>");
+}
+
+// The shipped styles as the style editor previews them: the sample record as a journal article,
+// a whole book and a book chapter, and the in-text citations.
+TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
+{
+    const std::string authorsApa =
+        "Whitcombe, H., de la Vargas, T., Okonkwo, A. R., & Lindqvist, P. (1976). ";
+    const std::string address = "http://www.historicalfantasy.example/conversations/imaginary.html";
+    const std::string ieeeAuthors =
+        "[1]\\tH. Whitcombe, T. de la Vargas, A. R. Okonkwo, and P. Lindqvist, ";
+    const struct {
+        const char* style;
+        ReferenceType type;
+        std::string entry;
+        const char* citations;
+    } cases[] = {
+        {"APA-7", 0,
+         authorsApa +
+             "An imaginary conversation. <i>Journal of Historical Fantasy</i>, <i>76</i>"
+             "(11), 204-212. " +
+             address + "\n",
+         "(Whitcombe et al., 1976)"},
+        {"APA-7", 1,
+         authorsApa +
+             "<i>An imaginary conversation</i> (1st ed.). Historical Fantasy Publishing. " +
+             address + "\n",
+         "(Whitcombe et al., 1976)"},
+        {"APA-7", 6,
+         authorsApa +
+             "An imaginary conversation. In L. Marchetti & C. Brennan (Eds.), <i>Collected "
+             "Imaginary Conversations</i> (pp. 204-212). Historical Fantasy Publishing. " +
+             address + "\n",
+         "(Whitcombe et al., 1976)"},
+        {"IEEE", 0,
+         ieeeAuthors +
+             "\"An imaginary conversation,\" <i>Journal of Historical Fantasy</i>, vol. "
+             "76, no. 11, pp. 204-212, 1976. [Online]. Available: " +
+             address + "\n",
+         "[1, 3-5]"},
+        {"IEEE", 1,
+         ieeeAuthors + "<i>An imaginary conversation</i>, 1st ed. Philadelphia,PA: Historical "
+                       "Fantasy Publishing, 1976.\n",
+         "[1, 3-5]"},
+        {"Vancouver", 0,
+         "1. \\tWhitcombe H, de la Vargas T, Okonkwo AR, Lindqvist P. An imaginary conversation. "
+         "Journal of Historical Fantasy. 1976;76(11):204-12. Available from: " +
+             address + "\n",
+         "(1,3-5)"},
+        {"Chicago-Author-Date", 6,
+         "Whitcombe, Harriet, Tomas de la Vargas, Adaeze R Okonkwo, and Per Lindqvist. 1976. \"An "
+         "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, edited by Lucia "
+         "Marchetti and Colm Brennan, 204-212. Philadelphia,PA: Historical Fantasy Publishing.\n",
+         "(Whitcombe et al. 1976)"},
+        {"Harvard", 1,
+         "Whitcombe, H. et al. (1976) <i>An imaginary conversation</i>. 1st edn. Philadelphia,PA: "
+         "Historical Fantasy Publishing. Available at: " +
+             address + ".\n",
+         "(Whitcombe et al., 1976)"},
+    };
+    for (const auto& c : cases) {
+        COutputStyleDoc style;
+        style.m_bAutoDelete = false;
+        ASSERT_TRUE(style.OpenFile(std::filesystem::path(QX_SHIPPED_STYLES_DIR) /
+                                       (std::string(c.style) + ".qos"),
+                                   kOpenReadOnly))
+            << c.style;
+        EXPECT_EQ(StyledToMarkup(BibliographyPreviewText(style, c.type)), c.entry)
+            << c.style << " " << c.type;
+        EXPECT_EQ(StyledToMarkup(InTextPreviewText(style, c.type)), c.citations) << c.style;
+    }
 }
 
 } // namespace
