@@ -131,6 +131,12 @@ bool DBDatabaseFrame::CreateTabs()
     if (!AddPage(all, "All Records") || !all->CreateViews())
         return false;
     all->SetRecordSet(&db.GetAllRecords());
+    return CreateCommonTabs();
+}
+
+bool DBDatabaseFrame::CreateCommonTabs()
+{
+    DBDatabase& db = m_doc.GetDatabase();
     auto* marked = new DBRecordSetTab(*this);
     if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
         return false;
@@ -145,9 +151,7 @@ bool DBDatabaseFrame::CreateTabs()
     if (!AddPage(groups, "Groups") || !groups->CreateViews())
         return false;
     auto* duplicates = new DBDuplicatesTab(*this);
-    if (!AddPage(duplicates, "Duplicates") || !duplicates->CreateViews())
-        return false;
-    return true;
+    return AddPage(duplicates, "Duplicates") && duplicates->CreateViews();
 }
 
 bool DBDatabaseFrame::CreateToolBars()

@@ -64,6 +64,9 @@ public:
 
 protected:
     virtual bool CreateTabs();
+    // The tabs every database window has after its first: Marked Records, Search, Terms,
+    // Groups and Duplicates.
+    bool CreateCommonTabs();
     virtual bool CreateToolBars();
     virtual bool CreateStatusBar();
     // Adds a toolbar under those already made, with these buttons (0: a separator).

@@ -6,9 +6,6 @@
 #include <wx/splitter.h>
 
 #include "app/database_window/database_window_ids.h"
-#include "app/database_window/db_search_tab_ui.h"
-#include "app/database_window/db_terms_tab_ui.h"
-#include "app/database_window/group_tabs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
@@ -144,25 +141,10 @@ CPmedSearchFrame::CPmedSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& 
 
 bool CPmedSearchFrame::CreateTabs()
 {
-    DBDatabase& db = GetDocument().GetDatabase();
     auto* search = new CPmedSearchTab(*this);
     if (!AddPage(search, kPubMedTitle) || !search->CreateViews())
         return false;
-    auto* marked = new DBRecordSetTab(*this);
-    if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
-        return false;
-    marked->SetRecordSet(&db.GetMarkedRecords());
-    auto* find = new DBSearchTab(*this);
-    if (!AddPage(find, "Search") || !find->CreateViews())
-        return false;
-    auto* terms = new DBTermsTab(*this);
-    if (!AddPage(terms, "Terms") || !terms->CreateViews())
-        return false;
-    auto* groups = new DBGroupsTab(*this);
-    if (!AddPage(groups, "Groups") || !groups->CreateViews())
-        return false;
-    auto* duplicates = new DBDuplicatesTab(*this);
-    return AddPage(duplicates, "Duplicates") && duplicates->CreateViews();
+    return CreateCommonTabs();
 }
 
 bool CPmedSearchFrame::CreateToolBars()
