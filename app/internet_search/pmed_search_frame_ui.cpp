@@ -95,8 +95,11 @@ bool CPmedSearchTab::CreateViews()
     m_splitter->SetMinimumPaneSize(FromDIP(40));
     m_searchView = new CPmedSearchView(m_splitter, doc);
     m_listView = new DBRecordListView(m_splitter, doc);
-    m_splitter->SplitHorizontally(m_searchView, m_listView,
-                                  std::max(InternetPaneHeightSetting().Get(), FromDIP(40)));
+    // Until the user moves the divider the pane shows its first three rows and the status line
+    // whole; the rest scroll.
+    const int stored = InternetPaneHeightSetting().Get();
+    const int height = stored > 0 ? stored : FromDIP(176);
+    m_splitter->SplitHorizontally(m_searchView, m_listView, std::max(height, FromDIP(40)));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(sizer);

@@ -44,7 +44,7 @@ CProfileInt& LogFileViewSetting()
 
 CProfileInt& InternetPaneHeightSetting()
 {
-    static CProfileInt item("Record List Options", "Internet Pane Height", 144);
+    static CProfileInt item("Record List Options", "Internet Pane Height", 0);
     return item;
 }
 

@@ -19,7 +19,7 @@ CProfileInt& PromptForRangeSetting();      // 0 always, 1 above the count, 2 nev
 CProfileInt& PromptForRangeCountSetting(); // default 100
 CProfileInt& RangeTypeSetting();           // last Retrieve Records choice: 0 all, 1 range
 CProfileInt& LogFileViewSetting();         // 0 status messages, 1 record data
-CProfileInt& InternetPaneHeightSetting();  // "Record List Options", pixels (default 144)
+CProfileInt& InternetPaneHeightSetting();  // "Record List Options", pixels (0: room for three rows)
 
 enum class ClearBeforeSearch { kKeep, kAsk, kClear };
 // What a new search does with the results already there.
