@@ -30,7 +30,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/text_edge.h"
-#include "output/copy_special/copy_formatted.h"
+#include "output/formatted_copy/copy_formatted.h"
 #include "output/paige_output_sink_ui.h"
 #include "output/record_preview.h"
 #include "output/rtf_clipboard_ui.h"

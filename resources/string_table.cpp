@@ -8,7 +8,7 @@ namespace {
 
 const StringTableEntry kEntries[] = {
 #include "resources/strings_conversion.inc"
-#include "resources/strings_copy_special.inc"
+#include "resources/strings_formatted_copy.inc"
 #include "resources/strings_database.inc"
 #include "resources/strings_database_document.inc"
 #include "resources/strings_database_window.inc"

@@ -8,7 +8,7 @@
 #include "foundation/messages/messages.h"
 #include "output/bibliography/bibliography_commands_ui.h"
 #include "output/bibliography/bibliography_setup_pages_ui.h"
-#include "output/copy_special/copy_special_ui.h"
+#include "output/formatted_copy/formatted_copy_ui.h"
 #include "output/subject/subject_print_view_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"

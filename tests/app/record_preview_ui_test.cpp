@@ -21,7 +21,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/settings_table.h"
 #include "output/bibliography/bibliography_setup_pages_ui.h"
-#include "output/copy_special/copy_special_ui.h"
+#include "output/formatted_copy/formatted_copy_ui.h"
 #include "output/print/record_list_output.h"
 #include "output/rtf_clipboard_ui.h"
 #include "platform/prompt.h"

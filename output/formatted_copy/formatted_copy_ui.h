@@ -1,7 +1,7 @@
-// The Copy Special commands of the record lists: Copy Formatted Records and Copy In-text
-// Citations put an RTF document and the same text unformatted on the clipboard together
-// (rtf_clipboard_ui.h). The caller has read the database's copy special settings and opened
-// their output style.
+// The record lists' formatted copies: Copy Formatted Records and Copy In-text Citations put an
+// RTF document and the same text unformatted on the clipboard together (rtf_clipboard_ui.h).
+// The caller has read the database's settings for formatted copies and opened their output
+// style.
 //
 // A copy that cannot be made leaves the clipboard as it was: Stop, an order that cannot be
 // prepared (reported, 4260, as is a style that cannot be opened), an exception (reported) or a
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "output/copy_special/copy_formatted.h"
+#include "output/formatted_copy/copy_formatted.h"
 
 class wxDataObject;
 

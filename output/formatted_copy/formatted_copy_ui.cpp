@@ -1,4 +1,4 @@
-#include "output/copy_special/copy_special_ui.h"
+#include "output/formatted_copy/formatted_copy_ui.h"
 
 #include <wx/clipbrd.h>
 

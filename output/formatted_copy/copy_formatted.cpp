@@ -1,4 +1,4 @@
-#include "output/copy_special/copy_formatted.h"
+#include "output/formatted_copy/copy_formatted.h"
 
 #include <memory>
 
