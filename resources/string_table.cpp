@@ -8,12 +8,12 @@ namespace {
 
 const StringTableEntry kEntries[] = {
 #include "resources/strings_conversion.inc"
-#include "resources/strings_formatted_copy.inc"
 #include "resources/strings_database.inc"
 #include "resources/strings_database_document.inc"
 #include "resources/strings_database_window.inc"
 #include "resources/strings_delimited.inc"
 #include "resources/strings_documents.inc"
+#include "resources/strings_formatted_copy.inc"
 #include "resources/strings_foundation.inc"
 #include "resources/strings_framework.inc"
 #include "resources/strings_global_edit.inc"
