@@ -316,8 +316,10 @@ void CKxEditCtrl::OnModified(wxStyledTextEvent& event)
 void CKxEditCtrl::OnUpdateUi(wxStyledTextEvent& event)
 {
     event.Skip();
-    if (!m_model.IsChanging())
-        m_gateway.SelectionChanged();
+    if (m_model.IsChanging())
+        return;
+    m_gateway.SelectionChanged();
+    OnSelectionChanged();
 }
 
 void CKxEditCtrl::UpdateStatusText()

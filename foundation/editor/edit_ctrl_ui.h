@@ -104,6 +104,10 @@ public:
     // this control's and the program's defaults. False when cancelled.
     bool RunPageSetup();
 
+    // Find's Mark All marks each line holding a match; nothing here (the script editor sets
+    // a bookmark).
+    virtual void MarkLine(int /*line*/) {}
+
     // KxEditHost.
     bool IsEditRefused() override { return GetReadOnly(); }
     void NotifyHostModified() override;
@@ -114,6 +118,10 @@ protected:
     // Key handling before the widget's own: true when the key was handled.
     virtual bool HandleKeyDown(wxKeyEvent& event);
     virtual bool HandleChar(wxKeyEvent& event);
+    // The selection (or caret) moved; called after the gateway has seen it.
+    virtual void OnSelectionChanged() {}
+    KxTextModel& Model() { return m_model; }
+    const KxTextModel& Model() const { return m_model; }
 
 private:
     void ApplyStyles();

@@ -6,6 +6,8 @@
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/formater.h"
+#include "foundation/editor/script_edit_ctrl_ui.h"
+#include "foundation/editor/script_formaters.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -46,7 +48,7 @@ CKxEditCtrl* CKxEditView::GetEditorControl()
 
 CKxEditCtrl* CKxEditView::CreateEditorControl()
 {
-    return new CKxEditCtrl(this);
+    return new CKxScriptEditCtrl(this);
 }
 
 std::unique_ptr<CKxFormater> CKxEditView::CreateFormater()
@@ -137,6 +139,16 @@ void CKxEditView::PrintPreview()
     frame->Centre();
     frame->Initialize();
     frame->Show();
+}
+
+std::unique_ptr<CKxFormater> CKxVBScriptEditView::CreateFormater()
+{
+    return std::make_unique<CKxVBScriptFormater>();
+}
+
+std::unique_ptr<CKxFormater> CKxJScriptEditView::CreateFormater()
+{
+    return std::make_unique<CKxJScriptFormater>();
 }
 
 } // namespace qx

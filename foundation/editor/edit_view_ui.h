@@ -61,4 +61,21 @@ private:
     bool m_utf8 = true;
 };
 
+// The views of VBScript and JScript texts: the same view with the language's formater.
+class CKxVBScriptEditView : public CKxEditView {
+public:
+    using CKxEditView::CKxEditView;
+
+protected:
+    std::unique_ptr<CKxFormater> CreateFormater() override;
+};
+
+class CKxJScriptEditView : public CKxEditView {
+public:
+    using CKxEditView::CKxEditView;
+
+protected:
+    std::unique_ptr<CKxFormater> CreateFormater() override;
+};
+
 } // namespace qx

@@ -14,6 +14,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/generic_formater.h"
 #include "resources/command_ids.h"
+#include "tests/foundation/editor_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -37,30 +38,8 @@ struct EditCtrlTest : ::testing::Test {
         wxTheApp->ProcessIdle();
     }
 
-    void Key(int code, int modifiers = 0)
-    {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.m_controlDown = modifiers & wxMOD_CONTROL;
-        down.m_shiftDown = modifiers & wxMOD_SHIFT;
-        down.m_altDown = modifiers & wxMOD_ALT;
-        down.SetEventObject(ctrl);
-        ctrl->ProcessWindowEvent(down);
-    }
-    void Type(std::string_view text)
-    {
-        for (char c : text) {
-            if (c == '\n') {
-                Key(WXK_RETURN);
-                continue;
-            }
-            wxKeyEvent event(wxEVT_CHAR);
-            event.m_keyCode = c;
-            event.m_uniChar = static_cast<unsigned char>(c);
-            event.SetEventObject(ctrl);
-            ctrl->ProcessWindowEvent(event);
-        }
-    }
+    void Key(int code, int modifiers = 0) { test::SendKey(ctrl, code, modifiers); }
+    void Type(std::string_view text) { test::TypeText(ctrl, text); }
     bool Enabled(unsigned id) { return ctrl->IsCommandEnabled(id); }
 
     CKxGenericFormater language;
