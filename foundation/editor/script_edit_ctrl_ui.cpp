@@ -35,7 +35,8 @@ bool IsWordKey(wxChar c)
 
 } // namespace
 
-CKxScriptEditCtrl::CKxScriptEditCtrl(wxWindow* parent, wxWindowID id) : CKxEditCtrl(parent, id)
+CKxScriptEditCtrl::CKxScriptEditCtrl(wxWindow* parent, wxWindowID id)
+    : CKxEditCtrl(parent, id), m_markers(Model())
 {
     RegisterScriptCommands();
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
@@ -89,18 +90,13 @@ bool CKxScriptEditCtrl::Initialize(bool loadSettings)
     return m_popup && m_list && m_tip;
 }
 
-int CKxScriptEditCtrl::CaretLine() const
-{
-    return Model().LineFromPosition(Model().GetSelection().start);
-}
-
 // --- Line marks.
 
 void CKxScriptEditCtrl::ShowMarkers()
 {
     for (int symbol : {kBookmarkSymbol, kMarginMarkSymbol, kIndicatorSymbol})
         MarkerDeleteAll(symbol);
-    for (const KxLineMarker& entry : m_markers.Entries()) {
+    for (const KxLineMarker& entry : m_markers.Markers()) {
         if (entry.flags & kx_marker::kBookmark)
             MarkerAdd(entry.line, kBookmarkSymbol);
         if (entry.flags & kx_marker::kMarginMark)
@@ -110,67 +106,65 @@ void CKxScriptEditCtrl::ShowMarkers()
     }
 }
 
-void CKxScriptEditCtrl::SetLineMarker(int line, std::uint8_t bits, KxMarkerOperation operation)
+void CKxScriptEditCtrl::SetLineMarker(int line, std::uint8_t bits, KxMarkerOp operation)
 {
-    if (line == -1)
-        line = CaretLine();
-    if (m_markers.Set(Model(), line, bits, operation))
-        ShowMarkers();
+    m_markers.SetLineMarker(line, bits, operation);
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::ClearLineMarkers(std::uint8_t bits)
 {
-    m_markers.Clear(bits);
+    m_markers.ClearLineMarkers(bits);
     ShowMarkers();
 }
 
 void CKxScriptEditCtrl::ToggleMarginMark(int line)
 {
-    if (IsMarkerKindEnabled(kx_marker::kMarginMark))
-        SetLineMarker(line, kx_marker::kMarginMark, KxMarkerOperation::kToggle);
+    m_markers.ToggleMarginMark(line);
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::ToggleBookmark(int line)
 {
-    if (IsMarkerKindEnabled(kx_marker::kBookmark))
-        SetLineMarker(line, kx_marker::kBookmark, KxMarkerOperation::kToggle);
+    m_markers.ToggleBookmark(line);
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::SetBookmark(int line, bool on)
 {
-    if (IsMarkerKindEnabled(kx_marker::kBookmark))
-        SetLineMarker(line, kx_marker::kBookmark,
-                      on ? KxMarkerOperation::kSet : KxMarkerOperation::kClear);
+    m_markers.SetBookmark(line, on);
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::ClearMarginMarks()
 {
-    if (IsMarkerKindEnabled(kx_marker::kMarginMark))
-        ClearLineMarkers(kx_marker::kMarginMark);
+    m_markers.ClearMarginMarks();
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::ClearBookmarks()
 {
-    if (IsMarkerKindEnabled(kx_marker::kBookmark))
-        ClearLineMarkers(kx_marker::kBookmark);
+    m_markers.ClearBookmarks();
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::GoToBookmark(bool forward)
 {
-    const int line = m_markers.FindBookmark(CaretLine(), Model().GetLineCount(), forward);
+    const int line = m_markers.FindBookmark(forward);
     if (line >= 0)
         GoToPosition(line, 0);
 }
 
 void CKxScriptEditCtrl::OnTextChanged(bool deleted, KxPos start, KxPos end)
 {
-    if (m_markers.TextChanged(Model(), deleted, start, end))
-        ShowMarkers();
+    // Marks may change lines with a one-character edit too (a line break): always shown again.
+    m_markers.OnTextChanged(deleted, start, end);
+    ShowMarkers();
 }
 
 void CKxScriptEditCtrl::OnTextReplaced()
 {
-    m_markers.TextReplaced(Model());
+    m_markers.OnTextReplaced();
     ShowMarkers();
 }
 

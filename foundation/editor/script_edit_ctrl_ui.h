@@ -37,15 +37,17 @@ public:
 
     bool Initialize(bool loadSettings) override;
 
-    // --- Line marks.
-    virtual std::uint8_t GetLineMarkers(int line) const { return m_markers.Get(line); }
-    // Line -1 is the caret's line; a line outside the text changes nothing.
-    virtual void SetLineMarker(int line, std::uint8_t bits, KxMarkerOperation operation);
+    // --- Line marks (line -1: the caret's line; a line outside the text changes nothing).
+    virtual std::uint8_t GetLineMarkers(int line) const { return m_markers.GetLineMarkers(line); }
+    virtual void SetLineMarker(int line, std::uint8_t bits, KxMarkerOp operation);
     virtual void ClearLineMarkers(std::uint8_t bits);
     const KxLineMarkers& GetMarkers() const { return m_markers; }
     // A set bit of the mask disables that kind's commands and toggles.
-    void SetDisabledMarkerKinds(std::uint32_t mask) { m_disabledKinds = mask; }
-    bool IsMarkerKindEnabled(std::uint8_t kind) const { return (m_disabledKinds & kind) == 0; }
+    void SetDisabledMarkerKinds(std::uint32_t mask) { m_markers.SetDisabledKinds(mask); }
+    bool IsMarkerKindEnabled(std::uint8_t kind) const
+    {
+        return m_markers.IsMarkerKindEnabled(kind);
+    }
     void ToggleMarginMark(int line);
     void ToggleBookmark(int line);
     void SetBookmark(int line, bool on);
@@ -111,10 +113,8 @@ private:
     void SelectListEntryOfWord();
     // Screen point of a position's character and the line height.
     wxPoint ScreenPointOf(KxPos position);
-    int CaretLine() const;
 
     KxLineMarkers m_markers;
-    std::uint32_t m_disabledKinds = 0;
     wxPopupWindow* m_popup = nullptr;
     CKxMemberListBox* m_list = nullptr;
     CKxTipWnd* m_tip = nullptr;

@@ -169,8 +169,8 @@ TEST_F(ScriptEditCtrlTest, MarksFollowTypedLinesAndBookmarksCycle)
     Key('Z', wxMOD_CONTROL);
     Key('Z', wxMOD_CONTROL);
     EXPECT_EQ(ctrl->GetText(), "a\nb\nc\nd\n");
-    ASSERT_EQ(ctrl->GetMarkers().Entries().size(), 2u);
-    for (const KxLineMarker& entry : ctrl->GetMarkers().Entries())
+    ASSERT_EQ(ctrl->GetMarkers().Markers().size(), 2u);
+    for (const KxLineMarker& entry : ctrl->GetMarkers().Markers())
         EXPECT_LT(entry.line, ctrl->GetLineCount());
     ctrl->ClearBookmarks();
     ctrl->ClearMarginMarks();
