@@ -1,6 +1,7 @@
 #include "foundation/editor/edit_ctrl_ui.h"
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/menu.h>
 
@@ -8,6 +9,7 @@
 #include "foundation/editor/edit_options_dialog_ui.h"
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/editor_file_text.h"
+#include "foundation/editor/find_replace_dialogs_ui.h"
 #include "foundation/views/command_menu_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -54,7 +56,7 @@ constexpr struct {
 
 CKxEditCtrl::CKxEditCtrl(wxWindow* parent, wxWindowID id)
     : wxStyledTextCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_model(*this),
-      m_gateway(m_model, this), m_margins(DefaultPageMargins())
+      m_gateway(m_model, this), m_find(m_gateway), m_margins(DefaultPageMargins())
 {
     SetUndoCollection(false);
     EmptyUndoBuffer();
@@ -230,6 +232,14 @@ bool CKxEditCtrl::HandleKeyDown(wxKeyEvent& event)
         default:
             break;
         }
+    }
+    if (ctrl && !shift && (key == 'F' || key == 'H')) {
+        OnCmdMsg(key == 'F' ? kx_command::kFind : kx_command::kReplace, nullptr);
+        return true;
+    }
+    if (!ctrl && !shift && key == WXK_F3) {
+        OnCmdMsg(kx_command::kRepeat, nullptr);
+        return true;
     }
     if (shift && !ctrl && key == WXK_DELETE) {
         OnCmdMsg(kx_command::kCut, nullptr);
@@ -438,6 +448,82 @@ void CKxEditCtrl::RegisterCommands()
         ui.SetCheck(0);
     });
     OnCommand(kPageSetup, [this] { RunPageSetup(); });
+    OnCommand(kFind, [this] { ShowFindDialog(); });
+    OnCommand(kReplace, [this] { ShowReplaceDialog(); });
+    OnCommand(kRepeat, [this] { FindAgain(); });
+    for (unsigned id : {kFind, kReplace})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(GetLength() > 0); });
+    OnUpdateCommand(kRepeat, [this](CCmdUI& ui) {
+        ui.Enable(GetLength() > 0 && !KxFindState().findText.empty());
+    });
+}
+
+void CKxEditCtrl::ShowFindDialog()
+{
+    CKxFindDlg dialog(this, KxFindState());
+    const int result = dialog.ShowModal();
+    if (result != kFindNextId && result != kMarkAllId)
+        return;
+    KxFindState() = dialog.GetState();
+    if (result == kFindNextId) {
+        m_find.FindNextOrReport(KxFindState());
+        return;
+    }
+    wxBusyCursor wait;
+    m_find.MarkAll(KxFindState(), [this](int line) { MarkLine(line); });
+}
+
+void CKxEditCtrl::ShowReplaceDialog()
+{
+    CKxReplaceDlg* shown = nullptr;
+    CKxReplaceDlg dialog(this, KxFindState(), HasSelection(), ReplaceScopeIsSelection(m_model),
+                         [this, &shown](int button, const CKxFindState& state, bool scope) {
+                             return OnFindReplaceMessage(button, state, scope, shown);
+                         });
+    shown = &dialog;
+    dialog.ShowModal();
+    KxFindState() = dialog.GetState();
+}
+
+bool CKxEditCtrl::FindAgain()
+{
+    return m_find.FindAgain(KxFindState());
+}
+
+bool CKxEditCtrl::OnFindReplaceMessage(int button, const CKxFindState& state, bool scopeSelection,
+                                       wxWindow* dialog)
+{
+    KxFindState() = state;
+    bool found = false;
+    switch (button) {
+    case kFindNextId:
+        found = m_find.FindNextOrReport(state);
+        break;
+    case kReplaceId:
+        found = m_find.Replace(state);
+        break;
+    case kReplaceAllId: {
+        wxBusyCursor wait;
+        return m_find.ReplaceAll(state, scopeSelection);
+    }
+    default:
+        return false;
+    }
+    if (found && dialog)
+        MoveDialogOffMatch(dialog);
+    return found;
+}
+
+void CKxEditCtrl::MoveDialogOffMatch(wxWindow* dialog)
+{
+    EnsureCaretVisible();
+    const wxPoint match = ClientToScreen(PointFromPosition(GetSelectionStart()));
+    const wxRect rect = dialog->GetScreenRect();
+    const int screenHeight = wxDisplay(this).GetGeometry().GetBottom();
+    const int top =
+        DialogTopOffMatch(rect.x, rect.y, rect.width, rect.height, match.x, match.y, screenHeight);
+    if (top != rect.y)
+        dialog->Move(rect.x, top);
 }
 
 bool CKxEditCtrl::RunPageSetup()

@@ -27,6 +27,7 @@
 
 #include "foundation/editor/edit_gateway.h"
 #include "foundation/editor/edit_page_layout.h"
+#include "foundation/editor/find_replace.h"
 #include "foundation/editor/stc_text_model_ui.h"
 #include "platform/docview/cmd_target.h"
 
@@ -87,6 +88,16 @@ public:
     bool UndoEdit() { return m_gateway.Undo(); }
     bool RedoEdit() { return m_gateway.Redo(); }
 
+    // Find (the dialog, then the search), Replace (the dialog drives the control) and Repeat
+    // (a silent new cycle when nothing more is found).
+    virtual void ShowFindDialog();
+    virtual void ShowReplaceDialog();
+    virtual bool FindAgain();
+    // A Replace dialog button run with its values; true when something was found.
+    bool OnFindReplaceMessage(int button, const CKxFindState& state, bool scopeSelection,
+                              wxWindow* dialog);
+    KxFindCycle& FindCycle() { return m_find; }
+
     // "Ln %d, Col %d" of the caret while the control has the focus, else empty.
     const std::string& GetStatusText() const { return m_statusText; }
     // Whether the command is enabled now, as the context menu shows it.
@@ -135,8 +146,12 @@ private:
     void OnRightDown(wxMouseEvent& event);
     void ShowContextMenu(wxPoint point);
 
+    // Moves a dialog that covers the match off it.
+    void MoveDialogOffMatch(wxWindow* dialog);
+
     StcTextModel m_model;
     KxEditGateway m_gateway;
+    KxFindCycle m_find;
     KxPageMargins m_margins;
     std::string m_statusText;
     // A change the widget makes by itself is under way (announced, not yet applied).

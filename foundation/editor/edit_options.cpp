@@ -1,8 +1,7 @@
 #include "foundation/editor/edit_options.h"
 
-#include <cstdlib>
-
 #include "foundation/editor/colour_classes.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 
@@ -38,26 +37,14 @@ int NearestPaletteIndex(std::uint32_t colour)
     return best;
 }
 
-int MulDivRound(int a, int b, int c)
-{
-    if (c == 0)
-        return 0;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(static_cast<long long>(c)) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude =
-        (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
 std::string FontSampleText(const std::string& face, int height, int dpi)
 {
-    return face + ", " + std::to_string(-MulDivRound(height, 72, dpi)) + " pt";
+    return face + ", " + std::to_string(-MulDiv(height, 72, dpi)) + " pt";
 }
 
 int FontHeightOfPoints(int points, int dpi)
 {
-    return -MulDivRound(points, dpi, 72);
+    return -MulDiv(points, dpi, 72);
 }
 
 } // namespace qx

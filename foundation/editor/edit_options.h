@@ -16,8 +16,6 @@ const std::array<std::uint32_t, kEditorPaletteSize>& EditorPalette();
 // green and blue; the first wins a tie.
 int NearestPaletteIndex(std::uint32_t colour);
 
-// a * b / c rounded to the nearest integer, halves away from zero; 0 when c is 0.
-int MulDivRound(int a, int b, int c);
 // "%s, %d pt": the face and the point size of a font height at `dpi` (-13 at 96 -> 10 pt).
 std::string FontSampleText(const std::string& face, int height, int dpi);
 // The font height (negative: character height in pixels) of a point size at `dpi`.

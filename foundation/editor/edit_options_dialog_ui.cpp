@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "foundation/editor/edit_options.h"
+#include "foundation/tasks/progress.h"
 
 namespace qx {
 
@@ -209,7 +210,7 @@ void CKxEditOptionsDlg::SetEditorFont(const std::string& face, int height)
 void CKxEditOptionsDlg::ChooseFont()
 {
     const int dpi = ScreenDpi(this);
-    FixedFontDialog dialog(this, m_settings.face, -MulDivRound(m_settings.fontHeight, 72, dpi));
+    FixedFontDialog dialog(this, m_settings.face, -MulDiv(m_settings.fontHeight, 72, dpi));
     if (dialog.ShowModal() == wxID_OK)
         SetEditorFont(dialog.GetFace(), FontHeightOfPoints(dialog.GetPoints(), dpi));
     UpdateFontSample();

@@ -34,10 +34,6 @@ TEST(EditOptions, FontSampleShowsPointsOfTheHeight)
     EXPECT_EQ(FontSampleText("Mono", -13, 120), "Mono, 8 pt");
     EXPECT_EQ(FontHeightOfPoints(10, 96), -13);
     EXPECT_EQ(FontHeightOfPoints(12, 96), -16);
-    EXPECT_EQ(MulDivRound(-13, 72, 96), -10);
-    EXPECT_EQ(MulDivRound(5, 1, 2), 3);
-    EXPECT_EQ(MulDivRound(-5, 1, 2), -3);
-    EXPECT_EQ(MulDivRound(1, 1, 0), 0);
 }
 
 } // namespace
