@@ -104,9 +104,8 @@ CKxEditOptionsDlg::CKxEditOptionsDlg(wxWindow* parent, const KxEditorSettings& s
     m_colouring->SetValue(settings.colouring);
     m_keywordCase->SetValue(settings.keywordCase);
     editBox->Add(tabRow, 0, wxALL, gap);
-    editBox->Add(m_autoIndent, 0, wxALL, gap);
-    editBox->Add(m_colouring, 0, wxALL, gap);
-    editBox->Add(m_keywordCase, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
+    for (wxCheckBox* box : {m_autoIndent, m_colouring, m_keywordCase})
+        editBox->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
     // Colours.
     auto* colourBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Colours");
@@ -115,7 +114,7 @@ CKxEditOptionsDlg::CKxEditOptionsDlg(wxWindow* parent, const KxEditorSettings& s
     for (const char* name : kClassNames)
         names.Add(name);
     m_classes =
-        new wxListBox(colourParent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, 170)), names);
+        new wxListBox(colourParent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, 236)), names);
     m_colour = new wxBitmapComboBox(colourParent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     FromDIP(wxSize(110, -1)), 0, nullptr, wxCB_READONLY);
     for (uint32_t colour : EditorPalette())

@@ -1,8 +1,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 
 #include <wx/choice.h>
-#include <wx/dcps.h>
-#include <wx/log.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/sizer.h>
@@ -31,6 +30,12 @@ int ScaleTwips(int twips, int perInch)
     return static_cast<int>(static_cast<long long>(twips) * perInch / kTwipsPerInch);
 }
 
+// Units per inch in which the device draws a font at its size (its own pixels).
+int FontUnitsPerInch(wxDC& dc)
+{
+    return dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
+}
+
 } // namespace
 
 wxPrintData& EditorPrintData()
@@ -54,34 +59,45 @@ bool CKxEditPrintout::MapPage(wxRect& page, wxRect& text)
     wxDC* dc = GetDC();
     if (!dc)
         return false;
-    // Logical units are screen pixels on the paper, so the editor's fonts keep their size.
-    MapScreenSizeToPaper();
+    // Logical units become 1/units inch of paper, so the widget's fonts print at their size on
+    // the printer and in the preview alike.
+    const int units = FontUnitsPerInch(*dc);
     int ppiX = 0;
     int ppiY = 0;
-    GetPPIScreen(&ppiX, &ppiY);
+    GetPPIPrinter(&ppiX, &ppiY);
+    if (ppiX <= 0 || ppiY <= 0)
+        ppiX = ppiY = units;
+    dc->SetUserScale(m_scaleX * ppiX / units, m_scaleY * ppiY / units);
     int widthMM = 0;
     int heightMM = 0;
     GetPageSizeMM(&widthMM, &heightMM);
     // The chosen paper; letter when the device tells none.
-    int width = widthMM > 0 ? static_cast<int>(widthMM * kTwipsPerInch / 25.4) : kLetterWidthTwips;
-    int height =
+    const int width =
+        widthMM > 0 ? static_cast<int>(widthMM * kTwipsPerInch / 25.4) : kLetterWidthTwips;
+    const int height =
         heightMM > 0 ? static_cast<int>(heightMM * kTwipsPerInch / 25.4) : kLetterHeightTwips;
     const KxPageMargins& margins = m_ctrl.GetPageMargins();
-    page = wxRect(0, 0, ScaleTwips(width, ppiX), ScaleTwips(height, ppiY));
-    text = wxRect(wxPoint(ScaleTwips(margins.left, ppiX), ScaleTwips(margins.top, ppiY)),
-                  wxPoint(ScaleTwips(width - margins.right, ppiX) - 1,
-                          ScaleTwips(height - margins.bottom, ppiY) - 1));
+    page = wxRect(0, 0, ScaleTwips(width, units), ScaleTwips(height, units));
+    text = wxRect(wxPoint(ScaleTwips(margins.left, units), ScaleTwips(margins.top, units)),
+                  wxPoint(ScaleTwips(width - margins.right, units) - 1,
+                          ScaleTwips(height - margins.bottom, units) - 1));
     return true;
 }
 
 int CKxEditPrintout::FormatPage(bool draw, int first)
 {
+    wxDC* dc = GetDC();
+    if (!dc)
+        return first;
+    // The scale the toolkit set (the preview's zoom) is the base of this page's mapping.
+    dc->GetUserScale(&m_scaleX, &m_scaleY);
     wxRect page;
     wxRect text;
-    if (!MapPage(page, text) || text.width <= 0 || text.height <= 0)
-        return first;
-    wxDC* dc = GetDC();
-    return m_ctrl.FormatRange(draw, first, m_ctrl.GetLength(), dc, dc, text, page);
+    int next = first;
+    if (MapPage(page, text) && text.width > 0 && text.height > 0)
+        next = m_ctrl.FormatRange(draw, first, m_ctrl.GetLength(), dc, dc, text, page);
+    dc->SetUserScale(m_scaleX, m_scaleY);
+    return next;
 }
 
 void CKxEditPrintout::OnPreparePrinting()
@@ -130,38 +146,33 @@ bool CKxEditPrintout::OnPrintPage(int page)
     return true;
 }
 
-int PrintEditorToPostScript(CKxEditCtrl& ctrl, const std::filesystem::path& path)
+std::vector<wxBitmap> RenderEditorPages(CKxEditCtrl& ctrl, int dpi)
 {
-    wxLogNull quiet; // the PostScript device logs its font metrics lookups
-    wxPrintData data = EditorPrintData();
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetFilename(path.string());
-    wxPostScriptDC dc(data);
-    if (!dc.IsOk())
-        return -1;
+    wxSize paperMM(216, 279);
+    if (const wxPrintPaperType* paper =
+            wxThePrintPaperDatabase->FindPaperType(EditorPrintData().GetPaperId()))
+        paperMM = wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10);
+    const wxSize pixels(static_cast<int>(paperMM.x * dpi / 25.4),
+                        static_cast<int>(paperMM.y * dpi / 25.4));
+    wxBitmap page(pixels);
+    wxMemoryDC dc(page);
     CKxEditPrintout printout(ctrl);
-    const wxSize size = dc.GetSize();
-    const wxSize ppi = dc.GetPPI();
     printout.SetDC(&dc);
-    printout.SetPPIPrinter(ppi.x, ppi.y);
-    printout.SetPPIScreen(ctrl.FromDIP(96), ctrl.FromDIP(96));
-    printout.SetPageSizePixels(size.x, size.y);
-    printout.SetPaperRectPixels(wxRect(0, 0, size.x, size.y));
-    int widthMM = 0;
-    int heightMM = 0;
-    dc.GetSizeMM(&widthMM, &heightMM);
-    printout.SetPageSizeMM(widthMM, heightMM);
+    printout.SetPPIPrinter(dpi, dpi);
+    printout.SetPPIScreen(dc.GetPPI().x, dc.GetPPI().y);
+    printout.SetPageSizePixels(pixels.x, pixels.y);
+    printout.SetPaperRectPixels(wxRect(pixels));
+    printout.SetPageSizeMM(paperMM.x, paperMM.y);
     printout.OnPreparePrinting();
     printout.OnBeginPrinting();
-    int pages = 0;
-    if (printout.OnBeginDocument(1, printout.GetMaxPage())) {
-        for (int page = 1; printout.HasPage(page); ++page) {
-            dc.StartPage();
-            printout.OnPrintPage(page);
-            dc.EndPage();
-            ++pages;
-        }
-        printout.OnEndDocument();
+    std::vector<wxBitmap> pages;
+    for (int n = 1; printout.HasPage(n); ++n) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.OnPrintPage(n);
+        dc.SelectObject(wxNullBitmap);
+        pages.push_back(page.GetSubBitmap(wxRect(pixels)));
+        dc.SelectObject(page);
     }
     printout.OnEndPrinting();
     printout.SetDC(nullptr);

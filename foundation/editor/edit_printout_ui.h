@@ -6,7 +6,7 @@
 // Page Setup changes them for all.
 #pragma once
 
-#include <filesystem>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/print.h>
@@ -38,17 +38,20 @@ public:
     int GetMaxPage() const { return m_pages.GetMaxPage(); }
 
 private:
-    // Maps the device to screen pixels on the paper and answers the page and text rectangles.
+    // Maps the device for the widget's fonts and answers the page and text rectangles.
     bool MapPage(wxRect& page, wxRect& text);
     int FormatPage(bool draw, int first);
 
     CKxEditCtrl& m_ctrl;
     KxPageStarts m_pages;
     bool m_begun = false;
+    double m_scaleX = 1;
+    double m_scaleY = 1;
 };
 
-// Prints the control's text into a PostScript file; the pages printed, -1 on failure.
-int PrintEditorToPostScript(CKxEditCtrl& ctrl, const std::filesystem::path& path);
+// The control's text laid out on the program's paper and drawn at `dpi` into one bitmap per
+// page, as the preview draws them.
+std::vector<wxBitmap> RenderEditorPages(CKxEditCtrl& ctrl, int dpi);
 
 // "Page Setup": paper and the four margins in thousandths of an inch.
 class CKxPageSetupDialog : public wxDialog {

@@ -64,6 +64,7 @@ bool CKxEditView::CreateEditorWindow()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(ctrl, 1, wxEXPAND);
     SetSizer(sizer);
+    Layout();
     m_formater = CreateFormater();
     ctrl->SetFormater(m_formater.get());
     return ctrl->Initialize(true);

@@ -15,7 +15,6 @@
 #include "foundation/editor/generic_formater.h"
 #include "resources/command_ids.h"
 #include "tests/foundation/editor_keys.h"
-#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
@@ -183,19 +182,35 @@ TEST_F(EditCtrlTest, LongTextIsNeverCut)
     EXPECT_EQ(ctrl->GetText(), text);
 }
 
+// Whether any pixel of the rectangle is not white.
+bool HasInk(const wxImage& image, const wxRect& rect)
+{
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            if (image.GetRed(x, y) < 200 || image.GetGreen(x, y) < 200 || image.GetBlue(x, y) < 200)
+                return true;
+    return false;
+}
+
 TEST_F(EditCtrlTest, PrintsPagesInsideTheMargins)
 {
-    test::TempDir dir;
     std::string text;
     for (int i = 0; i < 150; ++i)
         text += "Line " + std::to_string(i) + "\n";
     ctrl->SetText(text);
-    const int pages = PrintEditorToPostScript(*ctrl, dir.File("out.ps"));
-    EXPECT_GE(pages, 2);
+    // At 96 dots per inch the half-inch margins are 48 pixels.
+    std::vector<wxBitmap> pages = RenderEditorPages(*ctrl, 96);
+    ASSERT_GE(pages.size(), 2u);
+    const wxImage first = pages[0].ConvertToImage();
+    EXPECT_TRUE(HasInk(first, wxRect(48, 48, 200, 100)));
+    EXPECT_FALSE(HasInk(first, wxRect(0, 0, first.GetWidth(), 44)));
+    EXPECT_FALSE(HasInk(first, wxRect(0, 0, 44, first.GetHeight())));
+    EXPECT_FALSE(HasInk(first, wxRect(0, first.GetHeight() - 44, first.GetWidth(), 44)));
+
     ctrl->SetPageMargins({720, 720, 720, 5 * 1440});
-    EXPECT_GT(PrintEditorToPostScript(*ctrl, dir.File("tall.ps")), pages);
+    EXPECT_GT(RenderEditorPages(*ctrl, 96).size(), pages.size());
     ctrl->SetText("one line");
-    EXPECT_EQ(PrintEditorToPostScript(*ctrl, dir.File("one.ps")), 1);
+    EXPECT_EQ(RenderEditorPages(*ctrl, 96).size(), 1u);
 }
 
 } // namespace

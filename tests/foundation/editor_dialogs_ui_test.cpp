@@ -43,12 +43,23 @@ struct EditorDialogsTest : ::testing::Test {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+    // A dialog answered by the test is never shown: show it for the screenshot.
+    static void ShowForScreenshot(wxDialog* dialog, const std::string& name)
+    {
+        if (!std::getenv("QX_SHOT_DIR"))
+            return;
+        dialog->Show();
+        test::TakeScreenshot(name);
+        dialog->Hide();
+    }
+
     // Find Next with a find text, as the user types it and presses the button.
     void FindNext(const char* text)
     {
         wxTEST_DIALOG(ctrl->OnCmdMsg(kx_command::kFind, nullptr),
                       test::Drive<CKxFindDlg>([&](CKxFindDlg* dialog) {
                           dialog->GetFindBox()->SetValue(text);
+                          ShowForScreenshot(dialog, "editor-find");
                           return dialog->TakeValues(kFindNextId);
                       }));
     }
@@ -110,7 +121,7 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheWholeFileAndInASelection)
                       EXPECT_FALSE(dialog->GetButton(kReplaceId)->IsEnabled());
                       EXPECT_TRUE(dialog->GetButton(kReplaceAllId)->IsEnabled());
                       EXPECT_EQ(dialog->GetDefaultId(), kReplaceAllId);
-                      test::TakeScreenshot("editor-replace");
+                      ShowForScreenshot(dialog, "editor-replace");
                       dialog->GetFindBox()->SetValue("x");
                       dialog->GetReplaceBox()->SetValue("");
                       dialog->PressButton(kReplaceAllId);
@@ -161,7 +172,7 @@ TEST_F(EditorDialogsTest, OptionsShowTheClassesAndRecolourAfterOk)
             test::Tick(dialog->GetColouringBox(), true);
             EXPECT_TRUE(dialog->GetKeywordCaseBox()->IsEnabled());
             dialog->GetTabSizeBox()->SetValue(8);
-            test::TakeScreenshot("editor-options");
+            ShowForScreenshot(dialog, "editor-options");
             EXPECT_TRUE(dialog->TransferDataFromWindow());
             return wxID_OK;
         }));
@@ -183,7 +194,7 @@ TEST_F(EditorDialogsTest, PageSetupShowsThousandthsAndRoundsWhatIsTyped)
                   test::Drive<CKxPageSetupDialog>([&](CKxPageSetupDialog* dialog) {
                       EXPECT_EQ(dialog->GetMarginBox(0)->GetValue(), "500");
                       dialog->GetMarginBox(0)->SetValue("1234");
-                      test::TakeScreenshot("editor-page-setup");
+                      ShowForScreenshot(dialog, "editor-page-setup");
                       EXPECT_TRUE(dialog->TransferDataFromWindow());
                       return wxID_OK;
                   }));

@@ -39,6 +39,11 @@ struct ScriptEditCtrlTest : ::testing::Test {
         EXPECT_TRUE(ctrl->Initialize(false));
         frame->Show();
         ctrl->SetFocus();
+        // The pop-ups are placed in screen coordinates: let the window manager place the frame.
+        for (int i = 0; i < 4; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
     }
     ~ScriptEditCtrlTest() override
     {
