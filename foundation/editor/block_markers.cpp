@@ -6,22 +6,44 @@ namespace qx {
 
 namespace {
 
-// The spans that pairs colour as comment: opener start to closer end.
+// The spans that pairs colour as comment: opener start to closer end. With links left from an
+// earlier pairing (markers removed or moved since), a closer whose opener is gone covered at
+// most kMaxBlockPairSpan before it, an inner opener whose opener is gone covered back to the
+// previous marker, and an opener whose closer is gone covered at most kMaxBlockPairSpan after.
 std::vector<KxRange> PairedSpans(const KxBlockMarkerList& markers)
 {
     std::vector<KxRange> spans;
     KxPos open = -1;
+    KxPos previousEnd = 0;
+    const auto reach = [&](KxPos to) {
+        return std::max({KxPos(0), to - kMaxBlockPairSpan, previousEnd});
+    };
     for (const KxBlockMarker& m : markers) {
-        if (m.link == 0)
+        if (m.link == 0) {
             open = -1;
-        else if (m.opens && open < 0)
+        } else if (m.opens && open < 0) {
+            if (m.link > 1 && reach(m.start) < m.start)
+                spans.push_back({reach(m.start), m.start});
             open = m.start;
-        else if (!m.opens && open >= 0) {
-            spans.push_back({open, m.start + m.length});
+        } else if (!m.opens) {
+            spans.push_back({open >= 0 ? open : reach(m.start + m.length), m.start + m.length});
             open = -1;
         }
+        previousEnd = m.start + m.length;
     }
-    return spans;
+    if (open >= 0)
+        spans.push_back({open, open + 2 * kMaxBlockPairSpan});
+    // Spans from stale links may touch or overlap; keep them ordered and apart.
+    std::sort(spans.begin(), spans.end(),
+              [](const KxRange& a, const KxRange& b) { return a.start < b.start; });
+    std::vector<KxRange> merged;
+    for (const KxRange& r : spans) {
+        if (!merged.empty() && r.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, r.end);
+        else
+            merged.push_back(r);
+    }
+    return merged;
 }
 
 bool Covered(const std::vector<KxRange>& spans, KxPos position)

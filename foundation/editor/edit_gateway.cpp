@@ -259,6 +259,10 @@ bool KxEditGateway::Announce(KxEditKind kind, KxRange range)
         }
         m_lastUndoKind = kind;
         m_lastUndoRange = range;
+        if (m_compoundDepth > 0) {
+            sameStep = m_compoundRecorded;
+            m_compoundRecorded = true;
+        }
         if (!sameStep)
             RecordUndoStep();
     }
@@ -417,6 +421,18 @@ void KxEditGateway::ShiftLines(bool comment, bool add)
     m_model.SetRedraw(true);
     m_undo.EndGroup();
     SelectionChanged();
+}
+
+void KxEditGateway::BeginCompoundEdit()
+{
+    if (m_compoundDepth++ == 0)
+        m_compoundRecorded = false;
+}
+
+void KxEditGateway::EndCompoundEdit()
+{
+    if (m_compoundDepth > 0 && --m_compoundDepth == 0)
+        ResetUndoCoalescing();
 }
 
 // --- Undo and redo.

@@ -58,6 +58,8 @@ public:
     virtual void UpdateStatusText() {}
     // A refused edit or a failed command (the control beeps).
     virtual void Beep() {}
+    // A search found nothing (the control beeps).
+    virtual void OnNotFound(const std::string& /*text*/) { Beep(); }
 };
 
 class KxEditGateway {
@@ -70,6 +72,7 @@ public:
 
     KxTextModel& Model() { return m_model; }
     void SetHost(KxEditHost* host) { m_host = host; }
+    KxEditHost* GetHost() const { return m_host; }
 
     // --- Language and settings.
     // Borrowed; null means plain text. Set before SetText.
@@ -126,6 +129,10 @@ public:
     void UncommentLines() { ShiftLines(true, false); }
     void ShiftLines(bool comment, bool add);
 
+    // Edits between these form one undo step (Replace All).
+    void BeginCompoundEdit();
+    void EndCompoundEdit();
+
     // --- Undo and redo (whole groups). The text and selection come back exactly; the host is
     // marked modified when the text changed.
     bool Undo();
@@ -180,6 +187,8 @@ private:
     std::unique_ptr<KxColouring> m_colouring;
     CKxUndoManager m_undo;
 
+    int m_compoundDepth = 0;
+    bool m_compoundRecorded = false;
     bool m_modified = false;
     bool m_settingText = false;
     bool m_changePending = false;
