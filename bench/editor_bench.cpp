@@ -106,7 +106,10 @@ void BM_ReplaceAll(benchmark::State& state)
         state.PauseTiming();
         editor.SetText(text);
         state.ResumeTiming();
-        find.ReplaceAll(CKxFindState{"total", "sum"}, false);
+        CKxFindState words;
+        words.findText = "total";
+        words.replaceText = "sum";
+        find.ReplaceAll(words, false);
     }
 }
 BENCHMARK(BM_ReplaceAll)->Arg(500)->Unit(benchmark::kMillisecond);

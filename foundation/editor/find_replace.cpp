@@ -161,11 +161,11 @@ bool KxFindCycle::Replace(const CKxFindState& state)
 {
     KxTextModel& model = m_editor.Model();
     const KxRange selection = model.GetSelection();
+    CKxFindState exact = state;
+    exact.wholeWord = false;
     if (!state.findText.empty() &&
         selection.Length() == static_cast<KxPos>(state.findText.size()) &&
-        FindInRange(model, CKxFindState{state.findText, {}, state.matchCase, false},
-                    selection.start, selection.end)
-                .start == selection.start)
+        FindInRange(model, exact, selection.start, selection.end).start == selection.start)
         m_editor.ReplaceSelection(state.replaceText);
     return FindNextOrReport(state);
 }

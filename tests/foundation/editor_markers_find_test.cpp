@@ -10,6 +10,17 @@
 namespace qx {
 namespace {
 
+CKxFindState Finding(std::string find, std::string replace = {}, bool matchCase = false,
+                     bool wholeWord = false)
+{
+    CKxFindState state;
+    state.findText = std::move(find);
+    state.replaceText = std::move(replace);
+    state.matchCase = matchCase;
+    state.wholeWord = wholeWord;
+    return state;
+}
+
 // A host that keeps line markers, as the script editor does.
 class MarkingHost : public KxEditHost {
 public:
@@ -138,8 +149,9 @@ TEST_F(EditorTest, FindCycleWrapsOnce)
     for (const KxRange& r : expected) {
         const bool found = find.FindNextOrReport(state);
         EXPECT_EQ(found, r.start >= 0);
-        if (found)
+        if (found) {
             EXPECT_EQ(model.GetSelection(), r);
+        }
     }
     EXPECT_EQ(host.notFound, 1);
 
@@ -175,17 +187,17 @@ TEST_F(EditorTest, MatchCaseAndWholeWord)
     };
     for (const Case& c : cases) {
         KxMemoryTextModel text(c.text);
-        CKxFindState state{c.find, {}, c.matchCase, c.wholeWord};
+        CKxFindState state = Finding(c.find, {}, c.matchCase, c.wholeWord);
         EXPECT_EQ(FindInRange(text, state, 0, text.GetLength()).start, c.at) << c.text;
     }
     KxMemoryTextModel text("abab");
-    EXPECT_EQ(FindInRange(text, CKxFindState{"ab"}, 3, 1).start, -1); // inverted range
-    EXPECT_EQ(FindInRange(text, CKxFindState{"ab"}, 1, 3).start, -1); // must end inside
+    EXPECT_EQ(FindInRange(text, Finding("ab"), 3, 1).start, -1); // inverted range
+    EXPECT_EQ(FindInRange(text, Finding("ab"), 1, 3).start, -1); // must end inside
 }
 
 TEST_F(EditorTest, ReplaceAndReplaceAll)
 {
-    CKxFindState state{"a", "aa"};
+    CKxFindState state = Finding("a", "aa");
     Reset("aaa", 0);
     KxFindCycle find(editor);
     EXPECT_TRUE(find.ReplaceAll(state, false));
@@ -198,19 +210,19 @@ TEST_F(EditorTest, ReplaceAndReplaceAll)
     // Within a selection only, which then covers the changed text.
     Reset("a\na\na\na", 2, 5);
     EXPECT_TRUE(ReplaceScopeIsSelection(model));
-    EXPECT_TRUE(find.ReplaceAll(CKxFindState{"a", "bcd"}, true));
+    EXPECT_TRUE(find.ReplaceAll(Finding("a", "bcd"), true));
     EXPECT_EQ(model.GetText(), "a\nbcd\nbcd\na");
     EXPECT_EQ(model.GetSelection(), (KxRange{2, 9}));
 
-    EXPECT_FALSE(find.ReplaceAll(CKxFindState{"zz", "y"}, false));
+    EXPECT_FALSE(find.ReplaceAll(Finding("zz", "y"), false));
     EXPECT_EQ(host.notFound, 1);
 
     // Replace: the selection is replaced only when it is the find text.
     Reset("ab Ab ab", 0, 2);
-    EXPECT_TRUE(find.Replace(CKxFindState{"AB", "x"}));
+    EXPECT_TRUE(find.Replace(Finding("AB", "x")));
     EXPECT_EQ(model.GetText(), "x Ab ab");
     EXPECT_EQ(model.GetSelection(), (KxRange{2, 4}));
-    EXPECT_TRUE(find.Replace(CKxFindState{"ab", "y", true}));
+    EXPECT_TRUE(find.Replace(Finding("ab", "y", true)));
     EXPECT_EQ(model.GetText(), "x Ab ab");
     EXPECT_EQ(model.GetSelection(), (KxRange{5, 7}));
 }
@@ -219,7 +231,7 @@ TEST_F(EditorTest, MarkAllBookmarksEveryMatch)
 {
     Reset("x\nfoo\nbar foo\nfoo", 0);
     KxFindCycle find(editor);
-    find.MarkAll(CKxFindState{"foo"}, [&](int line) { host.markers.SetBookmark(line, true); });
+    find.MarkAll(Finding("foo"), [&](int line) { host.markers.SetBookmark(line, true); });
     EXPECT_EQ(Marks(), "1:2 2:2 3:2 ");
 }
 

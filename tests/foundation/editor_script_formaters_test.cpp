@@ -76,10 +76,10 @@ TEST(ScriptFormaters, JScriptFlags)
         const char* text;
         const char* flags;
     } cases[] = {
-        {"Typeof typeof", "000000oooooo"},
+        {"Typeof typeof", "0000000oooooo"},
         {"0x1F 0X", "nnnn0nn"},
         {"@cc_on @x", "kkkkkk000"},
-        {"/* a\nb */ c", "cccccccccc00"},
+        {"/* a\nb */ c", "ccccccccc00"},
         {"'a' // x", "0000cccc"},
         {"a!=b", "0oo0"},
         {"var x", "kkk00"},
@@ -149,10 +149,10 @@ TEST(ScriptFormaters, TypeNamesParametersAndStubs)
 {
     CKxVBScriptFormater vb;
     const std::pair<std::uint32_t, const char*> types[] = {
-        {2, "Integer"},  {18, "Integer"}, {22, "Integer"}, {23, "Integer"},  {3, "Long"},
-        {19, "Long"},    {4, "Single"},   {5, "Double"},   {8, "String"},    {30, "String"},
-        {9, "Object"},   {13, "Object"},  {29, "Object"},  {11, "Boolean"},  {16, "Boolean"},
-        {17, "Boolean"}, {12, "Variant"}, {7, "Unknown"},  {0x2003, "Long"}, {24, "Unknown"},
+        {2, "Integer"},  {18, "Integer"}, {22, "Integer"}, {23, "Integer"},   {3, "Long"},
+        {19, "Long"},    {4, "Single"},   {5, "Double"},   {8, "String"},     {30, "String"},
+        {9, "Object"},   {13, "Object"},  {29, "Object"},  {11, "Boolean"},   {16, "Boolean"},
+        {17, "Boolean"}, {12, "Variant"}, {7, "Unknown"},  {0x20003, "Long"}, {24, "Unknown"},
     };
     for (const auto& [type, name] : types)
         EXPECT_EQ(vb.GetTypeName(type), name) << type;
