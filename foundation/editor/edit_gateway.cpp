@@ -286,8 +286,12 @@ void KxEditGateway::Applied()
         return;
     const KxRange s = m_model.GetSelection();
     const KxPos a = m_editRange.start;
-    const KxPos b = m_editRange.end;
+    KxPos b = m_editRange.end;
     KxEditKind kind = m_editKind;
+    // A widget that typed over a character announced an empty range: it replaced one.
+    if (kind != KxEditKind::dragMove && kind != KxEditKind::dragCopy && a == b &&
+        m_model.GetLength() == m_lengthBeforeEdit && s.end == a + 1)
+        b = a + 1;
     if (kind == KxEditKind::dragMove && s.Empty())
         kind = KxEditKind::paste;
     // A widget paste re-applies formats: its words keep their case.

@@ -164,6 +164,43 @@ TEST(GenericFormater, StubsChooseSubFormsForVoid)
     EXPECT_EQ(f.FormatProcedureHeader("%s%d", "%n", 0), "Sub %s%d(%n)");
 }
 
+// A language whose hook claims "#" directives at the start of a line and counts them.
+class DirectiveLanguage : public TestLanguage {
+public:
+    DirectiveLanguage() { SetHookEnabled(true); }
+    bool TokenizeHook(const KxChar* text, int length, const std::uint16_t*,
+                      KxTokenizerState& state) override
+    {
+        if (!text) {
+            calls += state.atLineStart ? "start " : "end ";
+            return state.atLineStart ? false : state.state > 0;
+        }
+        if (!state.atLineStart || text[state.position] != u'#')
+            return false;
+        int end = state.position;
+        while (end < length && !KxIsLineEnd(text[end]))
+            ++end;
+        state.position = end;
+        state.flags = 0x0400;
+        ++state.state;
+        return true;
+    }
+    std::string calls;
+};
+
+TEST(GenericFormater, HookClaimsTokensAndAnswersTheResult)
+{
+    DirectiveLanguage f;
+    std::u16string text = KxWiden("#if x\n dim #y\n  #z");
+    std::vector<std::uint16_t> flags(text.size());
+    EXPECT_EQ(f.Tokenize(text.data(), static_cast<int>(text.size()), flags.data()), 1);
+    std::string shown;
+    for (std::uint16_t v : flags)
+        shown += v == 0x0400 ? 'd' : static_cast<char>('0' + v);
+    EXPECT_EQ(shown, "ddddd00111000000dd");
+    EXPECT_EQ(f.calls, "start end ");
+}
+
 TEST(GenericFormater, PlainDefaultsAndFunctionTables)
 {
     CKxGenericFormater plain;

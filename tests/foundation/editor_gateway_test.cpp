@@ -238,6 +238,15 @@ TEST_F(GatewayTest, WidgetMadeChangesAreAnnouncedAndApplied)
     EXPECT_TRUE(editor.IsModified());
     ASSERT_TRUE(editor.Undo());
     EXPECT_EQ(model.GetText(), "abc");
+
+    // The widget typed over a character but announced only the caret.
+    Reset("abc", 1);
+    editor.SetModified(false);
+    ASSERT_TRUE(editor.Announce(KxEditKind::typing, {1, 1}));
+    model.Replace(1, 2, "x");
+    editor.Applied();
+    EXPECT_EQ(host.changes, "-1..2 +1..2 ");
+    EXPECT_TRUE(editor.IsModified());
 }
 
 } // namespace
