@@ -106,7 +106,9 @@ TEST(HtmlImportParser, TitleRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Render(c.page).title, c.title) << c.page;
-    EXPECT_EQ(Render(std::string("<title>") + std::string(40000, 'x')).title.size(), 32000u);
+    std::string longTitle = "<title>";
+    longTitle.append(40000, 'x');
+    EXPECT_EQ(Render(longTitle).title.size(), 32000u);
 }
 
 TEST(HtmlImportParser, PlainTextKeepsLinesAndEndsWithAParagraph)
