@@ -126,13 +126,16 @@ CView* CURLFrame::CreatePanes(CDocument& doc)
     const int stored = PaneHeightSetting().Get();
     m_splitter->SplitHorizontally(page, record, WebPagePaneHeight(stored, GetClientSize().y));
     if (stored <= 1) {
-        // The frame has its size only once it is laid out: the third is taken then.
+        // The frame has its size only once it is laid out: the page keeps a third of it until
+        // the user moves the divider.
         m_splitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
-            if (m_sashPlaced || event.GetSize().y <= 0)
-                return;
+            if (!m_sashPlaced && event.GetSize().y > 0)
+                m_splitter->SetSashPosition(WebPagePaneHeight(0, event.GetSize().y));
+        });
+        m_splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
             m_sashPlaced = true;
-            m_splitter->SetSashPosition(WebPagePaneHeight(0, event.GetSize().y));
+            event.Skip();
         });
     }
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -106,7 +106,7 @@ TEST_F(WebPageImportUi, TheCopiedAddressOpensTheTwoPaneWindow)
     EXPECT_EQ(record->GetField(1).GetText(), "First, A.//Second, B.");
     const auto file = record->GetContentFile();
     EXPECT_TRUE(std::filesystem::exists(file));
-    web->Close(true); // the record is modified: the scripted prompt answers No
+    web->Close(true); // the save question gets the scripted default
     wxTheApp->Yield(true);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
