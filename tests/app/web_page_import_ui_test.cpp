@@ -4,6 +4,7 @@
 // copies the page's selection into the field.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/utils.h>
 
 #include "app/web_import/url_frame_ui.h"
 #include "app/web_import/url_record.h"
@@ -73,7 +74,11 @@ TEST_F(WebPageImportUi, TheCopiedAddressOpensTheTwoPaneWindow)
     CURLRecordView* view = web->GetURLRecordView();
     ASSERT_TRUE(page && view);
     EXPECT_EQ(web->GetActiveView(), view);
-    // Without a stored height the page takes a third of the window.
+    // Without a stored height the page takes a third of the window (once it is laid out).
+    for (int i = 0; i < 50 && web->GetSplitter()->GetClientSize().y <= 0; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
     const int whole = web->GetSplitter()->GetClientSize().y;
     EXPECT_NEAR(web->GetSplitter()->GetSashPosition(), whole / 3, 2) << whole;
 
