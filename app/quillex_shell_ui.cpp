@@ -22,6 +22,7 @@
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "app/single_instance.h"
+#include "app/web_import/url_frame_ui.h"
 #include "database/db_document.h"
 #include "database/fields/update_journal_titles_dlg_ui.h"
 #include "database/fields/workform_list.h"
@@ -290,6 +291,7 @@ bool CQuillexShell::CreateMainFrame()
     InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
+    InstallWebPageWindows(*m_frameFactory);
     InstallWorkformWindows(*m_frameFactory);
     InstallListWindows(*m_frameFactory);
     SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {

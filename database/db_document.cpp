@@ -124,6 +124,7 @@ void DBDocument::RegisterCommands()
         {ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records},
         {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
         {ID_NEW_GROUP, [this] { NewGroup(); }, [] { return true; }},
+        {ID_IMPORT_WEB_PAGE, [this] { ImportWebPage(*this); }, writable},
         {ID_GLOBAL_EDIT, [this] { OnGlobalEdit(*this); }, [=] { return writable() && marked(); }},
         {ID_GLOBAL_FIND_REPLACE, [this] { OnGlobalFindReplace(*this); },
          [=] { return writable() && marked(); }},

@@ -60,6 +60,18 @@ WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)
     return previous;
 }
 
+void ImportWebPage(DBDocument& document)
+{
+    WebPageRecordSource* source = WebPageSource();
+    std::string address;
+    if (!source || !source->GetCurrentPageAddress(address)) {
+        MessageBoxById(IDS_NO_BROWSER_PAGE, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CWaitCursor wait;
+    document.GetRecordTemplate().OpenWebPageRecord(address, nullptr);
+}
+
 DBRecordTemplate::DBRecordTemplate(DBDocument* document, unsigned resourceId,
                                    std::string frameClass)
     : CDocTemplate(resourceId, kRecordDocStrings, {}, std::move(frameClass),

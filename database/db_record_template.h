@@ -57,9 +57,21 @@ public:
     // Makes the record a new record filled from the page at the address; false on failure
     // (reported by the source).
     virtual bool InitFromUrl(DBRecord& record, const std::string& address) = 0;
+    // The address of the page an open browser shows; false, without a message, when none.
+    virtual bool GetCurrentPageAddress(std::string& address)
+    {
+        (void)address;
+        return false;
+    }
 };
 // Installs a source (not owned; nullptr removes it); answers the previous one.
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source);
+
+inline constexpr unsigned ID_IMPORT_WEB_PAGE = 34019;
+inline constexpr unsigned IDS_NO_BROWSER_PAGE = 4144;
+// Import Web Page of a database: message 4144 when no browser shows a page; else, under the
+// wait cursor, a new web page record of that page in a new window.
+void ImportWebPage(DBDocument& document);
 
 class DBRecordTemplate : public CDocTemplate {
 public:

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/browser/netscape_open_url.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
@@ -154,6 +155,15 @@ std::vector<std::string> OpenerArguments(const AddressPlan& plan)
     return {"xdg-open", plan.target};
 }
 
+bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch)
+{
+    if (plan.kind == AddressPlan::none)
+        return false;
+    if (launch && launch(OpenerArguments(plan)))
+        return true;
+    return plan.kind == AddressPlan::web && NetscapeOpenURL(plan.target);
+}
+
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch)
 {
@@ -166,7 +176,7 @@ bool OpenRecordAddress(const std::string& text, const std::filesystem::path& bas
         MessageBoxById(IDS_OPEN_PROGRAM_QUESTION, {TextArg(plan.target)},
                        MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
-    if (!launch || !launch(OpenerArguments(plan))) {
+    if (!OpenFileOrURL(plan, launch)) {
         MessageBoxById(IDS_CANNOT_OPEN_ADDRESS, {TextArg(plan.target)}, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -51,8 +51,13 @@ using AddressLauncher = std::function<bool(const std::vector<std::string>& argv)
 // with "-" (addresses begin with their scheme, paths with "/"), so it cannot pass for an option.
 std::vector<std::string> OpenerArguments(const AddressPlan& plan);
 
+// Opens the plan's target for the user: the desktop's opener first; when it cannot be
+// started, a browser serving the DDE functions (foundation/browser/netscape_open_url.h), web
+// addresses only. True when one of them took it.
+bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch);
+
 // Runs Open File/URL on a field's text: message 4143 when there is nothing to open; question
-// 4145 (Yes, No) before a runnable target; message 4146 when the opener cannot be started.
+// 4145 (Yes, No) before a runnable target; message 4146 when nothing could open it.
 // True when the opener was started.
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch);

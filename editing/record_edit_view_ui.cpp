@@ -252,6 +252,11 @@ void RecordEditView::CreateRow(int field)
     row.label = new wxStaticText(this, kLabelId + field, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, wxALIGN_RIGHT);
     row.label->SetFont(LabelFont());
+    row.label->Bind(wxEVT_LEFT_DOWN, [this, field](wxMouseEvent& event) {
+        OnFieldEvent(static_cast<unsigned>(event.GetModifiers()), event.GetX(), event.GetY(),
+                     field - 1);
+        event.Skip();
+    });
     row.editor = MakeEditor(kEditorId + field);
     if (HasListButton(field)) {
         row.listButton =

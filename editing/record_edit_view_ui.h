@@ -184,6 +184,10 @@ public:
     // go on every kDragScrollIntervalMs.
     bool AutoScrollToPoint(CPaigeEdit& editor, const wxPoint& point);
 
+    // A click on the label of field index `fieldIndex` (0-44): `flags` the modifier keys, (x, y)
+    // in the label. Nothing here; web page windows copy the page's selection into the field.
+    virtual void OnFieldEvent(unsigned flags, int x, int y, int fieldIndex);
+
     // Configure Edit Record: the options sheet over the settings and the database's increment;
     // OK applies them (ApplyEditRecordOptions).
     void ConfigureEditRecord();
@@ -200,6 +204,13 @@ public:
     // default font to every record window.
     FontSheetData ReadFontPageData() const;
     void ApplyFontPage(const FontSheetData& data);
+
+protected:
+    void SetNewRecordEntry(bool on) { m_newRecordEntry = on; }
+    // Puts `text` at the end of field f's editor, after the field's separator when the field is
+    // not empty ("//" for authors, "/ " for keywords), and gives the editor the focus. False
+    // when there is no editor or the text is refused (too long, message 4108).
+    bool AppendToField(int field, const CStyledString& text);
 
 private:
     struct Row {

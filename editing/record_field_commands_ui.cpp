@@ -194,6 +194,19 @@ bool RecordEditView::InsertTermText(CPaigeEdit& editor, std::string_view separat
     return true;
 }
 
+bool RecordEditView::AppendToField(int field, const CStyledString& text)
+{
+    CPaigeEdit* editor = GetFieldEditor(field);
+    if (!editor || IsReadOnly())
+        return false;
+    const int end = editor->GetTextLength();
+    editor->SetSel(end, end);
+    editor->SetFocus();
+    return InsertTermText(*editor, GetTermInsertRule(field).separator, text);
+}
+
+void RecordEditView::OnFieldEvent(unsigned, int, int, int) {}
+
 void RecordEditView::InsertSymbol()
 {
     if (m_current && !IsReadOnly())

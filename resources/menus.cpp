@@ -8,6 +8,9 @@ namespace qx {
 
 namespace {
 
+// The database in front imports the page a browser shows (its document's command).
+constexpr unsigned kImportWebPage = 34019;
+
 constexpr MenuItemResource kMainMenu[] = {
     {kMenuPopup, "&File"},
     {ID_FILE_NEW, "&New\tCtrl+N"},
@@ -17,6 +20,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {ID_CONVERT_FILE, "&Convert File..."},
     {ID_REBUILD_DATABASE, "&Rebuild Database..."},
     {ID_IMPORT_TEXT_FILE, "Import Text &File..."},
+    {kImportWebPage, "Import &Web Page..."},
     {0, nullptr},
     // The bibliography of the record list in front (Ctrl+P previews it).
     {ID_PREVIEW_BIBLIOGRAPHY, "Print &Bibliography...\tCtrl+P"},

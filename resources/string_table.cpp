@@ -29,6 +29,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_search_tab.inc"
 #include "resources/strings_shell.inc"
 #include "resources/strings_style_editor.inc"
+#include "resources/strings_web_import.inc"
 #include "resources/strings_wp_link.inc"
 };
 

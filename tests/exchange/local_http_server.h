@@ -23,11 +23,25 @@ struct HttpAnswer {
     int delayMs = 0; // wait before answering (ended early when the server stops)
 };
 
+// An answer with its content type and more header lines (each ending in "\r\n").
+struct HttpPage {
+    HttpAnswer answer;
+    std::string contentType = "text/plain";
+    std::string headers;
+};
+
 class LocalHttpServer {
 public:
     using Handler = std::function<HttpAnswer(const std::string& target)>;
+    using PageHandler = std::function<HttpPage(const std::string& target)>;
 
-    explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler))
+    explicit LocalHttpServer(Handler handler)
+        : LocalHttpServer(PageHandler([handler = std::move(handler)](const std::string& target) {
+              return HttpPage{handler(target), "text/plain", {}};
+          }))
+    {
+    }
+    explicit LocalHttpServer(PageHandler handler) : m_handler(std::move(handler))
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -52,10 +66,8 @@ public:
         m_thread.join();
     }
 
-    std::string Address() const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + "/eutils/";
-    }
+    std::string Address() const { return Root() + "eutils/"; }
+    std::string Root() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
     std::vector<std::string> Targets() const
     {
         std::lock_guard lock(m_mutex);
@@ -86,22 +98,24 @@ private:
                 std::lock_guard lock(m_mutex);
                 m_targets.push_back(target);
             }
-            const HttpAnswer answer = m_handler(target);
+            const HttpPage page = m_handler(target);
+            const HttpAnswer& answer = page.answer;
             if (answer.delayMs > 0) {
                 std::unique_lock lock(m_mutex);
                 m_wake.wait_for(lock, std::chrono::milliseconds(answer.delayMs),
                                 [this] { return m_stopping; });
             }
             const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) +
-                                      " Answer\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                      std::to_string(answer.body.size()) +
+                                      " Answer\r\nContent-Type: " + page.contentType + "\r\n" +
+                                      page.headers +
+                                      "Content-Length: " + std::to_string(answer.body.size()) +
                                       "\r\nConnection: close\r\n\r\n" + answer.body;
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(client);
         }
     }
 
-    Handler m_handler;
+    PageHandler m_handler;
     int m_listen = -1;
     int m_port = 0;
     std::thread m_thread;

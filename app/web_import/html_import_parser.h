@@ -1,0 +1,39 @@
+// HtmlImportParser: shows a web page as styled text. A small HTML grammar: a document is a
+// flat sequence of items (elements, text, character references, whitespace); a moded lexer
+// (content, attribute, value, comment, script, unknown-attribute) feeds a parser that checks
+// each element's attributes and performs the element's action: breaks, bold and italic,
+// the fixed-pitch face of KBD, PRE and XMP, preformatted text, and the first TITLE collected as
+// the page's title. A malformed element is skipped up to its ">"; an element cut off by the end
+// of the page ends the parse, and what was written stays.
+//
+// The page is single-byte text in Windows-1252 (the loader converts other charsets). Output
+// goes through a StyledOutputSink: 13 ends a paragraph. HR carries the horizontal rule (a line
+// break, "-----", a line break).
+//
+// ReadPlainTextPage shows a text page: each line as it is, its line feed made a paragraph
+// end, one more paragraph end after the last line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+class StyledOutputSink;
+
+inline constexpr const char* kFixedPitchFace = "Courier New";
+
+// The page's default font (the record editor's "Font Name" and "Font Size").
+struct PageFont {
+    std::string face = "Times New Roman";
+    int pointSize = 10;
+};
+
+// Renders `page` into `sink` (BeginOutput .. EndOutput); answers the first title (empty when
+// the page has none).
+std::string RenderHtmlPage(std::string_view page, StyledOutputSink& sink, const PageFont& font);
+
+// Writes a plain text page into `sink` (BeginOutput .. EndOutput).
+void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const PageFont& font);
+
+} // namespace qx

@@ -1,0 +1,50 @@
+// NetworkPageSource: a page read from the network with an HTTP GET (libcurl), standing where
+// the browser's network object stood. Only http and https, also for redirects (at most 10);
+// a connection time-out, a stall time-out and a size cap bound the wait and the memory. A
+// transport error or an HTTP status of 400 and above is a failure whose text ReportError
+// shows. The content is handed on as Windows-1252 bytes: a page in UTF-8 (by its
+// Content-Type, its <meta> charset, or, with neither, by being valid UTF-8) is converted.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "exchange/web/browser_link.h"
+
+namespace qx {
+
+struct PageFetchOptions {
+    long connectTimeoutMs = 15000;
+    long stallTimeoutS = 30;
+    size_t maxBytes = size_t{16} << 20;
+};
+
+class NetworkPageSource : public BrowserPageSource {
+public:
+    explicit NetworkPageSource(PageFetchOptions options = {}) : m_options(options) {}
+
+    // Fetches the page; false only for an address that is not http or https.
+    bool Attach(const std::string& address) override;
+    void Detach() override {}
+    bool GetContentKind(int& kind) override;
+    bool WriteContent(std::FILE* file) override;
+    void ReportError() override;
+    bool Failed() const override { return !m_error.empty(); }
+
+    const std::string& GetContentType() const { return m_contentType; }
+    // Why the page could not be read (UTF-8); empty when it was.
+    const std::string& GetErrorText() const { return m_error; }
+
+private:
+    PageFetchOptions m_options;
+    std::string m_address;
+    std::string m_contentType;
+    std::string m_body;
+    std::string m_error;
+};
+
+// `body` as Windows-1252 bytes, by the charset of `contentType` or of the page itself.
+std::string PageBytesToStored(std::string_view body, const std::string& contentType);
+
+} // namespace qx

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "exchange/web/browser_link.h"
+#include "exchange/web/network_page_source.h"
+#include "foundation/browser/dde_arguments.h"
+#include "foundation/browser/dde_transport.h"
+#include "foundation/browser/netscape_dde_client.h"
+#include "platform/prompt.h"
+#include "tests/exchange/local_http_server.h"
+
+namespace qx {
+namespace {
+
+std::string Written(BrowserPageSource& source)
+{
+    std::FILE* file = std::tmpfile();
+    EXPECT_TRUE(source.WriteContent(file));
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    EXPECT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+    return text;
+}
+
+test::HttpPage Answer(std::string body, std::string type, int status = 200,
+                      std::string headers = {})
+{
+    return {{status, std::move(body), 0}, std::move(type), std::move(headers)};
+}
+
+TEST(WebPageSource, ContentKinds)
+{
+    struct Case {
+        const char* type;
+        int network;
+        int window;
+    };
+    const Case cases[] = {
+        {"text/html", kContentHtml, kContentHtml},
+        {"Text/HTML; charset=UTF-8", kContentHtml, kContentHtml},
+        {"text/plain", kContentText, kContentText},
+        {"text/xml", kContentText, kContentText},
+        {"application/xhtml+xml", kContentNone, kContentHtml},
+        {"image/gif", kContentNone, kContentNone},
+        {"", kContentNone, kContentNone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NetworkContentKind(c.type), c.network) << c.type;
+        EXPECT_EQ(WindowContentKind(c.type), c.window) << c.type;
+    }
+}
+
+TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
+{
+    test::LocalHttpServer server([](const std::string& target) -> test::HttpPage {
+        if (target == "/page")
+            return Answer("<title>Caf\xC3\xA9</title>", "text/html; charset=utf-8");
+        if (target == "/latin")
+            return Answer("caf\xE9", "text/plain; charset=iso-8859-1");
+        if (target == "/meta")
+            return Answer("<meta charset=\"utf-8\">\xE2\x80\x93", "text/html");
+        if (target == "/image")
+            return Answer("GIF89a", "image/gif");
+        if (target == "/moved")
+            return Answer("", "text/html", 302, "Location: /page\r\n");
+        if (target == "/elsewhere")
+            return Answer("", "text/html", 302, "Location: file:///etc/passwd\r\n");
+        if (target == "/big")
+            return Answer(std::string(3000, 'x'), "text/plain");
+        return Answer("gone", "text/html", 404);
+    });
+    struct Case {
+        const char* path;
+        int kind;
+        const char* content; // null: loading failed
+    };
+    const Case cases[] = {
+        {"page", kContentHtml, "<title>Caf\xE9</title>"},
+        {"latin", kContentText, "caf\xE9"},
+        {"meta", kContentHtml, "<meta charset=\"utf-8\">\x96"},
+        {"image", kContentNone, "GIF89a"},
+        {"moved", kContentHtml, "<title>Caf\xE9</title>"},
+        {"elsewhere", kContentNone, nullptr}, // redirects stay on http and https
+        {"missing", kContentNone, nullptr},
+        {"big", kContentNone, nullptr}, // past the size cap
+    };
+    for (const Case& c : cases) {
+        NetworkPageSource source(PageFetchOptions{2000, 5, 2048});
+        ASSERT_TRUE(source.Attach(server.Root() + c.path)) << c.path;
+        int kind = 99;
+        EXPECT_TRUE(source.GetContentKind(kind));
+        EXPECT_EQ(kind, c.kind) << c.path;
+        EXPECT_EQ(source.Failed(), c.content == nullptr) << c.path << source.GetErrorText();
+        if (c.content) {
+            EXPECT_EQ(Written(source), c.content) << c.path;
+        }
+    }
+
+    ScriptedPrompt prompt;
+    NetworkPageSource missing;
+    missing.Attach(server.Root() + "missing");
+    missing.ReportError();
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("404"), std::string::npos) << prompt.Shown()[0].text;
+    EXPECT_FALSE(NetworkPageSource().Attach("file:///etc/passwd"));
+    EXPECT_FALSE(NetworkPageSource().Attach("ftp://example.org/"));
+}
+
+TEST(WebPageSource, ClipboardAddresses)
+{
+    EXPECT_EQ(AddressOnClipboardText("  https://example.org/a?b=c \n"),
+              "https://example.org/a?b=c");
+    EXPECT_EQ(AddressOnClipboardText("HTTP://x"), "HTTP://x");
+    for (const char* text : {"", "http://", "example.org", "file:///etc", "http://a b",
+                             "javascript:alert(1)", "http://a\nhttp://b"})
+        EXPECT_EQ(AddressOnClipboardText(text), std::nullopt) << text;
+}
+
+class FakeWindow : public BrowserWindow {
+public:
+    FakeWindow(std::string address, std::string type) : m_address(address), m_type(type)
+    {
+        RegisterBrowserWindow(this);
+    }
+    ~FakeWindow() override { UnregisterBrowserWindow(this); }
+    std::string GetAddress() const override { return m_address; }
+    std::string GetMimeType() const override { return m_type; }
+    std::string GetContent(bool html) const override { return html ? "<p>source" : "text"; }
+
+private:
+    std::string m_address, m_type;
+};
+
+// A browser answering the DDE functions in the process.
+class DdeBrowser : public DdeServer {
+public:
+    DdeBrowser() : m_previous(SetDdeTransport(m_transport.get()))
+    {
+        m_transport->RegisterService(kNetscapeService, this);
+    }
+    ~DdeBrowser() override { SetDdeTransport(m_previous); }
+    std::optional<std::string> OnRequest(std::string_view topic, std::string_view) override
+    {
+        if (topic != "WWW_GetWindowInfo")
+            return std::nullopt;
+        return MakeDdeAnswer("QCS,QCS", {address, std::string("t")});
+    }
+    bool OnPoke(std::string_view, std::string_view, std::string_view) override { return false; }
+    std::string address = "http://dde.example/";
+
+private:
+    std::unique_ptr<DdeTransport> m_transport = MakeInProcessDdeTransport();
+    DdeTransport* m_previous;
+};
+
+TEST(WebPageSource, FindersAskInTheirOrder)
+{
+    DdeBrowser dde;
+    std::optional<std::string> clipboard = "http://clip.example/";
+    const auto previous = SetClipboardTextReader([&] { return clipboard; });
+    std::string address;
+
+    {
+        FakeWindow image("http://image.example/", "image/png");
+        FakeWindow page("http://window.example/", "text/html");
+        ASSERT_TRUE(GetCurrentBrowserURL(address));
+        EXPECT_EQ(address, "http://window.example/");
+        // The window's own page is read from the window, whatever the letter case.
+        auto source = CreatePageSource("HTTP://WINDOW.example/");
+        ASSERT_TRUE(source);
+        int kind = kContentNone;
+        EXPECT_TRUE(source->GetContentKind(kind));
+        EXPECT_EQ(kind, kContentHtml);
+        EXPECT_EQ(Written(*source), "<p>source");
+    }
+    ASSERT_TRUE(GetCurrentBrowserURL(address));
+    EXPECT_EQ(address, "http://dde.example/");
+    dde.address.clear();
+    ASSERT_TRUE(GetCurrentBrowserURL(address));
+    EXPECT_EQ(address, "http://clip.example/");
+    clipboard = "not an address";
+    EXPECT_FALSE(GetCurrentBrowserURL(address));
+    EXPECT_EQ(CreatePageSource("mailto:a@b"), nullptr);
+    SetClipboardTextReader(previous);
+}
+
+} // namespace
+} // namespace qx
