@@ -12,6 +12,7 @@
 #include "exchange/convert/earlier_file_kinds.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_header.h"
+#include "foundation/files/save_temp_file.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/doc_host.h"
@@ -171,9 +172,17 @@ std::optional<fs::path> ProgramFileConversions::ChooseNewName(const fs::path& so
                                                               bool createPrompt)
 {
     for (;;) {
-        const auto name = m_context.ui.ChooseNewFile(proposed, titleId, tmpl, createPrompt);
+        auto name = m_context.ui.ChooseNewFile(proposed, titleId, tmpl, createPrompt);
         if (!name)
             return std::nullopt;
+        if (!name->has_extension() && tmpl) {
+            // The dialog confirmed the name as typed, not the one the conversion writes.
+            *name += tmpl->GetDocString(CDocTemplate::filterExt);
+            if (!createPrompt && FileExists(*name) &&
+                MessageBoxById(IDS_REPLACE_EXISTING_FILE, {FileNameArg(GetFileTitle(*name))},
+                               MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                continue;
+        }
         // Conversion never changes its source, whatever name the user types.
         if (IsSameFile(*name, source))
             MessageBoxById(IDS_CONVERT_TARGET_IS_SOURCE, {FileNameArg(GetFileTitle(source))},
@@ -191,20 +200,27 @@ bool ProgramFileConversions::SaveFamilyCopy(const fs::path& source, const fs::pa
 {
     CQuillexApp& app = m_context.app;
     if (kind == kTermListFileKind || kind == kJournalListFileKind) {
-        // A list is a paged file that saves in place: it is rewritten in a copy of its own.
+        // A list is a paged file that saves in place: it is rewritten in a copy of its own,
+        // which replaces the chosen file only once it is complete.
+        const fs::path temp = MakeSaveTempFile(target);
         std::error_code ec;
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+        bool saved = false;
+        if (!ec) {
+            const DocumentRef list = Hold(app.OpenWithTemplate(&temp, kOpenNoWindow, tmpl));
+            saved = list.Get() && list.Get()->OnSaveDocument(temp);
+        }
+        if (saved)
+            fs::rename(temp, target, ec);
         if (ec) {
             CFileException error(CFileException::OsErrorToException(ec.value()), ec.value(),
                                  target);
             ReportFileException(target, &error, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-            return false;
+            saved = false;
         }
-        const DocumentRef list = Hold(app.OpenWithTemplate(&target, kOpenNoWindow, tmpl));
-        if (list.Get() && list.Get()->OnSaveDocument(target))
-            return true;
-        RemoveQuietly(target);
-        return false;
+        if (!saved)
+            RemoveQuietly(temp);
+        return saved;
     }
     const DocumentRef doc =
         Hold(app.OpenWithTemplate(&source, kOpenNoWindow | kOpenReadOnly, tmpl));

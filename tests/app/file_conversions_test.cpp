@@ -21,6 +21,7 @@
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"
+#include "tests/styles/style_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -198,6 +199,41 @@ TEST_F(FileConversionsTest, EarlierWorkformIsSavedUnderTheChosenNameWithItsId)
     EXPECT_EQ(frames.m_created, 1); // opened in a window
 }
 
+TEST_F(FileConversionsTest, EarlierOutputStyleIsSavedInTheCurrentVersion)
+{
+    using namespace test;
+    // A style of version 0x0300: the older citation format and one entry format.
+    BibliographyEntryFormat entry;
+    entry.templateText = "<\x01\x04>";
+    const Bytes bytes = Concat({{0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00},
+                                Word(0xFFFF),
+                                Word(0xFFFF),
+                                Word(kOutputStyleFileKind),
+                                Word(0x0300),
+                                String("Older"),
+                                String(""),
+                                String(""),
+                                LegacyBytes(LegacyCitationFormat{}, 0x0300),
+                                Map({{3, EntryBytes(entry, 0x0300)}})});
+    const auto source = dir.File("APA.OUT");
+    WriteBytes(source, std::string(bytes.begin(), bytes.end()));
+    const auto target = dir.File("APA.qos");
+    ui.names = {target};
+
+    auto* style = dynamic_cast<COutputStyleDoc*>(app.ConvertFile(source));
+
+    ASSERT_TRUE(style);
+    EXPECT_EQ(ui.proposals[0], dir.File("APA.OUT.qos"));
+    EXPECT_EQ(style->GetStoredFileVersion(), kOutputStyleFileVersion);
+    EXPECT_TRUE(style->HasEntryFormat(3));
+    EXPECT_EQ(ReadBytes(source), std::string(bytes.begin(), bytes.end()));
+    // The converted file is a current style: it opens as it is.
+    ui.asked.clear();
+    app.GetDocManager().CloseAllDocuments(true);
+    EXPECT_TRUE(app.OpenDocumentFile(target.string()));
+    EXPECT_TRUE(ui.asked.empty());
+}
+
 TEST_F(FileConversionsTest, NoOrCancelEndsWithoutAFile)
 {
     const auto source = MakeWorkform("FORM.FRM", 322);
@@ -289,9 +325,10 @@ TEST_F(FileConversionsTest, ListTextGoesIntoANewListOfTheChosenKindOrAnExistingO
     EXPECT_EQ(ui.kindQuestions, 1);
     EXPECT_EQ(created->GetListFile().EntryCount(), 2u);
 
-    // An existing list takes the entries without the kind question.
+    // An existing list takes the entries without the kind question; a name typed without
+    // its extension gets it.
     const auto existing = MakeList("more.qjl", kTermListFileKind, "gamma\n");
-    ui.names = {existing};
+    ui.names = {dir.File("more")};
     prompt.Answer({IDNO});
     auto* added = dynamic_cast<CTermListDoc*>(*conversions.Convert(Step::ListTextFile, source));
     ASSERT_TRUE(added);
