@@ -34,20 +34,28 @@ void Pump()
 }
 
 // Answers a GTK file dialog with `path`, once the dialog has taken it (it does so in the
-// background), after a screenshot named `shot` when one is given.
-test::Drive<wxFileDialog> ChooseFile(const fs::path& path, std::string shot = {},
-                                     wxString* title = nullptr, wxString* proposed = nullptr)
+// background; the dialog is not shown, so it is looked at by hand). The title and the name
+// the dialog proposed are kept where asked.
+test::Drive<wxFileDialog> ChooseFile(const fs::path& path, wxString* title = nullptr,
+                                     wxString* proposed = nullptr)
 {
     return test::Drive<wxFileDialog>([=](wxFileDialog* dialog) {
         if (title)
-            *title = dialog->GetTitle();
+            *title = dialog->GetMessage();
         if (proposed)
             *proposed = dialog->GetFilename();
-        if (!shot.empty())
-            test::TakeScreenshot(shot);
+        if (dialog->HasFlag(wxFD_MULTIPLE))
+            dialog->SetFilterIndex(static_cast<int>(dialog->GetWildcard().Freq('|') / 2));
         const wxString name = wxString::FromUTF8(path.string());
+        const auto chosen = [dialog] {
+            if (!dialog->HasFlag(wxFD_MULTIPLE))
+                return dialog->GetPath();
+            wxArrayString paths;
+            dialog->GetPaths(paths);
+            return paths.empty() ? wxString() : paths[0];
+        };
         dialog->SetPath(name);
-        for (int i = 0; i < 400 && dialog->GetPath() != name; ++i) {
+        for (int i = 0; i < 400 && chosen() != name; ++i) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
@@ -105,9 +113,8 @@ TEST_F(ConvertFileUiTest, AnEarlierWorkformIsSavedUnderTheNewNameAndOpened)
 
     prompt.Answer({IDYES});
     wxString saveTitle, proposed;
-    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE),
-                  ChooseFile(source, "convert_file_dialog"),
-                  ChooseFile(target, "convert_file_save_dialog", &saveTitle, &proposed));
+    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE), ChooseFile(source),
+                  ChooseFile(target, &saveTitle, &proposed));
     Pump();
 
     ASSERT_EQ(prompt.Shown().size(), 1u);
@@ -130,11 +137,9 @@ TEST_F(ConvertFileUiTest, ListTextGoesIntoANewListOfTheKindChosen)
     CMainFrame& frame = Start();
 
     prompt.Answer({IDYES, IDNO}); // convert; no DOS characters
-    wxString kinds;
     wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE), ChooseFile(source),
                   ChooseFile(target),
                   test::Drive<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* dialog) {
-                      test::TakeScreenshot("convert_file_list_kind");
                       dialog->SetSelection(1);
                       return wxID_OK;
                   }));
