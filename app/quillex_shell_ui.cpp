@@ -138,6 +138,8 @@ CQuillexShell::~CQuillexShell()
         SetWorkformRemapChooser({});
     }
     SetConversions(nullptr);
+    // The opener calls this object: a database opened after it is gone opens without it.
+    SetDatabaseDocumentOpener({});
     if (m_bSocketsReady)
         curl_global_cleanup();
 }
