@@ -5,8 +5,9 @@
 // searches stop where the cycle began even when replacements changed the text's length.
 //
 // Searching compares bytes; without match case, ASCII and Latin-1 letters match either case.
-// Whole words are bounded by characters that are not letters, digits or "_". An empty find
-// text never matches.
+// With whole words, an end of the find text that is a letter, digit or "_" must not touch
+// another such character. An empty find text never matches, and a range that ends before it
+// starts holds nothing.
 #pragma once
 
 #include <functional>
