@@ -63,7 +63,13 @@ bool ConvertAndSave(CQuillexApp& app, const CVKOutputStyleDoc& sibling, const fs
         if (converter.Convert(sibling, *style) != 0)
             return false;
         style->SetModifiedFlag(true);
-        return style->OnSaveDocument(chosen);
+        if (!style->OnSaveDocument(chosen))
+            return false;
+        // Formats that could not be read whole were converted as far as they were read.
+        if (const auto damaged = static_cast<long>(sibling.DamagedTypes().size()); damaged > 0)
+            DoMessageBox(FormatCountMessage(kVKStyleDamagedFormats, damaged),
+                         MB_OK | MB_ICONWARNING, kVKStyleDamagedFormats);
+        return true;
     } catch (CException& e) {
         ReportFileException(source, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
     } catch (const std::exception& e) {

@@ -2,6 +2,9 @@
 // program, as Convert File and the open routing run it: recognise the file, ask, open the
 // sibling style without a window, ask for the new name, convert, save, open the new style.
 //
+// Reference-type formats of the sibling style that cannot be read whole are converted as far
+// as they were read, and a message after the save says how many there were.
+//
 // Conversion never changes the source: the new name may be neither the sibling style's path
 // nor another path of the same file (a link, "./x.os"), which is refused with message 17004
 // and asked again.
@@ -18,6 +21,7 @@ class CQuillexApp;
 inline constexpr unsigned kVKStylePathError = 17001;     // empty path
 inline constexpr unsigned kVKStyleAskToConvert = 17002;  // Yes / No
 inline constexpr unsigned kVKStyleSameNameError = 17004; // the new name is the source's
+inline constexpr unsigned kVKStyleDamagedFormats = 5988; // formats read only in part
 
 // The extension of sibling styles.
 extern const char* const kVKStyleExtension;

@@ -50,6 +50,7 @@ bool CVKOutputStyleDoc::LoadTypeFormat(ReferenceType type, VKEntryFormat& format
         CArchive ar(&file, CArchive::load);
         format.Serialize(ar, m_version);
     } catch (const CException&) {
+        m_damaged.insert(type);
         return false;
     }
     return true;
@@ -126,6 +127,7 @@ void CVKOutputStyleDoc::Serialize(CArchive& ar)
 void CVKOutputStyleDoc::DeleteContents()
 {
     m_formats.clear();
+    m_damaged.clear();
     m_citation = VKCitationFormat();
     m_referenceList = VKReferenceListSettings();
     m_version = kVKStyleVersion;

@@ -50,6 +50,9 @@ public:
     void StoreTypeFormat(ReferenceType type, const VKEntryFormat& format);
     // The types with a format, ascending.
     std::vector<ReferenceType> TypeFormats() const;
+    // The types whose format could not be read whole (by a load, or by the upgrade of an older
+    // file): a conversion uses them as far as they were read and says so.
+    const std::set<ReferenceType>& DamagedTypes() const { return m_damaged; }
 
     VKCitationFormat& GetCitationFormat() { return m_citation; }
     const VKCitationFormat& GetCitationFormat() const { return m_citation; }
@@ -69,6 +72,7 @@ public:
 
 private:
     std::map<ReferenceType, std::vector<std::uint8_t>> m_formats;
+    mutable std::set<ReferenceType> m_damaged;
     VKCitationFormat m_citation;
     VKReferenceListSettings m_referenceList;
     VKStyleVersion m_version = kVKStyleVersion;

@@ -182,33 +182,27 @@ TEST(VKOutputStyleDoc, DamagedFilesRaiseArchiveExceptions)
         EXPECT_THROW(Load(doc, Bytes(whole.begin(), whole.begin() + cut)), CException) << cut;
     }
     // A damaged format inside a whole file is read as far as it goes.
-    Bytes damaged = Concat({PlainStyled("T8"), Bytes8({1, 2})});
+    auto withDamagedFormat = [](std::uint16_t v) {
+        const Bytes entry = Concat({PlainStyled("T8"), Bytes8({1, 2})});
+        return Concat({Bytes8({0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00}), Word(0xFFFF),
+                       Word(0xFFFF), Word(kSiblingOutputStyleFileKind), Word(v), String("t"),
+                       String("c"), String(""), PlainStyled(""), InTextRecord(), LegacySheets(),
+                       FieldPages(v), Map({{3, entry}})});
+    };
     CVKOutputStyleDoc doc;
-    Load(doc, Concat({Bytes(whole.begin(), whole.begin() + 16),
-                      String("t"),
-                      String("c"),
-                      String(""),
-                      PlainStyled(""),
-                      InTextRecord(),
-                      LegacySheets(),
-                      FieldPages(5),
-                      Map({{3, damaged}}),
-                      Word(0),
-                      Word(0),
-                      PlainStyled("L"),
-                      Int(0),
-                      Int(0),
-                      Int(1),
-                      PlainStyled(""),
-                      PlainStyled(""),
-                      Int(0),
-                      Int(0),
-                      Int(0),
-                      Int(0),
-                      Int(0)}));
+    Load(doc, Concat({withDamagedFormat(5), RecordBytes(VKReferenceListSettings())}));
     VKEntryFormat entry;
+    EXPECT_TRUE(doc.DamagedTypes().empty());
     EXPECT_FALSE(doc.LoadTypeFormat(3, entry));
     EXPECT_EQ(entry.templateText.GetText(), "T8");
+    EXPECT_EQ(doc.DamagedTypes(), (std::set<std::uint16_t>{3}));
+
+    // An older file's formats are read while it opens: the damage is known from then on,
+    // though the format is stored again in the current form.
+    CVKOutputStyleDoc upgraded;
+    Load(upgraded, Concat({withDamagedFormat(4), RecordBytes(VKReferenceListSettings())}));
+    EXPECT_EQ(upgraded.DamagedTypes(), (std::set<std::uint16_t>{3}));
+    EXPECT_TRUE(upgraded.LoadTypeFormat(3, entry));
 }
 
 // A sibling style held in memory, with entry formats of the given types whose templates are
