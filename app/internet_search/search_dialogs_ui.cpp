@@ -10,6 +10,9 @@
 #include <wx/time.h>
 
 #include "exchange/internet_search/internet_options.h"
+#include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/editor/edit_options.h"
+#include "foundation/editor/editor_file_text.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -18,13 +21,14 @@ namespace {
 
 constexpr long kLogBatchMs = 250;
 
-// Log bytes as the box shows them: UTF-8 when they are, else the 8-bit code page.
-wxString LogText(std::string_view bytes)
+// Log bytes as the box shows them (UTF-8 when they are, else the 8-bit code page), with
+// one-character line breaks.
+std::string LogText(std::string_view bytes)
 {
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (text.empty() && !bytes.empty())
         text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
-    return text;
+    return ToLfLineBreaks(text.utf8_string());
 }
 
 long NumberOf(const wxTextCtrl* box)
@@ -133,10 +137,11 @@ SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
     m_show->Append("Record Data");
     showRow->Add(m_show);
     top->Add(showRow, 0, wxALL, FromDIP(10));
-    m_text =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(520, 320)),
-                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    m_text->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    m_text = new CKxEditCtrl(this);
+    m_text->SetMinSize(FromDIP(wxSize(520, 320)));
+    m_text->Initialize(false);
+    m_text->SetTextFont("Courier New", FontHeightOfPoints(9, GetDPI().y > 0 ? GetDPI().y : 96));
+    m_text->SetReadOnly(true);
     top->Add(m_text, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
@@ -174,12 +179,12 @@ void SearchLogDialog::ShowLog(int index)
         if (!bytes.empty())
             bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
     }
-    m_text->ChangeValue(LogText(bytes));
+    m_text->SetText(LogText(bytes));
 }
 
 wxString SearchLogDialog::GetText() const
 {
-    return m_text->GetValue();
+    return wxString::FromUTF8(m_text->GetText());
 }
 
 void SearchLogDialog::AddStatusText(std::string_view text)
@@ -204,8 +209,8 @@ void SearchLogDialog::Add(int index, std::string_view text)
 
 void SearchLogDialog::FlushPending()
 {
-    m_text->SetInsertionPointEnd();
-    m_text->AppendText(LogText(m_pending));
+    m_text->InsertTextAt(LogText(m_pending), m_text->GetLength());
+    m_text->GotoPos(m_text->GetLength());
     m_pending.clear();
     m_nextUpdate = wxGetLocalTimeMillis() + kLogBatchMs;
 }

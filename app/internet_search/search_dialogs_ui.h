@@ -16,6 +16,8 @@ class wxTextCtrl;
 
 namespace qx {
 
+class CKxEditCtrl;
+
 // Whether from..to is a range of 1..total that Retrieve Records accepts.
 bool IsValidRetrieveRange(int32_t total, long from, long to);
 
@@ -53,6 +55,7 @@ public:
     void ShowLog(int index);
     int GetShownLog() const { return m_shown; }
     wxString GetText() const;
+    CKxEditCtrl* GetTextBox() const { return m_text; }
 
     void AddStatusText(std::string_view text) override;
     void AddRecordText(std::string_view text) override;
@@ -64,7 +67,7 @@ private:
     SearchLogFile& m_statusLog;
     SearchLogFile& m_recordLog;
     wxChoice* m_show = nullptr;
-    wxTextCtrl* m_text = nullptr;
+    CKxEditCtrl* m_text = nullptr;
     int m_shown = -1;
     std::string m_pending;
     wxLongLong m_nextUpdate = 0;

@@ -6,13 +6,14 @@
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/choose_workform_dlg_ui.h"
 #include "exchange/delimited/delimited_pages_ui.h"
 #include "exchange/tagged/import_file_doc.h"
 #include "exchange/tagged/import_targets.h"
+#include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/editor/edit_options.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/text/text_edge.h"
@@ -75,22 +76,20 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     barSizer->Add(row, 0, wxEXPAND | wxALL, gap);
     bar->SetSizer(barSizer);
 
-    m_editor = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_RICH2);
-    m_editor->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    m_editor = new CKxEditCtrl(this);
+    m_editor->Initialize(false);
+    const int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
+    m_editor->SetTextFont(
+        GetProfileString(kImportFileSection, "Default Font Name", kDefaultEditorFace),
+        FontHeightOfPoints(GetProfileInt(kImportFileSection, "Default Font Size", 10), dpi));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND);
     sizer->Add(m_editor, 1, wxEXPAND);
     SetSizer(sizer);
 
-    m_editor->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        if (!m_loading)
-            if (CDocument* doc = GetDocument())
-                doc->SetModifiedFlag(true);
-    });
     m_transfer->Bind(wxEVT_UPDATE_UI,
-                     [this](wxUpdateUIEvent& event) { event.Enable(!m_editor->IsEmpty()); });
+                     [this](wxUpdateUIEvent& event) { event.Enable(m_editor->GetLength() > 0); });
     m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Transfer(); });
     m_fileType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowFormatControls(); });
     m_delimitedFormat->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
@@ -166,9 +165,10 @@ void CImportFileView::OnInitialUpdate()
 void CImportFileView::OnUpdate(CView*, uint32_t, CObject*)
 {
     if (CImportFileDoc* doc = GetImportDocument()) {
-        m_loading = true;
-        m_editor->ChangeValue(Utf8ToWx(doc->GetDisplayText()));
-        m_loading = false;
+        const std::string shown = doc->GetDisplayText();
+        m_lineBreaks = FindLineBreakForm(shown);
+        m_editor->SetText(ToLfLineBreaks(shown));
+        m_editor->SetModified(false);
     }
 }
 
@@ -176,7 +176,7 @@ bool CImportFileView::UpdateData(bool saveAndValidate)
 {
     CImportFileDoc* doc = GetImportDocument();
     if (saveAndValidate && doc && doc->IsModified())
-        doc->SetDisplayText(WxToUtf8(m_editor->GetValue()));
+        doc->SetDisplayText(WriteEditorFileText(m_editor->GetText(), m_lineBreaks));
     return true;
 }
 
@@ -254,7 +254,7 @@ bool CImportFileView::ModifyDelimitedFormat()
 bool CImportFileView::Transfer()
 {
     CImportFileDoc* doc = GetImportDocument();
-    if (!doc || m_editor->IsEmpty())
+    if (!doc || m_editor->GetLength() == 0)
         return false;
     const std::filesystem::path database = GetDatabase();
     if (database.empty()) {

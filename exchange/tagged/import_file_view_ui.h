@@ -4,7 +4,9 @@
 // an editable text of the file. Transfer runs RunDelimitedFileTransfer or
 // RunTaggedFileTransfer with what the bar shows; edited text goes through a temporary copy.
 // The bar's choices are remembered in the "Import File" settings; a file whose first lines
-// show a shipped tagged format (MEDLINE, RIS) opens with that format chosen.
+// show a shipped tagged format (MEDLINE, RIS) opens with that format chosen. The text is shown
+// in the editor component's plain control, in the "Default Font Name" and "Default Font Size"
+// of those settings; its line breaks go back in the file's own form.
 #pragma once
 
 #include <filesystem>
@@ -12,16 +14,17 @@
 #include <wx/panel.h>
 
 #include "exchange/delimited/delimited_file_transfer.h"
+#include "foundation/editor/editor_file_text.h"
 #include "foundation/file_kind_folders.h"
 #include "platform/docview/view.h"
 
 class wxButton;
 class wxChoice;
-class wxTextCtrl;
 
 namespace qx {
 
 class CFileTitleComboBox;
+class CKxEditCtrl;
 class CFrame;
 class CImportFileDoc;
 
@@ -51,7 +54,7 @@ public:
     void SelectDatabase(const std::filesystem::path& path);
     std::filesystem::path GetDatabase() const;
     CFileTitleComboBox* GetDatabaseCombo() const { return m_database; }
-    wxTextCtrl* GetEditor() const { return m_editor; }
+    CKxEditCtrl* GetEditor() const { return m_editor; }
     wxButton* GetTransferButton() const { return m_transfer; }
     // Runs the transfer as the button does; false when the bar's values were refused.
     bool Transfer();
@@ -76,9 +79,9 @@ private:
     wxButton* m_modify;
     CFileTitleComboBox* m_database;
     wxButton* m_transfer;
-    wxTextCtrl* m_editor;
+    CKxEditCtrl* m_editor;
+    LineBreakForm m_lineBreaks = LineBreakForm::kLf;
     DelimitedImportSettings m_delimited;
-    bool m_loading = false;
 };
 
 } // namespace qx

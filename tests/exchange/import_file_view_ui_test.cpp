@@ -6,11 +6,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
-#include <wx/textctrl.h>
 
 #include <fstream>
 
 #include "exchange/tagged/import_file_doc.h"
+#include "foundation/editor/edit_ctrl_ui.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -57,7 +57,7 @@ struct ImportFileViewTest : test::DocumentFixture {
 
 TEST_F(ImportFileViewTest, TransferImportsTheShownFileAndSaysHowMany)
 {
-    EXPECT_TRUE(view->GetEditor()->GetValue().StartsWith("PMID- 31234567"));
+    EXPECT_EQ(view->GetEditor()->GetText().rfind("PMID- 31234567", 0), 0u);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(TransferButton()->IsEnabled());
     PressTransfer();
@@ -72,8 +72,9 @@ TEST_F(ImportFileViewTest, TransferImportsTheShownFileAndSaysHowMany)
 TEST_F(ImportFileViewTest, EditedTextIsImportedAndAnEmptyTextCannotBe)
 {
     // The user keeps only the last record and changes its title.
-    view->GetEditor()->SetValue(
-        wxString::FromUTF8("PMID- 9\nTI  - Typed by the user \xC3\xA9t\xC3\xA9\n"));
+    CKxEditCtrl* editor = view->GetEditor();
+    editor->SelectAll();
+    editor->Gateway().ReplaceSelection("PMID- 9\nTI  - Typed by the user \xC3\xA9t\xC3\xA9\n");
     EXPECT_TRUE(text.IsModified());
     PressTransfer();
     ASSERT_EQ(db().GetAllRecords().Count(), 1);
@@ -83,7 +84,8 @@ TEST_F(ImportFileViewTest, EditedTextIsImportedAndAnEmptyTextCannotBe)
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown()[0].text.find("pubmed-export.txt"), std::string::npos);
 
-    view->GetEditor()->Clear();
+    editor->SelectAll();
+    editor->Gateway().DeleteKey(true);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(TransferButton()->IsEnabled());
 }
