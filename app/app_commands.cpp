@@ -85,14 +85,24 @@ CDocument* CQuillexApp::ConvertFile(const std::filesystem::path& path)
     if (CDocTemplate* tmpl = nullptr; FindNativeTemplate(path, tmpl))
         return OpenDocumentFile(path.string());
     using Step = FileConversions::Step;
-    for (Step step : {Step::EarlierFamilyFile, Step::EarlierDataFile, Step::PunctuationFile,
-                      Step::ListTextFile}) {
-        if (auto converted = m_conversions->Convert(step, path)) {
+    const auto convert = [&](Step step) -> std::optional<CDocument*> {
+        auto converted = m_conversions->Convert(step, path);
+        if (converted)
             m_lastOutcome = *converted ? OpenOutcome::Opened : OpenOutcome::Failed;
+        return converted;
+    };
+    for (Step step : {Step::EarlierFamilyFile, Step::EarlierDataFile, Step::PunctuationFile,
+                      Step::ListTextFile})
+        if (auto converted = convert(step))
             return *converted;
-        }
-    }
-    if (OpenFromConverters(path) == ConvertResult::NotAccepted)
+    // The sibling product's styles come before its newest converter library, the last one.
+    const std::size_t libraries = m_converterLibraries.size();
+    const std::size_t beforeLast = libraries > 0 ? libraries - 1 : 0;
+    if (OpenFromConverters(path, 0, beforeLast) != ConvertResult::NotAccepted)
+        return nullptr;
+    if (auto converted = convert(Step::SiblingOutputStyle))
+        return *converted;
+    if (OpenFromConverters(path, beforeLast) == ConvertResult::NotAccepted)
         MessageBoxById(IDS_UNKNOWN_FORMAT, {FileNameArg(path.filename())},
                        MB_OK | MB_ICONEXCLAMATION);
     return nullptr;

@@ -1,12 +1,16 @@
 #include "app/quillex_app.h"
 
+#include <algorithm>
+
 #include "app/open_paths.h"
 #include "database/fields/workform_list.h"
+#include "exchange/convert/earlier_file_kinds.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/converter_import_sink.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
+#include "foundation/file_header.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/document.h"
@@ -191,6 +195,15 @@ bool CQuillexApp::FindNativeTemplate(const std::filesystem::path& path, CDocTemp
     std::filesystem::path full;
     if (!NormalizeOpenPath(path.string(), full))
         return false;
+    // An earlier workform, list or style carries a header the templates accept, but it is
+    // converted under a new name rather than opened (databases convert as they open).
+    uint16_t kind = 0, version = 0;
+    try {
+        if (IsEarlierVersionFile(full, kind, version) && kind != kDatabaseFileKind)
+            return false;
+    } catch (const CException&) {
+        // Unreadable here: the open reports why.
+    }
     for (const auto& candidate : m_docManager->GetTemplates()) {
         if (candidate->GetResourceId() == kImportFileTemplateId)
             continue;
@@ -219,10 +232,13 @@ CDocument* CQuillexApp::GenericOpen(const std::filesystem::path& path)
     return doc;
 }
 
-ConvertResult CQuillexApp::OpenFromConverters(const std::filesystem::path& path)
+ConvertResult CQuillexApp::OpenFromConverters(const std::filesystem::path& path, std::size_t first,
+                                              std::size_t last)
 {
     m_lastOutcome = OpenOutcome::Failed;
-    for (const auto& library : m_converterLibraries) {
+    last = std::min(last, m_converterLibraries.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const auto& library = m_converterLibraries[i];
         const ConvertResult result = m_conversions->ConvertWithLibrary(library, path);
         if (result == ConvertResult::Converted)
             m_lastOutcome = OpenOutcome::ConvertedByLibrary;

@@ -6,6 +6,7 @@
 // one and shows its windows.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,7 +49,8 @@ public:
         EarlierFamilyFile, // database or style below version 1024, ".frm", ".lst" with the header
         EarlierDataFile,   // ".dat" or no extension
         PunctuationFile,   // ".qnc"
-        ListTextFile       // ".lst" text (Convert File only)
+        ListTextFile,      // ".lst" text (Convert File only)
+        SiblingOutputStyle // the sibling product's ".os" style (Convert File only)
     };
     virtual ~FileConversions() = default;
     virtual std::optional<CDocument*> Convert(Step, const std::filesystem::path&)
@@ -126,8 +128,9 @@ public:
     // open); removes a database's key file and journal or an earlier data file's ".key", then
     // the file. Failures are reported and end this file only.
     void DeleteFileWithPrompt(const std::filesystem::path& path);
-    // Convert File for one path: opened when native, else the conversions; 5141 when nothing
-    // can convert it.
+    // Convert File for one path: opened when native, else the earlier-version conversions, the
+    // converter libraries but the last, the sibling product's styles, the last library; 5141
+    // when nothing can convert it.
     CDocument* ConvertFile(const std::filesystem::path& path);
     // Convert File for a selection: goes on after files opened or converted by a library and
     // stops at the first real failure. Answers how many files were handled.
@@ -158,8 +161,10 @@ public:
     bool m_bSocketsReady = false;
 
 private:
-    // Tries the converter libraries in turn until one takes the file; sets m_lastOutcome.
-    ConvertResult OpenFromConverters(const std::filesystem::path& path);
+    // Tries the converter libraries [first, last) in turn until one takes the file (all of
+    // them by default); sets m_lastOutcome.
+    ConvertResult OpenFromConverters(const std::filesystem::path& path, std::size_t first = 0,
+                                     std::size_t last = SIZE_MAX);
     CDocument* GenericOpen(const std::filesystem::path& path);
 
     std::unique_ptr<CFileDocManager> m_docManager;

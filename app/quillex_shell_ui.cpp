@@ -8,6 +8,8 @@
 #include <curl/curl.h>
 
 #include "app/about_dialog_ui.h"
+#include "app/convert/conversion_dialogs_ui.h"
+#include "app/convert/file_conversions.h"
 #include "app/convert/rebuild_database_command.h"
 #include "app/custom_file_dialog_ui.h"
 #include "app/database_window/database_window_ui.h"
@@ -136,6 +138,9 @@ CQuillexShell::~CQuillexShell()
         SetDatabaseRebuilder(nullptr);
         SetWorkformRemapChooser({});
     }
+    SetConversions(nullptr);
+    // The opener calls this object: a database opened after it is gone opens without it.
+    SetDatabaseDocumentOpener({});
     if (m_bSocketsReady)
         curl_global_cleanup();
 }
@@ -271,6 +276,10 @@ void CQuillexShell::RegisterDocTemplates()
     SetWorkformRemapChooser([this](WorkformRemapMap& map) {
         return ChooseWorkformRemap(map, TheWorkformList(), m_mainFrame);
     });
+    // Earlier-version files convert through the program's dialogs (open routing, Convert File).
+    m_conversionUi = std::make_unique<WxConversionUi>();
+    m_fileConversions = std::make_unique<ProgramFileConversions>(*this, *m_conversionUi);
+    SetConversions(m_fileConversions.get());
 }
 
 void CQuillexShell::LoadStartupSettings()
@@ -367,17 +376,8 @@ void CQuillexShell::OnFileNew()
     const auto templates = GetNewFileTemplates();
     if (templates.empty())
         return;
-    CDocTemplate* chosen = templates.front();
-    if (templates.size() > 1) {
-        wxArrayString names;
-        for (CDocTemplate* tmpl : templates)
-            names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
-        wxSingleChoiceDialog dialog(m_mainFrame, "&New", "New", names);
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        chosen = templates[static_cast<size_t>(dialog.GetSelection())];
-    }
-    OpenWithTemplate(nullptr, 0, chosen);
+    if (CDocTemplate* chosen = ChooseNewDocumentKind(m_mainFrame, templates))
+        OpenWithTemplate(nullptr, 0, chosen);
 }
 
 void CQuillexShell::OnFileOpen()

@@ -21,6 +21,8 @@ class CHelpBook;
 class CMainFrame;
 class InstanceChannel;
 class ProgramDatabaseRebuilder;
+class ProgramFileConversions;
+class WxConversionUi;
 class ShellDocViewHost;
 class WxFrameFactory;
 
@@ -84,6 +86,8 @@ private:
     std::unique_ptr<WxFrameFactory> m_frameFactory;
     std::unique_ptr<CHelpBook> m_help;
     std::unique_ptr<ProgramDatabaseRebuilder> m_rebuilder;
+    std::unique_ptr<WxConversionUi> m_conversionUi;
+    std::unique_ptr<ProgramFileConversions> m_fileConversions;
     class PollTimer;
     std::unique_ptr<PollTimer> m_pollTimer;
     CMainFrame* m_mainFrame = nullptr;

@@ -22,43 +22,6 @@ constexpr unsigned IDS_RECORD_IS_DUPLICATE = 4136;
 constexpr unsigned IDS_RECORD_DELETED = 4137;
 constexpr unsigned IDS_INVALID_RECORD_ID = 4140;
 
-// The framework's message for an exception of a record operation.
-unsigned RecordExceptionMessageId(const std::exception& e, bool saving, unsigned defaultId)
-{
-    if (const auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
-        switch (archive->m_cause) {
-        case CArchiveException::endOfFile:
-        case CArchiveException::badIndex:
-        case CArchiveException::badClass:
-        case CArchiveException::badSchema:
-            return AFX_IDP_FAILED_INVALID_FORMAT;
-        default:
-            return defaultId;
-        }
-    }
-    if (const auto* file = dynamic_cast<const CFileException*>(&e)) {
-        switch (file->m_cause) {
-        case CFileException::genericException:
-        case CFileException::tooManyOpenFiles:
-        case CFileException::invalidFile:
-        case CFileException::directoryFull:
-        case CFileException::badSeek:
-        case CFileException::hardIO:
-            return saving ? AFX_IDP_FAILED_IO_ERROR_WRITE : AFX_IDP_FAILED_IO_ERROR_READ;
-        case CFileException::fileNotFound:
-        case CFileException::badPath:
-            return AFX_IDP_FAILED_INVALID_PATH;
-        case CFileException::accessDenied:
-            return saving ? AFX_IDP_FAILED_ACCESS_WRITE : AFX_IDP_FAILED_ACCESS_READ;
-        case CFileException::diskFull:
-            return AFX_IDP_FAILED_DISK_FULL;
-        default:
-            return defaultId;
-        }
-    }
-    return defaultId;
-}
-
 // Saves by the user warn about duplicates when the setting says so.
 unsigned DuplicateSaveFlags()
 {
@@ -191,7 +154,7 @@ void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool savi
 {
     if (dynamic_cast<const CUserException*>(&e))
         return;
-    const unsigned id = RecordExceptionMessageId(e, saving, defaultId);
+    const unsigned id = ChooseIoMessageId(dynamic_cast<const CException*>(&e), saving, defaultId);
     const std::filesystem::path title =
         m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::filesystem::path();
     MessageBoxById(id, {FileNameArg(title)}, MB_OK | MB_ICONWARNING, id);

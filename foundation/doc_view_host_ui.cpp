@@ -10,8 +10,7 @@
 
 namespace qx {
 
-bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
-                                   CDocTemplate* tmpl)
+wxString TemplateFileWildcard(CDocTemplate* tmpl)
 {
     wxString wildcard = "All Files (*.*)|*";
     if (tmpl) {
@@ -21,6 +20,13 @@ bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId
             wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + "|*" +
                        StringTableToWx(ext) + "|" + wildcard;
     }
+    return wildcard;
+}
+
+bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
+                                   CDocTemplate* tmpl)
+{
+    const wxString wildcard = TemplateFileWildcard(tmpl);
     const long style =
         open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxFileDialog dialog(wxTheApp->GetTopWindow(), ResourceStringToWx(titleId),

@@ -3,9 +3,14 @@
 // window brought to the front. The recent-file list belongs to the application, which derives.
 #pragma once
 
+#include <wx/string.h>
+
 #include "foundation/doc_view_host.h"
 
 namespace qx {
+
+// The file dialog filter of `tmpl` (null: none) followed by "All Files (*.*)".
+wxString TemplateFileWildcard(CDocTemplate* tmpl);
 
 class WxDocViewHost : public StandardDocViewHost {
 public:

@@ -1,7 +1,6 @@
 #include "foundation/file_based_document.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include "foundation/document_dialogs.h"
 #include "foundation/file_header.h"
 #include "foundation/files/paths.h"
+#include "foundation/files/save_temp_file.h"
 #include "foundation/settings_table.h"
 #include "platform/archive.h"
 #include "platform/docview/doc_host.h"
@@ -28,29 +28,6 @@ void Report(const std::filesystem::path& path, std::exception* error, bool savin
             unsigned defaultId)
 {
     GetDocViewHost().ReportSaveLoadException(path, error, saving, defaultId);
-}
-
-// A new file in `folder` for the next version of a document, created empty and private.
-std::filesystem::path MakeSaveTempFile(const std::filesystem::path& target)
-{
-    std::string pattern =
-        (target.parent_path() / (".qx-" + target.filename().string() + "-XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        CFileException::ThrowOsError(errno, target);
-    // The new file gets the old one's permissions, or the usual ones of a new file.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    return pattern;
 }
 
 void SyncFolder(const std::filesystem::path& folder)

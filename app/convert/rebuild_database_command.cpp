@@ -3,6 +3,7 @@
 #include "app/quillex_app.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
+#include "exchange/convert/earlier_workform_import.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -49,6 +50,12 @@ std::optional<fs::path> ProgramRebuildSteps::ChooseTarget(const fs::path& source
                            MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
             return name;
     }
+}
+
+bool ProgramRebuildSteps::ImportEarlierWorkforms()
+{
+    qx::ImportEarlierWorkforms();
+    return true;
 }
 
 bool ProgramRebuildSteps::ChooseWorkformRemap(WorkformRemapMap& map)

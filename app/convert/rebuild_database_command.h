@@ -31,6 +31,8 @@ public:
     // asked whether to replace it (No asks for a name again).
     std::optional<std::filesystem::path> ChooseTarget(const std::filesystem::path& source,
                                                       const std::string& proposed) override;
+    // The older installation's workforms (earlier_workform_import.h); never abandons the copy.
+    bool ImportEarlierWorkforms() override;
     bool ChooseWorkformRemap(WorkformRemapMap& map) override;
     // The database template's ShowDocument.
     bool ShowDocument(DBDocument& document) override;

@@ -36,6 +36,24 @@ unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultI
     return defaultId;
 }
 
+unsigned ChooseIoMessageId(const CException* e, bool saving, unsigned defaultId)
+{
+    if (const auto* file = dynamic_cast<const CFileException*>(e)) {
+        switch (file->m_cause) {
+        case CFileException::genericException:
+        case CFileException::tooManyOpenFiles:
+        case CFileException::invalidFile:
+        case CFileException::directoryFull:
+        case CFileException::badSeek:
+        case CFileException::hardIO:
+            return saving ? AFX_IDP_FAILED_IO_ERROR_WRITE : AFX_IDP_FAILED_IO_ERROR_READ;
+        default:
+            break;
+        }
+    }
+    return ChooseFileMessageId(e, saving, defaultId);
+}
+
 std::filesystem::path GetFileTitle(const std::filesystem::path& path)
 {
     return path.filename();

@@ -33,6 +33,10 @@ private:
 // disk full: disk full; access denied: denied reading (writing when saving); anything
 // else (no exception, other causes, other kinds): `defaultId`.
 unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultId);
+// The same with the input/output errors named too: a file exception with cause generic, too
+// many open files, invalid file, directory full, bad seek or hardware error gives the read
+// error message (the write error when saving). Record operations and conversions report so.
+unsigned ChooseIoMessageId(const CException* e, bool saving, unsigned defaultId);
 
 // The file's title as the program shows it: its name with its extension. A message shows it
 // through FileNameArg.

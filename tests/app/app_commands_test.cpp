@@ -115,6 +115,31 @@ TEST(ConvertFile, GoesOnAfterConvertedFilesAndStopsAtARealFailure)
     EXPECT_EQ(std::count(lx.asked.begin(), lx.asked.end(), "LXCnvrt.so"), 2);
 }
 
+TEST(ConvertFile, TriesTheConversionsAndLibrariesInTheirOrder)
+{
+    test::AppFixture f;
+    struct Order : test::RecordingConversions {
+        std::optional<CDocument*> Convert(Step step, const fs::path&) override
+        {
+            static const char* const names[] = {"family", "data", "qnc", "lst", "sibling"};
+            asked.push_back(names[static_cast<int>(step)]);
+            return std::nullopt;
+        }
+    } order;
+    f.app.SetConversions(&order);
+    const auto unknown = f.dir.File("b.xyz");
+    std::ofstream(unknown) << "foreign";
+
+    f.app.ConvertFile(unknown);
+    EXPECT_EQ(order.asked, (std::vector<std::string>{"family", "data", "qnc", "lst", "VK6Cnvrt.so",
+                                                     "LXCnvrt.so", "sibling", "VK8Cnvrt.so"}));
+    // Opening converts no list text and no sibling style.
+    order.asked.clear();
+    f.app.OpenDocumentFile(unknown.string());
+    EXPECT_EQ(order.asked, (std::vector<std::string>{"family", "data", "qnc", "VK6Cnvrt.so",
+                                                     "LXCnvrt.so", "VK8Cnvrt.so"}));
+}
+
 TEST(CommandLineFiles, AMissingFileGetsAMessageAndTheRestStillOpen)
 {
     test::AppFixture f;

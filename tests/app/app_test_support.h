@@ -21,13 +21,17 @@
 
 namespace qx::test {
 
+// The version of the fixture's documents: a current one for every kind (earlier databases
+// and styles are below 0x400).
+inline constexpr uint16_t kKindDocVersion = 0x0400;
+
 // A stream document of any kind: the common header and nothing else.
 class KindDoc : public CFileBasedDocument {
 public:
     explicit KindDoc(uint16_t kind) : m_kind(kind) {}
     CQFile& GetStorageFile() override { return m_file; }
     uint16_t GetFileKind() const override { return m_kind; }
-    uint16_t GetFileVersion() const override { return 1; }
+    uint16_t GetFileVersion() const override { return kKindDocVersion; }
     uint16_t GetHeaderWord1() const override { return kStreamFileHeaderWord; }
     uint16_t GetHeaderWord2() const override { return kStreamFileHeaderWord; }
 
@@ -64,7 +68,7 @@ public:
                          "\nWorkform\nWorkform\nWorkforms\n.qwf"}}) {
             const uint16_t k = kind;
             app.GetDocManager().AddDocTemplate(std::make_unique<CFileDocTemplate>(
-                id, strings, [k] { return new KindDoc(k); }, "", nullptr, k, 1));
+                id, strings, [k] { return new KindDoc(k); }, "", nullptr, k, kKindDocVersion));
         }
         app.SetConversions(&conversions);
         app.SetConverterLibraries(

@@ -1,0 +1,45 @@
+#include "app/convert/conversion_dialogs_ui.h"
+
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+
+#include "foundation/doc_view_host_ui.h"
+#include "foundation/text/text_edge_ui.h"
+#include "platform/docview/doc_template.h"
+
+namespace qx {
+
+CDocTemplate* ChooseNewDocumentKind(wxWindow* parent, const std::vector<CDocTemplate*>& kinds)
+{
+    if (kinds.size() <= 1)
+        return kinds.empty() ? nullptr : kinds.front();
+    wxArrayString names;
+    for (CDocTemplate* tmpl : kinds)
+        names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
+    wxSingleChoiceDialog dialog(parent, "&New", "New", names);
+    if (dialog.ShowModal() != wxID_OK)
+        return nullptr;
+    return kinds[static_cast<size_t>(dialog.GetSelection())];
+}
+
+std::optional<std::filesystem::path>
+WxConversionUi::ChooseNewFile(const std::filesystem::path& proposed, unsigned titleId,
+                              CDocTemplate* tmpl, bool createPrompt)
+{
+    if (!createPrompt)
+        return ConversionUi::ChooseNewFile(proposed, titleId, tmpl, createPrompt);
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), ResourceStringToWx(titleId),
+                        FileNameToWx(proposed.parent_path()), FileNameToWx(proposed.filename()),
+                        TemplateFileWildcard(tmpl), wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return WxToFileName(dialog.GetPath());
+}
+
+CDocTemplate* WxConversionUi::ChooseDocumentKind(const std::vector<CDocTemplate*>& kinds)
+{
+    return ChooseNewDocumentKind(wxTheApp->GetTopWindow(), kinds);
+}
+
+} // namespace qx

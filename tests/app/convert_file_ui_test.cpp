@@ -1,0 +1,154 @@
+// File > Convert File in the running program: the file picked in the Convert File dialog is
+// recognised as an earlier-version file, the user agrees, names the new file in the save dialog
+// and the converted file opens in its window; list text asks for the kind of the new list.
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+
+#include "app/convert/file_conversions.h"
+#include "app/main_frame_ui.h"
+#include "app/quillex_shell_ui.h"
+#include "database/fields/workform_doc.h"
+#include "editing/lists/list_documents.h"
+#include "foundation/files/paths.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "resources/string_table.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
+#include "tests/support/ui_screenshot.h"
+
+#include <fstream>
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+}
+
+// Answers a GTK file dialog with `path`, once the dialog has taken it (it does so in the
+// background; the dialog is not shown, so it is looked at by hand). The title and the name
+// the dialog proposed are kept where asked.
+test::Drive<wxFileDialog> ChooseFile(const fs::path& path, wxString* title = nullptr,
+                                     wxString* proposed = nullptr)
+{
+    return test::Drive<wxFileDialog>([=](wxFileDialog* dialog) {
+        if (title)
+            *title = dialog->GetMessage();
+        if (proposed)
+            *proposed = dialog->GetFilename();
+        if (dialog->HasFlag(wxFD_MULTIPLE))
+            dialog->SetFilterIndex(static_cast<int>(dialog->GetWildcard().Freq('|') / 2));
+        const wxString name = wxString::FromUTF8(path.string());
+        const auto chosen = [dialog] {
+            if (!dialog->HasFlag(wxFD_MULTIPLE))
+                return dialog->GetPath();
+            wxArrayString paths;
+            dialog->GetPaths(paths);
+            return paths.empty() ? wxString() : paths[0];
+        };
+        dialog->SetPath(name);
+        for (int i = 0; i < 400 && chosen() != name; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return wxID_OK;
+    });
+}
+
+class ConvertFileUiTest : public ::testing::Test {
+protected:
+    ConvertFileUiTest()
+    {
+        SetProgramFolder(QX_PROGRAM_DATA_DIR);
+        WriteProfileInt("Application Options", "Show Splash Screen", 0);
+    }
+    ~ConvertFileUiTest() override
+    {
+        if (shell && shell->GetMainFrame()) {
+            shell->GetMainFrame()->Close();
+            Pump();
+        }
+        shell.reset();
+        Pump();
+        SetProgramFolder({});
+    }
+    CMainFrame& Start()
+    {
+        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
+        shell->SetOpenDialogAtStart(false);
+        EXPECT_EQ(RunStartup(*shell, ParseCommandLine({})), StartupResult::Running);
+        Pump();
+        return *shell->GetMainFrame();
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CQuillexShell> shell;
+};
+
+TEST_F(ConvertFileUiTest, AnEarlierWorkformIsSavedUnderTheNewNameAndOpened)
+{
+    const fs::path source = dir.File("ARTICLE.FRM");
+    {
+        CWorkformDoc doc;
+        doc.m_bAutoDelete = false;
+        doc.OnNewDocument();
+        doc.m_workformId = 4321;
+        doc.SetTitleString("Older Article");
+        ASSERT_TRUE(doc.SaveWorkform(dir.File("made.qwf"), false));
+        doc.OnCloseDocument();
+        fs::rename(dir.File("made.qwf"), source);
+    }
+    const fs::path target = dir.File("Article.qwf");
+    CMainFrame& frame = Start();
+
+    prompt.Answer({IDYES});
+    wxString saveTitle, proposed;
+    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE), ChooseFile(source),
+                  ChooseFile(target, &saveTitle, &proposed));
+    Pump();
+
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_CONVERT_EARLIER_FILE);
+    EXPECT_NE(prompt.Shown()[0].text.find(source.string()), std::string::npos);
+    EXPECT_EQ(saveTitle, "Save As");
+    EXPECT_EQ(proposed, "ARTICLE.FRM.qwf");
+    auto* workform = dynamic_cast<CWorkformDoc*>(shell->FindOpenDocument(target));
+    ASSERT_TRUE(workform);
+    EXPECT_EQ(workform->m_workformId, 4321);
+    ASSERT_TRUE(frame.GetActiveChild());
+    test::TakeScreenshot("convert_file_result");
+}
+
+TEST_F(ConvertFileUiTest, ListTextGoesIntoANewListOfTheKindChosen)
+{
+    const fs::path source = dir.File("TERMS.LST");
+    std::ofstream(source) << "alpha\nbeta\ngamma\n";
+    const fs::path target = dir.File("terms.qjl");
+    CMainFrame& frame = Start();
+
+    prompt.Answer({IDYES, IDNO}); // convert; no DOS characters
+    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE), ChooseFile(source),
+                  ChooseFile(target),
+                  test::Drive<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* dialog) {
+                      dialog->SetSelection(1);
+                      return wxID_OK;
+                  }));
+    Pump();
+
+    auto* list = dynamic_cast<CTermListDoc*>(shell->FindOpenDocument(target));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetListFile().EntryCount(), 3u);
+}
+
+} // namespace
+} // namespace qx
