@@ -286,7 +286,8 @@ std::string DBDatabase::GetDocumentTitle() const
 
 uint64_t DBDatabase::GetFreeDiskSpace()
 {
-    return qx::GetFreeDiskSpace(GetPath());
+    // How far the two files reach: what was written since the system last answered.
+    return m_freeSpace.Free(GetPath(), SlotsEnd() + m_keyFile.SlotsEnd());
 }
 
 } // namespace qx

@@ -52,6 +52,7 @@
 #include "database/storage/paged_file.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
+#include "foundation/files/free_space_gauge.h"
 #include "foundation/text/stop_word_list.h"
 
 namespace qx {
@@ -414,6 +415,7 @@ private:
     TextKeyTree m_groupTree;
     NamedObjectTree m_namedObjects;
     CapacityMargins m_capacityMargins;
+    FreeSpaceGauge m_freeSpace;
 };
 
 } // namespace qx

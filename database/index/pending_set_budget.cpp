@@ -1,5 +1,7 @@
 #include "database/index/pending_set_budget.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace qx {
@@ -45,6 +47,10 @@ void PendingSetBudget::WriteLargest()
         throw;
     }
     m_writing = false;
+    // The written sets freed their pools, read images and decoded chunks, in sizes the next
+    // fill does not reuse at once: handed back, they no longer add to the peak of a large
+    // import (at 500,000 records the heap held 290 MB for 155 MB in use).
+    malloc_trim(0);
 }
 
 } // namespace qx

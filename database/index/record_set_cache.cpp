@@ -15,8 +15,12 @@
 // short list of operations and replayed on the stored set when it is written (in key order,
 // next to the write) or read. Sparse sets of high record numbers (an author's few records)
 // decode to many chunks, so holding them decoded filled the cache every few hundred records
-// and re-read every set after each write. A list that grows past kMaxDeltaOps is replayed
-// into a decoded set, which then changes in place.
+// and re-read every set after each write. A list that grows past kMaxDeltaOps is looked at
+// again (then each time it doubles): adds spread thinly stay a list; adds over few chunks under
+// one name (a frequent word or prefix) are held as the chunks of the numbers added, and only
+// merged into the stored set when it is written or read, so that what the cache holds does not
+// grow with the database; anything else is replayed into a decoded set, which then changes in
+// place.
 //
 // Entries sit in an open-addressed table (a look-up per key and record dominated adding) and
 // hold their first change inline, their later changes linked in one shared pool and their
@@ -118,7 +122,7 @@ uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
         const Entry& entry = m_entries[index];
         if constexpr (kTextKeys)
             return entry.keyLength == key.size() &&
-                   std::memcmp(m_keyBytes.data() + entry.key, key.data(), key.size()) == 0;
+                   m_keyBytes.View(entry.key, entry.keyLength) == std::string_view(key);
         else
             return entry.key == key;
     });
@@ -127,12 +131,11 @@ uint32_t RecordSetCache<Tree, Key>::Find(const Key& key, uint32_t hash) const
 template <class Tree, class Key>
 uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
 {
-    const auto index = static_cast<uint32_t>(m_entries.size());
-    Entry& entry = m_entries.emplace_back();
+    const uint32_t index = m_entries.size();
+    Entry& entry = m_entries.push_back(Entry{});
     if constexpr (kTextKeys) {
-        entry.key = static_cast<uint32_t>(m_keyBytes.size());
+        entry.key = m_keyBytes.Append(key);
         entry.keyLength = static_cast<uint32_t>(key.size());
-        m_keyBytes += key;
     } else {
         entry.key = key;
     }
@@ -152,7 +155,7 @@ uint32_t RecordSetCache<Tree, Key>::HashOf(const Entry& entry) const
 template <class Tree, class Key> Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
 {
     if constexpr (kTextKeys)
-        return m_keyBytes.substr(entry.key, entry.keyLength);
+        return std::string(m_keyBytes.View(entry.key, entry.keyLength));
     else
         return entry.key;
 }
@@ -173,9 +176,79 @@ void RecordSetCache<Tree, Key>::ForEachOp(const Entry& entry, F&& f) const
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::ApplyOps(const Entry& entry, Decoded& decoded) const
 {
+    const auto nameOf = [&](int32_t name) {
+        return name >= 0 ? &m_names[static_cast<uint32_t>(name)] : nullptr;
+    };
+    ForEachOp(entry, [&](const Op& op) { Apply(decoded, op, nameOf(op.name)); });
+    if (entry.decoded && entry.decoded->onlyAdded) {
+        // Adds commute: in ascending order they leave the set and its name as in any order.
+        const Decoded& added = *entry.decoded;
+        for (int32_t n = added.set.NextMember(-1); n >= 0; n = added.set.NextMember(n))
+            Apply(decoded, Op{n, added.addedName}, nameOf(added.addedName));
+    }
+}
+
+template <class Tree, class Key>
+typename RecordSetCache<Tree, Key>::OpSummary
+RecordSetCache<Tree, Key>::Summarize(const Entry& entry) const
+{
+    OpSummary summary;
+    bool first = true;
     ForEachOp(entry, [&](const Op& op) {
-        Apply(decoded, op, op.name >= 0 ? &m_names[static_cast<size_t>(op.name)] : nullptr);
+        if (op.name == kRemoval) {
+            summary.onlyAdds = false;
+            return;
+        }
+        if (first)
+            summary.name = op.name;
+        else if (op.name != summary.name)
+            summary.oneName = false;
+        first = false;
+        summary.lowest = std::min(summary.lowest, op.n);
+        summary.highest = std::max(summary.highest, op.n);
     });
+    return summary;
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Settle(const Key& key, Entry& entry)
+{
+    const OpSummary ops = Summarize(entry);
+    if (!ops.onlyAdds || !ops.oneName) {
+        Decode(key, entry);
+        return;
+    }
+    // Adds over a few chunks (a frequent word or prefix) take less room as the chunks they
+    // touch; adds spread thinly (an author's records) as the list.
+    const size_t span = static_cast<size_t>(ops.highest / RecordSet::kChunkRecords -
+                                            ops.lowest / RecordSet::kChunkRecords) +
+                        1;
+    if (span * sizeof(RecordSet::Chunk) > entry.opCount * sizeof(Op))
+        return;
+    auto added = std::make_unique<Decoded>();
+    added->onlyAdded = true;
+    added->addedName = ops.name;
+    ForEachOp(entry, [&](const Op& op) { added->set.Add(op.n); });
+    entry.opCount = 0;
+    m_chunks += added->set.HeldChunkCount();
+    m_heapBytes += sizeof(Decoded);
+    entry.decoded = std::move(added);
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::ChangeAdded(const Key& key, Entry& entry, const Op& op,
+                                            const CStyledString* name)
+{
+    RecordSet& set = entry.decoded->set;
+    const size_t before = set.HeldChunkCount();
+    if (op.name == entry.decoded->addedName) {
+        // Adding a number again changes nothing, whatever the stored set holds.
+        set.Add(op.n);
+    } else {
+        Decode(key, entry);
+        Apply(*entry.decoded, op, name);
+    }
+    m_chunks = m_chunks - std::min(m_chunks, before) + entry.decoded->set.HeldChunkCount();
 }
 
 template <class Tree, class Key>
@@ -211,8 +284,11 @@ void RecordSetCache<Tree, Key>::Decode(const Key& key, Entry& entry)
     ApplyOps(entry, *decoded);
     // The queued changes stay in the pools (and counted) until the next write.
     entry.opCount = 0;
+    if (entry.decoded)
+        m_chunks -= std::min(m_chunks, entry.decoded->set.HeldChunkCount());
+    else
+        m_heapBytes += sizeof(Decoded);
     m_chunks += static_cast<size_t>(decoded->set.HeldChunkCount());
-    m_heapBytes += sizeof(Decoded);
     entry.decoded = std::move(decoded);
 }
 
@@ -226,7 +302,7 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
     }
     Entry& entry = m_entries[index];
     m_highest = std::max(m_highest, op.n);
-    if (entry.decoded) {
+    if (IsDecoded(entry)) {
         const size_t before = static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         Apply(*entry.decoded, op, name);
         m_chunks = m_chunks - std::min(m_chunks, before) +
@@ -236,7 +312,7 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
         if (name && !name->IsEmpty()) {
             // Names are queued only when they differ from the entry's last one.
             if (entry.lastName == kNoName ||
-                !(m_names[static_cast<size_t>(entry.lastName)] == *name)) {
+                !(m_names[static_cast<uint32_t>(entry.lastName)] == *name)) {
                 entry.lastName = static_cast<int32_t>(m_names.size());
                 m_names.push_back(*name);
                 m_heapBytes += name->GetText().size() +
@@ -244,16 +320,22 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
             }
             queued.name = entry.lastName;
         }
-        if (entry.opCount == 0) {
-            entry.first = queued;
+        if (entry.decoded) {
+            ChangeAdded(key, entry, queued, name);
         } else {
-            const auto at = static_cast<uint32_t>(m_ops.size());
-            m_ops.push_back(queued);
-            (entry.last == kNone ? entry.first : m_ops[entry.last]).next = at;
-            entry.last = at;
+            if (entry.opCount == 0) {
+                entry.first = queued;
+            } else {
+                const uint32_t at = m_ops.size();
+                m_ops.push_back(queued);
+                (entry.last == kNone ? entry.first : m_ops[entry.last]).next = at;
+                entry.last = at;
+            }
+            // Looked at past the limit, then each time the list doubles.
+            const uint32_t count = ++entry.opCount;
+            if (count > kMaxDeltaOps && (count == kMaxDeltaOps + 1 || (count & (count - 1)) == 0))
+                Settle(key, entry);
         }
-        if (++entry.opCount > kMaxDeltaOps)
-            Decode(key, entry);
     }
     WriteWhenFull();
 }
@@ -290,9 +372,8 @@ template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingImageB
 template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingBytes() const
 {
     // The pools at their capacity: that is what they take while they grow.
-    return m_chunks * sizeof(RecordSet::Chunk) + m_heapBytes +
-           m_entries.capacity() * sizeof(Entry) + m_slots.Bytes() + m_keyBytes.capacity() +
-           m_ops.capacity() * sizeof(Op) + m_names.capacity() * sizeof(CStyledString);
+    return m_chunks * sizeof(RecordSet::Chunk) + m_heapBytes + m_entries.Bytes() + m_slots.Bytes() +
+           m_keyBytes.Bytes() + m_ops.Bytes() + m_names.Bytes();
 }
 
 template <class Tree, class Key>
@@ -335,7 +416,7 @@ void RecordSetCache<Tree, Key>::Replay(const Key& key, const Entry& entry, Decod
 template <class Tree, class Key>
 RecordSet RecordSetCache<Tree, Key>::Current(const Key& key, const Entry& entry)
 {
-    const Decoded* current = entry.decoded.get();
+    const Decoded* current = IsDecoded(entry) ? entry.decoded.get() : nullptr;
     Decoded replayed;
     if (!current) {
         Replay(key, entry, replayed);
@@ -362,7 +443,7 @@ template <class Tree, class Key> bool RecordSetCache<Tree, Key>::HasKey(const Ke
         }
     }
     const Entry& entry = m_entries[index];
-    if (entry.decoded)
+    if (IsDecoded(entry))
         return entry.decoded->present;
     Decoded replayed;
     Replay(key, entry, replayed);
@@ -391,7 +472,7 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     bool absent = false;
     if (index != kNone) {
         // The stored set is read once here and kept, not read again when the entry is written.
-        if (!m_entries[index].decoded)
+        if (!IsDecoded(m_entries[index]))
             Decode(key, m_entries[index]);
         set = Current(key, m_entries[index]);
     } else {
@@ -460,18 +541,17 @@ std::vector<uint32_t> RecordSetCache<Tree, Key>::SortedEntries() const
             uint32_t entry;
         };
         std::vector<Item> items(m_entries.size());
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            const Entry& entry = m_entries[i];
-            uint64_t head = 0;
-            for (uint32_t b = 0; b < 8; ++b)
-                head = head << 8 |
-                       (b < entry.keyLength ? static_cast<uint8_t>(m_keyBytes[entry.key + b]) : 0);
-            items[i] = Item{head, static_cast<uint32_t>(i)};
-        }
         const auto text = [&](uint32_t index) {
             const Entry& entry = m_entries[index];
-            return std::string_view(m_keyBytes.data() + entry.key, entry.keyLength);
+            return m_keyBytes.View(entry.key, entry.keyLength);
         };
+        for (uint32_t i = 0; i < m_entries.size(); ++i) {
+            const std::string_view key = text(i);
+            uint64_t head = 0;
+            for (size_t b = 0; b < 8; ++b)
+                head = head << 8 | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
+            items[i] = Item{head, i};
+        }
         std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
             if (a.head != b.head)
                 return a.head < b.head;
@@ -481,8 +561,8 @@ std::vector<uint32_t> RecordSetCache<Tree, Key>::SortedEntries() const
             order[i] = items[i].entry;
     } else {
         std::vector<std::pair<uint32_t, uint32_t>> items(m_entries.size());
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            items[i] = {m_entries[i].key, static_cast<uint32_t>(i)};
+        for (uint32_t i = 0; i < m_entries.size(); ++i)
+            items[i] = {m_entries[i].key, i};
         std::sort(items.begin(), items.end());
         for (size_t i = 0; i < items.size(); ++i)
             order[i] = items[i].second;
@@ -500,9 +580,9 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
         for (; written < order.size(); ++written) {
             Entry& entry = m_entries[order[written]];
             const Key key = KeyOf(entry);
-            if (!entry.decoded && !InsertIfAbsent(key, entry))
+            if (!IsDecoded(entry) && !InsertIfAbsent(key, entry))
                 Decode(key, entry);
-            if (entry.decoded && entry.decoded->changed)
+            if (IsDecoded(entry) && entry.decoded->changed)
                 Store(key, entry);
             Release(entry);
         }
@@ -518,7 +598,7 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Release(Entry& 
     entry.decoded.reset();
     ForEachOp(entry, [&](const Op& op) {
         if (op.name >= 0)
-            CStyledString(std::move(m_names[static_cast<size_t>(op.name)])); // freed here
+            CStyledString(std::move(m_names[static_cast<uint32_t>(op.name)])); // freed here
     });
     entry.opCount = 0;
 }
@@ -526,15 +606,14 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Release(Entry& 
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order, size_t written)
 {
-    std::vector<Entry> kept;
-    kept.reserve(order.size() - written);
+    BlockVector<Entry> kept;
     m_slots.Clear();
     size_t chunks = 0;
     for (size_t i = written; i < order.size(); ++i) {
         Entry& entry = m_entries[order[i]];
         if (entry.decoded)
             chunks += static_cast<size_t>(entry.decoded->set.HeldChunkCount());
-        m_slots.Insert(HashOf(entry), static_cast<uint32_t>(kept.size()));
+        m_slots.Insert(HashOf(entry), kept.size());
         kept.push_back(std::move(entry));
     }
     m_entries = std::move(kept);
@@ -545,11 +624,11 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
 
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 {
-    m_entries = std::vector<Entry>();
+    m_entries.Clear();
     m_slots.Clear();
-    std::string().swap(m_keyBytes); // assigning a short string would keep the room
-    m_ops = std::vector<Op>();
-    m_names = std::vector<CStyledString>();
+    m_keyBytes.Clear();
+    m_ops.Clear();
+    m_names.Clear();
     m_chunks = 0;
     m_heapBytes = 0;
     m_highest = 0;

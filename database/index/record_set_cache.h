@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "database/index/block_vector.h"
 #include "database/index/hash_slots.h"
 #include "database/index/pending_set_budget.h"
 #include "database/record_set.h"
@@ -46,7 +47,7 @@ extern const size_t kDefaultPendingSetBytes;
 
 template <class Tree, class Key> class RecordSetCache : public PendingSets {
 public:
-    // Operations kept for a key before its set is read and decoded.
+    // Operations kept for a key before the cache looks at how to hold them (record_set_cache.cpp).
     static constexpr size_t kMaxDeltaOps = 32;
 
     explicit RecordSetCache(Tree& tree) : m_tree(tree) {}
@@ -96,21 +97,30 @@ private:
         int32_t name;
         uint32_t next = kNone;
     };
-    // A set read from the tree with the changes applied.
+    // A set read from the tree with the changes applied; or, when onlyAdded, the numbers added
+    // since the last write and nothing read (each added with the name addedName).
     struct Decoded {
         RecordSet set;
         bool present = false; // the key would be in the tree
         bool changed = false; // set differs from the stored one
+        bool onlyAdded = false;
+        int32_t addedName = kNoName;
     };
     struct Entry {
-        uint32_t key = 0;           // the number key, or the offset of the text in m_keyBytes
+        uint32_t key = 0;           // the number key, or where the text lies in m_keyBytes
         uint32_t keyLength = 0;     // bytes of a text key
         Op first{};                 // the first queued change (undecoded)
         uint32_t last = kNone;      // the last queued change in m_ops; kNone while it is first
         int32_t lastName = kNoName; // the name queued last, to queue a repeated name once
-        uint8_t opCount = 0;
+        uint32_t opCount = 0;
         bool absent = false;              // the tree holds no set under the key
         std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
+    };
+    struct OpSummary {
+        bool onlyAdds = true;   // no removal
+        bool oneName = true;    // every add names the same name (or none does)
+        int32_t name = kNoName; // that name
+        int32_t lowest = INT32_MAX, highest = 0;
     };
     // Image bytes of an entry besides its chunks and leading empty chunks: its key repeated,
     // item and chunk fields.
@@ -123,6 +133,13 @@ private:
     uint32_t HashOf(const Entry& entry) const;
     Key KeyOf(const Entry& entry) const;
     template <class F> void ForEachOp(const Entry& entry, F&& f) const;
+    static bool IsDecoded(const Entry& entry) { return entry.decoded && !entry.decoded->onlyAdded; }
+    OpSummary Summarize(const Entry& entry) const;
+    // A long list of queued changes: kept as it is (sparse adds), held as added numbers (dense
+    // adds under one name) or decoded.
+    void Settle(const Key& key, Entry& entry);
+    // An entry held as added numbers takes op as one more, or is decoded first.
+    void ChangeAdded(const Key& key, Entry& entry, const Op& op, const CStyledString* name);
     void ApplyOps(const Entry& entry, Decoded& decoded) const;
 
     // Reads the stored set of key and applies the entry's operations to it.
@@ -154,11 +171,11 @@ private:
     void Clear();
 
     Tree& m_tree;
-    std::vector<Entry> m_entries;
+    BlockVector<Entry> m_entries;
     HashSlots<uint32_t> m_slots; // entries by the hash of their key
-    std::string m_keyBytes;      // the texts of the keys, one after another
-    std::vector<Op> m_ops;       // the queued changes after the first of each entry
-    std::vector<CStyledString> m_names;
+    BytePool m_keyBytes;         // the texts of the keys
+    BlockVector<Op> m_ops;       // the queued changes after the first of each entry
+    BlockVector<CStyledString> m_names;
     size_t m_chunks = 0;
     size_t m_heapBytes = 0; // held by the names' texts and runs, and the decoded sets' objects
     int32_t m_highest = 0;  // the highest record number queued

@@ -300,6 +300,105 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
     ExpectSameTrees(keys);
 }
 
+// Long runs of adds, each key starting from a stored named set and ending with one more call:
+// dense adds under one name are held as the numbers added and merged when written, thin adds
+// stay a list, anything else decodes. Reads between the calls, the images written and a
+// reopened file all match the same calls written through.
+TEST_F(RecordSetCacheTest, LongRunsOfAddsMatchTheWrittenThroughTree)
+{
+    const CStyledString oldName("Old"), newName("New"), otherName("Other");
+    enum class Then {
+        Nothing,
+        RemoveStored,
+        RemoveAdded,
+        AddOtherName,
+        AddUnnamed,
+        Read,
+        AddAndRead
+    };
+    struct Case {
+        const char* key;
+        int32_t from, step, count; // the run of adds: from, from + step, ...
+        const CStyledString* name;
+        Then then;
+    };
+    constexpr int32_t kFar = 300 * RecordSet::kChunkRecords;
+    const Case cases[] = {
+        {"DENSE", kFar, 3, 300, &newName, Then::Nothing},
+        {"DENSE UNNAMED", kFar, 3, 300, nullptr, Then::Nothing},
+        {"REMOVE STORED", kFar, 3, 300, &newName, Then::RemoveStored},
+        {"REMOVE ADDED", kFar, 3, 300, &newName, Then::RemoveAdded},
+        {"RENAMED", kFar, 3, 300, &newName, Then::AddOtherName},
+        {"UNNAMED LAST", kFar, 3, 300, &newName, Then::AddUnnamed},
+        {"READ", kFar, 3, 300, &newName, Then::Read},
+        {"ADD AND READ", kFar, 3, 300, &newName, Then::AddAndRead},
+        // Every number already stored: nothing changes, the old name stays.
+        {"ALL STORED", 0, 7, 100, &newName, Then::Nothing},
+        // Thinly spread: one add every three chunks.
+        {"SPARSE", 0, 3 * RecordSet::kChunkRecords, 200, &newName, Then::RemoveAdded},
+    };
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        keys.push_back(c.key);
+        for (TextRecordSetCache* sets : {&cache, &direct})
+            for (int32_t n = 0; n < 700; n += 7)
+                sets->Add(c.key, n, &oldName);
+    }
+    cache.WritePending();
+    ExpectSameTrees(keys);
+
+    const auto sameSet = [&](const std::string& key) {
+        const RecordSet a = cache.Read(key), b = direct.Read(key);
+        return Members(a) == Members(b) && a.GetName() == b.GetName();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (int32_t i = 0; i < c.count; ++i) {
+            // Every tenth number comes twice.
+            const int32_t n = c.from + (i - (i % 10 == 9 ? 1 : 0)) * c.step;
+            cache.Add(c.key, n, c.name);
+            direct.Add(c.key, n, c.name);
+            if (i % 97 == 0) {
+                ASSERT_TRUE(sameSet(c.key)) << i;
+            }
+        }
+        for (TextRecordSetCache* sets : {&cache, &direct}) {
+            switch (c.then) {
+            case Then::RemoveStored:
+                sets->Remove(c.key, 70);
+                break;
+            case Then::RemoveAdded:
+                sets->Remove(c.key, c.from + c.step);
+                break;
+            case Then::AddOtherName:
+                sets->Add(c.key, kFar + 1, &otherName);
+                break;
+            case Then::AddUnnamed:
+                sets->Add(c.key, kFar + 1, nullptr);
+                break;
+            case Then::Read:
+                sets->Read(c.key);
+                break;
+            case Then::AddAndRead:
+                sets->AddAndRead(c.key, kFar + 2);
+                break;
+            case Then::Nothing:
+                break;
+            }
+        }
+        ASSERT_TRUE(sameSet(c.key));
+        EXPECT_EQ(cache.HasKey(c.key), direct.HasKey(c.key));
+    }
+    cache.WritePending();
+    ExpectSameTrees(keys);
+    EXPECT_EQ(cache.Read("ALL STORED").GetName().GetText(), "Old");
+
+    deferredFile.Close();
+    CFileException error;
+    ASSERT_TRUE(deferredFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+    ExpectSameTrees(keys);
+}
+
 // Two caches on two files share a budget: it never holds more than its limit, the cache that
 // holds the most is written first, and once both write the rest, a reopened file reads back
 // every key's set.
@@ -316,15 +415,15 @@ TEST_F(RecordSetCacheTest, SharedBudgetWritesTheLargestAndLosesNothing)
     PendingSetBudget budget(256 << 10);
     cache.JoinBudget(budget);
     other.JoinBudget(budget);
-    // Wide sets in the first cache (decoded past the queued-change limit), a few one-member
-    // sets in the other: the first is always the larger.
+    // Wide sets in the first cache (dense enough to be held as chunks past the queued-change
+    // limit), a few one-member sets in the other: the first is always the larger.
     Model wide, narrow;
     constexpr int32_t kRecords = 40 * RecordSet::kChunkRecords;
-    for (int32_t n = 0; n < kRecords; n += 3) {
-        const std::string key = "W" + std::to_string(n / 3 % 60);
+    for (int32_t n = 0; n < kRecords; ++n) {
+        const std::string key = "W" + std::to_string(n % 60);
         cache.Add(key, n);
         wide[key].insert(n);
-        if (n % 64 == 0) {
+        if (n % 192 == 0) {
             const std::string single = "S" + std::to_string(n) + std::string(40, 'x');
             other.Add(single, n);
             narrow[single].insert(n);
