@@ -1,0 +1,209 @@
+// The catalogue search against YAZ's test server on the loopback interface: records arrive in
+// batches and are stored, a search without matches ends with the notice, a host that does not
+// answer is reported, and Stop ends a search at once. Skipped when yaz-ztest is not installed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "exchange/z3950/bkwr_search_session.h"
+#include "foundation/profile_items.h"
+#include "tests/exchange/import_test_support.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace qx {
+namespace {
+
+const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+const char* const kServerProgram = "/usr/bin/yaz-ztest";
+
+// A loopback port nobody listens on at the moment of asking.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool Accepts(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+class TestServer {
+public:
+    explicit TestServer(const std::filesystem::path& log) : m_port(FreePort())
+    {
+        const std::string listen = "tcp:127.0.0.1:" + std::to_string(m_port);
+        const std::string logPath = log.string();
+        const char* argv[] = {kServerProgram, "-l", logPath.c_str(), listen.c_str(), nullptr};
+        if (::posix_spawn(&m_pid, kServerProgram, nullptr, nullptr, const_cast<char**>(argv),
+                          environ) != 0)
+            m_pid = -1;
+        for (int i = 0; i < 200 && m_pid > 0 && !Accepts(m_port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~TestServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running() const { return m_pid > 0 && Accepts(m_port); }
+    int Port() const { return m_port; }
+
+private:
+    int m_port;
+    pid_t m_pid = -1;
+};
+
+struct Host : BkwrSearchHost {
+    void SetStatusText(const std::string& text) override { status = text; }
+    bool SelectHosts(BkwrHostList&, BkwrSelection&) override { return false; }
+    bool ConfirmClearBeforeSearch() override { return true; }
+    void RecordsArrived() override
+    {
+        ++arrived;
+        if (onRecord)
+            onRecord();
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    bool ShowNoMatches() override
+    {
+        ++noMatchNotices;
+        return false;
+    }
+    std::string status;
+    std::vector<std::string> errors;
+    std::function<void()> onRecord;
+    int arrived = 0;
+    int noMatchNotices = 0;
+};
+
+struct YazSearchTest : test::ImportFixture {
+    YazSearchTest()
+    {
+        ProfileItem::ForgetAll();
+        if (!std::filesystem::exists(kServerProgram))
+            return;
+        server = std::make_unique<TestServer>(dir.File("ztest.log"));
+        session = std::make_unique<BkwrSearchSession>(host, *doc, MakeYazSearch({3, 5}), dir.Path(),
+                                                      kConfigDir / "MARC.cfg");
+        session->CreateLogs();
+        session->ResetSearch();
+    }
+
+    void SearchHost(int port, const std::string& term)
+    {
+        BkwrHost& target = session->Hosts().FindHost(nullptr, "127.0.0.1", port);
+        target.name = "Test server";
+        const BkwrDatabase& database =
+            session->Hosts().AddDatabase(target, {"Default", {}, {}, {}});
+        session->SetSelection({MakeTarget(target, database)});
+        session->Rows().SetRowCount(1);
+        session->Rows().Row(0).term = term;
+        ASSERT_TRUE(session->Search());
+    }
+
+    void RunUntilIdle()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (session->GetState() != SearchState::kIdle &&
+               std::chrono::steady_clock::now() < deadline) {
+            session->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(session->GetState(), SearchState::kIdle);
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    Host host;
+    std::unique_ptr<TestServer> server;
+    std::unique_ptr<BkwrSearchSession> session;
+};
+
+#define SKIP_WITHOUT_SERVER()                                                                      \
+    if (!server || !server->Running())                                                             \
+    GTEST_SKIP() << "yaz-ztest is not available"
+
+TEST_F(YazSearchTest, RecordsArriveInBatchesAndAreStored)
+{
+    SKIP_WITHOUT_SERVER();
+    // The test server finds as many records as a numeric term says.
+    SearchHost(server->Port(), "7");
+    // Paused after the first record: the rest of the batch still arrives, then nothing
+    // until Resume.
+    host.onRecord = [this] {
+        if (host.arrived == 1)
+            session->Pause();
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) {
+        session->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(session->GetState(), SearchState::kPaused);
+    EXPECT_EQ(host.arrived, 3);
+    session->Resume();
+    RunUntilIdle();
+    EXPECT_EQ(host.arrived, 7);
+    EXPECT_EQ(RecordCount(), 7);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.noMatchNotices, 0);
+    const auto first = Stored(db().GetAllRecords().NextMember(-1));
+    EXPECT_FALSE(first->GetField(9).GetText().empty());
+
+    // Nothing found: the notice, nothing stored.
+    SearchHost(server->Port(), "0");
+    RunUntilIdle();
+    EXPECT_EQ(host.noMatchNotices, 1);
+    EXPECT_EQ(RecordCount(), 7);
+}
+
+TEST_F(YazSearchTest, StopEndsTheSearchAndAHostThatIsDownIsReported)
+{
+    SKIP_WITHOUT_SERVER();
+    SearchHost(server->Port(), "40");
+    host.onRecord = [this] {
+        if (host.arrived == 2)
+            session->Stop();
+    };
+    RunUntilIdle();
+    EXPECT_EQ(host.arrived, 2); // the rest of the batch is dropped
+    EXPECT_EQ(RecordCount(), 2);
+    EXPECT_EQ(host.noMatchNotices, 0);
+
+    SearchHost(FreePort(), "7");
+    RunUntilIdle();
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("Host: Test server"), std::string::npos) << host.errors[0];
+    EXPECT_EQ(RecordCount(), 2);
+}
+
+} // namespace
+} // namespace qx
