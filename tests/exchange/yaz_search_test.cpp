@@ -3,84 +3,19 @@
 // answer is reported, and Stop ends a search at once. Skipped when yaz-ztest is not installed.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 #include "exchange/z3950/bkwr_search_session.h"
 #include "foundation/profile_items.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/exchange/z3950_test_server.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace qx {
 namespace {
 
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const char* const kServerProgram = "/usr/bin/yaz-ztest";
-
-// A loopback port nobody listens on at the moment of asking.
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool Accepts(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-
-class TestServer {
-public:
-    explicit TestServer(const std::filesystem::path& log) : m_port(FreePort())
-    {
-        const std::string listen = "tcp:127.0.0.1:" + std::to_string(m_port);
-        const std::string logPath = log.string();
-        const char* argv[] = {kServerProgram, "-l", logPath.c_str(), listen.c_str(), nullptr};
-        if (::posix_spawn(&m_pid, kServerProgram, nullptr, nullptr, const_cast<char**>(argv),
-                          environ) != 0)
-            m_pid = -1;
-        for (int i = 0; i < 200 && m_pid > 0 && !Accepts(m_port); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~TestServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Running() const { return m_pid > 0 && Accepts(m_port); }
-    int Port() const { return m_port; }
-
-private:
-    int m_port;
-    pid_t m_pid = -1;
-};
-
 struct Host : BkwrSearchHost {
     void SetStatusText(const std::string& text) override { status = text; }
     bool SelectHosts(BkwrHostList&, BkwrSelection&) override { return false; }
@@ -108,9 +43,9 @@ struct YazSearchTest : test::ImportFixture {
     YazSearchTest()
     {
         ProfileItem::ForgetAll();
-        if (!std::filesystem::exists(kServerProgram))
+        if (!std::filesystem::exists(test::kZ3950TestServerProgram))
             return;
-        server = std::make_unique<TestServer>(dir.File("ztest.log"));
+        server = std::make_unique<test::Z3950TestServer>(dir.File("ztest.log"));
         session = std::make_unique<BkwrSearchSession>(host, *doc, MakeYazSearch({3, 5}), dir.Path(),
                                                       kConfigDir / "MARC.cfg");
         session->CreateLogs();
@@ -143,7 +78,7 @@ struct YazSearchTest : test::ImportFixture {
     test::ScopedConfigDir config;
     test::TempDir dir;
     Host host;
-    std::unique_ptr<TestServer> server;
+    std::unique_ptr<test::Z3950TestServer> server;
     std::unique_ptr<BkwrSearchSession> session;
 };
 
@@ -198,7 +133,7 @@ TEST_F(YazSearchTest, StopEndsTheSearchAndAHostThatIsDownIsReported)
     EXPECT_EQ(RecordCount(), 2);
     EXPECT_EQ(host.noMatchNotices, 0);
 
-    SearchHost(FreePort(), "7");
+    SearchHost(test::FreeLoopbackPort(), "7");
     RunUntilIdle();
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find("Host: Test server"), std::string::npos) << host.errors[0];
