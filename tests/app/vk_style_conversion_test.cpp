@@ -1,0 +1,145 @@
+// Convert File on a sibling-product output style: recognising the file, the questions, the
+// new name, and what is written and opened.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/convert/vk_style_conversion.h"
+#include "app/quillex_app.h"
+#include "foundation/doc_view_host.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/file_doc_template.h"
+#include "foundation/file_header.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+#include "styles/output_style_doc.h"
+#include "styles/sibling/vk_output_style_doc.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VKStyleConversionTest : public ::testing::Test {
+protected:
+    VKStyleConversionTest()
+    {
+        SetFrameFactory(&frames);
+        SetDocViewHost(&host);
+        app.GetDocManager().AddDocTemplate(std::make_unique<CFileDocTemplate>(
+            kOutputStyleTemplateId, kOutputStyleDocStrings, [] { return new COutputStyleDoc; }, "",
+            nullptr, kOutputStyleFileKind, kOutputStyleFileVersion));
+        source = dir.File("harvard.os");
+        CVKOutputStyleDoc sibling;
+        sibling.m_bAutoDelete = false;
+        sibling.OnNewDocument();
+        VKEntryFormat format;
+        format.templateText = "eight";
+        sibling.StoreTypeFormat(8, format);
+        sibling.OnSaveDocument(source);
+    }
+    ~VKStyleConversionTest() override
+    {
+        app.GetDocManager().CloseAllDocuments(true);
+        SetDocViewHost(nullptr);
+        SetFrameFactory(nullptr);
+    }
+
+    // A save dialog that answers the names in turn (Cancel after the last) and records the
+    // proposals it was shown.
+    VKStyleSavePrompt Names(std::vector<fs::path> names)
+    {
+        return [this, names, next = std::size_t{0}](fs::path& name) mutable {
+            proposals.push_back(name);
+            if (next == names.size())
+                return false;
+            name = names[next++];
+            return true;
+        };
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    HeadlessFrameFactory frames;
+    CQuillexApp app;
+    fs::path source;
+    std::vector<fs::path> proposals;
+};
+
+TEST_F(VKStyleConversionTest, RecognisesFilesByTheirExactExtension)
+{
+    std::ofstream(dir.File("plain")) << "x";
+    std::ofstream(dir.File("plain.os")) << "x";
+    std::ofstream(dir.File("UPPER.OS")) << "x";
+    const struct {
+        fs::path path;
+        bool expected;
+    } cases[] = {
+        {source, true},
+        {dir.File("harvard"), true}, // ".os" is added
+        {dir.File("plain"), true},
+        {dir.File("UPPER.OS"), false}, // looks for "UPPER.OS.os"
+        {dir.File("missing.os"), false},
+        {fs::path(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasVKOutputStyleFile(c.path), c.expected) << c.path;
+}
+
+TEST_F(VKStyleConversionTest, ConvertsUnderANewNameAndOpensTheResult)
+{
+    const fs::path link = dir.File("link.os");
+    fs::create_symlink(source, link);
+    const fs::path target = dir.File("harvard.qos");
+    prompt.Answer({IDYES});
+    CDocument* opened = ConvertVKOutputStyle(app, source, Names({source, link, target}));
+
+    // The source's own path and another path of the same file are refused.
+    ASSERT_EQ(proposals.size(), 3u);
+    EXPECT_EQ(proposals[0], "harvard");
+    ASSERT_EQ(prompt.Shown().size(), 3u);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, kVKStyleAskToConvert);
+    EXPECT_NE(prompt.Shown()[0].text.find(source.string()), std::string::npos);
+    EXPECT_EQ(prompt.Shown()[1].helpContext, kVKStyleSameNameError);
+    EXPECT_EQ(prompt.Shown()[2].helpContext, kVKStyleSameNameError);
+
+    auto* style = dynamic_cast<COutputStyleDoc*>(opened);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetPathName(), target);
+    BibliographyEntryFormat format;
+    style->LoadEntryFormat(15, format);
+    EXPECT_EQ(format.templateText.GetText(), "eight");
+    EXPECT_EQ(fs::file_size(source), fs::file_size(link)); // the source is untouched
+}
+
+TEST_F(VKStyleConversionTest, NoCancelOrAnUnreadableFileWriteNothing)
+{
+    prompt.Answer({IDNO});
+    EXPECT_FALSE(ConvertVKOutputStyle(app, source, Names({dir.File("a.qos")})));
+    EXPECT_TRUE(proposals.empty());
+
+    prompt.Answer({IDYES});
+    EXPECT_FALSE(ConvertVKOutputStyle(app, source, Names({})));
+    EXPECT_EQ(proposals.size(), 1u);
+
+    prompt.Clear();
+    prompt.Answer({IDYES});
+    const fs::path damaged = dir.File("damaged.os");
+    std::ofstream(damaged) << "not a style";
+    EXPECT_FALSE(ConvertVKOutputStyle(app, damaged, Names({dir.File("b.qos")})));
+    EXPECT_EQ(prompt.Shown().size(), 2u); // the question and the failed open
+
+    prompt.Clear();
+    EXPECT_FALSE(ConvertVKOutputStyle(app, fs::path(), Names({dir.File("c.qos")})));
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, kVKStylePathError);
+
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    EXPECT_TRUE(app.GetDocManager().GetDocuments().empty());
+}
+
+} // namespace
+} // namespace qx
