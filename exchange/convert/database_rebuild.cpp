@@ -43,9 +43,16 @@ bool IsOpenDatabase(const fs::path& target)
     return false;
 }
 
+void ShowCountMessage(unsigned id, long count)
+{
+    DoMessageBox(StringTableToUtf8(FormatCountMessage(id, count)), MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 // The save dialog until it names a file the copy may create, or Cancel.
-std::optional<fs::path> ChooseSafeTarget(RebuildSteps& steps, const fs::path& source,
-                                         const std::string& proposed)
+std::optional<fs::path> ChooseRebuildTarget(RebuildSteps& steps, const fs::path& source,
+                                            const std::string& proposed)
 {
     for (;;) {
         std::optional<fs::path> target = steps.ChooseTarget(source, proposed);
@@ -71,13 +78,6 @@ void DiscardNewDatabase(DBDocument& doc)
         // The files may stay; the document still closes below.
     }
 }
-
-void ShowCountMessage(unsigned id, long count)
-{
-    DoMessageBox(StringTableToUtf8(FormatCountMessage(id, count)), MB_OK | MB_ICONEXCLAMATION);
-}
-
-} // namespace
 
 std::string ProposedRebuildName(const fs::path& source, bool conversion)
 {
@@ -189,7 +189,7 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
     }
 
     const std::optional<fs::path> targetPath =
-        ChooseSafeTarget(steps, sourcePath, ProposedRebuildName(sourcePath, conversion));
+        ChooseRebuildTarget(steps, sourcePath, ProposedRebuildName(sourcePath, conversion));
     if (!targetPath)
         return nullptr;
     DBDocument* target = OpenDatabaseDocument(*targetPath, kOpenNoWindow | kOpenCreateIfMissing |

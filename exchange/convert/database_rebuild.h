@@ -75,6 +75,15 @@ struct RebuildRecordsResult {
     bool storeFailed = false;   // a record could not be stored (it reported why)
 };
 
+// The save dialog of `steps` until it names a file the copy may create: neither a file of the
+// database at `source` (or `source` itself) nor a database open in the program (each refused
+// with its message, and the name asked again). Nothing for Cancel.
+std::optional<std::filesystem::path> ChooseRebuildTarget(RebuildSteps& steps,
+                                                         const std::filesystem::path& source,
+                                                         const std::string& proposed);
+// Closes the new database and removes its files, so a copy that did not finish leaves none.
+void DiscardNewDatabase(DBDocument& doc);
+
 // Step 5: the settings of the table above, from the reader into the (new, empty) database.
 void CopyDatabaseSettings(DatabaseHeaderReader& source, DBDatabase& target);
 

@@ -1,0 +1,3 @@
+/* open
+ var a = 0x1F; // c
+*/ typeof @cc_on "s\"x" /* */ */
