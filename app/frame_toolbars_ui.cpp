@@ -90,6 +90,7 @@ wxBitmap ButtonImage(unsigned id)
         {ID_INET_RESUME, "media-playback-start", ">"},
         {ID_INET_STOP, "media-playback-stop", "St"},
         {ID_INET_VIEW_LOG, "text-x-generic", "L"},
+        {ID_INET_SELECT_HOSTS, "network-server", "H"},
         // The database window's record list bar.
         {33927, "checkbox-mixed-symbolic", "\u2713"},
         {33923, "checkbox-checked-symbolic", "\u2713\u2713"},

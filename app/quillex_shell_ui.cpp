@@ -20,6 +20,7 @@
 #include "app/help_book_ui.h"
 #include "app/insert_term/record_insert_term_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
+#include "app/internet_search/bkwr_search_frame_ui.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
@@ -171,6 +172,7 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_GUIDED_TOUR, [this] { m_help->ShowTour(m_mainFrame); });
     OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame, &GetDocManager()); });
     OnCommand(ID_PUBMED_SEARCH, [this] { OpenPubMedSearchWindow(GetDocManager()); });
+    OnCommand(ID_INTERNET_SEARCH, [this] { OpenInternetSearchWindow(GetDocManager()); });
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
@@ -298,6 +300,7 @@ bool CQuillexShell::CreateMainFrame()
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
     InstallDatabaseWindow(*m_frameFactory);
     InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
+    InstallInternetSearchWindow(*m_frameFactory, GetDocManager());
     SetFrameFactory(m_frameFactory.get());
     InstallRecordEditWindows(*m_frameFactory);
     InstallWebPageWindows(*m_frameFactory);

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth clang libclang-rt-dev clang-format
   ghostscript
   libglib2.0-dev dbus-daemon
+  libyaz-dev yaz
 )
 
 missing=()

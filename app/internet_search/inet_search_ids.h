@@ -4,6 +4,8 @@
 namespace qx {
 
 inline constexpr unsigned ID_INET_CLEAR_RESULTS = 33869;
+inline constexpr unsigned ID_INET_SELECT_HOSTS = 33871;
+inline constexpr unsigned ID_INET_HOSTS_CAPTION = 33872;
 inline constexpr unsigned ID_INET_DELETE_ITEM = 33873;
 inline constexpr unsigned ID_INET_NEW_ITEM = 33874;
 inline constexpr unsigned ID_INET_VIEW_LOG = 33875;
@@ -15,7 +17,10 @@ inline constexpr unsigned ID_INET_STOP = 33882;
 
 // The search toolbar, shown while the search tab is in front.
 inline constexpr unsigned ID_INET_SEARCH_BAR = 59406;
+// The catalogue search's hosts toolbar: Select Hosts and the chosen hosts and databases.
+inline constexpr unsigned ID_INET_HOSTS_BAR = 59407;
 
+inline constexpr int kHelpInternetSearch = 145;
 inline constexpr int kHelpPubMedSearch = 146;
 
 } // namespace qx

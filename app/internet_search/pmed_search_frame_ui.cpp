@@ -1,23 +1,7 @@
 #include "app/internet_search/pmed_search_frame_ui.h"
 
-#include <wx/filedlg.h>
-#include <wx/msgdlg.h>
-#include <wx/sizer.h>
-#include <wx/splitter.h>
-
-#include "app/database_window/database_window_ids.h"
-#include "app/database_window/record_list_view_ui.h"
-#include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/pmed_search_view_ui.h"
-#include "database/db_header.h"
-#include "exchange/internet_search/internet_options.h"
-#include "foundation/file_doc_template.h"
-#include "foundation/file_header.h"
-#include "platform/docview/doc_manager.h"
-#include "platform/docview/mdi_frame_ui.h"
-#include "platform/exceptions.h"
-#include "platform/prompt.h"
 
 namespace qx {
 
@@ -27,118 +11,22 @@ constexpr unsigned kPubMedTemplateId = 138;
 constexpr const char* kPubMedFrameClass = "CPmedSearchFrame";
 constexpr const char* kPubMedTitle = "PubMed Search";
 
-const std::vector<unsigned> kSearchBarButtons = {ID_INET_NEW_SEARCH,    ID_INET_NEW_ITEM,
-                                                 ID_INET_DELETE_ITEM,   0,
-                                                 ID_INET_CLEAR_RESULTS, 0,
-                                                 ID_INET_SEARCH,        ID_INET_PAUSE,
-                                                 ID_INET_RESUME,        ID_INET_STOP};
-
-// The search windows' template: never chosen to open a file the user names.
-class CInetSearchTemplate : public CFileDocTemplate {
-public:
-    using CFileDocTemplate::CFileDocTemplate;
-    Confidence MatchDocType(const std::filesystem::path& path, CDocument*& match) override
-    {
-        const Confidence confidence = CFileDocTemplate::MatchDocType(path, match);
-        return confidence == yesAlreadyOpen ? confidence : noAttempt;
-    }
-};
-
-CFileDocTemplate* FindPubMedTemplate(CDocManager& manager)
-{
-    for (const auto& tmpl : manager.GetTemplates())
-        if (tmpl->GetResourceId() == kPubMedTemplateId)
-            return dynamic_cast<CFileDocTemplate*>(tmpl.get());
-    return nullptr;
-}
-
-int AskSaveResults()
-{
-    wxMessageDialog dialog(wxTheApp->GetTopWindow(),
-                           "Save search results?\n\nThe records downloaded during this session "
-                           "will be discarded when this window is closed. If you would like to "
-                           "keep any of these records, you need to either save them to a new "
-                           "database or copy them to an existing database.",
-                           "Quillex for Windows", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    dialog.SetYesNoCancelLabels("&Save", "&Discard", "Cancel");
-    switch (dialog.ShowModal()) {
-    case wxID_YES:
-        return IDYES;
-    case wxID_NO:
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
-}
-
-bool ChooseTargetDatabase(std::filesystem::path& target)
-{
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), "Save search results", wxEmptyString,
-                        wxEmptyString, "Databases (*.qdt)|*.qdt", wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    target = std::filesystem::path(dialog.GetPath().utf8_string());
-    if (target.extension().empty())
-        target += ".qdt";
-    return true;
-}
-
 } // namespace
 
-CPmedSearchTab::CPmedSearchTab(DBDatabaseFrame& frame) : DBTabPage(frame) {}
+CPmedSearchTab::CPmedSearchTab(DBDatabaseFrame& frame) : CInetSearchTab(frame, kHelpPubMedSearch) {}
 
-bool CPmedSearchTab::CreateViews()
+CPmedSearchView* CPmedSearchTab::GetSearchView() const
 {
-    auto& doc = static_cast<CInetSearchDoc&>(Frame().GetDocument());
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_splitter->SetMinimumPaneSize(FromDIP(40));
-    m_searchView = new CPmedSearchView(m_splitter, doc);
-    m_listView = new DBRecordListView(m_splitter, doc);
-    // Until the user moves the divider the pane shows its first three rows and the status line
-    // whole; the rest scroll.
-    const int stored = InternetPaneHeightSetting().Get();
-    const int height = stored > 0 ? stored : FromDIP(176);
-    m_splitter->SplitHorizontally(m_searchView, m_listView, std::max(height, FromDIP(40)));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_splitter, 1, wxEXPAND);
-    SetSizer(sizer);
-    Frame().AttachView(m_searchView, doc);
-    Frame().AttachView(m_listView, doc);
-    m_listView->SetRecordSet(&doc.GetDatabase().GetAllRecords());
-    Remember(m_searchView, m_searchView);
-    return true;
+    return static_cast<CPmedSearchView*>(GetInetSearchView());
 }
 
-void CPmedSearchTab::OnTabActivated()
+CInetSearchView* CPmedSearchTab::CreateSearchView(wxWindow* parent, CInetSearchDoc& doc)
 {
-    m_listView->OnTabActivated();
-    Frame().SetHelpId(kHelpPubMedSearch);
-    Frame().ShowBar(ID_INET_SEARCH_BAR);
-    Frame().AddCommandView(m_searchView);
-    Frame().AddCommandView(m_listView);
-    DBTabPage::OnTabActivated();
-}
-
-bool CPmedSearchTab::OnTabDeactivated()
-{
-    m_listView->OnTabDeactivated();
-    Frame().RemoveCommandView(m_searchView);
-    Frame().RemoveCommandView(m_listView);
-    Frame().HideBar(ID_INET_SEARCH_BAR);
-    return DBTabPage::OnTabDeactivated();
-}
-
-void CPmedSearchTab::ReleaseDocument()
-{
-    if (m_splitter->IsSplit())
-        InternetPaneHeightSetting().Set(m_splitter->GetSashPosition());
-    m_searchView->GetSession().StopSearch();
-    m_listView->ReleaseDocument();
+    return new CPmedSearchView(parent, doc);
 }
 
 CPmedSearchFrame::CPmedSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& doc)
-    : DBDatabaseFrame(parent, doc)
+    : CInetSearchFrame(parent, doc)
 {
 }
 
@@ -150,59 +38,17 @@ bool CPmedSearchFrame::CreateTabs()
     return CreateCommonTabs();
 }
 
-bool CPmedSearchFrame::CreateToolBars()
-{
-    return DBDatabaseFrame::CreateToolBars() &&
-           AddToolBar(ID_INET_SEARCH_BAR, kSearchBarButtons, false) != nullptr;
-}
-
 void InstallPubMedSearchWindow(WxFrameFactory& factory, CDocManager& manager)
 {
-    if (!FindPubMedTemplate(manager))
-        manager.AddDocTemplate(std::make_unique<CInetSearchTemplate>(
-            kPubMedTemplateId, std::string(kPubMedTitle) + "\n\n\n\n\n\n",
-            [] { return new CInetSearchDoc(kPubMedTitle); }, kPubMedFrameClass, nullptr,
-            kDatabaseFileKind, kDatabaseVersion));
-    factory.RegisterFrameClass(
-        kPubMedFrameClass,
-        [](wxAuiMDIParentFrame* parent, CDocTemplate&, CDocument& doc) -> CMDIChildFrame* {
-            auto* search = dynamic_cast<CInetSearchDoc*>(&doc);
-            if (!search)
-                return nullptr;
-            auto* frame = new CPmedSearchFrame(parent, *search);
-            if (!frame->CreateFrameContent()) {
-                frame->DestroyFrame();
-                return nullptr;
-            }
-            return frame;
-        });
-    CInetSearchDoc::SetDialogs({&AskSaveResults, &ChooseTargetDatabase});
+    InstallInternetSearchKind(factory, manager, kPubMedTemplateId, kPubMedTitle, kPubMedFrameClass,
+                              [](wxAuiMDIParentFrame* parent, CInetSearchDoc& doc) {
+                                  return new CPmedSearchFrame(parent, doc);
+                              });
 }
 
 CInetSearchDoc* OpenPubMedSearchWindow(CDocManager& manager)
 {
-    CFileDocTemplate* tmpl = FindPubMedTemplate(manager);
-    if (!tmpl)
-        return nullptr;
-    auto* doc = dynamic_cast<CInetSearchDoc*>(tmpl->CreateNewDocument());
-    if (!doc)
-        return nullptr;
-    const bool autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = false;
-    bool opened = false;
-    try {
-        opened = doc->OpenTemporaryDatabase();
-    } catch (const CException& e) {
-        tell(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-    }
-    CFrame* frame = opened ? tmpl->CreateNewFrame(*doc) : nullptr;
-    doc->m_bAutoDelete = autoDelete;
-    if (!frame) {
-        doc->OnCloseDocument();
-        return nullptr;
-    }
-    tmpl->InitialUpdateFrame(*frame, doc, true);
-    return doc;
+    return OpenInternetSearchKind(manager, kPubMedTemplateId);
 }
 
 } // namespace qx

@@ -4,43 +4,27 @@
 // "Duplicates"). The search toolbar shows while the first tab is in front.
 #pragma once
 
-#include "app/database_window/database_frame_ui.h"
-#include "app/database_window/db_tab_page_ui.h"
-
-class wxSplitterWindow;
+#include "app/internet_search/inet_search_frame_ui.h"
 
 namespace qx {
 
-class CDocManager;
-class CInetSearchDoc;
 class CPmedSearchView;
-class WxFrameFactory;
 
-class CPmedSearchTab : public DBTabPage {
+class CPmedSearchTab : public CInetSearchTab {
 public:
     explicit CPmedSearchTab(DBDatabaseFrame& frame);
+    CPmedSearchView* GetSearchView() const;
 
-    bool CreateViews() override;
-    void OnTabActivated() override;
-    bool OnTabDeactivated() override;
-    void ReleaseDocument() override;
-
-    CPmedSearchView* GetSearchView() const { return m_searchView; }
-    DBRecordListView* GetListView() const { return m_listView; }
-
-private:
-    wxSplitterWindow* m_splitter = nullptr;
-    CPmedSearchView* m_searchView = nullptr;
-    DBRecordListView* m_listView = nullptr;
+protected:
+    CInetSearchView* CreateSearchView(wxWindow* parent, CInetSearchDoc& doc) override;
 };
 
-class CPmedSearchFrame : public DBDatabaseFrame {
+class CPmedSearchFrame : public CInetSearchFrame {
 public:
     CPmedSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& doc);
 
 protected:
     bool CreateTabs() override;
-    bool CreateToolBars() override;
 };
 
 // Registers the window's frame class with `factory`, its document template with `manager`,

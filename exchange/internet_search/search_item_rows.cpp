@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file.h"
+
 namespace qx {
 
 namespace {
@@ -21,6 +23,28 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 }
 
 } // namespace
+
+std::vector<uint8_t> SearchItemRows::ToBytes()
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, 4096);
+    Serialize(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+bool SearchItemRows::LoadFromBytes(const std::vector<uint8_t>& bytes)
+{
+    try {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        ar.Close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 const std::vector<std::string>& SearchItemRows::OperatorNames()
 {

@@ -88,6 +88,10 @@ public:
     virtual const std::vector<SearchFieldChoice>& FieldChoices() const = 0;
     // The kind's archive of the rows.
     virtual void Serialize(CArchive& ar) = 0;
+    // The archive as bytes, and the rows from bytes: false, rows unchanged, when damaged (the
+    // kinds read a whole archive before they change the rows).
+    std::vector<uint8_t> ToBytes();
+    bool LoadFromBytes(const std::vector<uint8_t>& bytes);
 
 private:
     void KeepCurrentOnControl();

@@ -321,22 +321,4 @@ void PubMedSearchRows::Serialize(CArchive& ar)
         Row(static_cast<int>(i)) = std::move(rows[i]);
 }
 
-std::vector<uint8_t> PubMedSearchRows::ToBytes()
-{
-    return ArchiveToBytes(*this);
-}
-
-bool PubMedSearchRows::LoadFromBytes(const std::vector<uint8_t>& bytes)
-{
-    try {
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load, 4096);
-        Serialize(ar);
-        ar.Close();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace qx

@@ -75,10 +75,6 @@ public:
     // count is held to 1-17, an unknown operator loads as AND and an unknown field as the
     // first field of the sorted list.
     void Serialize(CArchive& ar) override;
-
-    // The archive as bytes, and the rows from bytes (false, rows unchanged, when damaged).
-    std::vector<uint8_t> ToBytes();
-    bool LoadFromBytes(const std::vector<uint8_t>& bytes);
 };
 
 } // namespace qx

@@ -8,6 +8,7 @@
 #include "exchange/pubmed/pubmed_search_session.h"
 #include "tests/exchange/import_test_support.h"
 #include "tests/exchange/local_http_server.h"
+#include "tests/exchange/search_log_text.h"
 
 namespace qx {
 namespace {
@@ -91,15 +92,7 @@ struct PubMedSearchTest : test::ImportFixture {
         ASSERT_EQ(session.GetState(), SearchState::kIdle);
     }
 
-    std::string LogText(SearchLogFile& log)
-    {
-        CFile& file = log.GetFile();
-        file.SeekToBegin();
-        std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
-        if (!text.empty())
-            file.Read(text.data(), static_cast<unsigned>(text.size()));
-        return text;
-    }
+    std::string LogText(SearchLogFile& log) { return test::LogText(log); }
 
     void SetTerm(int field, const std::string& term)
     {

@@ -1,0 +1,153 @@
+#include "app/internet_search/bkwr_search_view_ui.h"
+
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/internet_search/bkwr_search_frame_ui.h"
+#include "app/internet_search/inet_search_doc.h"
+#include "app/internet_search/inet_search_ids.h"
+#include "app/internet_search/select_hosts_dialog_ui.h"
+#include "app/options/internet_options_hint.h"
+#include "foundation/files/paths.h"
+#include "foundation/messages/messages.h"
+#include "platform/docview/frame.h"
+#include "platform/prompt.h"
+
+namespace qx {
+
+namespace {
+
+constexpr unsigned kMsgNoMatches = 4133;
+// Often enough that a batch arrives without a visible wait, rarely enough to cost nothing.
+constexpr int kPumpMilliseconds = 30;
+
+} // namespace
+
+CBkwrSearchView::CBkwrSearchView(wxWindow* parent, CInetSearchDoc& doc,
+                                 std::unique_ptr<BkwrSearch> search)
+    : CInetSearchView(parent, doc), m_session(std::make_unique<BkwrSearchSession>(
+                                        *this, doc, search ? std::move(search) : MakeYazSearch(),
+                                        ResolveProgramRelativePath("BkwrAPI"),
+                                        ResolveProgramRelativePath("Config") / "MARC.cfg")),
+      m_pump(this)
+{
+    BuildPane(m_session->Rows());
+    m_session->CreateLogs();
+    RegisterCommands();
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_session->Pump(); });
+    m_pump.Start(kPumpMilliseconds);
+}
+
+CBkwrSearchView::~CBkwrSearchView()
+{
+    m_pump.Stop();
+    m_session.reset(); // ends a running search before the controls go
+}
+
+void CBkwrSearchView::OnInitialUpdate()
+{
+    m_session->ResetSearch();
+    PushRows();
+    FocusCurrentCell();
+}
+
+void CBkwrSearchView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
+{
+    if (hint == kHintInternetOptionsChanged) {
+        PullRows();
+        m_session->RefreshFieldLists();
+        PushRows();
+        return;
+    }
+    CInetSearchView::OnUpdate(sender, hint, object);
+}
+
+void CBkwrSearchView::RegisterCommands()
+{
+    const auto state = [this] { return m_session->GetState(); };
+    OnCommand(ID_INET_SEARCH, [this] { RunSearch(); });
+    OnUpdateCommand(ID_INET_SEARCH, [this, state](CCmdUI& ui) {
+        PullRows();
+        ui.Enable(state() == SearchState::kIdle && !m_session->Rows().AreAllTermsEmpty());
+    });
+    OnCommand(ID_INET_PAUSE, [this] { m_session->Pause(); });
+    OnUpdateCommand(ID_INET_PAUSE,
+                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kSearching); });
+    OnCommand(ID_INET_RESUME, [this] { m_session->Resume(); });
+    OnUpdateCommand(ID_INET_RESUME,
+                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kPaused); });
+    OnCommand(ID_INET_STOP, [this] { m_session->Stop(); });
+    OnUpdateCommand(ID_INET_STOP, [state](CCmdUI& ui) {
+        ui.Enable(state() == SearchState::kSearching || state() == SearchState::kPaused);
+    });
+    OnCommand(ID_INET_SELECT_HOSTS, [this] {
+        PullRows();
+        m_session->SelectHosts();
+    });
+}
+
+void CBkwrSearchView::RunSearch()
+{
+    PullRows();
+    m_session->Search();
+}
+
+bool CBkwrSearchView::SelectHosts(BkwrHostList& hosts, BkwrSelection& selection)
+{
+    SelectHostsDialog dialog(this, hosts, selection);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    hosts = dialog.GetHosts();
+    selection = dialog.GetSelection();
+    return true;
+}
+
+void CBkwrSearchView::RecordsArrived()
+{
+    NoteRecordsArrived();
+    if (wxWindow* frame = dynamic_cast<wxWindow*>(GetParentFrame()))
+        frame->Update();
+}
+
+void CBkwrSearchView::ShowError(const std::string& text)
+{
+    tell(text, MB_ICONEXCLAMATION);
+}
+
+bool CBkwrSearchView::ShowNoMatches()
+{
+    wxMessageDialog dialog(this, wxString::FromUTF8(LoadMessageText(kMsgNoMatches)),
+                           "Quillex for Windows", wxOK | wxCANCEL | wxICON_INFORMATION);
+    dialog.SetOKCancelLabels("OK", "&View Log");
+    return dialog.ShowModal() == wxID_CANCEL;
+}
+
+void CBkwrSearchView::ShowClosingConnection(bool shown)
+{
+    if (!shown) {
+        if (m_closingNotice)
+            m_closingNotice->Destroy();
+        m_closingNotice = nullptr;
+        return;
+    }
+    if (m_closingNotice || !IsShownOnScreen())
+        return;
+    m_closingNotice = new wxDialog(wxGetTopLevelParent(this), wxID_ANY, "Closing Connection");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(m_closingNotice, wxID_ANY, "Closing the connection to the host..."),
+               0, wxALL, FromDIP(16));
+    m_closingNotice->SetSizerAndFit(sizer);
+    m_closingNotice->CentreOnParent();
+    m_closingNotice->Show();
+    m_closingNotice->Update();
+}
+
+void CBkwrSearchView::SelectionChanged()
+{
+    if (auto* frame = dynamic_cast<CBkwrSearchFrame*>(GetParentFrame()))
+        frame->SetHostsCaption(m_session->HostsText());
+    PushRows();
+}
+
+} // namespace qx

@@ -1,0 +1,61 @@
+// CBkwrSearchView: the search pane of the "Internet Search" window, which searches library
+// catalogues over Z39.50. Its rows offer the fields of the selected databases; the search runs
+// through a BkwrSearchSession, driven by a timer on the main thread, and every record goes
+// through the MARC import format into the window's result database.
+//
+// Commands: Search (also Enter in a row), Pause, Resume, Stop, Select Hosts, and those of every
+// search pane (CInetSearchView). The search stops when the window closes.
+#pragma once
+
+#include <memory>
+
+#include <wx/timer.h>
+
+#include "app/internet_search/inet_search_view_ui.h"
+#include "exchange/z3950/bkwr_search_session.h"
+
+class wxDialog;
+
+namespace qx {
+
+class CBkwrSearchView : public CInetSearchView, public BkwrSearchHost {
+public:
+    // `search` does the protocol work (by default over YAZ).
+    CBkwrSearchView(wxWindow* parent, CInetSearchDoc& doc,
+                    std::unique_ptr<BkwrSearch> search = nullptr);
+    ~CBkwrSearchView() override;
+
+    BkwrSearchSession& GetSession() { return *m_session; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+    void StopSearch() override { m_session->StopSearch(); }
+
+private:
+    void RegisterCommands();
+
+    // CInetSearchView.
+    SearchState GetSearchState() const override { return m_session->GetState(); }
+    void SaveDefaultQuery() override { m_session->SaveDefaultQuery(); }
+    void RunSearch() override;
+    SearchLogFile& StatusLog() override { return m_session->StatusLog(); }
+    SearchLogFile& RecordLog() override { return m_session->RecordLog(); }
+
+    // BkwrSearchHost.
+    void SetStatusText(const std::string& text) override { SetStatus(text); }
+    bool SelectHosts(BkwrHostList& hosts, BkwrSelection& selection) override;
+    bool ConfirmClearBeforeSearch() override { return ConfirmClearResults(); }
+    void RecordsArrived() override;
+    void ShowError(const std::string& text) override;
+    bool ShowNoMatches() override;
+    void ViewLog() override { CInetSearchView::ViewLog(); }
+    void ShowClosingConnection(bool shown) override;
+    void SelectionChanged() override;
+    SearchLogSink* LiveLog() override { return CInetSearchView::LiveLog(); }
+
+    std::unique_ptr<BkwrSearchSession> m_session;
+    wxTimer m_pump;
+    wxDialog* m_closingNotice = nullptr;
+};
+
+} // namespace qx

@@ -1,0 +1,159 @@
+// The catalogue search window as a user meets it: "&Internet Search" opens a window on an
+// empty temporary database showing the default target; Select Hosts adds a host on the
+// loopback interface (YAZ's test server) and picks it; a title and Enter retrieve its records,
+// batch by batch, into the list below the search rows.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+#include "app/database_window/database_window_ui.h"
+#include "app/database_window/record_list_view_ui.h"
+#include "app/doc_templates.h"
+#include "app/internet_search/bkwr_search_frame_ui.h"
+#include "app/internet_search/bkwr_search_view_ui.h"
+#include "app/internet_search/inet_search_doc.h"
+#include "app/internet_search/inet_search_ids.h"
+#include "app/internet_search/select_hosts_dialog_ui.h"
+#include "exchange/internet_search/internet_options.h"
+#include "foundation/doc_view_host.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/files/paths.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/prompt.h"
+#include "tests/exchange/z3950_test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
+#include "tests/support/ui_screenshot.h"
+
+namespace qx {
+namespace {
+
+class InternetSearchUi : public ::testing::Test {
+protected:
+    InternetSearchUi()
+    {
+        SetProgramFolder(QX_PROGRAM_DATA_DIR);
+        ProfileItem::ForgetAll();
+        SaveResultsSetting().Set(1);
+        SetDocViewHost(&host);
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
+                                         wxSize(1000, 700));
+        parent->Show();
+        factory = std::make_unique<WxFrameFactory>(parent);
+        InstallDatabaseWindow(*factory);
+        SetFrameFactory(factory.get());
+        RegisterDocTemplates(manager);
+        InstallInternetSearchWindow(*factory, manager);
+    }
+    ~InternetSearchUi() override
+    {
+        manager.CloseAllDocuments(true);
+        wxTheApp->Yield(true);
+        SetFrameFactory(nullptr);
+        parent->Destroy();
+        wxTheApp->Yield(true);
+        SetDocViewHost(nullptr);
+        SetProgramFolder({});
+    }
+    bool Enabled(CBkwrSearchFrame& frame, unsigned id)
+    {
+        CCmdUI ui(id);
+        frame.OnCmdMsg(id, &ui);
+        return ui.m_bEnabled;
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    wxAuiMDIParentFrame* parent = nullptr;
+    std::unique_ptr<WxFrameFactory> factory;
+    CFileDocManager manager;
+};
+
+TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
+{
+    if (!std::filesystem::exists(test::kZ3950TestServerProgram))
+        GTEST_SKIP() << "yaz-ztest is not available";
+    test::Z3950TestServer server(dir.File("ztest.log"));
+    ASSERT_TRUE(server.Running());
+
+    CInetSearchDoc* doc = OpenInternetSearchWindow(manager);
+    ASSERT_NE(doc, nullptr);
+    wxTheApp->Yield(true);
+    auto* frame = dynamic_cast<CBkwrSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Internet Search");
+    EXPECT_TRUE(frame->IsBarShown(ID_INET_HOSTS_BAR));
+    EXPECT_EQ(frame->GetHostsCaption(), "localhost: Default");
+    auto* tab = dynamic_cast<CBkwrSearchTab*>(frame->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    CBkwrSearchView& view = *tab->GetSearchView();
+
+    // The default rows: Author, Title, Keyword, Any; nothing to search yet.
+    ASSERT_NE(view.GetTermBox(3), nullptr);
+    EXPECT_EQ(view.GetFieldChoice(0)->GetStringSelection(), "Author");
+    EXPECT_EQ(view.GetFieldChoice(2)->GetStringSelection(), "Keyword");
+    EXPECT_EQ(view.GetFieldChoice(3)->GetStringSelection(), "Any");
+    EXPECT_FALSE(Enabled(*frame, ID_INET_SEARCH));
+
+    // Select Hosts: the test server is added by address and is the only database ticked.
+    wxTEST_DIALOG(frame->OnCmdMsg(ID_INET_SELECT_HOSTS, nullptr),
+                  test::Drive<SelectHostsDialog>([&](SelectHostsDialog* dialog) {
+                      for (unsigned i = 0; i < dialog->GetList()->GetCount(); ++i)
+                          dialog->GetList()->Check(i, false);
+                      dialog->GetNameBox()->ChangeValue("Test server");
+                      dialog->GetAddressBox()->ChangeValue("127.0.0.1");
+                      dialog->GetPortBox()->SetValue(server.Port());
+                      dialog->GetDatabaseBox()->ChangeValue("Default");
+                      EXPECT_TRUE(dialog->AddFromBoxes());
+                      EXPECT_EQ(dialog->GetSelection().size(), 1u);
+                      test::TakeScreenshot("select_hosts");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(frame->GetHostsCaption(), "Test server: Default");
+
+    // A title and Enter: the records arrive and the list shows them.
+    view.GetTermBox(1)->ChangeValue("12");
+    EXPECT_TRUE(Enabled(*frame, ID_INET_SEARCH));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, view.GetTermBox(1)->GetId());
+    enter.SetEventObject(view.GetTermBox(1));
+    view.GetTermBox(1)->ProcessWindowEvent(enter);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kSearching);
+    EXPECT_TRUE(Enabled(*frame, ID_INET_STOP));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (view.GetSession().GetState() != SearchState::kIdle &&
+           std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    wxTheApp->Yield(true);
+    ASSERT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+    EXPECT_TRUE(prompt.Shown().empty()) << prompt.Shown().front().text;
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 12);
+    EXPECT_EQ(tab->GetListView()->GetRowCount(), 12);
+    EXPECT_EQ(view.GetStatusText(), "Ready");
+    EXPECT_TRUE(doc->IsResultsChanged());
+    EXPECT_TRUE(Enabled(*frame, ID_INET_CLEAR_RESULTS));
+    test::TakeScreenshot("internet_search");
+
+    // The next window starts with this selection and these rows.
+    manager.CloseAllDocuments(false);
+    wxTheApp->Yield(true);
+    ASSERT_NE(OpenInternetSearchWindow(manager), nullptr);
+    wxTheApp->Yield(true);
+    auto* next = dynamic_cast<CBkwrSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetHostsCaption(), "Test server: Default");
+    auto* nextTab = dynamic_cast<CBkwrSearchTab*>(next->GetPage(0));
+    EXPECT_EQ(nextTab->GetSearchView()->GetTermBox(1)->GetValue(), "12");
+}
+
+} // namespace
+} // namespace qx

@@ -1,0 +1,144 @@
+// The catalogue search against YAZ's test server on the loopback interface: records arrive in
+// batches and are stored, a search without matches ends with the notice, a host that does not
+// answer is reported, and Stop ends a search at once. Skipped when yaz-ztest is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "exchange/z3950/bkwr_search_session.h"
+#include "foundation/profile_items.h"
+#include "tests/exchange/import_test_support.h"
+#include "tests/exchange/z3950_test_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+struct Host : BkwrSearchHost {
+    void SetStatusText(const std::string& text) override { status = text; }
+    bool SelectHosts(BkwrHostList&, BkwrSelection&) override { return false; }
+    bool ConfirmClearBeforeSearch() override { return true; }
+    void RecordsArrived() override
+    {
+        ++arrived;
+        if (onRecord)
+            onRecord();
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    bool ShowNoMatches() override
+    {
+        ++noMatchNotices;
+        return false;
+    }
+    std::string status;
+    std::vector<std::string> errors;
+    std::function<void()> onRecord;
+    int arrived = 0;
+    int noMatchNotices = 0;
+};
+
+struct YazSearchTest : test::ImportFixture {
+    YazSearchTest()
+    {
+        ProfileItem::ForgetAll();
+        if (!std::filesystem::exists(test::kZ3950TestServerProgram))
+            return;
+        server = std::make_unique<test::Z3950TestServer>(dir.File("ztest.log"));
+        session = std::make_unique<BkwrSearchSession>(host, *doc, MakeYazSearch({3, 5}), dir.Path(),
+                                                      kConfigDir / "MARC.cfg");
+        session->CreateLogs();
+        session->ResetSearch();
+    }
+
+    void SearchHost(int port, const std::string& term)
+    {
+        BkwrHost& target = session->Hosts().FindHost(nullptr, "127.0.0.1", port);
+        target.name = "Test server";
+        const BkwrDatabase& database =
+            session->Hosts().AddDatabase(target, {"Default", {}, {}, {}});
+        session->SetSelection({MakeTarget(target, database)});
+        session->Rows().SetRowCount(1);
+        session->Rows().Row(0).term = term;
+        ASSERT_TRUE(session->Search());
+    }
+
+    void RunUntilIdle()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (session->GetState() != SearchState::kIdle &&
+               std::chrono::steady_clock::now() < deadline) {
+            session->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(session->GetState(), SearchState::kIdle);
+    }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    Host host;
+    std::unique_ptr<test::Z3950TestServer> server;
+    std::unique_ptr<BkwrSearchSession> session;
+};
+
+#define SKIP_WITHOUT_SERVER()                                                                      \
+    if (!server || !server->Running())                                                             \
+    GTEST_SKIP() << "yaz-ztest is not available"
+
+TEST_F(YazSearchTest, RecordsArriveInBatchesAndAreStored)
+{
+    SKIP_WITHOUT_SERVER();
+    // The test server finds as many records as a numeric term says.
+    SearchHost(server->Port(), "7");
+    // Paused after the first record: the rest of the batch still arrives, then nothing
+    // until Resume.
+    host.onRecord = [this] {
+        if (host.arrived == 1)
+            session->Pause();
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) {
+        session->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(session->GetState(), SearchState::kPaused);
+    EXPECT_EQ(host.arrived, 3);
+    session->Resume();
+    RunUntilIdle();
+    EXPECT_EQ(host.arrived, 7);
+    EXPECT_EQ(RecordCount(), 7);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.noMatchNotices, 0);
+    const auto first = Stored(db().GetAllRecords().NextMember(-1));
+    EXPECT_FALSE(first->GetField(9).GetText().empty());
+
+    // Nothing found: the notice, nothing stored.
+    SearchHost(server->Port(), "0");
+    RunUntilIdle();
+    EXPECT_EQ(host.noMatchNotices, 1);
+    EXPECT_EQ(RecordCount(), 7);
+}
+
+TEST_F(YazSearchTest, StopEndsTheSearchAndAHostThatIsDownIsReported)
+{
+    SKIP_WITHOUT_SERVER();
+    SearchHost(server->Port(), "40");
+    host.onRecord = [this] {
+        if (host.arrived == 2)
+            session->Stop();
+    };
+    RunUntilIdle();
+    EXPECT_EQ(host.arrived, 2); // the rest of the batch is dropped
+    EXPECT_EQ(RecordCount(), 2);
+    EXPECT_EQ(host.noMatchNotices, 0);
+
+    SearchHost(test::FreeLoopbackPort(), "7");
+    RunUntilIdle();
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("Host: Test server"), std::string::npos) << host.errors[0];
+    EXPECT_EQ(RecordCount(), 2);
+}
+
+} // namespace
+} // namespace qx
