@@ -10,6 +10,29 @@
 
 namespace qx {
 
+namespace {
+
+// Rebuild Database's dialogs and window; the question through the prompt service.
+class ProgramEarlierSteps : public EarlierConversionSteps {
+public:
+    explicit ProgramEarlierSteps(CQuillexApp& app) : m_rebuild(app) {}
+    std::optional<std::filesystem::path> ChooseTarget(const std::filesystem::path& source,
+                                                      const std::string& proposed) override
+    {
+        return m_rebuild.ChooseTarget(source, proposed);
+    }
+    bool ChooseWorkformRemap(WorkformRemapMap& map) override
+    {
+        return m_rebuild.ChooseWorkformRemap(map);
+    }
+    bool ShowDocument(DBDocument& document) override { return m_rebuild.ShowDocument(document); }
+
+private:
+    ProgramRebuildSteps m_rebuild;
+};
+
+} // namespace
+
 std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
                                                      const std::filesystem::path& path)
 {
@@ -20,7 +43,7 @@ std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
         ReportFileException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return nullptr;
     }
-    ProgramRebuildSteps steps(app);
+    ProgramEarlierSteps steps(app);
     try {
         return ConvertEarlierDatabase(path, steps);
     } catch (CException& e) {

@@ -29,8 +29,11 @@ bool IsSourceFile(const fs::path& target, const fs::path& source)
 {
     const DBFileSet files = DBFileSet::Find(source);
     const fs::path targetKey = DBFileSet::New(target).key;
+    std::error_code ec;
+    // A source without a key file (an earlier block database) has only its data file to lose.
     for (const fs::path& own : {files.data, files.key})
-        if (!own.empty() && (IsSameFile(target, own) || IsSameFile(targetKey, own)))
+        if (!own.empty() && fs::exists(own, ec) &&
+            (IsSameFile(target, own) || IsSameFile(targetKey, own)))
             return true;
     return false;
 }

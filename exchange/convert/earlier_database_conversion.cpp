@@ -5,7 +5,6 @@
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
-#include "exchange/convert/database_rebuild.h"
 #include "exchange/convert/earlier_database_file.h"
 #include "exchange/convert/earlier_record_reader.h"
 #include "exchange/convert/earlier_settings.h"
@@ -158,10 +157,15 @@ int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDo
     return stored;
 }
 
-DBDocument* ConvertEarlierDatabase(const fs::path& path, RebuildSteps& steps)
+bool EarlierConversionSteps::AskToConvert(const fs::path& source)
 {
-    if (MessageBoxById(IDS_CONVERT_DATABASE, {FileNameArg(EarlierDatabaseDisplayName(path))},
-                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return MessageBoxById(IDS_CONVERT_DATABASE, {FileNameArg(EarlierDatabaseDisplayName(source))},
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps& steps)
+{
+    if (!steps.AskToConvert(path))
         return nullptr;
     EarlierDatabaseFile file;
     file.SetPath(path);

@@ -27,13 +27,13 @@
 #include <string>
 
 #include "database/fields/journal_title_upgrade.h"
+#include "exchange/convert/database_rebuild.h"
 
 namespace qx {
 
 class DBDocument;
 class EarlierDatabaseFile;
 class EarlierSettingsDocument;
-class RebuildSteps;
 
 inline constexpr unsigned IDS_NO_WORKFORM_FILE_NAME = 5935;
 
@@ -61,9 +61,19 @@ int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDo
                               const EarlierUserWorkforms& ids, const WorkformRemapMap& remap,
                               DBDocument& target);
 
+// What the conversion asks of the program: the question, then Rebuild Database's steps (its
+// ChooseTarget is asked with the proposed name without extension).
+class EarlierConversionSteps : public RebuildSteps {
+public:
+    // Question 5146 with EarlierDatabaseDisplayName as %1 (Yes/No); true for Yes. The base asks
+    // through the prompt service.
+    virtual bool AskToConvert(const std::filesystem::path& source);
+};
+
 // The whole conversion; null when the user says No or cancels, when the file cannot be read
 // or when the conversion is abandoned; otherwise the new database's document, shown by
-// `steps` (its ChooseTarget is asked with the proposed name without extension).
-DBDocument* ConvertEarlierDatabase(const std::filesystem::path& path, RebuildSteps& steps);
+// `steps`.
+DBDocument* ConvertEarlierDatabase(const std::filesystem::path& path,
+                                   EarlierConversionSteps& steps);
 
 } // namespace qx

@@ -3,6 +3,7 @@
 // "Copy of <name>"), and shows the copy in its own window.
 #include <gtest/gtest.h>
 
+#include "app/convert/earlier_database_command.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "database/db_document.h"
@@ -14,6 +15,8 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
+#include "tests/database/file_bytes.h"
+#include "tests/exchange/earlier_database_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -170,6 +173,45 @@ TEST_F(RebuildDatabaseUiTest, CancelInTheSaveDialogCreatesNothing)
     EXPECT_EQ(dialogs->scripted.asked.size(), 2u);
     EXPECT_FALSE(fs::exists(dir.File("Copy of refs.qdt")));
     EXPECT_FALSE(frame.GetActiveChild());
+}
+
+// An earlier-version block database takes the same dialogs: the question, the Save As dialog
+// proposing "<name>.qdt" beside it, and the converted database in its window.
+TEST_F(RebuildDatabaseUiTest, EarlierBlockDatabaseConvertsIntoANewWindow)
+{
+    test::DosFile dat(13, false, '_');
+    dat.Add(test::DosFile::Stream(
+        0, 1,
+        test::TaggedFields({{1, "M\x81ller, Hans"}, {4, "The _\xE1_ particle"}, {20, "1990"}})));
+    dat.Add(test::DosFile::Stream(
+        1, 2, test::TaggedFields({{7, "Nature"}, {9, "Notes on \x9B prices"}, {20, "1991"}})));
+    const fs::path source = dir.File("OLDREFS.DAT");
+    test::WriteBytes(source, dat.Finished());
+    test::WriteBytes(dir.File("OLDREFS.QMT"), test::SettingsFile().bytes);
+    const fs::path converted = dir.File("OLDREFS.qdt");
+    CMainFrame& frame = Start();
+
+    prompt.Answer({IDYES});
+    dialogs->scripted.answers = {converted};
+    const auto made = ConvertEarlierDatabaseFile(*shell, source);
+    Pump();
+    ASSERT_TRUE(made.has_value());
+    EXPECT_NE(*made, nullptr);
+    ASSERT_EQ(dialogs->scripted.asked.size(), 1u);
+    EXPECT_EQ(dialogs->scripted.asked[0].proposed, converted);
+    EXPECT_EQ(dialogs->scripted.asked[0].titleId, AFX_IDS_SAVEFILE);
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("The database OLDREFS was created"), std::string::npos);
+    ASSERT_TRUE(frame.GetActiveChild());
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "OLDREFS");
+    auto* doc = dynamic_cast<DBDocument*>(shell->FindOpenDocument(converted));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 2);
+    test::TakeScreenshot("earlier_database_converted");
+
+    // Not a block database: passed on to the next step of the routing.
+    test::WriteBytes(dir.File("notes.dat"), std::vector<uint8_t>(800, 'n'));
+    EXPECT_FALSE(ConvertEarlierDatabaseFile(*shell, dir.File("notes.dat")).has_value());
 }
 
 } // namespace

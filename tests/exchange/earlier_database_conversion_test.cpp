@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::TaggedFields;
 
-struct ScriptedSteps : RebuildSteps {
+struct ScriptedSteps : EarlierConversionSteps {
     std::optional<fs::path> ChooseTarget(const fs::path&, const std::string& name) override
     {
         proposed.push_back(name);
@@ -46,7 +46,7 @@ struct ScriptedSteps : RebuildSteps {
     int shown = 0;
 };
 
-// The fixture's own database is closed: the conversion makes "new.qdt" beside "OLD.DAT".
+// The fixture's own database is closed: the conversion makes "OLD.qdt" beside "OLD.DAT".
 struct EarlierConversionTest : test::DocumentFixture {
     EarlierConversionTest()
     {
@@ -85,7 +85,7 @@ struct EarlierConversionTest : test::DocumentFixture {
     }
 
     fs::path source = dir.File("OLD.DAT");
-    fs::path target = dir.File("new.qdt");
+    fs::path target = dir.File("OLD.qdt"); // beside the source, as proposed
     fs::path forms = dir.File("forms");
     ScriptedSteps steps;
     test::ScriptedProgressFactory progress;
