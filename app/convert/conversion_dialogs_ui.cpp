@@ -4,6 +4,7 @@
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 
+#include "exchange/convert/select_workform_dlg_ui.h"
 #include "foundation/doc_view_host_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_template.h"
@@ -40,6 +41,11 @@ WxConversionUi::ChooseNewFile(const std::filesystem::path& proposed, unsigned ti
 CDocTemplate* WxConversionUi::ChooseDocumentKind(const std::vector<CDocTemplate*>& kinds)
 {
     return ChooseNewDocumentKind(wxTheApp->GetTopWindow(), kinds);
+}
+
+std::optional<std::string> WxConversionUi::ChooseWorkform(const std::string& missing)
+{
+    return SelectWorkformWindow(wxTheApp->GetTopWindow())(missing);
 }
 
 } // namespace qx

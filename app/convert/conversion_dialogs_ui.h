@@ -21,6 +21,8 @@ public:
                                                        unsigned titleId, CDocTemplate* tmpl,
                                                        bool createPrompt) override;
     CDocTemplate* ChooseDocumentKind(const std::vector<CDocTemplate*>& kinds) override;
+    // The Select Workform dialog over the program's workform list.
+    std::optional<std::string> ChooseWorkform(const std::string& missing) override;
 };
 
 } // namespace qx

@@ -1,5 +1,8 @@
 #include "app/convert/conversion_entries.h"
 
+#include "app/convert/earlier_style_entry.h"
+#include "app/convert/vk_style_conversion.h"
+
 namespace qx {
 
 namespace {
@@ -8,6 +11,10 @@ ConversionEntries MakeEntries()
 {
     ConversionEntries entries;
     // One block per converter, each setting its own members.
+    // Earlier-version ".qnc" style files and the sibling product's ".os" output styles.
+    entries.readEarlierStyle = ReadEarlierStyleEntry;
+    entries.hasVKOutputStyleFile = HasVKOutputStyleFile;
+    entries.convertVKOutputStyle = ConvertVKOutputStyle;
     return entries;
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qx {
@@ -39,6 +40,13 @@ public:
                   bool createPrompt = false);
     // The new-document-type choice among `kinds`; null for Cancel.
     virtual CDocTemplate* ChooseDocumentKind(const std::vector<CDocTemplate*>& kinds);
+    // The workform an earlier style file's unknown workform name `missing` stands for (its
+    // name); nothing for Cancel, which the base always answers.
+    virtual std::optional<std::string> ChooseWorkform(const std::string& missing)
+    {
+        (void)missing;
+        return std::nullopt;
+    }
 };
 
 struct ConversionContext {

@@ -1,13 +1,15 @@
 #include "app/convert/vk_style_conversion.h"
 
 #include <cctype>
+#include <optional>
 #include <system_error>
 
+#include "app/convert/conversion_entries.h"
 #include "app/quillex_app.h"
+#include "exchange/convert/earlier_file_kinds.h"
 #include "foundation/file_based_document.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
-#include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"
@@ -71,7 +73,7 @@ bool ConvertAndSave(CQuillexApp& app, const CVKOutputStyleDoc& sibling, const fs
                          MB_OK | MB_ICONWARNING, kVKStyleDamagedFormats);
         return true;
     } catch (CException& e) {
-        ReportFileException(source, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(source, e, AFX_IDP_FAILED_TO_OPEN_DOC);
     } catch (const std::exception& e) {
         ReportException(e);
     }
@@ -94,16 +96,15 @@ bool HasVKOutputStyleFile(const fs::path& path)
     return !name.empty() && fs::is_regular_file(name, error);
 }
 
-CDocument* ConvertVKOutputStyle(CQuillexApp& app, const fs::path& path,
-                                const VKStyleSavePrompt& prompt)
+CDocument* ConvertVKOutputStyle(ConversionContext& context, const fs::path& path)
 {
+    CQuillexApp& app = context.app;
     const fs::path source = path;
     if (source.empty()) {
         MessageBoxById(kVKStylePathError, MB_OK);
         return nullptr;
     }
-    if (MessageBoxById(kVKStyleAskToConvert, {FileNameArg(source)}, MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    if (!context.ui.AskToConvert(source, kVKStyleAskToConvert))
         return nullptr;
 
     CVKOutputStyleDoc* opened = VKStyleTemplateHolder::OpenStyle(source);
@@ -114,11 +115,11 @@ CDocument* ConvertVKOutputStyle(CQuillexApp& app, const fs::path& path,
     CDocTemplate* styleTemplate = app.GetTemplate(kOutputStyleTemplateId);
     fs::path chosen = ProposedName(source);
     for (;;) {
-        const bool named = prompt ? prompt(chosen)
-                                  : GetDocViewHost().PromptFileName(chosen, AFX_IDS_SAVEFILE, false,
-                                                                    styleTemplate);
+        const std::optional<fs::path> named =
+            context.ui.ChooseNewFile(chosen, AFX_IDS_SAVEFILE, styleTemplate);
         if (!named)
             return nullptr;
+        chosen = *named;
         if (!IsSourceFile(chosen, source))
             break;
         MessageBoxById(kVKStyleSameNameError, {FileNameArg(source)}, MB_OK);

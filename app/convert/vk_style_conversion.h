@@ -11,12 +11,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 
 namespace qx {
 
 class CDocument;
-class CQuillexApp;
+struct ConversionContext;
 
 inline constexpr unsigned kVKStylePathError = 17001;     // empty path
 inline constexpr unsigned kVKStyleAskToConvert = 17002;  // Yes / No
@@ -30,14 +29,9 @@ extern const char* const kVKStyleExtension;
 // file that exists. So "x.OS" is not recognised (it looks for "x.OS.os").
 bool HasVKOutputStyleFile(const std::filesystem::path& path);
 
-// The save dialog: `name` holds the proposal and receives the choice; false on Cancel. When
-// empty, the program's file dialog asks (Save As title, output style filter).
-using VKStyleSavePrompt = std::function<bool(std::filesystem::path& name)>;
-
 // Converts the sibling style at `path` and answers the new output style opened in its window,
 // or null (refused, cancelled, failed; failures are reported). Nothing is written when the
-// conversion fails.
-CDocument* ConvertVKOutputStyle(CQuillexApp& app, const std::filesystem::path& path,
-                                const VKStyleSavePrompt& prompt = {});
+// conversion fails. Questions and the save dialog go through the context's ConversionUi.
+CDocument* ConvertVKOutputStyle(ConversionContext& context, const std::filesystem::path& path);
 
 } // namespace qx

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/convert/conversion_entries.h"
 #include "app/convert/vk_style_conversion.h"
 #include "app/quillex_app.h"
 #include "foundation/doc_view_host.h"
@@ -47,16 +48,28 @@ protected:
     }
 
     // A save dialog that answers the names in turn (Cancel after the last) and records the
-    // proposals it was shown.
-    VKStyleSavePrompt Names(std::vector<fs::path> names)
-    {
-        return [this, names, next = std::size_t{0}](fs::path& name) mutable {
-            proposals.push_back(name);
+    // proposals it was shown; the questions go to the scripted prompt.
+    struct NamesUi : ConversionUi {
+        std::optional<fs::path> ChooseNewFile(const fs::path& proposed, unsigned, CDocTemplate*,
+                                              bool) override
+        {
+            proposals.push_back(proposed);
             if (next == names.size())
-                return false;
-            name = names[next++];
-            return true;
-        };
+                return std::nullopt;
+            return names[next++];
+        }
+        std::vector<fs::path> names;
+        std::vector<fs::path> proposals;
+        std::size_t next = 0;
+    };
+    CDocument* Convert(const fs::path& path, std::vector<fs::path> names)
+    {
+        ui = NamesUi();
+        ui.names = std::move(names);
+        ConversionContext context{app, ui};
+        CDocument* doc = ConvertVKOutputStyle(context, path);
+        proposals.insert(proposals.end(), ui.proposals.begin(), ui.proposals.end());
+        return doc;
     }
 
     test::ScopedConfigDir config;
@@ -67,6 +80,7 @@ protected:
     CQuillexApp app;
     fs::path source;
     std::vector<fs::path> proposals;
+    NamesUi ui;
 };
 
 TEST_F(VKStyleConversionTest, RecognisesFilesByTheirExactExtension)
@@ -95,7 +109,7 @@ TEST_F(VKStyleConversionTest, ConvertsUnderANewNameAndOpensTheResult)
     fs::create_symlink(source, link);
     const fs::path target = dir.File("harvard.qos");
     prompt.Answer({IDYES});
-    CDocument* opened = ConvertVKOutputStyle(app, source, Names({source, link, target}));
+    CDocument* opened = Convert(source, {source, link, target});
 
     // The source's own path and another path of the same file are refused.
     ASSERT_EQ(proposals.size(), 3u);
@@ -118,22 +132,22 @@ TEST_F(VKStyleConversionTest, ConvertsUnderANewNameAndOpensTheResult)
 TEST_F(VKStyleConversionTest, NoCancelOrAnUnreadableFileWriteNothing)
 {
     prompt.Answer({IDNO});
-    EXPECT_FALSE(ConvertVKOutputStyle(app, source, Names({dir.File("a.qos")})));
+    EXPECT_FALSE(Convert(source, {dir.File("a.qos")}));
     EXPECT_TRUE(proposals.empty());
 
     prompt.Answer({IDYES});
-    EXPECT_FALSE(ConvertVKOutputStyle(app, source, Names({})));
+    EXPECT_FALSE(Convert(source, {}));
     EXPECT_EQ(proposals.size(), 1u);
 
     prompt.Clear();
     prompt.Answer({IDYES});
     const fs::path damaged = dir.File("damaged.os");
     std::ofstream(damaged) << "not a style";
-    EXPECT_FALSE(ConvertVKOutputStyle(app, damaged, Names({dir.File("b.qos")})));
+    EXPECT_FALSE(Convert(damaged, {dir.File("b.qos")}));
     EXPECT_EQ(prompt.Shown().size(), 2u); // the question and the failed open
 
     prompt.Clear();
-    EXPECT_FALSE(ConvertVKOutputStyle(app, fs::path(), Names({dir.File("c.qos")})));
+    EXPECT_FALSE(Convert(fs::path(), {dir.File("c.qos")}));
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].helpContext, kVKStylePathError);
 
