@@ -1,5 +1,6 @@
 #include "app/convert/earlier_database_command.h"
 
+#include "app/convert/conversion_entries.h"
 #include "app/convert/rebuild_database_command.h"
 #include "database/db_document.h"
 #include "exchange/convert/earlier_database_conversion.h"
@@ -52,6 +53,12 @@ std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
         ReportException(e);
     }
     return nullptr;
+}
+
+CDocument* ConvertEarlierDatabaseEntry(ConversionContext& context,
+                                       const std::filesystem::path& path)
+{
+    return ConvertEarlierDatabaseFile(context.app, path).value_or(nullptr);
 }
 
 } // namespace qx

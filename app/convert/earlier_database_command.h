@@ -11,11 +11,16 @@ namespace qx {
 
 class CDocument;
 class CQuillexApp;
+struct ConversionContext;
 
 // Nothing when the file is not a block database. Otherwise the new database's document, or
 // null when the user declined or the conversion failed (failures were reported, also a file
 // of such a name that cannot be opened).
 std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
                                                      const std::filesystem::path& path);
+
+// The dispatch's entry (conversion_entries.h): the file is known to be a block database.
+CDocument* ConvertEarlierDatabaseEntry(ConversionContext& context,
+                                       const std::filesystem::path& path);
 
 } // namespace qx

@@ -64,7 +64,8 @@ public:
     ~Z3950TestServer()
     {
         if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
+            // The server may wait on a client that is still closing; it holds nothing to save.
+            ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
     }
