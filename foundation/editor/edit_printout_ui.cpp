@@ -15,6 +15,8 @@ namespace qx {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+// The resolution the toolkit's printing reports for the page the preview draws.
+constexpr int kPreviewPrinterDpi = 600;
 
 // Papers Page Setup offers.
 constexpr struct {
@@ -67,7 +69,17 @@ bool CKxEditPrintout::MapPage(wxRect& page, wxRect& text)
     GetPPIPrinter(&ppiX, &ppiY);
     if (ppiX <= 0 || ppiY <= 0)
         ppiX = ppiY = units;
-    dc->SetUserScale(m_scaleX * ppiX / units, m_scaleY * ppiY / units);
+    // The preview draws the printer's page into a smaller bitmap: its device pixels per inch
+    // are the printer's times the bitmap's share of the page (1 when printing).
+    int pageX = 0;
+    int pageY = 0;
+    GetPageSizePixels(&pageX, &pageY);
+    wxCoord deviceX = 0;
+    wxCoord deviceY = 0;
+    dc->GetSize(&deviceX, &deviceY);
+    const double fitX = pageX > 0 && deviceX > 0 ? static_cast<double>(deviceX) / pageX : 1.0;
+    const double fitY = pageY > 0 && deviceY > 0 ? static_cast<double>(deviceY) / pageY : 1.0;
+    dc->SetUserScale(m_scaleX * ppiX * fitX / units, m_scaleY * ppiY * fitY / units);
     int widthMM = 0;
     int heightMM = 0;
     GetPageSizeMM(&widthMM, &heightMM);
@@ -152,16 +164,21 @@ std::vector<wxBitmap> RenderEditorPages(CKxEditCtrl& ctrl, int dpi)
     if (const wxPrintPaperType* paper =
             wxThePrintPaperDatabase->FindPaperType(EditorPrintData().GetPaperId()))
         paperMM = wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10);
-    const wxSize pixels(static_cast<int>(paperMM.x * dpi / 25.4),
-                        static_cast<int>(paperMM.y * dpi / 25.4));
+    const auto pixelsAt = [&paperMM](int resolution) {
+        return wxSize(static_cast<int>(paperMM.x * resolution / 25.4),
+                      static_cast<int>(paperMM.y * resolution / 25.4));
+    };
+    // As the preview does: the page is the printer's, drawn into a bitmap of the screen's size.
+    const wxSize printer = pixelsAt(kPreviewPrinterDpi);
+    const wxSize pixels = pixelsAt(dpi);
     wxBitmap page(pixels);
     wxMemoryDC dc(page);
     CKxEditPrintout printout(ctrl);
     printout.SetDC(&dc);
-    printout.SetPPIPrinter(dpi, dpi);
+    printout.SetPPIPrinter(kPreviewPrinterDpi, kPreviewPrinterDpi);
     printout.SetPPIScreen(dc.GetPPI().x, dc.GetPPI().y);
-    printout.SetPageSizePixels(pixels.x, pixels.y);
-    printout.SetPaperRectPixels(wxRect(pixels));
+    printout.SetPageSizePixels(printer.x, printer.y);
+    printout.SetPaperRectPixels(wxRect(printer));
     printout.SetPageSizeMM(paperMM.x, paperMM.y);
     printout.OnPreparePrinting();
     printout.OnBeginPrinting();
