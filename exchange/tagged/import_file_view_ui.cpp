@@ -13,7 +13,7 @@
 #include "exchange/tagged/import_file_doc.h"
 #include "exchange/tagged/import_targets.h"
 #include "foundation/editor/edit_ctrl_ui.h"
-#include "foundation/editor/edit_options.h"
+#include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/text/text_edge.h"
@@ -78,10 +78,9 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
 
     m_editor = new CKxEditCtrl(this);
     m_editor->Initialize(false);
-    const int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
     m_editor->SetTextFont(
         GetProfileString(kImportFileSection, "Default Font Name", kDefaultEditorFace),
-        FontHeightOfPoints(GetProfileInt(kImportFileSection, "Default Font Size", 10), dpi));
+        EditorFontHeight(*this, GetProfileInt(kImportFileSection, "Default Font Size", 10)));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND);
@@ -178,6 +177,19 @@ bool CImportFileView::UpdateData(bool saveAndValidate)
     if (saveAndValidate && doc && doc->IsModified())
         doc->SetDisplayText(WriteEditorFileText(m_editor->GetText(), m_lineBreaks));
     return true;
+}
+
+bool CImportFileView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
+{
+    if (m_editor->OnCmdMsg(id, update, probe))
+        return true;
+    const auto remember = [](const std::string& face, int points) {
+        WriteProfileString(kImportFileSection, "Default Font Name", face);
+        WriteProfileInt(kImportFileSection, "Default Font Size", points);
+    };
+    if (EditorHostCommand(*this, m_editor, id, update, probe, remember))
+        return true;
+    return CView::OnCmdMsg(id, update, probe);
 }
 
 void CImportFileView::SelectConfiguration(const std::filesystem::path& path)

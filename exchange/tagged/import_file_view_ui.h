@@ -6,7 +6,9 @@
 // The bar's choices are remembered in the "Import File" settings; a file whose first lines
 // show a shipped tagged format (MEDLINE, RIS) opens with that format chosen. The text is shown
 // in the editor component's plain control, in the "Default Font Name" and "Default Font Size"
-// of those settings; its line breaks go back in the file's own form.
+// of those settings, which the main toolbar's font boxes change; its line breaks go back in the
+// file's own form. The text prints and previews from the toolbar, File > Print Preview and the
+// editor's context menu.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +40,9 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
     bool UpdateData(bool saveAndValidate) override;
+    // The editor's commands first; then Print, Print Preview and the font boxes, whose face
+    // and size become the window's "Default Font Name" and "Default Font Size".
+    bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
 
     // The bar's choices, for the window's callers and tests.
     enum class FileType { Delimited = 0, Tagged = 1 };

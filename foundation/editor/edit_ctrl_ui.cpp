@@ -13,6 +13,7 @@
 #include "foundation/views/command_menu_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -344,13 +345,9 @@ void CKxEditCtrl::Beep()
 
 void CKxEditCtrl::NotifyHostModified()
 {
-    for (wxWindow* window = GetParent(); window; window = window->GetParent()) {
-        if (auto* view = dynamic_cast<CView*>(window)) {
-            if (CDocument* doc = view->GetDocument())
-                doc->SetModifiedFlag(true);
-            return;
-        }
-    }
+    if (CView* view = HostView())
+        if (CDocument* doc = view->GetDocument())
+            doc->SetModifiedFlag(true);
 }
 
 void CKxEditCtrl::OnRightDown(wxMouseEvent& event)
@@ -375,7 +372,8 @@ void CKxEditCtrl::OnContextMenuEvent(wxContextMenuEvent& event)
 void CKxEditCtrl::ShowContextMenu(wxPoint point)
 {
     std::unique_ptr<wxMenu> menu = MakeContextMenu();
-    PopupCommandMenu(*this, *menu, *this, point);
+    CCmdTarget* host = HostView();
+    PopupCommandMenu(*this, *menu, host ? *host : static_cast<CCmdTarget&>(*this), point);
 }
 
 std::unique_ptr<wxMenu> CKxEditCtrl::MakeContextMenu()
@@ -405,6 +403,21 @@ void CKxEditCtrl::PrepareContextMenu(wxMenu& menu)
                         {kx_command::kRepeat, "Find &Next"},
                         {0, nullptr},
                         {kx_command::kOptions, "Op&tions..."}});
+    // Printing is the hosting view's: offered when a view prints this text.
+    if (CCmdTarget* host = HostView(); host && host->OnCmdMsg(ID_FILE_PRINT, nullptr, true))
+        AppendCommandItems(menu, *host,
+                           {{0, nullptr},
+                            {kx_command::kPageSetup, "Page Set&up..."},
+                            {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+                            {ID_FILE_PRINT, "&Print..."}});
+}
+
+CView* CKxEditCtrl::HostView() const
+{
+    for (wxWindow* window = GetParent(); window; window = window->GetParent())
+        if (auto* view = dynamic_cast<CView*>(window))
+            return view;
+    return nullptr;
 }
 
 bool CKxEditCtrl::IsCommandEnabled(unsigned id)

@@ -35,6 +35,8 @@ class wxMenu;
 
 namespace qx {
 
+class CView;
+
 class CKxEditCtrl : public wxStyledTextCtrl, public CCmdTarget, public KxEditHost {
 public:
     CKxEditCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
@@ -104,8 +106,12 @@ public:
     bool IsCommandEnabled(unsigned id);
     // The context menu as it would open now; the caller owns it.
     std::unique_ptr<wxMenu> MakeContextMenu();
-    // Adds the control's items to its context menu; subclasses add theirs.
+    // Adds the control's items to its context menu; subclasses add theirs. Page Setup, Print
+    // Preview and Print join them when the hosting view prints the text.
     virtual void PrepareContextMenu(wxMenu& menu);
+    // The first enclosing window that is a view (it offers every command to this control
+    // first); null when there is none.
+    CView* HostView() const;
 
     // Printing (edit_printout_ui.h): margins in twips, copied from the default margins when
     // the control is made.

@@ -1,16 +1,14 @@
 #include "foundation/editor/edit_view_ui.h"
 
-#include <wx/printdlg.h>
 #include <wx/sizer.h>
 
 #include "foundation/editor/edit_ctrl_ui.h"
-#include "foundation/editor/edit_printout_ui.h"
+#include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/editor/formater.h"
 #include "foundation/editor/script_edit_ctrl_ui.h"
 #include "foundation/editor/script_formaters.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
-#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -102,44 +100,21 @@ bool CKxEditView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
 {
     if (m_ctrl && m_ctrl->OnCmdMsg(id, update, probe))
         return true;
-    if (id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT || id == ID_FILE_PRINT_PREVIEW) {
-        if (update)
-            update->Enable(m_ctrl != nullptr);
-        else if (!probe && id == ID_FILE_PRINT_PREVIEW)
-            PrintPreview();
-        else if (!probe)
-            Print(id == ID_FILE_PRINT);
+    if (EditorHostCommand(*this, m_ctrl, id, update, probe))
         return true;
-    }
     return CView::OnCmdMsg(id, update, probe);
 }
 
 void CKxEditView::Print(bool prompt)
 {
-    if (!m_ctrl)
-        return;
-    wxPrintDialogData data(EditorPrintData());
-    wxPrinter printer(&data);
-    CKxEditPrintout printout(*m_ctrl);
-    if (printer.Print(this, &printout, prompt))
-        EditorPrintData() = printer.GetPrintDialogData().GetPrintData();
+    if (m_ctrl)
+        PrintEditorText(*this, *m_ctrl, prompt);
 }
 
 void CKxEditView::PrintPreview()
 {
-    if (!m_ctrl)
-        return;
-    wxPrintDialogData data(EditorPrintData());
-    auto* preview =
-        new wxPrintPreview(new CKxEditPrintout(*m_ctrl), new CKxEditPrintout(*m_ctrl), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        return;
-    }
-    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(this), "Print Preview");
-    frame->Centre();
-    frame->Initialize();
-    frame->Show();
+    if (m_ctrl)
+        PreviewEditorText(*this, *m_ctrl);
 }
 
 std::unique_ptr<CKxFormater> CKxVBScriptEditView::CreateFormater()

@@ -1,7 +1,8 @@
 // CKxEditView: a view that hosts one editor control filling its area. It creates the control
 // (CreateEditorControl) and the language formater (CreateFormater) and lends the formater to
 // the control; gives the control the focus; offers every command to the control first; turns a
-// file's bytes into the control's text and back; and prints and previews the text.
+// file's bytes into the control's text and back; prints and previews the text; and lets the
+// main toolbar's font boxes set the control's font.
 //
 // Files: the bytes are UTF-8 when they read as UTF-8, else Windows-1252; line breaks keep the
 // file's form (editor_file_text.h). Text ends at a zero byte, as the editor has always shown

@@ -3,6 +3,7 @@
 // restart, files handed over by a later start, the about box and the help.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/print.h>
 #include <wx/rearrangectrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -37,6 +39,11 @@
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
+#include "exchange/tagged/import_file_doc.h"
+#include "exchange/tagged/import_file_view_ui.h"
+#include "foundation/editor/edit_commands.h"
+#include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -409,6 +416,19 @@ namespace qx {
 namespace {
 
 // The user picks `text` from the box's list, or types it and presses Enter.
+wxComboBox* FontBox(CMainFrame& frame, unsigned id)
+{
+    return dynamic_cast<wxComboBox*>(frame.GetToolBar(ID_TEXT_BAR)->FindControl(WxIdOfCommand(id)));
+}
+
+// What the Text bar's font boxes show now. The bar itself never greys: its id is no command.
+void UpdateFontBoxes(CMainFrame& frame)
+{
+    frame.GetToolBar(ID_TEXT_BAR)->UpdateWindowUI();
+    for (unsigned id : {ID_FONT_NAME, ID_FONT_SIZE})
+        FontBox(frame, id)->UpdateWindowUI();
+}
+
 void ChooseInBox(wxComboBox& box, const wxString& text, bool typed = false)
 {
     wxCommandEvent event(typed ? wxEVT_TEXT_ENTER : wxEVT_COMBOBOX, box.GetId());
@@ -418,6 +438,83 @@ void ChooseInBox(wxComboBox& box, const wxString& text, bool typed = false)
     else
         event.SetString(text);
     box.ProcessWindowEvent(event);
+}
+
+TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
+{
+    const auto path = dir.File("notes.txt");
+    {
+        std::ofstream out(path);
+        for (int i = 1; i <= 150; ++i)
+            out << "TI  - Line " << i << " of the text to import\n";
+    }
+    CMainFrame& frame = Start({path.string()});
+    CDocument* doc = shell->FindOpenDocument(path);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<CImportFileView*>(doc->GetViews().front());
+    ASSERT_TRUE(view);
+    CKxEditCtrl& editor = *view->GetEditor();
+    wxComboBox* name = FontBox(frame, ID_FONT_NAME);
+    wxComboBox* size = FontBox(frame, ID_FONT_SIZE);
+    ASSERT_TRUE(name && size);
+    const auto update = [&] { UpdateFontBoxes(frame); };
+    editor.SetFocus();
+    update();
+    EXPECT_TRUE(name->IsEnabled());
+    EXPECT_TRUE(size->IsEnabled());
+    EXPECT_EQ(name->GetValue(), "Courier New");
+    EXPECT_EQ(size->GetValue(), "10");
+
+    // A face and a size set the whole text's font and are remembered for the next file; sizes
+    // the boxes refuse change nothing. The font is no part of the file.
+    ChooseInBox(*size, "14");
+    ChooseInBox(*name, "DejaVu Sans Mono");
+    for (const char* typed : {"0", "12pt", "2000"})
+        ChooseInBox(*size, typed, true);
+    EXPECT_EQ(editor.GetSettings().face, "DejaVu Sans Mono");
+    EXPECT_EQ(editor.GetSettings().fontHeight, EditorFontHeight(*view, 14));
+    EXPECT_EQ(GetProfileString(kImportFileSection, "Default Font Name", ""), "DejaVu Sans Mono");
+    EXPECT_EQ(GetProfileInt(kImportFileSection, "Default Font Size", 0), 14);
+    EXPECT_FALSE(doc->IsModified());
+    editor.SetFocus();
+    update();
+    EXPECT_EQ(name->GetValue(), "DejaVu Sans Mono");
+    EXPECT_EQ(size->GetValue(), "14");
+    test::TakeScreenshot("import_file_font_boxes");
+
+    // The editor's context menu and the toolbar offer printing; File > Print Preview shows
+    // the text's pages.
+    const std::unique_ptr<wxMenu> menu = editor.MakeContextMenu();
+    for (unsigned id : {kx_command::kPageSetup, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT}) {
+        wxMenuItem* item = menu->FindItem(WxIdOfCommand(id));
+        ASSERT_TRUE(item) << id;
+        EXPECT_TRUE(item->IsEnabled()) << id;
+    }
+    CCmdUI print(ID_FILE_PRINT);
+    print.DoUpdate(*view);
+    EXPECT_TRUE(print.m_bEnabled);
+    wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(ID_FILE_PRINT_PREVIEW));
+    frame.ProcessWindowEvent(command);
+    Pump();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found && found->IsShown())
+            preview = found;
+    ASSERT_TRUE(preview);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child))
+            bar = found;
+    ASSERT_TRUE(bar);
+    EXPECT_GE(bar->GetPrintPreview()->GetMaxPage(), 3);
+    preview->SetSize(wxSize(800, 900));
+    preview->Centre();
+    test::TakeScreenshot("import_file_print_preview");
+    // The preview draws from the editor: it closes with the window.
+    doc->OnCloseDocument();
+    Pump();
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_FALSE(dynamic_cast<wxPreviewFrame*>(window) && window->IsShown());
 }
 
 TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
@@ -434,17 +531,10 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     doc.GetDatabase().AddRecord(stored, number);
     doc.GetDatabase().FlushHeader();
 
-    auto* name = dynamic_cast<wxComboBox*>(
-        frame.GetToolBar(ID_TEXT_BAR)->FindControl(WxIdOfCommand(ID_FONT_NAME)));
-    auto* size = dynamic_cast<wxComboBox*>(
-        frame.GetToolBar(ID_TEXT_BAR)->FindControl(WxIdOfCommand(ID_FONT_SIZE)));
+    wxComboBox* name = FontBox(frame, ID_FONT_NAME);
+    wxComboBox* size = FontBox(frame, ID_FONT_SIZE);
     ASSERT_TRUE(name && size);
-    const auto update = [&] {
-        // The bar itself never greys: its id is no command.
-        frame.GetToolBar(ID_TEXT_BAR)->UpdateWindowUI();
-        name->UpdateWindowUI();
-        size->UpdateWindowUI();
-    };
+    const auto update = [&] { UpdateFontBoxes(frame); };
     // The record list takes neither box: greyed, showing the record editor's font.
     update();
     EXPECT_FALSE(name->IsEnabled());

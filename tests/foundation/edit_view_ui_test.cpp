@@ -6,11 +6,14 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 
+#include "foundation/editor/edit_commands.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/script_edit_ctrl_ui.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "tests/foundation/editor_keys.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -102,6 +105,11 @@ TEST(EditView, VBScriptViewColoursAndPrints)
     script->ToggleMarginMark(7);
     ctrl->SetFocus();
     test::TakeScreenshot("editor-vbscript");
+
+    // The view prints the text: the control's context menu offers it.
+    const std::unique_ptr<wxMenu> menu = ctrl->MakeContextMenu();
+    for (unsigned id : {kx_command::kPageSetup, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT})
+        EXPECT_NE(menu->FindItem(WxIdOfCommand(id)), nullptr) << id;
 
     // Printed on letter paper: one page, in colour.
     const std::vector<wxBitmap> pages = RenderEditorPages(*ctrl, 100);
