@@ -11,6 +11,7 @@
 
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/editor/edit_options.h"
 #include "foundation/editor/editor_file_text.h"
 #include "platform/prompt.h"
@@ -143,7 +144,11 @@ SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
     m_text->SetTextFont("Courier New", FontHeightOfPoints(9, GetDPI().y > 0 ? GetDPI().y : 96));
     m_text->SetReadOnly(true);
     top->Add(m_text, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
+    // Printed a point smaller than shown, as the log has always printed.
+    m_text->SetPrintMagnification(-1);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_print = new wxButton(this, wxID_ANY, "&Print");
+    buttons->Add(m_print);
     buttons->AddStretchSpacer();
     auto* close = new wxButton(this, wxID_OK, "Close");
     buttons->Add(close);
@@ -155,6 +160,9 @@ SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
     m_show->SetSelection(shown);
     ShowLog(shown);
     m_show->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowLog(m_show->GetSelection()); });
+    m_print->Bind(wxEVT_UPDATE_UI,
+                  [this](wxUpdateUIEvent& event) { event.Enable(m_text->GetLength() > 0); });
+    m_print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PrintLog(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         // Close keeps the choice; Escape leaves the setting as it was.
         LogFileViewSetting().Set(m_show->GetSelection() == 1 ? 1 : 0);
@@ -180,6 +188,14 @@ void SearchLogDialog::ShowLog(int index)
             bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
     }
     m_text->SetText(LogText(bytes));
+}
+
+void SearchLogDialog::PrintLog()
+{
+    if (!m_pending.empty())
+        FlushPending();
+    if (m_text->GetLength() > 0)
+        PrintEditorText(*this, *m_text, true);
 }
 
 wxString SearchLogDialog::GetText() const

@@ -1,6 +1,6 @@
 // The small dialogs of the internet search windows: "Retrieve Records" (all or a range of the
 // matching records) and "Status Message Log" (either session log of a search, following new
-// text while it is open).
+// text while it is open, and printing the log it shows).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "exchange/internet_search/search_log_file.h"
 
+class wxButton;
 class wxChoice;
 class wxRadioButton;
 class wxTextCtrl;
@@ -56,6 +57,9 @@ public:
     int GetShownLog() const { return m_shown; }
     wxString GetText() const;
     CKxEditCtrl* GetTextBox() const { return m_text; }
+    wxButton* GetPrintButton() const { return m_print; }
+    // "&Print": the shown log, text still pending included, through the print dialog.
+    void PrintLog();
 
     void AddStatusText(std::string_view text) override;
     void AddRecordText(std::string_view text) override;
@@ -68,6 +72,7 @@ private:
     SearchLogFile& m_recordLog;
     wxChoice* m_show = nullptr;
     CKxEditCtrl* m_text = nullptr;
+    wxButton* m_print = nullptr;
     int m_shown = -1;
     std::string m_pending;
     wxLongLong m_nextUpdate = 0;
