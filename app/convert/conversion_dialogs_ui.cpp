@@ -18,7 +18,8 @@ CDocTemplate* ChooseNewDocumentKind(wxWindow* parent, const std::vector<CDocTemp
     wxArrayString names;
     for (CDocTemplate* tmpl : kinds)
         names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
-    wxSingleChoiceDialog dialog(parent, "&New", "New", names);
+    // The message is plain text: a mnemonic would show as a literal "&".
+    wxSingleChoiceDialog dialog(parent, "New:", "New", names);
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
     return kinds[static_cast<size_t>(dialog.GetSelection())];

@@ -5,6 +5,7 @@
 #include "database/db_document.h"
 #include "exchange/convert/earlier_database_conversion.h"
 #include "exchange/convert/earlier_database_file.h"
+#include "exchange/convert/earlier_file_kinds.h"
 #include "foundation/messages/error_reports.h"
 #include "platform/exceptions.h"
 #include "resources/string_table.h"
@@ -41,14 +42,14 @@ std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
         if (!IsEarlierDatabaseFile(path))
             return std::nullopt;
     } catch (CException& e) {
-        ReportFileException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(path, e, AFX_IDP_FAILED_TO_OPEN_DOC);
         return nullptr;
     }
     ProgramEarlierSteps steps(app);
     try {
         return ConvertEarlierDatabase(path, steps);
     } catch (CException& e) {
-        ReportFileException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(path, e, AFX_IDP_FAILED_TO_OPEN_DOC);
     } catch (const std::exception& e) {
         ReportException(e);
     }

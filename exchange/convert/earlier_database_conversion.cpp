@@ -6,6 +6,7 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "exchange/convert/earlier_database_file.h"
+#include "exchange/convert/earlier_file_kinds.h"
 #include "exchange/convert/earlier_record_reader.h"
 #include "exchange/convert/earlier_settings.h"
 #include "foundation/file_kind_folders.h"
@@ -13,6 +14,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/code_pages.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
@@ -58,6 +60,24 @@ int16_t StoredWorkform(int workform, const EarlierUserWorkforms& ids)
         return static_cast<int16_t>(workform);
     const auto slot = static_cast<size_t>(workform - EarlierSettingsDocument::kFirstUserWorkform);
     return slot < ids.size() ? ids[slot] : kDefaultWorkformId;
+}
+
+// A failure after the new database was made: what went wrong reading the old one, and where
+// the records read before it are.
+void ReportRecordsKept(const fs::path& source, const fs::path& target, CException& e)
+{
+    if (dynamic_cast<CUserException*>(&e))
+        return;
+    const unsigned id = ConversionExceptionMessageId(&e, AFX_IDP_FAILED_IO_ERROR_READ);
+    std::string text;
+    if (const auto* own = dynamic_cast<CFileMessageException*>(&e))
+        text = ValidUtf8(own->GetErrorMessage());
+    if (text.empty())
+        text = LoadMessageText(id, {FileNameArg(GetFileTitle(source))});
+    DoMessageBox(
+        text + "\n\n" +
+            LoadMessageText(IDS_CONVERTED_RECORDS_KEPT, {FileNameArg(GetFileTitle(target))}),
+        MB_OK | MB_ICONEXCLAMATION, id);
 }
 
 } // namespace
@@ -215,7 +235,7 @@ DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps&
         } catch (CException& e) {
             // The records converted so far stay.
             database.FlushHeader();
-            ReportFileException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            ReportRecordsKept(path, *targetPath, e);
         }
     }
     file.Close();

@@ -12,9 +12,10 @@
 // (which no settings file can describe) the default workform. The database is committed and
 // shown; the source is never written.
 //
-// An exception while records are read (a damaged chain, a short file) is reported and the
-// records converted so far stay: the database is still committed and shown. A record that
-// cannot be stored ends the loop the same way. When the conversion is abandoned before the
+// An exception while records are read (a damaged chain, a short file) is reported by its cause
+// (a read error unless the cause says more), with a line saying that the new database holds
+// the records converted before it; they stay: the database is still committed and shown. A record
+// that cannot be stored ends the loop the same way. When the conversion is abandoned before the
 // records (Cancel in the journal-title dialog, a workform that cannot be created, an
 // exception) the new database's files are removed; exceptions then reach the caller.
 //
@@ -36,6 +37,7 @@ class EarlierDatabaseFile;
 class EarlierSettingsDocument;
 
 inline constexpr unsigned IDS_NO_WORKFORM_FILE_NAME = 5935;
+inline constexpr unsigned IDS_CONVERTED_RECORDS_KEPT = 5936;
 
 // User workforms 20-25 -> workform ids; 1 where no workform was made.
 using EarlierUserWorkforms = std::array<int16_t, 6>;

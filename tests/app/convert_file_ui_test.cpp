@@ -1,6 +1,7 @@
 // File > Convert File in the running program: the file picked in the Convert File dialog is
 // recognised as an earlier-version file, the user agrees, names the new file in the save dialog
 // and the converted file opens in its window; list text asks for the kind of the new list.
+// With QX_SHOT_DIR set the dialogs are shown for screenshots.
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
@@ -20,6 +21,7 @@
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace qx {
@@ -33,11 +35,21 @@ void Pump()
         wxTheApp->Yield(true);
 }
 
+// Shows a dialog the test answers for a screenshot named `shot` (none without QX_SHOT_DIR).
+void ShowForScreenshot(wxDialog* dialog, const char* shot)
+{
+    if (!shot || !std::getenv("QX_SHOT_DIR"))
+        return;
+    dialog->Show();
+    test::TakeScreenshot(shot);
+    dialog->Hide();
+}
+
 // Answers a GTK file dialog with `path`, once the dialog has taken it (it does so in the
-// background; the dialog is not shown, so it is looked at by hand). The title and the name
-// the dialog proposed are kept where asked.
+// background). The title and the name the dialog proposed are kept where asked; with `shot`
+// the dialog is shown for a screenshot once it holds the path.
 test::Drive<wxFileDialog> ChooseFile(const fs::path& path, wxString* title = nullptr,
-                                     wxString* proposed = nullptr)
+                                     wxString* proposed = nullptr, const char* shot = nullptr)
 {
     return test::Drive<wxFileDialog>([=](wxFileDialog* dialog) {
         if (title)
@@ -59,6 +71,7 @@ test::Drive<wxFileDialog> ChooseFile(const fs::path& path, wxString* title = nul
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
+        ShowForScreenshot(dialog, shot);
         return wxID_OK;
     });
 }
@@ -113,8 +126,9 @@ TEST_F(ConvertFileUiTest, AnEarlierWorkformIsSavedUnderTheNewNameAndOpened)
 
     prompt.Answer({IDYES});
     wxString saveTitle, proposed;
-    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE), ChooseFile(source),
-                  ChooseFile(target, &saveTitle, &proposed));
+    wxTEST_DIALOG(RouteCommand(&frame, shell.get(), ID_CONVERT_FILE),
+                  ChooseFile(source, nullptr, nullptr, "convert_file_open"),
+                  ChooseFile(target, &saveTitle, &proposed, "convert_file_save_as"));
     Pump();
 
     ASSERT_EQ(prompt.Shown().size(), 1u);
@@ -141,6 +155,7 @@ TEST_F(ConvertFileUiTest, ListTextGoesIntoANewListOfTheKindChosen)
                   ChooseFile(target),
                   test::Drive<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* dialog) {
                       dialog->SetSelection(1);
+                      ShowForScreenshot(dialog, "convert_file_list_kind");
                       return wxID_OK;
                   }));
     Pump();

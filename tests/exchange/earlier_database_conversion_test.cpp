@@ -174,8 +174,12 @@ TEST_F(EarlierConversionTest, DamagedChainKeepsTheRecordsBeforeIt)
 
     DBDocument* made = Convert();
     ASSERT_NE(made, nullptr);
-    // The question, then the failure.
-    EXPECT_EQ(prompt.Shown().size(), 2u) << ::testing::PrintToString(ShownTexts());
+    // The question, then the failure: what could not be read, and where the records are.
+    ASSERT_EQ(prompt.Shown().size(), 2u) << ::testing::PrintToString(ShownTexts());
+    EXPECT_EQ(prompt.Shown()[1].text,
+              "An error occurred while reading OLD.DAT.\n\nThe records read before the error are "
+              "in the new database OLD.qdt; the rest of the old database could not be "
+              "converted.");
     const auto records = Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->GetField(7).GetText(), "first");
