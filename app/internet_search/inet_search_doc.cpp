@@ -6,6 +6,7 @@
 
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"
+#include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
@@ -44,7 +45,14 @@ void CInetSearchDoc::SetDialogs(Dialogs dialogs)
     InstalledDialogs() = std::move(dialogs);
 }
 
-CInetSearchDoc::CInetSearchDoc(std::string title) : m_kindTitle(std::move(title)) {}
+CInetSearchDoc::CInetSearchDoc(std::string title) : m_kindTitle(std::move(title))
+{
+    // The results' file is private to the window: neither renamed nor given properties.
+    for (unsigned id : {ID_FILE_RENAME, ID_FILE_PROPERTIES}) {
+        OnCommand(id, [] {});
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+    }
+}
 
 CInetSearchDoc::~CInetSearchDoc()
 {
@@ -101,6 +109,36 @@ void CInetSearchDoc::PreCloseFrame(CFrame* frame)
 {
     BroadcastUpdate(nullptr, kHintSearchFrameClosing, frame);
     DBDocument::PreCloseFrame(frame);
+}
+
+bool CInetSearchDoc::DoSave(const std::filesystem::path&, bool)
+{
+    std::filesystem::path target;
+    if (!PromptFileName(target, framework_msg::kSaveFileCopyTitle))
+        return false;
+    std::error_code ec;
+    bool taken = std::filesystem::equivalent(target, m_path, ec);
+    for (DBDocument* doc : GetLiveDatabaseDocuments())
+        if (doc != this && std::filesystem::equivalent(target, doc->GetPathName(), ec))
+            taken = true;
+    if (taken) {
+        // Copying over a database in use would change its files under it.
+        CFileException error(CFileException::sharingViolation, 0, target);
+        GetDocViewHost().ReportSaveLoadException(target, &error, true,
+                                                 framework_msg::kFailedToSaveDoc);
+        return false;
+    }
+    CWaitCursor wait;
+    if (!OnSaveDocument(m_path))
+        return false;
+    try {
+        GetDatabase().CopyTo(target);
+    } catch (std::exception& e) {
+        GetDocViewHost().ReportSaveLoadException(target, &e, true, framework_msg::kFailedToSaveDoc);
+        return false;
+    }
+    m_resultsChanged = false;
+    return true;
 }
 
 bool CInetSearchDoc::ClearResults()

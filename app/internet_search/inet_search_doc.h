@@ -37,6 +37,11 @@ public:
     // the user names (the window stays open when that fails or is cancelled).
     bool SaveModified() override;
     void PreCloseFrame(CFrame* frame) override;
+    // Save and Save As: a copy of the results goes to a database file the user names (never
+    // the results' own file, nor a database open in a window); the window keeps working on
+    // its temporary database and the results count as saved.
+    bool DoSave(const std::filesystem::path& path, bool replace = true) override;
+    bool DoFileSave() override { return DoSave({}); }
 
     bool HasRecords();
     void SetResultsChanged() { m_resultsChanged = true; }

@@ -5,14 +5,34 @@
 #include "app/internet_search/inet_search_doc.h"
 #include "database/record.h"
 #include "exchange/internet_search/internet_options.h"
+#include "platform/docview/doc_host.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
 namespace {
 
+// Answers the file dialog of Save and Save As with `answer` and keeps the reports.
+struct SaveCopyHost : test::CountingHost {
+    bool PromptFileName(std::filesystem::path& name, unsigned titleId, bool, CDocTemplate*) override
+    {
+        titles.push_back(titleId);
+        name = answer;
+        return !answer.empty();
+    }
+    void ReportSaveLoadException(const std::filesystem::path& path, std::exception*, bool,
+                                 unsigned) override
+    {
+        reported.push_back(path);
+    }
+    std::filesystem::path answer;
+    std::vector<unsigned> titles;
+    std::vector<std::filesystem::path> reported;
+};
+
 struct InetSearchDocTest : test::DocumentFixture {
     InetSearchDocTest()
     {
+        SetDocViewHost(&saveHost);
         ProfileItem::ForgetAll();
         results = std::make_unique<CInetSearchDoc>("PubMed Search");
         results->m_bAutoDelete = false;
@@ -31,6 +51,7 @@ struct InetSearchDocTest : test::DocumentFixture {
         CInetSearchDoc::SetDialogs({});
         if (results)
             results->OnCloseDocument();
+        SetDocViewHost(&host);
     }
     void Retrieve(int count)
     {
@@ -45,6 +66,7 @@ struct InetSearchDocTest : test::DocumentFixture {
             results->SetResultsChanged();
     }
 
+    SaveCopyHost saveHost;
     std::unique_ptr<CInetSearchDoc> results;
     int asked = 0;
     int answer = IDNO;
@@ -55,6 +77,11 @@ TEST_F(InetSearchDocTest, TheResultsLiveInAPrivateFolderDeletedWithTheDocument)
 {
     const auto folder = results->GetTemporaryPath().parent_path();
     EXPECT_EQ(results->GetTitle(), "PubMed Search");
+    for (unsigned id : {ID_FILE_RENAME, ID_FILE_PROPERTIES}) {
+        CCmdUI ui(id);
+        results->OnCmdMsg(id, &ui);
+        EXPECT_FALSE(ui.m_bEnabled) << id;
+    }
     EXPECT_TRUE(results->IsSearchResultDocument());
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -123,6 +150,50 @@ TEST_F(InetSearchDocTest, SavingCopiesTheResultsIntoADatabaseAsItsMarkedRecords)
     EXPECT_TRUE(results->HasRecords());
     EXPECT_TRUE(results->ClearResults());
     EXPECT_FALSE(results->HasRecords());
+}
+
+TEST_F(InetSearchDocTest, SaveAsWritesACopyAndKeepsWorkingOnTheResults)
+{
+    Retrieve(3);
+    const std::filesystem::path copy = dir.File("copy.qdt");
+    saveHost.answer = copy;
+    ASSERT_TRUE(results->DoFileSave());
+    EXPECT_EQ(saveHost.titles, std::vector<unsigned>{framework_msg::kSaveFileCopyTitle});
+    EXPECT_FALSE(results->IsResultsChanged());
+    EXPECT_EQ(results->GetPathName(), results->GetTemporaryPath());
+    // The window goes on retrieving into its own database.
+    Retrieve(1);
+    EXPECT_EQ(results->GetDatabase().GetAllRecords().Count(), 4);
+    EXPECT_TRUE(results->IsResultsChanged());
+
+    DBDatabase saved;
+    Open(saved, test::kReadFlags, copy);
+    EXPECT_EQ(saved.GetAllRecords().Count(), 3);
+    saved.Close();
+}
+
+TEST_F(InetSearchDocTest, SaveAsNeverWritesOverADatabaseInUse)
+{
+    AddRecords(2);
+    Retrieve(3);
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+    } cases[] = {
+        {"the results' own file", results->GetTemporaryPath()},
+        {"a database open in a window", path},
+        {"cancelled", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveHost.answer = c.target;
+        saveHost.reported.clear();
+        EXPECT_FALSE(results->DoSave({}));
+        EXPECT_EQ(saveHost.reported.size(), c.target.empty() ? 0u : 1u);
+        EXPECT_TRUE(results->IsResultsChanged());
+    }
+    EXPECT_EQ(db().GetAllRecords().Count(), 2);
+    EXPECT_EQ(results->GetDatabase().GetAllRecords().Count(), 3);
 }
 
 } // namespace
