@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/gdicmn.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -65,6 +66,14 @@ SelectHostsDialog::SelectHostsDialog(wxWindow* parent, BkwrHostList hosts,
     SetSizerAndFit(top);
     add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddFromBoxes(); });
     Fill(selection);
+    // Wide enough for the longest entry (within the screen), so no name is cut.
+    int widest = 0;
+    for (unsigned item = 0; item < m_list->GetCount(); ++item)
+        widest = std::max(widest, m_list->GetTextExtent(m_list->GetString(item)).x);
+    const int width = std::min(std::max(FromDIP(420), widest + FromDIP(56)),
+                               wxGetDisplaySize().GetWidth() * 4 / 5);
+    m_list->SetMinSize(wxSize(width, FromDIP(160)));
+    Fit();
     m_list->SetFocus();
 }
 
