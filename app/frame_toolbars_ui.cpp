@@ -84,6 +84,8 @@ wxBitmap ButtonImage(unsigned id)
         {ID_INET_NEW_SEARCH, "document-new", "NS"},
         {ID_INET_NEW_ITEM, "list-add", "+"},
         {ID_INET_DELETE_ITEM, "list-remove", "-"},
+        {ID_INET_INSERT_TERM, "", "\u201C\u201D"},
+        {ID_INET_EXPRESSIONS, "bookmark-new", "Ex"},
         {ID_INET_CLEAR_RESULTS, "edit-clear", "Cl"},
         {ID_INET_SEARCH, "system-search", "S"},
         {ID_INET_PAUSE, "media-playback-pause", "||"},

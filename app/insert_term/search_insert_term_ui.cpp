@@ -40,6 +40,12 @@ void RunSearchInsertTerm(wxWindow* parent, DBDocument& doc,
     RunDatabaseInsertTerm(parent, doc, kSearchInsertTermSection, true, insert);
 }
 
+void RunInternetSearchInsertTerm(wxWindow* parent, DBDocument& doc,
+                                 const std::function<void(const std::string& term)>& insert)
+{
+    RunDatabaseInsertTerm(parent, doc, kInternetInsertTermSection, true, insert);
+}
+
 void RunFindReplaceInsertTerm(wxWindow& parent, DBDocument& doc,
                               const std::function<void(const std::string& term)>& insert)
 {

@@ -9,6 +9,7 @@
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/select_hosts_dialog_ui.h"
 #include "app/options/internet_options_hint.h"
+#include "app/search/saved_expression_list.h"
 #include "foundation/files/paths.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
@@ -34,6 +35,7 @@ CBkwrSearchView::CBkwrSearchView(wxWindow* parent, CInetSearchDoc& doc,
 {
     BuildPane(m_session->Rows());
     m_session->CreateLogs();
+    InternetExpressionList().Load();
     RegisterCommands();
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_session->Pump(); });
     m_pump.Start(kPumpMilliseconds);
@@ -49,6 +51,7 @@ void CBkwrSearchView::OnInitialUpdate()
 {
     m_session->ResetSearch();
     PushRows();
+    FitPaneToRows();
     FocusCurrentCell();
 }
 
@@ -65,32 +68,26 @@ void CBkwrSearchView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
 
 void CBkwrSearchView::RegisterCommands()
 {
-    const auto state = [this] { return m_session->GetState(); };
-    OnCommand(ID_INET_SEARCH, [this] { RunSearch(); });
-    OnUpdateCommand(ID_INET_SEARCH, [this, state](CCmdUI& ui) {
-        PullRows();
-        ui.Enable(state() == SearchState::kIdle && !m_session->Rows().AreAllTermsEmpty());
-    });
-    OnCommand(ID_INET_PAUSE, [this] { m_session->Pause(); });
-    OnUpdateCommand(ID_INET_PAUSE,
-                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kSearching); });
-    OnCommand(ID_INET_RESUME, [this] { m_session->Resume(); });
-    OnUpdateCommand(ID_INET_RESUME,
-                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kPaused); });
-    OnCommand(ID_INET_STOP, [this] { m_session->Stop(); });
-    OnUpdateCommand(ID_INET_STOP, [state](CCmdUI& ui) {
-        ui.Enable(state() == SearchState::kSearching || state() == SearchState::kPaused);
-    });
     OnCommand(ID_INET_SELECT_HOSTS, [this] {
         PullRows();
         m_session->SelectHosts();
     });
 }
 
-void CBkwrSearchView::RunSearch()
+void CBkwrSearchView::StopSearch()
 {
-    PullRows();
-    m_session->Search();
+    // A search the user ends has no "no matches" notice; an idle session still closes its
+    // connection.
+    const SearchState state = m_session->GetState();
+    if (state == SearchState::kSearching || state == SearchState::kPaused)
+        m_session->Stop();
+    else
+        m_session->StopSearch();
+}
+
+SavedExpressionList& CBkwrSearchView::ExpressionList()
+{
+    return InternetExpressionList();
 }
 
 bool CBkwrSearchView::SelectHosts(BkwrHostList& hosts, BkwrSelection& selection)

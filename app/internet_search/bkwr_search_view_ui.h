@@ -3,8 +3,9 @@
 // through a BkwrSearchSession, driven by a timer on the main thread, and every record goes
 // through the MARC import format into the window's result database.
 //
-// Commands: Search (also Enter in a row), Pause, Resume, Stop, Select Hosts, and those of every
-// search pane (CInetSearchView). The search stops when the window closes.
+// Commands: Select Hosts, and those of every search pane (CInetSearchView). Its saved
+// expressions are the "InetExpr" list. The search stops when the window closes; neither that
+// nor the Stop command is followed by the "no matches" notice.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
-    void StopSearch() override { m_session->StopSearch(); }
+    void StopSearch() override;
+    SavedExpressionList& ExpressionList() override;
 
 private:
     void RegisterCommands();
@@ -37,7 +39,9 @@ private:
     // CInetSearchView.
     SearchState GetSearchState() const override { return m_session->GetState(); }
     void SaveDefaultQuery() override { m_session->SaveDefaultQuery(); }
-    void RunSearch() override;
+    void StartSearch() override { m_session->Search(); }
+    void PauseSearch() override { m_session->Pause(); }
+    void ResumeSearch() override { m_session->Resume(); }
     SearchLogFile& StatusLog() override { return m_session->StatusLog(); }
     SearchLogFile& RecordLog() override { return m_session->RecordLog(); }
 

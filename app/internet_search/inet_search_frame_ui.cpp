@@ -23,7 +23,8 @@ namespace qx {
 namespace {
 
 const std::vector<unsigned> kSearchBarButtons = {ID_INET_NEW_SEARCH,    ID_INET_NEW_ITEM,
-                                                 ID_INET_DELETE_ITEM,   0,
+                                                 ID_INET_DELETE_ITEM,   ID_INET_INSERT_TERM,
+                                                 ID_INET_EXPRESSIONS,   0,
                                                  ID_INET_CLEAR_RESULTS, 0,
                                                  ID_INET_SEARCH,        ID_INET_PAUSE,
                                                  ID_INET_RESUME,        ID_INET_STOP};

@@ -4,6 +4,7 @@
 namespace qx {
 
 inline constexpr unsigned ID_INET_CLEAR_RESULTS = 33869;
+inline constexpr unsigned ID_INET_EXPRESSIONS = 33870;
 inline constexpr unsigned ID_INET_SELECT_HOSTS = 33871;
 inline constexpr unsigned ID_INET_HOSTS_CAPTION = 33872;
 inline constexpr unsigned ID_INET_DELETE_ITEM = 33873;
@@ -14,6 +15,7 @@ inline constexpr unsigned ID_INET_PAUSE = 33878;
 inline constexpr unsigned ID_INET_RESUME = 33879;
 inline constexpr unsigned ID_INET_SEARCH = 33880;
 inline constexpr unsigned ID_INET_STOP = 33882;
+inline constexpr unsigned ID_INET_INSERT_TERM = 33883;
 
 // The search toolbar, shown while the search tab is in front.
 inline constexpr unsigned ID_INET_SEARCH_BAR = 59406;

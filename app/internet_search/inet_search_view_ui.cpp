@@ -1,14 +1,29 @@
 #include "app/internet_search/inet_search_view_ui.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <memory>
+
 #include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include "app/button_image_ui.h"
+#include "app/insert_term/search_insert_term_ui.h"
+#include "app/internet_search/inet_expressions.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/search_dialogs_ui.h"
 #include "app/internet_search/search_rows_panel_ui.h"
+#include "app/search/saved_expression_dialogs_ui.h"
+#include "app/search/saved_expression_list.h"
+#include "app/search/search_menus.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
@@ -20,6 +35,22 @@ namespace {
 
 constexpr unsigned kMsgClearResults = 5206;
 constexpr unsigned kMsgReady = 33881;
+constexpr unsigned kEditUndo = 57643;
+constexpr unsigned kEditSelectAll = 57642;
+constexpr unsigned kEditCommands[] = {kEditUndo,     ID_EDIT_CUT,   ID_EDIT_COPY,
+                                      ID_EDIT_PASTE, ID_EDIT_CLEAR, kEditSelectAll};
+
+bool IsEditCommand(unsigned id)
+{
+    return std::find(std::begin(kEditCommands), std::end(kEditCommands), id) !=
+           std::end(kEditCommands);
+}
+
+bool ClipboardHasText()
+{
+    wxClipboardLocker lock;
+    return !!lock && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+}
 
 } // namespace
 
@@ -41,6 +72,7 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
     top->Add(m_rowsPanel, 1, wxEXPAND);
 
     auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
+    m_statusRow = statusRow;
     auto* logButton =
         new wxBitmapButton(this, WxIdOfCommand(ID_INET_VIEW_LOG), ButtonImage(ID_INET_VIEW_LOG));
     logButton->SetToolTip("View log file");
@@ -50,6 +82,13 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
     top->Add(statusRow, 0, wxEXPAND | wxALL, FromDIP(2));
     SetSizer(top);
     logButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ViewLog(); });
+    // A row control with the focus makes this the frame's active view, so that the edit
+    // commands reach the focused term box before the record list.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        if (CFrame* frame = GetParentFrame())
+            frame->SetActiveView(this);
+        event.Skip();
+    });
 
     OnCommand(ID_INET_NEW_SEARCH, [this] {
         m_rows->ResetToDefault();
@@ -79,6 +118,181 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
         ui.Enable(m_doc.HasRecords() && GetSearchState() == SearchState::kIdle);
     });
     OnCommand(ID_INET_VIEW_LOG, [this] { ViewLog(); });
+    OnCommand(ID_INET_INSERT_TERM, [this] { InsertTerm(); });
+    RegisterSearchCommands();
+    RegisterExpressionCommands();
+    RegisterEditCommands();
+}
+
+void CInetSearchView::RegisterSearchCommands()
+{
+    const auto state = [this] { return GetSearchState(); };
+    OnCommand(ID_INET_SEARCH, [this] { RunSearch(); });
+    OnUpdateCommand(ID_INET_SEARCH, [this, state](CCmdUI& ui) {
+        PullRows();
+        ui.Enable(state() == SearchState::kIdle && !m_rows->AreAllTermsEmpty());
+    });
+    OnCommand(ID_INET_PAUSE, [this] { PauseSearch(); });
+    OnUpdateCommand(ID_INET_PAUSE,
+                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kSearching); });
+    OnCommand(ID_INET_RESUME, [this] { ResumeSearch(); });
+    OnUpdateCommand(ID_INET_RESUME,
+                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kPaused); });
+    OnCommand(ID_INET_STOP, [this] { StopSearch(); });
+    OnUpdateCommand(ID_INET_STOP, [state](CCmdUI& ui) {
+        ui.Enable(state() == SearchState::kSearching || state() == SearchState::kPaused);
+    });
+}
+
+void CInetSearchView::RegisterExpressionCommands()
+{
+    OnCommand(ID_INET_EXPRESSIONS, [this] { PopupAtCommand(BuildExpressionsMenu()); });
+    OnCommand(ID_ADD_EXPRESSION, [this] { AddExpression(); });
+    OnUpdateCommand(ID_ADD_EXPRESSION, [this](CCmdUI& ui) {
+        PullRows();
+        ui.Enable(!m_rows->AreAllTermsEmpty());
+    });
+    OnCommand(ID_ORGANIZE_EXPRESSIONS, [this] {
+        COrganizeSearchExpressionsDlg dialog(this, ExpressionList());
+        dialog.ShowModal();
+    });
+    OnUpdateCommand(ID_ORGANIZE_EXPRESSIONS,
+                    [this](CCmdUI& ui) { ui.Enable(ExpressionList().GetCount() > 0); });
+    OnCommand(ID_LOAD_EXPRESSION, [this] { LoadExpression(); });
+    OnUpdateCommand(ID_LOAD_EXPRESSION,
+                    [this](CCmdUI& ui) { ui.Enable(ExpressionList().GetCount() > 0); });
+    OnCommandRange(ID_EXPRESSION_FIRST, ID_EXPRESSION_LAST, [this](unsigned id) {
+        const std::string name =
+            ExpressionList().GetName(static_cast<int>(id - ID_EXPRESSION_FIRST));
+        if (!name.empty())
+            RecallExpression(name);
+    });
+    for (unsigned id = ID_EXPRESSION_FIRST; id <= ID_EXPRESSION_LAST; ++id)
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+            ui.Enable(static_cast<int>(id - ID_EXPRESSION_FIRST) < ExpressionList().GetCount());
+        });
+}
+
+void CInetSearchView::RegisterEditCommands()
+{
+    // Each runs on the focused term box; OnCmdMsg passes them on when there is none.
+    const auto on = [this](unsigned id, std::function<void(wxTextCtrl&)> act) {
+        OnCommand(id, [this, act] {
+            if (wxTextCtrl* edit = GetFocusedEdit())
+                act(*edit);
+        });
+    };
+    const auto enable = [this](unsigned id, std::function<bool(wxTextCtrl&)> test) {
+        OnUpdateCommand(id, [this, test](CCmdUI& ui) {
+            wxTextCtrl* edit = GetFocusedEdit();
+            ui.Enable(edit && test(*edit));
+        });
+    };
+    on(kEditUndo, [](wxTextCtrl& edit) { edit.Undo(); });
+    enable(kEditUndo, [](wxTextCtrl& edit) { return edit.CanUndo(); });
+    on(ID_EDIT_CUT, [](wxTextCtrl& edit) { edit.Cut(); });
+    enable(ID_EDIT_CUT, [](wxTextCtrl& edit) { return edit.CanCopy(); });
+    on(ID_EDIT_COPY, [](wxTextCtrl& edit) { edit.Copy(); });
+    enable(ID_EDIT_COPY, [](wxTextCtrl& edit) { return edit.CanCopy(); });
+    on(ID_EDIT_PASTE, [](wxTextCtrl& edit) { edit.Paste(); });
+    enable(ID_EDIT_PASTE, [](wxTextCtrl&) { return ClipboardHasText(); });
+    on(ID_EDIT_CLEAR, [](wxTextCtrl& edit) {
+        long from = 0, to = 0;
+        edit.GetSelection(&from, &to);
+        if (from != to)
+            edit.Remove(from, to);
+    });
+    // A one-line box keeps its caret at the end in view by itself.
+    on(kEditSelectAll, [](wxTextCtrl& edit) { edit.SelectAll(); });
+    enable(kEditSelectAll, [](wxTextCtrl& edit) { return !edit.IsEmpty(); });
+}
+
+bool CInetSearchView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
+{
+    // Without a focused term box the edit commands belong to the next command view.
+    if (IsEditCommand(id) && !GetFocusedEdit())
+        return false;
+    return CView::OnCmdMsg(id, update, probe);
+}
+
+wxTextCtrl* CInetSearchView::GetFocusedEdit() const
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || !m_rowsPanel)
+        return nullptr;
+    for (int row = 0; row < m_rows->GetRowCount(); ++row)
+        if (m_rowsPanel->GetTermBox(row) == focus)
+            return m_rowsPanel->GetTermBox(row);
+    return nullptr;
+}
+
+void CInetSearchView::RunSearch()
+{
+    PullRows();
+    if (m_rows->AreAllTermsEmpty())
+        return;
+    StartSearch();
+}
+
+void CInetSearchView::InsertTerm()
+{
+    PullRows();
+    RunInternetSearchInsertTerm(this, m_doc,
+                                [this](const std::string& term) { ReplaceCurrentTerm(term); });
+}
+
+void CInetSearchView::ReplaceCurrentTerm(const std::string& term)
+{
+    const int row = m_rows->GetCurrentRow();
+    if (wxTextCtrl* box = m_rowsPanel->GetTermBox(row)) {
+        box->ChangeValue(wxString::FromUTF8(term));
+        m_rows->Row(row).term = term;
+        m_rows->SetCurrentCell({SearchItemRows::kTermColumn, row});
+        box->SetFocus();
+    }
+}
+
+wxMenu* CInetSearchView::BuildExpressionsMenu()
+{
+    return NewExpressionsMenu(ExpressionList());
+}
+
+void CInetSearchView::AddExpression()
+{
+    PullRows();
+    if (m_rows->AreAllTermsEmpty())
+        return;
+    CAddSearchExpressionDlg dialog(this, ExpressionList());
+    if (dialog.ShowModal() == wxID_OK)
+        AddRowsExpression(ExpressionList(), dialog.GetExpressionName(), *m_rows);
+    FocusCurrentCell();
+}
+
+void CInetSearchView::LoadExpression()
+{
+    CLoadSearchExpressionsDlg dialog(this, ExpressionList());
+    if (dialog.ShowModal() == wxID_OK && !dialog.GetExpressionName().empty())
+        RecallExpression(dialog.GetExpressionName());
+}
+
+bool CInetSearchView::RecallExpression(const std::string& name)
+{
+    PullRows();
+    if (!RecallRowsExpression(ExpressionList(), name, *m_rows))
+        return false;
+    m_rows->SetCurrentCell({SearchItemRows::kTermColumn, 0});
+    PushRows();
+    FocusCurrentCell();
+    return true;
+}
+
+void CInetSearchView::PopupAtCommand(wxMenu* menu)
+{
+    std::unique_ptr<wxMenu> owned(menu);
+    // From a toolbar button the menu opens at the pointer, from a key below the rows.
+    const wxPoint pointer = wxGetMousePosition();
+    const bool fromBar = dynamic_cast<wxToolBar*>(wxFindWindowAtPoint(pointer)) != nullptr;
+    PopupMenu(menu, fromBar ? ScreenToClient(pointer) : wxPoint(0, 0));
 }
 
 void CInetSearchView::OnUpdate(CView*, uint32_t hint, CObject* object)
@@ -120,6 +334,16 @@ void CInetSearchView::PullRows()
 void CInetSearchView::PushRows()
 {
     m_rowsPanel->Push();
+}
+
+void CInetSearchView::FitPaneToRows()
+{
+    auto* splitter = dynamic_cast<wxSplitterWindow*>(GetParent());
+    if (!splitter || InternetPaneHeightSetting().Get() > 0)
+        return;
+    const int height =
+        m_rowsPanel->GetSizer()->CalcMin().y + m_statusRow->CalcMin().y + 2 * FromDIP(2);
+    splitter->SetSashPosition(std::max(height, splitter->GetMinimumPaneSize()));
 }
 
 void CInetSearchView::SetStatus(const std::string& text)

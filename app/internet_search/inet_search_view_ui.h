@@ -1,8 +1,10 @@
 // CInetSearchView: what the search panes of the internet search windows share: the rows of
 // search items above a status line with the view-log button, the commands that edit the rows
-// (New Search, New Item, Delete Item), Clear Results, View Log, the "Discard Results" question
-// before a search, and the end of the search when its window closes. A kind derives its view,
-// supplies its rows, its session and the search commands.
+// (New Search, New Item, Delete Item, Insert Term, the edit commands on the focused term box),
+// the saved expressions of the kind (archives of the rows), Clear Results, View Log, the
+// Search/Pause/Resume/Stop commands, the "Discard Results" question before a search, and the
+// end of the search when its window closes. A kind derives its view and supplies its rows, its
+// session's operations and its list of saved expressions.
 #pragma once
 
 #include <string>
@@ -15,12 +17,15 @@
 #include "platform/docview/view.h"
 
 class wxChoice;
+class wxMenu;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
 namespace qx {
 
 class CInetSearchDoc;
+class SavedExpressionList;
 class SearchLogDialog;
 class SearchRowsPanel;
 
@@ -35,23 +40,42 @@ public:
     wxString GetStatusText() const;
     void FocusCurrentCell();
 
-    // Ends the running search (also when the window closes).
+    // Ends the running search: the Stop command and the closing window take this one path.
     virtual void StopSearch() = 0;
     // A closing frame of its own ends the search; the view does not redraw on database hints.
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
+    // The edit commands reach the view only while a term box has the focus.
+    bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
+
+    // The kind's saved expressions ("InetExpr", "PmedExpr").
+    virtual SavedExpressionList& ExpressionList() = 0;
+    // The Expressions menu: add, organise, the ten latest names, choose.
+    wxMenu* BuildExpressionsMenu();
+    // Loads the saved rows of that name and focuses the term of row 0; false when there is no
+    // such entry or it does not load (the rows stay as they were).
+    bool RecallExpression(const std::string& name);
+    // Insert Term's target: the whole text of the current row's term box.
+    void ReplaceCurrentTerm(const std::string& term);
+    // The term box with the focus, if any.
+    wxTextCtrl* GetFocusedEdit() const;
 
 protected:
     // Lays out the rows panel over `rows` and the status line; registers the shared commands.
     void BuildPane(SearchItemRows& rows);
     virtual SearchState GetSearchState() const = 0;
     virtual void SaveDefaultQuery() = 0;
-    // The kind's Search command (also Enter in a term box while idle).
-    virtual void RunSearch() = 0;
+    // The kind's search of the rows (pulled, not all terms empty).
+    virtual void StartSearch() = 0;
+    virtual void PauseSearch() = 0;
+    virtual void ResumeSearch() = 0;
     virtual SearchLogFile& StatusLog() = 0;
     virtual SearchLogFile& RecordLog() = 0;
 
     void PullRows();
     void PushRows();
+    // At the first showing, unless the user set the pane's height: the splitter above the
+    // record list gives the pane the height of its rows and status line.
+    void FitPaneToRows();
     void SetStatus(const std::string& text);
     // The "Discard Results" rule before a new search; false cancels it.
     bool ConfirmClearResults();
@@ -64,11 +88,21 @@ protected:
     CInetSearchDoc& m_doc;
 
 private:
+    void RegisterSearchCommands();
+    void RegisterExpressionCommands();
+    void RegisterEditCommands();
+    // The Search command (also Enter in a term box while idle).
+    void RunSearch();
     void ClearResults();
+    void InsertTerm();
+    void AddExpression();
+    void LoadExpression();
+    void PopupAtCommand(wxMenu* menu);
 
     SearchItemRows* m_rows = nullptr;
     SearchRowsPanel* m_rowsPanel = nullptr;
     wxStaticText* m_status = nullptr;
+    wxSizer* m_statusRow = nullptr;
     SearchLogDialog* m_logDialog = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/search_dialogs_ui.h"
+#include "app/search/saved_expression_list.h"
 #include "foundation/files/paths.h"
 
 namespace qx {
@@ -22,7 +23,7 @@ CPmedSearchView::CPmedSearchView(wxWindow* parent, CInetSearchDoc& doc)
 {
     BuildPane(m_session->Rows());
     m_session->CreateLogs();
-    RegisterCommands();
+    PubMedExpressionList().Load();
 }
 
 CPmedSearchView::~CPmedSearchView()
@@ -36,35 +37,13 @@ void CPmedSearchView::OnInitialUpdate()
     if (!m_session->LoadDefaultQuery())
         m_session->Rows().ResetToDefault();
     PushRows();
+    FitPaneToRows();
     FocusCurrentCell();
 }
 
-void CPmedSearchView::RegisterCommands()
+SavedExpressionList& CPmedSearchView::ExpressionList()
 {
-    const auto state = [this] { return m_session->GetState(); };
-    OnCommand(ID_INET_SEARCH, [this] { RunSearch(); });
-    OnUpdateCommand(ID_INET_SEARCH, [this, state](CCmdUI& ui) {
-        PullRows();
-        ui.Enable(state() == SearchState::kIdle && !m_session->Rows().AreAllTermsEmpty());
-    });
-    OnCommand(ID_INET_PAUSE, [this] { m_session->Pause(); });
-    OnUpdateCommand(ID_INET_PAUSE,
-                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kSearching); });
-    OnCommand(ID_INET_RESUME, [this] { m_session->Resume(); });
-    OnUpdateCommand(ID_INET_RESUME,
-                    [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kPaused); });
-    OnCommand(ID_INET_STOP, [this] { m_session->StopSearch(); });
-    OnUpdateCommand(ID_INET_STOP, [state](CCmdUI& ui) {
-        ui.Enable(state() == SearchState::kSearching || state() == SearchState::kPaused);
-    });
-}
-
-void CPmedSearchView::RunSearch()
-{
-    PullRows();
-    if (m_session->Rows().AreAllTermsEmpty())
-        return;
-    m_session->Search();
+    return PubMedExpressionList();
 }
 
 bool CPmedSearchView::ChooseRetrieveRange(int32_t total, int32_t& choice, int32_t& first,

@@ -3,8 +3,8 @@
 // and runs the search through a PubMedSearchSession, which stores the records in the window's
 // result database; the record list below the pane shows them.
 //
-// Commands: Search (also Enter in a row), Pause, Resume, Stop, and those of every search pane
-// (CInetSearchView). The search stops when the window closes.
+// Commands: those of every search pane (CInetSearchView). Its saved expressions are the
+// "PmedExpr" list. The search stops when the window closes.
 #pragma once
 
 #include <memory>
@@ -23,14 +23,15 @@ public:
 
     void OnInitialUpdate() override;
     void StopSearch() override { m_session->StopSearch(); }
+    SavedExpressionList& ExpressionList() override;
 
 private:
-    void RegisterCommands();
-
     // CInetSearchView.
     SearchState GetSearchState() const override { return m_session->GetState(); }
     void SaveDefaultQuery() override { m_session->SaveDefaultQuery(); }
-    void RunSearch() override;
+    void StartSearch() override { m_session->Search(); }
+    void PauseSearch() override { m_session->Pause(); }
+    void ResumeSearch() override { m_session->Resume(); }
     SearchLogFile& StatusLog() override { return m_session->StatusLog(); }
     SearchLogFile& RecordLog() override { return m_session->RecordLog(); }
 

@@ -9,6 +9,7 @@
 
 #include "app/search/expression_choice.h"
 #include "app/search/saved_expression_list.h"
+#include "app/search/search_menus.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
@@ -244,6 +245,19 @@ void ReplaceMenuItemRun(wxMenu& menu, unsigned first, const std::vector<std::str
     unsigned id = first;
     for (const std::string& name : names)
         menu.Insert(position++, WxIdOfCommand(id++), MenuText(name));
+}
+
+wxMenu* NewExpressionsMenu(const SavedExpressionList& list)
+{
+    auto* menu = new wxMenu;
+    menu->Append(WxIdOfCommand(ID_ADD_EXPRESSION), "&Add to Expressions");
+    menu->Append(WxIdOfCommand(ID_ORGANIZE_EXPRESSIONS), "&Organize Expressions");
+    menu->AppendSeparator();
+    menu->Append(WxIdOfCommand(ID_EXPRESSION_FIRST), "<Expressions>");
+    menu->Append(WxIdOfCommand(ID_LOAD_EXPRESSION), "Expressions...");
+    ReplaceMenuItemRun(*menu, ID_EXPRESSION_FIRST, ExpressionMenuNames(list),
+                       IDS_NO_SAVED_EXPRESSIONS);
+    return menu;
 }
 
 } // namespace qx

@@ -89,4 +89,8 @@ private:
 void ReplaceMenuItemRun(wxMenu& menu, unsigned first, const std::vector<std::string>& names,
                         unsigned emptyTextId);
 
+// The Expressions menu over `list`: Add, Organize, a separator, the ten latest names (or the
+// disabled "no saved expressions" line) and "Expressions...". The caller owns it.
+wxMenu* NewExpressionsMenu(const SavedExpressionList& list);
+
 } // namespace qx

@@ -216,4 +216,16 @@ SavedExpressionList& SearchExpressionList()
     return list;
 }
 
+SavedExpressionList& InternetExpressionList()
+{
+    static SavedExpressionList list("InetExpr");
+    return list;
+}
+
+SavedExpressionList& PubMedExpressionList()
+{
+    static SavedExpressionList list("PmedExpr");
+    return list;
+}
+
 } // namespace qx

@@ -84,5 +84,9 @@ private:
 // The Search tab's list, "SrchExpr", kept for the life of the program (loaded by the first
 // search view).
 SavedExpressionList& SearchExpressionList();
+// The rows archives of the catalogue search ("InetExpr") and of the PubMed search ("PmedExpr"),
+// loaded by the first view of their kind.
+SavedExpressionList& InternetExpressionList();
+SavedExpressionList& PubMedExpressionList();
 
 } // namespace qx

@@ -331,15 +331,7 @@ wxMenu* DBSearchView::BuildOperatorMenu()
 
 wxMenu* DBSearchView::BuildExpressionsMenu()
 {
-    auto* menu = new wxMenu;
-    AppendCommand(*menu, ID_ADD_EXPRESSION, "&Add to Expressions");
-    AppendCommand(*menu, ID_ORGANIZE_EXPRESSIONS, "&Organize Expressions");
-    menu->AppendSeparator();
-    AppendCommand(*menu, ID_EXPRESSION_FIRST, "<Expressions>");
-    AppendCommand(*menu, ID_LOAD_EXPRESSION, "Expressions...");
-    ReplaceMenuItemRun(*menu, ID_EXPRESSION_FIRST, ExpressionMenuNames(SearchExpressionList()),
-                       IDS_NO_SAVED_EXPRESSIONS);
-    return menu;
+    return NewExpressionsMenu(SearchExpressionList());
 }
 
 void DBSearchView::PopupAtCommand(wxMenu* menu)

@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -153,6 +154,42 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     EXPECT_EQ(next->GetHostsCaption(), "Test server: Default");
     auto* nextTab = dynamic_cast<CBkwrSearchTab*>(next->GetPage(0));
     EXPECT_EQ(nextTab->GetSearchView()->GetTermBox(1)->GetValue(), "12");
+}
+
+TEST_F(InternetSearchUi, SelectHostsIsARealDialogOverTheWholeRows)
+{
+    ASSERT_NE(OpenInternetSearchWindow(manager), nullptr);
+    wxTheApp->Yield(true);
+    auto* frame = dynamic_cast<CBkwrSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(frame, nullptr);
+    CBkwrSearchView& view = *dynamic_cast<CBkwrSearchTab*>(frame->GetPage(0))->GetSearchView();
+
+    // Every default row is whole above the status line when the window opens.
+    wxWindow* rowsPane = view.GetTermBox(3)->GetParent();
+    EXPECT_LE(view.GetTermBox(3)->GetRect().GetBottom(), rowsPane->GetClientSize().y);
+    test::TakeScreenshot("internet_search_opened");
+
+    // The dialog runs its own modal loop; a timer inside it looks and cancels.
+    SelectHostsDialog* shown = nullptr;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<SelectHostsDialog*>(window);
+                dialog && dialog->IsModal()) {
+                timer.Stop();
+                shown = dialog;
+                EXPECT_TRUE(dialog->IsShownOnScreen());
+                EXPECT_GT(dialog->GetList()->GetCount(), 0u);
+                test::TakeScreenshot("select_hosts_modal");
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+    });
+    timer.Start(200);
+    frame->OnCmdMsg(ID_INET_SELECT_HOSTS, nullptr);
+    timer.Stop();
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(frame->GetHostsCaption(), "localhost: Default");
 }
 
 } // namespace

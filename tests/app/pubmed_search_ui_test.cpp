@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <chrono>
 
+#include "app/database_window/database_window_ids.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/doc_templates.h"
+#include "app/insert_term/insert_term_dialog_ui.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/internet_search/pmed_search_view_ui.h"
+#include "app/search/saved_expression_dialogs_ui.h"
+#include "app/search/saved_expression_list.h"
+#include "app/search/search_menus.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
@@ -23,8 +30,10 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "tests/exchange/local_http_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -79,6 +88,40 @@ protected:
         frame.OnCmdMsg(id, &ui);
         return ui.m_bEnabled;
     }
+    // Opens a window and waits for `term` (a title) to be searched.
+    CPmedSearchView* SearchTitle(const char* term)
+    {
+        if (!OpenPubMedSearchWindow(manager))
+            return nullptr;
+        wxTheApp->Yield(true);
+        frame = dynamic_cast<CPmedSearchFrame*>(parent->GetActiveChild());
+        auto* tab = frame ? dynamic_cast<CPmedSearchTab*>(frame->GetPage(0)) : nullptr;
+        if (!tab)
+            return nullptr;
+        CPmedSearchView* view = tab->GetSearchView();
+        view->GetTermBox(1)->ChangeValue(term);
+        frame->OnCmdMsg(ID_INET_SEARCH, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (view->GetSession().GetState() != SearchState::kIdle &&
+               std::chrono::steady_clock::now() < deadline) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+        return view;
+    }
+    std::vector<std::string> Terms(CPmedSearchView& view)
+    {
+        std::vector<std::string> terms;
+        for (int row = 0; view.GetTermBox(row); ++row)
+            terms.push_back(view.GetTermBox(row)->GetValue().utf8_string());
+        return terms;
+    }
+    void Focus(wxWindow* window)
+    {
+        window->SetFocus();
+        wxTheApp->Yield(true);
+    }
 
     test::ScopedConfigDir config;
     test::LocalHttpServer server{&PubMedServer};
@@ -87,6 +130,7 @@ protected:
     wxAuiMDIParentFrame* parent = nullptr;
     std::unique_ptr<WxFrameFactory> factory;
     CFileDocManager manager;
+    CPmedSearchFrame* frame = nullptr;
 };
 
 TEST_F(PubMedSearchUi, ASearchFillsTheListOfItsWindow)
@@ -151,6 +195,73 @@ TEST_F(PubMedSearchUi, ASearchFillsTheListOfItsWindow)
     wxTheApp->Yield(true);
     EXPECT_TRUE(prompt.Shown().empty());
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(PubMedSearchUi, TheRowsTakeSavedExpressionsTermsAndEditCommands)
+{
+    CPmedSearchView* found = SearchTitle("heart failure");
+    ASSERT_NE(found, nullptr);
+    CPmedSearchView& view = *found;
+    ASSERT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+
+    // Every default row is whole above the status line when the window opens.
+    wxWindow* rowsPane = view.GetTermBox(3)->GetParent();
+    EXPECT_LE(view.GetTermBox(3)->GetRect().GetBottom(), rowsPane->GetClientSize().y);
+    EXPECT_GT(view.GetTermBox(3)->GetRect().GetHeight(), 10);
+
+    // Add to Expressions keeps the rows under a name; New Search clears them; the name in the
+    // Expressions menu brings them back.
+    view.GetTermBox(0)->ChangeValue("smith a");
+    wxTEST_DIALOG(frame->OnCmdMsg(ID_ADD_EXPRESSION, nullptr),
+                  test::Drive<CAddSearchExpressionDlg>([](CAddSearchExpressionDlg* dialog) {
+                      auto* name = dynamic_cast<wxTextCtrl*>(
+                          dialog->FindWindow(CAddSearchExpressionDlg::kNameId));
+                      name->ChangeValue("Smith on hearts");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(PubMedExpressionList().GetName(0), "Smith on hearts");
+    EXPECT_TRUE(std::filesystem::exists(PubMedExpressionList().GetFilePath()));
+    frame->OnCmdMsg(ID_INET_NEW_SEARCH, nullptr);
+    EXPECT_EQ(Terms(view), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_FALSE(Enabled(*frame, ID_ADD_EXPRESSION));
+    {
+        const std::unique_ptr<wxMenu> menu(view.BuildExpressionsMenu());
+        EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Smith on hearts");
+    }
+    EXPECT_TRUE(Enabled(*frame, ID_EXPRESSION_FIRST));
+    frame->OnCmdMsg(ID_EXPRESSION_FIRST, nullptr);
+    EXPECT_EQ(Terms(view), (std::vector<std::string>{"smith a", "heart failure", "", ""}));
+    EXPECT_EQ(wxWindow::FindFocus(), view.GetTermBox(0));
+
+    // Insert Term replaces the whole term of the current row with the chosen author.
+    Focus(view.GetTermBox(2));
+    view.GetTermBox(2)->ChangeValue("typed");
+    wxTEST_DIALOG(frame->OnCmdMsg(ID_INET_INSERT_TERM, nullptr),
+                  test::Drive<CInsertTermDlg>([](CInsertTermDlg* dialog) {
+                      dialog->InsertTerm();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(view.GetTermBox(2)->GetValue(), "Smith, Anna");
+
+    // The edit commands act on the focused term box.
+    Focus(view.GetTermBox(2));
+    ASSERT_TRUE(Enabled(*frame, ID_EDIT_SELECT_ALL));
+    frame->OnCmdMsg(ID_EDIT_SELECT_ALL, nullptr);
+    EXPECT_EQ(view.GetTermBox(2)->GetStringSelection(), "Smith, Anna");
+    EXPECT_TRUE(Enabled(*frame, ID_EDIT_COPY));
+    frame->OnCmdMsg(ID_EDIT_CUT, nullptr);
+    EXPECT_EQ(view.GetTermBox(2)->GetValue(), "");
+    EXPECT_FALSE(Enabled(*frame, ID_EDIT_COPY));
+    Focus(view.GetTermBox(3));
+    if (Enabled(*frame, ID_EDIT_PASTE)) { // a clipboard is there
+        frame->OnCmdMsg(ID_EDIT_PASTE, nullptr);
+        EXPECT_EQ(view.GetTermBox(3)->GetValue(), "Smith, Anna");
+    }
+    view.GetTermBox(3)->ChangeValue("abc");
+    view.GetTermBox(3)->SetSelection(1, 2);
+    frame->OnCmdMsg(ID_EDIT_CLEAR, nullptr);
+    EXPECT_EQ(view.GetTermBox(3)->GetValue(), "ac");
+    test::TakeScreenshot("pubmed_search_rows");
 }
 
 } // namespace
