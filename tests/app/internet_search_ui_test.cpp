@@ -7,6 +7,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -153,7 +154,19 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetHostsCaption(), "Test server: Default");
     auto* nextTab = dynamic_cast<CBkwrSearchTab*>(next->GetPage(0));
-    EXPECT_EQ(nextTab->GetSearchView()->GetTermBox(1)->GetValue(), "12");
+    CBkwrSearchView& nextView = *nextTab->GetSearchView();
+    EXPECT_EQ(nextView.GetTermBox(1)->GetValue(), "12");
+
+    // Closing the window in the middle of a search ends it without the "no matches" notice,
+    // as the Stop command does.
+    next->OnCmdMsg(ID_INET_SEARCH, nullptr);
+    ASSERT_EQ(nextView.GetSession().GetState(), SearchState::kSearching);
+    {
+        wxTestingModalHook noDialogs; // any modal dialog fails the test
+        manager.CloseAllDocuments(false);
+        wxTheApp->Yield(true);
+    }
+    EXPECT_TRUE(prompt.Shown().empty());
 }
 
 TEST_F(InternetSearchUi, SelectHostsIsARealDialogOverTheWholeRows)
