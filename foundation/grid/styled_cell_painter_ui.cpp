@@ -1,9 +1,12 @@
 #include "foundation/grid/styled_cell_painter_ui.h"
 
+#include <pango/pangocairo.h>
 #include <wx/dc.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <list>
 #include <vector>
 
 #include "foundation/grid/grid_body_ui.h"
@@ -49,6 +52,53 @@ void DrawRunText(wxDC& dc, const wxString& text, int x, int y)
         dc.DrawText(text, x, y);
 }
 
+// The cairo context behind a DC, or null when the DC draws through something else.
+cairo_t* CairoOf(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return nullptr;
+    return static_cast<cairo_t*>(gc->GetNativeContext());
+}
+
+void SetSource(cairo_t* cr, const wxColour& colour)
+{
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+}
+
+void FillCell(cairo_t* cr, const wxRect& cell, const wxColour& colour)
+{
+    cairo_save(cr);
+    SetSource(cr, colour);
+    cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void ShowLayout(cairo_t* cr, PangoLayout* layout, const wxColour& colour, int x, int y)
+{
+    cairo_save(cr);
+    SetSource(cr, colour);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
+int LayoutWidth(PangoLayout* layout)
+{
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    return width;
+}
+
+const PangoFontDescription* DescriptionOf(const wxFont& font)
+{
+    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    return info ? info->description : nullptr;
+}
+
 struct RunPiece {
     wxString text;
     wxFont font; // not ok: the grid's font
@@ -56,15 +106,126 @@ struct RunPiece {
 
 } // namespace
 
+// The texts of the cells drawn last, laid out, dropped least recently used first. A DC's own
+// DrawText makes a Pango context and layout for every text and shapes it again each time.
+class CellTextLayouts {
+public:
+    CellTextLayouts() = default;
+    ~CellTextLayouts()
+    {
+        for (auto& [key, entry] : m_entries)
+            Release(entry);
+        if (m_context)
+            g_object_unref(m_context);
+        if (m_options)
+            cairo_font_options_destroy(m_options);
+    }
+    CellTextLayouts(const CellTextLayouts&) = delete;
+    CellTextLayouts& operator=(const CellTextLayouts&) = delete;
+
+    // Follows the target's font options and scale; when they change, the kept layouts are
+    // laid out again as they are next used. Pango would take every update as a change.
+    void Use(cairo_t* cr)
+    {
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+        const bool same = m_context && matrix.xx == m_matrix.xx && matrix.xy == m_matrix.xy &&
+                          matrix.yx == m_matrix.yx && matrix.yy == m_matrix.yy &&
+                          cairo_font_options_equal(options, m_options);
+        if (same) {
+            cairo_font_options_destroy(options);
+            return;
+        }
+        if (!m_context)
+            m_context = pango_cairo_create_context(cr);
+        else
+            pango_cairo_update_context(cr, m_context);
+        m_matrix = matrix;
+        if (m_options)
+            cairo_font_options_destroy(m_options);
+        m_options = options;
+    }
+
+    // The text laid out in the font (a font with a Pango description; Use first).
+    PangoLayout* Find(const wxFont& font, const PangoFontDescription* description,
+                      const wxString& text)
+    {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        std::string key(utf8.data(), utf8.length());
+        const guint hash = pango_font_description_hash(description);
+        key.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+        if (auto it = m_entries.find(key); it != m_entries.end()) {
+            if (pango_font_description_equal(it->second.font, description)) {
+                m_ages.splice(m_ages.end(), m_ages, it->second.age);
+                return it->second.layout;
+            }
+            Erase(it); // another font with the same hash
+        }
+        if (m_entries.size() >= kMaxLayouts)
+            Erase(m_entries.find(m_ages.front()));
+        PangoLayout* layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        m_ages.push_back(key);
+        Entry entry{layout, pango_font_description_copy(description), std::prev(m_ages.end())};
+        m_entries.emplace(std::move(key), entry);
+        return layout;
+    }
+
+private:
+    static constexpr size_t kMaxLayouts = 1024; // a few screenfuls of cells
+    struct Entry {
+        PangoLayout* layout;
+        PangoFontDescription* font;
+        std::list<std::string>::iterator age;
+    };
+    using Entries = std::unordered_map<std::string, Entry>;
+
+    static void Release(Entry& entry)
+    {
+        g_object_unref(entry.layout);
+        pango_font_description_free(entry.font);
+    }
+    void Erase(Entries::iterator it)
+    {
+        Release(it->second);
+        m_ages.erase(it->second.age);
+        m_entries.erase(it);
+    }
+
+    PangoContext* m_context = nullptr;
+    cairo_matrix_t m_matrix{};
+    cairo_font_options_t* m_options = nullptr; // the target's, when m_context was updated
+    Entries m_entries;
+    std::list<std::string> m_ages; // keys, least recently used first
+};
+
+StyledCellPainter::StyledCellPainter(bool keepLayouts)
+    : m_layouts(keepLayouts ? std::make_unique<CellTextLayouts>() : nullptr)
+{
+}
+
+StyledCellPainter::~StyledCellPainter() = default;
+
 void StyledCellPainter::Draw(const CStyledString& text, GridNotification& record,
                              const wxFont& gridFont)
 {
     wxDC& dc = *record.dc;
     const wxRect cell(record.rect.x, record.rect.y, record.rect.width, record.rect.height);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWxColour(record.backColour)));
-    dc.DrawRectangle(cell);
-    dc.SetTextForeground(ToWxColour(record.textColour));
+    const wxColour back = ToWxColour(record.backColour);
+    const wxColour fore = ToWxColour(record.textColour);
+    cairo_t* cr = m_layouts && DescriptionOf(gridFont) ? CairoOf(dc) : nullptr;
+    if (cr) {
+        FillCell(cr, cell, back);
+    } else {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(back));
+        dc.DrawRectangle(cell);
+        dc.SetTextForeground(fore);
+    }
     if (text.IsEmpty())
         return;
 
@@ -88,12 +249,27 @@ void StyledCellPainter::Draw(const CStyledString& text, GridNotification& record
         pieces.push_back({GridText(bytes.substr(at)), wxFont()});
 
     const int ascent = GridFontAscent(dc, gridFont);
+    // Laid out through the kept layouts on a cairo DC; a font Pango cannot describe (or
+    // another DC) goes through the DC.
+    if (cr)
+        m_layouts->Use(cr);
+    std::vector<PangoLayout*> layouts(pieces.size(), nullptr);
+    auto layout = [&](size_t i) {
+        if (cr && !layouts[i]) {
+            const wxFont& font = pieces[i].font.IsOk() ? pieces[i].font : gridFont;
+            if (const PangoFontDescription* description = DescriptionOf(font))
+                layouts[i] = m_layouts->Find(font, description, pieces[i].text);
+        }
+        return layouts[i];
+    };
     // Measuring text costs more than drawing it: left-aligned cells measure only the runs that
     // another run follows, and texts in the grid font are measured once.
     std::vector<int> widths(pieces.size(), -1);
     auto width = [&](size_t i) {
         if (widths[i] < 0) {
-            if (pieces[i].font.IsOk()) {
+            if (PangoLayout* laidOut = layout(i)) {
+                widths[i] = LayoutWidth(laidOut);
+            } else if (pieces[i].font.IsOk()) {
                 UseFont(dc, pieces[i].font);
                 widths[i] = dc.GetTextExtent(pieces[i].text).x;
             } else {
@@ -111,10 +287,21 @@ void StyledCellPainter::Draw(const CStyledString& text, GridNotification& record
     }
     for (size_t i = 0; i < pieces.size(); ++i) { // the grid clips the cell
         const RunPiece& piece = pieces[i];
-        UseFont(dc, piece.font.IsOk() ? piece.font : gridFont);
         // Runs in other fonts share the grid font's baseline.
-        const int runAscent = piece.font.IsOk() ? AscentOf(dc.GetCharHeight()) : ascent;
-        DrawRunText(dc, piece.text, x, cell.y + 1 + ascent - runAscent);
+        int runAscent = ascent;
+        if (piece.font.IsOk()) {
+            UseFont(dc, piece.font);
+            runAscent = AscentOf(dc.GetCharHeight());
+        }
+        const int y = cell.y + 1 + ascent - runAscent;
+        if (PangoLayout* laidOut = layout(i)) {
+            ShowLayout(cr, laidOut, fore, x, y);
+        } else {
+            if (cr) // the DC's text colour was left alone for the kept layouts
+                dc.SetTextForeground(fore);
+            UseFont(dc, piece.font.IsOk() ? piece.font : gridFont);
+            DrawRunText(dc, piece.text, x, y);
+        }
         if (i + 1 < pieces.size())
             x += width(i);
     }
