@@ -187,6 +187,9 @@ private:
     void CheckOrder();
     // Reading rows (record_list_rows.cpp).
     int32_t SeekRow(int32_t n);
+    // The record of row n reached by stepping from a row read within half the cache of it,
+    // or -1 (none near, or the step failed).
+    int32_t StepFromNearbyRow(int32_t n);
     void FillRow(RecordListRow& slot);
     bool ReadRecordOf(RecordListRow& slot, DBRecord& record);
     void ReportFailure(const RecordListRow& slot, unsigned messageId, const std::string& text);

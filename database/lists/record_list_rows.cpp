@@ -91,7 +91,9 @@ const RecordListRow& RecordListModel::GetRow(int32_t n)
             record = m_cursor.Step(m_listSet, !m_ascending);
         } else {
             after.Empty();
-            record = SeekRow(n);
+            record = StepFromNearbyRow(n);
+            if (record < 0)
+                record = SeekRow(n);
         }
     }
     if (record < 0) {
@@ -103,6 +105,31 @@ const RecordListRow& RecordListModel::GetRow(int32_t n)
     slot.record = record;
     FillRow(slot);
     return slot;
+}
+
+int32_t RecordListModel::StepFromNearbyRow(int32_t n)
+{
+    // Less than the cache, so a slot found is the row itself, not one a lap away.
+    constexpr int32_t kNear = kRecordListCacheRows / 2;
+    for (int32_t d = 2; d <= kNear; ++d) {
+        for (const int32_t from : {n - d, n + d}) {
+            if (from < 0 || from >= RowCount())
+                continue;
+            const RecordListRow& slot = m_cache[static_cast<size_t>(from % kRecordListCacheRows)];
+            if (slot.row != from || slot.record < 0)
+                continue;
+            m_cursor.Position().SetPosition(slot.page, slot.item, BTreeCursor::onItem);
+            const bool forward = from < n ? m_ascending : !m_ascending;
+            int32_t record = -1;
+            for (int32_t step = 0; step < d; ++step) {
+                record = m_cursor.Step(m_listSet, forward);
+                if (record < 0)
+                    return -1;
+            }
+            return record;
+        }
+    }
+    return -1;
 }
 
 int32_t RecordListModel::SeekRow(int32_t n)

@@ -1,12 +1,15 @@
 #include "foundation/grid/grid_body_ui.h"
 
+#include <cairo.h>
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace qx {
 
@@ -89,6 +92,14 @@ void DrawHeadingCell(wxWindow* window, wxDC& dc, const GridNotification& record)
 }
 
 } // namespace
+
+cairo_t* CairoContextOf(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return nullptr;
+    return static_cast<cairo_t*>(gc->GetNativeContext());
+}
 
 wxColour ToWxColour(GridColour colour)
 {
@@ -221,6 +232,9 @@ void GridBody::PaintRows(wxDC& dc, const wxSize& size)
     dc.SetBackground(wxBrush(window));
     dc.Clear();
     dc.SetFont(GetFont());
+    // Cells are clipped on the cairo context itself where there is one: the DC's clipping
+    // region costs a query, a new clip and a reset per cell.
+    cairo_t* cr = CairoContextOf(dc);
     const int32_t end = std::min(GetRowCount(), GetTopRow() + GetVisibleRowCount());
     const int gap = ColumnGap();
     for (int32_t row = GetTopRow(); row < end; ++row) {
@@ -242,7 +256,14 @@ void GridBody::PaintRows(wxDC& dc, const wxSize& size)
             record.backColour = FromWxColour(selected ? System(wxSYS_COLOUR_HIGHLIGHT) : window);
             record.dc = &dc;
             record.rect = cell;
-            wxDCClipper clip(dc, ToWxRect(cell));
+            std::optional<wxDCClipper> clipper;
+            if (cr) {
+                cairo_save(cr);
+                cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
+                cairo_clip(cr);
+            } else {
+                clipper.emplace(dc, ToWxRect(cell));
+            }
             m_notifier.Notify(kGridChildId, record);
             if (!record.drawn) {
                 dc.SetPen(*wxTRANSPARENT_PEN);
@@ -251,16 +272,21 @@ void GridBody::PaintRows(wxDC& dc, const wxSize& size)
                 dc.SetTextForeground(ToWxColour(record.textColour));
                 dc.DrawText(GridText(record.text), cell.x + 2, cell.y + 1);
             }
+            if (cr)
+                cairo_restore(cr);
         }
-        const GridRect first = CellRect(0, row);
-        dc.SetPen(wxPen(m_lineColour));
-        if (RowLines())
-            dc.DrawLine(0, first.Bottom() - 1, size.x, first.Bottom() - 1);
     }
-    // The gaps between columns, one rectangle per column down all the rows drawn.
-    if (gap > 0 && end > GetTopRow()) {
-        dc.SetPen(wxPen(m_lineColour));
-        dc.SetBrush(wxBrush(m_lineColour));
+    if (end <= GetTopRow())
+        return;
+    // The lines under the rows and the gaps between columns, each a rectangle in the line
+    // colour, drawn once the cells are.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(m_lineColour));
+    if (RowLines()) {
+        for (int32_t row = GetTopRow(); row < end; ++row)
+            dc.DrawRectangle(0, CellRect(0, row).Bottom() - 1, size.x, 1);
+    }
+    if (gap > 0) {
         const int top = CellRect(0, GetTopRow()).y;
         const int bottom = CellRect(0, end - 1).Bottom();
         for (int32_t column = 0; column < GetColumnCount(); ++column) {

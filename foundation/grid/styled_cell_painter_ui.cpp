@@ -52,15 +52,6 @@ void DrawRunText(wxDC& dc, const wxString& text, int x, int y)
         dc.DrawText(text, x, y);
 }
 
-// The cairo context behind a DC, or null when the DC draws through something else.
-cairo_t* CairoOf(wxDC& dc)
-{
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return nullptr;
-    return static_cast<cairo_t*>(gc->GetNativeContext());
-}
-
 void SetSource(cairo_t* cr, const wxColour& colour)
 {
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
@@ -97,6 +88,30 @@ const PangoFontDescription* DescriptionOf(const wxFont& font)
 {
     const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
     return info ? info->description : nullptr;
+}
+
+// Characters after which a text's start no longer shows as it does in the whole text: line
+// breaks and controls, right-to-left scripts and bidirectional marks.
+bool EndsPrefixes(char32_t c)
+{
+    return c < 0x20 || (c >= 0x0590 && c <= 0x08FF) || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// The start of a text to lay out for a cell cellWidth wide: about one and a half times what
+// fits, or the whole text when it is short or holds a character EndsPrefixes names.
+wxString CellPrefix(const wxString& text, int cellWidth, int charWidth)
+{
+    const size_t keep = static_cast<size_t>(std::max(cellWidth, 0) / charWidth) * 3 / 2 + 8;
+    if (text.length() <= keep)
+        return text;
+    for (const wxUniChar c : text) {
+        if (EndsPrefixes(c.GetValue()))
+            return text;
+    }
+    return text.Left(keep);
 }
 
 struct RunPiece {
@@ -217,7 +232,7 @@ void StyledCellPainter::Draw(const CStyledString& text, GridNotification& record
     const wxRect cell(record.rect.x, record.rect.y, record.rect.width, record.rect.height);
     const wxColour back = ToWxColour(record.backColour);
     const wxColour fore = ToWxColour(record.textColour);
-    cairo_t* cr = m_layouts && DescriptionOf(gridFont) ? CairoOf(dc) : nullptr;
+    cairo_t* cr = m_layouts && DescriptionOf(gridFont) ? CairoContextOf(dc) : nullptr;
     if (cr) {
         FillCell(cr, cell, back);
     } else {
@@ -278,6 +293,16 @@ void StyledCellPainter::Draw(const CStyledString& text, GridNotification& record
         }
         return widths[i];
     };
+    // A left-to-right text far longer than its cell is laid out only to a little past the
+    // cell's edge, when that much reaches past it: what shows is shaped the same way.
+    if (cr && pieces.size() == 1 && record.alignment != TA_RIGHT && !pieces[0].font.IsOk()) {
+        const wxString prefix = CellPrefix(pieces[0].text, cell.width, m_gridCharWidth);
+        if (prefix.length() < pieces[0].text.length()) {
+            PangoLayout* cut = m_layouts->Find(gridFont, DescriptionOf(gridFont), prefix);
+            if (LayoutWidth(cut) >= cell.width + 2 * m_gridCharWidth)
+                layouts[0] = cut;
+        }
+    }
     int x = cell.x + 2;
     if (record.alignment == TA_RIGHT) {
         int total = 0;
@@ -314,6 +339,7 @@ int StyledCellPainter::GridFontAscent(wxDC& dc, const wxFont& font)
         UseFont(dc, font);
         m_ascentFont = font;
         m_gridAscent = AscentOf(dc.GetCharHeight());
+        m_gridCharWidth = std::max(dc.GetCharWidth(), 1);
         m_gridWidths.clear();
     }
     return m_gridAscent;

@@ -35,13 +35,15 @@ public:
     void Draw(const CStyledString& text, GridNotification& record, const wxFont& gridFont);
 
 private:
-    // The grid font's ascent, measured once per font (a new font also forgets the widths).
+    // The grid font's ascent (and character width), measured once per font (a new font also
+    // forgets the widths).
     int GridFontAscent(wxDC& dc, const wxFont& font);
     // The width of a text in the grid font, remembered.
     int GridTextWidth(wxDC& dc, const wxFont& font, const wxString& text);
 
     wxFont m_ascentFont;
     int m_gridAscent = 0;
+    int m_gridCharWidth = 1; // an average character's width in the grid font
     std::unordered_map<std::wstring, int> m_gridWidths;
     std::unique_ptr<CellTextLayouts> m_layouts; // texts laid out for a cairo-backed DC
 };

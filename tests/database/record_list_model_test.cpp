@@ -27,6 +27,13 @@ TEST_F(RecordListModelTest, RowsFollowTheListOrderWhateverOrderTheyAreReadIn)
         std::vector<int32_t> rows(250);
         std::iota(rows.begin(), rows.end(), 0);
         std::vector<std::vector<int32_t>> patterns = {rows, {rows.rbegin(), rows.rend()}};
+        // Pages apart, as Page Down and Page Up read: rows near read ones, not next to them.
+        std::vector<int32_t> strides;
+        for (int32_t start = 0; start < 23; start += 5)
+            for (int32_t r = start; r < 250; r += 23)
+                strides.push_back(r);
+        patterns.push_back(strides);
+        patterns.push_back({strides.rbegin(), strides.rend()});
         std::shuffle(rows.begin(), rows.end(), random);
         patterns.push_back(rows);
         for (const auto& pattern : patterns) {
