@@ -64,7 +64,8 @@ std::vector<Cell> Cells()
         {"narrow letters far past the cell", CStyledString(std::string(300, 'i') + " end")},
         {"wide letters far past the cell", CStyledString(std::string(200, 'W'))},
         {"quotes and accents far past the cell",
-         CStyledString("\x93" + std::string(40, 'a') + "\x94 \xe0\xe1\xe2 " + std::string(120, 'b'))},
+         CStyledString("\x93" + std::string(40, 'a') + "\x94 \xe0\xe1\xe2 " +
+                       std::string(120, 'b'))},
         {"right-aligned", CStyledString("1999"), TA_RIGHT},
         {"right-aligned far past the cell", CStyledString(std::string(150, 'x')), TA_RIGHT},
         {"selected colours", CStyledString("Selected row"), TA_LEFT, 0xFFFFFF, 0x3465A4},
