@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/key_file_rebuild.h"
 #include "database/storage/btree_cursor.h"
 #include "platform/docview/view.h"
 #include "tests/database/db_document_fixture.h"
@@ -78,7 +79,8 @@ struct DBDocumentTest : DocumentFixture {
     ~DBDocumentTest() override
     {
         doc->RemoveView(&docView);
-        SetSortIndexBuild({});
+        // Back to the program's own build: later tests in this process sort with it.
+        SetSortIndexBuild(RunSortIndexBuild);
         SetRecordWindowClasses({});
     }
     RecordSet FirstOf(const std::vector<int32_t>& numbers, size_t count)
