@@ -52,6 +52,7 @@ void CPaigeEdit::Init()
     Bind(wxEVT_RICHTEXT_STYLE_CHANGED, &CPaigeEdit::OnContentChanged, this);
     Bind(wxEVT_RICHTEXT_SELECTION_CHANGED, &CPaigeEdit::OnSelectionChanged, this);
     Bind(wxEVT_SET_FOCUS, &CPaigeEdit::OnFocus, this);
+    Bind(wxEVT_SIZE, &CPaigeEdit::OnSize, this);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         m_layoutPpi = wxSize();
         event.Skip();
@@ -221,7 +222,7 @@ void CPaigeEdit::LoadPieces(const std::vector<PaigePiece>& pieces, const wxRichT
     if (pieces.empty())
         SetAndShowDefaultStyle(insertion);
     DiscardEdits();
-    LayoutContent();
+    LayoutWhenShown();
     Refresh();
 }
 
@@ -336,15 +337,37 @@ void CPaigeEdit::SetMargins(int left, int top, int right, int bottom, bool redra
     margins.GetRight().SetValue(right, wxTEXT_ATTR_UNITS_PIXELS);
     margins.GetBottom().SetValue(bottom, wxTEXT_ATTR_UNITS_PIXELS);
     GetBuffer().InvalidateHierarchy(wxRICHTEXT_ALL);
-    LayoutContent();
+    LayoutWhenShown();
     if (redraw)
         Refresh();
+}
+
+void CPaigeEdit::LayoutWhenShown()
+{
+    // A frozen control lays out when it is thawed (or asked its height): a window filling
+    // many controls at once lays each out once, at its final width.
+    if (!IsFrozen())
+        LayoutContent();
+}
+
+void CPaigeEdit::OnSize(wxSizeEvent& event)
+{
+    // Lines break by width only: a control that only grew or shrank in height keeps its
+    // layout, so growing rows are not laid out twice.
+    if (!GetBuffer().IsDirty() && GetClientSize().GetWidth() == m_layoutWidth &&
+        GetBuffer().GetOwnRange().GetEnd() <= GetDelayedLayoutThreshold())
+        return;
+    event.Skip();
 }
 
 void CPaigeEdit::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
                                 wxRichTextDrawingContext& context, const wxRect& rect,
                                 const wxRect& parentRect, int flags)
 {
+    if ((flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0)
+        m_layoutWidth = rect.GetWidth();
+    else
+        m_layoutWidth = -1;
     if (m_layoutPpi == wxSize())
         m_layoutPpi = WindowLayoutPpi(*this);
     const std::unique_ptr<wxDC> layoutDC = MakeLayoutDC(*this, m_layoutPpi);

@@ -154,6 +154,8 @@ protected:
 
 private:
     void Init();
+    void LayoutWhenShown();
+    void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnContentChanged(wxRichTextEvent& event);
     void OnSelectionChanged(wxRichTextEvent& event);
@@ -171,6 +173,7 @@ private:
     const std::string* m_defaultFace = nullptr;
     const int* m_defaultPointSize = nullptr;
     wxSize m_layoutPpi; // read on the first layout and when the display's resolution changes
+    int m_layoutWidth = -1; // the width the text was last laid out at; -1: partly or never
 };
 
 // Ctrl-key formatting shortcuts of a styled-text control (see DecideStyledTextShortcut);
