@@ -374,5 +374,56 @@ TEST_F(PaigeEditUi, LaysOutLinesWhereTheToolkitContextDoes)
     }
 }
 
+// Counts the control's layouts.
+class CountingEdit : public CPaigeEdit {
+public:
+    using CPaigeEdit::CPaigeEdit;
+    int layouts = 0;
+
+protected:
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override
+    {
+        ++layouts;
+        CPaigeEdit::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+    }
+};
+
+// Windows that fill many controls at once (the record window) rely on these: a load into a
+// frozen control is laid out once, at the width it has when thawed; a change of height alone
+// keeps the lines; a change of width breaks them again.
+TEST_F(PaigeEditUi, LaysOutOnceAtTheFinalWidthAndAgainOnlyWhenTheWidthChanges)
+{
+    auto* edit = new CountingEdit(m_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 40));
+    edit->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + std::to_string(i) + " ";
+    wxYield();
+
+    edit->Freeze();
+    edit->layouts = 0;
+    SetControlStyledText(*edit, Make({{words, Fmt(0)}}));
+    edit->SetSize(wxSize(200, 40));
+    EXPECT_EQ(edit->layouts, 0);
+    edit->Thaw();
+    const std::string atThaw = DescribeLayout(*edit);
+    const int height = edit->GetContentHeight();
+    EXPECT_EQ(edit->layouts, 1);
+    edit->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+    edit->LayoutContent();
+    EXPECT_EQ(DescribeLayout(*edit), atThaw); // the same lines as a layout from scratch
+
+    edit->layouts = 0;
+    edit->SetSize(wxSize(200, height + 4));
+    wxYield();
+    EXPECT_EQ(edit->layouts, 0);
+    EXPECT_EQ(edit->GetContentHeight(), height);
+
+    edit->SetSize(wxSize(120, height + 4));
+    EXPECT_GT(edit->GetContentHeight(), height);
+    EXPECT_EQ(edit->layouts, 1);
+}
+
 } // namespace
 } // namespace qx
