@@ -63,11 +63,30 @@ public:
     DefaultFontScope& operator=(const DefaultFontScope&) = delete;
 };
 
-wxFont LabelFont()
+// Labels are bold in the editors' face and size; made again only when the setting changes.
+const wxFont& LabelFont()
 {
-    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    font.MakeBold();
+    static wxFont font;
+    static std::string face;
+    static int size = 0;
+    const std::string wantFace = settings::EditRecordFontName.Get();
+    const int wantSize = std::clamp(static_cast<int>(settings::EditRecordFontSize.Get()), 6, 72);
+    if (!font.IsOk() || wantFace != face || wantSize != size) {
+        face = wantFace;
+        size = wantSize;
+        font = wxFont(wxFontInfo(size).FaceName(StoredToWx(face)).Bold());
+        if (!font.IsOk()) {
+            font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+            font.MakeBold();
+        }
+    }
     return font;
+}
+
+void SetLabelFont(wxStaticText& label)
+{
+    if (label.GetFont() != LabelFont())
+        label.SetFont(LabelFont());
 }
 
 } // namespace
@@ -251,7 +270,7 @@ void RecordEditView::CreateRow(int field)
     Row& row = m_rows[field - 1];
     row.label = new wxStaticText(this, kLabelId + field, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, wxALIGN_RIGHT);
-    row.label->SetFont(LabelFont());
+    SetLabelFont(*row.label);
     row.label->Bind(wxEVT_LEFT_DOWN, [this, field](wxMouseEvent& event) {
         OnFieldEvent(static_cast<unsigned>(event.GetModifiers()), event.GetX(), event.GetY(),
                      field - 1);
@@ -291,7 +310,7 @@ void RecordEditView::CreateReprintControls()
     m_statusButton->SetToolTip("Reprint Status");
     m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
     m_dateLabel = new wxStaticText(this, wxID_ANY, "Date: ");
-    m_dateLabel->SetFont(LabelFont());
+    SetLabelFont(*m_dateLabel);
     m_dateEditor = MakeEditor(kDateEditorId);
 }
 
@@ -394,7 +413,11 @@ void RecordEditView::LayoutFields()
         Row& row = m_rows[f - 1];
         if (!row.editor)
             continue;
-        row.label->SetLabel(StoredToWx(FieldRowLabel(workform.GetFieldLabel(f), f, numbers)));
+        SetLabelFont(*row.label);
+        // Stepping to a record of the same workform keeps the labels as they are.
+        const wxString label = StoredToWx(FieldRowLabel(workform.GetFieldLabel(f), f, numbers));
+        if (row.label->GetLabel() != label)
+            row.label->SetLabel(label);
         row.editor->SetReadOnly(readOnly);
         row.editor->ShowInvisibles(invisibles);
     }
@@ -403,6 +426,7 @@ void RecordEditView::LayoutFields()
         const int width = GetTextExtent("On RequestMMMMM").GetWidth();
         CPaigeEdit* status = m_rows[kReprintField - 1].editor;
         status->SetMinSize(wxSize(width, status->GetMinSize().GetHeight()));
+        SetLabelFont(*m_dateLabel);
         m_dateEditor->SetReadOnly(readOnly);
         m_statusButton->Enable(!readOnly);
     }

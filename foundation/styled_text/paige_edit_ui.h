@@ -172,7 +172,7 @@ private:
     bool m_showInvisibles = false;
     const std::string* m_defaultFace = nullptr;
     const int* m_defaultPointSize = nullptr;
-    wxSize m_layoutPpi; // read on the first layout and when the display's resolution changes
+    wxSize m_layoutPpi;     // read on the first layout and when the display's resolution changes
     int m_layoutWidth = -1; // the width the text was last laid out at; -1: partly or never
 };
 

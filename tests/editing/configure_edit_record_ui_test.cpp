@@ -188,6 +188,11 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
     wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), bigger);
     EXPECT_EQ(StoredInt("Edit Record Options", "Font Size"), 12u);
     EXPECT_EQ(settings::EditRecordFontName.Get(), "DejaVu Sans");
+    // The labels follow the default font, in bold.
+    const wxFont label = View(frame).GetFieldLabel(4)->GetFont();
+    EXPECT_EQ(label.GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(label.GetPointSize(), 12);
+    EXPECT_EQ(label.GetWeight(), wxFONTWEIGHT_BOLD);
     CPaigeEdit* current = View(frame).GetCurrentEditor();
     ASSERT_TRUE(current);
     int start = 0, end = 0;
