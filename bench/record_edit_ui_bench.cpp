@@ -2,11 +2,12 @@
 // stepping to the next record of the list with F4. Targets: open under 100 ms, F4 under 30 ms.
 // Needs a display: xvfb-run -a build/bench/record_edit_ui_bench
 //
-// Noted figures (Xvfb, loaded 8-core machine, load average about 20, Release): open about
-// 350-600 ms CPU (one iteration, noisy), F4 about 32-58 ms CPU / 53-65 ms wall; before the
-// styled-text control laid out on its own context and stopped asking GTK for its look, open
-// took about 650 ms CPU and F4 about 150 ms CPU / 250 ms wall. The open is still over its
-// target: 30 new controls each ask the toolkit to create and realise a widget.
+// Noted figures (Xvfb, loaded 8-core machine, load average about 15, Release): open 160-260 ms
+// CPU / 180-300 ms wall (noisy), F4 about 16-18 ms CPU / 20-22 ms wall. Before the field editors
+// laid out once (deferred while the window is frozen, kept when only their height changes) open
+// took about 215 ms CPU and F4 about 34 ms CPU / 44 ms wall. The open is still over its target:
+// about half of it is the toolkit creating and realising 30 text controls (each with its own
+// scrolled window and menu) and 30 labels; the rest is painting and laying out their text.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>

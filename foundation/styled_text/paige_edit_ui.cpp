@@ -355,8 +355,10 @@ void CPaigeEdit::OnSize(wxSizeEvent& event)
     // Lines break by width only: a control that only grew or shrank in height keeps its
     // layout, so growing rows are not laid out twice.
     if (!GetBuffer().IsDirty() && GetClientSize().GetWidth() == m_layoutWidth &&
-        GetBuffer().GetOwnRange().GetEnd() <= GetDelayedLayoutThreshold())
+        GetBuffer().GetOwnRange().GetEnd() <= GetDelayedLayoutThreshold()) {
+        SetupScrollbars();
         return;
+    }
     event.Skip();
 }
 
