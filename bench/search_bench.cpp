@@ -1,12 +1,13 @@
 // Search expressions over a generated database against SQLite over the same records.
 //
-//   search_bench [N [SEED]] [--clean]
+//   search_bench [N [SEED]] [--clean] [--repeat EXPRESSION COUNT]
 //
 // N references (default 300,000) from the reference generator with SEED (default 1) are
 // stored once in a database and in an SQLite file (records, an FTS5 table of authors, titles
 // and keywords, and an index on the year) under the system's temporary folder, in
 // "qx-search-bench-N-SEED"; later runs reuse them (building 300,000 takes about a minute).
-// --clean removes that folder and ends. Each search runs once to warm the caches, then five
+// --clean removes that folder and ends; --repeat runs one expression COUNT times and ends (to
+// profile it). Each search runs once to warm the caches, then five
 // times; the median is printed with the count of records found, beside SQLite's.
 //
 // "tested" is the number of records the indexes leave to a test of the record; the others
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@
 #include "app/search/search_source.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
+#include "database/storage/file_capacity.h"
 
 namespace {
 
@@ -118,7 +121,16 @@ void Build(const fs::path& folder, size_t count, uint64_t seed)
         DBRecord record;
         Fill(record, ref);
         const int32_t number = db.NextFreeRecordNumber();
-        db.AddRecord(record, number);
+        try {
+            db.AddRecord(record, number);
+        } catch (const CFileCapacityException& e) {
+            // A half-built folder would be taken for a built one by the next run.
+            std::fprintf(stderr, "Stopped after %zu references: %s\n", i,
+                         e.GetErrorMessage().c_str());
+            sqlite3_close(lite);
+            fs::remove_all(folder);
+            std::exit(1);
+        }
         const std::string authors = bench::Join(ref.authors, "; "),
                           keywords = bench::Join(ref.keywords, "; ");
         sqlite3_bind_int(addRef, 1, number);
@@ -142,19 +154,37 @@ void Build(const fs::path& folder, size_t count, uint64_t seed)
     std::printf("Built in %.1f s\n", std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-// Median of five timed runs after a warm-up; each run answers its count.
-template <class Run> std::pair<double, int> Time(Run run)
+// This thread's processor time in ms: on a loaded machine it varies far less than the wall.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0, cpu = 0; // medians, ms
+    int count = 0;
+};
+
+// Medians of five timed runs after a warm-up; each run answers its count.
+template <class Run> Timing Time(Run run)
 {
     run();
-    std::vector<double> times;
-    int count = 0;
+    std::vector<double> walls, cpus;
+    Timing timing;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        count = run();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double cpuStart = CpuMs();
+        timing.count = run();
+        cpus.push_back(CpuMs() - cpuStart);
+        walls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return {times[2], count};
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    timing.wall = walls[2];
+    timing.cpu = cpus[2];
+    return timing;
 }
 
 } // namespace
@@ -164,12 +194,19 @@ int main(int argc, char** argv)
     size_t count = 300000;
     uint64_t seed = 1;
     bool clean = false;
+    const char* repeated = nullptr;
+    int repeats = 0;
     std::vector<const char*> numbers;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--clean") == 0)
+        if (std::strcmp(argv[i], "--clean") == 0) {
             clean = true;
-        else
+        } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
+            repeated = argv[i + 1];
+            repeats = std::atoi(argv[i + 2]);
+            i += 2;
+        } else {
             numbers.push_back(argv[i]);
+        }
     }
     if (!numbers.empty())
         count = std::strtoull(numbers[0], nullptr, 10);
@@ -195,9 +232,25 @@ int main(int argc, char** argv)
                           nullptr),
           lite);
     SearchSource source(db);
+    if (repeated) {
+        const SearchNodePtr root = ParseSearchExpressionText(repeated, {});
+        int found = 0;
+        const double cpuStart = CpuMs();
+        for (int i = 0; i < repeats; ++i) {
+            RecordSet result;
+            RunSearchExpression(*root, source, result);
+            found = result.Count();
+        }
+        const SearchAnswer answer = root->Answer(source);
+        std::printf("%.2f cpu ms a run; %d found, %d sure, %d tested\n",
+                    (CpuMs() - cpuStart) / std::max(repeats, 1), found, answer.sure.Count(),
+                    answer.maybe.Count());
+        db.Close();
+        return 0;
+    }
     std::printf("%zu references (seed %llu)\n", count, static_cast<unsigned long long>(seed));
-    std::printf("%-20s %12s %9s %10s %12s %9s\n", "search", "ours ms", "found", "tested",
-                "SQLite ms", "found");
+    std::printf("%-20s %9s %9s %9s %10s %10s %10s %9s\n", "search", "ours ms", "cpu ms", "found",
+                "tested", "SQLite ms", "cpu ms", "found");
     for (const Query& query : kQueries) {
         const auto ours = Time([&] {
             const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
@@ -217,8 +270,9 @@ int main(int argc, char** argv)
         // The records the indexes leave to a test of the record.
         const int tested =
             ParseSearchExpressionText(query.expression, {})->Answer(source).maybe.Count();
-        std::printf("%-20s %12.2f %9d %10d %12.2f %9d   %s\n", query.name, ours.first, ours.second,
-                    tested, theirs.first, theirs.second, query.expression);
+        std::printf("%-20s %9.2f %9.2f %9d %10d %10.2f %10.2f %9d   %s\n", query.name, ours.wall,
+                    ours.cpu, ours.count, tested, theirs.wall, theirs.cpu, theirs.count,
+                    query.expression);
     }
     sqlite3_close(lite);
     db.Close();

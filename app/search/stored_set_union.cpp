@@ -1,5 +1,7 @@
 #include "app/search/stored_set_union.h"
 
+#include <algorithm>
+
 #include "database/packed_chunk.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_node.h"
@@ -69,7 +71,7 @@ void StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
     // damaged (looping) leaf chain still ends.
     m_image.clear();
     BTreeCursor at = cursor;
-    std::vector<uint8_t> first;
+    std::vector<uint8_t>& first = m_key;
     for (uint32_t chunks = 0; chunks < kMaxChunks; ++chunks) {
         PageRef page = tree.GetNode(at.Page());
         const NodeView node(page.Image());
@@ -95,22 +97,29 @@ void StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
 
 RecordSet StoredSetUnion::Take()
 {
-    // Loaded from an image of raw chunks: a set of many members costs a copy per chunk, not a
-    // call per member.
-    CMemFile file;
+    // Loaded from one image made in place (empty chunks in their 4-byte packed form, the
+    // others raw): a set of many members costs a copy per chunk, not a call per member.
+    std::vector<uint8_t> image;
     {
+        CMemFile file;
         CArchive ar(&file, CArchive::store);
         StoreStyledString(ar, CStyledString());
         ar << uint32_t{0} << static_cast<uint16_t>(m_chunks.size());
-        for (const RecordSet::Chunk& chunk : m_chunks) {
-            ar << uint8_t{0};
-            ar.Write(chunk.data(), chunk.size());
-        }
         ar.Close();
+        image = file.Detach();
+    }
+    image.reserve(image.size() + m_chunks.size() * (RecordSet::kChunkBytes + 1));
+    for (const RecordSet::Chunk& chunk : m_chunks) {
+        if (std::all_of(chunk.begin(), chunk.end(), [](uint8_t b) { return b == 0; })) {
+            image.insert(image.end(), {3, 0, 0, RecordSet::kChunkBytes - 1});
+        } else {
+            image.push_back(0);
+            image.insert(image.end(), chunk.begin(), chunk.end());
+        }
     }
     m_chunks.clear();
     RecordSet set;
-    file.SeekToBegin();
+    CMemFile file(image.data(), image.size());
     CArchive ar(&file, CArchive::load);
     set.Serialize(ar);
     return set;

@@ -35,6 +35,7 @@ private:
 
     std::vector<RecordSet::Chunk> m_chunks; // from record 0
     std::vector<uint8_t> m_image;           // the image being read
+    std::vector<uint8_t> m_key;             // its first item
 };
 
 } // namespace qx
