@@ -62,6 +62,7 @@ struct Figures {
     double bytes = 0;
     int authorHits = 0, keywordHits = 0, rowsRead = 0;
     long peakKb = 0;
+    double cpu = 0; // user and system time of the whole side
 };
 
 // Terms that many records share: the first author and first keyword of a record in the middle.
@@ -439,6 +440,14 @@ struct Report {
     char keyword[256] = {};
 };
 
+double CpuSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Runs one side in a child; its figures come back through a pipe, its peak memory from wait4.
 // False when the child failed.
 template <class Side> bool InChild(Side side, Figures& f, Query& query)
@@ -476,6 +485,7 @@ template <class Side> bool InChild(Side side, Figures& f, Query& query)
         return false;
     f = report.figures;
     f.peakKb = usage.ru_maxrss;
+    f.cpu = CpuSeconds(usage);
     query = Query{report.author, report.keyword};
     return true;
 }
@@ -521,6 +531,18 @@ int main(int argc, char** argv)
 
     Figures ours, base;
     Query query, baseQuery;
+    if (const char* only = std::getenv("QX_BENCH_OURS_ONLY"); only && *only == '1') {
+        // Our side alone in this process, for profilers that do not follow a fork.
+        ours = RunDatabase(count, batch, g_folder / "refs.qdt", query);
+        RemoveFolder();
+        SetPromptService(nullptr);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("add and close %.3f s, %.3f us per record; CPU %.3f s; peak %.1f MB\n",
+                    ours.add, ours.add / static_cast<double>(count) * 1e6, CpuSeconds(usage),
+                    static_cast<double>(usage.ru_maxrss) * 1e-3);
+        return 0;
+    }
     const bool ran =
         InChild([&](Query& q) { return RunDatabase(count, batch, g_folder / "refs.qdt", q); }, ours,
                 query) &&
@@ -554,6 +576,7 @@ int main(int argc, char** argv)
     row("first screen (50 rows by ID)", ours.sortRows, base.sortRows, 1000, "ms");
     row("delete a tenth and close", ours.remove, base.remove, 1, "s");
     row("files after adding", ours.bytes, base.bytes, 1e-6, "MB");
+    row("CPU time of the side", ours.cpu, base.cpu, 1, "s");
     row("peak memory", static_cast<double>(ours.peakKb), static_cast<double>(base.peakKb), 1e-3,
         "MB");
     std::printf("hits: author %d / %d, keyword %d / %d, rows %d / %d\n", ours.authorHits,

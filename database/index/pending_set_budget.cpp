@@ -4,12 +4,32 @@
 
 #include <algorithm>
 
+#include "database/storage/page_cache.h"
+
 namespace qx {
 
 // Beside the page cache's 48 MB this keeps a large import under 150 MB in all. The author and
 // title indexes fill it first; each write of one is a pass over its tree, so a smaller budget
 // costs more passes (and leaves less full) for little memory.
 const size_t kDefaultPendingBudgetBytes = size_t{56} << 20;
+
+namespace {
+
+// While the program's page cache is full as well (both at their limits is the peak of a large
+// import), the pending sets of every database get at most this: with 56 MB a 500,000-record
+// import reached 160 MB; 40 MB costs about 5% more time at 200,000 records (more passes read
+// more leaves back).
+constexpr size_t kPendingBytesBesideFullCache = size_t{40} << 20;
+
+size_t CurrentLimit(size_t limit)
+{
+    const PageCache& cache = PageCache::Instance();
+    if (cache.BytesInUse() + PageCache::kBytesPerBuffer > cache.ByteLimit())
+        return std::min(limit, kPendingBytesBesideFullCache);
+    return limit;
+}
+
+} // namespace
 
 size_t PendingSetBudget::Join(PendingSets& member)
 {
@@ -22,7 +42,7 @@ bool PendingSetBudget::Report(size_t place, size_t bytes)
     Member& member = m_members.at(place);
     m_used = m_used - std::min(m_used, member.bytes) + bytes;
     member.bytes = bytes;
-    return m_used > m_limit && !m_writing;
+    return m_used > CurrentLimit(m_limit) && !m_writing;
 }
 
 void PendingSetBudget::WriteLargest()
@@ -31,7 +51,8 @@ void PendingSetBudget::WriteLargest()
         return;
     m_writing = true;
     try {
-        while (m_used > m_limit) {
+        const size_t limit = CurrentLimit(m_limit);
+        while (m_used > limit) {
             const auto largest = std::max_element(
                 m_members.begin(), m_members.end(),
                 [](const Member& a, const Member& b) { return a.bytes < b.bytes; });
