@@ -94,7 +94,7 @@ public:
             m_utf8 = true;
             start = kUtf8ByteOrderMark.size();
         } else {
-            m_utf8 = HasNonAscii(bytes) && ValidUtf8(bytes) == bytes;
+            m_utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
         }
         m_bytes = bytes;
         m_reader.emplace(bytes, format, start);

@@ -56,7 +56,7 @@ bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
         return false;
     }
     m_bytes = std::move(bytes);
-    m_utf8 = ValidUtf8(m_bytes) == m_bytes;
+    m_utf8 = IsValidUtf8(m_bytes);
     SetModifiedFlag(false);
     return true;
 }

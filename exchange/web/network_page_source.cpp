@@ -54,11 +54,6 @@ std::string CharsetIn(std::string_view text)
     return Trimmed(std::string_view(lower).substr(start, end - start));
 }
 
-bool IsValidUtf8(std::string_view text)
-{
-    return ValidUtf8(text) == text;
-}
-
 bool HasHighBytes(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(),

@@ -71,5 +71,8 @@ std::filesystem::path Utf8ToFileName(std::string_view utf8);
 // The text unchanged when it is valid UTF-8; otherwise each invalid sequence becomes U+FFFD.
 // For texts that should be UTF-8 but come from outside (system error texts, typed text).
 std::string ValidUtf8(std::string_view text);
+// Whether ValidUtf8 would answer the text unchanged, without building anything: for choosing
+// how a whole file reads.
+bool IsValidUtf8(std::string_view text);
 
 } // namespace qx

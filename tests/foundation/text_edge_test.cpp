@@ -73,6 +73,37 @@ TEST(TextEdge, FileNamesAndDisplayTextAreValidUtf8)
     EXPECT_EQ(StringTableToUtf8("\xAB%1\xBB"), "\xC2\xAB%1\xC2\xBB");
 }
 
+TEST(TextEdge, IsValidUtf8AgreesWithTheConversion)
+{
+    // Every two-byte text, and three- and four-byte texts around each lead byte's limits,
+    // after ASCII runs that cross the eight-byte steps.
+    const std::string runs[] = {"", "abc", "abcdefgh", "abcdefghijklm"};
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
+                                   0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF4, 0xFF};
+    auto agrees = [](const std::string& text) {
+        return IsValidUtf8(text) == (ValidUtf8(text) == text);
+    };
+    for (const std::string& run : runs) {
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) {
+                const std::string text = run + static_cast<char>(a) + static_cast<char>(b);
+                ASSERT_TRUE(agrees(text)) << run.size() << ' ' << a << ' ' << b;
+            }
+        for (int lead = 0xC0; lead < 256; ++lead)
+            for (const unsigned char second : edges)
+                for (const unsigned char third : edges)
+                    for (const unsigned char fourth : edges) {
+                        const std::string text = run + static_cast<char>(lead) +
+                                                 static_cast<char>(second) +
+                                                 static_cast<char>(third) +
+                                                 static_cast<char>(fourth) + "z";
+                        ASSERT_TRUE(agrees(text)) << run.size() << ' ' << lead;
+                        ASSERT_TRUE(agrees(text.substr(0, text.size() - 2)));
+                    }
+    }
+    EXPECT_TRUE(IsValidUtf8(std::string("nul \0 inside \xF0\x9F\x98\x80", 18)));
+}
+
 TEST(MessageText, EachArgumentIsConvertedByItsKind)
 {
     // The table text is Windows-1252, as is the stored name; the file name is the file
