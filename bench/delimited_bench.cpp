@@ -3,6 +3,7 @@
 // the Comma and the Tab preset (timed), and each file is imported into a new database as the
 // Import File window does (timed, commit included). Target: under 5 s each. Prints seconds and
 // records per second.
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +34,15 @@ namespace fs = std::filesystem;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Processor time of the whole process (worker threads included), beside the wall time: the
+// machine may be shared.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::unique_ptr<DBDocument> OpenNew(const fs::path& path)
@@ -107,16 +117,19 @@ int main(int argc, char** argv)
         const fs::path database = folder / ("target" + std::to_string(i) + ".qdt");
         const auto target = OpenNew(database);
         const auto start = Clock::now();
+        const double cpuStart = CpuSeconds();
         const DelimitedImportResult result =
             ImportDelimitedFile(*target, file, DelimitedPreset(types[i]), {}, file);
         const double importSeconds = Seconds(start);
+        const double importCpuSeconds = CpuSeconds() - cpuStart;
         target->OnCloseDocument();
         ok = ok && result.ranToEnd && static_cast<size_t>(result.counts.imported) == n;
         std::printf("%-16s file %6.1f MB  export %6.2f s (%8.0f records/s)  import %6.2f s "
-                    "(%8.0f records/s, %d imported)  target under 5 s each\n",
+                    "(%8.0f records/s, %d imported, %.2f s processor)  target under 5 s each\n",
                     kDelimitedFormatTypeNames[static_cast<int>(types[i])],
                     fs::file_size(file) / 1e6, exportSeconds[i], n / exportSeconds[i],
-                    importSeconds, result.counts.imported / importSeconds, result.counts.imported);
+                    importSeconds, result.counts.imported / importSeconds, result.counts.imported,
+                    importCpuSeconds);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

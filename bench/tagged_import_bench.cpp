@@ -4,6 +4,7 @@
 // Import File window drives it (timed, the database closed at the end). The reading alone
 // (records built, nothing stored) is timed too, to show where the time goes. Target: under
 // 10 s a file. Prints seconds and records per second.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,15 @@ namespace fs = std::filesystem;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Processor time of the whole process (worker threads included), beside the wall time: the
+// machine may be shared.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string U(const std::string& stored)
@@ -167,9 +177,10 @@ double ReadOnly(const fs::path& file, const fs::path& configPath, size_t& record
 }
 
 bool Import(const fs::path& file, const fs::path& configPath, const fs::path& database,
-            double& seconds, int32_t& imported)
+            double& seconds, double& cpuSeconds, int32_t& imported)
 {
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     TaggedTransferEngine engine;
     bool ok = engine.Initialize() && engine.SetImportFile(file) &&
               engine.SetImportFormat(configPath) && engine.SetTargetDatabase(database) &&
@@ -183,6 +194,7 @@ bool Import(const fs::path& file, const fs::path& configPath, const fs::path& da
         std::fprintf(stderr, "%s\n", engine.GetLastError().c_str());
     engine.Initialize(); // lets the database go: it closes
     seconds = Seconds(start);
+    cpuSeconds = CpuSeconds() - cpuStart;
     return ok;
 }
 
@@ -216,13 +228,14 @@ int main(int argc, char** argv)
         size_t read = 0;
         const double readSeconds = ReadOnly(file, config, read);
         double seconds = 0;
+        double cpuSeconds = 0;
         int32_t imported = 0;
         const fs::path database = folder / (std::string(name) + ".qdt");
-        ok = Import(file, config, database, seconds, imported) && ok;
+        ok = Import(file, config, database, seconds, cpuSeconds, imported) && ok;
         std::printf("%-8s file %6.1f MB  read only %6.2f s (%8.0f records/s)  import %6.2f s "
-                    "(%8.0f records/s, %d imported)  target under 10 s\n",
+                    "(%8.0f records/s, %d imported, %.2f s processor)  target under 10 s\n",
                     name, fs::file_size(file) / 1e6, readSeconds, read / readSeconds, seconds,
-                    imported / seconds, imported);
+                    imported / seconds, imported, cpuSeconds);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

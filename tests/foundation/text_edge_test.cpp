@@ -93,10 +93,9 @@ TEST(TextEdge, IsValidUtf8AgreesWithTheConversion)
             for (const unsigned char second : edges)
                 for (const unsigned char third : edges)
                     for (const unsigned char fourth : edges) {
-                        const std::string text = run + static_cast<char>(lead) +
-                                                 static_cast<char>(second) +
-                                                 static_cast<char>(third) +
-                                                 static_cast<char>(fourth) + "z";
+                        const std::string text =
+                            run + static_cast<char>(lead) + static_cast<char>(second) +
+                            static_cast<char>(third) + static_cast<char>(fourth) + "z";
                         ASSERT_TRUE(agrees(text)) << run.size() << ' ' << lead;
                         ASSERT_TRUE(agrees(text.substr(0, text.size() - 2)));
                     }
