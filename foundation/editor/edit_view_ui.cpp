@@ -71,7 +71,7 @@ bool CKxEditView::CreateEditorWindow()
 void CKxEditView::LoadText(std::string_view bytes)
 {
     m_file = ReadEditorFileText(bytes);
-    m_utf8 = ValidUtf8(m_file.text) == m_file.text;
+    m_utf8 = IsValidUtf8(m_file.text);
     if (!m_utf8)
         m_file.text = StoredToUtf8(m_file.text);
     if (CKxEditCtrl* ctrl = GetEditorControl()) {
