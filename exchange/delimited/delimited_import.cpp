@@ -39,14 +39,6 @@ constexpr int kField38 = 38;
     throw DelimitedImportStop{messageId};
 }
 
-bool HasNonAscii(std::string_view bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
-
 // The record ID of a column: its leading number, which must lie in 1..2^31-1.
 int32_t ParseRecordId(std::string_view text)
 {
@@ -94,7 +86,7 @@ public:
             m_utf8 = true;
             start = kUtf8ByteOrderMark.size();
         } else {
-            m_utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
+            m_utf8 = !IsAscii(bytes) && IsValidUtf8(bytes);
         }
         m_bytes = bytes;
         m_reader.emplace(bytes, format, start);

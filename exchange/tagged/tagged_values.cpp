@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/text/text_edge.h"
 
 namespace qx {
 
@@ -91,14 +92,6 @@ bool DecodeUtf8(std::string_view bytes, std::u32string& out)
         out.push_back(c);
         i += 1 + extra;
     }
-    return true;
-}
-
-bool IsAscii(std::string_view bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
     return true;
 }
 

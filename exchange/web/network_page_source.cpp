@@ -54,12 +54,6 @@ std::string CharsetIn(std::string_view text)
     return Trimmed(std::string_view(lower).substr(start, end - start));
 }
 
-bool HasHighBytes(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 struct Transfer {
     std::string* body;
     size_t maxBytes;
@@ -86,7 +80,7 @@ std::string PageBytesToStored(std::string_view body, const std::string& contentT
     if (charset.empty())
         charset = CharsetIn(body.substr(0, 2048));
     const bool utf8 = charset == "utf-8" || charset == "utf8" ||
-                      (charset.empty() && HasHighBytes(body) && IsValidUtf8(body));
+                      (charset.empty() && !IsAscii(body) && IsValidUtf8(body));
     return utf8 ? Utf8ToStored(body) : std::string(body);
 }
 

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -265,6 +266,12 @@ std::filesystem::path Utf8ToFileName(std::string_view utf8)
 std::string ValidUtf8(std::string_view text)
 {
     return Utf16ToUtf8(Utf8ToUtf16(text));
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 bool IsValidUtf8(std::string_view text)

@@ -74,5 +74,7 @@ std::string ValidUtf8(std::string_view text);
 // Whether ValidUtf8 would answer the text unchanged, without building anything: for choosing
 // how a whole file reads.
 bool IsValidUtf8(std::string_view text);
+// Whether every byte is below 0x80: such a text reads the same in UTF-8 and the stored code pages.
+bool IsAscii(std::string_view text);
 
 } // namespace qx
