@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/internet_search/inet_search_ids.h"
+#include "app/search/search_menus.h"
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -18,6 +20,9 @@ constexpr ButtonMapEntry kButtonMap[] = {
     {ID_FONT_UNDERLINE, ButtonKind::Check},
     {ID_FONT_SUPERSCRIPT, ButtonKind::Check},
     {ID_FONT_SUBSCRIPT, ButtonKind::Check},
+    {ID_SEARCH_INSERT_OPERATOR, ButtonKind::Menu},
+    {ID_SEARCH_EXPRESSIONS, ButtonKind::Menu},
+    {ID_INET_EXPRESSIONS, ButtonKind::Menu},
 };
 
 } // namespace

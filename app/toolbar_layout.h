@@ -1,5 +1,5 @@
-// What the main window's toolbars hold: the button map that says which commands are combo
-// boxes or check buttons, and the stored form of a bar's buttons.
+// What the toolbars hold: the button map that says which commands are combo boxes, check
+// buttons or buttons with a drop-down menu, and the stored form of a bar's buttons.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,9 @@
 
 namespace qx {
 
-enum class ButtonKind { Push, Check, Combo };
+// Menu: a button with a drop-down arrow; the arrow gives the button's own command, whose
+// handler shows the menu.
+enum class ButtonKind { Push, Check, Combo, Menu };
 
 struct ButtonMapEntry {
     unsigned id;
@@ -18,7 +20,7 @@ struct ButtonMapEntry {
     bool sorted = false;
 };
 
-// MainFrameButtonMap: the font and size combos and the check buttons.
+// MainFrameButtonMap: the font and size combos, the check buttons and the menu buttons.
 std::span<const ButtonMapEntry> MainFrameButtonMap();
 
 // The entry for `id`: when the map names it more than once, the last entry decides; nothing

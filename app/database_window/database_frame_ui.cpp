@@ -172,10 +172,16 @@ wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigne
             continue;
         }
         const auto entry = FindButtonMapEntry(MainFrameButtonMap(), id);
-        const wxItemKind kind =
-            entry && entry->kind == ButtonKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
+        wxItemKind kind = wxITEM_NORMAL;
+        if (entry && entry->kind == ButtonKind::Check)
+            kind = wxITEM_CHECK;
+        else if (entry && entry->kind == ButtonKind::Menu)
+            kind = wxITEM_DROPDOWN;
         bar->AddTool(WxIdOfCommand(id), TipText(id), ButtonImage(id), TipText(id), kind);
     }
+    // The arrow of a menu button does what the button does: its command shows the menu.
+    bar->Bind(wxEVT_TOOL_DROPDOWN,
+              [bar](wxCommandEvent& event) { bar->OnLeftClick(event.GetId(), false); });
     if (!bar->Realize()) {
         bar->Destroy();
         return nullptr;

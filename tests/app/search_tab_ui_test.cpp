@@ -10,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "app/database_window/database_frame_ui.h"
@@ -228,6 +229,28 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     EXPECT_EQ(operators->FindItemByPosition(7)->GetId(), WxIdOfCommand(ID_OPERATOR_FIRST + 7));
     EXPECT_TRUE(operators->FindItemByPosition(6)->IsSeparator());
     test::TakeScreenshot("search_tab_terms");
+}
+
+TEST_F(SearchTabUi, OperatorAndExpressionsButtonsHaveDropDownArrows)
+{
+    ASSERT_TRUE(tab);
+    auto* bar = dynamic_cast<wxToolBar*>(frame->FindWindow(WxIdOfCommand(ID_SEARCH_BAR)));
+    ASSERT_TRUE(bar);
+    std::vector<int> clicked;
+    // Answered before the frame would show the menu.
+    bar->Bind(wxEVT_TOOL, [&](wxCommandEvent& event) { clicked.push_back(event.GetId()); });
+    for (const unsigned id : {ID_SEARCH_INSERT_OPERATOR, ID_SEARCH_EXPRESSIONS}) {
+        const wxToolBarToolBase* tool = bar->FindById(WxIdOfCommand(id));
+        ASSERT_TRUE(tool) << id;
+        EXPECT_EQ(tool->GetKind(), wxITEM_DROPDOWN) << id;
+        wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, WxIdOfCommand(id));
+        arrow.SetEventObject(bar);
+        bar->ProcessWindowEvent(arrow);
+    }
+    EXPECT_EQ(clicked, (std::vector<int>{WxIdOfCommand(ID_SEARCH_INSERT_OPERATOR),
+                                         WxIdOfCommand(ID_SEARCH_EXPRESSIONS)}));
+    EXPECT_EQ(bar->FindById(WxIdOfCommand(ID_SEARCH_INSERT_FIELD))->GetKind(), wxITEM_NORMAL);
+    test::TakeScreenshot("search_tab_menu_buttons");
 }
 
 TEST_F(SearchTabUi, LookInFollowsTheGroups)
