@@ -43,7 +43,8 @@ public:
     // While no field column is stored, 45 columns are expected.
     bool HasFewerThanExpected() const
     {
-        const int expected = m_workform ? ExpectedOf(*m_workform) : LineWorkform::kFieldColumnLimit;
+        const int expected =
+            m_workformAsked ? ExpectedOf(m_workform) : LineWorkform::kFieldColumnLimit;
         return static_cast<int>(m_line.fields.size()) < expected;
     }
 
@@ -57,7 +58,7 @@ public:
             return true;
         if (m_format.all45Fields)
             return shortWith45;
-        return missing > 0 && missing <= missingAllowed && m_workform->usesField38;
+        return missing > 0 && missing <= missingAllowed && m_workform.usesField38;
     }
 
     DelimitedRecordLine Take() { return std::move(m_line); }
@@ -69,16 +70,20 @@ private:
     }
     int Expected()
     {
-        if (!m_workform)
+        if (!m_workformAsked) {
             m_workform = m_workformOf(m_line.workform);
-        return ExpectedOf(*m_workform);
+            m_workformAsked = true;
+        }
+        return ExpectedOf(m_workform);
     }
 
     const DelimitedFormat& m_format;
     const LineWorkformQuery& m_workformOf;
     DelimitedRecordLine m_line;
     int m_columns = 0;
-    std::optional<LineWorkform> m_workform;
+    // Not an optional: gcc 12 takes an optional's payload here for uninitialised.
+    LineWorkform m_workform;
+    bool m_workformAsked = false;
 };
 
 } // namespace
