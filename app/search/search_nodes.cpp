@@ -1,6 +1,8 @@
 // The logical nodes and the field nodes.
 #include "app/search/search_nodes.h"
 
+#include <algorithm>
+
 #include "app/search/date_year_answer.h"
 #include "app/search/search_source.h"
 #include "app/search/term_key_words.h"
@@ -131,6 +133,32 @@ namespace {
 // Records few enough to test rather than read whole terms for (about 10 ms of tests).
 constexpr int32_t kFewTests = 2048;
 
+// A node of an and visits at most one term key for this many of the and's candidates.
+constexpr uint32_t kTestsPerTermKey = 4;
+
+// Sets how term nodes read whole terms for as long as it lives.
+class TermReading {
+public:
+    TermReading(SearchSource& source, bool whole, uint32_t keyLimit)
+        : m_source(source), m_whole(source.ReadsWholeTerms()), m_limit(source.TermKeyLimit())
+    {
+        source.SetReadsWholeTerms(whole);
+        source.SetTermKeyLimit(keyLimit);
+    }
+    ~TermReading()
+    {
+        m_source.SetReadsWholeTerms(m_whole);
+        m_source.SetTermKeyLimit(m_limit);
+    }
+    TermReading(const TermReading&) = delete;
+    TermReading& operator=(const TermReading&) = delete;
+
+private:
+    SearchSource& m_source;
+    bool m_whole;
+    uint32_t m_limit;
+};
+
 SearchAnswer BothOf(SearchAnswer left, SearchAnswer right)
 {
     SearchAnswer result;
@@ -146,19 +174,20 @@ SearchAnswer BothOf(SearchAnswer left, SearchAnswer right)
 
 SearchAnswer AndSearchNode::Answer(SearchSource& source) const
 {
-    if (source.ReadsWholeTerms()) {
-        source.SetReadsWholeTerms(false);
-        SearchAnswer quick;
-        try {
-            quick = BothOf(m_left->Answer(source), m_right->Answer(source));
-        } catch (...) {
-            source.SetReadsWholeTerms(true);
-            throw;
-        }
-        source.SetReadsWholeTerms(true);
-        if (quick.maybe.Count() <= kFewTests)
-            return quick;
+    if (!source.ReadsWholeTerms())
+        return BothOf(m_left->Answer(source), m_right->Answer(source));
+    SearchAnswer quick;
+    {
+        const TermReading off(source, false, source.TermKeyLimit());
+        quick = BothOf(m_left->Answer(source), m_right->Answer(source));
     }
+    if (quick.maybe.Count() <= kFewTests)
+        return quick;
+    // Whole terms can spare at most the tests of the and's candidates; a term read costs
+    // about a test, so a node reads a fraction of that many.
+    const auto candidates = static_cast<uint32_t>(quick.sure.Count() + quick.maybe.Count());
+    const TermReading limited(source, true,
+                              std::min(source.TermKeyLimit(), candidates / kTestsPerTermKey));
     return BothOf(m_left->Answer(source), m_right->Answer(source));
 }
 
@@ -321,7 +350,7 @@ SearchAnswer TermSearchNode::Answer(SearchSource& source) const
         return answer;
     for (TermIndex* index : source.TermIndexes())
         if (IsSubset(FieldSetOf(index->GetFields()), m_fields))
-            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure);
+            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure, source.TermKeyLimit());
     // A key leaves out characters that the word match takes for letters (such as Ž), so a key
     // word may be only part of a word of the text: the word index, which keeps the words as the
     // match reads them, must hold the word too.

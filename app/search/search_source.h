@@ -48,6 +48,10 @@ public:
     // enough records to test as they are.
     bool ReadsWholeTerms() const { return m_wholeTerms; }
     void SetReadsWholeTerms(bool on) { m_wholeTerms = on; }
+    // How many keys of a term index one term node may visit for them (no limit by default):
+    // past a few, reading terms costs more than testing the records they could spare.
+    uint32_t TermKeyLimit() const { return m_termKeyLimit; }
+    void SetTermKeyLimit(uint32_t limit) { m_termKeyLimit = limit; }
 
     // Scratch text for the record tests; its content is the caller's until the next call.
     std::string& FoldBuffer() { return m_fold; }
@@ -56,6 +60,7 @@ private:
     DBDatabase& m_database;
     std::string m_fold;
     bool m_wholeTerms = true;
+    uint32_t m_termKeyLimit = UINT32_MAX;
 };
 
 } // namespace qx

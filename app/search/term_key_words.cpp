@@ -187,9 +187,20 @@ bool FirstWordHolds(const WeightReader& reader, const std::string& key, size_t w
     return true;
 }
 
+// Seeks the first item at or after `text` (as its first chunk); false past the last item.
+bool SeekAtOrAfter(TextKeyTree& tree, BTreeCursor& cursor, const std::string& text)
+{
+    cursor.SeekText(text);
+    // A seek may rest past the last item of a leaf that has a next one.
+    if (cursor.Page() != 0 && cursor.State() == BTreeCursor::afterLast)
+        tree.Advance(cursor);
+    return cursor.Page() != 0 && cursor.State() == BTreeCursor::onItem;
+}
+
 } // namespace
 
-void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result)
+void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result,
+                       uint32_t keyLimit)
 {
     const CLanguageSort& collation = index.Context().collation;
     const int language = collation.GetLanguage();
@@ -214,24 +225,27 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
     TextKeyTree& tree = index.Tree();
     BTreeCursor cursor(&tree);
     StoredSetUnion terms;
-    cursor.SeekText(prefix);
-    // A seek may rest past the last item of a leaf that has a next one.
-    if (cursor.Page() != 0 && cursor.State() == BTreeCursor::afterLast)
-        tree.Advance(cursor);
-    if (cursor.Page() == 0 || cursor.State() != BTreeCursor::onItem)
-        return;
-    do {
-        const std::string key = cursor.GetKeyText();
+    // Each key is left by a seek past it, not by a walk over the items of its set. No key
+    // holds a NUL, so none sorts between a key and that key with 0x01 appended. Keys sort
+    // bytewise; one that does not follow the last (a damaged tree) ends the walk, which
+    // leaves its terms to the test.
+    std::string key;
+    uint32_t visited = 0;
+    for (bool on = SeekAtOrAfter(tree, cursor, prefix); on && visited++ < keyLimit;) {
+        std::string next = cursor.GetKeyText();
+        if (!key.empty() && next <= key)
+            break;
+        key = std::move(next);
         if (key.compare(0, prefix.size(), prefix) != 0)
             break;
         // Past the word and a blank only longer first words follow.
         if (!truncated && key.size() > prefix.size() &&
             static_cast<uint8_t>(key[prefix.size()]) > reader.Space())
             break;
-        if (!FirstWordHolds(reader, key, prefix.size(), truncated))
-            continue;
-        terms.AddAt(tree, cursor, takes);
-    } while (cursor.MoveNext());
+        if (FirstWordHolds(reader, key, prefix.size(), truncated))
+            terms.AddAt(tree, cursor, takes);
+        on = SeekAtOrAfter(tree, cursor, key + '\x01');
+    }
     result.UnionWith(terms.Take());
 }
 

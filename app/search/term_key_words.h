@@ -9,6 +9,7 @@
 // Keys of the System Specific and "none" languages are not read (nothing is answered).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace qx {
@@ -22,7 +23,8 @@ class TermIndex;
 // only A-Z and 0-9; any other word adds nothing. Every record added has the word as a whole
 // run of letters and digits in one of the index's fields (a record's term is its text, and
 // the first word of the key is a word of it); records whose word stands elsewhere are not
-// found here.
-void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result);
+// found here. At most `keyLimit` keys are visited: the terms past them are left out too.
+void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result,
+                       uint32_t keyLimit = UINT32_MAX);
 
 } // namespace qx

@@ -342,14 +342,44 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
                                      : expression(0);
         const SearchNodePtr root = Parse(text);
         ASSERT_TRUE(root);
-        RecordSet found;
-        RunSearchExpression(*root, source, found);
         RecordSet expected = BruteForce(*root);
-        for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
-            ASSERT_TRUE(found.Contains(n)) << text << ": record " << n << " missing";
-        for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n))
-            ASSERT_TRUE(expected.Contains(n)) << text << ": record " << n << " extra";
+        // Term nodes that stop reading whole terms after a few keys answer the same.
+        for (const uint32_t keyLimit : {UINT32_MAX, static_cast<uint32_t>(round % 3)}) {
+            source.SetTermKeyLimit(keyLimit);
+            RecordSet found;
+            RunSearchExpression(*root, source, found);
+            for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
+                ASSERT_TRUE(found.Contains(n))
+                    << text << ": record " << n << " missing (limit " << keyLimit << ")";
+            for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n))
+                ASSERT_TRUE(expected.Contains(n))
+                    << text << ": record " << n << " extra (limit " << keyLimit << ")";
+        }
     }
+}
+
+// An and of many candidates reads only as many whole terms as the tests they could spare
+// are worth; the records it leaves undecided are tested.
+TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
+{
+    constexpr int kCount = 2100; // more candidates than an and tests without reading terms
+    for (int i = 0; i < kCount; ++i) {
+        const std::string id = std::to_string(i + 1);
+        const std::string author = std::string("Smith, ") + static_cast<char>('A' + i % 26) + ". " +
+                                   static_cast<char>('A' + i / 26 % 26) + ". " +
+                                   static_cast<char>('A' + i / 676);
+        const std::string title = "Cancer study " + std::to_string(i);
+        Add({id.c_str(), kBook, author.c_str(), title.c_str(), "", "", ""});
+    }
+    SearchSource source(db);
+    const SearchNodePtr root = Parse("auth = smith and title = cancer");
+    ASSERT_TRUE(root);
+    const SearchAnswer answer = root->Answer(source);
+    EXPECT_LE(answer.sure.Count(), kCount / 4);
+    EXPECT_EQ(answer.sure.Count() + answer.maybe.Count(), kCount);
+    RecordSet found;
+    RunSearchExpression(*root, source, found);
+    EXPECT_EQ(found.Count(), kCount);
 }
 
 } // namespace
