@@ -21,10 +21,14 @@
 //   and of three      4.4 (1.1)      90 found       15  (3.4)      287 found, 1,526 tested
 //   not auth = smith  3.0 (27)   77,803 found       10  (71)   233,563 found, 389 tested
 //   date 1990-1995    1.8 (1.2)  12,238 found      5.8  (2.7)   36,495 found, none tested
-// A record test costs about 6 us, most of it the data file's page reads (a seek and a read
-// per page not among its 50 buffers); "sch*" is mostly title words ("school"), which no key
-// answers. 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit near
-// 900,000 (it held 3.8 GB at about 740,000).
+// At 700,000 records (load 10-17, CPU ms, medians of three paired runs): smith 20 (920
+// tested), sch* 89 (11,622 tested), and of three 39 (3,536 tested), not 14, date range 6.
+// A record test costs about 6 us (9 us at 700,000), most of it the data file's page reads (a
+// seek and a read per page not among its 50 buffers); "sch*" is mostly title words
+// ("school"), which no key answers. Walking every key of the author index to answer a word
+// exactly takes seconds at 700,000 (254,613 terms, each set's items stored with its key).
+// 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
+// and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
 
 #include <algorithm>
