@@ -129,7 +129,7 @@ void RecordEditView::RegisterCommands()
     for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
         OnCommand(id, [this, id] { SetReprintStatus(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) {
-            ui.Enable(m_reprintMode && GetFieldEditor(12) && !IsReadOnly());
+            ui.Enable(m_reprintMode && HasFieldRow(12) && !IsReadOnly());
         });
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
@@ -18,7 +19,10 @@
 #include "editing/reprint_status.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
+#include "foundation/styled_text/layout_dc_ui.h"
+#include "foundation/styled_text/paige_buffer_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "foundation/text/text_edge_ui.h"
@@ -102,6 +106,8 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), 
     outer->Add(m_grid, 1, wxEXPAND | wxALL, 4);
     SetSizer(outer);
     Bind(wxEVT_SIZE, &RecordEditView::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &RecordEditView::OnViewMouse, this);
+    Bind(wxEVT_MOTION, &RecordEditView::OnViewMouse, this);
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         const wxPoint at = event.GetPosition();
         ShowContextMenu(at == wxDefaultPosition ? wxPoint(5, 5) : ScreenToClient(at));
@@ -185,14 +191,42 @@ void RecordEditView::UpdateNavigationState()
         record ? ComputeNavigationState(m_navigator.get(), *record) : RecordNavigationState{};
 }
 
-CPaigeEdit* RecordEditView::GetFieldEditor(int field) const
+CPaigeEdit* RecordEditView::GetFieldEditor(int field)
 {
-    return field >= 1 && field <= kRecordFieldCount ? m_rows[field - 1].editor : nullptr;
+    return MakeRowEditor(field);
+}
+
+bool RecordEditView::HasFieldRow(int field) const
+{
+    return field >= 1 && field <= kRecordFieldCount && m_rows[field - 1].present;
+}
+
+bool RecordEditView::HasFieldEditorMade(int field) const
+{
+    return HasFieldRow(field) && m_rows[field - 1].editor;
+}
+
+bool RecordEditView::FieldHasText(int field) const
+{
+    if (!HasFieldRow(field))
+        return false;
+    const Row& row = m_rows[field - 1];
+    return row.editor ? row.editor->GetTextLength() > 0 : !row.text.IsEmpty();
+}
+
+CPaigeEdit* RecordEditView::AnyEditor() const
+{
+    if (m_current)
+        return m_current;
+    for (const Row& row : m_rows)
+        if (row.editor)
+            return row.editor;
+    return m_dateEditor;
 }
 
 wxStaticText* RecordEditView::GetFieldLabel(int field) const
 {
-    return field >= 1 && field <= kRecordFieldCount ? m_rows[field - 1].label : nullptr;
+    return HasFieldRow(field) ? m_rows[field - 1].label : nullptr;
 }
 
 CPaigeEdit* RecordEditView::GetCurrentEditor() const
@@ -268,6 +302,7 @@ CPaigeEdit* RecordEditView::MakeEditor(int id)
 void RecordEditView::CreateRow(int field)
 {
     Row& row = m_rows[field - 1];
+    row.present = true;
     row.label = new wxStaticText(this, kLabelId + field, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, wxALIGN_RIGHT);
     SetLabelFont(*row.label);
@@ -276,7 +311,6 @@ void RecordEditView::CreateRow(int field)
                      field - 1);
         event.Skip();
     });
-    row.editor = MakeEditor(kEditorId + field);
     if (HasListButton(field)) {
         row.listButton =
             new wxButton(this, kListButtonId + field, wxString::FromUTF8("\u2026"),
@@ -289,10 +323,43 @@ void RecordEditView::CreateRow(int field)
     }
 }
 
+CPaigeEdit* RecordEditView::MakeRowEditor(int field)
+{
+    if (!HasFieldRow(field))
+        return nullptr;
+    Row& row = m_rows[field - 1];
+    if (row.editor)
+        return row.editor;
+    row.editor = MakeEditor(kEditorId + field);
+    row.editor->SetReadOnly(IsReadOnly());
+    row.editor->ShowInvisibles(settings::ShowInvisibles.Get() != 0);
+    {
+        DefaultFontScope font;
+        const bool loading = m_loading;
+        m_loading = true;
+        SetControlStyledText(*row.editor, row.text);
+        m_loading = loading;
+    }
+    row.text = CStyledString();
+    row.drawn.reset();
+    row.drawnWidth = -1;
+    row.place = nullptr;
+    if (!m_building) {
+        // Into its place in the grid and the tab order, as high as its text.
+        ArrangeRows();
+        Layout();
+        FitEditorHeight(*row.editor);
+        Layout();
+        FitInside();
+        Refresh();
+    }
+    return row.editor;
+}
+
 void RecordEditView::DestroyRow(int field)
 {
     Row& row = m_rows[field - 1];
-    if (m_current == row.editor)
+    if (row.editor && m_current == row.editor)
         m_current = nullptr;
     for (wxWindow* window : {static_cast<wxWindow*>(row.label), static_cast<wxWindow*>(row.editor),
                              static_cast<wxWindow*>(row.listButton)})
@@ -339,18 +406,31 @@ void RecordEditView::BuildFieldEditors()
     const WorkformDefinition& workform = Workform();
     const std::vector<int> wanted =
         WantedFieldRows(*record, workform, settings::ShowEmptyFields.Get() != 0);
+    m_building = true;
     for (int f = 1; f <= kRecordFieldCount; ++f) {
         const bool want = std::binary_search(wanted.begin(), wanted.end(), f);
-        if (want && !m_rows[f - 1].editor)
+        if (want && !m_rows[f - 1].present)
             CreateRow(f);
-        else if (!want && m_rows[f - 1].editor)
+        else if (!want && m_rows[f - 1].present)
             DestroyRow(f);
     }
-    m_reprintMode = m_rows[kReprintField - 1].editor && qx::IsReprintMode(workform);
-    if (m_reprintMode)
+    m_reprintMode = m_rows[kReprintField - 1].present && qx::IsReprintMode(workform);
+    if (m_reprintMode) {
+        MakeRowEditor(kReprintField);
         CreateReprintControls();
-    else
+    } else {
         RemoveReprintControls();
+    }
+    if (!wanted.empty()) {
+        // The first row takes the focus; the last is where Shift+Tab into the view lands.
+        MakeRowEditor(wanted.front());
+        MakeRowEditor(wanted.back());
+    }
+    // Tab and paragraph marks are painted by the editors.
+    if (settings::ShowInvisibles.Get() != 0)
+        for (const int f : wanted)
+            MakeRowEditor(f);
+    m_building = false;
     ArrangeRows();
     if (!m_current && !wanted.empty())
         m_current = m_rows[wanted.front() - 1].editor;
@@ -359,20 +439,31 @@ void RecordEditView::BuildFieldEditors()
 // Puts the rows into the grid in field order; the tab order follows.
 void RecordEditView::ArrangeRows()
 {
+    // Drawn rows keep their heights; clearing the grid deletes their cells.
+    std::array<int, kRecordFieldCount> drawnHeights{};
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        Row& row = m_rows[f - 1];
+        drawnHeights[f - 1] = row.place ? row.place->GetMinSize().GetHeight() : kMinEditorHeight;
+        row.place = nullptr;
+    }
     m_grid->Clear(false);
     wxWindow* previous = nullptr;
-    auto follow = [&previous](wxWindow* window) {
+    auto follow = [this, &previous](wxWindow* window) {
         if (previous)
             window->MoveAfterInTabOrder(previous);
+        else if (wxWindow* first = GetChildren().GetFirst()->GetData(); first != window)
+            window->MoveBeforeInTabOrder(first);
         previous = window;
     };
     for (int f = 1; f <= kRecordFieldCount; ++f) {
         Row& row = m_rows[f - 1];
-        if (!row.editor)
+        if (!row.present)
             continue;
         m_grid->Add(row.label, 0, wxALIGN_RIGHT | wxTOP, 1);
-        follow(row.editor);
-        if (f == kReprintField && m_reprintMode) {
+        if (!row.editor) {
+            row.place = m_grid->Add(0, drawnHeights[f - 1], 1, wxEXPAND);
+        } else if (f == kReprintField && m_reprintMode) {
+            follow(row.editor);
             auto* line = new wxBoxSizer(wxHORIZONTAL);
             line->Add(row.editor, 0, wxALIGN_TOP);
             line->Add(m_statusButton, 0, wxALIGN_TOP | wxLEFT | wxRIGHT, 4);
@@ -382,10 +473,12 @@ void RecordEditView::ArrangeRows()
             follow(m_statusButton);
             follow(m_dateEditor);
         } else {
+            follow(row.editor);
             m_grid->Add(row.editor, 1, wxEXPAND);
         }
         if (row.listButton && settings::ShowListButtons.Get() && !IsReadOnly()) {
             row.listButton->Show();
+            follow(row.listButton);
             m_grid->Add(row.listButton, 0, wxALIGN_TOP);
         } else {
             if (row.listButton)
@@ -411,15 +504,19 @@ void RecordEditView::LayoutFields()
     const WorkformDefinition& workform = Workform();
     for (int f = 1; f <= kRecordFieldCount; ++f) {
         Row& row = m_rows[f - 1];
-        if (!row.editor)
+        if (!row.present)
             continue;
         SetLabelFont(*row.label);
         // Stepping to a record of the same workform keeps the labels as they are.
         const wxString label = StoredToWx(FieldRowLabel(workform.GetFieldLabel(f), f, numbers));
         if (row.label->GetLabel() != label)
             row.label->SetLabel(label);
-        row.editor->SetReadOnly(readOnly);
-        row.editor->ShowInvisibles(invisibles);
+        if (row.editor) {
+            row.editor->SetReadOnly(readOnly);
+            row.editor->ShowInvisibles(invisibles);
+        } else if (invisibles) {
+            MakeRowEditor(f);
+        }
     }
     if (m_reprintMode) {
         // The status editor is as wide as the longest status word and a little more.
@@ -430,9 +527,9 @@ void RecordEditView::LayoutFields()
         m_dateEditor->SetReadOnly(readOnly);
         m_statusButton->Enable(!readOnly);
     }
-    // Widths first, then each editor as high as its wrapped text.
+    // Widths first, then each editor as high as its wrapped text (drawn rows: in Layout).
     Layout();
-    for (const Row& row : m_rows)
+    for (Row& row : m_rows)
         if (row.editor)
             FitEditorHeight(*row.editor);
     if (m_dateEditor)
@@ -461,13 +558,17 @@ void RecordEditView::LoadFields()
     {
         DefaultFontScope font;
         for (int f = 1; f <= kRecordFieldCount; ++f) {
-            CPaigeEdit* editor = m_rows[f - 1].editor;
-            if (!editor)
+            Row& row = m_rows[f - 1];
+            if (!row.present)
                 continue;
-            if (f == kReprintField && m_reprintMode)
+            if (f == kReprintField && m_reprintMode) {
                 LoadReprintStatus();
-            else
-                SetControlStyledText(*editor, record->GetField(f));
+            } else if (row.editor) {
+                SetControlStyledText(*row.editor, record->GetField(f));
+            } else {
+                row.text = record->GetField(f);
+                PrepareDrawnRow(row);
+            }
         }
     }
     RefreshToolbar();
@@ -499,10 +600,11 @@ bool RecordEditView::SaveFields()
     bool any = false;
     DefaultFontScope font;
     for (int f = 1; f <= kRecordFieldCount; ++f) {
+        // A drawn row holds its text as loaded.
+        any = any || m_rows[f - 1].present;
         CPaigeEdit* editor = m_rows[f - 1].editor;
         if (!editor)
             continue;
-        any = true;
         if (f == kReprintField && m_reprintMode) {
             if (editor->IsModified() || m_dateEditor->IsModified())
                 SaveReprintStatus();
@@ -658,6 +760,167 @@ void RecordEditView::OnEditorFocus(wxCommandEvent& event)
         m_current->SelectNone();
     m_current = editor;
     event.Skip();
+    // Tab and Shift+Tab go on to the rows next door: they get their editors now.
+    const int field = CurrentField();
+    if (field == 0 || m_building)
+        return;
+    for (int f = field - 1; f >= 1; --f)
+        if (m_rows[f - 1].present) {
+            MakeRowEditor(f);
+            break;
+        }
+    for (int f = field + 1; f <= kRecordFieldCount; ++f)
+        if (m_rows[f - 1].present) {
+            MakeRowEditor(f);
+            break;
+        }
+}
+
+// --- Drawn rows.
+
+void RecordEditView::PrepareDrawnRow(Row& row)
+{
+    CPaigeEdit* model = AnyEditor();
+    if (!model)
+        return;
+    // The same buffer settings, defaults and attributes the editor's load would give.
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    buffer->SetAttributes(model->GetBuffer().GetAttributes());
+    buffer->SetBasicStyle(model->GetBasicStyle());
+    buffer->SetDefaultStyle(model->GetDefaultStyleEx());
+    const PaigeDefaults defaults = model->GetDefaults();
+    BuildParagraphs(*buffer, PiecesFromStyledString(row.text, defaults),
+                    CharAttrFromRun(FormatRun(), defaults));
+    buffer->SetPartialParagraph(false);
+    buffer->InvalidateHierarchy(wxRICHTEXT_ALL);
+    row.drawn = std::move(buffer);
+    row.drawnWidth = -1;
+}
+
+int RecordEditView::DrawnRowHeight(Row& row, int editorWidth)
+{
+    if (!row.drawn)
+        PrepareDrawnRow(row);
+    CPaigeEdit* model = AnyEditor();
+    if (!row.drawn || !model)
+        return kMinEditorHeight;
+    const int width = std::max(editorWidth, 10);
+    if (row.drawnWidth != width) {
+        std::unique_ptr<wxDC> layoutDC = MakeLayoutDC(*model, WindowLayoutPpi(*model));
+        wxClientDC client(model);
+        wxDC& dc = layoutDC ? *layoutDC : static_cast<wxDC&>(client);
+        dc.SetFont(model->GetFont());
+        wxRichTextDrawingContext context(row.drawn.get());
+        const wxRect space(0, 0, width, 10);
+        row.drawn->Invalidate(wxRICHTEXT_ALL);
+        row.drawn->Layout(dc, context, space, space,
+                          wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        row.drawn->Invalidate(wxRICHTEXT_NONE);
+        row.drawnWidth = width;
+    }
+    return std::max(row.drawn->GetCachedSize().GetHeight() + 4, kMinEditorHeight);
+}
+
+bool RecordEditView::Layout()
+{
+    bool done = CExtendedScrollView::Layout();
+    // A drawn row whose width changed wraps again and takes its new height, as the editor
+    // would lay out its text again.
+    bool grew = false;
+    for (Row& row : m_rows) {
+        if (!row.place || row.editor || row.place->GetSize().GetWidth() <= 0)
+            continue;
+        const int height = DrawnRowHeight(row, row.place->GetSize().GetWidth() - EditorBorder());
+        if (height != row.place->GetMinSize().GetHeight()) {
+            row.place->SetMinSize(wxSize(0, height));
+            grew = true;
+        }
+    }
+    if (grew) {
+        done = CExtendedScrollView::Layout();
+        FitInside();
+    }
+    // The grid places cells in scrolled coordinates; drawn rows keep theirs unscrolled.
+    for (Row& row : m_rows)
+        if (row.place && !row.editor)
+            row.rect = wxRect(CalcUnscrolledPosition(row.place->GetPosition()),
+                              row.place->GetSize());
+    return done;
+}
+
+int RecordEditView::EditorBorder() const
+{
+    CPaigeEdit* editor = AnyEditor();
+    return editor && editor->GetSize().GetWidth() > 0
+               ? editor->GetSize().GetWidth() - editor->GetClientSize().GetWidth()
+               : 0;
+}
+
+void RecordEditView::OnDraw(wxDC& dc)
+{
+    CPaigeEdit* model = AnyEditor();
+    if (!model)
+        return;
+    const wxSize outer = model->GetSize();
+    const wxSize inner = model->GetClientSize();
+    const wxPoint inset((outer.x - inner.x) / 2, (outer.y - inner.y) / 2);
+    wxRect update = GetUpdateRegion().GetBox();
+    update.SetPosition(CalcUnscrolledPosition(update.GetPosition()));
+    const wxPoint origin = dc.GetDeviceOrigin();
+    for (Row& row : m_rows) {
+        // Frame and text in unscrolled coordinates, as the prepared context takes them.
+        if (row.editor || !row.place || row.rect.IsEmpty() || !row.rect.Intersects(update))
+            continue;
+        // The editors show as plain boxes of their background colour.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(model->GetBackgroundColour()));
+        dc.DrawRectangle(row.rect);
+        const int width = row.rect.GetWidth() - (outer.x - inner.x);
+        if (!row.drawn || row.drawnWidth != width)
+            continue;
+        const wxRect text(row.rect.GetTopLeft() + inset,
+                          wxSize(width, row.rect.GetHeight() - (outer.y - inner.y)));
+        wxDCClipper clip(dc, text);
+        dc.SetDeviceOrigin(origin.x + text.GetX(), origin.y + text.GetY());
+        dc.SetFont(model->GetFont());
+        wxRichTextDrawingContext context(row.drawn.get());
+        const wxRect area(0, 0, text.GetWidth(), text.GetHeight());
+        row.drawn->Draw(dc, context, row.drawn->GetOwnRange(), wxRichTextSelection(), area, 0, 0);
+        dc.SetDeviceOrigin(origin.x, origin.y);
+    }
+}
+
+int RecordEditView::DrawnRowAt(const wxPoint& point) const
+{
+    const wxPoint at = CalcUnscrolledPosition(point);
+    for (int f = 1; f <= kRecordFieldCount; ++f) {
+        const Row& row = m_rows[f - 1];
+        if (row.present && !row.editor && row.place && row.rect.Contains(at))
+            return f;
+    }
+    return 0;
+}
+
+void RecordEditView::OnViewMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    const int field = DrawnRowAt(event.GetPosition());
+    if (event.Moving() || event.Dragging()) {
+        SetCursor(field ? wxCursor(wxCURSOR_IBEAM) : wxNullCursor);
+        return;
+    }
+    if (!field || !event.LeftDown())
+        return;
+    // A click on a drawn row goes on in its editor: focus, and the caret where it was.
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    CPaigeEdit* editor = MakeRowEditor(field);
+    if (!editor)
+        return;
+    SetCursor(wxNullCursor);
+    editor->SetFocus();
+    long position = 0;
+    if (editor->HitTest(editor->ScreenToClient(screen), &position) != wxTE_HT_UNKNOWN)
+        editor->SetInsertionPoint(position);
 }
 
 void RecordEditView::OnReprintButton(wxCommandEvent&)

@@ -4,6 +4,11 @@
 // names it "Reprint Status" is a row of its own kind: status editor, status menu button, "Date: "
 // and a date editor (reprint_status.h).
 //
+// Making a text control is most of the cost of opening a window, so a row gets its editor only
+// when something reaches it: a click, the focus arriving next door (Tab and Shift+Tab find it
+// made), a command or GetFieldEditor. Until then the view draws the row's text as the editor
+// would, laid out by the same engine at the same width, so rows look and grow the same.
+//
 // The document is the record (DBRecord). Edits reach the record when the view is left, before
 // the record is stored and before the commands that need them (UpdateData(true)); only edited
 // editors are read back, so untouched fields keep their stored runs. A field longer than
@@ -22,6 +27,7 @@
 #include <string_view>
 
 #include <wx/button.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -137,11 +143,16 @@ public:
     void UpdateNavigationState();
 
     void OnInitialUpdate() override;
+    bool Layout() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
     bool UpdateData(bool saveAndValidate) override;
 
-    // The editor of field f (1-45); null when the field has no row.
-    CPaigeEdit* GetFieldEditor(int field) const;
+    // The editor of field f (1-45), made when the row has none yet; null when the field has
+    // no row.
+    CPaigeEdit* GetFieldEditor(int field);
+    bool HasFieldRow(int field) const;
+    // Whether field f's row holds an editor now (tests: rows out of use are drawn).
+    bool HasFieldEditorMade(int field) const;
     wxStaticText* GetFieldLabel(int field) const;
     CPaigeEdit* GetDateEditor() const { return m_dateEditor; }
     // The editor that last had the focus (the date editor counts); null when none.
@@ -214,9 +225,17 @@ protected:
 
 private:
     struct Row {
+        bool present = false;
         wxStaticText* label = nullptr;
-        CPaigeEdit* editor = nullptr;
+        CPaigeEdit* editor = nullptr; // null while the row is drawn
         wxButton* listButton = nullptr;
+        // A drawn row: its text as loaded, laid out at `drawnWidth`, in grid cell `place`
+        // (`rect` in virtual coordinates).
+        CStyledString text;
+        std::unique_ptr<wxRichTextBuffer> drawn;
+        int drawnWidth = -1;
+        wxSizerItem* place = nullptr;
+        wxRect rect;
     };
 
     void RegisterCommands();
@@ -226,6 +245,19 @@ private:
     int CurrentField() const;
     const WorkformDefinition& Workform() const;
     void CreateRow(int field);
+    // Gives row f its editor (loaded with the row's text) if it has none; null without a row.
+    CPaigeEdit* MakeRowEditor(int field);
+    // The drawn form of row f's text, made again from `text`.
+    void PrepareDrawnRow(Row& row);
+    int DrawnRowHeight(Row& row, int editorWidth);
+    // Outer width less client width of the editors.
+    int EditorBorder() const;
+    CPaigeEdit* AnyEditor() const;
+    // Field f has a row with some text, asked without making its editor.
+    bool FieldHasText(int field) const;
+    void OnDraw(wxDC& dc) override;
+    void OnViewMouse(wxMouseEvent& event);
+    int DrawnRowAt(const wxPoint& point) const;
     void DestroyRow(int field);
     void CreateReprintControls();
     void RemoveReprintControls();
@@ -273,6 +305,7 @@ private:
     CPaigeEdit* m_current = nullptr;
     int m_layoutWidth = -1;
     bool m_loading = false;
+    bool m_building = false;
 
     bool m_newRecordEntry = false;
     RecordSet m_navigationSet;

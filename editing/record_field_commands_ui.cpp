@@ -109,8 +109,7 @@ void RecordEditView::RegisterFieldCommands()
     OnUpdateCommand(kInsertSymbol, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
     OnCommand(kOpenFileOrUrl, [this] { OpenFileOrUrl(); });
     OnUpdateCommand(kOpenFileOrUrl, [this](CCmdUI& ui) {
-        CPaigeEdit* url = GetFieldEditor(kUrlField);
-        ui.Enable((m_current && m_current->HasSelectedText()) || (url && url->GetTextLength() > 0));
+        ui.Enable((m_current && m_current->HasSelectedText()) || FieldHasText(kUrlField));
     });
 }
 

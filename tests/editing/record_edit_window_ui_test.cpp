@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
@@ -494,6 +496,134 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
 
 namespace qx {
 namespace {
+
+// Tab as the keyboard sends it: a key hook event from the focused control.
+void PressTab(bool shift)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_TRUE(focus);
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetShiftDown(shift);
+    tab.SetEventObject(focus);
+    focus->GetEventHandler()->ProcessEvent(tab);
+    RecordEditWindowUiTest::Pump();
+}
+
+// The field whose editor has the focus; 0 for anything else (a list button).
+int FocusedField(RecordEditView& view)
+{
+    for (int f = 1; f <= kRecordFieldCount; ++f)
+        if (view.HasFieldEditorMade(f) && wxWindow::FindFocus() == view.GetFieldEditor(f))
+            return f;
+    return 0;
+}
+
+TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
+{
+    settings::ShowEmptyFields.Set(0);
+    const BuiltInWorkform& chapter = BuiltInWorkforms()[6];
+    ASSERT_EQ(chapter.name, "Book, Chapter");
+    std::vector<int> fields;
+    for (const auto& field : chapter.fields)
+        if (field.first != kReprintField)
+            fields.push_back(field.first);
+    std::sort(fields.begin(), fields.end());
+    std::string wraps = "A chapter title long enough to wrap";
+    for (int i = 0; i < 40; ++i)
+        wraps += " over and over";
+    std::string notes;
+    for (int line = 1; line <= 40; ++line)
+        notes += "Note " + std::to_string(line) + "\r";
+    const auto add = [&](const std::string& id, bool tall) {
+        DBRecord record;
+        record.SetWorkform(chapter.id);
+        record.SetRecordIdText(id);
+        for (const int f : fields)
+            record.SetField(f, CStyledString("Field " + std::to_string(f)));
+        record.SetField(4, CStyledString(wraps));
+        record.SetField(6, CStyledString("First paragraph\rSecond\rThird"));
+        if (tall)
+            record.SetField(42, CStyledString(notes));
+        const int32_t number = db().NextFreeRecordNumber();
+        db().AddRecord(record, number);
+        db().FlushHeader();
+        return number;
+    };
+    const int32_t first = add("1", false);
+    const int32_t second = add("2", true);
+    const int32_t third = add("3", true);
+
+    // Only the first and the last row are made at once; the others are drawn, as high as
+    // their editors will be: making every editor moves no row.
+    RecordEditFrame* frame = Open(first);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    test::TakeScreenshot("record-book-chapter-drawn");
+    EXPECT_TRUE(view.HasFieldEditorMade(fields.front()));
+    EXPECT_TRUE(view.HasFieldEditorMade(fields.back()));
+    for (const int f : {4, 6, 9, 20})
+        EXPECT_FALSE(view.HasFieldEditorMade(f)) << f;
+    std::vector<int> tops;
+    for (const int f : fields)
+        tops.push_back(view.GetFieldLabel(f)->GetPosition().y);
+    EXPECT_GT(tops[2] - tops[1], 2 * (tops[1] - tops[0])); // the wrapped title grew its row
+    for (const int f : fields)
+        ASSERT_TRUE(view.GetFieldEditor(f));
+    Pump();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(view.GetFieldLabel(fields[i])->GetPosition().y, tops[i]) << fields[i];
+    EXPECT_EQ(view.GetFieldEditor(6)->GetValue(), "First paragraph\nSecond\nThird");
+    test::TakeScreenshot("record-book-chapter-made");
+
+    // Tab visits every field in order, scrolling the rows below into view; Shift+Tab goes
+    // back round to the last one.
+    frame = Open(second);
+    ASSERT_TRUE(frame);
+    RecordEditView& next = View(frame);
+    for (int i = 0; i < 200 && !parent->IsActive(); ++i) {
+        parent->Raise();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    EXPECT_FALSE(next.HasFieldEditorMade(9));
+    next.GetFieldEditor(fields.front())->SetFocus();
+    Pump();
+    std::vector<int> visited{FocusedField(next)};
+    for (int presses = 0; presses < 60 && visited.size() < fields.size(); ++presses) {
+        PressTab(false);
+        if (const int f = FocusedField(next); f != 0 && f != visited.back())
+            visited.push_back(f);
+    }
+    EXPECT_EQ(visited, fields);
+    const wxRect last = next.GetFieldEditor(fields.back())->GetRect();
+    EXPECT_GT(last.GetTop(), 0);
+    EXPECT_LE(last.GetBottom(), next.GetClientSize().GetHeight());
+    test::TakeScreenshot("record-book-chapter-tabbed");
+    next.GetFieldEditor(fields.front())->SetFocus();
+    Pump();
+    PressTab(true); // the last row's list button
+    PressTab(true);
+    EXPECT_EQ(FocusedField(next), fields.back());
+
+    // Scrolled by the bar, the drawn rows below show; a click on one goes into its editor.
+    frame = Open(third);
+    ASSERT_TRUE(frame);
+    RecordEditView& clicked = View(frame);
+    clicked.Scroll(0, clicked.GetVirtualSize().GetHeight());
+    Pump();
+    test::TakeScreenshot("record-book-chapter-scrolled");
+    ASSERT_FALSE(clicked.HasFieldEditorMade(44));
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(clicked.GetClientSize().GetWidth() / 2,
+                              clicked.GetFieldLabel(44)->GetPosition().y + 4));
+    click.SetEventObject(&clicked);
+    clicked.ProcessWindowEvent(click);
+    Pump();
+    EXPECT_TRUE(clicked.HasFieldEditorMade(44));
+    EXPECT_EQ(clicked.GetCurrentEditor(), clicked.GetFieldEditor(44));
+    settings::ShowEmptyFields.Set(1);
+}
 
 TEST_F(RecordEditWindowUiTest, DraggingPastAnEdgeScrollsOneStepAndLinesScrollByPixels)
 {
