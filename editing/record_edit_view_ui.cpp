@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include <wx/dataobj.h>
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
@@ -93,6 +95,26 @@ void SetLabelFont(wxStaticText& label)
         label.SetFont(LabelFont());
 }
 
+// Text dragged over a drawn row gives the row its editor, whose own drop target then takes
+// the drop; the view itself accepts nothing.
+class DrawnRowDropTarget : public wxDropTarget {
+public:
+    explicit DrawnRowDropTarget(std::function<void(const wxPoint&)> reach)
+        : wxDropTarget(new wxTextDataObject), m_reach(std::move(reach))
+    {
+    }
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
+    {
+        m_reach(wxPoint(x, y));
+        return wxDragNone;
+    }
+    bool OnDrop(wxCoord, wxCoord) override { return false; }
+    wxDragResult OnData(wxCoord, wxCoord, wxDragResult) override { return wxDragNone; }
+
+private:
+    std::function<void(const wxPoint&)> m_reach;
+};
+
 } // namespace
 
 RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), m_dragTimer(this)
@@ -108,6 +130,11 @@ RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), 
     Bind(wxEVT_SIZE, &RecordEditView::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &RecordEditView::OnViewMouse, this);
     Bind(wxEVT_MOTION, &RecordEditView::OnViewMouse, this);
+    SetDropTarget(new DrawnRowDropTarget([this](const wxPoint& point) {
+        // Not inside the toolkit's drag callback: the editor is made just after.
+        if (const int field = DrawnRowAt(point))
+            CallAfter([this, field] { MakeRowEditor(field); });
+    }));
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         const wxPoint at = event.GetPosition();
         ShowContextMenu(at == wxDefaultPosition ? wxPoint(5, 5) : ScreenToClient(at));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/dnd.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
@@ -622,6 +623,17 @@ TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
     Pump();
     EXPECT_TRUE(clicked.HasFieldEditorMade(44));
     EXPECT_EQ(clicked.GetCurrentEditor(), clicked.GetFieldEditor(44));
+    // Text dragged over a drawn row finds the row's editor there to drop into.
+    clicked.Scroll(0, 0);
+    Pump();
+    ASSERT_FALSE(clicked.HasFieldEditorMade(20));
+    ASSERT_TRUE(clicked.GetDropTarget());
+    EXPECT_EQ(clicked.GetDropTarget()->OnDragOver(clicked.GetClientSize().GetWidth() / 2,
+                                                  clicked.GetFieldLabel(20)->GetPosition().y + 4,
+                                                  wxDragCopy),
+              wxDragNone);
+    Pump();
+    EXPECT_TRUE(clicked.HasFieldEditorMade(20));
     settings::ShowEmptyFields.Set(1);
 }
 
