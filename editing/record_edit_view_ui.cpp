@@ -69,6 +69,9 @@ public:
     DefaultFontScope& operator=(const DefaultFontScope&) = delete;
 };
 
+// Bumped whenever the label font is made again.
+int labelFontGeneration = 0;
+
 // Labels are bold in the editors' face and size; made again only when the setting changes.
 const wxFont& LabelFont()
 {
@@ -85,14 +88,21 @@ const wxFont& LabelFont()
             font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
             font.MakeBold();
         }
+        ++labelFontGeneration;
     }
     return font;
 }
 
-void SetLabelFont(wxStaticText& label)
+// Gives the label the label font unless `stamp` says it has it (comparing fonts measures
+// them); true when the font changed.
+bool SetLabelFont(wxStaticText& label, int& stamp)
 {
-    if (label.GetFont() != LabelFont())
-        label.SetFont(LabelFont());
+    const wxFont& font = LabelFont();
+    if (stamp == labelFontGeneration)
+        return false;
+    label.SetFont(font);
+    stamp = labelFontGeneration;
+    return true;
 }
 
 // Text dragged over a drawn row gives the row its editor, whose own drop target then takes
@@ -332,7 +342,7 @@ void RecordEditView::CreateRow(int field)
     row.present = true;
     row.label = new wxStaticText(this, kLabelId + field, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, wxALIGN_RIGHT);
-    SetLabelFont(*row.label);
+    SetLabelFont(*row.label, row.labelFont);
     row.label->Bind(wxEVT_LEFT_DOWN, [this, field](wxMouseEvent& event) {
         OnFieldEvent(static_cast<unsigned>(event.GetModifiers()), event.GetX(), event.GetY(),
                      field - 1);
@@ -404,7 +414,7 @@ void RecordEditView::CreateReprintControls()
     m_statusButton->SetToolTip("Reprint Status");
     m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
     m_dateLabel = new wxStaticText(this, wxID_ANY, "Date: ");
-    SetLabelFont(*m_dateLabel);
+    SetLabelFont(*m_dateLabel, m_dateLabelFont);
     m_dateEditor = MakeEditor(kDateEditorId);
 }
 
@@ -419,6 +429,7 @@ void RecordEditView::RemoveReprintControls()
     m_dateEditor->Destroy();
     m_statusButton = nullptr;
     m_dateLabel = nullptr;
+    m_dateLabelFont = 0;
     m_dateEditor = nullptr;
 }
 
@@ -533,11 +544,15 @@ void RecordEditView::LayoutFields()
         Row& row = m_rows[f - 1];
         if (!row.present)
             continue;
-        SetLabelFont(*row.label);
+        const bool newFont = SetLabelFont(*row.label, row.labelFont);
         // Stepping to a record of the same workform keeps the labels as they are.
         const wxString label = StoredToWx(FieldRowLabel(workform.GetFieldLabel(f), f, numbers));
-        if (row.label->GetLabel() != label)
+        if (newFont || row.label->GetLabel() != label || row.label->GetMinSize().GetWidth() < 0) {
             row.label->SetLabel(label);
+            // Measured in the label's font: the toolkit answers for the font it had before
+            // until the label is shown, which would lay every row out twice. It rounds up.
+            row.label->SetMinSize(wxSize(row.label->GetTextExtent(label).GetWidth() + 1, -1));
+        }
         if (row.editor) {
             row.editor->SetReadOnly(readOnly);
             row.editor->ShowInvisibles(invisibles);
@@ -550,7 +565,7 @@ void RecordEditView::LayoutFields()
         const int width = GetTextExtent("On RequestMMMMM").GetWidth();
         CPaigeEdit* status = m_rows[kReprintField - 1].editor;
         status->SetMinSize(wxSize(width, status->GetMinSize().GetHeight()));
-        SetLabelFont(*m_dateLabel);
+        SetLabelFont(*m_dateLabel, m_dateLabelFont);
         m_dateEditor->SetReadOnly(readOnly);
         m_statusButton->Enable(!readOnly);
     }
@@ -824,7 +839,7 @@ void RecordEditView::PrepareDrawnRow(Row& row)
     row.drawnWidth = -1;
 }
 
-int RecordEditView::DrawnRowHeight(Row& row, int editorWidth)
+int RecordEditView::DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wxDC>& layoutDC)
 {
     if (!row.drawn)
         PrepareDrawnRow(row);
@@ -833,10 +848,16 @@ int RecordEditView::DrawnRowHeight(Row& row, int editorWidth)
         return kMinEditorHeight;
     const int width = std::max(editorWidth, 10);
     if (row.drawnWidth != width) {
-        std::unique_ptr<wxDC> layoutDC = MakeLayoutDC(*model, WindowLayoutPpi(*model));
-        wxClientDC client(model);
-        wxDC& dc = layoutDC ? *layoutDC : static_cast<wxDC&>(client);
-        dc.SetFont(model->GetFont());
+        // One context for all rows of a pass, on the resolution read once, as the editors do.
+        if (!layoutDC) {
+            if (m_layoutPpi == wxSize())
+                m_layoutPpi = WindowLayoutPpi(*model);
+            layoutDC = MakeLayoutDC(*model, m_layoutPpi);
+            if (!layoutDC)
+                layoutDC = std::make_unique<wxClientDC>(model);
+            layoutDC->SetFont(model->GetFont());
+        }
+        wxDC& dc = *layoutDC;
         wxRichTextDrawingContext context(row.drawn.get());
         const wxRect space(0, 0, width, 10);
         row.drawn->Invalidate(wxRICHTEXT_ALL);
@@ -854,10 +875,12 @@ bool RecordEditView::Layout()
     // A drawn row whose width changed wraps again and takes its new height, as the editor
     // would lay out its text again.
     bool grew = false;
+    std::unique_ptr<wxDC> layoutDC;
     for (Row& row : m_rows) {
         if (!row.place || row.editor || row.place->GetSize().GetWidth() <= 0)
             continue;
-        const int height = DrawnRowHeight(row, row.place->GetSize().GetWidth() - EditorBorder());
+        const int height =
+            DrawnRowHeight(row, row.place->GetSize().GetWidth() - EditorBorder(), layoutDC);
         if (height != row.place->GetMinSize().GetHeight()) {
             row.place->SetMinSize(wxSize(0, height));
             grew = true;

@@ -227,6 +227,7 @@ private:
     struct Row {
         bool present = false;
         wxStaticText* label = nullptr;
+        int labelFont = 0; // the label font's generation the label has
         CPaigeEdit* editor = nullptr; // null while the row is drawn
         wxButton* listButton = nullptr;
         // A drawn row: its text as loaded, laid out at `drawnWidth`, in grid cell `place`
@@ -249,7 +250,7 @@ private:
     CPaigeEdit* MakeRowEditor(int field);
     // The drawn form of row f's text, made again from `text`.
     void PrepareDrawnRow(Row& row);
-    int DrawnRowHeight(Row& row, int editorWidth);
+    int DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wxDC>& layoutDC);
     // Outer width less client width of the editors.
     int EditorBorder() const;
     CPaigeEdit* AnyEditor() const;
@@ -300,12 +301,14 @@ private:
     wxFlexGridSizer* m_grid = nullptr;
     wxButton* m_statusButton = nullptr;
     wxStaticText* m_dateLabel = nullptr;
+    int m_dateLabelFont = 0;
     CPaigeEdit* m_dateEditor = nullptr;
     bool m_reprintMode = false;
     CPaigeEdit* m_current = nullptr;
     int m_layoutWidth = -1;
     bool m_loading = false;
     bool m_building = false;
+    wxSize m_layoutPpi; // of the drawn rows' layout, read once
 
     bool m_newRecordEntry = false;
     RecordSet m_navigationSet;
