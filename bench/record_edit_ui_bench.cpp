@@ -2,12 +2,10 @@
 // stepping to the next record of the list with F4. Targets: open under 100 ms, F4 under 30 ms.
 // Needs a display: xvfb-run -a build/bench/record_edit_ui_bench
 //
-// Noted figures (Xvfb, loaded 8-core machine, load average about 15, Release): open 160-260 ms
-// CPU / 180-300 ms wall (noisy), F4 about 16-18 ms CPU / 20-22 ms wall. Before the field editors
-// laid out once (deferred while the window is frozen, kept when only their height changes) open
-// took about 215 ms CPU and F4 about 34 ms CPU / 44 ms wall. The open is still over its target:
-// about half of it is the toolkit creating and realising 30 text controls (each with its own
-// scrolled window and menu) and 30 labels; the rest is painting and laying out their text.
+// Noted figures (Xvfb, Release, shared 8-core machine at load average about 10, paired runs):
+// open 80-127 ms CPU / 95-152 ms wall, F4 13-17 ms CPU / 17-21 ms wall. Before rows out of use
+// were drawn instead of holding an editor each (30 text controls, each with its own scrolled
+// window, menu and drop target) open took 155-256 ms CPU and F4 16-25 ms CPU in the same runs.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>

@@ -893,8 +893,8 @@ bool RecordEditView::Layout()
     // The grid places cells in scrolled coordinates; drawn rows keep theirs unscrolled.
     for (Row& row : m_rows)
         if (row.place && !row.editor)
-            row.rect = wxRect(CalcUnscrolledPosition(row.place->GetPosition()),
-                              row.place->GetSize());
+            row.rect =
+                wxRect(CalcUnscrolledPosition(row.place->GetPosition()), row.place->GetSize());
     return done;
 }
 
@@ -956,7 +956,11 @@ void RecordEditView::OnViewMouse(wxMouseEvent& event)
     event.Skip();
     const int field = DrawnRowAt(event.GetPosition());
     if (event.Moving() || event.Dragging()) {
-        SetCursor(field ? wxCursor(wxCURSOR_IBEAM) : wxNullCursor);
+        // The text cursor over drawn text, as over an editor.
+        if ((field != 0) != m_textCursor) {
+            m_textCursor = field != 0;
+            SetCursor(m_textCursor ? wxCursor(wxCURSOR_IBEAM) : wxNullCursor);
+        }
         return;
     }
     if (!field || !event.LeftDown())
@@ -966,6 +970,7 @@ void RecordEditView::OnViewMouse(wxMouseEvent& event)
     CPaigeEdit* editor = MakeRowEditor(field);
     if (!editor)
         return;
+    m_textCursor = false;
     SetCursor(wxNullCursor);
     editor->SetFocus();
     long position = 0;

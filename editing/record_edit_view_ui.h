@@ -27,8 +27,8 @@
 #include <string_view>
 
 #include <wx/button.h>
-#include <wx/richtext/richtextbuffer.h>
 #include <wx/menu.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -227,7 +227,7 @@ private:
     struct Row {
         bool present = false;
         wxStaticText* label = nullptr;
-        int labelFont = 0; // the label font's generation the label has
+        int labelFont = 0;            // the label font's generation the label has
         CPaigeEdit* editor = nullptr; // null while the row is drawn
         wxButton* listButton = nullptr;
         // A drawn row: its text as loaded, laid out at `drawnWidth`, in grid cell `place`
@@ -309,6 +309,7 @@ private:
     bool m_loading = false;
     bool m_building = false;
     wxSize m_layoutPpi; // of the drawn rows' layout, read once
+    bool m_textCursor = false;
 
     bool m_newRecordEntry = false;
     RecordSet m_navigationSet;

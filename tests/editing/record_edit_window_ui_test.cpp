@@ -31,6 +31,7 @@ TEST_F(RecordEditWindowUiTest, OpensWithTheWorkformRowsAndTheRecordInTheToolbar)
     RecordEditFrame* frame = Open(n);
     ASSERT_TRUE(frame);
     RecordEditView& view = View(frame);
+    test::TakeScreenshot("record-journal-article-drawn");
     EXPECT_EQ(wxString(frame->GetWorkformChoice()->GetStringSelection()), "Journal, Article");
     EXPECT_EQ(frame->GetRecordIdEdit()->GetValue(), "17");
 
