@@ -11,6 +11,7 @@
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "resources/command_ids.h"
 #include "tests/editing/record_edit_window_fixture.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -499,16 +500,10 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
 namespace qx {
 namespace {
 
-// Tab as the keyboard sends it: a key hook event from the focused control.
+// Tab as the keyboard sends it, and what follows it done.
 void PressTab(bool shift)
 {
-    wxWindow* focus = wxWindow::FindFocus();
-    ASSERT_TRUE(focus);
-    wxKeyEvent tab(wxEVT_CHAR_HOOK);
-    tab.m_keyCode = WXK_TAB;
-    tab.SetShiftDown(shift);
-    tab.SetEventObject(focus);
-    focus->GetEventHandler()->ProcessEvent(tab);
+    test::PressTab(shift);
     RecordEditWindowUiTest::Pump();
 }
 

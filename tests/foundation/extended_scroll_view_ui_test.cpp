@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "foundation/views/extended_scroll_view_ui.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
+
+using test::PressTab;
 
 class FieldsView : public CExtendedScrollView {
 public:
@@ -35,19 +38,6 @@ public:
     int saves = 0;
     int loads = 0;
 };
-
-// Tab as the keyboard sends it: a key hook event that travels up from the focused control.
-void PressTab(bool shift = false)
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    ASSERT_TRUE(focus);
-    wxKeyEvent tab(wxEVT_CHAR_HOOK);
-    tab.m_keyCode = WXK_TAB;
-    tab.SetShiftDown(shift);
-    tab.SetEventObject(focus);
-    focus->GetEventHandler()->ProcessEvent(tab);
-    wxTheApp->Yield(true);
-}
 
 // The control's vertical extent in the view's client coordinates.
 std::pair<int, int> Extent(FieldsView& view, wxWindow* control)

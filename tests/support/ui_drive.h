@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -50,6 +51,19 @@ inline void Press(wxWindow* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+// Tab as the keyboard sends it: a key hook event that travels up from the focused control.
+inline void PressTab(bool shift = false)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_TRUE(focus);
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetShiftDown(shift);
+    tab.SetEventObject(focus);
+    focus->GetEventHandler()->ProcessEvent(tab);
+    wxTheApp->Yield(true);
 }
 
 } // namespace qx::test
