@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 #include "database/db_document.h"
@@ -25,6 +24,7 @@
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
+#include "platform/file_bytes.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -322,14 +322,8 @@ DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::files
                                           const DelimitedImportHooks& hooks,
                                           const std::filesystem::path& shownSource)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string bytes;
-    if (in.is_open()) {
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    if (!in.is_open() || in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    FileBytes bytes;
+    if (!bytes.Read(path)) {
         CFileException e(CFileException::fileNotFound, 0, path);
         ReportFileException(shownSource, &e, false, framework_msg::kFailedToOpenDoc);
         return {};
@@ -337,7 +331,8 @@ DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::files
     DefaultApplicationServices services;
     RecordImporter importer(services);
     importer.Attach(&document);
-    const DelimitedImportResult result = ImportDelimitedRecords(importer, bytes, format, hooks);
+    const DelimitedImportResult result =
+        ImportDelimitedRecords(importer, bytes.View(), format, hooks);
     const std::string database = document.GetPathName().empty()
                                      ? document.GetTitle()
                                      : FileNameToUtf8(GetFileTitle(document.GetPathName()));
