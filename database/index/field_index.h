@@ -35,8 +35,9 @@ public:
 
     const std::vector<uint8_t>& GetFields() const { return m_fields; }
 
-    // AddFieldText of every listed field that is not empty, under the record's number.
-    void AddRecord(const DBRecord& record);
+    // AddFieldText of every listed field that is not empty, under the record's number (an
+    // index may add the same keys another way).
+    virtual void AddRecord(const DBRecord& record);
     // Nothing when every listed field is equal in the two records (text and every run).
     // Otherwise RemoveFieldText of every old listed field, then AddFieldText of every new
     // listed field that is not empty, all under the new record's number.

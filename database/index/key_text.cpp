@@ -205,8 +205,9 @@ TextSpan FindWordBounds(const char* flattened)
             return 1;
         return s[at + 1] == 0 ? 0 : 2;
     };
+    // Most units are ASCII: tested in place, without the marker switch.
     const auto isWord = [s](size_t at) {
-        return s[at] < 0x80 ? IsWordUnit(0, s[at]) : IsWordUnit(s[at], s[at + 1]);
+        return s[at] < 0x80 ? IsAsciiAlnum(s[at]) : IsWordUnit(s[at], s[at + 1]);
     };
     for (size_t length; (length = unit(i)) != 0 && !isWord(i);)
         i += length;

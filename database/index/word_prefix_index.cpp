@@ -1,8 +1,11 @@
 #include "database/index/word_prefix_index.h"
 
+#include <algorithm>
+
 #include "database/collation/language_sort.h"
 #include "database/index/record_set_tree.h"
 #include "database/index/term_index.h"
+#include "database/record.h"
 
 namespace qx {
 namespace {
@@ -16,9 +19,49 @@ const TermKeyContext& PrefixContext()
     return context;
 }
 
+// A prefix has at most four bytes and no NUL: it packs into one number and back.
+uint32_t PackPrefix(const std::string& prefix)
+{
+    uint32_t packed = 0;
+    for (size_t i = 0; i < prefix.size() && i < kWordPrefixLength; ++i)
+        packed |= uint32_t{static_cast<uint8_t>(prefix[i])} << (8 * i);
+    return packed;
+}
+
+void UnpackPrefix(uint32_t packed, std::string& prefix)
+{
+    prefix.clear();
+    for (; packed != 0; packed >>= 8)
+        prefix += static_cast<char>(packed & 0xFF);
+}
+
 } // namespace
 
 WordPrefixIndex::WordPrefixIndex() : FieldIndex(kWordIndexFields) {}
+
+void WordPrefixIndex::AddRecord(const DBRecord& record)
+{
+    // A title's frequent word or an author's name met again adds nothing to a set that has
+    // the record already; about one prefix in eight repeats within a record.
+    m_recordPrefixes.clear();
+    for (uint8_t field : GetFields()) {
+        const CStyledString& text = record.GetField(field);
+        if (text.IsEmpty())
+            continue;
+        ForEachTermKey(ExtractWordPrefix, PrefixContext(), text,
+                       [&](const std::string& prefix, int) {
+                           const uint32_t packed = PackPrefix(prefix);
+                           if (std::find(m_recordPrefixes.begin(), m_recordPrefixes.end(),
+                                         packed) == m_recordPrefixes.end())
+                               m_recordPrefixes.push_back(packed);
+                       });
+    }
+    std::string prefix;
+    for (uint32_t packed : m_recordPrefixes) {
+        UnpackPrefix(packed, prefix);
+        m_sets.Add(prefix, record.GetRecordNumber());
+    }
+}
 
 void WordPrefixIndex::AddFieldText(int32_t number, const CStyledString& field)
 {

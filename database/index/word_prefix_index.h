@@ -6,7 +6,9 @@
 // The index owns its tree; the database attaches it to its key file and stores its header.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/index/field_index.h"
 #include "database/index/record_set_cache.h"
@@ -19,6 +21,9 @@ class WordPrefixIndex : public FieldIndex, public CachedSetTree {
 public:
     // Fields 1, 4, 7, 9, 10, 11, 16, 30, 32 and 45.
     WordPrefixIndex();
+
+    // Each prefix of the record's words once, however many of its words share it.
+    void AddRecord(const DBRecord& record) override;
 
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result
@@ -36,6 +41,8 @@ protected:
 private:
     void Find(const std::string& text, bool truncated, const RecordSet& allRecords,
               RecordSet& result);
+
+    std::vector<uint32_t> m_recordPrefixes; // AddRecord's, packed
 };
 
 } // namespace qx

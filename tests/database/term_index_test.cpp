@@ -172,6 +172,23 @@ TEST_F(TermIndexTest, WordPrefixes)
     EXPECT_EQ(Members(found), Numbers{4});
 }
 
+TEST_F(TermIndexTest, PrefixRepeatedWithinARecordKeepsOneMemberAndGoesWithIt)
+{
+    // The same prefix in one field, in another field, and from another word.
+    DBRecord& repeated =
+        Add(1, {{4, Styled("Cell cells cell")}, {9, Styled("CELLULAR")}, {1, Styled("Cello, C.")}});
+    Add(2, {{4, Styled("Cell")}});
+    EXPECT_EQ(Keys(file.words.Tree()), (Texts{"C", "CELL"}));
+    RecordSet found;
+    file.words.FindWords("cell", allRecords, found);
+    EXPECT_EQ(Members(found), (Numbers{1, 2}));
+
+    file.RemoveRecord(repeated);
+    EXPECT_EQ(Keys(file.words.Tree()), Texts{"CELL"});
+    file.words.FindWords("cell", allRecords, found);
+    EXPECT_EQ(Members(found), Numbers{2});
+}
+
 TEST_F(TermIndexTest, WorkformSearches)
 {
     Add(1, {}, test::kBookWorkform);
