@@ -98,8 +98,20 @@ std::string DBDatabase::NextRecordId()
 std::optional<std::string> DBDatabase::LastRecordIdKey()
 {
     SortedRecordList& list = m_indexes.GetSortIndex(0);
+    const std::string bound(kRecordIdKeyLength, '9');
     BTreeCursor cursor(&list);
-    if (list.SeekTextKey(std::string(kRecordIdKeyLength, '9'), true, cursor))
+    // Each new record's ID comes after the others: the list's last item, when it sorts before
+    // the bound, is the one the seek below would find, and it takes no descent.
+    if (cursor.MoveLast()) {
+        const std::vector<uint8_t> last = cursor.GetKey();
+        if (list.CompareKeys(last, list.MakeSearchItem(bound)) < 0) {
+            const auto parts = SortedRecordList::ItemParts(last);
+            if (parts.empty())
+                return std::nullopt;
+            return std::string(parts[0]);
+        }
+    }
+    if (list.SeekTextKey(bound, true, cursor))
         return std::nullopt;
     if (cursor.Page() == 0)
         return std::nullopt; // an empty index

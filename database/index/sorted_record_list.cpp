@@ -224,14 +224,24 @@ void SortedRecordList::RemoveRecord(const DBRecord& record)
     SetObjectCount(ObjectCount() - 1);
 }
 
-bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor,
-                                   SortItem* searchItem)
+std::string SortedRecordList::MakeSearchPart(std::string_view text) const
 {
     const SortKeyContext context{m_database->GetLanguageSort(),    m_database->GetAuthorStopList(),
                                  m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
                                  m_spec.lastNameOnly != 0,         m_spec.yearOnly != 0};
     const int code = m_spec.keyCount > 0 ? m_spec.keys[0].keyCode : kSortKeyRecordId;
-    const std::string part = MakeSearchSortPart(code, text, kSortItemPartRoom, context);
+    return MakeSearchSortPart(code, text, kSortItemPartRoom, context);
+}
+
+SortItem SortedRecordList::MakeSearchItem(std::string_view text) const
+{
+    return FinishItem(MakeSearchPart(text) + '\0', 0);
+}
+
+bool SortedRecordList::SeekTextKey(std::string_view text, bool firstMatch, BTreeCursor& cursor,
+                                   SortItem* searchItem)
+{
+    const std::string part = MakeSearchPart(text);
     const SortItem item = FinishItem(part + '\0', 0);
     if (searchItem)
         *searchItem = item;

@@ -100,6 +100,10 @@ public:
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord);
     void RemoveRecord(const DBRecord& record);
 
+    // The item SeekTextKey seeks for text: the part of text by the first key's code, record
+    // number 0.
+    SortItem MakeSearchItem(std::string_view text) const;
+
     // Seeks the item (part of text by the first key's code, record number 0): the cursor is on
     // the first item at or after it; answers whether an equal item exists. With firstMatch
     // false the cursor then moves on to the last item of the run whose first part begins with
@@ -117,6 +121,8 @@ public:
     static int32_t ItemRecordNumber(ItemBytes item);
 
 private:
+    std::string MakeSearchPart(std::string_view text) const;
+
     SortSpec m_spec;
     SortedListDatabase* m_database = nullptr;
 };

@@ -113,9 +113,14 @@ TEST_F(DBRecordsTest, NextRecordIdFollowsTheLargestNumericId)
         uint32_t increment;
         std::string expected;
     };
+    // Over several leaves, the largest added neither first nor last.
+    std::vector<std::string> spread;
+    for (int i = 0; i < 400; ++i)
+        spread.push_back(std::to_string((i * 7919) % 400 + 1));
     const std::vector<Case> cases = {
-        {{}, 10, "10"},         {{"10", "20"}, 10, "30"}, {{"0099"}, 10, "109"},
-        {{"9999"}, 1, "10000"}, {{"20", "abc"}, 5, "25"}, {{"12a"}, 10, "10"},
+        {{}, 10, "10"},          {{"10", "20"}, 10, "30"}, {{"0099"}, 10, "109"},
+        {{"9999"}, 1, "10000"},  {{"20", "abc"}, 5, "25"}, {{"12a"}, 10, "10"},
+        {{"30", "10"}, 1, "31"}, {spread, 10, "410"},
     };
     for (const Case& c : cases) {
         db.Close();
