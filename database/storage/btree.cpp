@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "database/storage/btree_split.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
 
@@ -309,6 +310,103 @@ int BTree::Insert(ItemBytes item)
     }
     InsertAt(path, leaf, pos, item);
     return 0;
+}
+
+size_t BTree::InsertRun(std::span<const ItemBytes> items, bool& collided)
+{
+    collided = false;
+    const auto oneByOne = [&](size_t from) {
+        for (size_t i = from; i < items.size(); ++i) {
+            if (Insert(items[i]) == kKeyExists) {
+                collided = true;
+                return i;
+            }
+        }
+        return items.size();
+    };
+    if (items.size() < 2 || m_header.root == 0 || !m_file)
+        return oneByOne(0);
+    int fill = 0;
+    for (const ItemBytes item : items) {
+        CheckItem(item, true);
+        fill += static_cast<int>(item.size()) + 2;
+    }
+    LoadLeafCounts();
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    if (Descend(items.front(), path, leaf, pos))
+        return oneByOne(0); // the first key exists
+    NodeView node(leaf.Image());
+    // Only a run that no stored key falls inside goes in whole: otherwise one by one finds the
+    // collision or the item's place.
+    if (pos < node.Count() ? CompareKeys(node.Item(pos), items.back()) <= 0 : node.Next() != 0)
+        return oneByOne(0);
+    const auto at = [pos](size_t i) { return pos + static_cast<int>(i); };
+    if (fill <= node.Free()) {
+        for (size_t i = 0; i < items.size(); ++i)
+            node.InsertItem(at(i), items[i]);
+        leaf.MarkDirty();
+        m_header.itemCount += static_cast<uint32_t>(items.size());
+        RecountLeaf(leaf);
+        RememberInsert(path, leaf, at(items.size() - 1));
+        return items.size();
+    }
+    BTreeItemList gathered(node);
+    for (size_t i = 0; i < items.size(); ++i)
+        gathered.Insert(static_cast<size_t>(at(i)), items[i]);
+    std::vector<int> fills;
+    fills.reserve(gathered.size());
+    for (size_t i = 0; i < gathered.size(); ++i)
+        fills.push_back(static_cast<int>(gathered[i].size()) + 2);
+    if (m_header.height >= kMaxLevels &&
+        NodeView(GetNode(m_header.root).Image()).Free() <= kRootRoomAtMaxHeight)
+        return oneByOne(0);
+    if (!OverflowFits(node, fills)) {
+        // More than the leaf and its neighbour spread over three nodes hold: half at a time.
+        path.clear();
+        leaf = PageRef();
+        const size_t half = items.size() / 2;
+        const size_t done = InsertRun(items.first(half), collided);
+        return collided ? done : done + InsertRun(items.subspan(half), collided);
+    }
+    ++m_changes;
+    m_header.itemCount += static_cast<uint32_t>(items.size());
+    Overflow(path, leaf, std::move(gathered), 0, nullptr);
+    path.clear();
+    leaf = PageRef();
+    CollapseRoot();
+    return items.size();
+}
+
+bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills)
+{
+    // The pairing Overflow makes: the next node, else the previous one, else a new right node.
+    std::vector<int> all;
+    int freeLeft = leaf.Free(), freeRight = kLeafCapacity;
+    bool rightIsLast = true;
+    const auto fillsOf = [](const NodeView& node, std::vector<int>& out) {
+        for (int j = 0; j < node.Count(); ++j)
+            out.push_back(static_cast<int>(node.Item(j).size()) + 2);
+    };
+    if (leaf.Next() != 0) {
+        PageRef next = GetNode(leaf.Next());
+        const NodeView r(next.Image());
+        all = fills;
+        fillsOf(r, all);
+        freeRight = r.Free();
+        rightIsLast = r.Next() == 0;
+    } else if (leaf.Prev() != 0) {
+        PageRef prev = GetNode(leaf.Prev());
+        const NodeView l(prev.Image());
+        fillsOf(l, all);
+        all.insert(all.end(), fills.begin(), fills.end());
+        freeRight = freeLeft;
+        freeLeft = l.Free();
+    } else {
+        all = fills;
+    }
+    return !SplitLeafItems(all, freeLeft, freeRight, rightIsLast).empty();
 }
 
 int BTree::InsertOrReplace(ItemBytes item)

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "database/storage/btree_cursor.h"
@@ -102,6 +103,12 @@ public:
     // --- Operations. The item or key is passed in; nothing of it is kept.
     // Inserts item: 0, or kKeyExists when an item with the same full key exists (no change).
     int Insert(ItemBytes item);
+    // Inserts items (strictly rising keys, together within one leaf's range) as Insert on each
+    // in turn would, stopping at the first whose key exists (*collided set); answers how many
+    // were inserted. A run descends once, and one that does not fit its leaf is spread with the
+    // leaf's neighbour over three nodes at once (in halves when it is larger), not an item at a
+    // time.
+    size_t InsertRun(std::span<const ItemBytes> items, bool& collided);
     // Inserts item (1) or replaces the item with the same full key (0); an equal item is left
     // as it is, its page untouched.
     int InsertOrReplace(ItemBytes item);
@@ -186,6 +193,9 @@ private:
     // The hint for the item at pos of leaf, on the path of the last remembered insert.
     void MoveHint(const PageRef& leaf, int pos);
     void RememberInsert(const Path& path, const PageRef& leaf, int pos);
+    // Whether the leaf's items (with a run put in: fills) and its neighbour's fit the nodes an
+    // overflow of the leaf spreads them over.
+    bool OverflowFits(const NodeView& leaf, const std::vector<int>& fills);
     // Inserts into the leaf when the item fits there; false leaves everything unchanged.
     bool InsertIntoLeaf(PageRef& leaf, int pos, ItemBytes item);
     Path PathToPrevious(const Path& path);

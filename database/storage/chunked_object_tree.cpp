@@ -157,17 +157,29 @@ uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& imag
     if (image.size() > size_t{kMaxChunks} * kMaxChunkData)
         CArchiveException::Throw(CArchiveException::badIndex,
                                  File() ? File()->DamagePath() : std::filesystem::path());
-    collided = false;
-    uint32_t chunk = 0;
-    for (size_t at = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
+    // The items back to back in one buffer, inserted as one run.
+    const size_t chunks = (image.size() + kMaxChunkData - 1) / kMaxChunkData;
+    m_run.clear();
+    m_run.reserve(image.size() + chunks * (mainKey.size() + kChunkFieldsLength));
+    std::vector<size_t> ends;
+    ends.reserve(chunks);
+    for (size_t at = 0, chunk = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
-        if (Insert(ChunkItem(mainKey, static_cast<uint16_t>(chunk),
-                             ItemBytes(image.data() + at, n))) == kKeyExists) {
-            collided = true;
-            break;
-        }
+        const size_t start = m_run.size();
+        m_run.resize(start + mainKey.size() + kChunkFieldsLength + n);
+        uint8_t* item = m_run.data() + start;
+        std::copy(mainKey.begin(), mainKey.end(), item);
+        StoreU16(item + mainKey.size(), static_cast<uint16_t>(chunk));
+        StoreU16(item + mainKey.size() + 2, static_cast<uint16_t>(n));
+        std::copy_n(image.begin() + static_cast<ptrdiff_t>(at), n,
+                    item + mainKey.size() + kChunkFieldsLength);
+        ends.push_back(m_run.size());
     }
-    return static_cast<uint16_t>(chunk);
+    std::vector<ItemBytes> items;
+    items.reserve(chunks);
+    for (size_t i = 0, start = 0; i < chunks; start = ends[i++])
+        items.emplace_back(m_run.data() + start, ends[i] - start);
+    return static_cast<uint16_t>(InsertRun(items, collided));
 }
 
 void ChunkedObjectTree::RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to)

@@ -108,6 +108,7 @@ private:
     // Buffers kept from call to call: most objects are stored one after another.
     Bytes m_image;
     Bytes m_item;
+    Bytes m_run; // the items of one image, for InsertRun
 };
 
 // Loads through read(CObject&) into a fresh T and moves it into object only on success.

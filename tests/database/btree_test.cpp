@@ -172,6 +172,40 @@ TEST(BTree, AscendingInsertsSplitTheLastLeafThreeWays)
     EXPECT_TREE_OK(f.tree);
 }
 
+// Objects of ten chunks at random keys, as the sets of new terms go into an index: a run per
+// object descends once and splits once where one by one splits again and again.
+TEST(BTree, RunsOfObjectChunksLeaveFewerLeaves)
+{
+    std::array<Fixture, 2> trees;
+    std::mt19937 random(11);
+    for (int object = 0; object < 300; ++object) {
+        std::vector<std::vector<uint8_t>> bytes;
+        const std::string key = Key(static_cast<int>(random() % 100000));
+        for (uint16_t tie = 0; tie < 10; ++tie)
+            bytes.push_back(TextTree::Item(key, tie, std::string(200, 'p')));
+        const std::vector<ItemBytes> items(bytes.begin(), bytes.end());
+        bool collided = false;
+        const size_t inserted = trees[0].tree.InsertRun(items, collided);
+        size_t oneByOne = 0;
+        while (oneByOne < items.size() && trees[1].tree.Insert(items[oneByOne]) == 0)
+            ++oneByOne;
+        ASSERT_EQ(inserted, oneByOne);
+        ASSERT_EQ(collided, inserted < items.size());
+    }
+    const auto leaves = [](TextTree& tree) {
+        size_t count = 0;
+        for (uint32_t at = tree.Header().firstLeaf; at;
+             at = NodeView(tree.GetNode(at).Image()).Next())
+            ++count;
+        return count;
+    };
+    // A third of the page fetches for a tree of the same size.
+    EXPECT_LT(trees[0].store.Fetches() * 2, trees[1].store.Fetches());
+    EXPECT_LT(leaves(trees[0].tree), leaves(trees[1].tree) * 11 / 10);
+    EXPECT_EQ(ReadAll(trees[0].tree), ReadAll(trees[1].tree));
+    EXPECT_TREE_OK(trees[0].tree);
+}
+
 TEST(BTree, RemovingALeafsLargestKeyReplacesItsSeparator)
 {
     Fixture f;
@@ -250,10 +284,11 @@ struct ModelCase {
     const char* name;
     unsigned seed;
     int operations;
-    size_t maxKey;     // longest key text
-    size_t maxPayload; // longest payload (item limit permitting)
-    int ascendingRuns; // percent of inserts that continue a rising run
-    int minHeight;     // the run must reach this many levels to mean anything
+    size_t maxKey;      // longest key text
+    size_t maxPayload;  // longest payload (item limit permitting)
+    int ascendingRuns;  // percent of inserts that continue a rising run
+    int minHeight;      // the run must reach this many levels to mean anything
+    int objectRuns = 0; // percent of operations that insert a key's ties 0, 1, ... as one run
 };
 
 class BTreeModel : public ::testing::TestWithParam<ModelCase> {};
@@ -278,6 +313,26 @@ TEST_P(BTreeModel, MatchesAMap)
     int rising = 0;
     int height = 0;
     for (int op = 0; op < c.operations; ++op) {
+        if (c.objectRuns > 0 && below(100) < static_cast<size_t>(c.objectRuns)) {
+            // As an object's chunks go in: Insert on each in turn, stopping at one that exists.
+            const std::string key =
+                Key(static_cast<int>(below(5000))) + std::string(below(c.maxKey), 'k');
+            const std::string payload(
+                std::min(kMaxItemLength - key.size() - 5, below(c.maxPayload + 1)), 'o');
+            std::vector<std::vector<uint8_t>> bytes;
+            for (uint16_t tie = 0, n = static_cast<uint16_t>(1 + below(12)); tie < n; ++tie)
+                bytes.push_back(TextTree::Item(key, tie, payload));
+            size_t expected = 0;
+            while (expected < bytes.size() && !model.count({key, static_cast<uint16_t>(expected)}))
+                model[{key, static_cast<uint16_t>(expected++)}] = payload;
+            const std::vector<ItemBytes> items(bytes.begin(), bytes.end());
+            bool collided = false;
+            ASSERT_EQ(f.tree.InsertRun(items, collided), expected);
+            ASSERT_EQ(collided, expected < items.size());
+            ASSERT_EQ(CheckBTree(f.tree), "") << "after operation " << op;
+            ASSERT_EQ(f.tree.Header().itemCount, model.size());
+            continue;
+        }
         const size_t kind = below(100);
         std::string key;
         if (below(100) < static_cast<size_t>(c.ascendingRuns))
@@ -336,7 +391,9 @@ INSTANTIATE_TEST_SUITE_P(Profiles, BTreeModel,
                                            ModelCase{"large", 2, 2500, 300, 700, 10, 4},
                                            ModelCase{"ascending", 3, 3000, 20, 200, 70, 3},
                                            ModelCase{"mixed", 4, 3000, 120, 400, 30, 3},
-                                           ModelCase{"huge keys", 5, 2500, 760, 100, 20, 4}),
+                                           ModelCase{"huge keys", 5, 2500, 760, 100, 20, 4},
+                                           ModelCase{"object runs", 6, 1500, 20, 220, 10, 3, 40},
+                                           ModelCase{"long runs", 7, 500, 300, 500, 0, 3, 60}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
