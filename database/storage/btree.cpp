@@ -50,6 +50,7 @@ void BTree::Attach(PageStore* file)
     Bind(file);
     m_header = BTreeHeader{};
     ++m_changes;
+    HeaderReplaced();
 }
 
 void BTree::SetLeafCountIndex(LeafCountIndex* index)
@@ -73,6 +74,7 @@ void BTree::Serialize(CArchive& ar)
         ThrowDamage(ar.GetPath(), "B-tree header with a bad root or height");
     m_header = header;
     ++m_changes;
+    HeaderReplaced();
 }
 
 void BTree::Damaged(const char* what) const

@@ -79,6 +79,7 @@ public:
     {
         m_header = header;
         ++m_changes;
+        HeaderReplaced();
     }
     uint32_t ObjectCount() const { return m_header.objectCount; }
     // Counts changes that move items between nodes or replace the header; with the header,
@@ -222,6 +223,12 @@ private:
     void CollapseRoot();
     void RecountLeaf(const PageRef& leaf);
     // An index left unread is read before a change starts, not halfway through one.
+    // The attached index may no longer match the header.
+    void HeaderReplaced()
+    {
+        if (m_leafCounts)
+            m_leafCounts->TreeReplaced();
+    }
     void LoadLeafCounts()
     {
         if (m_leafCounts)

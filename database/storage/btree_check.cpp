@@ -137,10 +137,11 @@ private:
         const std::vector<uint32_t> none;
         const std::vector<uint32_t>& leaves = m_levels.empty() ? none : m_levels.back();
         const auto& entries = index->Entries();
-        if (entries.size() != leaves.size())
+        // One kept in memory covers the chain only as far as lookups have needed.
+        if (index->InMemory() ? entries.size() > leaves.size() : entries.size() != leaves.size())
             return "leaf count index has " + std::to_string(entries.size()) + " entries for " +
                    std::to_string(leaves.size()) + " leaves";
-        for (size_t i = 0; i < leaves.size(); ++i) {
+        for (size_t i = 0; i < entries.size(); ++i) {
             PageRef page = m_tree.GetNode(leaves[i]);
             const LeafCountIndex::Entry expected{leaves[i],
                                                  m_tree.CountObjectsInLeaf(NodeView(page.Image()))};

@@ -81,6 +81,15 @@ void LeafCountIndex::RunLoader() const
     m_entries = std::move(entries);
 }
 
+void LeafCountIndex::TreeReplaced()
+{
+    if (m_inMemory) {
+        m_entries.clear();
+        m_counts.clear();
+    }
+    m_checked = false;
+}
+
 int LeafCountIndex::Find(uint32_t leaf) const
 {
     Load();
@@ -186,6 +195,8 @@ bool LeafCountIndex::Prepare()
     if (!m_tree)
         return false;
     Settle();
+    if (m_inMemory)
+        return true; // grown by the lookups
     if (m_entries.empty()) {
         Rebuild();
         return true;
@@ -203,11 +214,53 @@ bool LeafCountIndex::Prepare()
     return true;
 }
 
+void LeafCountIndex::Grow(uint32_t page, uint64_t objects)
+{
+    uint64_t total = 0;
+    for (const Entry& entry : m_entries)
+        total += entry.count;
+    if (page != 0 ? Find(page) >= 0 : total > objects)
+        return;
+    uint32_t leaf = m_tree->Header().firstLeaf;
+    if (!m_entries.empty()) {
+        PageRef last = m_tree->GetNode(m_entries.back().page);
+        leaf = NodeView(last.Image()).Next();
+    }
+    // Every leaf holds an item, so a chain longer than the item count has a loop.
+    const uint32_t most = m_tree->Header().itemCount;
+    while (leaf != 0 && (page != 0 || total <= objects)) {
+        if (m_entries.size() >= most)
+            ThrowDamage(m_tree->File()->DamagePath(), "leaf chain longer than the tree's items");
+        PageRef read = m_tree->GetNode(leaf);
+        const NodeView node(read.Image());
+        if (!node.IsLeaf())
+            ThrowDamage(m_tree->File()->DamagePath(), "branch in the leaf chain");
+        const uint32_t count = m_tree->CountObjectsInLeaf(node);
+        m_entries.push_back({leaf, count});
+        total += count;
+        if (leaf == page)
+            return;
+        leaf = node.Next();
+    }
+}
+
+void LeafCountIndex::Restart()
+{
+    if (!m_inMemory) {
+        Rebuild();
+        return;
+    }
+    m_entries.clear();
+    m_counts.clear();
+}
+
 bool LeafCountIndex::LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const
 {
     const uint32_t wantPrev = i > 0 ? m_entries[i - 1].page : 0;
     const uint32_t wantNext = i + 1 < m_entries.size() ? m_entries[i + 1].page : 0;
-    return prev == wantPrev && next == wantNext && count == m_entries[i].count;
+    // The last entry of an index in memory may end before the chain does.
+    const bool nextAgrees = next == wantNext || (m_inMemory && i + 1 == m_entries.size());
+    return prev == wantPrev && nextAgrees && count == m_entries[i].count;
 }
 
 bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
@@ -215,6 +268,8 @@ bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
     if (!Prepare())
         return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_inMemory)
+            Grow(0, n);
         uint32_t rest = n;
         size_t i = 0;
         while (i < m_entries.size() && rest >= m_entries[i].count)
@@ -225,7 +280,7 @@ bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
         const NodeView node(leaf.Image());
         if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(),
                                                            m_tree->CountObjectsInLeaf(node)))) {
-            Rebuild();
+            Restart();
             continue;
         }
         for (int j = 0; j < node.Count(); ++j) {
@@ -247,6 +302,8 @@ bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
     if (!Prepare())
         return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_inMemory)
+            Grow(page, 0);
         const int at = Find(page);
         if (at < 0)
             return false;
@@ -255,7 +312,7 @@ bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
         const NodeView node(leaf.Image());
         if (attempt == 0 && (!node.IsLeaf() || !LeafAgrees(i, node.Prev(), node.Next(),
                                                            m_tree->CountObjectsInLeaf(node)))) {
-            Rebuild();
+            Restart();
             continue;
         }
         uint32_t before = 0;

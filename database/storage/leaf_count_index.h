@@ -83,6 +83,14 @@ public:
         return m_entries;
     }
     BTree* Tree() const { return m_tree; }
+    // An index that is never stored (a sorted list's). Its entries cover the leaf chain from
+    // the first leaf only as far as lookups have needed: a lookup beyond them reads on along
+    // the chain. A tree whose header is replaced empties it; a stored index is only checked
+    // again.
+    void SetInMemory(bool on) { m_inMemory = on; }
+    bool InMemory() const { return m_inMemory; }
+    // Called by the tree when its header is replaced (attached, set or loaded).
+    void TreeReplaced();
 
     // --- Loading on demand. The loader fills the stored entries and answers false when there
     // are none to be had (the index then stays empty and is rebuilt on first use). It is called
@@ -128,6 +136,11 @@ private:
     friend class BTree;
     // Builds the index when empty and checks a loaded one against the tree's header.
     bool Prepare();
+    // In memory: appends entries for the leaves after the last one until the entries hold the
+    // leaf `page`, or more than `objects` objects when page is 0, or reach the chain's end.
+    void Grow(uint32_t page, uint64_t objects);
+    // After a leaf that disagrees with its entry: rebuilt, or emptied when in memory.
+    void Restart();
     // Whether the leaf at entry i links to its neighbouring entries and holds count objects.
     bool LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const;
     // Moves the counts kept aside into the entries of their leaves.
@@ -140,6 +153,7 @@ private:
     mutable Loader m_loader; // set while stored entries wait to be read
     BTree* m_tree = nullptr;
     bool m_checked = false; // the entries were built here or passed the header check
+    bool m_inMemory = false;
     mutable bool m_modified = false;
     mutable size_t m_hint = 0; // where the last search ended: changes come leaf by leaf
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -186,13 +187,19 @@ TEST(LeafCountIndex, BigEndianArchiveForm)
 }
 
 // Objects of 1 to 4 chunks under random numbers, added and removed at random; the tree with a
-// leaf-count index and the tree without must agree with a model and with each other.
-TEST(LeafCountIndex, NthLookupsMatchLinearCountsInRandomTrees)
+// leaf-count index and the tree without must agree with a model and with each other. An index
+// kept in memory (the parameter) covers only the leaves that lookups have reached, and is kept
+// right through the changes between lookups.
+class LeafCountLookups : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LeafCountLookups, NthLookupsMatchLinearCountsInRandomTrees)
 {
+    const bool inMemory = GetParam();
     std::mt19937 random(20261214);
     MemoryPageStore store;
     NumberKeyTree indexed(&store), plain(&store);
     LeafCountIndex index;
+    index.SetInMemory(inMemory);
     indexed.SetLeafCountIndex(&index);
     std::map<uint32_t, size_t> model;
     for (int round = 0; round < 1500; ++round) {
@@ -218,7 +225,13 @@ TEST(LeafCountIndex, NthLookupsMatchLinearCountsInRandomTrees)
         indexed.SetLeafCountIndex(&rebuilt);
         rebuilt.Rebuild();
         indexed.SetLeafCountIndex(&index);
-        ASSERT_EQ(kept, rebuilt.Entries());
+        const auto& all = rebuilt.Entries();
+        if (inMemory) {
+            ASSERT_LE(kept.size(), all.size());
+            ASSERT_TRUE(std::equal(kept.begin(), kept.end(), all.begin()));
+        } else {
+            ASSERT_EQ(kept, all);
+        }
 
         std::vector<uint32_t> keys;
         for (const auto& entry : model)
@@ -242,7 +255,18 @@ TEST(LeafCountIndex, NthLookupsMatchLinearCountsInRandomTrees)
             EXPECT_EQ(blob.bytes.size(), model[keys[n]]);
         }
     }
+    // A replaced header empties an index in memory; a stored one keeps its entries (checked
+    // against the header before its next use).
+    ASSERT_FALSE(index.Entries().empty());
+    indexed.SetHeader(indexed.Header());
+    EXPECT_EQ(index.Entries().empty(), inMemory);
+    BTreeCursor last(&indexed);
+    ASSERT_TRUE(last.MoveToIndex(static_cast<uint32_t>(model.size() - 1)));
+    EXPECT_EQ(last.GetNumberKey(), model.rbegin()->first);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, LeafCountLookups, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InMemory" : "Stored"; });
 
 // A saved index that no longer matches its tree is rebuilt before it answers.
 TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
