@@ -26,8 +26,14 @@ bool SortedRecordCursor::Move(BTreeCursor& at, bool forward) const
 
 int32_t SortedRecordCursor::RecordAt(const BTreeCursor& at) const
 {
-    const std::vector<uint8_t> key = at.GetKey();
-    return key.empty() ? -1 : SortedRecordList::ItemRecordNumber(key);
+    // Read in place: walks call this for every item they pass.
+    if (!m_list || at.Page() == 0 || at.State() != BTreeCursor::onItem)
+        return -1;
+    PageRef page = m_list->GetNode(at.Page());
+    const NodeView node(page.Image());
+    if (at.Index() < 0 || at.Index() >= node.Count())
+        return -1;
+    return SortedRecordList::ItemRecordNumber(node.Item(at.Index()));
 }
 
 SortItem SortedRecordCursor::GetCurrentKey() const
@@ -81,6 +87,34 @@ int32_t SortedRecordCursor::MoveToNth(int32_t n, const RecordSet& set, bool forw
     return -1;
 }
 
+int32_t SortedRecordCursor::MoveToItem(uint32_t n, bool forward)
+{
+    const uint32_t count = m_list ? m_list->ObjectCount() : 0;
+    if (n >= count)
+        return -1;
+    BTreeCursor at(m_list.Get());
+    if (!at.MoveToIndex(forward ? n : count - 1 - n))
+        return -1;
+    const int32_t number = RecordAt(at);
+    if (number >= 0)
+        m_cursor = at;
+    return number;
+}
+
+int32_t SortedRecordCursor::ItemRowOf(const DBRecord& record, bool forward)
+{
+    LeafCountIndex* counts = m_list ? m_list->GetLeafCountIndex() : nullptr;
+    if (!counts || !m_list->Database())
+        return -1;
+    BTreeCursor at(m_list.Get());
+    uint32_t before = 0;
+    if (!m_list->Seek(at, m_list->MakeRecordKey(record)) ||
+        !counts->IndexOf(at.Page(), at.Index(), before))
+        return -1;
+    m_cursor = at;
+    return static_cast<int32_t>(forward ? before : m_list->ObjectCount() - 1 - before);
+}
+
 int32_t SortedRecordCursor::Step(const RecordSet& set, bool forward)
 {
     BTreeCursor at = m_cursor;
@@ -90,13 +124,13 @@ int32_t SortedRecordCursor::Step(const RecordSet& set, bool forward)
 }
 
 int32_t SortedRecordCursor::StepToMember(const RecordSet& listSet, const RecordSet& targetSet,
-                                         bool forward)
+                                         bool forward, int32_t most)
 {
     BTreeCursor at = m_cursor;
     if (!OnItem(at))
         return 0;
     int32_t count = 0;
-    while (Move(at, forward)) {
+    while (count < most && Move(at, forward)) {
         const int32_t number = RecordAt(at);
         if (!listSet.Contains(number))
             continue;

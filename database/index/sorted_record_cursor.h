@@ -20,6 +20,10 @@ namespace qx {
 class DBRecord;
 class RecordSet;
 
+// Walks shorter than this are cheaper than a lookup in the leaf counts (whose first lookups
+// read the list's leaves from the first one on).
+inline constexpr int32_t kCountedWalkLimit = 1024;
+
 class SortedRecordCursor {
 public:
     // A cursor before the first item of the list (which may be null: then every operation
@@ -42,11 +46,19 @@ public:
 
     // The n-th member (from 0) counted from the first item (forward) or the last (backward).
     int32_t MoveToNth(int32_t n, const RecordSet& set, bool forward);
+    // For a caller whose every item is a member, without a walk (through the list's leaf
+    // counts): the record of item n (from 0) counted from the first item (forward) or the
+    // last, -1 past the end; and the number of items before the record's item counted that
+    // way, -1 when the list has no item for it. The cursor is put on the item found.
+    int32_t MoveToItem(uint32_t n, bool forward);
+    int32_t ItemRowOf(const DBRecord& record, bool forward);
     // The first member after (forward) or before the current item.
     int32_t Step(const RecordSet& set, bool forward);
     // Counts the members of listSet after (before) the current item up to and including the
-    // first that is also in targetSet, and rests there; 0 when there is none.
-    int32_t StepToMember(const RecordSet& listSet, const RecordSet& targetSet, bool forward);
+    // first that is also in targetSet, and rests there; 0 when there is none among the first
+    // `most` members.
+    int32_t StepToMember(const RecordSet& listSet, const RecordSet& targetSet, bool forward,
+                         int32_t most = INT32_MAX);
     // "Go to Record": the row of the record a text leads to in the list shown ascending (or
     // descending), counting members only; the member count when no member follows the text.
     int32_t SeekTextRow(std::string_view text, const RecordSet& set, bool ascending);

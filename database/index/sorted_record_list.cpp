@@ -91,7 +91,11 @@ void RefCounted::Release()
     }
 }
 
-SortedRecordList::SortedRecordList() : BTree(nullptr) {}
+SortedRecordList::SortedRecordList() : BTree(nullptr)
+{
+    m_leafCounts.SetInMemory(true);
+    SetLeafCountIndex(&m_leafCounts);
+}
 
 SortedRecordList::~SortedRecordList() = default;
 

@@ -125,6 +125,8 @@ private:
 
     SortSpec m_spec;
     SortedListDatabase* m_database = nullptr;
+    // Rows of items without a walk (SortedRecordCursor); built on first use, never stored.
+    LeafCountIndex m_leafCounts;
 };
 
 // Holds one reference to a sorted list: AddRef when made or copied, Release when destroyed.

@@ -72,6 +72,43 @@ TEST_F(SortedRecordCursorTest, MovesCountOnlyMembers)
     EXPECT_EQ(cursor.StepToMember(SetOf({3, 5, 7, 9}), SetOf({3}), false), 3);
 }
 
+// Items and rows found through the list's leaf counts agree with a walk, from either end.
+TEST_F(SortedRecordCursorTest, ItemsByLeafCountsAgreeWithTheWalk)
+{
+    constexpr int32_t kCount = 3000;
+    RecordSet all;
+    for (int32_t n = 1; n <= kCount; ++n) {
+        // IDs in another order than the numbers, so rows and numbers differ.
+        Add(n, std::to_string((n * 7919) % 100000));
+        all.Add(n);
+    }
+    std::vector<int32_t> order;
+    SortedRecordCursor walk(&list);
+    for (int32_t n = walk.MoveToNth(0, all, true); n >= 0; n = walk.Step(all, true))
+        order.push_back(n);
+    ASSERT_EQ(order.size(), static_cast<size_t>(kCount));
+
+    SortedRecordCursor cursor(&list);
+    for (const int32_t row : {kCount - 1, 0, 1, 1500, 2999, 700}) {
+        SCOPED_TRACE(row);
+        const int32_t number = order[static_cast<size_t>(row)];
+        const auto n = static_cast<uint32_t>(row);
+        EXPECT_EQ(cursor.MoveToItem(n, true), number);
+        EXPECT_EQ(cursor.CurrentRecord(), number);
+        EXPECT_EQ(cursor.MoveToItem(kCount - 1 - n, false), number);
+        DBRecord record;
+        ASSERT_TRUE(db.ReadRecord(record, number));
+        EXPECT_EQ(cursor.ItemRowOf(record, true), row);
+        EXPECT_EQ(cursor.CurrentRecord(), number);
+        EXPECT_EQ(cursor.ItemRowOf(record, false), kCount - 1 - row);
+    }
+    EXPECT_EQ(cursor.MoveToItem(kCount, true), -1);
+    DBRecord stranger;
+    stranger.SetRecordIdText("stranger");
+    db.Put(stranger, kCount + 1);
+    EXPECT_EQ(cursor.ItemRowOf(stranger, true), -1);
+}
+
 TEST_F(SortedRecordCursorTest, GoToRecordRows)
 {
     AddOneToTen();
