@@ -221,6 +221,26 @@ void BM_Resort(benchmark::State& state)
     Rows(state, records);
 }
 
+// The first re-sort by the record-ID order after the database opened: the kept record's row
+// is found through leaf counts that this first use builds from every leaf of the order.
+void BM_FirstResort(benchmark::State& state)
+{
+    RecordList records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        records.list.Model().SetDocument(nullptr);
+        records.list.Model().ShowSet(RecordSet());
+        records.CloseDocument();
+        records.list.Bind(records.window, records.Document());
+        records.Show();
+        records.Paint();
+        state.ResumeTiming();
+        records.list.SetOrder(0, true);
+        records.Paint();
+    }
+    Rows(state, records);
+}
+
 // The paint alone, of rows already read: the share of the figures above that is drawing text.
 void BM_PaintReadRows(benchmark::State& state)
 {
@@ -236,6 +256,7 @@ BENCHMARK(BM_OpenToFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstResort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintReadRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

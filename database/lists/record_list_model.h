@@ -195,6 +195,11 @@ private:
     void ReportFailure(const RecordListRow& slot, unsigned messageId, const std::string& text);
     // Counts the members before `number` in list order; -1 when it is not in the list.
     int32_t CountBefore(int32_t number);
+    // Whether the list's items are just the set's records, so a row is an item's ordinal.
+    bool ListIsTheSet();
+    // The row of the record found by its item through the list's leaf counts (ListIsTheSet);
+    // -1 when the record cannot be read or has no item.
+    int32_t RowOfRecordByKey(int32_t number);
     // Selects or deselects rows first to last (clamped to the list).
     void SelectRows(int32_t first, int32_t last, bool select);
     // The record numbers of rows first to last, in order, stepped over without reading them.

@@ -1,4 +1,5 @@
 // RecordListModel: reading rows through the cursor, counting positions and the marked rows.
+#include <algorithm>
 #include <exception>
 
 #include "database/db_document.h"
@@ -140,6 +141,11 @@ int32_t RecordListModel::SeekRow(int32_t n)
     if (n == count - 1)
         return m_cursor.MoveToNth(0, m_listSet, !m_ascending);
     BusyScope busy(m_hooks.onBusy);
+    if (std::min(n, count - 1 - n) >= kCountedWalkLimit && ListIsTheSet()) {
+        const int32_t record = m_cursor.MoveToItem(static_cast<uint32_t>(n), m_ascending);
+        if (record >= 0)
+            return record;
+    }
     if (n < count / 2)
         return m_cursor.MoveToNth(n, m_listSet, m_ascending);
     return m_cursor.MoveToNth(count - n - 1, m_listSet, !m_ascending);
@@ -224,8 +230,40 @@ int32_t RecordListModel::CountBefore(int32_t number)
         return 0;
     RecordSet target;
     target.Add(number);
+    // A record near the top is walked to; a farther one is found through the list's leaf
+    // counts, which read each leaf once (an item walk reads every item each time).
+    if (RowCount() > kCountedWalkLimit && ListIsTheSet()) {
+        const int32_t near =
+            m_cursor.StepToMember(m_listSet, target, m_ascending, kCountedWalkLimit);
+        if (near > 0)
+            return near;
+        const int32_t row = RowOfRecordByKey(number);
+        if (row >= 0)
+            return row;
+        m_cursor.MoveToNth(0, m_listSet, m_ascending);
+    }
     const int32_t passed = m_cursor.StepToMember(m_listSet, target, m_ascending);
     return passed > 0 ? passed : -1;
+}
+
+bool RecordListModel::ListIsTheSet()
+{
+    // The list holds each of the database's records once: the whole database is just its items.
+    return m_doc && m_list && m_list->ObjectCount() == static_cast<uint32_t>(RowCount()) &&
+           m_listSet.IsEqual(m_doc->GetDatabase().GetAllRecords());
+}
+
+int32_t RecordListModel::RowOfRecordByKey(int32_t number)
+{
+    if (!m_doc || !m_doc->ContainsRecord(number))
+        return -1;
+    DBRecord record;
+    try {
+        m_doc->ReadRecord(record, number);
+    } catch (const std::exception&) {
+        return -1; // the walk needs only the number
+    }
+    return m_cursor.ItemRowOf(record, m_ascending);
 }
 
 int32_t RecordListModel::RowOfRecord(int32_t record)

@@ -48,6 +48,46 @@ TEST_F(RecordListModelTest, RowsFollowTheListOrderWhateverOrderTheyAreReadIn)
     EXPECT_EQ(model.GetRow(250).record, -1);
 }
 
+// Far rows of a large list and the rows of far records: found through the sorted list's leaf
+// counts when the list shows the whole database, walked when it shows part of it.
+TEST_F(RecordListModelTest, FarRowsOfALargeListFollowTheListOrder)
+{
+    constexpr int32_t kCount = 2600;
+    const std::vector<int32_t> numbers = AddListRecords(kCount);
+    ShowAll();
+    RecordSet most = db().GetAllRecords();
+    most.Remove(numbers[1234]);
+    for (const bool whole : {true, false}) {
+        if (!whole)
+            model.ShowSet(most);
+        for (const auto& [order, ascending] :
+             std::vector<std::pair<unsigned, bool>>{{0, true}, {1, false}, {1, true}}) {
+            SCOPED_TRACE(testing::Message() << (whole ? "all" : "most") << " order " << order
+                                            << (ascending ? " up" : " down"));
+            model.SetOrder(order, ascending);
+            model.Refresh();
+            const std::vector<int32_t> expected = ListOrder(order, ascending, model.ListSet());
+            ASSERT_EQ(expected.size(), static_cast<size_t>(model.RowCount()));
+            for (const int32_t row : {1500, 1100, 2000, 1300, 1024, 2599, 0}) {
+                if (row >= model.RowCount())
+                    continue;
+                model.ClearCache();
+                const int32_t record = expected[static_cast<size_t>(row)];
+                EXPECT_EQ(model.GetRow(row).record, record) << "row " << row;
+                EXPECT_EQ(model.RowOfRecord(record), row) << "row " << row;
+            }
+            // The current record kept across a change of order.
+            model.MoveToRow(1700);
+            const int32_t current = model.CurrentRecord();
+            model.SetOrder(order, !ascending);
+            model.Refresh();
+            EXPECT_EQ(model.CurrentRecord(), current);
+            EXPECT_EQ(model.CurrentRow(), model.RowCount() - 1 - 1700);
+        }
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(RecordListModelTest, RowsSharingASlotEvictEachOther)
 {
     AddListRecords(250);
