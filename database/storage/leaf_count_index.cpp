@@ -1,6 +1,7 @@
 #include "database/storage/leaf_count_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "database/storage/btree.h"
@@ -175,18 +176,7 @@ void LeafCountIndex::Rebuild()
     m_modified = true;
     if (!m_tree)
         return;
-    // Every leaf holds an item, so a chain longer than the item count has a loop.
-    const uint32_t most = m_tree->Header().itemCount;
-    for (uint32_t leaf = m_tree->Header().firstLeaf; leaf != 0;) {
-        if (m_entries.size() >= most)
-            ThrowDamage(m_tree->File()->DamagePath(), "leaf chain longer than the tree's items");
-        PageRef page = m_tree->GetNode(leaf);
-        const NodeView node(page.Image());
-        if (!node.IsLeaf())
-            ThrowDamage(m_tree->File()->DamagePath(), "branch in the leaf chain");
-        m_entries.push_back({leaf, m_tree->CountObjectsInLeaf(node)});
-        leaf = node.Next();
-    }
+    Grow(0, UINT64_MAX);
     m_checked = true;
 }
 
@@ -227,7 +217,7 @@ void LeafCountIndex::Grow(uint32_t page, uint64_t objects)
         leaf = NodeView(last.Image()).Next();
     }
     // Every leaf holds an item, so a chain longer than the item count has a loop.
-    const uint32_t most = m_tree->Header().itemCount;
+    const uint64_t most = m_tree->Header().itemCount;
     while (leaf != 0 && (page != 0 || total <= objects)) {
         if (m_entries.size() >= most)
             ThrowDamage(m_tree->File()->DamagePath(), "leaf chain longer than the tree's items");

@@ -136,8 +136,9 @@ private:
     friend class BTree;
     // Builds the index when empty and checks a loaded one against the tree's header.
     bool Prepare();
-    // In memory: appends entries for the leaves after the last one until the entries hold the
-    // leaf `page`, or more than `objects` objects when page is 0, or reach the chain's end.
+    // Appends entries for the leaves after the last entry's (from the first leaf when empty)
+    // until the entries hold the leaf `page`, or more than `objects` objects when page is 0, or
+    // reach the chain's end.
     void Grow(uint32_t page, uint64_t objects);
     // After a leaf that disagrees with its entry: rebuilt, or emptied when in memory.
     void Restart();

@@ -2,6 +2,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <algorithm>
+
 #include "database/lists/record_list_box_ui.h"
 #include "foundation/tasks/notification.h"
 #include "tests/database/record_list_test_support.h"
@@ -127,6 +129,29 @@ TEST_F(RecordListWindow, HeadingClickResortsAndAgainReverses)
     EXPECT_FALSE(list.IsAscending());
     EXPECT_EQ(list.Model().GetRow(0).texts[1].GetText(), "Title 9");
     test::TakeScreenshot("record_list_title_descending");
+}
+
+// Thousands of records: a heading click keeps the current record, found far down the new
+// order, and the rows on screen are the new order's.
+TEST_F(RecordListWindow, HeadingClickOnALargeListKeepsAFarRecord)
+{
+    AddListRecords(2600);
+    list.ShowSet(db().GetAllRecords());
+    list.MoveToRow(1800);
+    Settle();
+    const int32_t record = list.Model().CurrentRecord();
+    ClickHeading(1); // Title: Title/Date
+    Settle();
+    ASSERT_EQ(list.GetOrder(), 4u);
+    const std::vector<int32_t> order = ListOrder(4, true, list.Model().ListSet());
+    const auto at = std::find(order.begin(), order.end(), record);
+    ASSERT_NE(at, order.end());
+    EXPECT_EQ(list.Model().CurrentRecord(), record);
+    EXPECT_EQ(list.GetCurrentRow(), at - order.begin());
+    const int32_t top = list.GridWindow()->GetTopRow();
+    EXPECT_EQ(list.Model().GetRow(top).record, order[static_cast<size_t>(top)]);
+    EXPECT_TRUE(failures.empty());
+    test::TakeScreenshot("record_list_large_resorted");
 }
 
 TEST_F(RecordListWindow, GlyphClickMarksTheRowAndTellsTheViews)
