@@ -2,6 +2,12 @@
 # (never includes wx); files named *_ui.cpp form the <name>_ui target, which links wx.
 
 set(QX_WARNINGS -Wall -Wextra)
+# GCC 12 when optimising warns of overlapping, oversized or out-of-bounds copies inside
+# libstdc++'s operator+ and insert for a literal and a string: false positives of that release.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QX_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+endif()
 
 if(QX_BUILD_UI)
   include(${wxWidgets_USE_FILE})

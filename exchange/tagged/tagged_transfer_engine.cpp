@@ -14,11 +14,7 @@ constexpr uint64_t kProgressLimit = std::numeric_limits<int32_t>::max();
 
 std::string Quoted(const std::filesystem::path& path)
 {
-    // Built by appending: gcc 12 warns falsely about a literal + std::string chain here.
-    std::string quoted = "\"";
-    quoted += FileNameToUtf8(path);
-    quoted += '"';
-    return quoted;
+    return "\"" + FileNameToUtf8(path) + "\"";
 }
 
 } // namespace

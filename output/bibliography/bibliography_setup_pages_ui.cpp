@@ -46,13 +46,8 @@ bool ExchangeNumber(wxTextCtrl& edit, long minimum, long maximum, std::int32_t& 
         return false;
     }
     if (number < minimum || number > maximum) {
-        // Built by appending: gcc 12 warns falsely about a literal + std::string chain here.
-        std::string message = "Enter a whole number from ";
-        message += std::to_string(minimum);
-        message += " to ";
-        message += std::to_string(maximum);
-        message += '.';
-        Refuse(&edit, message);
+        Refuse(&edit, "Enter a whole number from " + std::to_string(minimum) + " to " +
+                          std::to_string(maximum) + ".");
         return false;
     }
     value = static_cast<std::int32_t>(number);

@@ -21,8 +21,9 @@ TEST(DragScrollTest, EachStepLeavesThePointJustInsideTheEdgeItPassed)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DragScrollStep(c.y, c.height), c.step) << c.y << " in " << c.height;
-        if (c.step != 0 && c.height > 26)
+        if (c.step != 0 && c.height > 26) {
             EXPECT_GE(c.y - c.step, 0); // the point is inside after the step
+        }
     }
 }
 
