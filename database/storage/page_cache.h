@@ -78,6 +78,12 @@ public:
 
     // The cached page at offset (now the file's most recently used), or nullptr.
     PageBuffer* Find(PageCacheClient& file, uint32_t offset);
+    // The same without making it the most recently used: changes nothing, so threads may peek
+    // at once while no thread changes the cache.
+    const PageBuffer* Peek(const PageCacheClient& file, uint32_t offset) const
+    {
+        return file.m_table.Find(offset);
+    }
     // A buffer for a page that is not cached, set up clean, unpinned, with no owner and its
     // image undefined, at the front of the file's list. Throws CMemoryException when no buffer
     // can be had because every cached page of every file is pinned.

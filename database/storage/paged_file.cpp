@@ -61,7 +61,8 @@ private:
 } // namespace
 
 // What reading compressed pages needs: the stored form of one page (two slots' worth and more)
-// and a zlib stream reset for every page. One per file; reads happen on its thread only.
+// and a zlib stream reset for every page. One per file for reads through the cache, one per
+// thread for copies (CopyPageImage).
 class BTPagedFile::PageInflater {
 public:
     PageInflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
@@ -127,7 +128,7 @@ void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
                                    " is not a slot of the file");
 }
 
-void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count)
+void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
     // One positioned read, not a seek and a read: a record test reads a page or two.
     uint32_t done = 0;
@@ -162,26 +163,54 @@ void BTPagedFile::ReadImage(PageBuffer& page)
     }
     if (!m_inflater)
         m_inflater = std::make_unique<PageInflater>();
-    uint8_t* stream = m_inflater->Buffer();
-    ReadAt(page.offset, stream, kCompressedSlotSize);
-    const uint32_t length = LoadU16(stream);
-    if (length == 0 || length > kMaxStreamLength)
-        ThrowDamage(GetPath(),
-                    "compressed page at " + std::to_string(page.offset) + " has a bad length");
-    if (length > kSlotStreamRoom) {
-        const uint32_t slot = LoadU32(stream + kOverflowOffsetAt);
-        CheckSlotOffset(slot, "overflow slot");
-        if (slot == page.offset)
-            ThrowDamage(GetPath(), "compressed page at " + std::to_string(page.offset) +
-                                       " overflows into itself");
-        // The stream continues at byte 1274 of the buffer, over the slot offset just read.
-        ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
+    if (const uint32_t slot = ReadCompressedImage(page.offset, page.image, *m_inflater)) {
         page.overflow = true;
         SetOverflowSlot(page.offset, slot);
     }
-    if (!m_inflater->Decompress(stream + 2, length, page.image))
+}
+
+uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image,
+                                          PageInflater& inflater) const
+{
+    uint8_t* stream = inflater.Buffer();
+    ReadAt(offset, stream, kCompressedSlotSize);
+    const uint32_t length = LoadU16(stream);
+    if (length == 0 || length > kMaxStreamLength)
         ThrowDamage(GetPath(),
-                    "compressed page at " + std::to_string(page.offset) + " does not decompress");
+                    "compressed page at " + std::to_string(offset) + " has a bad length");
+    uint32_t slot = 0;
+    if (length > kSlotStreamRoom) {
+        slot = LoadU32(stream + kOverflowOffsetAt);
+        CheckSlotOffset(slot, "overflow slot");
+        if (slot == offset)
+            ThrowDamage(GetPath(),
+                        "compressed page at " + std::to_string(offset) + " overflows into itself");
+        // The stream continues at byte 1274 of the buffer, over the slot offset just read.
+        ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
+    }
+    if (!inflater.Decompress(stream + 2, length, image))
+        ThrowDamage(GetPath(),
+                    "compressed page at " + std::to_string(offset) + " does not decompress");
+    return slot;
+}
+
+void BTPagedFile::CopyPageImage(uint32_t offset, uint8_t* image) const
+{
+    if (offset == 0)
+        CFileException::Throw(CFileException::badSeek, 0, GetPath());
+    if (const PageBuffer* cached = m_cache.Peek(*this, offset)) {
+        std::memcpy(image, cached->image, kPageSize);
+        return;
+    }
+    CheckSlotOffset(offset, "page");
+    if (!m_compressed) {
+        ReadAt(offset, image, kPageSize);
+        return;
+    }
+    thread_local std::unique_ptr<PageInflater> inflater;
+    if (!inflater)
+        inflater = std::make_unique<PageInflater>();
+    ReadCompressedImage(offset, image, *inflater);
 }
 
 PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)

@@ -98,6 +98,12 @@ public:
 
     // PageStore.
     PageRef GetPage(uint32_t offset, PageOwner* owner, bool read) override;
+    // Copies page offset's current image (kPageSize bytes) into image: the cached buffer's when
+    // the cache holds the page, written back or not, else the stored slots read and inflated on
+    // the calling thread. Nothing is cached or recorded, and the image is not checked as a node.
+    // Safe from several threads at once while no thread changes this file or the page cache
+    // (a ParallelFor while the main thread waits); damage raises what GetPage raises.
+    void CopyPageImage(uint32_t offset, uint8_t* image) const;
     PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
     void ForgetOwner(const PageOwner* owner) override;
@@ -168,12 +174,16 @@ public:
     void OnAborted() override;
 
 private:
+    class PageInflater;
+
     // A new slot of size bytes at the end of the file, within the size limit.
     uint32_t TakeSlot(uint32_t size);
     // Throws damage unless offset names a whole slot of this file.
     void CheckSlotOffset(uint32_t offset, const char* what) const;
     void ReadImage(PageBuffer& page);
-    void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count);
+    // Reads and inflates a compressed page's slots; the overflow slot's offset, 0 when none.
+    uint32_t ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater) const;
+    void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
     // One slot's bytes (SlotSize() of them) to write at offset.
     struct SlotWrite {
@@ -190,8 +200,6 @@ private:
                           std::vector<SlotWrite>& slots);
     // Writes the slots in offset order, each run of adjacent slots with one write.
     void WriteSlots(std::vector<SlotWrite>& slots);
-
-    class PageInflater;
 
     PageCache& m_cache;
     std::unique_ptr<PageInflater> m_inflater; // made by the first compressed read

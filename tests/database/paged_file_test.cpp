@@ -9,6 +9,7 @@
 #include <random>
 
 #include "database/storage/btree_check.h"
+#include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -246,6 +247,73 @@ TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
     const PageRef again = file.GetPage(1024 + 2 * 1280, nullptr, true);
     EXPECT_EQ(std::vector<uint8_t>(again.Image(), again.Image() + kPageSize), spills);
     EXPECT_TRUE(again.Buffer()->overflow);
+}
+
+// Copies made on worker threads see what reads through the cache see, overflow slots and
+// unwritten changes included, and leave the cache as it was.
+TEST_F(PagedFileTest, PageCopiesFromManyThreadsMatchReadsThroughTheCache)
+{
+    const std::vector<uint8_t> spills = ImageWithStreamLength(1279);
+    ASSERT_FALSE(spills.empty());
+    for (const bool compressed : {false, true}) {
+        std::vector<std::vector<uint8_t>> images;
+        std::vector<uint32_t> offsets;
+        {
+            BTPagedFile file(0x8003, 1047);
+            Create(file, compressed);
+            std::mt19937 random(11);
+            for (int n = 0; n < 64; ++n) {
+                std::vector<uint8_t> image(kPageSize, static_cast<uint8_t>(n));
+                if (n % 3 == 0)
+                    image = spills;
+                for (int k = 0; k < 200; ++k)
+                    image[random() % 600] = static_cast<uint8_t>(random());
+                PageRef page = file.AllocatePage(nullptr);
+                std::copy(image.begin(), image.end(), page.Image());
+                offsets.push_back(page.Offset());
+                images.push_back(image);
+            }
+            file.FlushHeader();
+            file.Close();
+        }
+        BTPagedFile file(0x8003, 1047);
+        Open(file, compressed);
+        // One page changed in the cache and not written back.
+        PageRef changed = file.GetPage(offsets[5], nullptr, true);
+        changed.Image()[100] ^= 0xFF;
+        changed.MarkDirty();
+        images[5][100] ^= 0xFF;
+        const uint32_t cachedBefore = file.CachedPageCount();
+
+        std::vector<std::vector<uint8_t>> copies(offsets.size() * 8,
+                                                 std::vector<uint8_t>(kPageSize));
+        ParallelFor(copies.size(), [&](size_t i) {
+            file.CopyPageImage(offsets[i % offsets.size()], copies[i].data());
+        });
+        for (size_t i = 0; i < copies.size(); ++i)
+            ASSERT_EQ(copies[i], images[i % offsets.size()]) << compressed << " page " << i;
+        EXPECT_EQ(file.CachedPageCount(), cachedBefore);
+        changed = PageRef();
+        file.Abort();
+    }
+
+    // Damage reaches the caller of the parallel loop.
+    {
+        BTPagedFile file(0x8003, 1047);
+        Create(file, true);
+        PageRef page = file.AllocatePage(nullptr);
+        page = PageRef();
+        file.FlushHeader();
+        file.Close();
+    }
+    Patch(path, 1024, {0x00, 0x00});
+    BTPagedFile file(0x8003, 1047);
+    Open(file, true);
+    std::vector<uint8_t> image(kPageSize);
+    EXPECT_THROW(ParallelFor(16, [&](size_t) { file.CopyPageImage(1024, image.data()); }),
+                 CDatabaseDamageException);
+    EXPECT_THROW(file.CopyPageImage(1024 + 1280, image.data()), CDatabaseDamageException);
+    file.Abort();
 }
 
 // Slots are named by 32-bit offsets: no page or overflow slot may be handed out past the
