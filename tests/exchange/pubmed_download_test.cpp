@@ -261,22 +261,25 @@ TEST(PubMedDownload, FailuresAreReportedThenTheRunEnds)
 {
     struct Case {
         const char* name;
-        test::HttpAnswer search;
+        int status;
+        std::string body;
+        int delayMs;
         std::string expectedError;
     };
     const Case cases[] = {
-        {"HTTP error",
-         {500, "<html>oops</html>"},
+        {"HTTP error", 500, "<html>oops</html>", 0,
          "The PubMed server answered with HTTP status 500."},
-        {"unreadable answer", {200, "12 records"}, "The PubMed server's answer could not be read."},
-        {"the server's own error",
-         {200, "<eSearchResult><ERROR>Empty term</ERROR></eSearchResult>"},
-         "The PubMed server reported an error: Empty term"},
-        {"time-out", {200, SearchAnswer(1), 5000}, "Operation too slow"},
+        {"unreadable answer", 200, "12 records", 0,
+         "The PubMed server's answer could not be read."},
+        {"the server's own error", 200, "<eSearchResult><ERROR>Empty term</ERROR></eSearchResult>",
+         0, "The PubMed server reported an error: Empty term"},
+        {"time-out", 200, SearchAnswer(1), 5000, "Operation too slow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::LocalHttpServer server([&c](const std::string&) { return c.search; });
+        test::LocalHttpServer server([&c](const std::string&) {
+            return test::HttpAnswer{c.status, c.body, c.delayMs};
+        });
         Recorder events;
         const auto shown = RunWorker(events, server.Address(), false, "x");
         ASSERT_EQ(shown.size(), 2u);
