@@ -137,16 +137,16 @@ TEST(OpenPaths, PubMedAddressForEightOrTenDigitsOnly)
         text += "&dopt=r";
         return text;
     };
-    const std::pair<std::string, std::string> cases[] = {
-        {"12345678", url("12345678")},
-        {"1234567890", url("1234567890")},
-        {"123456789", "123456789"},
-        {"1234a678", "1234a678"},
-        {"", ""},
-        {"12345678 ", "12345678 "},
+    // Text that is not an id comes back as it is.
+    const struct {
+        const char* text;
+        bool isId;
+    } cases[] = {
+        {"12345678", true},  {"1234567890", true}, {"123456789", false},
+        {"1234a678", false}, {"", false},          {"12345678 ", false},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(MakePubMedUidUrl(text), expected) << text;
+    for (const auto& [text, isId] : cases)
+        EXPECT_EQ(MakePubMedUidUrl(text), isId ? url(text) : std::string(text)) << text;
 }
 
 } // namespace
