@@ -1,0 +1,170 @@
+#include "database/stored_record_reader.h"
+
+#include <algorithm>
+
+#include "database/db_database.h"
+#include "database/record.h"
+#include "database/storage/btree_node.h"
+#include "database/storage/number_key_tree.h"
+#include "database/storage/storage_damage.h"
+#include "foundation/files/file_services.h"
+#include "platform/parallel_for.h"
+
+namespace qx {
+namespace {
+
+constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
+
+// The search key of chunk 0 of record number: u32 number, u16 chunk.
+struct SearchKey {
+    uint8_t bytes[NumberKeyTree::kMainKeyLength + 2] = {};
+    explicit SearchKey(uint32_t number) { StoreU32(bytes, number); }
+    std::span<const uint8_t> Span() const { return bytes; }
+};
+
+} // namespace
+
+StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int32_t> numbers)
+    : m_tree(database.GetRecordTree()), m_file(database)
+{
+    const BTreeHeader& header = m_tree.Header();
+    m_header = header;
+    m_changes = m_tree.Changes();
+    if (header.height > kMaxLevels || (header.root == 0) != (header.height == 0))
+        ThrowDamage(m_file.DamagePath(), "B-tree header with a bad root or height");
+    m_root = header.root;
+    m_height = header.height;
+    // Level by level from the root: the pages of a level are the children its parents' searches
+    // for the numbers lead to (ascending numbers give them in order, so neighbours repeat).
+    std::vector<uint32_t> level;
+    if (m_height > 1)
+        level.push_back(m_root);
+    for (int depth = m_height; depth > 1 && !level.empty(); --depth) {
+        std::vector<Page> pages(level.size());
+        ParallelFor(level.size(), [&](size_t i) {
+            pages[i] = std::make_unique<uint8_t[]>(kPageSize);
+            CopyNode(level[i], pages[i].get(), false);
+        });
+        for (size_t i = 0; i < level.size(); ++i)
+            m_branches.emplace(level[i], std::move(pages[i]));
+        if (depth == 2)
+            break;
+        std::vector<uint32_t> next;
+        for (const int32_t number : numbers) {
+            if (number < 0)
+                continue;
+            const SearchKey key(static_cast<uint32_t>(number));
+            // Descend from the root through the levels already in the map.
+            uint32_t offset = m_root;
+            for (int d = m_height; d >= depth; --d)
+                offset = ChildFor(offset, key.Span());
+            if ((next.empty() || next.back() != offset) && !m_branches.contains(offset))
+                next.push_back(offset);
+        }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        level = std::move(next);
+    }
+}
+
+StoredRecordReader::~StoredRecordReader() = default;
+
+bool StoredRecordReader::IsCurrent() const
+{
+    return m_tree.Changes() == m_changes && m_tree.Header() == m_header;
+}
+
+void StoredRecordReader::CopyNode(uint32_t offset, uint8_t* image, bool leaf) const
+{
+    m_file.CopyPageImage(offset, image);
+    NodeView node(image);
+    node.Validate(m_file.DamagePath(), offset);
+    if (node.IsLeaf() != leaf)
+        ThrowDamage(m_file.DamagePath(),
+                    leaf ? "branch at the leaf level" : "leaf above the leaf level");
+}
+
+uint32_t StoredRecordReader::ChildFor(uint32_t offset, std::span<const uint8_t> key) const
+{
+    const auto found = m_branches.find(offset);
+    if (found == m_branches.end())
+        ThrowDamage(m_file.DamagePath(), "record path outside the branch pages read");
+    const NodeView node(found->second.get());
+    // The first separator at or above the key (the largest key of its child), as a descent
+    // through the cache searches.
+    int lo = 0, hi = node.Count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int order = m_tree.CompareKeys(key, node.Key(mid));
+        if (order <= 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const uint32_t child = node.ChildAt(lo);
+    if (child == 0)
+        ThrowDamage(m_file.DamagePath(), "branch without the needed child");
+    return child;
+}
+
+bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers) const
+{
+    record.DeleteContents();
+    if (number < 0 || m_root == 0)
+        return false;
+    const SearchKey key(static_cast<uint32_t>(number));
+    uint32_t offset = m_root;
+    for (int depth = m_height; depth > 1; --depth)
+        offset = ChildFor(offset, key.Span());
+    buffers.page.resize(kPageSize);
+    uint8_t* image = buffers.page.data();
+    CopyNode(offset, image, true);
+    NodeView leaf(image);
+    int lo = 0, hi = leaf.Count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (m_tree.CompareKeys(key.Span(), leaf.Item(mid)) <= 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo >= leaf.Count() || m_tree.CompareKeys(key.Span(), leaf.Item(lo)) != 0)
+        return false;
+    CStreamFile& stream = buffers.image;
+    stream.SetLength(0);
+    stream.SeekToBegin();
+    uint32_t chunks = 0;
+    for (int j = lo;; ++j) {
+        if (j >= leaf.Count()) {
+            if (leaf.Next() == 0)
+                break;
+            CopyNode(leaf.Next(), image, true);
+            leaf = NodeView(image);
+            j = 0;
+            if (leaf.Count() == 0)
+                break;
+        }
+        const ItemBytes item = leaf.Item(j);
+        if (m_tree.ComparePrimaryKeys(item, key.Span()) != 0)
+            break;
+        // Chunk numbers are 16-bit: more items under one key means a looping leaf chain.
+        if (++chunks > kMaxChunks)
+            ThrowDamage(m_file.DamagePath(), "more chunks under one key than chunk numbers");
+        const ItemBytes data = m_tree.ChunkData(item);
+        if (!data.empty())
+            stream.Write(data.data(), static_cast<unsigned>(data.size()));
+    }
+    try {
+        SerializeToFile(record, stream, true);
+    } catch (const CArchiveException& e) {
+        ThrowDamage(m_file.DamagePath(),
+                    "an object does not load from its chunks: " + e.GetErrorMessage());
+    } catch (const CFileException& e) {
+        ThrowDamage(m_file.DamagePath(),
+                    "an object does not load from its chunks: " + e.GetErrorMessage());
+    }
+    record.SetRecordNumber(number);
+    return true;
+}
+
+} // namespace qx

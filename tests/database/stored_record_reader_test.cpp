@@ -1,0 +1,133 @@
+// Stored records read on worker threads through copied pages: the same records the database
+// reads, from disk and from the cache, with gaps, records whose chunks run over several leaves,
+// a stale reader and a damaged leaf.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/record.h"
+#include "database/storage/number_key_tree.h"
+#include "database/storage/storage_damage.h"
+#include "database/stored_record_reader.h"
+#include "platform/parallel_for.h"
+#include "tests/database/database_fixture.h"
+
+namespace qx {
+namespace {
+
+using test::kCreateFlags;
+using test::kReadFlags;
+
+class StoredRecordReaderTest : public test::DatabaseFixture {
+protected:
+    // Enough records for a tree of three levels; every 50th is long enough to fill leaves of
+    // its own, and every 7th is deleted again.
+    void Build()
+    {
+        Open(db, kCreateFlags);
+        for (int i = 0; i < 3000; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i + 1));
+            const size_t length = i % 50 == 49 ? 6000 : 40 + static_cast<size_t>(i % 13) * 37;
+            record.SetField(4, CStyledString(std::string(length, static_cast<char>('a' + i % 26))));
+            record.SetField(1, CStyledString("Author " + std::to_string(i)));
+            db.AddRecord(record, db.NextFreeRecordNumber());
+        }
+        for (int32_t n = 0; n < 3000; n += 7)
+            db.DeleteRecord(n);
+        db.Close();
+    }
+    std::vector<uint8_t> Image(DBRecord& record) { return ChunkedObjectTree::ArchiveImage(record); }
+
+    DBDatabase db;
+};
+
+TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
+{
+    Build();
+    Open(db, kReadFlags);
+    ASSERT_GE(db.GetRecordTree().Header().height, 3);
+    std::vector<int32_t> numbers;
+    for (int32_t n = -1; n < 3010; ++n)
+        numbers.push_back(n);
+    // First from the file (nothing cached since the open), then from the cache.
+    for (const bool cached : {false, true}) {
+        const StoredRecordReader reader(db, numbers);
+        std::vector<std::vector<uint8_t>> images(numbers.size());
+        std::vector<int> found(numbers.size(), -1);
+        std::vector<int32_t> loadedNumbers(numbers.size(), -2);
+        ParallelFor(numbers.size() / 16 + 1, [&](size_t piece) {
+            DBRecord record;
+            StoredRecordReader::Buffers buffers;
+            for (size_t i = piece * 16; i < std::min(numbers.size(), piece * 16 + 16); ++i) {
+                found[i] = reader.Read(numbers[i], record, buffers);
+                images[i] = Image(record);
+                loadedNumbers[i] = record.GetRecordNumber();
+            }
+        });
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const int32_t n = numbers[i];
+            const bool stored = n >= 0 && n < 3000 && n % 7 != 0;
+            ASSERT_EQ(found[i], stored) << n << (cached ? " cached" : " from the file");
+            if (!stored)
+                continue;
+            DBRecord expected;
+            db.ReadRecord(expected, n);
+            EXPECT_EQ(images[i], Image(expected)) << n;
+            EXPECT_EQ(loadedNumbers[i], n);
+        }
+    }
+    db.Close();
+}
+
+TEST_F(StoredRecordReaderTest, ReadsRecordsOffTheNumbersItWasMadeForWhenTheirPathsWereRead)
+{
+    Build();
+    Open(db, kReadFlags);
+    // Made for one record: the root's other children were not read.
+    const std::vector<int32_t> one = {1500};
+    const StoredRecordReader reader(db, one);
+    DBRecord record;
+    StoredRecordReader::Buffers buffers;
+    ASSERT_TRUE(reader.Read(1500, record, buffers));
+    EXPECT_EQ(record.GetRecordIdText(), "1501");
+    EXPECT_THROW(reader.Read(1, record, buffers), CDatabaseDamageException);
+    db.Close();
+}
+
+TEST_F(StoredRecordReaderTest, IsStaleOnceTheTreeChanges)
+{
+    Build();
+    Open(db, test::kWriteFlags);
+    const std::vector<int32_t> numbers = {1, 2};
+    const StoredRecordReader reader(db, numbers);
+    EXPECT_TRUE(reader.IsCurrent());
+    DBRecord record;
+    record.SetField(4, CStyledString(std::string(3000, 'x')));
+    db.AddRecord(record, db.NextFreeRecordNumber());
+    EXPECT_FALSE(reader.IsCurrent());
+    db.Close();
+}
+
+TEST_F(StoredRecordReaderTest, DamagedLeafRaisesDamage)
+{
+    Build();
+    uint32_t leaf = 0;
+    {
+        Open(db, kReadFlags);
+        leaf = db.GetRecordTree().Header().firstLeaf;
+        db.Close();
+    }
+    test::Patch(path, leaf, std::vector<uint8_t>(64, 0x5A));
+    Open(db, kReadFlags);
+    const std::vector<int32_t> numbers = {1};
+    const StoredRecordReader reader(db, numbers);
+    DBRecord record;
+    StoredRecordReader::Buffers buffers;
+    EXPECT_THROW(reader.Read(1, record, buffers), CDatabaseDamageException);
+    db.Close();
+}
+
+} // namespace
+} // namespace qx
