@@ -1,5 +1,7 @@
 #include "platform/parallel_for.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -14,12 +16,21 @@
 namespace qx {
 namespace {
 
+// The cores this process may run on: a process held to a few of them (taskset, a container's
+// cpuset) gains nothing from more threads, and a piece whose thread waits for a core holds up
+// the whole call.
+unsigned UsableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    return std::thread::hardware_concurrency();
+}
+
 class WorkerPool {
 public:
-    WorkerPool()
-        : m_threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParallelThreads))
-    {
-    }
+    WorkerPool() : m_threadCount(std::clamp(UsableCores(), 1u, kMaxParallelThreads)) {}
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 

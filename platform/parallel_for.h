@@ -2,7 +2,7 @@
 // pieces take tens of microseconds each (compressing a batch of pages) and would otherwise
 // keep all but one core idle.
 //
-// The pool is process-wide and persistent: up to min(hardware threads, kMaxParallelThreads)
+// The pool is process-wide and persistent: up to min(usable cores, kMaxParallelThreads)
 // threads in all, the caller included; the workers start on the first call that needs them
 // and wait on a condition variable between calls. One job runs at a time: a call made while
 // another is running (from another thread, or from inside fn) runs its pieces on its own
