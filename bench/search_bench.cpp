@@ -7,8 +7,9 @@
 // and keywords, and an index on the year) under the system's temporary folder, in
 // "qx-search-bench-N-SEED"; later runs reuse them (building 300,000 takes about a minute).
 // --clean removes that folder and ends; --repeat runs one expression COUNT times and ends (to
-// profile it). Each search runs once to warm the caches, then five
-// times; the median is printed with the count of records found, beside SQLite's.
+// profile it; its processor time is the calling thread's, without record tests on workers).
+// Each search runs once to warm the caches, then five times; the median is printed with the
+// count of records found, beside SQLite's (processor time again the calling thread's).
 //
 // "tested" is the number of records the indexes leave to a test of the record; the others
 // are answered from the indexes alone (terms whose key spells the word first, years).
@@ -240,15 +241,18 @@ int main(int argc, char** argv)
         const SearchNodePtr root = ParseSearchExpressionText(repeated, {});
         int found = 0;
         const double cpuStart = CpuMs();
+        const auto start = Clock::now();
         for (int i = 0; i < repeats; ++i) {
             RecordSet result;
             RunSearchExpression(*root, source, result);
             found = result.Count();
         }
+        const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const SearchAnswer answer = root->Answer(source);
-        std::printf("%.2f cpu ms a run; %d found, %d sure, %d tested\n",
-                    (CpuMs() - cpuStart) / std::max(repeats, 1), found, answer.sure.Count(),
-                    answer.maybe.Count());
+        // The processor time is this thread's: record tests on worker threads are not in it.
+        std::printf("%.2f ms, %.2f cpu ms a run; %d found, %d sure, %d tested\n",
+                    wall / std::max(repeats, 1), (CpuMs() - cpuStart) / std::max(repeats, 1), found,
+                    answer.sure.Count(), answer.maybe.Count());
         db.Close();
         return 0;
     }

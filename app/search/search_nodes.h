@@ -44,6 +44,9 @@ class SearchNode {
 public:
     virtual ~SearchNode() = default;
     virtual bool Matches(const DBRecord& record, SearchSource& source) const = 0;
+    // Whether Matches uses nothing of the source but its fold buffer and workform list, so
+    // that several threads may test records at once, each with a source of its own.
+    virtual bool TestsOnWorkers() const { return false; }
     virtual SearchAnswer Answer(SearchSource& source) const = 0;
     RecordSet Evaluate(SearchSource& source, int& needsTest) const;
     virtual void Print(std::string& out) const = 0;
@@ -56,6 +59,10 @@ public:
     AndSearchNode(SearchNodePtr left, SearchNodePtr right);
     ~AndSearchNode() override;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
+    bool TestsOnWorkers() const override
+    {
+        return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
+    }
     // Sure where both operands are sure; undecided where both hold the record otherwise.
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
@@ -69,6 +76,10 @@ public:
     OrSearchNode(SearchNodePtr left, SearchNodePtr right);
     ~OrSearchNode() override;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
+    bool TestsOnWorkers() const override
+    {
+        return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
+    }
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
@@ -80,6 +91,7 @@ class NotSearchNode final : public SearchNode {
 public:
     explicit NotSearchNode(SearchNodePtr operand);
     bool Matches(const DBRecord& record, SearchSource& source) const override;
+    bool TestsOnWorkers() const override { return m_operand->TestsOnWorkers(); }
     // Sure for every record the operand leaves out; the operand's undecided stay undecided.
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
@@ -93,6 +105,7 @@ class FieldSearchNode : public SearchNode {
 public:
     const FieldSet& Fields() const { return m_fields; }
     const std::string& Term() const { return m_term; }
+    bool TestsOnWorkers() const override { return true; }
 
     // The term is folded; a date is parsed from the term as written when a date field is in
     // the set.
@@ -231,6 +244,7 @@ public:
 class TextSearchNode : public SearchNode {
 public:
     bool Matches(const DBRecord& record, SearchSource& source) const override;
+    bool TestsOnWorkers() const override { return true; }
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
     const std::string& Text() const { return m_text; }

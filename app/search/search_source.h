@@ -2,7 +2,8 @@
 // records, the word-prefix, term, date, workform and record-ID indexes, the groups, the workform
 // list and the records themselves, plus the scratch buffer the record tests fold text into
 // (texts of the record under test are never changed). Not owned; the database must outlive
-// the source. Main thread only.
+// the source. Main thread only; a worker testing records has a source of its own, whose fold
+// buffer and workform list are all the record tests that allow workers use of it.
 #pragma once
 
 #include <array>
@@ -53,14 +54,23 @@ public:
     uint32_t TermKeyLimit() const { return m_termKeyLimit; }
     void SetTermKeyLimit(uint32_t limit) { m_termKeyLimit = limit; }
 
+    // The fewest undecided records whose tests are spread over worker threads (when the tree
+    // allows it and there is more than one core); fewer are tested on the calling thread,
+    // where starting the workers and reading the branch pages would cost more than it saves.
+    int32_t WorkerTestThreshold() const { return m_workerTests; }
+    void SetWorkerTestThreshold(int32_t count) { m_workerTests = count; }
+
     // Scratch text for the record tests; its content is the caller's until the next call.
     std::string& FoldBuffer() { return m_fold; }
+
+    DBDatabase& Database() { return m_database; }
 
 private:
     DBDatabase& m_database;
     std::string m_fold;
     bool m_wholeTerms = true;
     uint32_t m_termKeyLimit = UINT32_MAX;
+    int32_t m_workerTests = 256;
 };
 
 } // namespace qx

@@ -343,17 +343,22 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
         const SearchNodePtr root = Parse(text);
         ASSERT_TRUE(root);
         RecordSet expected = BruteForce(*root);
-        // Term nodes that stop reading whole terms after a few keys answer the same.
+        // Term nodes that stop reading whole terms after a few keys answer the same, and so do
+        // record tests on worker threads (threshold 0) and on this thread alone.
         for (const uint32_t keyLimit : {UINT32_MAX, static_cast<uint32_t>(round % 3)}) {
-            source.SetTermKeyLimit(keyLimit);
-            RecordSet found;
-            RunSearchExpression(*root, source, found);
-            for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
-                ASSERT_TRUE(found.Contains(n))
-                    << text << ": record " << n << " missing (limit " << keyLimit << ")";
-            for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n))
-                ASSERT_TRUE(expected.Contains(n))
-                    << text << ": record " << n << " extra (limit " << keyLimit << ")";
+            for (const int32_t workerTests : {0, INT32_MAX}) {
+                source.SetTermKeyLimit(keyLimit);
+                source.SetWorkerTestThreshold(workerTests);
+                RecordSet found;
+                RunSearchExpression(*root, source, found);
+                for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
+                    ASSERT_TRUE(found.Contains(n)) << text << ": record " << n << " missing (limit "
+                                                   << keyLimit << ", " << workerTests << ")";
+                for (int32_t n = found.NextMember(-1); n >= 0; n = found.NextMember(n))
+                    ASSERT_TRUE(expected.Contains(n))
+                        << text << ": record " << n << " extra (limit " << keyLimit << ", "
+                        << workerTests << ")";
+            }
         }
     }
 }
