@@ -14,6 +14,7 @@ namespace qx {
 namespace {
 
 constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
+constexpr size_t kSearchesPerPiece = 1024;
 
 // The search key of chunk 0 of record number: u32 number, u16 chunk.
 struct SearchKey {
@@ -35,11 +36,13 @@ StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int
     m_root = header.root;
     m_height = header.height;
     // Level by level from the root: the pages of a level are the children its parents' searches
-    // for the numbers lead to (ascending numbers give them in order, so neighbours repeat).
+    // for the numbers lead to. The searches run on workers too, the map being only read then.
+    m_numbers.assign(numbers.begin(), numbers.end());
+    m_nodes.assign(m_numbers.size(), m_root);
     std::vector<uint32_t> level;
     if (m_height > 1)
         level.push_back(m_root);
-    for (int depth = m_height; depth > 1 && !level.empty(); --depth) {
+    for (int depth = m_height; depth > 1; --depth) {
         std::vector<Page> pages(level.size());
         ParallelFor(level.size(), [&](size_t i) {
             pages[i] = std::make_unique<uint8_t[]>(kPageSize);
@@ -47,23 +50,22 @@ StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int
         });
         for (size_t i = 0; i < level.size(); ++i)
             m_branches.emplace(level[i], std::move(pages[i]));
+        ParallelFor(
+            (m_numbers.size() + kSearchesPerPiece - 1) / kSearchesPerPiece, [&](size_t piece) {
+                const size_t end = std::min(m_numbers.size(), (piece + 1) * kSearchesPerPiece);
+                for (size_t i = piece * kSearchesPerPiece; i < end; ++i)
+                    if (m_numbers[i] >= 0)
+                        m_nodes[i] = ChildFor(
+                            m_nodes[i], SearchKey(static_cast<uint32_t>(m_numbers[i])).Span());
+            });
+        level.clear();
+        for (size_t i = 0; i < m_numbers.size(); ++i)
+            if (m_numbers[i] >= 0 && (level.empty() || level.back() != m_nodes[i]))
+                level.push_back(m_nodes[i]);
+        std::sort(level.begin(), level.end());
+        level.erase(std::unique(level.begin(), level.end()), level.end());
         if (depth == 2)
             break;
-        std::vector<uint32_t> next;
-        for (const int32_t number : numbers) {
-            if (number < 0)
-                continue;
-            const SearchKey key(static_cast<uint32_t>(number));
-            // Descend from the root through the levels already in the map.
-            uint32_t offset = m_root;
-            for (int d = m_height; d >= depth; --d)
-                offset = ChildFor(offset, key.Span());
-            if ((next.empty() || next.back() != offset) && !m_branches.contains(offset))
-                next.push_back(offset);
-        }
-        std::sort(next.begin(), next.end());
-        next.erase(std::unique(next.begin(), next.end()), next.end());
-        level = std::move(next);
     }
 }
 
@@ -116,6 +118,21 @@ bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers
     uint32_t offset = m_root;
     for (int depth = m_height; depth > 1; --depth)
         offset = ChildFor(offset, key.Span());
+    return ReadFromLeaf(offset, number, record, buffers);
+}
+
+bool StoredRecordReader::ReadListed(size_t i, DBRecord& record, Buffers& buffers) const
+{
+    record.DeleteContents();
+    if (m_numbers[i] < 0 || m_root == 0)
+        return false;
+    return ReadFromLeaf(m_nodes[i], m_numbers[i], record, buffers);
+}
+
+bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record,
+                                      Buffers& buffers) const
+{
+    const SearchKey key(static_cast<uint32_t>(number));
     buffers.page.resize(kPageSize);
     uint8_t* image = buffers.page.data();
     CopyNode(offset, image, true);

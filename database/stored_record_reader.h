@@ -3,8 +3,8 @@
 //
 // Made on the main thread for a list of record numbers: it copies the record tree's branch
 // pages on the paths to them (BTPagedFile::CopyPageImage, each level's pages spread over the
-// workers) into a map of its own. Read then descends that map and copies the record's leaf, and
-// the next leaves when its chunks run on, into the caller's buffers; any number of threads may
+// workers) into a map of its own and notes each number's leaf. A read copies the record's leaf,
+// and the next leaves when its chunks run on, into the caller's buffers; any number of threads may
 // read at once, while neither the database nor the page cache changes; between such reads the
 // main thread may change the database and ask IsCurrent.
 //
@@ -47,6 +47,8 @@ public:
     // set), as DBDatabase::ReadRecord does; false, with the record cleared, when the tree holds
     // no such record.
     bool Read(int32_t number, DBRecord& record, Buffers& buffers) const;
+    // Read of numbers[i] of the list the reader was made for, whose leaf it found then.
+    bool ReadListed(size_t i, DBRecord& record, Buffers& buffers) const;
 
     // False once the record tree has changed its branches or header since the reader was made
     // (the pages it copied may then be stale); changes inside leaves are read as they stand.
@@ -57,6 +59,7 @@ private:
 
     // The child offset a search for `key` takes in the branch at `offset` (in the map).
     uint32_t ChildFor(uint32_t offset, std::span<const uint8_t> key) const;
+    bool ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record, Buffers& buffers) const;
     // Copies the page into image and checks it as a node of the given kind.
     void CopyNode(uint32_t offset, uint8_t* image, bool leaf) const;
 
@@ -67,6 +70,8 @@ private:
     uint64_t m_changes = 0;
     BTreeHeader m_header;
     std::unordered_map<uint32_t, Page> m_branches;
+    std::vector<int32_t> m_numbers;
+    std::vector<uint32_t> m_nodes; // the leaf of each number
 };
 
 } // namespace qx

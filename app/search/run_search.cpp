@@ -55,6 +55,7 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
         numbers.push_back(n);
     DBDatabase& database = source.Database();
     std::unique_ptr<StoredRecordReader> reader;
+    size_t listedFrom = 0; // the reader's list starts at numbers[listedFrom]
     enum : uint8_t { kFails, kMatches, kUnread };
     std::vector<uint8_t> results(numbers.size(), kFails);
     RecordSet kept;
@@ -64,16 +65,18 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
         const size_t end = std::min(numbers.size(), begin + kRecordsPerBlock);
         const size_t pieces = (end - begin + kRecordsPerPiece - 1) / kRecordsPerPiece;
         // A progress call may have let the database change: the branch pages are read again.
-        if (!reader || !reader->IsCurrent())
+        if (!reader || !reader->IsCurrent()) {
             reader = std::make_unique<StoredRecordReader>(
                 database, std::span<const int32_t>(numbers).subspan(begin));
+            listedFrom = begin;
+        }
         ParallelFor(pieces, [&](size_t piece) {
             SearchSource own(database);
             DBRecord record;
             StoredRecordReader::Buffers buffers;
             const size_t first = begin + piece * kRecordsPerPiece;
             for (size_t i = first; i < std::min(end, first + kRecordsPerPiece); ++i) {
-                if (!reader->Read(numbers[i], record, buffers))
+                if (!reader->ReadListed(i - listedFrom, record, buffers))
                     results[i] = kUnread;
                 else if (node.Matches(record, own))
                     results[i] = kMatches;

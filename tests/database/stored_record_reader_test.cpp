@@ -61,9 +61,14 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
             DBRecord record;
             StoredRecordReader::Buffers buffers;
             for (size_t i = piece * 16; i < std::min(numbers.size(), piece * 16 + 16); ++i) {
-                found[i] = reader.Read(numbers[i], record, buffers);
+                // By the leaf found for the list, and by a descent of its own: the same.
+                found[i] = reader.ReadListed(i, record, buffers);
                 images[i] = Image(record);
                 loadedNumbers[i] = record.GetRecordNumber();
+                DBRecord again;
+                if (reader.Read(numbers[i], again, buffers) != (found[i] == 1) ||
+                    Image(again) != images[i])
+                    found[i] = -1;
             }
         });
         for (size_t i = 0; i < numbers.size(); ++i) {
