@@ -14,6 +14,7 @@
 #include "database/index/word_prefix_index.h"
 #include "database/record.h"
 #include "foundation/text/text_spans.h"
+#include "platform/parallel_for.h"
 
 namespace qx {
 namespace {
@@ -181,13 +182,17 @@ SearchAnswer AndSearchNode::Answer(SearchSource& source) const
         const TermReading off(source, false, source.TermKeyLimit());
         quick = BothOf(m_left->Answer(source), m_right->Answer(source));
     }
-    if (quick.maybe.Count() <= kFewTests)
+    // Tests spread over worker threads cost a fraction of their time each.
+    const uint32_t threads = TestsOnWorkers() && quick.maybe.Count() >= source.WorkerTestThreshold()
+                                 ? std::max(ParallelThreadCount(), 1u)
+                                 : 1;
+    if (quick.maybe.Count() <= kFewTests * static_cast<int32_t>(threads))
         return quick;
     // Whole terms can spare at most the tests of the and's candidates; a term read costs
     // about a test, so a node reads a fraction of that many.
     const auto candidates = static_cast<uint32_t>(quick.sure.Count() + quick.maybe.Count());
-    const TermReading limited(source, true,
-                              std::min(source.TermKeyLimit(), candidates / kTestsPerTermKey));
+    const TermReading limited(
+        source, true, std::min(source.TermKeyLimit(), candidates / (kTestsPerTermKey * threads)));
     return BothOf(m_left->Answer(source), m_right->Answer(source));
 }
 

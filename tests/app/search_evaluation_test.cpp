@@ -377,6 +377,8 @@ TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
         Add({id.c_str(), kBook, author.c_str(), title.c_str(), "", "", ""});
     }
     SearchSource source(db);
+    // Tests on this thread alone: on workers, many more are worth testing than reading terms.
+    source.SetWorkerTestThreshold(INT32_MAX);
     const SearchNodePtr root = Parse("auth = smith and title = cancer");
     ASSERT_TRUE(root);
     const SearchAnswer answer = root->Answer(source);
