@@ -83,6 +83,7 @@ public:
     // Every item is its own object: the same order as CompareKeys.
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override;
     uint16_t GetTieValue(ItemBytes) const override { return 0; }
+    bool EveryItemIsAnObject() const override { return true; }
     uint32_t GetItemLength(ItemBytes item) const override;
     uint32_t GetKeyLength(ItemBytes item) const override { return GetItemLength(item); }
     uint32_t GetPayloadLength(ItemBytes) const override { return 0; }

@@ -96,6 +96,9 @@ public:
     virtual int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const = 0;
     // The 16-bit value after the main key; 0 marks the first item of an object.
     virtual uint16_t GetTieValue(ItemBytes item) const = 0;
+    // True when GetTieValue answers 0 for every item: a leaf then holds as many objects as
+    // items, and its count is read from the node's header alone.
+    virtual bool EveryItemIsAnObject() const { return false; }
     virtual uint32_t GetItemLength(ItemBytes item) const = 0;
     // Length of the key with its tie value: the prefix of an item that a separator keeps.
     virtual uint32_t GetKeyLength(ItemBytes item) const = 0;
@@ -134,7 +137,7 @@ public:
     // Called by the store before it writes a page owned by this tree: recounts a leaf's entry
     // in the attached LeafCountIndex.
     void BeforeWriteBack(PageBuffer& page) override;
-    // Number of items of a leaf whose tie value is 0.
+    // Number of items of a leaf whose tie value is 0. Reads only the node: safe on any thread.
     uint32_t CountObjectsInLeaf(const NodeView& leaf) const;
     // For tests: off, every insert descends from the root (the result is the same either way).
     void UseInsertHint(bool on) { m_useHint = on; }

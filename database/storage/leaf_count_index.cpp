@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "database/storage/btree.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
+#include "platform/parallel_for.h"
 
 namespace qx {
 
@@ -19,6 +21,12 @@ LeafCountIndex::~LeafCountIndex()
 }
 
 namespace {
+
+// Leaves Grow reads along the chain before it counts the rest on workers: a lookup next to
+// the leaves counted so far needs a leaf or two.
+constexpr size_t kChainLeaves = 8;
+// Leaves one worker piece counts: a leaf takes a few microseconds.
+constexpr size_t kLeavesPerPiece = 16;
 
 void StoreBigEndian(CArchive& ar, uint32_t value)
 {
@@ -211,6 +219,16 @@ void LeafCountIndex::Grow(uint32_t page, uint64_t objects)
         total += entry.count;
     if (page != 0 ? Find(page) >= 0 : total > objects)
         return;
+    if (WalkChain(page, objects, total, kChainLeaves))
+        return;
+    GrowFromBranches(page, objects, total);
+    WalkChain(page, objects, total, SIZE_MAX);
+}
+
+bool LeafCountIndex::WalkChain(uint32_t page, uint64_t objects, uint64_t& total, size_t leaves)
+{
+    if (!m_entries.empty() && (page != 0 ? m_entries.back().page == page : total > objects))
+        return true;
     uint32_t leaf = m_tree->Header().firstLeaf;
     if (!m_entries.empty()) {
         PageRef last = m_tree->GetNode(m_entries.back().page);
@@ -218,7 +236,9 @@ void LeafCountIndex::Grow(uint32_t page, uint64_t objects)
     }
     // Every leaf holds an item, so a chain longer than the item count has a loop.
     const uint64_t most = m_tree->Header().itemCount;
-    while (leaf != 0 && (page != 0 || total <= objects)) {
+    for (; leaves > 0; --leaves) {
+        if (leaf == 0 || (page == 0 && total > objects))
+            return true;
         if (m_entries.size() >= most)
             ThrowDamage(m_tree->File()->DamagePath(), "leaf chain longer than the tree's items");
         PageRef read = m_tree->GetNode(leaf);
@@ -229,8 +249,132 @@ void LeafCountIndex::Grow(uint32_t page, uint64_t objects)
         m_entries.push_back({leaf, count});
         total += count;
         if (leaf == page)
-            return;
+            return true;
         leaf = node.Next();
+    }
+    return leaf == 0 || (page == 0 && total > objects);
+}
+
+bool LeafCountIndex::CollectLeaves(std::vector<uint32_t>& leaves) const
+{
+    const BTreeHeader& header = m_tree->Header();
+    if (header.height < 2)
+        return false;
+    const uint64_t most = header.itemCount;
+    try {
+        // Down the left edge to the first branch above the leaves, then along its level.
+        uint32_t offset = header.root;
+        for (int level = header.height; level > 2; --level) {
+            PageRef read = m_tree->GetNode(offset);
+            const NodeView node(read.Image());
+            if (node.IsLeaf())
+                return false;
+            offset = node.ChildAt(0);
+        }
+        for (uint64_t branches = 0; offset != 0; ++branches) {
+            PageRef read = m_tree->GetNode(offset);
+            const NodeView node(read.Image());
+            if (node.IsLeaf() || branches >= most || leaves.size() + node.Count() + 1 > most)
+                return false;
+            for (int j = 0; j < node.Count(); ++j)
+                leaves.push_back(node.Child(j));
+            leaves.push_back(node.RightChild());
+            offset = node.Next();
+        }
+    } catch (const CDatabaseDamageException&) {
+        return false; // the chain walk meets whatever damage lies on its way
+    }
+    return !leaves.empty() && leaves.front() == header.firstLeaf &&
+           leaves.back() == header.lastLeaf;
+}
+
+void LeafCountIndex::GrowFromBranches(uint32_t page, uint64_t objects, uint64_t& total)
+{
+    PageStore* store = m_tree->File();
+    std::vector<uint32_t> leaves;
+    if (!store || m_entries.empty() || !CollectLeaves(leaves) || leaves.size() < m_entries.size())
+        return;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (leaves[i] != m_entries[i].page)
+            return;
+    if (leaves.size() == m_entries.size())
+        return;
+    {
+        PageRef last = m_tree->GetNode(m_entries.back().page);
+        if (NodeView(last.Image()).Next() != leaves[m_entries.size()])
+            return;
+    }
+    size_t end = leaves.size();
+    if (page != 0) {
+        const auto at = std::find(leaves.begin() + static_cast<ptrdiff_t>(m_entries.size()),
+                                  leaves.end(), page);
+        if (at == leaves.end())
+            return;
+        end = static_cast<size_t>(at - leaves.begin()) + 1;
+    }
+
+    // What a worker learns of a leaf; ok false when it could not be copied or is not sound.
+    struct Head {
+        uint32_t next = 0;
+        uint32_t count = 0;
+        bool ok = false;
+    };
+    const bool headOnly = m_tree->EveryItemIsAnObject();
+    const std::filesystem::path& path = store->DamagePath();
+    auto readLeaf = [&](uint32_t leaf, Head& head) {
+        try {
+            uint8_t image[kPageSize];
+            if (!store->CopyPageBytes(leaf, image, headOnly ? kLeafItemsAt : kPageSize))
+                return;
+            const NodeView node(image);
+            if (headOnly) {
+                // Every item takes a byte and a directory entry at least.
+                if (!node.IsLeaf() || node.Count() <= 0 || node.Free() < 0 ||
+                    3 * node.Count() + node.Free() > kLeafCapacity)
+                    return;
+                head.count = static_cast<uint32_t>(node.Count());
+            } else {
+                node.Validate(path, leaf);
+                if (!node.IsLeaf())
+                    return;
+                head.count = m_tree->CountObjectsInLeaf(node);
+            }
+            head.next = node.Next();
+            head.ok = true;
+        } catch (...) {
+            // Left to the chain walk, which raises it if the lookup really needs this leaf.
+        }
+    };
+
+    size_t from = m_entries.size();
+    while (from < end) {
+        size_t batch = end - from;
+        if (page == 0 && objects != UINT64_MAX) {
+            // Leaves enough for the objects still wanted, at the mean count so far.
+            const uint64_t mean = std::max<uint64_t>(1, total / m_entries.size());
+            const uint64_t wanted = (objects - total) / mean + 1;
+            batch = static_cast<size_t>(std::min<uint64_t>(batch, wanted + wanted / 4 + 64));
+        }
+        std::vector<Head> heads(batch);
+        const size_t pieces = (batch + kLeavesPerPiece - 1) / kLeavesPerPiece;
+        ParallelFor(pieces, [&](size_t piece) {
+            const size_t stop = std::min(batch, (piece + 1) * kLeavesPerPiece);
+            for (size_t k = piece * kLeavesPerPiece; k < stop; ++k)
+                readLeaf(leaves[from + k], heads[k]);
+        });
+        for (size_t k = 0; k < batch; ++k) {
+            const size_t i = from + k;
+            const Head& head = heads[k];
+            // With the last entry's link checked above, the chain runs as the list does.
+            const uint32_t next = i + 1 < leaves.size() ? leaves[i + 1] : 0;
+            if (!head.ok || head.next != next)
+                return;
+            m_entries.push_back({leaves[i], head.count});
+            total += head.count;
+            if (leaves[i] == page || (page == 0 && total > objects))
+                return;
+        }
+        from += batch;
     }
 }
 

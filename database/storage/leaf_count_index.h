@@ -20,6 +20,13 @@
 // up to the tree's object count; and every leaf a lookup reads must link to its neighbouring
 // entries and hold the count its entry says. An index that fails is rebuilt from the leaves.
 //
+// Past its first few leaves, a build reads the leaves' offsets from the branches above them and
+// counts the leaves on worker threads from copies of their pages (PageStore::CopyPageBytes),
+// taking a leaf only when its next link names the leaf after it in that list; where it cannot,
+// the walk along the chain goes on. A tree whose items are all objects is counted from each
+// leaf's header alone, so a leaf damaged behind its header is found by the lookup that reads
+// it, not by the count.
+//
 // A stored index may be left unread until it is needed (SetPendingLoad): its entries are read
 // by the first look-up or read of the entries, and by its tree before the tree's first change
 // (BTree calls Load), so that opening a large file reads none of them. Counts given meanwhile
@@ -140,6 +147,17 @@ private:
     // until the entries hold the leaf `page`, or more than `objects` objects when page is 0, or
     // reach the chain's end.
     void Grow(uint32_t page, uint64_t objects);
+    // Grow's walk along the leaf chain, through the tree's pages, for at most `leaves` leaves;
+    // true when it got as far as Grow must (or to the chain's end).
+    bool WalkChain(uint32_t page, uint64_t objects, uint64_t& total, size_t leaves);
+    // Grow's long reach: the leaves in order from the branches above them, counted on worker
+    // threads from copies of their pages. Appends only entries whose leaves link to their
+    // neighbours in the list as the chain would; stops early (the chain walk goes on from
+    // there) where the store cannot copy, a copy fails or the links disagree.
+    void GrowFromBranches(uint32_t page, uint64_t objects, uint64_t& total);
+    // The leaves in order, from the branches above them; false when the tree has no such
+    // level, or they are damaged or do not end at the header's first and last leaves.
+    bool CollectLeaves(std::vector<uint32_t>& leaves) const;
     // After a leaf that disagrees with its entry: rebuilt, or emptied when in memory.
     void Restart();
     // Whether the leaf at entry i links to its neighbouring entries and holds count objects.

@@ -36,6 +36,15 @@ public:
     virtual void ForgetOwner(const PageOwner* owner) = 0;
     // The path named in damage reports.
     virtual const std::filesystem::path& DamagePath() const = 0;
+    // Copies the first size bytes (at most kPageSize) of page offset's current image into
+    // bytes, on any thread, touching no cache and pinning nothing; safe from several threads at
+    // once while no thread changes the store. False, with nothing copied, from a store that
+    // cannot (the default): its pages are read through GetPage on the owning thread.
+    virtual bool CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const
+    {
+        (void)offset, (void)bytes, (void)size;
+        return false;
+    }
 
 private:
     friend class BTree;

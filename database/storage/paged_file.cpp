@@ -70,15 +70,21 @@ public:
     PageInflater(const PageInflater&) = delete;
     PageInflater& operator=(const PageInflater&) = delete;
 
-    // True when the stream inflates to exactly one page image.
-    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image)
+    // True when the stream inflates to exactly one page image; with size below kPageSize,
+    // when it yields the image's first size bytes (the rest of the stream is left unread).
+    bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image,
+                    uint32_t size = kPageSize)
     {
         if (!m_ready || inflateReset(&m_stream) != Z_OK)
             return false;
         m_stream.next_in = const_cast<uint8_t*>(stream);
         m_stream.avail_in = length;
         m_stream.next_out = image;
-        m_stream.avail_out = kPageSize;
+        m_stream.avail_out = size;
+        if (size < kPageSize) {
+            const int result = inflate(&m_stream, Z_SYNC_FLUSH);
+            return (result == Z_OK || result == Z_STREAM_END) && m_stream.avail_out == 0;
+        }
         return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == kPageSize;
     }
 
@@ -169,8 +175,8 @@ void BTPagedFile::ReadImage(PageBuffer& page)
     }
 }
 
-uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image,
-                                          PageInflater& inflater) const
+uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
+                                          uint32_t size) const
 {
     uint8_t* stream = inflater.Buffer();
     ReadAt(offset, stream, kCompressedSlotSize);
@@ -188,29 +194,33 @@ uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image,
         // The stream continues at byte 1274 of the buffer, over the slot offset just read.
         ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
     }
-    if (!inflater.Decompress(stream + 2, length, image))
+    if (!inflater.Decompress(stream + 2, length, image, size))
         ThrowDamage(GetPath(),
                     "compressed page at " + std::to_string(offset) + " does not decompress");
     return slot;
 }
 
-void BTPagedFile::CopyPageImage(uint32_t offset, uint8_t* image) const
+bool BTPagedFile::CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const
 {
+    size = std::min(size, kPageSize);
     if (offset == 0)
         CFileException::Throw(CFileException::badSeek, 0, GetPath());
     if (const PageBuffer* cached = m_cache.Peek(*this, offset)) {
-        std::memcpy(image, cached->image, kPageSize);
-        return;
+        std::memcpy(bytes, cached->image, size);
+        return true;
     }
     CheckSlotOffset(offset, "page");
+    if (size == 0)
+        return true;
     if (!m_compressed) {
-        ReadAt(offset, image, kPageSize);
-        return;
+        ReadAt(offset, bytes, size);
+        return true;
     }
     thread_local std::unique_ptr<PageInflater> inflater;
     if (!inflater)
         inflater = std::make_unique<PageInflater>();
-    ReadCompressedImage(offset, image, *inflater);
+    ReadCompressedImage(offset, bytes, *inflater, size);
+    return true;
 }
 
 PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)

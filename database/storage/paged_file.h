@@ -103,7 +103,13 @@ public:
     // the calling thread. Nothing is cached or recorded, and the image is not checked as a node.
     // Safe from several threads at once while no thread changes this file or the page cache
     // (a ParallelFor while the main thread waits); damage raises what GetPage raises.
-    void CopyPageImage(uint32_t offset, uint8_t* image) const;
+    void CopyPageImage(uint32_t offset, uint8_t* image) const
+    {
+        CopyPageBytes(offset, image, kPageSize);
+    }
+    // The first size bytes of the image, as CopyPageImage; a compressed page is inflated only
+    // as far as they reach. Always true.
+    bool CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const override;
     PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
     void ForgetOwner(const PageOwner* owner) override;
@@ -182,7 +188,9 @@ private:
     void CheckSlotOffset(uint32_t offset, const char* what) const;
     void ReadImage(PageBuffer& page);
     // Reads and inflates a compressed page's slots; the overflow slot's offset, 0 when none.
-    uint32_t ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater) const;
+    // With size below kPageSize, only the image's first size bytes are inflated.
+    uint32_t ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
+                                 uint32_t size = kPageSize) const;
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
     // One slot's bytes (SlotSize() of them) to write at offset.

@@ -1,6 +1,7 @@
 // Test helpers for the B-tree engine: a page store in memory and a small key kind.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -59,6 +60,19 @@ public:
                 page->owner = nullptr;
     }
     const std::filesystem::path& DamagePath() const override { return m_path; }
+    // Copies for worker threads unless turned off: then the tree reads every page through
+    // GetPage, which tests compare with.
+    bool CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const override
+    {
+        if (!m_copies)
+            return false;
+        auto it = m_pages.find(offset);
+        if (it == m_pages.end())
+            ThrowDamage(m_path, "no page at " + std::to_string(offset));
+        std::memcpy(bytes, it->second->image, std::min(size, kPageSize));
+        return true;
+    }
+    void SetCopies(bool on) { m_copies = on; }
 
     size_t PagesInUse() const { return m_pages.size() - m_free.size(); }
     // Unpinned pages: every operation must release what it pinned.
@@ -80,6 +94,7 @@ private:
     std::vector<uint32_t> m_free;
     std::filesystem::path m_path = "memory.qdx";
     size_t m_fetches = 0;
+    bool m_copies = true;
 };
 
 // Items: key text, NUL, u16 tie value, u16 payload length n, n payload bytes (the layout of a

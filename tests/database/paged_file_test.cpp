@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -285,13 +287,24 @@ TEST_F(PagedFileTest, PageCopiesFromManyThreadsMatchReadsThroughTheCache)
         images[5][100] ^= 0xFF;
         const uint32_t cachedBefore = file.CachedPageCount();
 
+        // Whole images, and the first bytes alone (a node's header), which must leave the rest
+        // of the buffer as it was.
+        const uint32_t sizes[] = {kPageSize, 14, 1, 700};
+        auto sizeOf = [&](size_t i) { return sizes[i / offsets.size() % std::size(sizes)]; };
         std::vector<std::vector<uint8_t>> copies(offsets.size() * 8,
-                                                 std::vector<uint8_t>(kPageSize));
+                                                 std::vector<uint8_t>(kPageSize, 0xA5));
         ParallelFor(copies.size(), [&](size_t i) {
-            file.CopyPageImage(offsets[i % offsets.size()], copies[i].data());
+            const uint32_t offset = offsets[i % offsets.size()];
+            if (sizeOf(i) == kPageSize)
+                file.CopyPageImage(offset, copies[i].data());
+            else
+                EXPECT_TRUE(file.CopyPageBytes(offset, copies[i].data(), sizeOf(i)));
         });
-        for (size_t i = 0; i < copies.size(); ++i)
-            ASSERT_EQ(copies[i], images[i % offsets.size()]) << compressed << " page " << i;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            std::vector<uint8_t> expected = images[i % offsets.size()];
+            std::fill(expected.begin() + sizeOf(i), expected.end(), uint8_t{0xA5});
+            ASSERT_EQ(copies[i], expected) << compressed << " page " << i << " size " << sizeOf(i);
+        }
         EXPECT_EQ(file.CachedPageCount(), cachedBefore);
         changed = PageRef();
         file.Abort();
@@ -313,6 +326,7 @@ TEST_F(PagedFileTest, PageCopiesFromManyThreadsMatchReadsThroughTheCache)
     EXPECT_THROW(ParallelFor(16, [&](size_t) { file.CopyPageImage(1024, image.data()); }),
                  CDatabaseDamageException);
     EXPECT_THROW(file.CopyPageImage(1024 + 1280, image.data()), CDatabaseDamageException);
+    EXPECT_THROW(file.CopyPageBytes(1024, image.data(), 14), CDatabaseDamageException);
     file.Abort();
 }
 

@@ -1,0 +1,250 @@
+// Leaf counts read from copies of the leaves on worker threads must be the ones a walk along
+// the leaf chain reads through the tree: for stored and in-memory indexes, over files
+// compressed or not and a memory store, for trees whose items are all objects (counted from
+// the leaf header) and trees of chunked objects (counted item by item).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/storage/btree_cursor.h"
+#include "database/storage/storage_damage.h"
+#include "tests/database/btree_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using test::MemoryPageStore;
+using test::TextTree;
+using Entries = std::vector<LeafCountIndex::Entry>;
+
+// A text-keyed tree holding tie value 0 only: every item is an object.
+class ObjectTree : public TextTree {
+public:
+    using TextTree::TextTree;
+    bool EveryItemIsAnObject() const override { return true; }
+};
+
+// The counts along the leaf chain, read through the tree.
+Entries ChainCounts(BTree& tree)
+{
+    Entries entries;
+    for (uint32_t leaf = tree.Header().firstLeaf; leaf != 0;) {
+        PageRef page = tree.GetNode(leaf);
+        const NodeView node(page.Image());
+        entries.push_back({leaf, tree.CountObjectsInLeaf(node)});
+        leaf = node.Next();
+    }
+    return entries;
+}
+
+// Long keys keep the branches narrow, so the larger trees get a level between root and
+// branches above the leaves.
+std::string KeyText(int k)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "%06d-%s", k, std::string(50, 'k').c_str());
+    return text;
+}
+
+// Adds `objects` objects in random order (chunks of 1 to 3 items unless every item is an
+// object), then removes about a third of them; answers the keys left, in order.
+std::vector<std::string> Fill(BTree& tree, int objects, bool chunks, std::mt19937& random,
+                              const std::function<void()>& between)
+{
+    std::vector<int> order(static_cast<size_t>(objects));
+    for (int k = 0; k < objects; ++k)
+        order[static_cast<size_t>(k)] = k;
+    std::shuffle(order.begin(), order.end(), random);
+    std::map<std::string, int> model;
+    for (int k : order) {
+        const int items = chunks ? 1 + static_cast<int>(random() % 3) : 1;
+        for (int tie = 0; tie < items; ++tie)
+            EXPECT_EQ(tree.Insert(TextTree::Item(KeyText(k), static_cast<uint16_t>(tie),
+                                                 std::string(20 + random() % 150, 'p'))),
+                      0);
+        model[KeyText(k)] = items;
+    }
+    between();
+    for (int k : order) {
+        if (random() % 3 != 0)
+            continue;
+        for (int tie = 0; tie < model[KeyText(k)]; ++tie)
+            EXPECT_EQ(tree.Remove(TextTree::Key(KeyText(k), static_cast<uint16_t>(tie))), 0);
+        model.erase(KeyText(k));
+    }
+    tree.SetObjectCount(static_cast<uint32_t>(model.size()));
+    std::vector<std::string> keys;
+    for (const auto& entry : model)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+std::string KeyAt(BTree& tree, const BTreeCursor& cursor)
+{
+    PageRef page = tree.GetNode(cursor.Page());
+    const ItemBytes item = NodeView(page.Image()).Item(cursor.Index());
+    return std::string(reinterpret_cast<const char*>(item.data()));
+}
+
+// A stored index rebuilt, and an in-memory one grown by lookups at random rows and then past
+// the end, against the chain and the keys.
+void ExpectCountsOfChain(BTree& tree, const std::vector<std::string>& keys, std::mt19937& random,
+                         const std::string& name)
+{
+    LeafCountIndex stored;
+    tree.SetLeafCountIndex(&stored);
+    stored.Rebuild();
+    const Entries built = stored.Entries();
+
+    LeafCountIndex grown;
+    grown.SetInMemory(true);
+    tree.SetLeafCountIndex(&grown);
+    for (int probe = 0; probe < 12; ++probe) {
+        // Rows near the start first, then anywhere: growth in small and large steps.
+        const uint32_t range = probe < 4 ? 40 : static_cast<uint32_t>(keys.size());
+        const uint32_t n = static_cast<uint32_t>(random() % std::min<uint32_t>(range, keys.size()));
+        BTreeCursor cursor(&tree);
+        ASSERT_TRUE(cursor.MoveToIndex(n)) << name << " row " << n;
+        EXPECT_EQ(KeyAt(tree, cursor), keys[n]) << name << " row " << n;
+        uint32_t before = 0;
+        ASSERT_TRUE(grown.IndexOf(cursor.Page(), cursor.Index(), before)) << name;
+        EXPECT_EQ(before, n) << name;
+    }
+    const Entries partial = grown.Entries();
+    BTreeCursor past(&tree);
+    EXPECT_FALSE(past.MoveToIndex(static_cast<uint32_t>(keys.size()))) << name;
+    tree.SetLeafCountIndex(nullptr);
+
+    const Entries chain = ChainCounts(tree);
+    EXPECT_EQ(built, chain) << name;
+    ASSERT_LE(partial.size(), chain.size()) << name;
+    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), chain.begin())) << name;
+    EXPECT_EQ(grown.Entries(), chain) << name;
+}
+
+struct Case {
+    int objects;
+    bool chunks;
+};
+const Case kCases[] = {{4, false},  {4, true},     {150, false},
+                       {150, true}, {2500, false}, {2500, true}};
+
+std::string CaseName(const char* store, const Case& c)
+{
+    return std::string(store) + " " + std::to_string(c.objects) + (c.chunks ? " chunked" : "");
+}
+
+template <typename Tree> void MemoryCase(const Case& c, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    MemoryPageStore store;
+    Tree tree(&store);
+    const auto keys = Fill(tree, c.objects, c.chunks, random, [] {});
+    ExpectCountsOfChain(tree, keys, random, CaseName("memory", c));
+    // Every page read through the tree gives the same counts.
+    store.SetCopies(false);
+    LeafCountIndex plain;
+    tree.SetLeafCountIndex(&plain);
+    plain.Rebuild();
+    EXPECT_EQ(plain.Entries(), ChainCounts(tree)) << CaseName("memory", c);
+    tree.SetLeafCountIndex(nullptr);
+}
+
+// Pages written, the file reopened, then a third of the objects removed: the copies come
+// from the file and from changed pages in the cache.
+template <typename Tree> void FileCase(const Case& c, bool compressed, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    test::TempDir dir;
+    const auto path = dir.File("tree.qdx");
+    test::BasicTreeFile<Tree> file;
+    file.SetPath(path);
+    file.SetCompressed(compressed);
+    file.Create();
+    ASSERT_TRUE(file.Open(path, compressed));
+    const auto keys = Fill(file.tree, c.objects, c.chunks, random, [&] {
+        file.Close();
+        ASSERT_TRUE(file.Open(path, compressed));
+    });
+    ExpectCountsOfChain(file.tree, keys, random,
+                        CaseName(compressed ? "compressed file" : "file", c));
+    file.Abort();
+}
+
+TEST(LeafCountBuild, CountsFromCopiesEqualTheChainWalk)
+{
+    uint32_t seed = 1;
+    for (const Case& c : kCases) {
+        if (c.chunks) {
+            MemoryCase<TextTree>(c, ++seed);
+            FileCase<TextTree>(c, false, ++seed);
+            FileCase<TextTree>(c, true, ++seed);
+        } else {
+            MemoryCase<ObjectTree>(c, ++seed);
+            FileCase<ObjectTree>(c, false, ++seed);
+            FileCase<ObjectTree>(c, true, ++seed);
+        }
+    }
+}
+
+// A damaged leaf gives the same answer, damage or counts, whether the leaves are copied on
+// workers or read through the tree: links that disagree with the branches above the leaves,
+// a count no leaf can hold, a branch in the chain.
+TEST(LeafCountBuild, DamagedLeavesAnswerAsTheChainWalkDoes)
+{
+    struct Damage {
+        const char* name;
+        void (*apply)(uint8_t* image, uint32_t other);
+    };
+    const Damage damages[] = {
+        {"next skips a leaf",
+         [](uint8_t* image, uint32_t other) { NodeView(image).SetNext(other); }},
+        {"prev names another leaf",
+         [](uint8_t* image, uint32_t other) { NodeView(image).SetPrev(other); }},
+        {"next ends the chain", [](uint8_t* image, uint32_t) { NodeView(image).SetNext(0); }},
+        {"count past the page", [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x7F; }},
+        {"negative count", [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x80; }},
+        {"branch in the chain", [](uint8_t* image, uint32_t) { image[kNodeTypeAt] = kBranchNode; }},
+    };
+    for (const bool chunks : {false, true}) {
+        for (const Damage& damage : damages) {
+            std::map<bool, std::string> outcome;
+            for (const bool copies : {true, false}) {
+                std::mt19937 random(7);
+                MemoryPageStore store;
+                ObjectTree objects(&store);
+                TextTree chunked(&store);
+                BTree& tree = chunks ? static_cast<BTree&>(chunked) : objects;
+                Fill(tree, 400, chunks, random, [] {});
+                const Entries chain = ChainCounts(tree);
+                ASSERT_GT(chain.size(), 30u);
+                const uint32_t leaf = chain[20].page;
+                damage.apply(store.Image(leaf), chain[22].page);
+                tree.GetPage(leaf).Buffer()->checked = false;
+                store.SetCopies(copies);
+                LeafCountIndex index;
+                tree.SetLeafCountIndex(&index);
+                try {
+                    index.Rebuild();
+                    for (const auto& entry : index.Entries())
+                        outcome[copies] +=
+                            std::to_string(entry.page) + ":" + std::to_string(entry.count) + " ";
+                } catch (const CDatabaseDamageException&) {
+                    outcome[copies] = "damage";
+                }
+                tree.SetLeafCountIndex(nullptr);
+            }
+            EXPECT_EQ(outcome[true], outcome[false]) << damage.name << (chunks ? " chunked" : "");
+        }
+    }
+}
+
+} // namespace
+} // namespace qx
