@@ -1,6 +1,7 @@
 #include "database/storage/leaf_count_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -258,32 +259,49 @@ bool LeafCountIndex::WalkChain(uint32_t page, uint64_t objects, uint64_t& total,
 bool LeafCountIndex::CollectLeaves(std::vector<uint32_t>& leaves) const
 {
     const BTreeHeader& header = m_tree->Header();
-    if (header.height < 2)
+    const PageStore* store = m_tree->File();
+    if (!store || header.height < 2)
         return false;
-    const uint64_t most = header.itemCount;
-    try {
-        // Down the left edge to the first branch above the leaves, then along its level.
-        uint32_t offset = header.root;
-        for (int level = header.height; level > 2; --level) {
-            PageRef read = m_tree->GetNode(offset);
-            const NodeView node(read.Image());
-            if (node.IsLeaf())
-                return false;
-            offset = node.ChildAt(0);
-        }
-        for (uint64_t branches = 0; offset != 0; ++branches) {
-            PageRef read = m_tree->GetNode(offset);
-            const NodeView node(read.Image());
-            if (node.IsLeaf() || branches >= most || leaves.size() + node.Count() + 1 > most)
-                return false;
-            for (int j = 0; j < node.Count(); ++j)
-                leaves.push_back(node.Child(j));
-            leaves.push_back(node.RightChild());
-            offset = node.Next();
-        }
-    } catch (const CDatabaseDamageException&) {
-        return false; // the chain walk meets whatever damage lies on its way
+    const std::filesystem::path& path = store->DamagePath();
+    // Level by level from the root, each level's branches copied and read on workers.
+    std::vector<uint32_t> level{header.root};
+    for (int height = header.height; height > 1; --height) {
+        std::vector<std::vector<uint32_t>> children(level.size());
+        std::atomic<bool> failed{false};
+        ParallelFor(level.size(), [&](size_t i) {
+            try {
+                uint8_t image[kPageSize];
+                const NodeView node(image);
+                if (!store->CopyPageBytes(level[i], image, kPageSize)) {
+                    failed = true;
+                    return;
+                }
+                node.Validate(path, level[i]);
+                if (node.IsLeaf()) {
+                    failed = true;
+                    return;
+                }
+                for (int j = 0; j < node.Count(); ++j)
+                    children[i].push_back(node.Child(j));
+                children[i].push_back(node.RightChild());
+            } catch (...) {
+                failed = true; // the chain walk meets whatever damage lies on its way
+            }
+        });
+        if (failed)
+            return false;
+        size_t count = 0;
+        for (const auto& nodes : children)
+            count += nodes.size();
+        // Every leaf holds an item.
+        if (count > header.itemCount)
+            return false;
+        level.clear();
+        level.reserve(count);
+        for (const auto& nodes : children)
+            level.insert(level.end(), nodes.begin(), nodes.end());
     }
+    leaves = std::move(level);
     return !leaves.empty() && leaves.front() == header.firstLeaf &&
            leaves.back() == header.lastLeaf;
 }

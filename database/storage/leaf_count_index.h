@@ -155,8 +155,9 @@ private:
     // neighbours in the list as the chain would; stops early (the chain walk goes on from
     // there) where the store cannot copy, a copy fails or the links disagree.
     void GrowFromBranches(uint32_t page, uint64_t objects, uint64_t& total);
-    // The leaves in order, from the branches above them; false when the tree has no such
-    // level, or they are damaged or do not end at the header's first and last leaves.
+    // The leaves in order, read from the branches level by level on worker threads; false
+    // when the tree has no branches, a branch cannot be copied or is damaged, or the leaves
+    // do not end at the header's first and last leaves.
     bool CollectLeaves(std::vector<uint32_t>& leaves) const;
     // After a leaf that disagrees with its entry: rebuilt, or emptied when in memory.
     void Restart();

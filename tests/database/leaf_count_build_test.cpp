@@ -194,24 +194,33 @@ TEST(LeafCountBuild, CountsFromCopiesEqualTheChainWalk)
     }
 }
 
-// A damaged leaf gives the same answer, damage or counts, whether the leaves are copied on
-// workers or read through the tree: links that disagree with the branches above the leaves,
-// a count no leaf can hold, a branch in the chain.
+// A damaged node gives the same answer, damage or counts, whether the leaves are copied on
+// workers or read through the tree: leaf links that disagree with the branches above them, a
+// count no leaf can hold, a branch in the chain, a root that is no node or lists a leaf twice.
 TEST(LeafCountBuild, DamagedLeavesAnswerAsTheChainWalkDoes)
 {
     struct Damage {
         const char* name;
+        bool root; // else a leaf in the chain
         void (*apply)(uint8_t* image, uint32_t other);
     };
     const Damage damages[] = {
-        {"next skips a leaf",
+        {"next skips a leaf", false,
          [](uint8_t* image, uint32_t other) { NodeView(image).SetNext(other); }},
-        {"prev names another leaf",
+        {"prev names another leaf", false,
          [](uint8_t* image, uint32_t other) { NodeView(image).SetPrev(other); }},
-        {"next ends the chain", [](uint8_t* image, uint32_t) { NodeView(image).SetNext(0); }},
-        {"count past the page", [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x7F; }},
-        {"negative count", [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x80; }},
-        {"branch in the chain", [](uint8_t* image, uint32_t) { image[kNodeTypeAt] = kBranchNode; }},
+        {"next ends the chain", false,
+         [](uint8_t* image, uint32_t) { NodeView(image).SetNext(0); }},
+        {"count past the page", false,
+         [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x7F; }},
+        {"negative count", false, [](uint8_t* image, uint32_t) { image[kNodeCountAt + 1] = 0x80; }},
+        {"branch in the chain", false,
+         [](uint8_t* image, uint32_t) { image[kNodeTypeAt] = kBranchNode; }},
+        {"root of no known type", true, [](uint8_t* image, uint32_t) { image[kNodeTypeAt] = 9; }},
+        {"root leads to a leaf twice", true,
+         [](uint8_t* image, uint32_t other) {
+             StoreU32(image + NodeView(image).Slot(1) - kChildLength, other);
+         }},
     };
     for (const bool chunks : {false, true}) {
         for (const Damage& damage : damages) {
@@ -225,9 +234,9 @@ TEST(LeafCountBuild, DamagedLeavesAnswerAsTheChainWalkDoes)
                 Fill(tree, 400, chunks, random, [] {});
                 const Entries chain = ChainCounts(tree);
                 ASSERT_GT(chain.size(), 30u);
-                const uint32_t leaf = chain[20].page;
-                damage.apply(store.Image(leaf), chain[22].page);
-                tree.GetPage(leaf).Buffer()->checked = false;
+                const uint32_t node = damage.root ? tree.Header().root : chain[20].page;
+                damage.apply(store.Image(node), chain[22].page);
+                tree.GetPage(node).Buffer()->checked = false;
                 store.SetCopies(copies);
                 LeafCountIndex index;
                 tree.SetLeafCountIndex(&index);
