@@ -1,6 +1,9 @@
 #include "exchange/import/record_importer.h"
 
+#include <algorithm>
+
 #include "database/db_document.h"
+#include "database/db_index_set.h"
 #include "database/fields/journal_title_upgrade.h"
 #include "database/record.h"
 #include "database/record_id.h"
@@ -19,8 +22,15 @@ bool IsInvalidArgument(const std::exception& e)
 
 RecordImporter::RecordImporter(ApplicationServices& services) : m_services(services) {}
 
+RecordImporter::~RecordImporter()
+{
+    RestorePendingBudget();
+}
+
 void RecordImporter::Attach(DBDocument* doc)
 {
+    // Before the reference goes: releasing it may close the document.
+    RestorePendingBudget();
     m_document = DocumentRef(doc);
 }
 
@@ -62,9 +72,33 @@ bool RecordImporter::CheckLengths(const DBRecord& record) const
     return true;
 }
 
+void RecordImporter::RaisePendingBudget(DBDocument& doc)
+{
+    if (m_budgetRaised != 0)
+        return;
+    PendingSetBudget& budget = doc.GetDatabase().GetIndexes().GetPendingBudget();
+    m_budgetBefore = budget.Limit();
+    m_budgetRaised = std::max(m_budgetBefore, kImportPendingSetBytes);
+    budget.SetLimit(m_budgetRaised);
+}
+
+void RecordImporter::RestorePendingBudget()
+{
+    if (m_budgetRaised == 0)
+        return;
+    if (DBDocument* doc = GetDocument()) {
+        PendingSetBudget& budget = doc->GetDatabase().GetIndexes().GetPendingBudget();
+        // Another importer of the same database may have put it back already.
+        if (budget.Limit() == m_budgetRaised)
+            budget.SetLimit(m_budgetBefore);
+    }
+    m_budgetRaised = 0;
+}
+
 RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>& fill)
 {
     DBDocument& doc = RequireDocument();
+    RaisePendingBudget(doc);
     // A record of its own, never shown: it closes when this call ends, whatever happens.
     DBRecord record(&doc);
     if (!record.InitNewRecord())
@@ -85,6 +119,8 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
 void RecordImporter::Finish()
 {
     DBDocument& doc = RequireDocument();
+    // The commit writes every pending set, whatever the limit.
+    RestorePendingBudget();
     // The views hear of the records stored so far even when the commit fails.
     try {
         doc.GetDatabase().FlushHeader();

@@ -7,7 +7,12 @@
 //
 // The limits of a stored record hold for records from outside too: a record ID of more than
 // 20 characters or a field of more than 32,000 is refused with a message and counts as a
-// failure; nothing of such a record is saved. Main thread only.
+// failure; nothing of such a record is saved.
+//
+// From the first Add until Finish (or until the document is let go), the database's indexes
+// may hold up to kImportPendingSetBytes of record-set changes unwritten, more than they do
+// otherwise: an import adds to the same sets again and again, and sets written while it runs
+// are read back and written again by the commit. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +28,8 @@ class DBDocument;
 class DBRecord;
 
 inline constexpr std::size_t kMaxFieldLength = 32000;
+// About 0.9 KB a record of ordinary references: 100,000 of them stay pending till the commit.
+inline constexpr std::size_t kImportPendingSetBytes = std::size_t{128} << 20;
 
 // Messages of the import sinks and the automation objects.
 inline constexpr unsigned IDS_IMPORT_ID_TOO_LONG = 5940;
@@ -32,6 +39,7 @@ inline constexpr unsigned IDS_IMPORT_NO_DATABASE = 5942;
 class RecordImporter {
 public:
     explicit RecordImporter(ApplicationServices& services);
+    ~RecordImporter();
     RecordImporter(const RecordImporter&) = delete;
     RecordImporter& operator=(const RecordImporter&) = delete;
 
@@ -69,11 +77,17 @@ private:
     DBDocument& RequireDocument() const;
     // Refuses, with its message, a record whose ID or a field is too long.
     bool CheckLengths(const DBRecord& record) const;
+    // The pending-set budget of the document's indexes: raised to kImportPendingSetBytes
+    // (never lowered), then put back unless something else has changed it meanwhile.
+    void RaisePendingBudget(DBDocument& doc);
+    void RestorePendingBudget();
 
     ApplicationServices& m_services;
     DocumentRef m_document;
     bool m_discard = false;
     bool m_mark = false;
+    std::size_t m_budgetBefore = 0; // the limit to put back
+    std::size_t m_budgetRaised = 0; // the limit set; 0 while not raised
 };
 
 } // namespace qx

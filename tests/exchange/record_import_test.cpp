@@ -1,11 +1,13 @@
 // The import sinks on real databases: the duplicate and mark rules, record IDs, length limits,
-// the journal-title move, the archive images of automation clients and the commit.
+// the journal-title move, the archive images of automation clients, the commit and the
+// pending-set budget of an import.
 #include <gtest/gtest.h>
 
 #include "database/record_id.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/converter_import_sink.h"
 #include "exchange/import/import_interface.h"
+#include "exchange/import/record_importer.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {
@@ -168,6 +170,52 @@ TEST_F(SinkTest, FinishCommitsAndTellsTheViews)
     EXPECT_EQ(sink.Finish(), 1);
     EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
     EXPECT_EQ(services.opened, std::vector<std::filesystem::path>{path});
+}
+
+TEST_F(ImportFixture, AnImportRaisesThePendingBudgetTillItEndsThenPutsItBack)
+{
+    PendingSetBudget& budget = db().GetIndexes().GetPendingBudget();
+    const size_t before = budget.Limit();
+    ASSERT_LT(before, kImportPendingSetBytes);
+    const auto addBook = [](RecordImporter& importer) {
+        return importer.Add([](DBRecord& record) { record.SetField(4, CStyledString("Title")); });
+    };
+    enum class End { finish, detach, destroy };
+    for (const End end : {End::finish, End::detach, End::destroy}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto importer = std::make_unique<RecordImporter>(services);
+        importer->Attach(doc.get());
+        EXPECT_EQ(budget.Limit(), before);
+        ASSERT_EQ(addBook(*importer).outcome, RecordImporter::Outcome::Saved);
+        EXPECT_EQ(budget.Limit(), kImportPendingSetBytes);
+        if (end == End::finish)
+            importer->Finish();
+        else if (end == End::detach)
+            importer->Attach(nullptr);
+        else
+            importer.reset();
+        EXPECT_EQ(budget.Limit(), before);
+    }
+    EXPECT_EQ(RecordCount(), 3);
+
+    // A larger limit is never lowered; a limit someone else set meanwhile stays; of two
+    // importers over one database, the first to end puts the limit back and the other
+    // leaves it.
+    budget.SetLimit(2 * kImportPendingSetBytes);
+    RecordImporter first(services), second(services);
+    first.Attach(doc.get());
+    second.Attach(doc.get());
+    addBook(first);
+    EXPECT_EQ(budget.Limit(), 2 * kImportPendingSetBytes);
+    budget.SetLimit(before);
+    first.Finish();
+    EXPECT_EQ(budget.Limit(), before);
+    addBook(first);
+    addBook(second);
+    first.Finish();
+    EXPECT_EQ(budget.Limit(), before);
+    second.Finish();
+    EXPECT_EQ(budget.Limit(), before);
 }
 
 TEST_F(ImportFixture, ConverterCallsWithoutADatabaseAnswerZero)
