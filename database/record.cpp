@@ -169,6 +169,16 @@ void DBRecord::Serialize(CArchive& ar)
         return;
     }
 
+    Load(ar, nullptr);
+}
+
+void DBRecord::LoadSelectedFields(CArchive& ar, const FieldSet& fields)
+{
+    Load(ar, &fields);
+}
+
+void DBRecord::Load(CArchive& ar, const FieldSet* keep)
+{
     // Everything is read before anything of the record changes, so a damaged archive leaves
     // the record as it was.
     uint16_t first = 0;
@@ -186,7 +196,10 @@ void DBRecord::Serialize(CArchive& ar)
     uint32_t idNumber = 0;
     ar >> idNumber;
 
-    std::array<CStyledString, kRecordFieldCount> fields = m_fields;
+    // Fields left out of `keep` are read past and left empty.
+    std::array<CStyledString, kRecordFieldCount> fields;
+    if (!keep)
+        fields = m_fields;
     while (true) {
         uint8_t index = 0;
         ar >> index;
@@ -194,7 +207,10 @@ void DBRecord::Serialize(CArchive& ar)
             break;
         if (index >= kRecordFieldCount)
             ar.ThrowException(CArchiveException::badIndex);
-        LoadStyledString(ar, fields[index]);
+        if (keep && !keep->Contains(index + 1))
+            SkipStyledString(ar);
+        else
+            LoadStyledString(ar, fields[index]);
     }
     CStyledString recordId;
     if (version >= 2)

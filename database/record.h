@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/field_set.h"
 #include "foundation/styled_string.h"
 #include "platform/docview/document.h"
 #include "platform/object.h"
@@ -155,6 +156,9 @@ public:
     virtual void Release();
 
     void Serialize(CArchive& ar) override;
+    // Loads a stored image as Serialize does, keeping the texts of the fields of the set only:
+    // the others are read past (checked alike) and left empty. For tests that read few fields.
+    void LoadSelectedFields(CArchive& ar, const FieldSet& fields);
     void DeleteContents() override;
     void OnCloseDocument() override;
     bool SaveModified() override;
@@ -189,6 +193,8 @@ private:
     // the flush fails.
     bool FlushAndBroadcast();
     void LoadFields(CArchive& ar);
+    // Serialize's load; fields outside `keep` (when given) are read past and left empty.
+    void Load(CArchive& ar, const FieldSet* keep);
     void ShowRecordMessage(unsigned id, unsigned style);
 
     DBRecordStore* m_store;

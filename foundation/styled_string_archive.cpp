@@ -1,5 +1,6 @@
 #include "foundation/styled_string_archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qx {
@@ -132,6 +133,33 @@ CArchive& LoadStyledString(CArchive& ar, CStyledString& string)
     else
         string = std::string(string.GetText()); // one plain run, none for an empty text
     string.NormalizeCharsets();
+    return ar;
+}
+
+CArchive& SkipStyledString(CArchive& ar)
+{
+    // The text and each run's face name through one buffer; a run's other words as read.
+    char bytes[256];
+    for (uint32_t left = ar.ReadStringLength(); left > 0;) {
+        const uint32_t part = std::min<uint32_t>(left, sizeof bytes);
+        ar.ReadExact(bytes, part);
+        left -= part;
+    }
+    uint8_t form;
+    ar >> form;
+    if (form == kCompactForm) {
+        LoadRunLength(ar);
+        return ar;
+    }
+    uint16_t count;
+    ar >> count;
+    ar.RequireBytes(count * kMinRunBytes);
+    for (int i = 0; i < count; ++i) {
+        LoadRunLength(ar);
+        uint16_t word, pointSize;
+        ar >> word >> pointSize;
+        ar.ReadExact(bytes, FormatRun::kFaceSize);
+    }
     return ar;
 }
 

@@ -37,5 +37,8 @@ CArchive& LoadFormatRunArray(CArchive& ar, FormatRunArray& runs);
 CArchive& StoreStyledString(CArchive& ar, const CStyledString& string);
 // On failure the string is left empty.
 CArchive& LoadStyledString(CArchive& ar, CStyledString& string);
+// Reads past a styled string as LoadStyledString reads it, raising what it raises, keeping
+// nothing.
+CArchive& SkipStyledString(CArchive& ar);
 
 } // namespace qx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -186,6 +187,65 @@ TEST_F(RecordTest, DamagedArchiveRaisesAndLeavesRecordUnchanged)
         EXPECT_EQ(record->GetField(2).GetText(), "keep");
         EXPECT_EQ(record->GetField(1).GetText(), "");
         EXPECT_EQ(record->GetWorkform(), -1);
+    }
+}
+
+// A load of a few fields keeps what the whole load gives for those fields, leaves the others
+// empty, and fails wherever the whole load fails.
+TEST_F(RecordTest, SelectedFieldsLoadAsTheWholeRecord)
+{
+    auto stored = NewRecord();
+    stored->SetWorkform(7);
+    stored->SetRecordIdText("A12");
+    stored->SetField(1, CStyledString("Smith, A.\r\nJones, B."));
+    CStyledString title("Bold title");
+    title.Runs().SetSize(0);
+    title.Runs().Add(FormatRun(FormatRun::kBold, 12, "Times", 4));
+    title.Runs().Add(FormatRun(0, 0, "", 6));
+    stored->SetField(4, title);
+    stored->SetField(20, CStyledString("1999"));
+    stored->SetField(45, CStyledString(std::string(300, 'k')));
+    const Bytes image = Store(*stored);
+    const auto wholeLoad = [&](const Bytes& bytes, DBRecord& record) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        record.Serialize(ar);
+    };
+    const auto selectedLoad = [&](const Bytes& bytes, DBRecord& record, const FieldSet& fields) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        record.LoadSelectedFields(ar, fields);
+    };
+    auto whole = NewRecord();
+    wholeLoad(image, *whole);
+    FieldSet authorAndKeywords(1);
+    authorAndKeywords.Set(45);
+    const FieldSet sets[] = {FieldSet(), FieldSet(4), authorAndKeywords,
+                             FieldSet(FieldSet::kAllBits)};
+    for (const FieldSet& fields : sets) {
+        auto record = NewRecord();
+        selectedLoad(image, *record, fields);
+        EXPECT_EQ(record->GetWorkform(), 7);
+        EXPECT_EQ(record->GetRecordIdText(), "A12");
+        for (int field = 1; field <= kRecordFieldCount; ++field)
+            EXPECT_TRUE(record->GetField(field) ==
+                        (fields.Contains(field) ? whole->GetField(field) : CStyledString()))
+                << field;
+    }
+    for (size_t cut = 0; cut < image.size(); ++cut) {
+        const Bytes bytes(image.begin(), image.begin() + static_cast<long>(cut));
+        const auto cause = [&](const std::function<void(DBRecord&)>& load) {
+            auto record = NewRecord();
+            try {
+                load(*record);
+                return -1;
+            } catch (const CArchiveException& e) {
+                return static_cast<int>(e.m_cause);
+            }
+        };
+        EXPECT_EQ(cause([&](DBRecord& r) { selectedLoad(bytes, r, authorAndKeywords); }),
+                  cause([&](DBRecord& r) { wholeLoad(bytes, r); }))
+            << "cut " << cut;
     }
 }
 

@@ -181,6 +181,36 @@ TEST(StyledStringArchiveTest, DamageEndsInArchiveExceptions)
     EXPECT_THROW(array.Serialize(ar), CArchiveException);
 }
 
+// Skipping reads exactly the bytes a load reads and fails where a load fails.
+TEST(StyledStringArchiveTest, SkipReadsWhatALoadReads)
+{
+    const CStyledString values[] = {
+        CStyledString(), CStyledString("plain"),
+        WithRuns("hello", {FormatRun(FormatRun::kBold, 0, "Arial", 2), FormatRun(0, 0, "", 3)}),
+        CStyledString(std::string(70000, 'x')), // a long length prefix
+    };
+    for (const CStyledString& value : values) {
+        // Followed by a marker byte that both must leave unread.
+        const Bytes whole =
+            Stored([&](CArchive& ar) { StoreStyledString(ar, value) << uint8_t{0x5A}; });
+        for (size_t cut = 0; cut <= whole.size(); ++cut) {
+            const Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
+            const auto read = [&](bool skip) -> std::string {
+                CMemFile file(bytes);
+                CArchive ar(&file, CArchive::load);
+                try {
+                    CStyledString s;
+                    skip ? SkipStyledString(ar) : LoadStyledString(ar, s);
+                    return "left " + std::to_string(ar.BytesLeft());
+                } catch (const CArchiveException& e) {
+                    return "cause " + std::to_string(e.m_cause);
+                }
+            };
+            ASSERT_EQ(read(true), read(false)) << value.GetText().size() << " cut " << cut;
+        }
+    }
+}
+
 TEST(StyledStringArchiveTest, TooManyRunsOrElementsAreRefused)
 {
     CStyledString many;
