@@ -7,7 +7,8 @@
 #include "database/storage/btree_node.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/storage_damage.h"
-#include "foundation/files/file_services.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 #include "platform/parallel_for.h"
 
 namespace qx {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
 constexpr size_t kSearchesPerPiece = 1024;
+constexpr unsigned kArchiveBuffer = 1024; // most records fit
 
 // The search key of chunk 0 of record number: u32 number, u16 chunk.
 struct SearchKey {
@@ -109,7 +111,8 @@ uint32_t StoredRecordReader::ChildFor(uint32_t offset, std::span<const uint8_t> 
     return child;
 }
 
-bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers) const
+bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers,
+                              const FieldSet* fields) const
 {
     record.DeleteContents();
     if (number < 0 || m_root == 0)
@@ -118,19 +121,20 @@ bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers
     uint32_t offset = m_root;
     for (int depth = m_height; depth > 1; --depth)
         offset = ChildFor(offset, key.Span());
-    return ReadFromLeaf(offset, number, record, buffers);
+    return ReadFromLeaf(offset, number, record, buffers, fields);
 }
 
-bool StoredRecordReader::ReadListed(size_t i, DBRecord& record, Buffers& buffers) const
+bool StoredRecordReader::ReadListed(size_t i, DBRecord& record, Buffers& buffers,
+                                    const FieldSet* fields) const
 {
     record.DeleteContents();
     if (m_numbers[i] < 0 || m_root == 0)
         return false;
-    return ReadFromLeaf(m_nodes[i], m_numbers[i], record, buffers);
+    return ReadFromLeaf(m_nodes[i], m_numbers[i], record, buffers, fields);
 }
 
 bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record,
-                                      Buffers& buffers) const
+                                      Buffers& buffers, const FieldSet* fields) const
 {
     const SearchKey key(static_cast<uint32_t>(number));
     buffers.page.resize(kPageSize);
@@ -147,9 +151,8 @@ bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord&
     }
     if (lo >= leaf.Count() || m_tree.CompareKeys(key.Span(), leaf.Item(lo)) != 0)
         return false;
-    CStreamFile& stream = buffers.image;
-    stream.SetLength(0);
-    stream.SeekToBegin();
+    std::vector<uint8_t>& archived = buffers.image;
+    archived.clear();
     uint32_t chunks = 0;
     for (int j = lo;; ++j) {
         if (j >= leaf.Count()) {
@@ -169,10 +172,21 @@ bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord&
             ThrowDamage(m_file.DamagePath(), "more chunks under one key than chunk numbers");
         const ItemBytes data = m_tree.ChunkData(item);
         if (!data.empty())
-            stream.Write(data.data(), static_cast<unsigned>(data.size()));
+            archived.insert(archived.end(), data.begin(), data.end());
     }
+    CMemFile file(std::move(archived));
     try {
-        SerializeToFile(record, stream, true);
+        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        try {
+            if (fields)
+                record.LoadSelectedFields(ar, *fields);
+            else
+                record.Serialize(ar);
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+        ar.Abort(); // nothing to hand back: the image is the buffers'
     } catch (const CArchiveException& e) {
         ThrowDamage(m_file.DamagePath(),
                     "an object does not load from its chunks: " + e.GetErrorMessage());
@@ -180,6 +194,7 @@ bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord&
         ThrowDamage(m_file.DamagePath(),
                     "an object does not load from its chunks: " + e.GetErrorMessage());
     }
+    archived = file.Detach();
     record.SetRecordNumber(number);
     return true;
 }

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "database/storage/btree.h"
-#include "database/storage/stream_file.h"
 
 namespace qx {
 
 class BTPagedFile;
 class DBDatabase;
 class DBRecord;
+class FieldSet;
 class NumberKeyTree;
 
 class StoredRecordReader {
@@ -33,7 +33,7 @@ public:
     // What one thread reads with: a page image and the record's archive image.
     struct Buffers {
         std::vector<uint8_t> page;
-        CStreamFile image;
+        std::vector<uint8_t> image;
     };
 
     // Reads the branch pages on the paths to `numbers` (ascending; others are read too, but
@@ -45,10 +45,13 @@ public:
 
     // Loads stored record `number` into `record` (its earlier fields cleared, its record number
     // set), as DBDatabase::ReadRecord does; false, with the record cleared, when the tree holds
-    // no such record.
-    bool Read(int32_t number, DBRecord& record, Buffers& buffers) const;
+    // no such record. With `fields`, only the texts of those fields are kept
+    // (DBRecord::LoadSelectedFields).
+    bool Read(int32_t number, DBRecord& record, Buffers& buffers,
+              const FieldSet* fields = nullptr) const;
     // Read of numbers[i] of the list the reader was made for, whose leaf it found then.
-    bool ReadListed(size_t i, DBRecord& record, Buffers& buffers) const;
+    bool ReadListed(size_t i, DBRecord& record, Buffers& buffers,
+                    const FieldSet* fields = nullptr) const;
 
     // False once the record tree has changed its branches or header since the reader was made
     // (the pages it copied may then be stale); changes inside leaves are read as they stand.
@@ -59,7 +62,8 @@ private:
 
     // The child offset a search for `key` takes in the branch at `offset` (in the map).
     uint32_t ChildFor(uint32_t offset, std::span<const uint8_t> key) const;
-    bool ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record, Buffers& buffers) const;
+    bool ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record, Buffers& buffers,
+                      const FieldSet* fields) const;
     // Copies the page into image and checks it as a node of the given kind.
     void CopyNode(uint32_t offset, uint8_t* image, bool leaf) const;
 

@@ -42,8 +42,9 @@ bool KeepMatchingSerially(const SearchNode& node, SearchSource& source, RecordSe
     return finished;
 }
 
-// The records read on workers through a StoredRecordReader, each piece with a record, a
-// source and buffers of its own, a block at a time between progress calls. A record the
+// The records read on workers through a StoredRecordReader, with the texts of the fields the
+// tree tests only, each piece with a record, a source and buffers of its own, a block at a
+// time between progress calls. A record the
 // reader does not find is read and tested here afterwards, so that its failure is the one
 // the database reports on the calling thread.
 bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordSet& set,
@@ -54,6 +55,8 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
         numbers.push_back(n);
     DBDatabase& database = source.Database();
+    FieldSet fields;
+    node.AddTestedFields(fields);
     std::unique_ptr<StoredRecordReader> reader;
     size_t listedFrom = 0; // the reader's list starts at numbers[listedFrom]
     enum : uint8_t { kFails, kMatches, kUnread };
@@ -76,7 +79,7 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
             StoredRecordReader::Buffers buffers;
             const size_t first = begin + piece * kRecordsPerPiece;
             for (size_t i = first; i < std::min(end, first + kRecordsPerPiece); ++i) {
-                if (!reader->ReadListed(i - listedFrom, record, buffers))
+                if (!reader->ReadListed(i - listedFrom, record, buffers, &fields))
                     results[i] = kUnread;
                 else if (node.Matches(record, own))
                     results[i] = kMatches;

@@ -47,6 +47,9 @@ public:
     // Whether Matches uses nothing of the source but its fold buffer and workform list, so
     // that several threads may test records at once, each with a source of its own.
     virtual bool TestsOnWorkers() const { return false; }
+    // Adds the fields Matches reads (besides the workform, which is always there); every
+    // field unless a node says otherwise.
+    virtual void AddTestedFields(FieldSet& fields) const { fields = FieldSet(FieldSet::kAllBits); }
     virtual SearchAnswer Answer(SearchSource& source) const = 0;
     RecordSet Evaluate(SearchSource& source, int& needsTest) const;
     virtual void Print(std::string& out) const = 0;
@@ -62,6 +65,11 @@ public:
     bool TestsOnWorkers() const override
     {
         return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
+    }
+    void AddTestedFields(FieldSet& fields) const override
+    {
+        m_left->AddTestedFields(fields);
+        m_right->AddTestedFields(fields);
     }
     // Sure where both operands are sure; undecided where both hold the record otherwise.
     SearchAnswer Answer(SearchSource& source) const override;
@@ -80,6 +88,11 @@ public:
     {
         return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
     }
+    void AddTestedFields(FieldSet& fields) const override
+    {
+        m_left->AddTestedFields(fields);
+        m_right->AddTestedFields(fields);
+    }
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
@@ -92,6 +105,7 @@ public:
     explicit NotSearchNode(SearchNodePtr operand);
     bool Matches(const DBRecord& record, SearchSource& source) const override;
     bool TestsOnWorkers() const override { return m_operand->TestsOnWorkers(); }
+    void AddTestedFields(FieldSet& fields) const override { m_operand->AddTestedFields(fields); }
     // Sure for every record the operand leaves out; the operand's undecided stay undecided.
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
@@ -106,6 +120,7 @@ public:
     const FieldSet& Fields() const { return m_fields; }
     const std::string& Term() const { return m_term; }
     bool TestsOnWorkers() const override { return true; }
+    void AddTestedFields(FieldSet& fields) const override { fields |= m_fields; }
 
     // The term is folded; a date is parsed from the term as written when a date field is in
     // the set.
@@ -245,6 +260,7 @@ class TextSearchNode : public SearchNode {
 public:
     bool Matches(const DBRecord& record, SearchSource& source) const override;
     bool TestsOnWorkers() const override { return true; }
+    void AddTestedFields(FieldSet&) const override {}
     SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
     const std::string& Text() const { return m_text; }
