@@ -25,6 +25,20 @@ struct SearchKey {
     std::span<const uint8_t> Span() const { return bytes; }
 };
 
+// The tree's key order (number, then chunk) for a search key against a whole key or item,
+// read in place; a short (damaged) one goes through the tree's own comparison.
+int CompareWithKey(const NumberKeyTree& tree, std::span<const uint8_t> key, ItemBytes other)
+{
+    constexpr size_t kKeyLength = NumberKeyTree::kMainKeyLength + 2;
+    if (other.size() < kKeyLength)
+        return tree.CompareKeys(key, other);
+    const uint32_t a = LoadU32(key.data()), b = LoadU32(other.data());
+    if (a != b)
+        return a < b ? -1 : 1;
+    const uint16_t x = LoadU16(key.data() + 4), y = LoadU16(other.data() + 4);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
 } // namespace
 
 StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int32_t> numbers)
@@ -99,7 +113,7 @@ uint32_t StoredRecordReader::ChildFor(uint32_t offset, std::span<const uint8_t> 
     int lo = 0, hi = node.Count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int order = m_tree.CompareKeys(key, node.Key(mid));
+        const int order = CompareWithKey(m_tree, key, node.Key(mid));
         if (order <= 0)
             hi = mid;
         else
@@ -144,12 +158,12 @@ bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord&
     int lo = 0, hi = leaf.Count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (m_tree.CompareKeys(key.Span(), leaf.Item(mid)) <= 0)
+        if (CompareWithKey(m_tree, key.Span(), leaf.Item(mid)) <= 0)
             hi = mid;
         else
             lo = mid + 1;
     }
-    if (lo >= leaf.Count() || m_tree.CompareKeys(key.Span(), leaf.Item(lo)) != 0)
+    if (lo >= leaf.Count() || CompareWithKey(m_tree, key.Span(), leaf.Item(lo)) != 0)
         return false;
     std::vector<uint8_t>& archived = buffers.image;
     archived.clear();
