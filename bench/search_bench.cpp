@@ -28,6 +28,12 @@
 // seek and a read per page not among its 50 buffers); "sch*" is mostly title words
 // ("school"), which no key answers. Walking every key of the author index to answer a word
 // exactly takes seconds at 700,000 (254,613 terms, each set's items stored with its key).
+// Record tests on worker threads (8 cores, load 6-7, wall ms, old serial build beside):
+// smith 7-10 (9-13), sch* 18-28 (48-51), and of three 5-9 (24-25, now 3,542 tested and no
+// whole terms read), not 7-8 (9-10), date range 5.4 (5.7). A test costs about 4.5 us of
+// processor time there (a third of it the leaf's pread); sch* still spends about 4 ms on the
+// calling thread reading whole author terms, and at a load above the core count a worker
+// descheduled inside its piece holds up the whole call.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
