@@ -1,6 +1,7 @@
 #include "app/search/stored_set_union.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "database/packed_chunk.h"
 #include "database/storage/btree_cursor.h"
@@ -24,6 +25,11 @@ bool IsEmptyImage(const uint8_t* packed, uint8_t length)
            packed[2] == RecordSet::kChunkBytes - 1;
 }
 
+// Four packed empty chunks in a row.
+constexpr uint8_t kFourEmpty[16] = {
+    3, 0, 0, RecordSet::kChunkBytes - 1, 3, 0, 0, RecordSet::kChunkBytes - 1,
+    3, 0, 0, RecordSet::kChunkBytes - 1, 3, 0, 0, RecordSet::kChunkBytes - 1};
+
 } // namespace
 
 // ORs the chunks of a record set's image (record_set.h) into the union. The name and counts
@@ -42,6 +48,13 @@ void StoredSetUnion::AddImage(const NameTest& takes)
     const uint8_t* at = m_image.data() + (m_image.size() - ar.BytesLeft());
     const uint8_t* const end = m_image.data() + m_image.size();
     for (size_t c = 0; c < chunkCount; ++c) {
+        // Most of a small set's image is empty chunks: runs of them are passed four at a time.
+        while (chunkCount - c >= 4 && end - at >= 16 && std::memcmp(at, kFourEmpty, 16) == 0) {
+            at += 16;
+            c += 4;
+        }
+        if (c == chunkCount)
+            break;
         if (at == end)
             ar.ThrowException(CArchiveException::endOfFile);
         const uint8_t length = *at++;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/search/run_search.h"
 #include "app/search/search_nodes.h"
@@ -387,6 +390,47 @@ TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
     RecordSet found;
     RunSearchExpression(*root, source, found);
     EXPECT_EQ(found.Count(), kCount);
+}
+
+// Whole terms whose sets have members thousands of records apart: their stored images hold
+// runs of empty chunks of every length around the members, and the union keeps each member.
+TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
+{
+    // 1,024 records a chunk; the runs of empty chunks between members are 0 to 5 long.
+    const std::vector<std::pair<const char*, std::vector<int>>> kTerms = {
+        {"Schulz, B.", {10, 1100, 2200, 3300, 4400, 5500}},
+        {"Schmidt, A.", {5, 5200}},
+        {"Schneider, C.", {4100}},
+        {"Schwarz, E.", {1030, 3100}},
+        {"Scholz, D.", {6000, 6001}},
+    };
+    constexpr int kCount = 6100;
+    std::vector<const char*> authors(kCount, "Other, Z.");
+    for (const auto& [author, members] : kTerms)
+        for (const int i : members)
+            authors[static_cast<size_t>(i)] = author;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string id = std::to_string(i + 1);
+        Add({id.c_str(), kBook, authors[static_cast<size_t>(i)], i % 700 == 0 ? "School" : "Text",
+             "", "", ""});
+    }
+    const auto members = [](const RecordSet& set) {
+        std::vector<int32_t> numbers;
+        for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+            numbers.push_back(n);
+        return numbers;
+    };
+    SearchSource source(db);
+    for (const char* text :
+         {"auth = sch*", "auth = schmidt", "auth = schneider", "auth = schulz", "auth = scholz"}) {
+        const SearchNodePtr root = Parse(text);
+        ASSERT_TRUE(root);
+        const std::vector<int32_t> expected = members(BruteForce(*root));
+        EXPECT_EQ(members(root->Answer(source).sure), expected) << text;
+        RecordSet found;
+        RunSearchExpression(*root, source, found);
+        EXPECT_EQ(members(found), expected) << text;
+    }
 }
 
 } // namespace
