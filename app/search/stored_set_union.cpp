@@ -77,14 +77,15 @@ void StoredSetUnion::AddImage(const NameTest& takes)
     }
 }
 
-void StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
-                           const NameTest& takes)
+bool StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
+                           const NameTest& takes, BTreeCursor* next)
 {
     // The chunks of one key are its consecutive items; at most kMaxChunks of them, so a
     // damaged (looping) leaf chain still ends.
     m_image.clear();
     BTreeCursor at = cursor;
     std::vector<uint8_t>& first = m_key;
+    bool onNext = false;
     for (uint32_t chunks = 0; chunks < kMaxChunks; ++chunks) {
         PageRef page = tree.GetNode(at.Page());
         const NodeView node(page.Image());
@@ -93,8 +94,10 @@ void StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
         const ItemBytes item = node.Item(at.Index());
         if (chunks == 0)
             first.assign(item.begin(), item.end());
-        else if (tree.ComparePrimaryKeys(item, first) != 0)
+        else if (tree.ComparePrimaryKeys(item, first) != 0) {
+            onNext = true;
             break;
+        }
         const ItemBytes data = tree.ChunkData(item);
         m_image.insert(m_image.end(), data.begin(), data.end());
         if (!tree.Advance(at))
@@ -106,6 +109,9 @@ void StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
         ThrowDamage(tree.File() ? tree.File()->DamagePath() : std::filesystem::path(),
                     "a record set does not load from its chunks: " + e.GetErrorMessage());
     }
+    if (onNext && next)
+        *next = at;
+    return onNext;
 }
 
 RecordSet StoredSetUnion::Take()

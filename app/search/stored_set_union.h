@@ -25,8 +25,10 @@ public:
     // Adds the members of the set stored under the key of the cursor's item (the first chunk
     // of its key, as BTreeCursor::MoveNext leaves it), read from the items there, unless
     // `takes` refuses the set's name (its text). An image that does not load raises
-    // CDatabaseDamageException.
-    void AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor, const NameTest& takes = {});
+    // CDatabaseDamageException. With `next`: true when the item after the set's last chunk
+    // holds another key, and `next` is left on it (in a sound tree, the next key's first chunk).
+    bool AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor, const NameTest& takes = {},
+               BTreeCursor* next = nullptr);
     // The union (unnamed, unmarked); the union starts again empty.
     RecordSet Take();
 

@@ -225,7 +225,8 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
     TextKeyTree& tree = index.Tree();
     BTreeCursor cursor(&tree);
     StoredSetUnion terms;
-    // Each key is left by a seek past it, not by a walk over the items of its set. No key
+    // A key whose set is read is left where the read of its chunks ends, on the next key's
+    // first; any other by a seek past it, not by a walk over the items of its set. No key
     // holds a NUL, so none sorts between a key and that key with 0x01 appended. Keys sort
     // bytewise; one that does not follow the last (a damaged tree) ends the walk, which
     // leaves its terms to the test.
@@ -242,8 +243,9 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
         if (!truncated && key.size() > prefix.size() &&
             static_cast<uint8_t>(key[prefix.size()]) > reader.Space())
             break;
-        if (FirstWordHolds(reader, key, prefix.size(), truncated))
-            terms.AddAt(tree, cursor, takes);
+        if (FirstWordHolds(reader, key, prefix.size(), truncated) &&
+            terms.AddAt(tree, cursor, takes, &cursor))
+            continue;
         on = SeekAtOrAfter(tree, cursor, key + '\x01');
     }
     result.UnionWith(terms.Take());

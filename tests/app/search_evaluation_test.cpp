@@ -409,6 +409,9 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
     for (const auto& [author, members] : kTerms)
         for (const int i : members)
             authors[static_cast<size_t>(i)] = author;
+    // And one term whose set image takes several items: a fifth of the records.
+    for (int i = 2; i < kCount; i += 5)
+        authors[static_cast<size_t>(i)] = "Schmitt, F.";
     for (int i = 0; i < kCount; ++i) {
         const std::string id = std::to_string(i + 1);
         Add({id.c_str(), kBook, authors[static_cast<size_t>(i)], i % 700 == 0 ? "School" : "Text",
@@ -421,8 +424,8 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
         return numbers;
     };
     SearchSource source(db);
-    for (const char* text :
-         {"auth = sch*", "auth = schmidt", "auth = schneider", "auth = schulz", "auth = scholz"}) {
+    for (const char* text : {"auth = sch*", "auth = schmidt", "auth = schmitt", "auth = schneider",
+                             "auth = schulz", "auth = scholz"}) {
         const SearchNodePtr root = Parse(text);
         ASSERT_TRUE(root);
         const std::vector<int32_t> expected = members(BruteForce(*root));
