@@ -36,7 +36,14 @@ constexpr uint8_t kFourEmpty[16] = {
 // are read through an archive; the chunks, mostly empty, straight from the bytes.
 void StoredSetUnion::AddImage(const NameTest& takes)
 {
-    CMemFile file(m_image.data(), m_image.size());
+    // The image is lent to the archive's file, not copied, and comes back however this ends.
+    CMemFile file(std::move(m_image));
+    struct GiveBack {
+        CMemFile& file;
+        std::vector<uint8_t>& image;
+        ~GiveBack() { image = file.Detach(); }
+    } giveBack{file, m_image};
+    const std::vector<uint8_t>& image = file.Bytes();
     CArchive ar(&file, CArchive::load, 512); // the usual image is a few hundred bytes
     CStyledString name;
     LoadStyledString(ar, name);
@@ -45,8 +52,8 @@ void StoredSetUnion::AddImage(const NameTest& takes)
     uint32_t storedCount = 0;
     uint16_t chunkCount = 0;
     ar >> storedCount >> chunkCount;
-    const uint8_t* at = m_image.data() + (m_image.size() - ar.BytesLeft());
-    const uint8_t* const end = m_image.data() + m_image.size();
+    const uint8_t* at = image.data() + (image.size() - ar.BytesLeft());
+    const uint8_t* const end = image.data() + image.size();
     for (size_t c = 0; c < chunkCount; ++c) {
         // Most of a small set's image is empty chunks: runs of them are passed four at a time.
         while (chunkCount - c >= 4 && end - at >= 16 && std::memcmp(at, kFourEmpty, 16) == 0) {
@@ -86,8 +93,10 @@ bool StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
     BTreeCursor at = cursor;
     std::vector<uint8_t>& first = m_key;
     bool onNext = false;
+    PageRef page; // the leaf of `at`, looked up once for all its items
     for (uint32_t chunks = 0; chunks < kMaxChunks; ++chunks) {
-        PageRef page = tree.GetNode(at.Page());
+        if (!page || page.Offset() != at.Page())
+            page = tree.GetNode(at.Page());
         const NodeView node(page.Image());
         if (at.Index() >= node.Count())
             break;
@@ -100,7 +109,9 @@ bool StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
         }
         const ItemBytes data = tree.ChunkData(item);
         m_image.insert(m_image.end(), data.begin(), data.end());
-        if (!tree.Advance(at))
+        if (at.Index() + 1 < node.Count())
+            at.SetPosition(at.Page(), at.Index() + 1, at.State());
+        else if (!tree.Advance(at))
             break;
     }
     try {
