@@ -44,6 +44,54 @@ uint32_t LoadBigEndian(CArchive& ar)
            (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
 }
 
+// What a worker learns of a leaf; ok false when it could not be copied or is not sound.
+struct LeafHead {
+    uint32_t next = 0;
+    uint32_t count = 0;
+    bool ok = false;
+};
+
+// The leaves [from, to) of the list, copied and counted on worker threads. A tree whose items
+// are all objects is counted from each leaf's header alone.
+std::vector<LeafHead> ReadLeafHeads(const BTree& tree, const std::vector<uint32_t>& leaves,
+                                    size_t from, size_t to)
+{
+    const PageStore* store = tree.File();
+    const bool headOnly = tree.EveryItemIsAnObject();
+    auto readLeaf = [&](uint32_t leaf, LeafHead& head) {
+        try {
+            uint8_t image[kPageSize];
+            if (!store || !store->CopyPageBytes(leaf, image, headOnly ? kLeafItemsAt : kPageSize))
+                return;
+            const NodeView node(image);
+            if (headOnly) {
+                // Every item takes a byte and a directory entry at least.
+                if (!node.IsLeaf() || node.Count() <= 0 || node.Free() < 0 ||
+                    3 * node.Count() + node.Free() > kLeafCapacity)
+                    return;
+                head.count = static_cast<uint32_t>(node.Count());
+            } else {
+                node.Validate(store->DamagePath(), leaf);
+                if (!node.IsLeaf())
+                    return;
+                head.count = tree.CountObjectsInLeaf(node);
+            }
+            head.next = node.Next();
+            head.ok = true;
+        } catch (...) {
+            // Left to the chain walk, which raises it if the lookup really needs this leaf.
+        }
+    };
+    std::vector<LeafHead> heads(to - from);
+    const size_t pieces = (heads.size() + kLeavesPerPiece - 1) / kLeavesPerPiece;
+    ParallelFor(pieces, [&](size_t piece) {
+        const size_t stop = std::min(heads.size(), (piece + 1) * kLeavesPerPiece);
+        for (size_t k = piece * kLeavesPerPiece; k < stop; ++k)
+            readLeaf(leaves[from + k], heads[k]);
+    });
+    return heads;
+}
+
 } // namespace
 
 LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
@@ -54,6 +102,7 @@ LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
         other.Clear(); // its stored entries could not be read: it was not built
     }
     m_entries = std::move(other.m_entries);
+    DropTail();
     m_counts.clear();
     m_loader = nullptr;
     m_checked = other.m_checked;
@@ -64,6 +113,7 @@ LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
 
 void LeafCountIndex::SetPendingLoad(Loader loader)
 {
+    DropTail();
     m_entries.clear();
     m_counts.clear();
     m_loader = std::move(loader);
@@ -93,6 +143,7 @@ void LeafCountIndex::RunLoader() const
 
 void LeafCountIndex::TreeReplaced()
 {
+    DropTail();
     if (m_inMemory) {
         m_entries.clear();
         m_counts.clear();
@@ -134,6 +185,7 @@ void LeafCountIndex::Settle() const
 
 void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 {
+    DropTail();
     Load();
     m_modified = true;
     // A count given while the leaf had no entry was dropped: the new entry starts at 0.
@@ -149,6 +201,7 @@ void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
 
 void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
 {
+    DropTail();
     // Called on write-backs, so it never reads pages: unread entries take the count later.
     if (m_loader) {
         m_counts[leaf] = count;
@@ -168,6 +221,7 @@ void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
 
 void LeafCountIndex::RemoveEntry(uint32_t leaf)
 {
+    DropTail();
     Load();
     m_modified = true;
     m_counts.erase(leaf);
@@ -178,6 +232,7 @@ void LeafCountIndex::RemoveEntry(uint32_t leaf)
 
 void LeafCountIndex::Rebuild()
 {
+    DropTail();
     m_entries.clear();
     m_counts.clear();
     m_loader = nullptr;
@@ -308,9 +363,8 @@ bool LeafCountIndex::CollectLeaves(std::vector<uint32_t>& leaves) const
 
 void LeafCountIndex::GrowFromBranches(uint32_t page, uint64_t objects, uint64_t& total)
 {
-    PageStore* store = m_tree->File();
     std::vector<uint32_t> leaves;
-    if (!store || m_entries.empty() || !CollectLeaves(leaves) || leaves.size() < m_entries.size())
+    if (m_entries.empty() || !LeafList(leaves) || leaves.size() < m_entries.size())
         return;
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (leaves[i] != m_entries[i].page)
@@ -331,39 +385,6 @@ void LeafCountIndex::GrowFromBranches(uint32_t page, uint64_t objects, uint64_t&
         end = static_cast<size_t>(at - leaves.begin()) + 1;
     }
 
-    // What a worker learns of a leaf; ok false when it could not be copied or is not sound.
-    struct Head {
-        uint32_t next = 0;
-        uint32_t count = 0;
-        bool ok = false;
-    };
-    const bool headOnly = m_tree->EveryItemIsAnObject();
-    const std::filesystem::path& path = store->DamagePath();
-    auto readLeaf = [&](uint32_t leaf, Head& head) {
-        try {
-            uint8_t image[kPageSize];
-            if (!store->CopyPageBytes(leaf, image, headOnly ? kLeafItemsAt : kPageSize))
-                return;
-            const NodeView node(image);
-            if (headOnly) {
-                // Every item takes a byte and a directory entry at least.
-                if (!node.IsLeaf() || node.Count() <= 0 || node.Free() < 0 ||
-                    3 * node.Count() + node.Free() > kLeafCapacity)
-                    return;
-                head.count = static_cast<uint32_t>(node.Count());
-            } else {
-                node.Validate(path, leaf);
-                if (!node.IsLeaf())
-                    return;
-                head.count = m_tree->CountObjectsInLeaf(node);
-            }
-            head.next = node.Next();
-            head.ok = true;
-        } catch (...) {
-            // Left to the chain walk, which raises it if the lookup really needs this leaf.
-        }
-    };
-
     size_t from = m_entries.size();
     while (from < end) {
         size_t batch = end - from;
@@ -373,16 +394,10 @@ void LeafCountIndex::GrowFromBranches(uint32_t page, uint64_t objects, uint64_t&
             const uint64_t wanted = (objects - total) / mean + 1;
             batch = static_cast<size_t>(std::min<uint64_t>(batch, wanted + wanted / 4 + 64));
         }
-        std::vector<Head> heads(batch);
-        const size_t pieces = (batch + kLeavesPerPiece - 1) / kLeavesPerPiece;
-        ParallelFor(pieces, [&](size_t piece) {
-            const size_t stop = std::min(batch, (piece + 1) * kLeavesPerPiece);
-            for (size_t k = piece * kLeavesPerPiece; k < stop; ++k)
-                readLeaf(leaves[from + k], heads[k]);
-        });
+        const std::vector<LeafHead> heads = ReadLeafHeads(*m_tree, leaves, from, from + batch);
         for (size_t k = 0; k < batch; ++k) {
             const size_t i = from + k;
-            const Head& head = heads[k];
+            const LeafHead& head = heads[k];
             // With the last entry's link checked above, the chain runs as the list does.
             const uint32_t next = i + 1 < leaves.size() ? leaves[i + 1] : 0;
             if (!head.ok || head.next != next)
@@ -396,8 +411,165 @@ void LeafCountIndex::GrowFromBranches(uint32_t page, uint64_t objects, uint64_t&
     }
 }
 
+std::vector<LeafCountIndex::Entry>& LeafCountIndex::Tail()
+{
+    if (m_tailChanges != m_tree->Changes() ||
+        (!m_tail.empty() && m_tail.back().page != m_tree->Header().lastLeaf))
+        DropTail();
+    return m_tail;
+}
+
+bool LeafCountIndex::LeafList(std::vector<uint32_t>& leaves)
+{
+    if (m_tailChanges != m_tree->Changes())
+        DropTail();
+    if (m_leafList.empty()) {
+        std::vector<uint32_t> read;
+        if (!CollectLeaves(read))
+            return false;
+        m_leafList = std::move(read);
+        m_tailChanges = m_tree->Changes();
+    }
+    leaves = m_leafList;
+    return true;
+}
+
+bool LeafCountIndex::GrowTail(uint32_t page, uint64_t n)
+{
+    const uint64_t items = m_tree->Header().itemCount;
+    // Worked on aside: reading leaves through the tree may write pages back, which drops m_tail.
+    std::vector<Entry> tail = Tail();
+    uint64_t inTail = 0;
+    for (const Entry& entry : tail)
+        inTail += entry.count;
+    auto holds = [&] {
+        return page != 0 ? !tail.empty() && tail.front().page == page : n >= items - inTail;
+    };
+    if (inTail > items)
+        return false;
+    if (holds() || (page != 0 && std::any_of(tail.begin(), tail.end(),
+                                             [page](const Entry& e) { return e.page == page; })))
+        return true;
+    std::vector<uint32_t> leaves;
+    if (!LeafList(leaves) || leaves.size() < tail.size())
+        return false;
+    size_t start = leaves.size() - tail.size();
+    for (size_t k = 0; k < tail.size(); ++k)
+        if (leaves[start + k] != tail[k].page)
+            return false;
+    size_t target = 0;
+    if (page != 0) {
+        const auto found =
+            std::find(leaves.begin(), leaves.begin() + static_cast<ptrdiff_t>(start), page);
+        if (found == leaves.begin() + static_cast<ptrdiff_t>(start))
+            return false;
+        target = static_cast<size_t>(found - leaves.begin());
+    }
+    // Counted from whichever end leaves fewer leaves to count.
+    const uint64_t mean = std::max<uint64_t>(1, items / leaves.size());
+    const uint64_t frontLeaves = page != 0 ? target : n / mean;
+    const uint64_t covered = m_entries.size();
+    const uint64_t fromFront = frontLeaves > covered ? frontLeaves - covered : 0;
+    const uint64_t fromEnd = page != 0 ? start - target : (items - inTail - n) / mean;
+    if (fromEnd >= fromFront)
+        return false;
+    while (!holds()) {
+        if (start == 0)
+            return false;
+        size_t from = target;
+        if (page == 0) {
+            const uint64_t wanted = (items - inTail - n) / mean + 1;
+            from = start - static_cast<size_t>(std::min<uint64_t>(start, wanted + wanted / 4 + 16));
+        }
+        const std::vector<LeafHead> heads = ReadLeafHeads(*m_tree, leaves, from, start);
+        std::vector<Entry> before;
+        for (size_t i = from; i < start; ++i) {
+            const LeafHead& head = heads[i - from];
+            if (!head.ok || head.next != (i + 1 < leaves.size() ? leaves[i + 1] : 0))
+                return false;
+            before.push_back({leaves[i], head.count});
+            inTail += head.count;
+        }
+        if (inTail > items)
+            return false;
+        tail.insert(tail.begin(), before.begin(), before.end());
+        start = from;
+    }
+    m_tail = std::move(tail);
+    m_tailChanges = m_tree->Changes();
+    return true;
+}
+
+bool LeafCountIndex::LeafInTail(size_t i, PageRef& leaf)
+{
+    const std::vector<Entry> tail = m_tail; // reading the leaf may write pages back
+    leaf = m_tree->GetNode(tail[i].page);
+    const NodeView node(leaf.Image());
+    const uint32_t next = i + 1 < tail.size() ? tail[i + 1].page : 0;
+    if (node.IsLeaf() && static_cast<uint32_t>(node.Count()) == tail[i].count &&
+        node.Next() == next && (i == 0 || node.Prev() == tail[i - 1].page)) {
+        m_tail = tail;
+        return true;
+    }
+    DropTail();
+    return false;
+}
+
+bool LeafCountIndex::CountsFromEnd() const
+{
+    // Objects before a leaf are the tree's objects less those from the leaf on: only where
+    // the header's two counts agree.
+    const BTreeHeader& header = m_tree->Header();
+    return m_tree->EveryItemIsAnObject() && header.objectCount == header.itemCount;
+}
+
+bool LeafCountIndex::CountFromEnd(uint32_t page, int32_t index, uint32_t& count)
+{
+    if (!CountsFromEnd() || !GrowTail(page, 0))
+        return false;
+    uint64_t fromLeaf = 0;
+    size_t i = m_tail.size();
+    while (i > 0 && m_tail[i - 1].page != page)
+        fromLeaf += m_tail[--i].count;
+    if (i == 0)
+        return false;
+    fromLeaf += m_tail[--i].count;
+    PageRef leaf;
+    if (!LeafInTail(i, leaf))
+        return false;
+    const NodeView node(leaf.Image());
+    count = static_cast<uint32_t>(m_tree->Header().itemCount - fromLeaf) +
+            static_cast<uint32_t>(std::clamp(index, 0, node.Count()));
+    return true;
+}
+
+bool LeafCountIndex::FindFromEnd(uint32_t n, uint32_t& page, int32_t& index)
+{
+    if (!CountsFromEnd() || n >= m_tree->Header().itemCount)
+        return false;
+    uint64_t covered = 0;
+    for (const Entry& entry : m_entries)
+        covered += entry.count;
+    if (n < covered || !GrowTail(0, n))
+        return false;
+    uint64_t inTail = 0;
+    for (const Entry& entry : m_tail)
+        inTail += entry.count;
+    uint64_t rest = n - (m_tree->Header().itemCount - inTail);
+    size_t i = 0;
+    while (i < m_tail.size() && rest >= m_tail[i].count)
+        rest -= m_tail[i++].count;
+    PageRef leaf;
+    if (i == m_tail.size() || !LeafInTail(i, leaf))
+        return false;
+    page = m_tail[i].page;
+    index = static_cast<int32_t>(rest);
+    return true;
+}
+
 void LeafCountIndex::Restart()
 {
+    DropTail();
     if (!m_inMemory) {
         Rebuild();
         return;
@@ -419,6 +591,8 @@ bool LeafCountIndex::FindNth(uint32_t n, uint32_t& page, int32_t& index)
 {
     if (!Prepare())
         return false;
+    if (m_inMemory && FindFromEnd(n, page, index))
+        return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_inMemory)
             Grow(0, n);
@@ -453,6 +627,8 @@ bool LeafCountIndex::IndexOf(uint32_t page, int32_t index, uint32_t& count)
 {
     if (!Prepare())
         return false;
+    if (m_inMemory && Find(page) < 0 && CountFromEnd(page, index, count))
+        return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_inMemory)
             Grow(page, 0);
@@ -499,6 +675,7 @@ void LeafCountIndex::Serialize(CArchive& ar)
         entry.count = LoadBigEndian(ar);
     }
     m_entries = std::move(entries);
+    DropTail();
     m_counts.clear();
     m_loader = nullptr;
     m_checked = false;

@@ -27,6 +27,12 @@
 // leaf's header alone, so a leaf damaged behind its header is found by the lookup that reads
 // it, not by the count.
 //
+// In memory, a tree whose items are all objects (and whose header counts agree) also counts
+// from its end: a lookup nearer the last leaf than the entries reach takes the tree's items
+// less those in the leaves from its own on, counted on workers and kept until the next change.
+// Those leaves are checked against the branches' list; the ones before are taken as counted
+// by the header.
+//
 // A stored index may be left unread until it is needed (SetPendingLoad): its entries are read
 // by the first look-up or read of the entries, and by its tree before the tree's first change
 // (BTree calls Load), so that opening a large file reads none of them. Counts given meanwhile
@@ -40,6 +46,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/storage/page_ref.h"
 #include "platform/object.h"
 
 namespace qx {
@@ -67,6 +74,7 @@ public:
     // Empty (not built), nothing pending to load; counts as a change.
     void Clear()
     {
+        DropTail();
         m_entries.clear();
         m_counts.clear();
         m_loader = nullptr;
@@ -159,6 +167,28 @@ private:
     // when the tree has no branches, a branch cannot be copied or is damaged, or the leaves
     // do not end at the header's first and last leaves.
     bool CollectLeaves(std::vector<uint32_t>& leaves) const;
+    // IndexOf in memory for a tree whose items are all objects, when the leaf lies nearer the
+    // chain's end than the entries reach: the tree's items less those from the leaf on, counted
+    // on workers (and kept until the tree next changes). False leaves it to the entries.
+    bool CountFromEnd(uint32_t page, int32_t index, uint32_t& count);
+    bool CountsFromEnd() const;
+    // FindNth from those counts, for an object in the leaves they cover and the entries do not.
+    bool FindFromEnd(uint32_t n, uint32_t& page, int32_t& index);
+    // The kept counts of the chain's last leaves while they hold, else empty.
+    std::vector<Entry>& Tail();
+    // A copy of the leaves in order (CollectLeaves), kept until the tree changes.
+    bool LeafList(std::vector<uint32_t>& leaves);
+    void DropTail()
+    {
+        m_tail.clear();
+        m_leafList.clear();
+    }
+    // Counts further leaves before the kept ones, on workers, until they start at leaf page
+    // (page 0: until they hold object n); false, the kept ones unchanged, when the entries
+    // reach there sooner or a leaf disagrees with the branches above it.
+    bool GrowTail(uint32_t page, uint64_t n);
+    // Reads kept leaf i through the tree; false, dropping the kept counts, when it disagrees.
+    bool LeafInTail(size_t i, PageRef& leaf);
     // After a leaf that disagrees with its entry: rebuilt, or emptied when in memory.
     void Restart();
     // Whether the leaf at entry i links to its neighbouring entries and holds count objects.
@@ -176,6 +206,11 @@ private:
     bool m_inMemory = false;
     mutable bool m_modified = false;
     mutable size_t m_hint = 0; // where the last search ended: changes come leaf by leaf
+    // CountFromEnd's counts of the chain's last leaves and the leaves in order as the branches
+    // list them, as of the tree's change count m_tailChanges; every upkeep call drops them.
+    std::vector<Entry> m_tail;
+    std::vector<uint32_t> m_leafList;
+    uint64_t m_tailChanges = 0;
 };
 
 } // namespace qx

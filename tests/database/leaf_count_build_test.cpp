@@ -194,6 +194,63 @@ TEST(LeafCountBuild, CountsFromCopiesEqualTheChainWalk)
     }
 }
 
+// Rows near the end of a tree whose items are all objects are counted from the end: lookups
+// there answer as the model does without counting the leaves from the front, before and
+// after the tree changes.
+TEST(LeafCountBuild, RowsNearTheEndCountFromTheEnd)
+{
+    std::mt19937 random(31);
+    MemoryPageStore store;
+    ObjectTree tree(&store);
+    std::vector<std::string> keys = Fill(tree, 2500, false, random, [] {});
+    LeafCountIndex index;
+    index.SetInMemory(true);
+    tree.SetLeafCountIndex(&index);
+    const size_t leaves = ChainCounts(tree).size();
+    auto expectRows = [&](const std::vector<uint32_t>& rows, const char* when) {
+        for (uint32_t n : rows) {
+            BTreeCursor seek(&tree);
+            ASSERT_TRUE(tree.Seek(seek, TextTree::Key(keys[n], 0))) << when << " row " << n;
+            uint32_t before = 0;
+            ASSERT_TRUE(index.IndexOf(seek.Page(), seek.Index(), before)) << when << " row " << n;
+            EXPECT_EQ(before, n) << when;
+            BTreeCursor nth(&tree);
+            ASSERT_TRUE(nth.MoveToIndex(n)) << when << " row " << n;
+            EXPECT_EQ(KeyAt(tree, nth), keys[n]) << when << " row " << n;
+        }
+        EXPECT_LT(index.Entries().size(), leaves / 2) << when;
+    };
+    auto last = [&] { return static_cast<uint32_t>(keys.size() - 1); };
+    expectRows({last() - 300, last(), last() - 1, last() - 900, last() - 301}, "first");
+
+    // Objects removed and added, near the end and near the start.
+    for (const size_t at : {keys.size() - 5, keys.size() - 400, size_t{3}}) {
+        ASSERT_EQ(tree.Remove(TextTree::Key(keys[at], 0)), 0);
+        keys.erase(keys.begin() + static_cast<ptrdiff_t>(at));
+    }
+    for (const std::string& key : {KeyText(2400) + "+", KeyText(5) + "+"}) {
+        ASSERT_EQ(tree.Insert(TextTree::Item(key, 0, std::string(90, 'q'))), 0);
+        keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
+    }
+    tree.SetObjectCount(static_cast<uint32_t>(keys.size()));
+    expectRows({last() - 2, last() - 450, last(), last() - 100}, "after changes");
+
+    // Header counts that disagree leave the rows to the entries, counted from the front.
+    tree.SetObjectCount(static_cast<uint32_t>(keys.size() + 1));
+    BTreeCursor seek(&tree);
+    ASSERT_TRUE(tree.Seek(seek, TextTree::Key(keys[last()], 0)));
+    uint32_t before = 0;
+    ASSERT_TRUE(index.IndexOf(seek.Page(), seek.Index(), before));
+    EXPECT_EQ(before, last());
+    EXPECT_EQ(index.Entries().size(), ChainCounts(tree).size());
+    tree.SetObjectCount(static_cast<uint32_t>(keys.size()));
+
+    // Past the end, the entries answer.
+    BTreeCursor past(&tree);
+    EXPECT_FALSE(past.MoveToIndex(last() + 1));
+    tree.SetLeafCountIndex(nullptr);
+}
+
 // A damaged node gives the same answer, damage or counts, whether the leaves are copied on
 // workers or read through the tree: leaf links that disagree with the branches above them, a
 // count no leaf can hold, a branch in the chain, a root that is no node or lists a leaf twice.
@@ -234,8 +291,10 @@ TEST(LeafCountBuild, DamagedLeavesAnswerAsTheChainWalkDoes)
                 Fill(tree, 400, chunks, random, [] {});
                 const Entries chain = ChainCounts(tree);
                 ASSERT_GT(chain.size(), 30u);
-                const uint32_t node = damage.root ? tree.Header().root : chain[20].page;
-                damage.apply(store.Image(node), chain[22].page);
+                // A leaf near the end, which lookups of rows near the end count from there.
+                const size_t damaged = chain.size() - 3;
+                const uint32_t node = damage.root ? tree.Header().root : chain[damaged].page;
+                damage.apply(store.Image(node), chain[damaged + 2].page);
                 tree.GetPage(node).Buffer()->checked = false;
                 store.SetCopies(copies);
                 LeafCountIndex index;
@@ -247,6 +306,32 @@ TEST(LeafCountBuild, DamagedLeavesAnswerAsTheChainWalkDoes)
                             std::to_string(entry.page) + ":" + std::to_string(entry.count) + " ";
                 } catch (const CDatabaseDamageException&) {
                     outcome[copies] = "damage";
+                }
+                // The first objects of a leaf before the damaged one and of the last leaf,
+                // looked up both ways.
+                LeafCountIndex memory;
+                memory.SetInMemory(true);
+                tree.SetLeafCountIndex(&memory);
+                uint32_t n = 0;
+                for (size_t k = 0; k < damaged - 3; ++k)
+                    n += chain[k].count;
+                uint32_t last = n;
+                for (size_t k = damaged - 3; k + 1 < chain.size(); ++k)
+                    last += chain[k].count;
+                try {
+                    uint32_t before = 0;
+                    const bool counted = memory.IndexOf(chain[damaged - 3].page, 0, before);
+                    outcome[copies] +=
+                        " row " + std::to_string(counted) + ":" + std::to_string(before);
+                    for (const uint32_t nth : {n, last}) {
+                        uint32_t page = 0;
+                        int32_t item = -1;
+                        const bool found = memory.FindNth(nth, page, item);
+                        outcome[copies] += " nth " + std::to_string(found) + ":" +
+                                           std::to_string(page) + ":" + std::to_string(item);
+                    }
+                } catch (const CDatabaseDamageException&) {
+                    outcome[copies] += " lookup damage";
                 }
                 tree.SetLeafCountIndex(nullptr);
             }
