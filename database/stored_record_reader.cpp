@@ -14,8 +14,7 @@
 namespace qx {
 namespace {
 
-constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
-constexpr size_t kSearchesPerPiece = 1024;
+constexpr uint32_t kMaxChunks = 0x10000;  // chunk numbers are 16-bit
 constexpr unsigned kArchiveBuffer = 1024; // most records fit
 
 // The search key of chunk 0 of record number: u32 number, u16 chunk.
@@ -51,37 +50,56 @@ StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int
         ThrowDamage(m_file.DamagePath(), "B-tree header with a bad root or height");
     m_root = header.root;
     m_height = header.height;
-    // Level by level from the root: the pages of a level are the children its parents' searches
-    // for the numbers lead to. The searches run on workers too, the map being only read then.
+    // Level by level from the root: the pages of a level are the children its parents lead the
+    // numbers to. The numbers ascend, so those under one page are a run of the list and meet
+    // its separators in order: each run's page is copied and its numbers routed by one merge,
+    // a piece on the workers, the map being only written after.
     m_numbers.assign(numbers.begin(), numbers.end());
     m_nodes.assign(m_numbers.size(), m_root);
-    std::vector<uint32_t> level;
-    if (m_height > 1)
-        level.push_back(m_root);
+    struct Run {
+        uint32_t page;
+        size_t begin, end;
+    };
+    std::vector<Run> runs;
     for (int depth = m_height; depth > 1; --depth) {
-        std::vector<Page> pages(level.size());
-        ParallelFor(level.size(), [&](size_t i) {
-            pages[i] = std::make_unique<uint8_t[]>(kPageSize);
-            CopyNode(level[i], pages[i].get(), false);
+        runs.clear();
+        for (size_t i = 0; i < m_numbers.size(); ++i) {
+            if (m_numbers[i] < 0)
+                continue;
+            if (runs.empty() || runs.back().page != m_nodes[i])
+                runs.push_back({m_nodes[i], i, i + 1});
+            else
+                runs.back().end = i + 1;
+        }
+        if (depth == m_height && runs.empty())
+            runs.push_back({m_root, 0, 0}); // the root is read whatever the list
+        std::vector<Page> pages(runs.size());
+        ParallelFor(runs.size(), [&](size_t r) {
+            pages[r] = std::make_unique<uint8_t[]>(kPageSize);
+            CopyNode(runs[r].page, pages[r].get(), false);
+            const NodeView node(pages[r].get());
+            int separator = 0;
+            int32_t last = -1;
+            for (size_t i = runs[r].begin; i < runs[r].end; ++i) {
+                if (m_numbers[i] < 0)
+                    continue;
+                if (m_numbers[i] < last)
+                    separator = 0; // not ascending after all: searched from the first again
+                last = m_numbers[i];
+                // The first separator at or above the key (the largest key of its child), as
+                // a descent through the cache finds it.
+                const SearchKey key(static_cast<uint32_t>(m_numbers[i]));
+                while (separator < node.Count() &&
+                       CompareWithKey(m_tree, key.Span(), node.Key(separator)) > 0)
+                    ++separator;
+                const uint32_t child = node.ChildAt(separator);
+                if (child == 0)
+                    ThrowDamage(m_file.DamagePath(), "branch without the needed child");
+                m_nodes[i] = child;
+            }
         });
-        for (size_t i = 0; i < level.size(); ++i)
-            m_branches.emplace(level[i], std::move(pages[i]));
-        ParallelFor(
-            (m_numbers.size() + kSearchesPerPiece - 1) / kSearchesPerPiece, [&](size_t piece) {
-                const size_t end = std::min(m_numbers.size(), (piece + 1) * kSearchesPerPiece);
-                for (size_t i = piece * kSearchesPerPiece; i < end; ++i)
-                    if (m_numbers[i] >= 0)
-                        m_nodes[i] = ChildFor(
-                            m_nodes[i], SearchKey(static_cast<uint32_t>(m_numbers[i])).Span());
-            });
-        level.clear();
-        for (size_t i = 0; i < m_numbers.size(); ++i)
-            if (m_numbers[i] >= 0 && (level.empty() || level.back() != m_nodes[i]))
-                level.push_back(m_nodes[i]);
-        std::sort(level.begin(), level.end());
-        level.erase(std::unique(level.begin(), level.end()), level.end());
-        if (depth == 2)
-            break;
+        for (size_t r = 0; r < runs.size(); ++r)
+            m_branches.emplace(runs[r].page, std::move(pages[r]));
     }
 }
 

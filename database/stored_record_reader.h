@@ -3,7 +3,8 @@
 //
 // Made on the main thread for a list of record numbers: it copies the record tree's branch
 // pages on the paths to them (BTPagedFile::CopyPageImage, each level's pages spread over the
-// workers) into a map of its own and notes each number's leaf. A read copies the record's leaf,
+// workers, with the numbers under each page routed to its children by one merge) into a map of
+// its own and notes each number's leaf. A read copies the record's leaf,
 // and the next leaves when its chunks run on, into the caller's buffers; any number of threads may
 // read at once, while neither the database nor the page cache changes; between such reads the
 // main thread may change the database and ask IsCurrent.

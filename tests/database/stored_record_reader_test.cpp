@@ -48,11 +48,19 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
     Build();
     Open(db, kReadFlags);
     ASSERT_GE(db.GetRecordTree().Header().height, 3);
-    std::vector<int32_t> numbers;
+    std::vector<int32_t> ascending;
     for (int32_t n = -1; n < 3010; ++n)
-        numbers.push_back(n);
-    // First from the file (nothing cached since the open), then from the cache.
-    for (const bool cached : {false, true}) {
+        ascending.push_back(n);
+    const std::vector<int32_t> descending(ascending.rbegin(), ascending.rend());
+    // From the file (nothing cached since the open), then from the cache; a list out of order
+    // reads the same.
+    struct Pass {
+        const std::vector<int32_t>* numbers;
+        const char* what;
+    };
+    for (const Pass& pass : {Pass{&ascending, "from the file"}, Pass{&ascending, "cached"},
+                             Pass{&descending, "descending"}}) {
+        const std::vector<int32_t>& numbers = *pass.numbers;
         const StoredRecordReader reader(db, numbers);
         std::vector<std::vector<uint8_t>> images(numbers.size());
         std::vector<int> found(numbers.size(), -1);
@@ -74,7 +82,7 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
         for (size_t i = 0; i < numbers.size(); ++i) {
             const int32_t n = numbers[i];
             const bool stored = n >= 0 && n < 3000 && n % 7 != 0;
-            ASSERT_EQ(found[i], stored) << n << (cached ? " cached" : " from the file");
+            ASSERT_EQ(found[i], stored) << n << ' ' << pass.what;
             if (!stored)
                 continue;
             DBRecord expected;
