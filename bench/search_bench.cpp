@@ -34,6 +34,14 @@
 // processor time there (a third of it the leaf's pread); sch* still spends about 4 ms on the
 // calling thread reading whole author terms, and at a load above the core count a worker
 // descheduled inside its piece holds up the whole call.
+// Then with the whole-term reads made cheaper (runs of empty chunks passed four at a time, the
+// next key reached from the last chunk without a seek, a leaf looked up once for its chunks)
+// and the record reader's branch levels routed by merges (load 3.7, wall ms, main-thread CPU,
+// old build beside): sch* 11.9-13.0, 11.3-11.9 CPU (17.3-18.6, 16.3-17.0), its term read 7.5
+// -> 3.3 ms and the reader 2.3 -> 1.3 ms; smith 6.0 (7.4-11.5), and of three 3.8-4.5 (4.5-4.8),
+// not 6.0-6.3 (7.3-7.5). On 2 cores (taskset 0,1): sch* 24-25 (30-32), smith 7.3-8.2
+// (8.6-9.2), and 7.7-7.9 (8.3), not 7.2-7.7 (8.6-8.7). The record tests are most of what is
+// left of sch*: half of a worker's time is the kernel's pread, a third its copy of the leaf.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
