@@ -1,4 +1,6 @@
-// PageTable: a file's cached pages by offset, for the page cache's look-up on every node visit.
+// OffsetTable: values by page offset; as PageTable, a file's cached pages, for the page cache's
+// look-up on every node visit, and a paged file's overflow slots by page (8 bytes an entry where
+// a node-based map took about 40, with one of every few pages of a large file in it).
 //
 // Open addressing with linear probing over a power-of-two array, grown at half full, deletion
 // by shifting the following run back (no tombstones, so look-ups stay short however many pages
@@ -13,22 +15,23 @@ namespace qx {
 
 struct PageBuffer;
 
-class PageTable {
+// Value{} (a null pointer, 0) answers an offset that has no entry.
+template <class Value> class OffsetTable {
 public:
-    PageBuffer* Find(uint32_t offset) const
+    Value Find(uint32_t offset) const
     {
         if (m_slots.empty())
-            return nullptr;
+            return Value{};
         for (size_t i = Home(offset);; i = Next(i)) {
             if (m_slots[i].offset == offset)
-                return m_slots[i].page;
+                return m_slots[i].value;
             if (m_slots[i].offset == 0)
-                return nullptr;
+                return Value{};
         }
     }
 
-    // Adds or replaces the page at offset (not 0).
-    void Set(uint32_t offset, PageBuffer* page)
+    // Adds or replaces the value at offset (not 0).
+    void Set(uint32_t offset, Value value)
     {
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
@@ -37,7 +40,7 @@ public:
             i = Next(i);
         if (m_slots[i].offset == 0)
             ++m_count;
-        m_slots[i] = {offset, page};
+        m_slots[i] = {offset, value};
     }
 
     void Erase(uint32_t offset)
@@ -65,11 +68,18 @@ public:
     }
 
     size_t Size() const { return m_count; }
+    // Forgets every entry and gives the array back.
+    void Clear()
+    {
+        std::vector<Slot>().swap(m_slots);
+        m_count = 0;
+        m_shift = 32;
+    }
 
 private:
     struct Slot {
         uint32_t offset = 0;
-        PageBuffer* page = nullptr;
+        Value value{};
     };
 
     size_t Home(uint32_t offset) const { return (offset * 0x9E3779B1u) >> m_shift; }
@@ -86,7 +96,7 @@ private:
         m_count = 0;
         for (const Slot& slot : old) {
             if (slot.offset != 0)
-                Set(slot.offset, slot.page);
+                Set(slot.offset, slot.value);
         }
     }
 
@@ -94,5 +104,7 @@ private:
     size_t m_count = 0;
     unsigned m_shift = 32;
 };
+
+using PageTable = OffsetTable<PageBuffer*>;
 
 } // namespace qx

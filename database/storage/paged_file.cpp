@@ -293,10 +293,10 @@ void BTPagedFile::ForgetOwner(const PageOwner* owner)
 
 uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
 {
-    if (auto it = m_overflow.find(pageOffset); it != m_overflow.end())
-        return it->second;
+    if (const uint32_t known = m_overflow.Find(pageOffset))
+        return known;
     const uint32_t slot = TakeSlot(kCompressedSlotSize);
-    m_overflow[pageOffset] = slot;
+    m_overflow.Set(pageOffset, slot);
     return slot;
 }
 
@@ -313,8 +313,8 @@ uint32_t BTPagedFile::TakeSlot(uint32_t size)
 void BTPagedFile::SaveOldSlots(const PageBuffer& page)
 {
     m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
-    if (const auto it = m_overflow.find(page.offset); it != m_overflow.end())
-        m_journal->Save(m_journalIndex, *this, it->second, kCompressedSlotSize);
+    if (const uint32_t slot = m_overflow.Find(page.offset))
+        m_journal->Save(m_journalIndex, *this, slot, kCompressedSlotSize);
 }
 
 void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
@@ -483,7 +483,7 @@ void BTPagedFile::InitHeader()
 {
     m_freeCount = 0;
     m_freeHead = 0;
-    m_overflow.clear();
+    m_overflow.Clear();
     m_end = kHeaderAreaSize;
     m_cache.Register(*this);
     const std::vector<uint8_t> zeros(kHeaderAreaSize, 0);
@@ -494,7 +494,7 @@ void BTPagedFile::InitHeader()
 void BTPagedFile::ReadHeader()
 {
     m_cache.Register(*this);
-    m_overflow.clear();
+    m_overflow.Clear();
     const uint64_t length = GetLength();
     const uint32_t slot = SlotSize();
     m_end = length <= kHeaderAreaSize
@@ -535,7 +535,7 @@ void BTPagedFile::WriteHeader()
 void BTPagedFile::OnClosed()
 {
     m_cache.Unregister(*this);
-    m_overflow.clear();
+    m_overflow.Clear();
     m_storedHeader.clear();
 }
 

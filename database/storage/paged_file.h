@@ -45,12 +45,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_store.h"
+#include "database/storage/page_table.h"
 #include "platform/q_file.h"
 
 namespace qx {
@@ -163,9 +163,9 @@ public:
     uint32_t FindOverflowSlot(uint32_t pageOffset);
     void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset)
     {
-        m_overflow[pageOffset] = slotOffset;
+        m_overflow.Set(pageOffset, slotOffset);
     }
-    void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.erase(pageOffset); }
+    void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.Erase(pageOffset); }
     // Journals what a write-back of the page may overwrite (its slot and a known overflow
     // slot) without syncing.
     void SaveOldSlots(const PageBuffer& page);
@@ -214,7 +214,7 @@ private:
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;
-    std::unordered_map<uint32_t, uint32_t> m_overflow;
+    OffsetTable<uint32_t> m_overflow; // overflow slots by page (slots are never at offset 0)
     uint16_t m_kind;
     uint16_t m_version;
     uint32_t m_freeCount = 0;

@@ -43,12 +43,20 @@ TEST(PageTable, AgreesWithAMapThroughGrowthAndErases)
     }
 }
 
-TEST(PageTable, EmptyTableFindsNothingAndIgnoresErase)
+TEST(PageTable, EmptyOrClearedTableFindsNothingAndIgnoresErase)
 {
     PageTable table;
     EXPECT_EQ(table.Find(1024), nullptr);
     table.Erase(1024);
     EXPECT_EQ(table.Size(), 0u);
+    for (uint32_t k = 0; k < 100; ++k)
+        table.Set(1024 + 1280 * k, Fake(k + 1));
+    table.Clear();
+    EXPECT_EQ(table.Size(), 0u);
+    EXPECT_EQ(table.Find(1024), nullptr);
+    table.Erase(1024);
+    table.Set(2304, Fake(7));
+    EXPECT_EQ(table.Find(2304), Fake(7));
 }
 
 } // namespace
