@@ -103,7 +103,8 @@ LeafCountIndex& LeafCountIndex::operator=(LeafCountIndex&& other) noexcept
     }
     m_entries = std::move(other.m_entries);
     DropTail();
-    m_counts.clear();
+    m_counts.Clear();
+    m_chain.clear();
     m_loader = nullptr;
     m_checked = other.m_checked;
     m_modified = true;
@@ -115,7 +116,8 @@ void LeafCountIndex::SetPendingLoad(Loader loader)
 {
     DropTail();
     m_entries.clear();
-    m_counts.clear();
+    m_counts.Clear();
+    m_chain.clear();
     m_loader = std::move(loader);
     m_checked = false;
     m_modified = false;
@@ -146,14 +148,15 @@ void LeafCountIndex::TreeReplaced()
     DropTail();
     if (m_inMemory) {
         m_entries.clear();
-        m_counts.clear();
+        m_counts.Clear();
+        m_chain.clear();
     }
     m_checked = false;
 }
 
 int LeafCountIndex::Find(uint32_t leaf) const
 {
-    Load();
+    Current();
     // Outwards from the last leaf found: splits of keys added in order fall next to it.
     const size_t size = m_entries.size();
     const size_t hint = std::min(m_hint, size);
@@ -172,15 +175,84 @@ int LeafCountIndex::Find(uint32_t leaf) const
 
 void LeafCountIndex::Settle() const
 {
-    Load();
-    if (m_counts.empty())
+    Current();
+    if (m_counts.Size() == 0)
         return;
     for (Entry& entry : m_entries) {
-        const auto found = m_counts.find(entry.page);
-        if (found != m_counts.end())
-            entry.count = found->second;
+        if (const uint32_t count = m_counts.Find(entry.page))
+            entry.count = count - 1;
     }
-    m_counts.clear();
+    m_counts.Clear();
+}
+
+void LeafCountIndex::ApplyChainChanges() const
+{
+    constexpr uint32_t kNone = UINT32_MAX;
+    const auto size = static_cast<uint32_t>(m_entries.size());
+    // Where the entries of the leaves the changes name stand (position + 1), found in one pass;
+    // kNamed until found. With a leaf listed twice (a damaged chain), the first.
+    constexpr uint32_t kNamed = UINT32_MAX;
+    OffsetTable<uint32_t> position;
+    for (const ChainChange& change : m_chain)
+        position.Set(change.previous == kRemovedLeaf ? change.leaf : change.previous, kNamed);
+    for (uint32_t i = 0; i < size; ++i)
+        if (position.Find(m_entries[i].page) == kNamed)
+            position.Set(m_entries[i].page, i + 1);
+    // Added leaves: each run after one entry (or before the first, run `size`) doubly linked.
+    struct Added {
+        uint32_t page, run, prev, next;
+    };
+    std::vector<Added> added;
+    std::vector<uint32_t> runs(size + 1, kNone);
+    std::vector<uint8_t> removed(size, 0);
+    OffsetTable<uint32_t> live; // added leaves still listed, by page: index + 1
+    const auto entryOf = [&](uint32_t page) {
+        const uint32_t at = position.Find(page);
+        return at != 0 && at != kNamed && !removed[at - 1] ? at - 1 : kNone;
+    };
+    const auto link = [&](uint32_t page, uint32_t run, uint32_t prev) {
+        const auto index = static_cast<uint32_t>(added.size());
+        const uint32_t next = prev == kNone ? runs[run] : added[prev].next;
+        added.push_back({page, run, prev, next});
+        (prev == kNone ? runs[run] : added[prev].next) = index;
+        if (next != kNone)
+            added[next].prev = index;
+        live.Set(page, index + 1);
+    };
+    for (const ChainChange& change : m_chain) {
+        if (change.previous == kRemovedLeaf) {
+            if (const uint32_t index = live.Find(change.leaf)) {
+                const Added& gone = added[index - 1];
+                (gone.prev == kNone ? runs[gone.run] : added[gone.prev].next) = gone.next;
+                if (gone.next != kNone)
+                    added[gone.next].prev = gone.prev;
+                live.Erase(change.leaf);
+            } else if (const uint32_t at = entryOf(change.leaf); at != kNone) {
+                removed[at] = 1;
+            }
+        } else if (change.previous == 0) {
+            link(change.leaf, size, kNone);
+        } else if (const uint32_t index = live.Find(change.previous)) {
+            link(change.leaf, added[index - 1].run, index - 1);
+        } else if (const uint32_t at = entryOf(change.previous); at != kNone) {
+            link(change.leaf, at, kNone);
+        }
+    }
+    m_chain.clear();
+    std::vector<Entry> entries;
+    entries.reserve(m_entries.size() + live.Size());
+    const auto emitRun = [&](uint32_t run) {
+        for (uint32_t at = runs[run]; at != kNone; at = added[at].next)
+            entries.push_back({added[at].page, 0});
+    };
+    emitRun(size);
+    for (uint32_t i = 0; i < size; ++i) {
+        if (!removed[i])
+            entries.push_back(m_entries[i]);
+        emitRun(i);
+    }
+    m_entries = std::move(entries);
+    m_hint = std::min(m_hint, m_entries.size());
 }
 
 void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
@@ -189,14 +261,13 @@ void LeafCountIndex::InsertAfter(uint32_t previousLeaf, uint32_t newLeaf)
     Load();
     m_modified = true;
     // A count given while the leaf had no entry was dropped: the new entry starts at 0.
-    m_counts.erase(newLeaf);
-    if (previousLeaf == 0) {
-        m_entries.insert(m_entries.begin(), Entry{newLeaf, 0});
+    m_counts.Erase(newLeaf);
+    // Nothing can name an entry of an index not built: only an insert at the front adds one.
+    if (previousLeaf != 0 && m_entries.empty() && m_chain.empty())
         return;
-    }
-    const int at = Find(previousLeaf);
-    if (at >= 0)
-        m_entries.insert(m_entries.begin() + at + 1, Entry{newLeaf, 0});
+    m_chain.push_back({previousLeaf, newLeaf});
+    if (m_chain.size() > KeptAsideLimit())
+        ApplyChainChanges();
 }
 
 void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
@@ -204,19 +275,23 @@ void LeafCountIndex::SetCount(uint32_t leaf, uint32_t count)
     DropTail();
     // Called on write-backs, so it never reads pages: unread entries take the count later.
     if (m_loader) {
-        m_counts[leaf] = count;
+        m_counts.Set(leaf, count + 1);
         m_modified = true;
         return;
     }
-    if (m_entries.empty())
+    if (m_entries.empty() && m_chain.empty())
         return;
     m_modified = true;
-    if (m_hint < m_entries.size() && m_entries[m_hint].page == leaf) {
+    if (m_chain.empty() && m_hint < m_entries.size() && m_entries[m_hint].page == leaf) {
         m_entries[m_hint].count = count;
-        m_counts.erase(leaf);
+        m_counts.Erase(leaf);
         return;
     }
-    m_counts[leaf] = count;
+    m_counts.Set(leaf, count + 1);
+    // A large import changes every leaf of its trees: kept aside until the next flush, their
+    // counts would take more room than the entries.
+    if (m_counts.Size() > KeptAsideLimit())
+        Settle();
 }
 
 void LeafCountIndex::RemoveEntry(uint32_t leaf)
@@ -224,17 +299,20 @@ void LeafCountIndex::RemoveEntry(uint32_t leaf)
     DropTail();
     Load();
     m_modified = true;
-    m_counts.erase(leaf);
-    const int at = Find(leaf);
-    if (at >= 0)
-        m_entries.erase(m_entries.begin() + at);
+    m_counts.Erase(leaf);
+    if (m_entries.empty() && m_chain.empty())
+        return;
+    m_chain.push_back({kRemovedLeaf, leaf});
+    if (m_chain.size() > KeptAsideLimit())
+        ApplyChainChanges();
 }
 
 void LeafCountIndex::Rebuild()
 {
     DropTail();
     m_entries.clear();
-    m_counts.clear();
+    m_counts.Clear();
+    m_chain.clear();
     m_loader = nullptr;
     m_checked = false;
     m_modified = true;
@@ -575,7 +653,8 @@ void LeafCountIndex::Restart()
         return;
     }
     m_entries.clear();
-    m_counts.clear();
+    m_counts.Clear();
+    m_chain.clear();
 }
 
 bool LeafCountIndex::LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const
@@ -676,7 +755,8 @@ void LeafCountIndex::Serialize(CArchive& ar)
     }
     m_entries = std::move(entries);
     DropTail();
-    m_counts.clear();
+    m_counts.Clear();
+    m_chain.clear();
     m_loader = nullptr;
     m_checked = false;
     m_modified = true;

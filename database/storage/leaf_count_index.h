@@ -36,17 +36,21 @@
 // A stored index may be left unread until it is needed (SetPendingLoad): its entries are read
 // by the first look-up or read of the entries, and by its tree before the tree's first change
 // (BTree calls Load), so that opening a large file reads none of them. Counts given meanwhile
-// (a leaf written back) are kept aside and applied to the loaded entries. IsModified tells
+// (a leaf written back) are kept aside and applied to the loaded entries. Leaves added and
+// removed by the tree are kept aside as well, in order, and applied together when the entries
+// are next read (or when more are kept than an eighth of the entries): in a large tree each
+// split would otherwise search the entries and move every later one. IsModified tells
 // whether the entries may differ from the stored ones since the last MarkSaved.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "database/storage/page_ref.h"
+#include "database/storage/page_table.h"
 #include "platform/object.h"
 
 namespace qx {
@@ -76,14 +80,15 @@ public:
     {
         DropTail();
         m_entries.clear();
-        m_counts.clear();
+        m_counts.Clear();
+        m_chain.clear();
         m_loader = nullptr;
         m_checked = false;
         m_modified = true;
     }
     bool IsEmpty() const
     {
-        Load();
+        Current();
         return m_entries.empty();
     }
     const std::vector<Entry>& Entries() const
@@ -193,13 +198,34 @@ private:
     void Restart();
     // Whether the leaf at entry i links to its neighbouring entries and holds count objects.
     bool LeafAgrees(size_t i, uint32_t prev, uint32_t next, uint32_t count) const;
-    // Moves the counts kept aside into the entries of their leaves.
+    // Applies the changes of the chain kept aside, then moves the counts kept aside into the
+    // entries of their leaves.
     void Settle() const;
+    // Applies the changes of the chain kept aside to the entries, in order, as InsertAfter and
+    // RemoveEntry would have one by one: in one pass over the entries.
+    void ApplyChainChanges() const;
+    // How many changes of the chain, and counts, are kept aside before they are applied: each
+    // application is a pass over the entries.
+    size_t KeptAsideLimit() const { return std::max<size_t>(1024, m_entries.size() / 8); }
+    // Load, then ApplyChainChanges.
+    void Current() const
+    {
+        Load();
+        if (!m_chain.empty())
+            ApplyChainChanges();
+    }
     void RunLoader() const;
 
     // Mutable: a read of the entries first settles the counts kept aside.
     mutable std::vector<Entry> m_entries;
-    mutable std::unordered_map<uint32_t, uint32_t> m_counts;
+    mutable OffsetTable<uint32_t> m_counts; // count + 1 by leaf
+    // A leaf added after `previous` (0: at the front), or removed (previous kRemovedLeaf).
+    struct ChainChange {
+        uint32_t previous;
+        uint32_t leaf;
+    };
+    static constexpr uint32_t kRemovedLeaf = UINT32_MAX;
+    mutable std::vector<ChainChange> m_chain;
     mutable Loader m_loader; // set while stored entries wait to be read
     BTree* m_tree = nullptr;
     bool m_checked = false; // the entries were built here or passed the header check

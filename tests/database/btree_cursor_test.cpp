@@ -268,6 +268,92 @@ TEST_P(LeafCountLookups, NthLookupsMatchLinearCountsInRandomTrees)
 INSTANTIATE_TEST_SUITE_P(Kept, LeafCountLookups, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InMemory" : "Stored"; });
 
+// Upkeep of the entries against one applied call by call: leaves added after entries, after
+// leaves added since, at the front, after leaves without an entry, removed (and their pages
+// used again), counts given to leaves with and without entries; read back at random moments
+// and after long runs that pass the number of changes kept aside.
+TEST(LeafCountIndex, UpkeepKeptAsideMatchesChangesAppliedOneByOne)
+{
+    using Entry = LeafCountIndex::Entry;
+    std::mt19937 random(29);
+    LeafCountIndex index;
+    std::vector<Entry> model;
+    std::map<uint32_t, uint32_t> counts; // as SetCount keeps them until the entries are read
+    std::vector<uint32_t> freed;
+    uint32_t nextPage = 1024;
+    const auto at = [&](uint32_t page) {
+        return std::find_if(model.begin(), model.end(),
+                            [page](const Entry& e) { return e.page == page; });
+    };
+    const auto pageOf = [&](int kind) -> uint32_t {
+        if (kind == 0 && !model.empty())
+            return model[random() % model.size()].page;
+        if (kind == 1 && !freed.empty())
+            return freed[random() % freed.size()];
+        return 1024 + 2048 * (random() % 4000); // mostly no entry
+    };
+    for (int step = 0; step < 60000; ++step) {
+        const unsigned op = random() % 4000; // a read every 4000 changes or so
+        if (op < 1800) {
+            const uint32_t previous = random() % 50 == 0 ? 0 : pageOf(random() % 8 == 0 ? 2 : 0);
+            uint32_t leaf = nextPage;
+            if (!freed.empty() && random() % 3 == 0) {
+                leaf = freed.back();
+                freed.pop_back();
+            } else {
+                nextPage += 2048;
+            }
+            index.InsertAfter(previous, leaf);
+            counts.erase(leaf);
+            if (previous == 0)
+                model.insert(model.begin(), Entry{leaf, 0});
+            else if (const auto it = at(previous); it != model.end())
+                model.insert(it + 1, Entry{leaf, 0});
+        } else if (op < 2800) {
+            const uint32_t leaf = pageOf(random() % 6 == 0 ? 2 : 0);
+            index.RemoveEntry(leaf);
+            counts.erase(leaf);
+            if (const auto it = at(leaf); it != model.end()) {
+                model.erase(it);
+                freed.push_back(leaf);
+            }
+        } else if (op < 3999) {
+            const uint32_t leaf = pageOf(static_cast<int>(random() % 3));
+            const uint32_t count = random() % 60;
+            index.SetCount(leaf, count);
+            if (!model.empty())
+                counts[leaf] = count;
+        } else {
+            for (Entry& entry : model)
+                if (const auto it = counts.find(entry.page); it != counts.end())
+                    entry.count = it->second;
+            counts.clear();
+            ASSERT_EQ(index.Entries(), model) << step;
+            if (!model.empty()) {
+                const size_t k = random() % model.size();
+                ASSERT_EQ(index.Find(model[k].page), static_cast<int>(k));
+            }
+        }
+    }
+    for (Entry& entry : model)
+        if (const auto it = counts.find(entry.page); it != counts.end())
+            entry.count = it->second;
+    EXPECT_EQ(index.Entries(), model);
+    EXPECT_GT(model.size(), 2000u);
+
+    // A page freed and used again for a new leaf: its count goes to the new entry, not to the
+    // entry the last search found for the old leaf.
+    LeafCountIndex reused;
+    reused.InsertAfter(0, 1024);
+    reused.InsertAfter(1024, 3072);
+    reused.InsertAfter(3072, 5120);
+    ASSERT_EQ(reused.Find(3072), 1);
+    reused.RemoveEntry(3072);
+    reused.InsertAfter(5120, 3072);
+    reused.SetCount(3072, 9);
+    EXPECT_EQ(reused.Entries(), (std::vector<Entry>{{1024, 0}, {5120, 0}, {3072, 9}}));
+}
+
 // A saved index that no longer matches its tree is rebuilt before it answers.
 TEST(LeafCountIndex, StaleSavedIndexIsRebuilt)
 {
