@@ -1,5 +1,7 @@
 #include "database/storage/paged_file.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -123,6 +125,7 @@ BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
 BTPagedFile::~BTPagedFile()
 {
     m_cache.Unregister(*this);
+    DropMapping();
 }
 
 void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
@@ -153,8 +156,52 @@ void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
                     "page at " + std::to_string(offset) + " lies past the end of the file");
 }
 
+const uint8_t* BTPagedFile::Mapping() const
+{
+    uint8_t state = m_mapState.load(std::memory_order_acquire);
+    if (state == kNotMapped) {
+        std::lock_guard lock(m_mapMutex);
+        state = m_mapState.load(std::memory_order_relaxed);
+        if (state == kNotMapped) {
+            state = kUnmappable;
+            struct stat status {};
+            if (::fstat(m_hFile, &status) == 0 && status.st_size > 0) {
+                const size_t size = static_cast<size_t>(status.st_size);
+                void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_hFile, 0);
+                if (map != MAP_FAILED) {
+                    m_map = static_cast<const uint8_t*>(map);
+                    m_mapSize = size;
+                    state = kMapped;
+                }
+            }
+            m_mapState.store(state, std::memory_order_release);
+        }
+    }
+    return state == kMapped ? m_map : nullptr;
+}
+
+void BTPagedFile::DropMapping()
+{
+    if (m_map)
+        ::munmap(const_cast<uint8_t*>(m_map), m_mapSize);
+    m_map = nullptr;
+    m_mapSize = 0;
+    m_mapState.store(kNotMapped, std::memory_order_relaxed);
+}
+
+void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
+{
+    // A page cached by the kernel costs a page fault once, not a system call every copy.
+    if (const uint8_t* map = Mapping(); map && uint64_t{offset} + count <= m_mapSize) {
+        std::memcpy(buffer, map + offset, count);
+        return;
+    }
+    ReadAt(offset, buffer, count);
+}
+
 void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
 {
+    BeforeWriteUpTo(uint64_t{offset} + count);
     if (m_journal)
         m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
     Seek(offset, begin);
@@ -176,10 +223,16 @@ void BTPagedFile::ReadImage(PageBuffer& page)
 }
 
 uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
-                                          uint32_t size) const
+                                          uint32_t size, bool mapped) const
 {
+    const auto read = [&](uint32_t at, uint8_t* buffer) {
+        if (mapped)
+            CopyAt(at, buffer, kCompressedSlotSize);
+        else
+            ReadAt(at, buffer, kCompressedSlotSize);
+    };
     uint8_t* stream = inflater.Buffer();
-    ReadAt(offset, stream, kCompressedSlotSize);
+    read(offset, stream);
     const uint32_t length = LoadU16(stream);
     if (length == 0 || length > kMaxStreamLength)
         ThrowDamage(GetPath(),
@@ -192,7 +245,7 @@ uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image, PageI
             ThrowDamage(GetPath(),
                         "compressed page at " + std::to_string(offset) + " overflows into itself");
         // The stream continues at byte 1274 of the buffer, over the slot offset just read.
-        ReadAt(slot, stream + 2 + kSlotFirstPart, kCompressedSlotSize);
+        read(slot, stream + 2 + kSlotFirstPart);
     }
     if (!inflater.Decompress(stream + 2, length, image, size))
         ThrowDamage(GetPath(),
@@ -213,13 +266,13 @@ bool BTPagedFile::CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) 
     if (size == 0)
         return true;
     if (!m_compressed) {
-        ReadAt(offset, bytes, size);
+        CopyAt(offset, bytes, size);
         return true;
     }
     thread_local std::unique_ptr<PageInflater> inflater;
     if (!inflater)
         inflater = std::make_unique<PageInflater>();
-    ReadCompressedImage(offset, bytes, *inflater, size);
+    ReadCompressedImage(offset, bytes, *inflater, size, true);
     return true;
 }
 
@@ -410,6 +463,7 @@ void BTPagedFile::WriteSlots(std::vector<SlotWrite>& slots)
                 std::memcpy(run.data() + (i - first) * size, slots[i].bytes, size);
             bytes = run.data();
         }
+        BeforeWriteUpTo(slots[first].offset + uint64_t{end - first} * size);
         Seek(slots[first].offset, begin);
         Write(bytes, static_cast<uint32_t>((end - first) * size));
         first = end;
@@ -481,6 +535,7 @@ void BTPagedFile::ArchiveHeader(bool load)
 
 void BTPagedFile::InitHeader()
 {
+    DropMapping();
     m_freeCount = 0;
     m_freeHead = 0;
     m_overflow.Clear();
@@ -493,6 +548,7 @@ void BTPagedFile::InitHeader()
 
 void BTPagedFile::ReadHeader()
 {
+    DropMapping();
     m_cache.Register(*this);
     m_overflow.Clear();
     const uint64_t length = GetLength();
@@ -535,6 +591,7 @@ void BTPagedFile::WriteHeader()
 void BTPagedFile::OnClosed()
 {
     m_cache.Unregister(*this);
+    DropMapping();
     m_overflow.Clear();
     m_storedHeader.clear();
 }

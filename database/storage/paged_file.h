@@ -43,8 +43,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "database/storage/file_capacity.h"
@@ -103,6 +105,8 @@ public:
     // the calling thread. Nothing is cached or recorded, and the image is not checked as a node.
     // Safe from several threads at once while no thread changes this file or the page cache
     // (a ParallelFor while the main thread waits); damage raises what GetPage raises.
+    // Pages not cached are read from a read-only mapping of the file (made by the first such
+    // copy, over the file's size then), past its end with pread.
     void CopyPageImage(uint32_t offset, uint8_t* image) const
     {
         CopyPageBytes(offset, image, kPageSize);
@@ -189,9 +193,23 @@ private:
     void ReadImage(PageBuffer& page);
     // Reads and inflates a compressed page's slots; the overflow slot's offset, 0 when none.
     // With size below kPageSize, only the image's first size bytes are inflated.
+    // mapped: the slots are read by CopyAt (copies on any thread), else by ReadAt.
     uint32_t ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
-                                 uint32_t size = kPageSize) const;
+                                 uint32_t size = kPageSize, bool mapped = false) const;
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
+    // ReadAt for copies on any thread: from the mapping when it covers the bytes.
+    void CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
+    // The mapping, made on first use; nullptr when the file cannot be mapped.
+    const uint8_t* Mapping() const;
+    // Main thread only, while no copy runs: unmaps, so the next copy maps the file anew.
+    void DropMapping();
+    // Called before writing bytes up to end: a mapping that ends before them is dropped so
+    // the next one covers them.
+    void BeforeWriteUpTo(uint64_t end)
+    {
+        if (m_mapState.load(std::memory_order_relaxed) != kNotMapped && end > m_mapSize)
+            DropMapping();
+    }
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
     // One slot's bytes (SlotSize() of them) to write at offset.
     struct SlotWrite {
@@ -210,6 +228,14 @@ private:
     void WriteSlots(std::vector<SlotWrite>& slots);
 
     PageCache& m_cache;
+    // Read-only shared mapping of the file's first m_mapSize bytes for copies. Nothing can
+    // shrink the file under it: every open holds a flock, and our only truncation (the
+    // journal's rollback) runs under an exclusive one; growth is read past it with pread.
+    enum MapState : uint8_t { kNotMapped, kMapped, kUnmappable };
+    mutable std::mutex m_mapMutex;
+    mutable std::atomic<uint8_t> m_mapState{kNotMapped};
+    mutable const uint8_t* m_map = nullptr;
+    mutable uint64_t m_mapSize = 0;
     std::unique_ptr<PageInflater> m_inflater; // made by the first compressed read
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;

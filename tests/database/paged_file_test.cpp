@@ -330,6 +330,63 @@ TEST_F(PagedFileTest, PageCopiesFromManyThreadsMatchReadsThroughTheCache)
     file.Abort();
 }
 
+// Copies read pages the cache gave up from the file: between rounds of copies on several
+// threads the file grows past what earlier rounds saw, pages are rewritten in place, and it is
+// closed and opened again; every copy matches what was last written.
+TEST_F(PagedFileTest, CopiesFollowTheFileAcrossGrowthRewritesAndReopening)
+{
+    const std::vector<uint8_t> spills = ImageWithStreamLength(1279);
+    ASSERT_FALSE(spills.empty());
+    for (const bool compressed : {false, true}) {
+        std::map<uint32_t, std::vector<uint8_t>> images;
+        std::mt19937 random(5);
+        auto fill = [&](PageRef& page, int round) {
+            std::vector<uint8_t> image(kPageSize, static_cast<uint8_t>(round * 31));
+            if (random() % 3 == 0)
+                image = spills;
+            for (int k = 0; k < 100; ++k)
+                image[random() % 600] = static_cast<uint8_t>(random());
+            std::copy(image.begin(), image.end(), page.Image());
+            page.MarkDirty();
+            images[page.Offset()] = image;
+        };
+        auto checkCopies = [&](const BTPagedFile& file, int round) {
+            std::vector<uint32_t> offsets;
+            for (const auto& [offset, image] : images)
+                offsets.push_back(offset);
+            std::vector<std::vector<uint8_t>> copies(offsets.size() * 4,
+                                                     std::vector<uint8_t>(kPageSize));
+            ParallelFor(copies.size(), [&](size_t i) {
+                file.CopyPageImage(offsets[i % offsets.size()], copies[i].data());
+            });
+            for (size_t i = 0; i < copies.size(); ++i)
+                ASSERT_EQ(copies[i], images[offsets[i % offsets.size()]])
+                    << compressed << " round " << round << " page " << i;
+        };
+        BTPagedFile file(0x8003, 1047);
+        Create(file, compressed);
+        file.SetPageLimit(4); // most pages are read back from the file
+        for (int round = 0; round < 3; ++round) {
+            for (int n = 0; n < 40; ++n) {
+                PageRef page = file.AllocatePage(nullptr);
+                fill(page, round);
+            }
+            // Pages earlier rounds copied, rewritten.
+            for (int n = 0; n < 10 && round > 0; ++n) {
+                const auto at = std::next(images.begin(), n * 7);
+                PageRef page = file.GetPage(at->first, nullptr, true);
+                fill(page, round);
+            }
+            checkCopies(file, round);
+        }
+        file.FlushHeader();
+        file.Close();
+        Open(file, compressed);
+        checkCopies(file, 3);
+        file.Close();
+    }
+}
+
 // Slots are named by 32-bit offsets: no page or overflow slot may be handed out past the
 // limit, and the refusal names the format's end, not a full disk.
 TEST_F(PagedFileTest, SlotsPastTheSizeLimitAreRefusedBeforeAnythingIsWritten)
