@@ -1,5 +1,6 @@
 #include "database/storage/paged_file.h"
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,60 @@ void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
                     "page at " + std::to_string(offset) + " lies past the end of the file");
 }
 
+namespace {
+
+// A copy from a mapping faults (SIGBUS) where the file no longer has the bytes: cut short by
+// a program that ignores our lock, or an I/O error. The copy is then left for pread, which
+// reports it as an error instead.
+thread_local sigjmp_buf* t_mappedCopy = nullptr;
+struct sigaction g_previousBusAction;
+
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    if (sigjmp_buf* copy = t_mappedCopy) {
+        t_mappedCopy = nullptr;
+        siglongjmp(*copy, 1);
+    }
+    // Not a mapped copy: the handler that was there before, or the fault repeats under the
+    // default action.
+    const struct sigaction& previous = g_previousBusAction;
+    if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction)
+        previous.sa_sigaction(signal, info, context);
+    else if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL &&
+             previous.sa_handler != SIG_IGN)
+        previous.sa_handler(signal);
+    else
+        sigaction(SIGBUS, &previous, nullptr);
+}
+
+void CatchBusErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER; // the jump leaves the signal unblocked
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &g_previousBusAction);
+    });
+}
+
+// Copies count bytes from a mapping; false when reading them faulted.
+bool CopyMapped(const uint8_t* from, uint8_t* to, uint32_t count)
+{
+    sigjmp_buf copy;
+    if (sigsetjmp(copy, 0) != 0)
+        return false;
+    t_mappedCopy = &copy;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(to, from, count);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_mappedCopy = nullptr;
+    return true;
+}
+
+} // namespace
+
 const uint8_t* BTPagedFile::Mapping() const
 {
     uint8_t state = m_mapState.load(std::memory_order_acquire);
@@ -165,6 +223,7 @@ const uint8_t* BTPagedFile::Mapping() const
         if (state == kNotMapped) {
             state = kUnmappable;
             struct stat status {};
+            CatchBusErrors();
             if (::fstat(m_hFile, &status) == 0 && status.st_size > 0) {
                 const size_t size = static_cast<size_t>(status.st_size);
                 void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_hFile, 0);
@@ -192,10 +251,9 @@ void BTPagedFile::DropMapping()
 void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
     // A page cached by the kernel costs a page fault once, not a system call every copy.
-    if (const uint8_t* map = Mapping(); map && uint64_t{offset} + count <= m_mapSize) {
-        std::memcpy(buffer, map + offset, count);
-        return;
-    }
+    if (const uint8_t* map = Mapping(); map && uint64_t{offset} + count <= m_mapSize)
+        if (CopyMapped(map + offset, buffer, count))
+            return;
     ReadAt(offset, buffer, count);
 }
 

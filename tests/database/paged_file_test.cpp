@@ -1,6 +1,7 @@
 #include "database/storage/paged_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -384,6 +385,44 @@ TEST_F(PagedFileTest, CopiesFollowTheFileAcrossGrowthRewritesAndReopening)
         Open(file, compressed);
         checkCopies(file, 3);
         file.Close();
+    }
+}
+
+// A file cut short by a program that ignores our lock: a copy of a page past the new end is
+// damage, as a read through the cache is, not a fault that ends the process.
+TEST_F(PagedFileTest, CopiesOfPagesCutOffUnderTheFileAreDamage)
+{
+    for (const bool compressed : {false, true}) {
+        std::vector<uint32_t> offsets;
+        {
+            BTPagedFile file(0x8003, 1047);
+            Create(file, compressed);
+            for (int n = 0; n < 40; ++n) {
+                PageRef page = file.AllocatePage(nullptr);
+                std::fill(page.Image() + 14, page.Image() + 600, static_cast<uint8_t>(n + 1));
+                offsets.push_back(page.Offset());
+            }
+            file.FlushHeader();
+            file.Close();
+        }
+        BTPagedFile file(0x8003, 1047);
+        Open(file, compressed);
+        std::vector<uint8_t> image(kPageSize);
+        file.CopyPageImage(offsets.back(), image.data()); // the whole file is mapped
+        EXPECT_EQ(image[20], 40);
+        ASSERT_EQ(::truncate(path.c_str(), 8192), 0) << errno;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_THROW(ParallelFor(8,
+                                     [&](size_t i) {
+                                         std::vector<uint8_t> copy(kPageSize);
+                                         file.CopyPageImage(offsets[30 + i], copy.data());
+                                     }),
+                         CDatabaseDamageException)
+                << compressed;
+            file.CopyPageImage(offsets[1], image.data());
+            EXPECT_EQ(image[20], 2);
+        }
+        file.Abort();
     }
 }
 
