@@ -42,6 +42,11 @@
 // not 6.0-6.3 (7.3-7.5). On 2 cores (taskset 0,1): sch* 24-25 (30-32), smith 7.3-8.2
 // (8.6-9.2), and 7.7-7.9 (8.3), not 7.2-7.7 (8.6-8.7). The record tests are most of what is
 // left of sch*: half of a worker's time is the kernel's pread, a third its copy of the leaf.
+// Then with worker copies of pages not cached read from a lasting mapping of the file (load
+// 0.5-1.5, means of 40 --repeat runs, wall ms, old build beside): sch* 9.3-12.2 (11.4-13.9),
+// medians of the table 9.6-12.2 (11.8-14.7); on 2 cores 16.7-21.5 (25.3-28.3). The others
+// are unchanged within the noise. The copy of the leaf from the mapping (cache misses) is
+// now a fifth of the processor time; the first search after opening is about as before.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
