@@ -355,7 +355,8 @@ SearchAnswer TermSearchNode::Answer(SearchSource& source) const
         return answer;
     for (TermIndex* index : source.TermIndexes())
         if (IsSubset(FieldSetOf(index->GetFields()), m_fields))
-            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure, source.TermKeyLimit());
+            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure, source.TermKeyLimit(),
+                              source.WorkerTermLeaves());
     // A key leaves out characters that the word match takes for letters (such as Ž), so a key
     // word may be only part of a word of the text: the word index, which keeps the words as the
     // match reads them, must hold the word too.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,11 @@ public:
     int32_t WorkerTestThreshold() const { return m_workerTests; }
     void SetWorkerTestThreshold(int32_t count) { m_workerTests = count; }
 
+    // The fewest leaves of a term index whose whole terms are read on worker threads, from
+    // copies of the leaves; terms in fewer are read along the chain on the calling thread.
+    size_t WorkerTermLeaves() const { return m_workerTermLeaves; }
+    void SetWorkerTermLeaves(size_t leaves) { m_workerTermLeaves = leaves; }
+
     // Scratch text for the record tests; its content is the caller's until the next call.
     std::string& FoldBuffer() { return m_fold; }
 
@@ -71,6 +77,7 @@ private:
     bool m_wholeTerms = true;
     uint32_t m_termKeyLimit = UINT32_MAX;
     int32_t m_workerTests = 256;
+    size_t m_workerTermLeaves = 8;
 };
 
 } // namespace qx

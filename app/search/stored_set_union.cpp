@@ -12,6 +12,7 @@
 #include "foundation/styled_string_archive.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "platform/parallel_for.h"
 
 namespace qx {
 namespace {
@@ -123,6 +124,45 @@ bool StoredSetUnion::AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor,
     if (onNext && next)
         *next = at;
     return onNext;
+}
+
+void StoredSetUnion::AddImage(std::vector<uint8_t>& image, const NameTest& takes)
+{
+    m_image.swap(image);
+    struct GiveBack {
+        std::vector<uint8_t>& lent;
+        std::vector<uint8_t>& own;
+        ~GiveBack() { lent.swap(own); }
+    } giveBack{image, m_image};
+    AddImage(takes);
+}
+
+void StoredSetUnion::Merge(std::span<StoredSetUnion> parts)
+{
+    size_t size = m_chunks.size();
+    for (const StoredSetUnion& part : parts)
+        size = std::max(size, part.m_chunks.size());
+    m_chunks.resize(size);
+    // Each piece ORs one slice of the chunks from every part, eight bytes at a time.
+    constexpr size_t kSlice = 32;
+    ParallelFor((size + kSlice - 1) / kSlice, [&](size_t s) {
+        const size_t from = s * kSlice, to = std::min(size, from + kSlice);
+        for (const StoredSetUnion& part : parts) {
+            for (size_t c = from; c < std::min(to, part.m_chunks.size()); ++c) {
+                uint8_t* into = m_chunks[c].data();
+                const uint8_t* bytes = part.m_chunks[c].data();
+                for (size_t i = 0; i < RecordSet::kChunkBytes; i += 8) {
+                    uint64_t a, b;
+                    std::memcpy(&a, into + i, 8);
+                    std::memcpy(&b, bytes + i, 8);
+                    a |= b;
+                    std::memcpy(into + i, &a, 8);
+                }
+            }
+        }
+    });
+    for (StoredSetUnion& part : parts)
+        part.m_chunks.clear();
 }
 
 RecordSet StoredSetUnion::Take()

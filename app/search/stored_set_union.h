@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // holds another key, and `next` is left on it (in a sound tree, the next key's first chunk).
     bool AddAt(ChunkedObjectTree& tree, const BTreeCursor& cursor, const NameTest& takes = {},
                BTreeCursor* next = nullptr);
+    // Adds the members of the set whose whole stored image (its chunks' data in order) is
+    // `image`, unless `takes` refuses its name. An image that does not load raises
+    // CArchiveException; `image` is only lent.
+    void AddImage(std::vector<uint8_t>& image, const NameTest& takes = {});
+    // Adds the members of other unions (on worker threads); they start again empty.
+    void Merge(std::span<StoredSetUnion> parts);
     // The union (unnamed, unmarked); the union starts again empty.
     RecordSet Take();
 

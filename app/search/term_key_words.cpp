@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/search/search_text_match.h"
+#include "app/search/stored_set_range.h"
 #include "app/search/stored_set_union.h"
 #include "database/collation/language_collator.h"
 #include "database/collation/language_sort.h"
@@ -187,6 +188,16 @@ bool FirstWordHolds(const WeightReader& reader, const std::string& key, size_t w
     return true;
 }
 
+// The least text above every text that begins with `prefix`; empty when there is none.
+std::string TextsWithPrefixEnd(std::string prefix)
+{
+    while (!prefix.empty() && static_cast<uint8_t>(prefix.back()) == 0xFF)
+        prefix.pop_back();
+    if (!prefix.empty())
+        prefix.back() = static_cast<char>(static_cast<uint8_t>(prefix.back()) + 1);
+    return prefix;
+}
+
 // Seeks the first item at or after `text` (as its first chunk); false past the last item.
 bool SeekAtOrAfter(TextKeyTree& tree, BTreeCursor& cursor, const std::string& text)
 {
@@ -200,7 +211,7 @@ bool SeekAtOrAfter(TextKeyTree& tree, BTreeCursor& cursor, const std::string& te
 } // namespace
 
 void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result,
-                       uint32_t keyLimit)
+                       uint32_t keyLimit, size_t workerLeaves)
 {
     const CLanguageSort& collation = index.Context().collation;
     const int language = collation.GetLanguage();
@@ -223,8 +234,25 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
         return WordMatches(FoldText(name), word, false, truncated);
     };
     TextKeyTree& tree = index.Tree();
-    BTreeCursor cursor(&tree);
     StoredSetUnion terms;
+    // Without a limit on the keys, every key of the range is visited: they may as well be read
+    // on workers. The range holds the keys the walk below reads before it stops.
+    if (keyLimit == UINT32_MAX) {
+        StoredSetRange range;
+        range.first = prefix;
+        range.end = !truncated && reader.Space() < 0xFF
+                        ? prefix + static_cast<char>(reader.Space() + 1)
+                        : TextsWithPrefixEnd(prefix);
+        range.wanted = [&](const std::string& key) {
+            return FirstWordHolds(reader, key, prefix.size(), truncated);
+        };
+        range.takes = takes;
+        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, terms)) {
+            result.UnionWith(terms.Take());
+            return;
+        }
+    }
+    BTreeCursor cursor(&tree);
     // A key whose set is read is left where the read of its chunks ends, on the next key's
     // first; any other by a seek past it, not by a walk over the items of its set. No key
     // holds a NUL, so none sorts between a key and that key with 0x01 appended. Keys sort

@@ -9,6 +9,7 @@
 // Keys of the System Specific and "none" languages are not read (nothing is answered).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,7 +25,9 @@ class TermIndex;
 // run of letters and digits in one of the index's fields (a record's term is its text, and
 // the first word of the key is a word of it); records whose word stands elsewhere are not
 // found here. At most `keyLimit` keys are visited: the terms past them are left out too.
+// Without a limit, keys that lie in `workerLeaves` leaves or more are read on worker threads
+// from copies of the leaves (stored_set_range.h), with the same answer.
 void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result,
-                       uint32_t keyLimit = UINT32_MAX);
+                       uint32_t keyLimit = UINT32_MAX, size_t workerLeaves = SIZE_MAX);
 
 } // namespace qx

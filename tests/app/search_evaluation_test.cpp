@@ -2,6 +2,7 @@
 // expressions against a test of every record with the same rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/search/search_parser.h"
 #include "app/search/search_source.h"
 #include "database/fields/workform_list.h"
+#include "database/index/term_index.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
@@ -248,6 +250,17 @@ TEST_F(SearchEvaluation, IndexesAnswerWholeWordsAndYears)
 TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
 {
     AddFixed();
+    // Authors enough for branches above the author index's leaves, so that whole terms are
+    // read on workers too.
+    for (int i = 0; i < 160; ++i) {
+        static const char* const kStems[] = {"Schiller", "Smithers", "Zander", "Scholl"};
+        std::string author = kStems[i % 4];
+        for (int rest = i / 4 + 1; rest > 0; rest /= 5)
+            author += static_cast<char>('a' + rest % 5);
+        author += ", Q.";
+        const std::string id = "F" + std::to_string(i);
+        Add({id.c_str(), kBook, author.c_str(), "", "", "", ""});
+    }
     std::mt19937 random(28);
     auto pick = [&](std::initializer_list<const char*> items) {
         return *(items.begin() +
@@ -339,6 +352,9 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
         }
     };
     SearchSource source(db);
+    for (TermIndex* index : source.TermIndexes())
+        if (index->GetFields().front() == 1)
+            ASSERT_GE(index->Tree().Header().height, 2);
     for (int round = 0; round < 400; ++round) {
         const std::string text = round < static_cast<int>(atoms.size())
                                      ? atoms[static_cast<size_t>(round)]
@@ -352,6 +368,7 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
             for (const int32_t workerTests : {0, INT32_MAX}) {
                 source.SetTermKeyLimit(keyLimit);
                 source.SetWorkerTestThreshold(workerTests);
+                source.SetWorkerTermLeaves(workerTests == 0 ? 0 : SIZE_MAX);
                 RecordSet found;
                 RunSearchExpression(*root, source, found);
                 for (int32_t n = expected.NextMember(-1); n >= 0; n = expected.NextMember(n))
@@ -434,6 +451,62 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
         RunSearchExpression(*root, source, found);
         EXPECT_EQ(members(found), expected) << text;
     }
+}
+
+// Whole terms read on worker threads from copies of the author index's leaves answer as the
+// walk along its chain does: truncated and whole words, words no key spells, and sets still
+// pending in the index's cache when the search starts.
+TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
+{
+    const auto authorOf = [](int i) {
+        static const char* const kStems[] = {"Sch", "Schm", "Smith", "Sm", "Sc", "Schmidt"};
+        std::string name = kStems[i % 6];
+        for (int rest = i / 6; rest > 0; rest /= 7)
+            name += static_cast<char>('a' + rest % 7);
+        return name + (i % 5 == 0 ? " Jones, B." : ", A.") + (i % 3 == 0 ? "\r\nSmith" : "");
+    };
+    int next = 0;
+    const auto addRecords = [&](int count) {
+        for (int end = next + count; next < end; ++next) {
+            const std::string id = std::to_string(next + 1), author = authorOf(next % 700);
+            Add({id.c_str(), kBook, author.c_str(), next % 9 == 0 ? "School" : "Text", "", "", ""});
+        }
+    };
+    addRecords(1500);
+    db.FlushHeader();
+    SearchSource source(db);
+    for (TermIndex* index : source.TermIndexes())
+        if (index->GetFields().front() == 1)
+            ASSERT_GE(index->Tree().Header().height, 2);
+    const auto members = [](const RecordSet& set) {
+        std::vector<int32_t> numbers;
+        for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+            numbers.push_back(n);
+        return numbers;
+    };
+    const auto expectBothPaths = [&](const char* when) {
+        for (const char* text : {"auth = sch*", "auth = schm*", "auth = schmidt*", "auth = smith",
+                                 "auth = s*", "auth = sm", "auth = q*", "auth = jones",
+                                 "auth = sch* and title = school", "not auth = smith*"}) {
+            const SearchNodePtr root = Parse(text);
+            ASSERT_TRUE(root);
+            // Workers first: the first read finds the sets pending.
+            source.SetWorkerTermLeaves(0);
+            const SearchAnswer workers = root->Answer(source);
+            source.SetWorkerTermLeaves(SIZE_MAX);
+            const SearchAnswer chain = root->Answer(source);
+            source.SetWorkerTermLeaves(0);
+            EXPECT_EQ(members(workers.sure), members(chain.sure)) << when << " " << text;
+            EXPECT_EQ(members(workers.maybe), members(chain.maybe)) << when << " " << text;
+            RecordSet found;
+            RunSearchExpression(*root, source, found);
+            EXPECT_EQ(members(found), members(BruteForce(*root))) << when << " " << text;
+        }
+    };
+    expectBothPaths("written");
+    // Records added since the header was stored leave their terms' sets pending.
+    addRecords(400);
+    expectBothPaths("pending");
 }
 
 } // namespace
