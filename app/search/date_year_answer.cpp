@@ -1,8 +1,8 @@
 #include "app/search/date_year_answer.h"
 
-#include "app/search/stored_set_union.h"
 #include "database/index/date_index.h"
 #include "database/index/date_walk.h"
+#include "database/index/stored_set_union.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
 

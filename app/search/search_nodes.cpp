@@ -337,7 +337,8 @@ SearchAnswer TermSearchNode::Answer(SearchSource& source) const
     const bool wordFields = Intersects(m_fields, kWordFields);
     if (!m_leadingStar && wordFields) {
         if (m_trailingStar)
-            source.WordPrefixes().FindWordsTruncated(m_term, source.AllRecords(), words);
+            source.WordPrefixes().FindWordsTruncated(m_term, source.AllRecords(), words,
+                                                     source.WorkerTermLeaves());
         else
             source.WordPrefixes().FindWords(m_term, source.AllRecords(), words);
         words.SetCandidateFlag(0);

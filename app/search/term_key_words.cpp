@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/search/search_text_match.h"
-#include "app/search/stored_set_range.h"
-#include "app/search/stored_set_union.h"
 #include "database/collation/language_collator.h"
 #include "database/collation/language_sort.h"
+#include "database/index/stored_set_range.h"
+#include "database/index/stored_set_union.h"
 #include "database/index/term_index.h"
 #include "database/record_set.h"
 #include "database/storage/btree_cursor.h"
@@ -186,16 +186,6 @@ bool FirstWordHolds(const WeightReader& reader, const std::string& key, size_t w
             return false;
     }
     return true;
-}
-
-// The least text above every text that begins with `prefix`; empty when there is none.
-std::string TextsWithPrefixEnd(std::string prefix)
-{
-    while (!prefix.empty() && static_cast<uint8_t>(prefix.back()) == 0xFF)
-        prefix.pop_back();
-    if (!prefix.empty())
-        prefix.back() = static_cast<char>(static_cast<uint8_t>(prefix.back()) + 1);
-    return prefix;
 }
 
 // Seeks the first item at or after `text` (as its first chunk); false past the last item.

@@ -1,5 +1,6 @@
 #include "database/index/record_set_tree.h"
 
+#include "database/index/stored_set_range.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
@@ -137,9 +138,21 @@ void RecordSetsAfter(TextKeyTree& tree, const std::string& text, RecordSet& resu
         UniteAtCursor(cursor, result);
 }
 
-void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSet& result)
+void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSet& result,
+                          size_t workerLeaves)
 {
     result = RecordSet();
+    if (!prefix.empty()) {
+        StoredSetRange range;
+        range.first = prefix;
+        range.end = TextsWithPrefixEnd(prefix);
+        range.wanted = [](const std::string&) { return true; };
+        StoredSetUnion sets;
+        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, sets)) {
+            result = sets.Take();
+            return;
+        }
+    }
     BTreeCursor cursor(&tree);
     SeekForward(tree, cursor, prefix);
     for (; OnItem(cursor); cursor.MoveNext()) {

@@ -6,6 +6,7 @@
 // it does nothing. Page errors and database damage of the tree propagate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,7 +44,10 @@ void RecordSetsBefore(TextKeyTree& tree, const std::string& text, RecordSet& res
 // The union of the sets of every key that sorts after text (workform ">"); text itself is left
 // out when it is a key.
 void RecordSetsAfter(TextKeyTree& tree, const std::string& text, RecordSet& result);
-// The union of the sets of every key that begins with prefix.
-void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSet& result);
+// The union of the sets of every key that begins with prefix. Keys that lie in `workerLeaves`
+// leaves or more are read on worker threads from copies of the leaves (stored_set_range.h),
+// with the same answer.
+void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSet& result,
+                          size_t workerLeaves = SIZE_MAX);
 
 } // namespace qx

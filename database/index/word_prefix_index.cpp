@@ -82,13 +82,13 @@ void WordPrefixIndex::FindWords(const std::string& text, const RecordSet& allRec
 }
 
 void WordPrefixIndex::FindWordsTruncated(const std::string& text, const RecordSet& allRecords,
-                                         RecordSet& result)
+                                         RecordSet& result, size_t workerLeaves)
 {
-    Find(text, true, allRecords, result);
+    Find(text, true, allRecords, result, workerLeaves);
 }
 
 void WordPrefixIndex::Find(const std::string& text, bool truncated, const RecordSet& allRecords,
-                           RecordSet& result)
+                           RecordSet& result, size_t workerLeaves)
 {
     result = allRecords;
     const CStyledString typed(text);
@@ -97,7 +97,7 @@ void WordPrefixIndex::Find(const std::string& text, bool truncated, const Record
                        RecordSet found;
                        if (truncated && end >= typed.GetLength()) {
                            m_sets.WritePending();
-                           RecordSetsWithPrefix(m_tree, prefix, found);
+                           RecordSetsWithPrefix(m_tree, prefix, found, workerLeaves);
                        } else {
                            found = m_sets.Read(prefix);
                        }

@@ -6,6 +6,7 @@
 // The index owns its tree; the database attaches it to its key file and stores its header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ public:
     // keeps allRecords' name.
     void FindWords(const std::string& text, const RecordSet& allRecords, RecordSet& result);
     // As FindWords, but when the text ends with a word (nothing after it), that word matches
-    // every prefix that begins with it ("bio" finds BIOL, BIOG, ...).
-    void FindWordsTruncated(const std::string& text, const RecordSet& allRecords,
-                            RecordSet& result);
+    // every prefix that begins with it ("bio" finds BIOL, BIOG, ...). Prefixes that lie in
+    // `workerLeaves` leaves or more are read on worker threads (RecordSetsWithPrefix).
+    void FindWordsTruncated(const std::string& text, const RecordSet& allRecords, RecordSet& result,
+                            size_t workerLeaves = SIZE_MAX);
 
 protected:
     void AddFieldText(int32_t number, const CStyledString& field) override;
@@ -40,7 +42,7 @@ protected:
 
 private:
     void Find(const std::string& text, bool truncated, const RecordSet& allRecords,
-              RecordSet& result);
+              RecordSet& result, size_t workerLeaves = SIZE_MAX);
 
     std::vector<uint32_t> m_recordPrefixes; // AddRecord's, packed
 };

@@ -14,6 +14,7 @@
 #include "app/search/search_source.h"
 #include "database/fields/workform_list.h"
 #include "database/index/term_index.h"
+#include "database/index/word_prefix_index.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
@@ -352,9 +353,11 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
         }
     };
     SearchSource source(db);
-    for (TermIndex* index : source.TermIndexes())
-        if (index->GetFields().front() == 1)
+    for (TermIndex* index : source.TermIndexes()) {
+        if (index->GetFields().front() == 1) {
             ASSERT_GE(index->Tree().Header().height, 2);
+        }
+    }
     for (int round = 0; round < 400; ++round) {
         const std::string text = round < static_cast<int>(atoms.size())
                                      ? atoms[static_cast<size_t>(round)]
@@ -453,9 +456,9 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
     }
 }
 
-// Whole terms read on worker threads from copies of the author index's leaves answer as the
-// walk along its chain does: truncated and whole words, words no key spells, and sets still
-// pending in the index's cache when the search starts.
+// Whole terms and word prefixes read on worker threads from copies of the author and word
+// indexes' leaves answer as the walks along their chains do: truncated and whole words, words
+// no key spells, and sets still pending in the indexes' caches when the search starts.
 TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
 {
     const auto authorOf = [](int i) {
@@ -475,9 +478,12 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
     addRecords(1500);
     db.FlushHeader();
     SearchSource source(db);
-    for (TermIndex* index : source.TermIndexes())
-        if (index->GetFields().front() == 1)
+    for (TermIndex* index : source.TermIndexes()) {
+        if (index->GetFields().front() == 1) {
             ASSERT_GE(index->Tree().Header().height, 2);
+        }
+    }
+    ASSERT_GE(source.WordPrefixes().Tree().Header().height, 2);
     const auto members = [](const RecordSet& set) {
         std::vector<int32_t> numbers;
         for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))

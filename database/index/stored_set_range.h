@@ -12,14 +12,15 @@
 // pass over silently makes the read answer false with nothing added, and the caller walks the
 // chain as before, meeting any damage there: a leaf that does not copy or is not a sound leaf
 // with items, a listed leaf that links to another than the next listed one, items out of key
-// order, a set of more than 65,536 items, an image that does not load.
+// order, a set whose items are not its chunks 0, 1, 2, ... in turn, an image that does not
+// load.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
-#include "app/search/stored_set_union.h"
+#include "database/index/stored_set_union.h"
 
 namespace qx {
 
@@ -42,5 +43,9 @@ struct StoredSetRange {
 // several threads at once.
 bool UniteRangeFromLeafCopies(TextKeyTree& tree, const StoredSetRange& range, size_t minLeaves,
                               StoredSetUnion& into);
+
+// The least text above every text that begins with `prefix` (the end of its range); empty when
+// there is none.
+std::string TextsWithPrefixEnd(std::string prefix);
 
 } // namespace qx

@@ -1,4 +1,4 @@
-#include "app/search/stored_set_range.h"
+#include "database/index/stored_set_range.h"
 
 #include <algorithm>
 #include <atomic>
@@ -176,8 +176,10 @@ void UniteRun(const TextKeyTree& tree, const std::vector<uint32_t>& leaves, size
         image.clear();
         uint32_t chunks = 0;
         for (ItemBytes item = items.Item(); TextOf(item) == text; item = items.Item()) {
-            if (++chunks > kMaxChunks)
+            // Chunks numbered from 0, one after another: a read by the set's key finds them all.
+            if (chunks == kMaxChunks || tree.GetTieValue(item) != chunks)
                 throw NotServed();
+            ++chunks;
             const ItemBytes data = tree.ChunkData(item);
             image.insert(image.end(), data.begin(), data.end());
             if (!(more = items.Next()))
@@ -188,6 +190,15 @@ void UniteRun(const TextKeyTree& tree, const std::vector<uint32_t>& leaves, size
 }
 
 } // namespace
+
+std::string TextsWithPrefixEnd(std::string prefix)
+{
+    while (!prefix.empty() && static_cast<uint8_t>(prefix.back()) == 0xFF)
+        prefix.pop_back();
+    if (!prefix.empty())
+        prefix.back() = static_cast<char>(static_cast<uint8_t>(prefix.back()) + 1);
+    return prefix;
+}
 
 bool UniteRangeFromLeafCopies(TextKeyTree& tree, const StoredSetRange& range, size_t minLeaves,
                               StoredSetUnion& into)

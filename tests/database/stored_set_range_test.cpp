@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/search/stored_set_range.h"
+#include "database/index/stored_set_range.h"
 #include "database/record_set.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/text_key_tree.h"
@@ -180,7 +181,7 @@ TEST_F(StoredSetRangeTest, UnionEqualsTheStoredSets)
 }
 
 // Damage in a leaf or a branch: the read answers false and adds nothing, so the caller walks
-// the chain and meets the damage there.
+// the chain and meets the damage there (or reads the sets by their keys as it does).
 TEST_F(StoredSetRangeTest, DamageLeavesTheReadToTheWalk)
 {
     std::mt19937 random(9);
@@ -213,31 +214,47 @@ TEST_F(StoredSetRangeTest, DamageLeavesTheReadToTheWalk)
                 large = chain[i], largeItem = j;
     }
     ASSERT_NE(large, 0u);
+    // A set's second chunk.
+    uint32_t second = 0;
+    int secondItem = 0;
+    for (size_t i = 0; i < chain.size() && second == 0; ++i) {
+        const NodeView node(store.Image(chain[i]));
+        for (int j = 0; j < node.Count() && second == 0; ++j)
+            if (tree.GetTieValue(node.Item(j)) == 1)
+                second = chain[i], secondItem = j;
+    }
+    ASSERT_NE(second, 0u);
 
     struct Damage {
         const char* name;
         uint32_t page;
+        int item;
         void (*damage)(uint8_t* image, int item, uint32_t skip);
     };
     const uint32_t skip = chain[at + 2];
     const Damage kDamage[] = {
-        {"a link past the next leaf", middle,
+        {"a link past the next leaf", middle, 0,
          [](uint8_t* image, int, uint32_t to) { NodeView(image).SetNext(to); }},
-        {"an item count the slots do not hold", middle,
+        {"an item count the slots do not hold", middle, 0,
          [](uint8_t* image, int, uint32_t) { image[kNodeCountAt] += 3; }},
-        {"an item out of order", middle,
+        {"an item out of order", middle, 0,
          [](uint8_t* image, int, uint32_t) { image[NodeView(image).Slot(0) + 1] = '9'; }},
-        {"a set image that does not load", large,
+        {"a set image that does not load", large, largeItem,
          [](uint8_t* image, int item, uint32_t) {
              const NodeView node(image);
              std::fill(image + node.Slot(item + 1) - 180, image + node.Slot(item + 1), 0xFF);
          }},
-        {"a branch without its last child", tree.Header().root,
+        {"a set's second chunk numbered 2", second, secondItem,
+         [](uint8_t* image, int item, uint32_t) {
+             const uint32_t at = NodeView(image).Slot(item);
+             image[at + std::strlen(reinterpret_cast<const char*>(image + at)) + 1] = 2;
+         }},
+        {"a branch without its last child", tree.Header().root, 0,
          [](uint8_t* image, int, uint32_t) { NodeView(image).SetRightChild(0); }},
     };
     for (const Damage& d : kDamage) {
         std::vector<uint8_t> kept(store.Image(d.page), store.Image(d.page) + kPageSize);
-        d.damage(store.Image(d.page), largeItem, skip);
+        d.damage(store.Image(d.page), d.item, skip);
         StoredSetUnion sets;
         EXPECT_FALSE(UniteRangeFromLeafCopies(tree, MakeRange(kRanges[0], kChoices[0]), 0, sets))
             << d.name;

@@ -1,4 +1,4 @@
-#include "app/search/stored_set_union.h"
+#include "database/index/stored_set_union.h"
 
 #include <algorithm>
 #include <cstring>
