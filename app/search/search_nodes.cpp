@@ -416,7 +416,7 @@ SearchAnswer CompareSearchNode::Answer(SearchSource& source) const
     if (!Intersects(m_fields, DateFields) || !IsSubset(m_fields, DateFields))
         return Everything(source);
     if (m_fields == DateFields && IsYearAlone(m_date))
-        return DateYearAnswer(source.Dates(), m_op, m_date.start.year);
+        return DateYearAnswer(source.Dates(), m_op, m_date.start.year, source.WorkerTermLeaves());
     RecordSet result;
     DateIndex& dates = source.Dates();
     switch (m_op) {

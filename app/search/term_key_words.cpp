@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -228,16 +229,16 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
     // Without a limit on the keys, every key of the range is visited: they may as well be read
     // on workers. The range holds the keys the walk below reads before it stops.
     if (keyLimit == UINT32_MAX) {
-        StoredSetRange range;
-        range.first = prefix;
-        range.end = !truncated && reader.Space() < 0xFF
-                        ? prefix + static_cast<char>(reader.Space() + 1)
-                        : TextsWithPrefixEnd(prefix);
-        range.wanted = [&](const std::string& key) {
-            return FirstWordHolds(reader, key, prefix.size(), truncated);
-        };
-        range.takes = takes;
-        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, terms)) {
+        const std::string end = !truncated && reader.Space() < 0xFF
+                                    ? prefix + static_cast<char>(reader.Space() + 1)
+                                    : TextsWithPrefixEnd(prefix);
+        const StoredSetRange range = TextRange(
+            prefix, end,
+            [&](const std::string& key) {
+                return FirstWordHolds(reader, key, prefix.size(), truncated);
+            },
+            takes);
+        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, std::span(&terms, 1))) {
             result.UnionWith(terms.Take());
             return;
         }

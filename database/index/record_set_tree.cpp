@@ -1,5 +1,7 @@
 #include "database/index/record_set_tree.h"
 
+#include <span>
+
 #include "database/index/stored_set_range.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
@@ -143,12 +145,10 @@ void RecordSetsWithPrefix(TextKeyTree& tree, const std::string& prefix, RecordSe
 {
     result = RecordSet();
     if (!prefix.empty()) {
-        StoredSetRange range;
-        range.first = prefix;
-        range.end = TextsWithPrefixEnd(prefix);
-        range.wanted = [](const std::string&) { return true; };
+        const StoredSetRange range =
+            TextRange(prefix, TextsWithPrefixEnd(prefix), [](const std::string&) { return true; });
         StoredSetUnion sets;
-        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, sets)) {
+        if (UniteRangeFromLeafCopies(tree, range, workerLeaves, std::span(&sets, 1))) {
             result = sets.Take();
             return;
         }

@@ -4,10 +4,11 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/storage/btree_node.h"
+#include "database/storage/chunked_object_tree.h"
 #include "database/storage/page_store.h"
 #include "database/storage/paged_file.h"
 #include "database/storage/text_key_tree.h"
@@ -24,15 +25,14 @@ constexpr size_t kLeavesPastList = 2;
 // Anything that leaves the read to the walk along the chain.
 struct NotServed {};
 
-std::string_view TextOf(ItemBytes item)
+// The main key of an item or key.
+ItemBytes MainKeyOf(const ChunkedObjectTree& tree, ItemBytes item)
 {
-    const auto* bytes = reinterpret_cast<const char*>(item.data());
-    const void* nul = item.empty() ? nullptr : std::memchr(bytes, 0, item.size());
-    return {bytes, nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : item.size()};
+    return item.first(std::min<size_t>(tree.MainKeyLength(item), item.size()));
 }
 
 // The first position of the branch whose separator is at or above key, as a descent takes it.
-int LowerBound(const TextKeyTree& tree, const NodeView& node, ItemBytes key)
+int LowerBound(const ChunkedObjectTree& tree, const NodeView& node, ItemBytes key)
 {
     int lo = 0, hi = node.Count();
     while (lo < hi) {
@@ -47,14 +47,15 @@ int LowerBound(const TextKeyTree& tree, const NodeView& node, ItemBytes key)
 
 // The leaves from the one `first` descends to through the one `end` descends to (the last
 // leaf without an end), in order, from the branches read through the tree.
-bool ListLeaves(TextKeyTree& tree, const StoredSetRange& range, std::vector<uint32_t>& leaves)
+bool ListLeaves(ChunkedObjectTree& tree, const StoredSetRange& range, std::vector<uint32_t>& leaves)
 {
     const BTreeHeader& header = tree.Header();
     if (header.height < 2 || header.height > kMaxLevels || header.root == 0)
         return false;
-    const std::vector<uint8_t> first = TextKeyTree::SetItemText(range.first, 0);
-    const std::vector<uint8_t> end =
-        range.end.empty() ? std::vector<uint8_t>() : TextKeyTree::SetItemText(range.end, 0);
+    const std::vector<uint8_t> first = ChunkedObjectTree::MakeItem(range.first, 0, {}, false);
+    const std::vector<uint8_t> end = range.end.empty()
+                                         ? std::vector<uint8_t>()
+                                         : ChunkedObjectTree::MakeItem(range.end, 0, {}, false);
     std::vector<uint32_t> level{header.root};
     for (int height = header.height; height > 1; --height) {
         std::vector<uint32_t> below;
@@ -133,26 +134,26 @@ private:
 };
 
 // Unites the sets that begin in the listed leaves [begin, stop) (stop past the list: to the
-// range's end) into `sets`.
-void UniteRun(const TextKeyTree& tree, const std::vector<uint32_t>& leaves, size_t begin,
-              size_t stop, const StoredSetRange& range, StoredSetUnion& sets)
+// range's end) into `sets`, one union for each of the range's.
+void UniteRun(const ChunkedObjectTree& tree, const std::vector<uint32_t>& leaves, size_t begin,
+              size_t stop, const StoredSetRange& range, std::span<StoredSetUnion> sets)
 {
     const PageStore& store = *tree.File();
-    // The text of the item before the run: items of that text continue a set begun before.
-    std::string previous;
+    // The main key of the item before the run: items of that key continue a set begun before.
+    std::vector<uint8_t> previous;
     bool hasPrevious = false;
     if (begin > 0) {
         const LeafItems before(store, leaves, begin - 1);
-        previous = TextOf(before.LastItem());
+        const ItemBytes last = MainKeyOf(tree, before.LastItem());
+        previous.assign(last.begin(), last.end());
         hasPrevious = true;
     }
     LeafItems items(store, leaves, begin);
-    std::string text;
     std::vector<uint8_t> image;
     for (bool more = true; more && items.Listed() < stop;) {
-        const std::string_view at = TextOf(items.Item());
+        const ItemBytes at = items.Item();
         if (hasPrevious) {
-            const int order = at.compare(previous);
+            const int order = tree.ComparePrimaryKeys(at, previous);
             if (order < 0)
                 throw NotServed();
             if (order == 0) {
@@ -160,22 +161,26 @@ void UniteRun(const TextKeyTree& tree, const std::vector<uint32_t>& leaves, size
                 continue;
             }
         }
-        previous = at;
+        const ItemBytes key = MainKeyOf(tree, at);
+        previous.assign(key.begin(), key.end());
         hasPrevious = true;
-        if (at < range.first) {
+        if (tree.ComparePrimaryKeys(at, range.first) < 0) {
             more = items.Next();
             continue;
         }
-        if (!range.end.empty() && at >= range.end)
+        if (!range.end.empty() && tree.ComparePrimaryKeys(at, range.end) >= 0)
             break;
-        text = at;
-        if (!range.wanted(text)) {
+        const int into = range.into(key);
+        if (into < 0) {
             more = items.Next();
             continue;
         }
+        if (static_cast<size_t>(into) >= sets.size())
+            throw NotServed();
         image.clear();
         uint32_t chunks = 0;
-        for (ItemBytes item = items.Item(); TextOf(item) == text; item = items.Item()) {
+        for (ItemBytes item = at; tree.ComparePrimaryKeys(item, previous) == 0;
+             item = items.Item()) {
             // Chunks numbered from 0, one after another: a read by the set's key finds them all.
             if (chunks == kMaxChunks || tree.GetTieValue(item) != chunks)
                 throw NotServed();
@@ -185,7 +190,7 @@ void UniteRun(const TextKeyTree& tree, const std::vector<uint32_t>& leaves, size
             if (!(more = items.Next()))
                 break;
         }
-        sets.AddImage(image, range.takes);
+        sets[static_cast<size_t>(into)].AddImage(image, range.takes);
     }
 }
 
@@ -200,12 +205,27 @@ std::string TextsWithPrefixEnd(std::string prefix)
     return prefix;
 }
 
-bool UniteRangeFromLeafCopies(TextKeyTree& tree, const StoredSetRange& range, size_t minLeaves,
-                              StoredSetUnion& into)
+StoredSetRange TextRange(const std::string& first, const std::string& end,
+                         std::function<bool(const std::string& text)> wanted,
+                         StoredSetUnion::NameTest takes)
+{
+    StoredSetRange range;
+    range.first = TextKeyTree::MainKey(first);
+    if (!end.empty())
+        range.end = TextKeyTree::MainKey(end);
+    range.into = [wanted = std::move(wanted)](ItemBytes key) {
+        return wanted(TextKeyTree::ItemText(key)) ? 0 : -1;
+    };
+    range.takes = std::move(takes);
+    return range;
+}
+
+bool UniteRangeFromLeafCopies(ChunkedObjectTree& tree, const StoredSetRange& range,
+                              size_t minLeaves, std::span<StoredSetUnion> unions)
 {
     const unsigned threads = ParallelThreadCount();
     const PageStore* store = tree.File();
-    if (threads < 2 || !store)
+    if (threads < 2 || !store || unions.empty())
         return false;
     std::vector<uint32_t> leaves;
     try {
@@ -234,7 +254,8 @@ bool UniteRangeFromLeafCopies(TextKeyTree& tree, const StoredSetRange& range, si
     }
     // A few runs a thread, so that one slow thread does not hold the rest.
     const size_t runs = std::min<size_t>(leaves.size(), size_t{threads} * 4);
-    std::vector<StoredSetUnion> sets(runs);
+    const size_t count = unions.size();
+    std::vector<StoredSetUnion> sets(runs * count);
     std::atomic<bool> served{true};
     ParallelFor(runs, [&](size_t r) {
         if (!served)
@@ -242,14 +263,21 @@ bool UniteRangeFromLeafCopies(TextKeyTree& tree, const StoredSetRange& range, si
         const size_t begin = leaves.size() * r / runs;
         const size_t stop = r + 1 == runs ? SIZE_MAX : leaves.size() * (r + 1) / runs;
         try {
-            UniteRun(tree, leaves, begin, stop, range, sets[r]);
+            UniteRun(tree, leaves, begin, stop, range,
+                     std::span<StoredSetUnion>(sets).subspan(r * count, count));
         } catch (...) {
             served = false;
         }
     });
     if (!served)
         return false;
-    into.Merge(sets);
+    // The parts of each union gathered together, then merged.
+    for (size_t u = 0; u < count; ++u) {
+        std::vector<StoredSetUnion> parts(runs);
+        for (size_t r = 0; r < runs; ++r)
+            std::swap(parts[r], sets[r * count + u]);
+        unions[u].Merge(parts);
+    }
     return true;
 }
 

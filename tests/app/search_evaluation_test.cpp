@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -456,9 +457,10 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
     }
 }
 
-// Whole terms and word prefixes read on worker threads from copies of the author and word
-// indexes' leaves answer as the walks along their chains do: truncated and whole words, words
-// no key spells, and sets still pending in the indexes' caches when the search starts.
+// Whole terms, word prefixes and date years read on worker threads from copies of the author,
+// word and date indexes' leaves answer as the walks along their chains do: truncated and whole
+// words, words no key spells, years of every era and edge, and sets still pending in the
+// indexes' caches when the search starts.
 TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
 {
     const auto authorOf = [](int i) {
@@ -468,11 +470,22 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
             name += static_cast<char>('a' + rest % 7);
         return name + (i % 5 == 0 ? " Jones, B." : ", A.") + (i % 3 == 0 ? "\r\nSmith" : "");
     };
+    // Dates of every era and form: days, seasons, ranges either way round, B.C. years.
+    const auto dateOf = [](int i) {
+        static const char* const kForms[] = {"%d",      "May %d",    "3 June %d", "%d-%d",
+                                             "%d B.C.", "spring %d", "%d-1990",   "c%d"};
+        const int year = 1700 + (i * 37) % 400;
+        char date[40];
+        std::snprintf(date, sizeof date, kForms[i % 8], year, year + i % 7);
+        return std::string(date);
+    };
     int next = 0;
     const auto addRecords = [&](int count) {
         for (int end = next + count; next < end; ++next) {
-            const std::string id = std::to_string(next + 1), author = authorOf(next % 700);
-            Add({id.c_str(), kBook, author.c_str(), next % 9 == 0 ? "School" : "Text", "", "", ""});
+            const std::string id = std::to_string(next + 1), author = authorOf(next % 700),
+                              date = dateOf(next);
+            Add({id.c_str(), kBook, author.c_str(), next % 9 == 0 ? "School" : "Text", date.c_str(),
+                 "", ""});
         }
     };
     addRecords(1500);
@@ -484,6 +497,8 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
         }
     }
     ASSERT_GE(source.WordPrefixes().Tree().Header().height, 2);
+    ASSERT_GE(source.Dates().StartTree().Header().height, 2);
+    ASSERT_GE(source.Dates().EndTree().Header().height, 2);
     const auto members = [](const RecordSet& set) {
         std::vector<int32_t> numbers;
         for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
@@ -491,9 +506,12 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
         return numbers;
     };
     const auto expectBothPaths = [&](const char* when) {
-        for (const char* text : {"auth = sch*", "auth = schm*", "auth = schmidt*", "auth = smith",
-                                 "auth = s*", "auth = sm", "auth = q*", "auth = jones",
-                                 "auth = sch* and title = school", "not auth = smith*"}) {
+        for (const char* text :
+             {"auth = sch*", "auth = schm*", "auth = schmidt*", "auth = smith", "auth = s*",
+              "auth = sm", "auth = q*", "auth = jones", "auth = sch* and title = school",
+              "not auth = smith*", "date < 1900", "date <= 1990", "date > 1990", "date >= 1800",
+              "date >= 0", "date > 2100", "date < 1700", "date <= 1",
+              "date >= 1990 and date <= 1995"}) {
             const SearchNodePtr root = Parse(text);
             ASSERT_TRUE(root);
             // Workers first: the first read finds the sets pending.

@@ -9,12 +9,15 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/index/stored_set_range.h"
 #include "database/record_set.h"
 #include "database/storage/btree_node.h"
+#include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
@@ -101,14 +104,16 @@ const Choice kChoices[] = {
 
 StoredSetRange MakeRange(const RangeCase& r, const Choice& c)
 {
-    StoredSetRange range;
-    range.first = r.first;
-    range.end = r.end;
-    range.wanted = [wanted = c.wanted](const std::string& text) { return wanted(NumberOf(text)); };
-    range.takes = [takes = c.takes](const std::string& name) {
-        return takes(std::atoi(name.c_str() + 1));
-    };
-    return range;
+    return TextRange(
+        r.first, r.end,
+        [wanted = c.wanted](const std::string& text) { return wanted(NumberOf(text)); },
+        [takes = c.takes](const std::string& name) { return takes(std::atoi(name.c_str() + 1)); });
+}
+
+// One union read into, as the text ranges are.
+bool Unite(ChunkedObjectTree& tree, const StoredSetRange& range, StoredSetUnion& sets)
+{
+    return UniteRangeFromLeafCopies(tree, range, 0, std::span(&sets, 1));
 }
 
 std::vector<int32_t> Expected(const Model& model, const RangeCase& r, const Choice& c)
@@ -131,7 +136,7 @@ void ExpectRangesAsModel(TextKeyTree& tree, const Model& model, const std::strin
     for (const RangeCase& r : kRanges)
         for (const Choice& c : kChoices) {
             StoredSetUnion sets;
-            ASSERT_TRUE(UniteRangeFromLeafCopies(tree, MakeRange(r, c), 0, sets))
+            ASSERT_TRUE(Unite(tree, MakeRange(r, c), sets))
                 << name << " " << r.first << ".." << r.end << " " << c.name;
             EXPECT_EQ(Members(sets.Take()), Expected(model, r, c))
                 << name << " " << r.first << ".." << r.end << " " << c.name;
@@ -256,14 +261,52 @@ TEST_F(StoredSetRangeTest, DamageLeavesTheReadToTheWalk)
         std::vector<uint8_t> kept(store.Image(d.page), store.Image(d.page) + kPageSize);
         d.damage(store.Image(d.page), d.item, skip);
         StoredSetUnion sets;
-        EXPECT_FALSE(UniteRangeFromLeafCopies(tree, MakeRange(kRanges[0], kChoices[0]), 0, sets))
-            << d.name;
+        EXPECT_FALSE(Unite(tree, MakeRange(kRanges[0], kChoices[0]), sets)) << d.name;
         EXPECT_TRUE(Members(sets.Take()).empty()) << d.name;
         std::copy(kept.begin(), kept.end(), store.Image(d.page));
     }
     StoredSetUnion sets;
-    ASSERT_TRUE(UniteRangeFromLeafCopies(tree, MakeRange(kRanges[0], kChoices[0]), 0, sets));
+    ASSERT_TRUE(Unite(tree, MakeRange(kRanges[0], kChoices[0]), sets));
     EXPECT_EQ(Members(sets.Take()), Expected(model, kRanges[0], kChoices[0]));
+}
+
+// Number keys, as the date index keeps them, each set going to one of two unions or to none
+// by its key.
+TEST_F(StoredSetRangeTest, NumberKeysIntoSeveralUnions)
+{
+    std::mt19937 random(12);
+    test::MemoryPageStore store;
+    NumberKeyTree tree(&store);
+    std::map<uint32_t, std::vector<int32_t>> model;
+    for (int k = 0; k < 3000; ++k) {
+        const uint32_t key = static_cast<uint32_t>(random());
+        RecordSet set;
+        const int members = k % 40 == 3 ? 3000 : 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < members; ++i)
+            set.Add(static_cast<int32_t>(random() % 50000));
+        model[key] = Members(set);
+        tree.ReplaceObject(set, key);
+    }
+    ASSERT_GE(tree.Header().height, 3);
+    const auto unionOf = [](uint32_t key) { return static_cast<int>(key % 3) - 1; };
+    const std::pair<uint32_t, uint32_t> kBounds[] = {
+        {0, 0}, {0x40000000u, 0x80010000u}, {0x80000000u, 0}, {0x12345678u, 0x12345679u}};
+    for (const auto& [first, end] : kBounds) {
+        StoredSetRange range;
+        range.first = NumberKeyTree::MainKey(first);
+        if (end != 0)
+            range.end = NumberKeyTree::MainKey(end);
+        range.into = [&](ItemBytes key) { return unionOf(LoadNumberKey(key)); };
+        StoredSetUnion unions[2];
+        ASSERT_TRUE(UniteRangeFromLeafCopies(tree, range, 0, unions)) << first;
+        RecordSet expected[2];
+        for (const auto& [key, members] : model)
+            if (key >= first && (end == 0 || key < end) && unionOf(key) >= 0)
+                for (const int32_t n : members)
+                    expected[unionOf(key)].Add(n);
+        for (int u = 0; u < 2; ++u)
+            EXPECT_EQ(Members(unions[u].Take()), Members(expected[u])) << first << " union " << u;
+    }
 }
 
 } // namespace
