@@ -47,6 +47,14 @@
 // medians of the table 9.6-12.2 (11.8-14.7); on 2 cores 16.7-21.5 (25.3-28.3). The others
 // are unchanged within the noise. The copy of the leaf from the mapping (cache misses) is
 // now a fifth of the processor time; the first search after opening is about as before.
+// Then with whole terms, word prefixes and date years read on workers from copies of the
+// index leaves (load 4.0-4.4, medians of the table, wall ms, old build beside): smith 3.0-3.2
+// (5.1-6.9), sch* 6.4-7.2 (9.4-10.2), and of three 2.3-2.8 (2.9-3.1), not 2.5-3.0 (5.0-5.3),
+// date range 2.3-2.6 (5.3-5.9); the calling thread's CPU about a third of before. On 2 cores:
+// 4.1-4.7 (5.6-8.1), 13.1-16.1 (15.3-25.5), 4.8-5.9 (5.2-9.0), 3.9-4.6 (5.3-6.5), 3.4-4.8
+// (5.7-5.8). sch*'s author terms (3,411 leaves, 2,531 sets) take about 4.5 ms of processor
+// time on the workers, 1.3 ms wall; the first search after opening reads the leaves into the
+// cache on the calling thread as before (30-44 ms either way).
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
