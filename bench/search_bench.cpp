@@ -265,7 +265,12 @@ int main(int argc, char** argv)
           lite);
     SearchSource source(db);
     if (repeated) {
-        const SearchNodePtr root = ParseSearchExpressionText(repeated, {});
+        SearchExpressionError error(0);
+        const SearchNodePtr root = ParseSearchExpressionText(repeated, {}, &error);
+        if (!root) {
+            std::fprintf(stderr, "%s: %s\n", repeated, error.Message().c_str());
+            return 1;
+        }
         int found = 0;
         const double cpuStart = CpuMs();
         const auto start = Clock::now();
