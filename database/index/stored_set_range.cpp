@@ -252,8 +252,9 @@ bool UniteRangeFromLeafCopies(ChunkedObjectTree& tree, const StoredSetRange& ran
             return false;
         }
     }
-    // A few runs a thread, so that one slow thread does not hold the rest.
-    const size_t runs = std::min<size_t>(leaves.size(), size_t{threads} * 4);
+    // Two runs a thread, so that one slow thread does not hold the rest: each run more is one
+    // more partial union to clear and merge.
+    const size_t runs = std::min<size_t>(leaves.size(), size_t{threads} * 2);
     const size_t count = unions.size();
     std::vector<StoredSetUnion> sets(runs * count);
     std::atomic<bool> served{true};
