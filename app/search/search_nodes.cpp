@@ -347,7 +347,8 @@ SearchAnswer TermSearchNode::Answer(SearchSource& source) const
         RecordSet& result = answer.maybe;
         result = RecordSet();
         if (Intersects(m_fields, DateFields))
-            source.Dates().FindOverlapping(m_date, source.AllRecords(), result);
+            source.Dates().FindOverlapping(m_date, source.AllRecords(), result,
+                                           source.WorkerTermLeaves());
         if (wordFields)
             result.UnionWith(words);
         result.SetCandidateFlag(0);
@@ -421,17 +422,17 @@ SearchAnswer CompareSearchNode::Answer(SearchSource& source) const
     DateIndex& dates = source.Dates();
     switch (m_op) {
     case SearchCompare::Less:
-        dates.FindBefore(m_date, source.AllRecords(), result);
+        dates.FindBefore(m_date, source.AllRecords(), result, source.WorkerTermLeaves());
         break;
     case SearchCompare::LessOrEqual:
-        dates.FindBeforeOrSame(m_date, source.AllRecords(), result);
+        dates.FindBeforeOrSame(m_date, source.AllRecords(), result, source.WorkerTermLeaves());
         break;
     case SearchCompare::Greater:
     case SearchCompare::GreaterOrEqual: {
         // Ranges that begin before the query date and end after it pass the record test too.
-        dates.FindAfter(m_date, source.AllRecords(), result);
+        dates.FindAfter(m_date, source.AllRecords(), result, source.WorkerTermLeaves());
         RecordSet overlapping;
-        dates.FindOverlapping(m_date, source.AllRecords(), overlapping);
+        dates.FindOverlapping(m_date, source.AllRecords(), overlapping, source.WorkerTermLeaves());
         result.UnionWith(overlapping);
         break;
     }

@@ -61,9 +61,9 @@ public:
     int32_t WorkerTestThreshold() const { return m_workerTests; }
     void SetWorkerTestThreshold(int32_t count) { m_workerTests = count; }
 
-    // The fewest leaves of a term or word index whose whole terms (or word prefixes) are read
-    // on worker threads, from copies of the leaves; those in fewer are read along the chain on
-    // the calling thread.
+    // The fewest leaves of a term, word or date index whose sets a search unites (whole terms,
+    // word prefixes, date keys) that are read on worker threads, from copies of the leaves;
+    // those in fewer are read along the chain on the calling thread.
     size_t WorkerTermLeaves() const { return m_workerTermLeaves; }
     void SetWorkerTermLeaves(size_t leaves) { m_workerTermLeaves = leaves; }
 

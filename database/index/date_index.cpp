@@ -1,7 +1,11 @@
 #include "database/index/date_index.h"
 
+#include <algorithm>
+#include <span>
+
 #include "database/index/date_walk.h"
 #include "database/index/record_set_tree.h"
+#include "database/index/stored_set_range.h"
 #include "database/storage/btree_cursor.h"
 #include "foundation/styled_string.h"
 
@@ -13,6 +17,24 @@ void UniteAtCursor(BTreeCursor& cursor, uint32_t key, RecordSet& result)
     RecordSet set;
     if (cursor.ReadNumberObject(set, key))
         result.UnionWith(set);
+}
+
+// Past every key: a range without an end.
+constexpr uint64_t kKeysEnd = uint64_t{UINT32_MAX} + 1;
+
+// The sets of the keys in [first, end) united into `sets` from copies of the leaves; false when
+// the copies do not serve (the caller walks the keys).
+bool ReadKeys(NumberKeyTree& tree, uint32_t first, uint64_t end, size_t workerLeaves,
+              StoredSetUnion& sets)
+{
+    if (end <= first)
+        return true;
+    StoredSetRange range;
+    range.first = NumberKeyTree::MainKey(first);
+    if (end < kKeysEnd)
+        range.end = NumberKeyTree::MainKey(static_cast<uint32_t>(end));
+    range.into = [](ItemBytes) { return 0; };
+    return UniteRangeFromLeafCopies(tree, range, workerLeaves, std::span(&sets, 1));
 }
 
 } // namespace
@@ -37,10 +59,13 @@ void DateIndex::RemoveFieldText(int32_t number, const CStyledString& field)
     m_endSets.Remove(DateIndexKey(date.end), number);
 }
 
-RecordSet DateIndex::StartKeysBelow(uint64_t limit)
+RecordSet DateIndex::StartKeysBelow(uint64_t limit, size_t workerLeaves)
 {
     m_startSets.WritePending();
     RecordSet result;
+    StoredSetUnion sets;
+    if (ReadKeys(m_startTree, 0, limit, workerLeaves, sets))
+        return sets.Take();
     BTreeCursor cursor(&m_startTree);
     for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
         const uint32_t key = cursor.GetNumberKey();
@@ -51,18 +76,30 @@ RecordSet DateIndex::StartKeysBelow(uint64_t limit)
     return result;
 }
 
-RecordSet DateIndex::EndKeysFrom(uint32_t floor)
+RecordSet DateIndex::EndKeysFrom(uint32_t floor, size_t workerLeaves)
 {
     m_endSets.WritePending();
     RecordSet result;
-    BTreeCursor cursor(&m_endTree);
-    for (bool on = cursor.MoveLast(); on; on = cursor.MovePrev()) {
-        const uint32_t key = cursor.GetNumberKey();
-        if (key < floor)
-            break;
-        UniteAtCursor(cursor, key, result);
+    // The walk from the last key down to floor, then the front keys below both limits; read
+    // from copies, the same two ranges.
+    StoredSetUnion sets;
+    if (ReadKeys(m_endTree, floor, kKeysEnd, workerLeaves, sets)) {
+        result = sets.Take();
+    } else {
+        BTreeCursor cursor(&m_endTree);
+        for (bool on = cursor.MoveLast(); on; on = cursor.MovePrev()) {
+            const uint32_t key = cursor.GetNumberKey();
+            if (key < floor)
+                break;
+            UniteAtCursor(cursor, key, result);
+        }
     }
     // B.C. dates and the year-0 ends of inverted ranges sort before every other key.
+    if (ReadKeys(m_endTree, 0, std::min(kDateFrontKeyLimit, floor), workerLeaves, sets)) {
+        result.UnionWith(sets.Take());
+        return result;
+    }
+    BTreeCursor cursor(&m_endTree);
     for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
         const uint32_t key = cursor.GetNumberKey();
         if (key >= kDateFrontKeyLimit || key >= floor)
@@ -73,32 +110,34 @@ RecordSet DateIndex::EndKeysFrom(uint32_t floor)
 }
 
 void DateIndex::FindOverlapping(const DateValue& query, const RecordSet& allRecords,
-                                RecordSet& result)
+                                RecordSet& result, size_t workerLeaves)
 {
     if (query.start.year == 0) {
         result = allRecords;
         return;
     }
-    result = StartKeysBelow(DateStartKeyLimit(DateQueryUpperBound(query)));
-    result.IntersectWith(EndKeysFrom(DateEndKeyFloor(query.start)));
+    result = StartKeysBelow(DateStartKeyLimit(DateQueryUpperBound(query)), workerLeaves);
+    result.IntersectWith(EndKeysFrom(DateEndKeyFloor(query.start), workerLeaves));
 }
 
-void DateIndex::FindBefore(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+void DateIndex::FindBefore(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                           size_t workerLeaves)
 {
     if (query.start.year == 0) {
         result = allRecords;
         return;
     }
-    result = StartKeysBelow(DateStartKeyLimit(query.start));
+    result = StartKeysBelow(DateStartKeyLimit(query.start), workerLeaves);
 }
 
-void DateIndex::FindAfter(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+void DateIndex::FindAfter(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                          size_t workerLeaves)
 {
     if (query.start.year == 0) {
         result = allRecords;
         return;
     }
-    result = EndKeysFrom(DateEndKeyFloor(query.start));
+    result = EndKeysFrom(DateEndKeyFloor(query.start), workerLeaves);
 }
 
 } // namespace qx

@@ -11,6 +11,7 @@
 // headers. Page errors and database damage propagate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "database/fields/date_value.h"
@@ -66,19 +67,26 @@ public:
     }
 
     // Candidates for "=": start keys not after the query's upper bound, intersected with end
-    // keys not before its start.
-    void FindOverlapping(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
+    // keys not before its start. Keys that lie in `workerLeaves` leaves or more are read on
+    // worker threads from copies of the leaves (stored_set_range.h), here and below, with the
+    // same answer.
+    void FindOverlapping(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                         size_t workerLeaves = SIZE_MAX);
     // Candidates for "<" and "<=": start keys not after the query's start.
-    void FindBefore(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
-    void FindBeforeOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+    void FindBefore(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                    size_t workerLeaves = SIZE_MAX);
+    void FindBeforeOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                          size_t workerLeaves = SIZE_MAX)
     {
-        FindBefore(query, allRecords, result);
+        FindBefore(query, allRecords, result, workerLeaves);
     }
     // Candidates for ">" and ">=": end keys not before the query's start.
-    void FindAfter(const DateValue& query, const RecordSet& allRecords, RecordSet& result);
-    void FindAfterOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result)
+    void FindAfter(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                   size_t workerLeaves = SIZE_MAX);
+    void FindAfterOrSame(const DateValue& query, const RecordSet& allRecords, RecordSet& result,
+                         size_t workerLeaves = SIZE_MAX)
     {
-        FindAfter(query, allRecords, result);
+        FindAfter(query, allRecords, result, workerLeaves);
     }
 
 protected:
@@ -88,10 +96,10 @@ protected:
 
 private:
     // The union of the sets of the start keys below limit.
-    RecordSet StartKeysBelow(uint64_t limit);
+    RecordSet StartKeysBelow(uint64_t limit, size_t workerLeaves);
     // The union of the sets of the end keys at or above floor and of those below
     // kDateFrontKeyLimit.
-    RecordSet EndKeysFrom(uint32_t floor);
+    RecordSet EndKeysFrom(uint32_t floor, size_t workerLeaves);
 
     NumberKeyTree m_startTree;
     NumberKeyTree m_endTree;

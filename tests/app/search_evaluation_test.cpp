@@ -457,10 +457,10 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
     }
 }
 
-// Whole terms, word prefixes and date years read on worker threads from copies of the author,
+// Whole terms, word prefixes and date keys read on worker threads from copies of the author,
 // word and date indexes' leaves answer as the walks along their chains do: truncated and whole
-// words, words no key spells, years of every era and edge, and sets still pending in the
-// indexes' caches when the search starts.
+// words, words no key spells, years and dates of every era and edge, and sets still pending in
+// the indexes' caches when the search starts.
 TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
 {
     const auto authorOf = [](int i) {
@@ -506,12 +506,31 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
         return numbers;
     };
     const auto expectBothPaths = [&](const char* when) {
-        for (const char* text :
-             {"auth = sch*", "auth = schm*", "auth = schmidt*", "auth = smith", "auth = s*",
-              "auth = sm", "auth = q*", "auth = jones", "auth = sch* and title = school",
-              "not auth = smith*", "date < 1900", "date <= 1990", "date > 1990", "date >= 1800",
-              "date >= 0", "date > 2100", "date < 1700", "date <= 1",
-              "date >= 1990 and date <= 1995"}) {
+        for (const char* text : {"auth = sch*",
+                                 "auth = schm*",
+                                 "auth = schmidt*",
+                                 "auth = smith",
+                                 "auth = s*",
+                                 "auth = sm",
+                                 "auth = q*",
+                                 "auth = jones",
+                                 "auth = sch* and title = school",
+                                 "not auth = smith*",
+                                 "date < 1900",
+                                 "date <= 1990",
+                                 "date > 1990",
+                                 "date >= 1800",
+                                 "date >= 0",
+                                 "date > 2100",
+                                 "date < 1700",
+                                 "date <= 1",
+                                 "date >= 1990 and date <= 1995",
+                                 "date = 1990",
+                                 "date = 1850-1900",
+                                 "date > 'May 1995'",
+                                 "date <= '3 June 1800'",
+                                 "date = 'spring 1950'",
+                                 "date < '100 B.C.'"}) {
             const SearchNodePtr root = Parse(text);
             ASSERT_TRUE(root);
             // Workers first: the first read finds the sets pending.
