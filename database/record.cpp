@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "database/record_id.h"
+#include "database/storage/page_ref.h"
 #include "foundation/styled_string_archive.h"
 #include "platform/archive.h"
 
@@ -30,6 +31,28 @@ const CStyledString& EmptyField()
 std::string DecimalRecordId(int32_t number)
 {
     return std::to_string(number);
+}
+
+// Bytes of the current form's head: marker, version, created, modified, workform, numeric ID.
+constexpr size_t kHeadBytes = 2 + 2 + 4 + 4 + 2 + 4;
+
+// What CStyledString(text) holds, in the string's own buffers.
+void AssignPlain(CStyledString& string, std::string_view text)
+{
+    string.Text().assign(text);
+    FormatRunArray& runs = string.Runs();
+    if (text.empty()) {
+        if (!runs.IsEmpty())
+            runs.SetSize(0);
+        return;
+    }
+    const FormatRun plain(0, 0, "", static_cast<int32_t>(text.size()));
+    if (runs.GetSize() == 1)
+        runs[0] = plain;
+    else {
+        runs.SetSize(0);
+        runs.Add(plain);
+    }
 }
 
 } // namespace
@@ -175,6 +198,42 @@ void DBRecord::Serialize(CArchive& ar)
 void DBRecord::LoadSelectedFields(CArchive& ar, const FieldSet& fields)
 {
     Load(ar, &fields);
+}
+
+bool DBRecord::LoadPlainSelectedFields(std::span<const uint8_t> image, const FieldSet& fields)
+{
+    if (image.size() < kHeadBytes || LoadU16(image.data()) != kRecordMarker ||
+        LoadU16(image.data() + 2) < 2)
+        return false;
+    const uint8_t* head = image.data();
+    std::span<const uint8_t> rest = image.subspan(kHeadBytes);
+    // As Load: a later copy of a field replaces an earlier one.
+    std::array<std::string_view, kRecordFieldCount> texts;
+    while (true) {
+        if (rest.empty())
+            return false;
+        const uint8_t index = rest[0];
+        rest = rest.subspan(1);
+        if (index == kRecordFieldsEnd)
+            break;
+        if (index >= kRecordFieldCount)
+            return false;
+        const bool kept = fields.Contains(index + 1);
+        if (!ScanStyledString(rest, kept ? &texts[index] : nullptr))
+            return false;
+    }
+    std::string_view recordId;
+    if (!ScanStyledString(rest, &recordId))
+        return false;
+
+    m_created = LoadU32(head + 4);
+    m_modified = LoadU32(head + 8);
+    m_workform = static_cast<int16_t>(LoadU16(head + 12));
+    m_recordIdNumber = static_cast<int32_t>(LoadU32(head + 14));
+    for (int i = 0; i < kRecordFieldCount; ++i)
+        AssignPlain(m_fields[i], texts[i]);
+    AssignPlain(m_recordId, recordId);
+    return true;
 }
 
 void DBRecord::Load(CArchive& ar, const FieldSet* keep)

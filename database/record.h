@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,12 @@ public:
     // Loads a stored image as Serialize does, keeping the texts of the fields of the set only:
     // the others are read past (checked alike) and left empty. For tests that read few fields.
     void LoadSelectedFields(CArchive& ar, const FieldSet& fields);
+    // LoadSelectedFields over a stored image in memory, for the common image only: the
+    // current form (version 2 on), with the kept fields and the record ID plain (one unformatted
+    // run). True when it loaded it; false, the record untouched, for anything else (older
+    // forms, formatted kept texts, short or bad data), which LoadSelectedFields then reads and
+    // reports. The record's buffers are reused, so a record read many times allocates little.
+    bool LoadPlainSelectedFields(std::span<const uint8_t> image, const FieldSet& fields);
     void DeleteContents() override;
     void OnCloseDocument() override;
     bool SaveModified() override;

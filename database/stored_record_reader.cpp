@@ -146,27 +146,77 @@ uint32_t StoredRecordReader::ChildFor(uint32_t offset, std::span<const uint8_t> 
 bool StoredRecordReader::Read(int32_t number, DBRecord& record, Buffers& buffers,
                               const FieldSet* fields) const
 {
-    record.DeleteContents();
-    if (number < 0 || m_root == 0)
+    if (number < 0 || m_root == 0) {
+        record.DeleteContents();
         return false;
+    }
     const SearchKey key(static_cast<uint32_t>(number));
     uint32_t offset = m_root;
-    for (int depth = m_height; depth > 1; --depth)
-        offset = ChildFor(offset, key.Span());
+    try {
+        for (int depth = m_height; depth > 1; --depth)
+            offset = ChildFor(offset, key.Span());
+    } catch (...) {
+        record.DeleteContents();
+        throw;
+    }
     return ReadFromLeaf(offset, number, record, buffers, fields);
 }
 
 bool StoredRecordReader::ReadListed(size_t i, DBRecord& record, Buffers& buffers,
                                     const FieldSet* fields) const
 {
-    record.DeleteContents();
-    if (m_numbers[i] < 0 || m_root == 0)
+    if (m_numbers[i] < 0 || m_root == 0) {
+        record.DeleteContents();
         return false;
+    }
     return ReadFromLeaf(m_nodes[i], m_numbers[i], record, buffers, fields);
 }
 
 bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record,
                                       Buffers& buffers, const FieldSet* fields) const
+{
+    try {
+        if (!CopyChunks(offset, number, buffers)) {
+            record.DeleteContents();
+            return false;
+        }
+    } catch (...) {
+        record.DeleteContents();
+        throw;
+    }
+    // Most records load straight from the chunks, into the record's own buffers; the
+    // others, and damage, through the archive.
+    if (fields && record.LoadPlainSelectedFields(buffers.image, *fields)) {
+        record.SetRecordNumber(number);
+        return true;
+    }
+    record.DeleteContents();
+    CMemFile file(std::move(buffers.image));
+    try {
+        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        try {
+            if (fields)
+                record.LoadSelectedFields(ar, *fields);
+            else
+                record.Serialize(ar);
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+        ar.Abort(); // nothing to hand back: the image is the buffers'
+    } catch (const CArchiveException& e) {
+        ThrowDamage(m_file.DamagePath(),
+                    "an object does not load from its chunks: " + e.GetErrorMessage());
+    } catch (const CFileException& e) {
+        ThrowDamage(m_file.DamagePath(),
+                    "an object does not load from its chunks: " + e.GetErrorMessage());
+    }
+    buffers.image = file.Detach();
+    record.SetRecordNumber(number);
+    return true;
+}
+
+bool StoredRecordReader::CopyChunks(uint32_t offset, int32_t number, Buffers& buffers) const
 {
     const SearchKey key(static_cast<uint32_t>(number));
     buffers.page.resize(kPageSize);
@@ -206,28 +256,6 @@ bool StoredRecordReader::ReadFromLeaf(uint32_t offset, int32_t number, DBRecord&
         if (!data.empty())
             archived.insert(archived.end(), data.begin(), data.end());
     }
-    CMemFile file(std::move(archived));
-    try {
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
-        try {
-            if (fields)
-                record.LoadSelectedFields(ar, *fields);
-            else
-                record.Serialize(ar);
-        } catch (...) {
-            ar.Abort();
-            throw;
-        }
-        ar.Abort(); // nothing to hand back: the image is the buffers'
-    } catch (const CArchiveException& e) {
-        ThrowDamage(m_file.DamagePath(),
-                    "an object does not load from its chunks: " + e.GetErrorMessage());
-    } catch (const CFileException& e) {
-        ThrowDamage(m_file.DamagePath(),
-                    "an object does not load from its chunks: " + e.GetErrorMessage());
-    }
-    archived = file.Detach();
-    record.SetRecordNumber(number);
     return true;
 }
 

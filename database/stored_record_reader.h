@@ -65,6 +65,9 @@ private:
     uint32_t ChildFor(uint32_t offset, std::span<const uint8_t> key) const;
     bool ReadFromLeaf(uint32_t offset, int32_t number, DBRecord& record, Buffers& buffers,
                       const FieldSet* fields) const;
+    // The record's archive image from its chunks, found from the leaf at `offset` on, into
+    // buffers.image; false when the tree holds no such record.
+    bool CopyChunks(uint32_t offset, int32_t number, Buffers& buffers) const;
     // Copies the page into image and checks it as a node of the given kind.
     void CopyNode(uint32_t offset, uint8_t* image, bool leaf) const;
 

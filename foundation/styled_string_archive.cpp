@@ -38,6 +38,26 @@ int32_t LoadRunLength(CArchive& ar)
     return static_cast<int32_t>((static_cast<uint32_t>(first & 0x7FFF) << 16) | second);
 }
 
+// Little-endian reads from an image whose size the caller has checked.
+uint16_t ImageU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t ImageU32(const uint8_t* p)
+{
+    return ImageU16(p) | (static_cast<uint32_t>(ImageU16(p + 2)) << 16);
+}
+
+// LoadRunLength over an image: the bytes of the run length at `at`, 0 when they run past it.
+size_t ImageRunLengthBytes(std::span<const uint8_t> bytes, size_t at)
+{
+    if (bytes.size() < at + 2)
+        return 0;
+    if (!(ImageU16(bytes.data() + at) & kLongLengthFlag))
+        return 2;
+    return bytes.size() < at + 4 ? 0 : 4;
+}
+
 } // namespace
 
 CArchive& StoreFormatRun(CArchive& ar, const FormatRun& run)
@@ -161,6 +181,63 @@ CArchive& SkipStyledString(CArchive& ar)
         ar.ReadExact(bytes, FormatRun::kFaceSize);
     }
     return ar;
+}
+
+bool ScanStyledString(std::span<const uint8_t>& bytes, std::string_view* text)
+{
+    // The string length prefix, as CArchive::ReadStringLength reads it.
+    size_t at = 1;
+    if (bytes.empty())
+        return false;
+    uint32_t length = bytes[0];
+    if (length == CArchive::kByteLengthEscape) {
+        if (bytes.size() < 3)
+            return false;
+        const uint16_t word = ImageU16(bytes.data() + 1);
+        if (word == CArchive::kWideStringMarker)
+            return false;
+        length = word;
+        at = 3;
+        if (word == CArchive::kWordLengthEscape) {
+            if (bytes.size() < 7)
+                return false;
+            length = ImageU32(bytes.data() + 3);
+            at = 7;
+        }
+    }
+    if (bytes.size() - at < length)
+        return false;
+    const size_t textAt = at;
+    at += length;
+    // The run array.
+    if (bytes.size() <= at)
+        return false;
+    const uint8_t form = bytes[at++];
+    if (form == kCompactForm) {
+        const size_t lengthBytes = ImageRunLengthBytes(bytes, at);
+        if (lengthBytes == 0)
+            return false;
+        at += lengthBytes;
+    } else {
+        if (text || bytes.size() < at + 2)
+            return false;
+        const uint16_t count = ImageU16(bytes.data() + at);
+        at += 2;
+        if (bytes.size() - at < count * kMinRunBytes)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const size_t lengthBytes = ImageRunLengthBytes(bytes, at);
+            if (lengthBytes == 0 || bytes.size() < at + lengthBytes + 4 + FormatRun::kFaceSize)
+                return false;
+            at += lengthBytes + 4 + FormatRun::kFaceSize;
+        }
+    }
+    if (text) {
+        const std::string_view whole(reinterpret_cast<const char*>(bytes.data() + textAt), length);
+        *text = whole.substr(0, whole.find('\0'));
+    }
+    bytes = bytes.subspan(at);
+    return true;
 }
 
 } // namespace qx

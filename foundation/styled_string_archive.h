@@ -22,6 +22,9 @@
 // at its first NUL. Then NormalizeCharsets runs. Short reads: CArchiveException endOfFile.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "foundation/styled_string.h"
 #include "platform/archive.h"
 
@@ -40,5 +43,14 @@ CArchive& LoadStyledString(CArchive& ar, CStyledString& string);
 // Reads past a styled string as LoadStyledString reads it, raising what it raises, keeping
 // nothing.
 CArchive& SkipStyledString(CArchive& ar);
+
+// Reads the styled string at the front of an archive image in memory, for loaders that take
+// the common case without a CArchive, and moves `bytes` past it. With `text`, the string
+// must be in the compact form (one plain run), and its text as LoadStyledString keeps it (cut
+// at the first NUL; it loads as one plain run over that text, none when empty) is set there,
+// a view into `bytes`; without, it is read past as SkipStyledString reads it. False, nothing
+// changed, on anything else (a wide string, runs when text is asked for, too few bytes): the
+// CArchive functions then read it and raise what they raise.
+bool ScanStyledString(std::span<const uint8_t>& bytes, std::string_view* text);
 
 } // namespace qx

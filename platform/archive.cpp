@@ -18,11 +18,6 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 // Longest class name a loader accepts; longer is damage.
 constexpr uint16_t kMaxClassName = 64;
 
-// String length prefixes.
-constexpr uint8_t kByteLengthEscape = 0xFF;
-constexpr uint16_t kWordLengthEscape = 0xFFFF;
-constexpr uint16_t kWideStringMarker = 0xFFFE;
-
 } // namespace
 
 CArchive::CArchive(CFile* file, Mode mode, unsigned bufferSize)

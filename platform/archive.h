@@ -52,6 +52,11 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
+    // String length prefixes (see the table above), for readers of archive images in memory.
+    static constexpr uint8_t kByteLengthEscape = 0xFF;
+    static constexpr uint16_t kWordLengthEscape = 0xFFFF;
+    static constexpr uint16_t kWideStringMarker = 0xFFFE;
+
     // The file must outlive the archive.
     CArchive(CFile* file, Mode mode, unsigned bufferSize = 4096);
     // Flushes a storing archive that was not closed; errors are swallowed here, so call Close().

@@ -72,17 +72,28 @@ protected:
     }
     void TearDown() override { db.Close(); }
 
-    void Add(const Fixed& f)
+    // With `formatted`, the author's and title's first letters are bold.
+    void Add(const Fixed& f, bool formatted = false)
     {
         DBRecord record;
         record.SetRecordIdText(f.id);
         record.SetWorkform(f.workform);
-        record.SetField(1, CStyledString(f.author));
-        record.SetField(4, CStyledString(f.title));
+        record.SetField(1, Formatted(f.author, formatted));
+        record.SetField(4, Formatted(f.title, formatted));
         record.SetField(20, CStyledString(f.date));
         record.SetField(44, CStyledString(f.call));
         record.SetField(45, CStyledString(f.keywords));
         db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    static CStyledString Formatted(const char* text, bool formatted)
+    {
+        CStyledString styled(text);
+        if (formatted && styled.GetLength() > 1) {
+            styled.Runs().SetSize(0);
+            styled.Runs().Add(FormatRun(FormatRun::kBold, 0, "", 1));
+            styled.Runs().Add(FormatRun(0, 0, "", styled.GetLength() - 1));
+        }
+        return styled;
     }
     void AddFixed()
     {
@@ -247,8 +258,8 @@ TEST_F(SearchEvaluation, IndexesAnswerWholeWordsAndYears)
     }
 }
 
-// Random records and random expressions: the two stages answer what testing every record
-// answers.
+// Random records (some with formatted texts) and random expressions: the two stages answer
+// what testing every record answers.
 TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
 {
     AddFixed();
@@ -283,7 +294,8 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
              pick({"1999", "1995-2005", "1850", "spring 1999", "", "2001", "c1990", "44 B.C.",
                    "2005-1995", "1990-", "in press", "1999a", "5000 B.C.", "May 1995"}),
              pick({"QA76.73", "QA100", "", "BX100", "595.7"}),
-             pick({"history\r\nwar", "", "research", "history", "smith\r\nrisk factors"})});
+             pick({"history\r\nwar", "", "research", "history", "smith\r\nrisk factors"})},
+            i % 9 == 4);
     }
     db.FlushHeader();
     const std::vector<std::string> atoms = {"auth = smith",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -246,6 +247,102 @@ TEST_F(RecordTest, SelectedFieldsLoadAsTheWholeRecord)
         EXPECT_EQ(cause([&](DBRecord& r) { selectedLoad(bytes, r, authorAndKeywords); }),
                   cause([&](DBRecord& r) { wholeLoad(bytes, r); }))
             << "cut " << cut;
+    }
+}
+
+// The load of a stored image in memory: where it loads, the archive's load of the same fields
+// into the same record gives the same record; where it declines, the record is untouched. The
+// common image, plain texts only where they are kept, must load.
+TEST_F(RecordTest, PlainImagesLoadFromMemoryAsThroughTheArchive)
+{
+    const auto image = [&](int field, const CStyledString& value) {
+        auto record = NewRecord();
+        record->SetWorkform(7);
+        record->SetRecordIdText("A12");
+        record->SetField(1, CStyledString("Smith, A.\r\nJones, B."));
+        record->SetField(45, CStyledString(std::string(300, 'k'))); // a word-length prefix
+        record->SetField(field, value);
+        return Store(*record);
+    };
+    CStyledString bold("Bold title");
+    bold.Runs().SetSize(0);
+    bold.Runs().Add(FormatRun(FormatRun::kBold, 12, "Times", 4));
+    bold.Runs().Add(FormatRun(0, 0, "", 6));
+    CStyledString withNul;
+    withNul.Text() = std::string("ab\0cd", 5);
+    withNul.Runs().Add(FormatRun(0, 0, "", 5));
+    const Bytes plain = image(20, CStyledString("1999"));
+    Bytes versionOne = plain;
+    versionOne[2] = 1;
+    const Bytes legacy = {0x05, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00,
+                          0x01, 'T',  0x00, 0x01, 0x00, 0xFF};
+    // Field 45's length prefix FF 2C 01 made the wide-string marker.
+    Bytes wide = plain;
+    const Bytes prefix = {0x2C, 0xFF, 0x2C, 0x01};
+    const auto at = std::search(wide.begin(), wide.end(), prefix.begin(), prefix.end());
+    ASSERT_NE(at, wide.end());
+    at[2] = 0xFE;
+    Bytes badIndex = plain;
+    badIndex[18] = kRecordFieldCount;
+    auto formattedId = NewRecord();
+    formattedId->SetField(1, CStyledString("Smith"));
+    formattedId->SetField(0, bold);
+
+    FieldSet authorAndKeywords(1);
+    authorAndKeywords.Set(45);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        FieldSet fields;
+        bool loads;
+    } cases[] = {
+        {"plain", plain, authorAndKeywords, true},
+        {"plain, every field kept", plain, FieldSet(FieldSet::kAllBits), true},
+        {"plain, none kept", plain, FieldSet(), true},
+        {"formatted text read past", image(4, bold), authorAndKeywords, true},
+        {"formatted text kept", image(4, bold), FieldSet(4), false},
+        {"NUL in a kept text", image(2, withNul), FieldSet(2), true},
+        {"long texts", image(2, CStyledString(std::string(70000, 'x'))), FieldSet(2), true},
+        {"long text read past", image(2, CStyledString(std::string(70000, 'x'))), FieldSet(1),
+         true},
+        {"formatted record ID", Store(*formattedId), FieldSet(1), false},
+        {"version 1", versionOne, FieldSet(1), false},
+        {"without marker", legacy, FieldSet(1), false},
+        {"wide string", wide, FieldSet(1), false},
+        {"field index out of range", badIndex, FieldSet(1), false},
+    };
+    // Both loads start from a record holding a formatted and a plain field.
+    const auto filled = [&] {
+        auto record = NewRecord();
+        record->SetField(2, CStyledString("keep"));
+        record->SetField(4, bold);
+        return record;
+    };
+    for (const auto& c : cases) {
+        const size_t size = c.bytes.size();
+        for (size_t cut = 0; cut <= size; cut += size < 2000 || cut + 40 > size ? 1 : 997) {
+            const Bytes bytes(c.bytes.begin(), c.bytes.begin() + static_cast<long>(cut));
+            auto expected = filled();
+            bool archiveLoads = true;
+            try {
+                CMemFile file(bytes);
+                CArchive ar(&file, CArchive::load);
+                expected->LoadSelectedFields(ar, c.fields);
+            } catch (const CArchiveException&) {
+                archiveLoads = false;
+            }
+            auto record = filled();
+            const Bytes before = Store(*record);
+            const bool loaded = record->LoadPlainSelectedFields(bytes, c.fields);
+            if (cut == size)
+                EXPECT_EQ(loaded, c.loads) << c.name;
+            if (loaded) {
+                EXPECT_TRUE(archiveLoads) << c.name << ", cut " << cut;
+                EXPECT_EQ(Store(*record), Store(*expected)) << c.name << ", cut " << cut;
+            } else {
+                EXPECT_EQ(Store(*record), before) << c.name << ", cut " << cut;
+            }
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // Stored records read on worker threads through copied pages: the same records the database
 // reads, from disk and from the cache, with gaps, records whose chunks run over several leaves,
-// a stale reader and a damaged leaf.
+// formatted texts, a few fields only, a stale reader and a damaged leaf.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +22,7 @@ using test::kReadFlags;
 class StoredRecordReaderTest : public test::DatabaseFixture {
 protected:
     // Enough records for a tree of three levels; every 50th is long enough to fill leaves of
-    // its own, and every 7th is deleted again.
+    // its own, every 11th has a formatted author, and every 7th is deleted again.
     void Build()
     {
         Open(db, kCreateFlags);
@@ -31,7 +31,13 @@ protected:
             record.SetRecordIdText(std::to_string(i + 1));
             const size_t length = i % 50 == 49 ? 6000 : 40 + static_cast<size_t>(i % 13) * 37;
             record.SetField(4, CStyledString(std::string(length, static_cast<char>('a' + i % 26))));
-            record.SetField(1, CStyledString("Author " + std::to_string(i)));
+            CStyledString author("Author " + std::to_string(i));
+            if (i % 11 == 5) {
+                author.Runs().SetSize(0);
+                author.Runs().Add(FormatRun(FormatRun::kItalic, 0, "", 6));
+                author.Runs().Add(FormatRun(0, 0, "", author.GetLength() - 6));
+            }
+            record.SetField(1, author);
             db.AddRecord(record, db.NextFreeRecordNumber());
         }
         for (int32_t n = 0; n < 3000; n += 7)
@@ -53,13 +59,17 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
         ascending.push_back(n);
     const std::vector<int32_t> descending(ascending.rbegin(), ascending.rend());
     // From the file (nothing cached since the open), then from the cache; a list out of order
-    // reads the same.
+    // reads the same; so do a few fields (the others left empty), plain or formatted.
+    FieldSet title(4), authorAndTitle(1);
+    authorAndTitle.Set(4);
     struct Pass {
         const std::vector<int32_t>* numbers;
         const char* what;
+        const FieldSet* fields = nullptr;
     };
     for (const Pass& pass : {Pass{&ascending, "from the file"}, Pass{&ascending, "cached"},
-                             Pass{&descending, "descending"}}) {
+                             Pass{&descending, "descending"}, Pass{&ascending, "title", &title},
+                             Pass{&descending, "author and title", &authorAndTitle}}) {
         const std::vector<int32_t>& numbers = *pass.numbers;
         const StoredRecordReader reader(db, numbers);
         std::vector<std::vector<uint8_t>> images(numbers.size());
@@ -70,11 +80,11 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
             StoredRecordReader::Buffers buffers;
             for (size_t i = piece * 16; i < std::min(numbers.size(), piece * 16 + 16); ++i) {
                 // By the leaf found for the list, and by a descent of its own: the same.
-                found[i] = reader.ReadListed(i, record, buffers);
+                found[i] = reader.ReadListed(i, record, buffers, pass.fields);
                 images[i] = Image(record);
                 loadedNumbers[i] = record.GetRecordNumber();
                 DBRecord again;
-                if (reader.Read(numbers[i], again, buffers) != (found[i] == 1) ||
+                if (reader.Read(numbers[i], again, buffers, pass.fields) != (found[i] == 1) ||
                     Image(again) != images[i])
                     found[i] = -1;
             }
@@ -87,7 +97,10 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
                 continue;
             DBRecord expected;
             db.ReadRecord(expected, n);
-            EXPECT_EQ(images[i], Image(expected)) << n;
+            for (int field = 1; pass.fields && field <= kRecordFieldCount; ++field)
+                if (!pass.fields->Contains(field))
+                    expected.SetField(field, CStyledString());
+            EXPECT_EQ(images[i], Image(expected)) << n << ' ' << pass.what;
             EXPECT_EQ(loadedNumbers[i], n);
         }
     }
