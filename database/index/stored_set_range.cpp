@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,8 +17,8 @@ namespace qx {
 namespace {
 
 constexpr uint32_t kMaxChunks = 0x10000; // chunk numbers are 16-bit
-// Leaves read past the listed ones by the last run: the walk that ends past the list's last
-// leaf (a range that ends with it) looks at the next leaf's first item only.
+// Leaves read past the listed ones: a range that ends with the list's last leaf is closed by
+// the next leaf's first item; in a sound tree nothing of the range lies further on.
 constexpr size_t kLeavesPastList = 2;
 
 // Anything that leaves the read to the walk along the chain.
