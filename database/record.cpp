@@ -39,8 +39,8 @@ constexpr size_t kHeadBytes = 2 + 2 + 4 + 4 + 2 + 4;
 // What CStyledString(text) holds, in the string's own buffers.
 void AssignPlain(CStyledString& string, std::string_view text)
 {
-    string.Text().assign(text);
     FormatRunArray& runs = string.Runs();
+    string.Text().assign(text);
     if (text.empty()) {
         if (!runs.IsEmpty())
             runs.SetSize(0);
@@ -230,8 +230,10 @@ bool DBRecord::LoadPlainSelectedFields(std::span<const uint8_t> image, const Fie
     m_modified = LoadU32(head + 8);
     m_workform = static_cast<int16_t>(LoadU16(head + 12));
     m_recordIdNumber = static_cast<int32_t>(LoadU32(head + 14));
+    // Most of a record's fields are empty before and after: no call for them.
     for (int i = 0; i < kRecordFieldCount; ++i)
-        AssignPlain(m_fields[i], texts[i]);
+        if (!texts[i].empty() || !m_fields[i].IsEmpty() || !m_fields[i].GetRuns().IsEmpty())
+            AssignPlain(m_fields[i], texts[i]);
     AssignPlain(m_recordId, recordId);
     return true;
 }
