@@ -334,8 +334,9 @@ TEST_F(RecordTest, PlainImagesLoadFromMemoryAsThroughTheArchive)
             auto record = filled();
             const Bytes before = Store(*record);
             const bool loaded = record->LoadPlainSelectedFields(bytes, c.fields);
-            if (cut == size)
+            if (cut == size) {
                 EXPECT_EQ(loaded, c.loads) << c.name;
+            }
             if (loaded) {
                 EXPECT_TRUE(archiveLoads) << c.name << ", cut " << cut;
                 EXPECT_EQ(Store(*record), Store(*expected)) << c.name << ", cut " << cut;
