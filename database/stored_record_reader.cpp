@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kMaxChunks = 0x10000;  // chunk numbers are 16-bit
 constexpr unsigned kArchiveBuffer = 1024; // most records fit
+constexpr size_t kPrefetchDistance = 4;   // records tested while a leaf's first lines arrive
 
 // The search key of chunk 0 of record number: u32 number, u16 chunk.
 struct SearchKey {
@@ -169,6 +170,9 @@ bool StoredRecordReader::ReadListed(size_t i, DBRecord& record, Buffers& buffers
         record.DeleteContents();
         return false;
     }
+    // Read in list order, a later record's leaf is on its way while this one is tested.
+    if (i + kPrefetchDistance < m_nodes.size())
+        m_file.PrefetchPage(m_nodes[i + kPrefetchDistance]);
     return ReadFromLeaf(m_nodes[i], m_numbers[i], record, buffers, fields);
 }
 

@@ -334,6 +334,23 @@ bool BTPagedFile::CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) 
     return true;
 }
 
+void BTPagedFile::PrefetchPage(uint32_t offset) const
+{
+    const uint8_t* from = nullptr;
+    uint32_t size = SlotSize();
+    if (const PageBuffer* cached = m_cache.Peek(*this, offset)) {
+        from = cached->image;
+        size = kPageSize;
+    } else if (m_mapState.load(std::memory_order_acquire) == kMapped &&
+               uint64_t{offset} + size <= m_mapSize) {
+        from = m_map + offset;
+    }
+    if (from) {
+        __builtin_prefetch(from);
+        __builtin_prefetch(from + size - 1);
+    }
+}
+
 PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)
 {
     if (offset == 0)

@@ -114,6 +114,11 @@ public:
     // The first size bytes of the image, as CopyPageImage; a compressed page is inflated only
     // as far as they reach. Always true.
     bool CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const override;
+    // Starts the processor loading the first and last bytes of what a CopyPageImage of the
+    // page will read (its address translation with them), so that a reader going through
+    // pages can fetch ahead while it works on this one. Reads, checks and faults in nothing:
+    // any offset is harmless. Safe from several threads as CopyPageImage is.
+    void PrefetchPage(uint32_t offset) const;
     PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
     void ForgetOwner(const PageOwner* owner) override;

@@ -289,13 +289,18 @@ TEST_F(PagedFileTest, PageCopiesFromManyThreadsMatchReadsThroughTheCache)
         const uint32_t cachedBefore = file.CachedPageCount();
 
         // Whole images, and the first bytes alone (a node's header), which must leave the rest
-        // of the buffer as it was.
+        // of the buffer as it was. Prefetches, of pages and of offsets that are none, change
+        // nothing.
         const uint32_t sizes[] = {kPageSize, 14, 1, 700};
         auto sizeOf = [&](size_t i) { return sizes[i / offsets.size() % std::size(sizes)]; };
         std::vector<std::vector<uint8_t>> copies(offsets.size() * 8,
                                                  std::vector<uint8_t>(kPageSize, 0xA5));
+        const uint32_t notPages[] = {0, 1025, UINT32_MAX - 100, UINT32_MAX};
         ParallelFor(copies.size(), [&](size_t i) {
             const uint32_t offset = offsets[i % offsets.size()];
+            file.PrefetchPage(offset);
+            file.PrefetchPage(offsets[(i + 7) % offsets.size()]);
+            file.PrefetchPage(notPages[i % std::size(notPages)]);
             if (sizeOf(i) == kPageSize)
                 file.CopyPageImage(offset, copies[i].data());
             else
