@@ -55,6 +55,14 @@
 // (5.7-5.8). sch*'s author terms (3,411 leaves, 2,531 sets) take about 4.5 ms of processor
 // time on the workers, 1.3 ms wall; the first search after opening reads the leaves into the
 // cache on the calling thread as before (30-44 ms either way).
+// Then with plain records loaded straight from their chunk bytes and each record's leaf
+// prefetched four records ahead (load 5.3-7, means of 50 --repeat runs, three alternated,
+// wall ms, old build beside): sch* 7.6-8.0 (10.3-12.3), and of three 2.7-3.6 (4.6-5.1), the
+// others unchanged within the noise (smith 3.6-4.2, not 4.3-4.6, date range 4.1-4.8). On 2
+// cores: sch* 9.1-11.7 (15.6-18.7), and of three 3.1-4.2 (5.1-6.3). Of sch*'s processor time on
+// 2 cores the leaf reads are still about two fifths (the prefetches' address translations
+// among them: a 2 KB leaf of a 200 MB mapping nearly always misses the TLB), the tests
+// themselves (load, fold, match) about a fifth.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
