@@ -386,6 +386,81 @@ template <bool Or> bool UnpackInto(const uint8_t* packed, int length, RecordSet:
 
 } // namespace
 
+size_t RecordSet::StoreChunk(const Chunk& chunk, uint8_t* out)
+{
+    const int length = PackRecordChunk(chunk, out + 1);
+    out[0] = static_cast<uint8_t>(length);
+    if (length != 0)
+        return 1 + static_cast<size_t>(length);
+    std::memcpy(out + 1, chunk.data(), chunk.size());
+    return kChunkImageBytes;
+}
+
+RecordSet RecordSet::WithLastChunk(size_t chunkCount, const Chunk& last)
+{
+    RecordSet set;
+    if (chunkCount == 0)
+        return set;
+    set.m_first = chunkCount - 1;
+    set.m_chunks.push_back(last);
+    set.m_count = ClampCount(CountChunk(last));
+    return set;
+}
+
+void RecordSet::AppendChunkImages(size_t from, std::vector<uint8_t>& out) const
+{
+    uint8_t image[kChunkImageBytes];
+    for (size_t c = from; c < ChunkCount(); ++c) {
+        const Chunk* chunk = HeldChunk(c);
+        if (chunk == nullptr)
+            out.insert(out.end(), kEmptyChunkImage.begin(), kEmptyChunkImage.end());
+        else
+            out.insert(out.end(), image, image + StoreChunk(*chunk, image));
+    }
+}
+
+bool RecordSet::ScanStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
+                                 int64_t& members, size_t& lastAt, Chunk& last)
+{
+    if (chunkCount == 0)
+        return false;
+    members = 0;
+    size_t at = 0;
+    uint8_t image[kChunkImageBytes];
+    for (size_t c = 0; c < chunkCount; ++c) {
+        lastAt = at;
+        if (size - at >= kEmptyChunkImage.size() &&
+            std::equal(kEmptyChunkImage.begin(), kEmptyChunkImage.end(), chunks + at)) {
+            at += kEmptyChunkImage.size();
+            if (c + 1 == chunkCount)
+                last.fill(0);
+            continue;
+        }
+        const size_t length = chunks[at];
+        const size_t stored = length == kRawChunk ? kChunkImageBytes : 1 + length;
+        if (length >= kChunkBytes || size - at < stored)
+            return false;
+        if (length == kRawChunk)
+            std::memcpy(last.data(), chunks + at + 1, last.size());
+        else if (!UnpackRecordChunk(chunks + at + 1, static_cast<int>(length), last))
+            return false;
+        // Only the form Serialize writes: anything else is rewritten whole.
+        if (StoreChunk(last, image) != stored || !std::equal(image, image + stored, chunks + at))
+            return false;
+        members += CountChunk(last);
+        at += stored;
+    }
+    return at == size;
+}
+
+size_t RecordSet::LastChunkImageLength() const
+{
+    if (m_chunks.empty())
+        return ChunkCount() > 0 ? kEmptyChunkImage.size() : 0;
+    uint8_t image[kChunkImageBytes];
+    return StoreChunk(m_chunks.back(), image);
+}
+
 bool RecordSet::UnpackRecordChunk(const uint8_t* packed, int length, Chunk& chunk)
 {
     return UnpackInto<false>(packed, length, chunk);
@@ -413,18 +488,11 @@ void RecordSet::Serialize(CArchive& ar)
         std::array<uint8_t, 4096> pending;
         size_t used = 0;
         for (const Chunk& chunk : m_chunks) {
-            if (pending.size() - used < kChunkBytes + 1) {
+            if (pending.size() - used < kChunkImageBytes) {
                 ar.Write(pending.data(), used);
                 used = 0;
             }
-            const int length = PackRecordChunk(chunk, pending.data() + used + 1);
-            pending[used] = static_cast<uint8_t>(length);
-            if (length == 0) {
-                std::memcpy(pending.data() + used + 1, chunk.data(), chunk.size());
-                used += 1 + chunk.size();
-            } else {
-                used += 1 + static_cast<size_t>(length);
-            }
+            used += StoreChunk(chunk, pending.data() + used);
         }
         ar.Write(pending.data(), used);
         return;

@@ -97,6 +97,26 @@ public:
     size_t HeldChunkCount() const { return m_chunks.size(); }
     const Chunk& GetChunk(int index) const;
 
+    // --- The stored chunks alone, for writing the end of a stored image in place.
+    // The most bytes a chunk takes stored: its length byte and the raw chunk.
+    static constexpr size_t kChunkImageBytes = kChunkBytes + 1;
+    // Stores chunk as the archive form has it into out (kChunkImageBytes of room); answers the
+    // bytes written.
+    static size_t StoreChunk(const Chunk& chunk, uint8_t* out);
+    // A set of chunkCount chunks (at least one) that holds only its last chunk, as stored:
+    // adding numbers of that chunk or above changes it as it would change the whole set. Its
+    // count is that of the last chunk; its name is empty.
+    static RecordSet WithLastChunk(size_t chunkCount, const Chunk& last);
+    // Appends the stored form of chunks from .. GetChunkCount() - 1 to out.
+    void AppendChunkImages(size_t from, std::vector<uint8_t>& out) const;
+    // Walks chunkCount stored chunks at chunks (size bytes) as loading reads them: false unless
+    // each is in the form Serialize writes and they end exactly at size. On success, members
+    // counts their bits, lastAt is where the last one starts and last holds it.
+    static bool ScanStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
+                                 int64_t& members, size_t& lastAt, Chunk& last);
+    // The bytes the last chunk takes stored (0 for a set without chunks).
+    size_t LastChunkImageLength() const;
+
     // The packed form of a chunk in `packed`; answers its length, 0 when the chunk is stored raw.
     static int PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes]);
     // Unpacks `length` packed bytes; false when they do not make exactly one chunk.

@@ -29,15 +29,30 @@
 // builds from nothing, and only when the key's first chunk turns out to be stored is the stored
 // set read and replaced. An entry also remembers when the tree is known to lack its key (the
 // tree was empty when it was made, or a read found nothing), so that reads skip the tree.
+//
+// Records are added at rising numbers, so a stored set mostly gains members at or above its
+// last chunk: its image then changes only in the count and chunk count near its start and from
+// its last chunk on, while the empty chunks before a sparse set's members (most of its image)
+// stay the same bytes. Such a set is written by rewriting its first item and the items from
+// the one holding its last chunk, not by decoding and storing the whole set; for the larger
+// sets the cache remembers where the last chunk starts, so the items between are not read
+// either.
 
 #include "database/index/record_set_tree.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/number_key_tree.h"
+#include "database/storage/page_ref.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/styled_string.h"
+#include "foundation/styled_string_archive.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 
 namespace qx {
 namespace {
+
+// A set's image: its name, then a u32 count and a u16 chunk count (record_set.h).
+constexpr size_t kSetHeaderFields = 6;
 
 // The tree keys a text by what comes before its first NUL; so does the cache.
 bool HasNul(const std::string& key)
@@ -346,6 +361,7 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     if (HasNul(key))
         return Add(CutAtNul(key), n, name);
     if (!m_deferred) {
+        ForgetTail(key);
         if constexpr (kTextKeys)
             AddToRecordSet(m_tree, key, n, name);
         else
@@ -399,6 +415,7 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Remove(const Ke
     if (HasNul(key))
         return Remove(CutAtNul(key), n);
     if (!m_deferred) {
+        ForgetTail(key);
         RemoveFromRecordSet(m_tree, key, n);
         return;
     }
@@ -481,6 +498,7 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     if (n < 0 || set.Contains(n))
         return set;
     if (!m_deferred) {
+        ForgetTail(key);
         set.Add(n);
         StoreRecordSet(m_tree, key, set);
         return set;
@@ -500,20 +518,18 @@ RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
     return set;
 }
 
-template <class Tree, class Key> void RecordSetCache<Tree, Key>::Store(const Key& key, Entry& entry)
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::Store(const Key& key, uint32_t hash, Entry& entry)
 {
     RecordSet& set = entry.decoded->set;
-    if (!entry.absent) {
-        StoreRecordSet(m_tree, key, set);
-        return;
-    }
     // A key the tree lacks: nothing to remove, and the image goes in without replacing one.
-    if (set.Count() > 0 && !m_tree.AddChunksIfNew(set, Tree::MainKey(key)))
+    if (!entry.absent || set.Count() == 0 || !m_tree.AddChunksIfNew(set, Tree::MainKey(key)))
         StoreRecordSet(m_tree, key, set);
+    RememberTail(key, hash, set);
 }
 
 template <class Tree, class Key>
-bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
+bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, uint32_t hash, Entry& entry)
 {
     // The set the key gets when the tree lacks it.
     Decoded built;
@@ -526,6 +542,172 @@ bool RecordSetCache<Tree, Key>::InsertIfAbsent(const Key& key, Entry& entry)
         entry.absent = false;
         return false;
     }
+    RememberTail(key, hash, built.set);
+    return true;
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::RememberTail(const Key& key, uint32_t hash, const RecordSet& set)
+{
+    if (set.Count() == 0) {
+        m_tails.Forget(key, hash);
+        return;
+    }
+    const size_t length = m_tree.LastImageLength();
+    const size_t last = set.LastChunkImageLength();
+    if (length > UINT32_MAX || last > length || set.GetChunkCount() > UINT16_MAX) {
+        m_tails.Forget(key, hash);
+        return;
+    }
+    m_tails.Remember(key, hash,
+                     {static_cast<uint32_t>(length), static_cast<uint32_t>(length - last),
+                      static_cast<uint32_t>(set.Count()),
+                      static_cast<uint16_t>(set.GetChunkCount())});
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool whole,
+                                         StoredTail& stored)
+{
+    const auto mainKey = Tree::MainKey(key);
+    uint32_t items = 0;
+    if (whole) {
+        bool complete = false;
+        items = m_tree.ReadChunkData(mainKey, 0, UINT32_MAX, stored.end, &complete);
+        if (items == 0 || !complete)
+            return false;
+    } else {
+        const auto* remembered = m_tails.Find(key, hash);
+        if (!remembered)
+            return false;
+        stored.tail = *remembered;
+        stored.firstItem = stored.tail.lastAt / kMaxChunkData;
+        items = (stored.tail.length + kMaxChunkData - 1) / kMaxChunkData;
+        bool complete = false;
+        if (stored.firstItem > 0 && (m_tree.ReadChunkData(mainKey, 0, 1, stored.head) != 1 ||
+                                     stored.head.size() != kMaxChunkData))
+            return false;
+        if (m_tree.ReadChunkData(mainKey, static_cast<uint16_t>(stored.firstItem), UINT32_MAX,
+                                 stored.end, &complete) != items - stored.firstItem ||
+            !complete ||
+            stored.end.size() != stored.tail.length - size_t{stored.firstItem} * kMaxChunkData)
+            return false;
+    }
+    const ChunkedObjectTree::Bytes& first = stored.firstItem > 0 ? stored.head : stored.end;
+
+    // The stored name, which must come back byte for byte, then the count and chunk count, all
+    // within the first item (where they are patched).
+    RecordSet named;
+    try {
+        CMemFile file(first.data(), std::min<size_t>(first.size(), kMaxChunkData));
+        CArchive ar(&file, CArchive::load);
+        CStyledString name;
+        LoadStyledString(ar, name);
+        named.SetName(name);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    const ChunkedObjectTree::Bytes header = ChunkedObjectTree::ArchiveImage(named);
+    stored.nameLength = header.size() - kSetHeaderFields;
+    if (header.size() > std::min<size_t>(first.size(), kMaxChunkData) ||
+        !std::equal(header.begin(), header.begin() + static_cast<ptrdiff_t>(stored.nameLength),
+                    first.begin()))
+        return false;
+    stored.name = named.GetName();
+    const uint32_t countField = LoadU32(first.data() + stored.nameLength);
+    const uint16_t chunkCount = LoadU16(first.data() + stored.nameLength + 4);
+
+    if (whole) {
+        // Every chunk looked at: the count is what the bits say, as a full load would count.
+        int64_t members = 0;
+        size_t lastAt = 0;
+        if (!RecordSet::ScanStoredChunks(stored.end.data() + header.size(),
+                                         stored.end.size() - header.size(), chunkCount, members,
+                                         lastAt, stored.last))
+            return false;
+        stored.tail = {static_cast<uint32_t>(stored.end.size()),
+                       static_cast<uint32_t>(header.size() + lastAt),
+                       static_cast<uint32_t>(members), chunkCount};
+        // Kept from the first item on: the items before the last chunk's are left as stored.
+        stored.firstItem = stored.tail.lastAt / kMaxChunkData;
+        if (stored.firstItem > 0) {
+            stored.head.assign(stored.end.begin(), stored.end.begin() + kMaxChunkData);
+            stored.end.erase(stored.end.begin(),
+                             stored.end.begin() + size_t{stored.firstItem} * kMaxChunkData);
+        }
+        return true;
+    }
+
+    // A remembered tail: the fields must be those the cache wrote, and the chunk remembered
+    // as the last must end the image exactly.
+    if (header.size() > stored.tail.lastAt || countField != stored.tail.count ||
+        chunkCount != stored.tail.chunkCount)
+        return false;
+    const size_t at = stored.tail.lastAt - size_t{stored.firstItem} * kMaxChunkData;
+    int64_t members = 0;
+    size_t lastAt = 0;
+    return RecordSet::ScanStoredChunks(stored.end.data() + at, stored.end.size() - at, 1, members,
+                                       lastAt, stored.last);
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const Entry& entry,
+                                          bool whole)
+{
+    if (entry.absent)
+        return false;
+    // Only adds, none below the stored last chunk: the chunks before it stay as they are.
+    const OpSummary ops = Summarize(entry);
+    int32_t lowest = ops.lowest;
+    if (entry.decoded && entry.decoded->onlyAdded && entry.decoded->set.Count() > 0)
+        lowest = std::min(lowest, entry.decoded->set.NextMember(-1));
+    const auto below = [&](uint16_t chunkCount) {
+        return static_cast<size_t>(lowest) <
+               (chunkCount - size_t{1}) * static_cast<size_t>(RecordSet::kChunkRecords);
+    };
+    if (!ops.onlyAdds)
+        return false;
+    if (!whole) {
+        const auto* remembered = m_tails.Find(key, hash);
+        if (!remembered || remembered->chunkCount == 0 || below(remembered->chunkCount))
+            return false;
+    }
+    StoredTail stored;
+    if (!ReadTail(key, hash, whole, stored) || stored.tail.chunkCount == 0 ||
+        below(stored.tail.chunkCount))
+        return false;
+
+    const size_t lastChunk = stored.tail.chunkCount - 1u;
+    Decoded changed;
+    changed.set = RecordSet::WithLastChunk(stored.tail.chunkCount, stored.last);
+    changed.set.SetName(stored.name);
+    changed.present = true;
+    const int64_t before = changed.set.Count();
+    ApplyOps(entry, changed);
+    if (!changed.changed)
+        return true; // every number was a member already
+    const int64_t count = int64_t{stored.tail.count} - before + changed.set.Count();
+    if (!(changed.set.GetName() == stored.name) || count > INT32_MAX ||
+        changed.set.GetChunkCount() > UINT16_MAX)
+        return false; // the header changes length, or the set is refused: written whole
+
+    ChunkedObjectTree::Bytes& end = stored.end;
+    ChunkedObjectTree::Bytes& first = stored.firstItem > 0 ? stored.head : end;
+    end.resize(stored.tail.lastAt - size_t{stored.firstItem} * kMaxChunkData);
+    changed.set.AppendChunkImages(lastChunk, end);
+    StoreU32(first.data() + stored.nameLength, static_cast<uint32_t>(count));
+    StoreU16(first.data() + stored.nameLength + 4,
+             static_cast<uint16_t>(changed.set.GetChunkCount()));
+    const auto mainKey = Tree::MainKey(key);
+    if (stored.firstItem > 0)
+        m_tree.StoreChunksFrom(mainKey, 0, stored.head, false);
+    m_tree.StoreChunksFrom(mainKey, static_cast<uint16_t>(stored.firstItem), end, true);
+    const size_t length = size_t{stored.firstItem} * kMaxChunkData + end.size();
+    m_tails.Remember(key, hash,
+                     {static_cast<uint32_t>(length),
+                      static_cast<uint32_t>(length - changed.set.LastChunkImageLength()),
+                      static_cast<uint32_t>(count),
+                      static_cast<uint16_t>(changed.set.GetChunkCount())});
     return true;
 }
 
@@ -580,10 +762,12 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
         for (; written < order.size(); ++written) {
             Entry& entry = m_entries[order[written]];
             const Key key = KeyOf(entry);
-            if (!IsDecoded(entry) && !InsertIfAbsent(key, entry))
+            const uint32_t hash = HashSetKey(key);
+            if (!IsDecoded(entry) && !StoreTail(key, hash, entry, false) &&
+                !InsertIfAbsent(key, hash, entry) && !StoreTail(key, hash, entry, true))
                 Decode(key, entry);
             if (IsDecoded(entry) && entry.decoded->changed)
-                Store(key, entry);
+                Store(key, hash, entry);
             Release(entry);
         }
     } catch (...) {
@@ -618,6 +802,8 @@ void RecordSetCache<Tree, Key>::KeepUnwritten(const std::vector<uint32_t>& order
     }
     m_entries = std::move(kept);
     m_chunks = chunks;
+    // What a failed write left in the tree is not known.
+    m_tails.Clear();
     if (m_budget)
         m_budget->Report(m_budgetPlace, PendingBytes());
 }
@@ -639,6 +825,13 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
 template <class Tree, class Key> void RecordSetCache<Tree, Key>::DiscardPending()
 {
     Clear();
+    m_tails.Clear();
+}
+
+template <class Tree, class Key> void RecordSetCache<Tree, Key>::ForgetTail(const Key& key)
+{
+    if (m_tails.Size() > 0)
+        m_tails.Forget(key, HashSetKey(key));
 }
 
 template class RecordSetCache<TextKeyTree, std::string>;

@@ -28,8 +28,10 @@
 #include "database/index/block_vector.h"
 #include "database/index/hash_slots.h"
 #include "database/index/pending_set_budget.h"
+#include "database/index/stored_set_tails.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
+#include "foundation/styled_string.h"
 
 namespace qx {
 
@@ -84,6 +86,9 @@ public:
     void WritePending() override;
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
+    // Sets whose stored tails the cache remembers (stored_set_tails.h), and their bytes.
+    size_t RememberedTails() const { return m_tails.Size(); }
+    size_t RememberedTailBytes() const { return m_tails.Bytes(); }
 
 private:
     static constexpr bool kTextKeys = std::is_same_v<Key, std::string>;
@@ -155,10 +160,33 @@ private:
     // The set of an entry as the tree will hold it (Read).
     RecordSet Current(const Key& key, const Entry& entry);
     // Writes a decoded entry's set.
-    void Store(const Key& key, Entry& entry);
+    void Store(const Key& key, uint32_t hash, Entry& entry);
     // Writes an undecoded entry's set when the tree lacks the key, inserting it as built from
     // the operations alone; false (nothing written) when the key may have a stored set.
-    bool InsertIfAbsent(const Key& key, Entry& entry);
+    bool InsertIfAbsent(const Key& key, uint32_t hash, Entry& entry);
+    // A stored image read for rewriting its end: its first item (when the last chunk starts
+    // in a later one) and its items from the one where the last chunk starts.
+    struct StoredTail {
+        typename StoredSetTails<Key>::Tail tail;
+        uint32_t firstItem = 0; // the item where the last chunk starts: end begins there
+        ChunkedObjectTree::Bytes head, end;
+        size_t nameLength = 0;
+        CStyledString name;
+        RecordSet::Chunk last{};
+    };
+    // Reads the stored image of key: whole (its chunks checked and counted), or the first item
+    // and the end where the tail remembered for it says, checked against what it remembers.
+    // False when the image is not there, not as Serialize writes it, or not as remembered.
+    bool ReadTail(const Key& key, uint32_t hash, bool whole, StoredTail& stored);
+    // Writes an undecoded entry that only adds numbers at or above its stored set's last chunk
+    // by rewriting the image's first item and its end, the items between left unwritten;
+    // reads the image whole or, when not whole, only where a remembered tail says. False
+    // (nothing written) when the entry or the stored image does not allow it.
+    bool StoreTail(const Key& key, uint32_t hash, const Entry& entry, bool whole);
+    // Remembers where the image of set, just written under key, has its last chunk.
+    void RememberTail(const Key& key, uint32_t hash, const RecordSet& set);
+    // Before a change written through.
+    void ForgetTail(const Key& key);
     // WritePending when the pending bytes pass the limit; with a budget, reports them to it
     // and has it write when the budget is full.
     void WriteWhenFull();
@@ -180,6 +208,7 @@ private:
     size_t m_heapBytes = 0; // held by the names' texts and runs, and the decoded sets' objects
     int32_t m_highest = 0;  // the highest record number queued
     size_t m_byteLimit = kDefaultPendingSetBytes;
+    StoredSetTails<Key> m_tails; // kept from write to write
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;

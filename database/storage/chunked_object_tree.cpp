@@ -234,6 +234,59 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
         SetObjectCount(ObjectCount() + 1);
 }
 
+uint32_t ChunkedObjectTree::ReadChunkData(const Bytes& mainKey, uint16_t from, uint32_t to,
+                                          Bytes& data, bool* complete)
+{
+    if (complete)
+        *complete = false;
+    BTreeCursor cursor(this);
+    if (from >= to || !Seek(cursor, ChunkItem(mainKey, from, {}, false)))
+        return 0;
+    uint32_t read = 0;
+    size_t previous = kMaxChunkData;
+    // Ends where ReadObjectInto ends an object: off an item, or at another main key.
+    bool ended = true;
+    do {
+        PageRef page = GetNode(cursor.Page());
+        const NodeView node(page.Image());
+        if (cursor.Index() >= node.Count())
+            break;
+        const ItemBytes item = node.Item(cursor.Index());
+        if (ComparePrimaryKeys(item, mainKey) != 0)
+            break;
+        // Out of sequence, or after a short chunk: not an image cut as AddChunks cuts it.
+        ended = false;
+        if (GetTieValue(item) != from + read || previous != kMaxChunkData)
+            break;
+        const ItemBytes chunk = ChunkData(item);
+        data.insert(data.end(), chunk.begin(), chunk.end());
+        previous = chunk.size();
+        ++read;
+        ended = true;
+    } while (from + read < to && from + read < kMaxChunks && Advance(cursor));
+    if (complete)
+        *complete = ended && from + read < to;
+    return read;
+}
+
+void ChunkedObjectTree::StoreChunksFrom(const Bytes& mainKey, uint16_t first, ItemBytes data,
+                                        bool removeAfter)
+{
+    uint32_t chunk = first;
+    for (size_t at = 0; at < data.size(); at += kMaxChunkData, ++chunk) {
+        const size_t n = std::min<size_t>(kMaxChunkData, data.size() - at);
+        if (chunk >= kMaxChunks)
+            CArchiveException::Throw(CArchiveException::badIndex,
+                                     File() ? File()->DamagePath() : std::filesystem::path());
+        InsertOrReplace(ChunkItem(mainKey, static_cast<uint16_t>(chunk), data.subspan(at, n)));
+    }
+    if (!removeAfter)
+        return;
+    while (chunk < kMaxChunks &&
+           Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
+        ++chunk;
+}
+
 bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
 {
     uint32_t chunk = 0;

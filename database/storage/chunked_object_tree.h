@@ -84,6 +84,21 @@ public:
     // then nothing changes and no page is touched. Answers whether anything was replaced.
     bool ReplaceChunksIfChanged(CObject& object, const Bytes& mainKey);
 
+    // --- Parts of a stored image, for rewriting its end in place (items cut as AddChunks cuts).
+    // Appends to data the data of chunks from, from + 1, ... of mainKey, up to chunk to - 1 or
+    // the object's last; answers how many were read. Stops early (answering what was read) at a
+    // chunk out of sequence or a short chunk that is not the last. *complete (when given) tells
+    // whether the object has no item after those read (not asked when to was reached).
+    uint32_t ReadChunkData(const Bytes& mainKey, uint16_t from, uint32_t to, Bytes& data,
+                           bool* complete = nullptr);
+    // Inserts or replaces the chunks first, first + 1, ... cut from data (an equal chunk is left
+    // untouched); with removeAfter, then removes the chunks that follow them until one is
+    // missing. The object count is not changed.
+    void StoreChunksFrom(const Bytes& mainKey, uint16_t first, ItemBytes data, bool removeAfter);
+    // The length of the image the last AddChunks, AddChunksIfNew, StoreChunks, ReplaceChunks
+    // or ReplaceChunksIfChanged call made.
+    size_t LastImageLength() const { return m_image.size(); }
+
     // Reads the object at the cursor defensively, for salvaging a damaged file: checks every
     // leaf it reaches and the chunk sequence. True with `fresh` loaded and the cursor on the
     // first item after the object (or past the end). False when the cursor is not on an item,

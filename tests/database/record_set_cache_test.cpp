@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -10,6 +11,8 @@
 
 #include "database/index/record_set_cache.h"
 #include "database/index/record_set_tree.h"
+#include "database/storage/btree_cursor.h"
+#include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"
 #include "tests/database/term_key_file.h"
 #include "tests/support/temp_dir.h"
@@ -396,6 +399,170 @@ TEST_F(RecordSetCacheTest, LongRunsOfAddsMatchTheWrittenThroughTree)
     deferredFile.Close();
     CFileException error;
     ASSERT_TRUE(deferredFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+    ExpectSameTrees(keys);
+}
+
+// Every item of a tree in key order, as stored.
+std::vector<std::vector<uint8_t>> StoredItems(TextKeyTree& tree)
+{
+    std::vector<std::vector<uint8_t>> items;
+    BTreeCursor cursor(&tree);
+    if (!cursor.MoveFirst())
+        return items;
+    do {
+        PageRef page = tree.GetNode(cursor.Page());
+        const NodeView node(page.Image());
+        if (cursor.Index() < node.Count()) {
+            const ItemBytes item = node.Item(cursor.Index());
+            items.emplace_back(item.begin(), item.end());
+        }
+    } while (tree.Advance(cursor));
+    return items;
+}
+
+// Sets that grow at their end, as adding records grows them, written again and again (the
+// cache then rewrites only the end of a stored image), with now and then a number added or
+// removed below the end, a name changed, or the tree changed behind the cache's back (what the
+// cache remembers of the images then no longer holds). After every write the tree holds the
+// same items, byte for byte, as the same calls written through.
+TEST_F(RecordSetCacheTest, SetsGrowingAtTheirEndStoreTheSameItems)
+{
+    enum class Behind { MoveMiddle, AddMiddle, FillMiddle, RemoveKey };
+    std::mt19937 random(5150);
+    std::vector<std::string> keys;
+    for (int k = 0; k < 24; ++k)
+        keys.push_back("K" + std::to_string(k));
+    CStyledString bold;
+    bold.AppendRun("Alpha", 5, FormatRun(FormatRun::kBold, 0, "", 5));
+    // A name that fills the image's first item and more.
+    const std::vector<CStyledString> names{CStyledString(""), CStyledString("Alpha"), bold,
+                                           CStyledString(std::string(230, 'n'))};
+    // Leading empty chunks make every image longer than a few items.
+    int32_t next = 520 * RecordSet::kChunkRecords;
+    const auto member = [&](const std::string& key) {
+        const RecordSet set = direct.Read(key);
+        int32_t n = set.NextMember(static_cast<int32_t>(random() % static_cast<uint32_t>(next)));
+        return n >= 0 ? n : set.NextMember(-1);
+    };
+    for (int step = 0; step < 30000; ++step) {
+        // Low keys are picked more often: some sets grow dense, others stay sparse.
+        const std::string& key = keys[std::min(random() % keys.size(), random() % keys.size())];
+        const unsigned op = random() % 1000;
+        if (op < 700) {
+            next += static_cast<int32_t>(random() % 40);
+            const CStyledString* name = random() % 200 == 0 ? &names[random() % names.size()]
+                                                            : &names[1 + (key.size() % 2)];
+            cache.Add(key, next, name);
+            direct.Add(key, next, name);
+        } else if (op < 760) {
+            const int32_t n = static_cast<int32_t>(random() % static_cast<uint32_t>(next));
+            cache.Add(key, n);
+            direct.Add(key, n);
+        } else if (op < 800) {
+            const int32_t n = member(key);
+            cache.Remove(key, n);
+            direct.Remove(key, n);
+        } else if (op < 830) {
+            cache.Add(key, next);
+            direct.Add(key, next);
+        } else if (op < 850) {
+            ASSERT_EQ(Members(cache.Read(key)), Members(direct.Read(key))) << "step " << step;
+        } else if (op < 855) {
+            cache.WritePending();
+            RecordSet set = direct.Read(key);
+            const int32_t n = member(key);
+            switch (static_cast<Behind>(random() % 4)) {
+            case Behind::MoveMiddle: // same count and chunk count
+                if (n >= 0 && !set.Contains(n + 1)) {
+                    set.Remove(n);
+                    set.Add(n + 1);
+                }
+                break;
+            case Behind::AddMiddle: // in a member's byte: often the same image length
+                set.Add(n >= 0 ? n ^ 1 : next / 2);
+                break;
+            case Behind::FillMiddle: // a chunk stored raw: what follows moves
+                for (int32_t i = 0; i < 128; ++i)
+                    set.Add(next / 3 / RecordSet::kChunkRecords * RecordSet::kChunkRecords + i * 7);
+                break;
+            case Behind::RemoveKey:
+                set = RecordSet();
+                break;
+            }
+            for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms})
+                StoreRecordSet(*tree, key, set);
+        } else if (op < 870) {
+            cache.WritePending();
+            ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms))
+                << "step " << step;
+        }
+    }
+    EXPECT_GT(cache.RememberedTails(), 0u);
+    cache.WritePending();
+    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    ExpectSameTrees(keys);
+}
+
+// Stored images that are not what Serialize writes today (a damaged count, a chunk kept raw
+// that packs, bytes after the last chunk), and one whose count lies past its first item, are
+// rewritten whole, as written through.
+TEST_F(RecordSetCacheTest, ImagesNotAsSerializeWritesThemAreRewrittenWhole)
+{
+    RecordSet set(std::string("Name"));
+    for (int32_t n : {5, 3000, 9000})
+        set.Add(n);
+    const ChunkedObjectTree::Bytes image = ChunkedObjectTree::ArchiveImage(set);
+    // The name, count and chunk count come before the chunks.
+    RecordSet nameOnly(std::string("Name"));
+    const size_t chunks = ChunkedObjectTree::ArchiveImage(nameOnly).size();
+    const size_t countAt = chunks - 6;
+    struct Case {
+        const char* key;
+        std::function<void(ChunkedObjectTree::Bytes&)> change;
+    };
+    const Case cases[] = {
+        {"AS WRITTEN", [](ChunkedObjectTree::Bytes&) {}},
+        {"COUNT", [&](ChunkedObjectTree::Bytes& b) { b[countAt] = 99; }},
+        {"RAW CHUNK",
+         [&](ChunkedObjectTree::Bytes& b) {
+             // Chunk 0 (member 5) stored raw although it packs.
+             const size_t packed = 1 + b[chunks];
+             RecordSet::Chunk raw{};
+             raw[0] = 1 << 5;
+             b.erase(b.begin() + static_cast<ptrdiff_t>(chunks),
+                     b.begin() + static_cast<ptrdiff_t>(chunks + packed));
+             b.insert(b.begin() + static_cast<ptrdiff_t>(chunks), raw.begin(), raw.end());
+             b.insert(b.begin() + static_cast<ptrdiff_t>(chunks), uint8_t{0});
+         }},
+        {"TRAILING BYTES",
+         [](ChunkedObjectTree::Bytes& b) {
+             b.insert(b.end(), {1, 2});
+         }},
+    };
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        keys.push_back(c.key);
+        ChunkedObjectTree::Bytes stored = image;
+        c.change(stored);
+        for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms}) {
+            tree->StoreChunksFrom(TextKeyTree::MainKey(c.key), 0, stored, true);
+            tree->SetObjectCount(tree->ObjectCount() + 1);
+        }
+        for (TextRecordSetCache* sets : {&cache, &direct}) {
+            sets->Add(c.key, 9001);
+            sets->Add(c.key, 12000);
+        }
+    }
+    // A name so long that the count and chunk count lie past the first item.
+    const CStyledString longName(std::string(230, 'n'));
+    keys.push_back("LONG NAME");
+    for (TextRecordSetCache* sets : {&cache, &direct})
+        sets->Add("LONG NAME", 700 * RecordSet::kChunkRecords, &longName);
+    cache.WritePending();
+    for (TextRecordSetCache* sets : {&cache, &direct})
+        sets->Add("LONG NAME", 700 * RecordSet::kChunkRecords + 1, &longName);
+    cache.WritePending();
+    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
     ExpectSameTrees(keys);
 }
 
