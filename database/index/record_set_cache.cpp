@@ -757,6 +757,9 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
     if (m_entries.empty())
         return;
     const std::vector<uint32_t> order = SortedEntries();
+    // The leaves of a pass are not wanted again before the next: they must not push out the
+    // pages that adding records keeps using.
+    const PageSweep sweep(m_tree.File());
     size_t written = 0;
     try {
         for (; written < order.size(); ++written) {

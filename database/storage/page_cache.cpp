@@ -36,6 +36,13 @@ bool PageCache::IsRegistered(const PageCacheClient& file) const
 
 void PageCache::Unlink(PageCacheClient& file, PageBuffer* page)
 {
+    if (page->swept) {
+        // The group lies at the oldest end: what is older than its newest page is in it too.
+        if (file.m_sweepNewest == page)
+            file.m_sweepNewest = page->older;
+        --file.m_swept;
+        page->swept = false;
+    }
     (page->newer ? page->newer->older : file.m_newest) = page->older;
     (page->older ? page->older->newer : file.m_oldest) = page->newer;
     page->newer = page->older = nullptr;
@@ -49,12 +56,39 @@ void PageCache::LinkFront(PageCacheClient& file, PageBuffer* page)
     file.m_newest = page;
 }
 
+void PageCache::LinkSwept(PageCacheClient& file, PageBuffer* page)
+{
+    PageBuffer* const older = file.m_sweepNewest; // nullptr: the group starts at the oldest end
+    page->older = older;
+    page->newer = older ? older->newer : file.m_oldest;
+    (older ? older->newer : file.m_oldest) = page;
+    (page->newer ? page->newer->older : file.m_newest) = page;
+    page->swept = true;
+    file.m_sweepNewest = page;
+    ++file.m_swept;
+}
+
+void PageCache::EndSweep(PageCacheClient& file)
+{
+    if (file.m_sweeps == 0 || --file.m_sweeps > 0)
+        return;
+    for (PageBuffer* page = file.m_oldest; page && page->swept; page = page->newer)
+        page->swept = false;
+    file.m_swept = 0;
+    file.m_sweepNewest = nullptr;
+}
+
 PageBuffer* PageCache::Find(PageCacheClient& file, uint32_t offset)
 {
     PageBuffer* page = file.m_table.Find(offset);
     if (!page)
         return nullptr;
-    if (file.m_newest != page) {
+    if (page->swept) {
+        if (file.m_sweepNewest != page) {
+            Unlink(file, page);
+            LinkSwept(file, page);
+        }
+    } else if (file.m_newest != page) {
         Unlink(file, page);
         LinkFront(file, page);
     }
@@ -63,14 +97,18 @@ PageBuffer* PageCache::Find(PageCacheClient& file, uint32_t offset)
 
 void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
 {
-    const uint32_t limit = std::max<uint32_t>(1, file.WriteBatchSize());
+    // A swept page goes with the older half of its group, which the sweep has passed: the
+    // batch is compressed on the workers and written in offset order.
+    const bool swept = oldest->swept;
+    const uint32_t limit = std::max<uint32_t>(swept ? kSweepPages / 2 : 1, file.WriteBatchSize());
     if (limit == 1) {
         file.WritePage(*oldest);
         return;
     }
     std::vector<PageRef> pinned;
     std::vector<PageBuffer*> batch;
-    for (PageBuffer* page = oldest; page && batch.size() < limit; page = page->newer) {
+    for (PageBuffer* page = oldest; page && batch.size() < limit && (!swept || page->swept);
+         page = page->newer) {
         if (page->pins == 0 && page->dirty) {
             pinned.emplace_back(page);
             batch.push_back(page);
@@ -79,21 +117,31 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
     file.WritePages(batch.data(), batch.size());
 }
 
-PageBuffer* PageCache::Evict()
+PageBuffer* PageCache::Reuse(PageCacheClient& file, PageBuffer* page)
+{
+    if (page->dirty && file.IsWritable())
+        WriteBack(file, page);
+    Unlink(file, page);
+    file.m_table.Erase(page->offset);
+    --file.m_count;
+    --m_inUse;
+    return page;
+}
+
+PageBuffer* PageCache::Evict(PageCacheClient* sweeper)
 {
     for (PageCacheClient* file : m_files) {
-        for (PageBuffer* page = file->m_oldest; page; page = page->newer) {
-            if (page->pins != 0)
-                continue;
-            if (page->dirty && file->IsWritable())
-                WriteBack(*file, page);
-            Unlink(*file, page);
-            file->m_table.Erase(page->offset);
-            --file->m_count;
-            --m_inUse;
-            return page;
-        }
+        PageBuffer* from = file->m_oldest;
+        if (file == sweeper && file->m_sweepNewest)
+            from = file->m_sweepNewest->newer;
+        for (PageBuffer* page = from; page; page = page->newer)
+            if (page->pins == 0)
+                return Reuse(*file, page);
     }
+    if (sweeper) // every other page is pinned
+        for (PageBuffer* page = sweeper->m_oldest; page && page->swept; page = page->newer)
+            if (page->pins == 0)
+                return Reuse(*sweeper, page);
     return nullptr;
 }
 
@@ -104,17 +152,22 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
     if (file.m_count < file.m_limit &&
         (m_inUse == 0 || BytesInUse() + kBytesPerBuffer <= m_byteLimit))
         page = new (std::nothrow) PageBuffer;
+    const bool sweeping = file.m_sweeps > 0;
     if (!page)
-        page = Evict();
+        page = Evict(sweeping && file.m_swept < kSweepPages ? &file : nullptr);
     if (!page)
         CMemoryException::Throw();
     page->owner = nullptr;
     page->dirty = false;
     page->overflow = false;
     page->checked = false;
+    page->swept = false;
     page->pins = 0;
     page->offset = offset;
-    LinkFront(file, page);
+    if (sweeping)
+        LinkSwept(file, page);
+    else
+        LinkFront(file, page);
     file.m_table.Set(offset, page);
     ++file.m_count;
     ++m_inUse;

@@ -9,6 +9,13 @@
 // first unpinned page is taken, written back first when it is dirty and its file is writable (with
 // the next oldest dirty pages of the file, up to its WriteBatchSize).
 //
+// A file may sweep (BeginSweep): visit many pages once each, in order, as a pass that writes
+// the pending sets of an index does. Pages it adds then would push out everything the rest of
+// the work keeps using and be of no use once passed, so they form a group at the file's least
+// recently used end instead, least recently used first within it: the group takes buffers from
+// the other pages until it holds kSweepPages, then recycles its own, written back together.
+// Pages cached before the sweep move to the front when found, as ever.
+//
 // Used from the main thread only; nothing is locked.
 #pragma once
 
@@ -48,6 +55,9 @@ private:
     uint32_t m_limit = 2147483647;
     PageBuffer* m_newest = nullptr;
     PageBuffer* m_oldest = nullptr;
+    uint32_t m_sweeps = 0;               // BeginSweep calls not ended yet
+    uint32_t m_swept = 0;                // pages in the sweep group
+    PageBuffer* m_sweepNewest = nullptr; // the group's newest page; the group ends at m_oldest
     PageTable m_table;
 };
 
@@ -56,6 +66,9 @@ public:
     // Buffers worth 48 MB: the pages of the busiest index trees while adding.
     static constexpr size_t kDefaultByteLimit = size_t{48} << 20;
     static constexpr size_t kBytesPerBuffer = sizeof(PageBuffer) + 32;
+    // Buffers a sweep takes before it recycles its own: room for the path of the tree it
+    // walks and a write-back of its oldest half in one batch.
+    static constexpr uint32_t kSweepPages = 256;
 
     explicit PageCache(size_t byteLimit = kDefaultByteLimit) : m_byteLimit(byteLimit) {}
     PageCache(const PageCache&) = delete;
@@ -88,6 +101,13 @@ public:
     // image undefined, at the front of the file's list. Throws CMemoryException when no buffer
     // can be had because every cached page of every file is pinned.
     PageBuffer* Add(PageCacheClient& file, uint32_t offset);
+    // Pages the file adds until the matching EndSweep form its sweep group (see above); calls
+    // nest. Ending the last leaves the group's pages where they are, as ordinary pages: the
+    // next the file gives up.
+    void BeginSweep(PageCacheClient& file) { ++file.m_sweeps; }
+    void EndSweep(PageCacheClient& file);
+    bool IsSweeping(const PageCacheClient& file) const { return file.m_sweeps > 0; }
+
     // Forgets one page of the file unwritten (a page whose read failed).
     void Discard(PageCacheClient& file, PageBuffer* page);
     // Forgets every page of the file unwritten; the file stays registered.
@@ -109,7 +129,13 @@ public:
 private:
     void Unlink(PageCacheClient& file, PageBuffer* page);
     void LinkFront(PageCacheClient& file, PageBuffer* page);
-    PageBuffer* Evict();
+    // Links the page as the newest of the file's sweep group.
+    void LinkSwept(PageCacheClient& file, PageBuffer* page);
+    // Frees the first unpinned page, files from the front of the list, each from its oldest
+    // page. While sweeper's group is below kSweepPages, the group's pages go last.
+    PageBuffer* Evict(PageCacheClient* sweeper);
+    // Takes page out of file's cache for reuse, written back first when it must be.
+    PageBuffer* Reuse(PageCacheClient& file, PageBuffer* page);
     // Writes back the dirty page oldest and the batch that goes with it.
     void WriteBack(PageCacheClient& file, PageBuffer* oldest);
 

@@ -32,6 +32,7 @@ struct PageBuffer {
     bool dirty = false;
     bool overflow = false; // the stored (compressed) form uses an overflow slot
     bool checked = false;  // the image passed the node check since it was read
+    bool swept = false;    // in its file's sweep group (PageCache::BeginSweep)
     uint16_t pins = 0;
     uint32_t offset = 0;
     uint8_t image[kPageSize];

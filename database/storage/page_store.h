@@ -34,6 +34,11 @@ public:
     virtual void FreePage(uint32_t offset) = 0;
     // Called when an owner is destroyed: no cached page may keep it.
     virtual void ForgetOwner(const PageOwner* owner) = 0;
+    // Many pages are about to be visited once each, in order (a pass writing pending sets):
+    // until EndSweep, what they take must not push out the pages the rest of the work keeps
+    // using. Calls nest; by default nothing changes.
+    virtual void BeginSweep() {}
+    virtual void EndSweep() {}
     // The path named in damage reports.
     virtual const std::filesystem::path& DamagePath() const = 0;
     // Copies the first size bytes (at most kPageSize) of page offset's current image into
@@ -49,6 +54,26 @@ public:
 private:
     friend class BTree;
     std::vector<BTree*> m_trees; // trees attached to this store
+};
+
+// BeginSweep on a store (none: nothing) for as long as it lives.
+class PageSweep {
+public:
+    explicit PageSweep(PageStore* store) : m_store(store)
+    {
+        if (m_store)
+            m_store->BeginSweep();
+    }
+    PageSweep(const PageSweep&) = delete;
+    PageSweep& operator=(const PageSweep&) = delete;
+    ~PageSweep()
+    {
+        if (m_store)
+            m_store->EndSweep();
+    }
+
+private:
+    PageStore* m_store;
 };
 
 } // namespace qx

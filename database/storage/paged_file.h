@@ -122,6 +122,8 @@ public:
     PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
     void ForgetOwner(const PageOwner* owner) override;
+    void BeginSweep() override { m_cache.BeginSweep(*this); }
+    void EndSweep() override { m_cache.EndSweep(*this); }
     const std::filesystem::path& DamagePath() const override { return GetPath(); }
 
     // PageCacheClient: writes the page (compressed when the file is) and marks it clean. The
