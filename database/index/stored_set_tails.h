@@ -27,7 +27,7 @@ template <class Key> class StoredSetTails {
 public:
     // Sets with shorter images are rewritten whole: too little to save.
     static constexpr uint32_t kMinImageBytes = 2048;
-    static constexpr size_t kMaxBytes = size_t{1} << 20;
+    static constexpr size_t kMaxBytes = size_t{256} << 10;
 
     struct Tail {
         uint32_t length = 0;     // bytes of the image
