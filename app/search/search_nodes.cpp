@@ -323,6 +323,10 @@ bool TermSearchNode::Matches(const DBRecord& record, SearchSource& source) const
             const DateValue date(text);
             return date.start.year != 0 && date.Matches(m_date);
         }
+        // Most candidates of a word hold it in some other field, not in this one's text
+        // anywhere: they are turned away before the text is folded.
+        if (!m_term.empty() && !FoldedTextHolds(text, m_term))
+            return false;
         FoldInto(text, folded);
         return !folded.empty() && WordMatches(folded, m_term, m_leadingStar, m_trailingStar);
     });
@@ -503,13 +507,10 @@ void ItemSearchNode::Print(std::string& out) const
     PrintAs(out, kOps[static_cast<int>(m_test)], m_term);
 }
 
-bool ContainsSearchNode::Matches(const DBRecord& record, SearchSource& source) const
+bool ContainsSearchNode::Matches(const DBRecord& record, SearchSource&) const
 {
-    std::string& folded = source.FoldBuffer();
-    return AnyField(m_fields, record, [&](int, const std::string& text) {
-        FoldInto(text, folded);
-        return folded.find(m_term) != std::string::npos;
-    });
+    return AnyField(m_fields, record,
+                    [&](int, const std::string& text) { return FoldedTextHolds(text, m_term); });
 }
 SearchAnswer ContainsSearchNode::Answer(SearchSource& source) const
 {

@@ -1,8 +1,40 @@
 #include "app/search/search_text_match.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "foundation/text/char_tables.h"
 
 namespace qx {
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether no byte of the text folds to the capital `letter` (A-Z), eight bytes at a time:
+// below 128 only the letter and its small form fold to it. Eight bytes with one above 127
+// answer false, for the byte-wise test to decide.
+bool SurelyLacksLetter(std::string_view text, unsigned char letter)
+{
+    const uint64_t small = kEveryByte * (letter | 0x20u);
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + at, 8);
+        if (eight & kHighBits)
+            return false;
+        // A zero byte where the text's byte folds to the letter.
+        const uint64_t x = (eight | kEveryByte * 0x20u) ^ small;
+        if ((x - kEveryByte) & ~x & kHighBits)
+            return false;
+    }
+    for (; at < text.size(); ++at)
+        if (FoldLetter(text[at]) == letter)
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool OrderHolds(SearchCompare op, int order)
 {
@@ -33,6 +65,29 @@ std::string FoldText(std::string_view text)
     std::string folded;
     FoldInto(text, folded);
     return folded;
+}
+
+bool FoldedTextHolds(std::string_view text, std::string_view term)
+{
+    if (term.empty())
+        return true;
+    if (term.size() > text.size())
+        return false;
+    const auto first = static_cast<unsigned char>(term[0]);
+    // Most texts tested lack the term, often its first letter too.
+    if (first >= 'A' && first <= 'Z' && SurelyLacksLetter(text, first))
+        return false;
+    const size_t last = text.size() - term.size();
+    for (size_t at = 0; at <= last; ++at) {
+        if (FoldLetter(text[at]) != first)
+            continue;
+        size_t k = 1;
+        while (k < term.size() && FoldLetter(text[at + k]) == static_cast<unsigned char>(term[k]))
+            ++k;
+        if (k == term.size())
+            return true;
+    }
+    return false;
 }
 
 int CompareBytes(std::string_view a, std::string_view b)

@@ -17,6 +17,10 @@ bool OrderHolds(SearchCompare op, int order);
 void FoldInto(std::string_view text, std::string& out);
 std::string FoldText(std::string_view text);
 
+// Whether `text` folded holds the folded `term` (the empty term in every text), as a find
+// in FoldText(text), without folding a copy.
+bool FoldedTextHolds(std::string_view text, std::string_view term);
+
 // Unsigned byte order; a text that is a prefix of the other sorts first.
 int CompareBytes(std::string_view a, std::string_view b);
 

@@ -85,7 +85,7 @@ protected:
         record.SetField(45, CStyledString(f.keywords));
         db.AddRecord(record, db.NextFreeRecordNumber());
     }
-    static CStyledString Formatted(const char* text, bool formatted)
+    static CStyledString Formatted(const std::string& text, bool formatted)
     {
         CStyledString styled(text);
         if (formatted && styled.GetLength() > 1) {
@@ -201,6 +201,49 @@ TEST_F(SearchEvaluation, RecordTestsLeaveTheRecordAlone)
     SearchSource source(db);
     EXPECT_TRUE(Parse("title = war")->Matches(record, source));
     EXPECT_EQ(record.GetField(4).GetText(), "war and peace");
+}
+
+// A term or contains test turns a field away before folding it only where the folded text
+// cannot hold the term: with every byte value (those that fold to the term's first letter
+// among them) at a word's start, inside it and alone, plain and formatted, the node answers
+// as the test of the folded text.
+TEST_F(SearchEvaluation, TermTestsAnswerAsTheFoldedText)
+{
+    struct Case {
+        const char* expression;
+        const char* term; // folded
+        bool leadingStar, trailingStar, contains;
+    };
+    const Case cases[] = {
+        {"auth = sch*", "SCH", false, true, false},
+        {"auth = sch", "SCH", false, false, false},
+        {"auth = *son", "SON", true, false, false},
+        {"auth = *", "", true, true, false},
+        {"auth contains ch", "CH", false, false, true},
+        {"auth contains 'n, b'", "N, B", false, false, true},
+    };
+    SearchSource source(db);
+    DBRecord record;
+    for (const Case& c : cases) {
+        const SearchNodePtr root = Parse(c.expression);
+        ASSERT_TRUE(root);
+        for (int b = 0; b < 256; ++b) {
+            const std::string x(1, static_cast<char>(b));
+            for (const std::string& text : {x + "chiller, A.", "Ab" + x + "ch", "J" + x + "on", x,
+                                            "O" + x + "Neil", x + "CH\r\nSon, B."}) {
+                const std::string folded = FoldText(text);
+                const bool expected =
+                    c.contains ? folded.find(c.term) != std::string::npos
+                               : !folded.empty() &&
+                                     WordMatches(folded, c.term, c.leadingStar, c.trailingStar);
+                for (const bool formatted : {false, true}) {
+                    record.SetField(1, Formatted(text, formatted));
+                    ASSERT_EQ(root->Matches(record, source), expected)
+                        << c.expression << ", byte " << b << " in \"" << text << '"';
+                }
+            }
+        }
+    }
 }
 
 // The index answers take records as sure only where the keys show it; the rest are tested.
