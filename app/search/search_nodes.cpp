@@ -2,6 +2,8 @@
 #include "app/search/search_nodes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "app/search/date_year_answer.h"
 #include "app/search/search_source.h"
@@ -66,9 +68,17 @@ SearchAnswer Undecided(RecordSet set)
 // Calls test(field, text) for each field of the set from 1 to 45; true at the first true.
 template <class Test> bool AnyField(const FieldSet& fields, const DBRecord& record, Test test)
 {
-    for (int field = 1; field <= kRecordFieldCount; ++field)
-        if (fields.Contains(field) && test(field, record.GetField(field).GetText()))
+    // The set's bits as one word, lowest first: a record test visits its few fields only.
+    uint64_t bits = 0;
+    const auto& bytes = fields.Bytes();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bits |= uint64_t{bytes[i]} << (8 * i);
+    bits &= ((uint64_t{1} << (kRecordFieldCount + 1)) - 1) & ~uint64_t{1};
+    for (; bits != 0; bits &= bits - 1) {
+        const int field = std::countr_zero(bits);
+        if (test(field, record.GetField(field).GetText()))
             return true;
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/search/search_text_match.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,25 +12,45 @@ namespace {
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-// Whether no byte of the text folds to the capital `letter` (A-Z), eight bytes at a time:
-// below 128 only the letter and its small form fold to it. Eight bytes with one above 127
-// answer false, for the byte-wise test to decide.
-bool SurelyLacksLetter(std::string_view text, unsigned char letter)
+bool IsCapital(char c)
 {
-    const uint64_t small = kEveryByte * (letter | 0x20u);
+    return c >= 'A' && c <= 'Z';
+}
+
+// The high bit of each byte of `eight` (all below 128) that folds to the capital `letter`:
+// below 128 only the letter and its small form fold to it.
+uint64_t FoldsTo(uint64_t eight, char letter)
+{
+    const uint64_t x = (eight | kEveryByte * 0x20u) ^ (kEveryByte * (letter | 0x20u));
+    // No byte of x is above 127, so adding 127 sets the high bit of every nonzero byte alone.
+    return ~(x + kEveryByte * 0x7Fu) & kHighBits;
+}
+
+// Whether the folded text surely lacks the term's first one or two letters (capitals A-Z):
+// eight bytes at a time, seven starts each. Eight bytes with one above 127 answer false, for
+// the byte-wise test to decide.
+bool SurelyLacksStart(std::string_view text, std::string_view term)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const char first = term[0];
+    const bool pair = term.size() > 1 && IsCapital(term[1]);
     size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
+    for (; at + 8 <= text.size(); at += 7) {
         uint64_t eight = 0;
         std::memcpy(&eight, text.data() + at, 8);
         if (eight & kHighBits)
             return false;
-        // A zero byte where the text's byte folds to the letter.
-        const uint64_t x = (eight | kEveryByte * 0x20u) ^ small;
-        if ((x - kEveryByte) & ~x & kHighBits)
+        uint64_t starts = FoldsTo(eight, first) & ~(kHighBits << 56);
+        if (pair)
+            starts &= FoldsTo(eight, term[1]) >> 8; // the next byte, one down
+        if (starts)
             return false;
     }
     for (; at < text.size(); ++at)
-        if (FoldLetter(text[at]) == letter)
+        if (FoldLetter(text[at]) == static_cast<unsigned char>(first) &&
+            (!pair || (at + 1 < text.size() &&
+                       FoldLetter(text[at + 1]) == static_cast<unsigned char>(term[1]))))
             return false;
     return true;
 }
@@ -75,7 +96,7 @@ bool FoldedTextHolds(std::string_view text, std::string_view term)
         return false;
     const auto first = static_cast<unsigned char>(term[0]);
     // Most texts tested lack the term, often its first letter too.
-    if (first >= 'A' && first <= 'Z' && SurelyLacksLetter(text, first))
+    if (IsCapital(term[0]) && SurelyLacksStart(text, term))
         return false;
     const size_t last = text.size() - term.size();
     for (size_t at = 0; at <= last; ++at) {
