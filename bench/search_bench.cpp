@@ -63,6 +63,11 @@
 // 2 cores the leaf reads are still about two fifths (the prefetches' address translations
 // among them: a 2 KB leaf of a 200 MB mapping nearly always misses the TLB), the tests
 // themselves (load, fold, match) about a fifth.
+// Then with record tests visiting only their set's fields and passing over texts that lack
+// the term's first two letters before folding them (load 4.8-5.5, means of 4 x 40 --repeat
+// runs alternated, wall ms, old build beside): on 2 cores sch* 11.4 (12.1), process CPU a
+// run 18.2-23.0 (19.8-24.0); on 8 cores 9.1 (9.1); the others unchanged within the noise.
+// Folding and matching fell from about 6% of sch*'s processor time to 3.5%.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
