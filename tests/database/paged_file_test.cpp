@@ -177,8 +177,8 @@ std::vector<uint8_t> ImageWithStreamLength(uLong wanted)
             std::fill(image.begin() + static_cast<long>(randomBytes), image.end(), 0);
             std::fill(image.begin() + static_cast<long>(randomBytes),
                       image.begin() + static_cast<long>(randomBytes + run), 0x41);
-            uLongf length = stream.size();
-            compress2(stream.data(), &length, image.data(), kPageSize, kPageCompressionLevel);
+            const uLong length = CompressPageStream(image.data(), stream.data(),
+                                                    static_cast<uint32_t>(stream.size()));
             if (length == wanted)
                 return image;
         }
@@ -193,6 +193,53 @@ std::vector<uint8_t> Decompress(const std::vector<uint8_t>& stream)
     EXPECT_EQ(uncompress(image.data(), &size, stream.data(), stream.size()), Z_OK);
     EXPECT_EQ(size, kPageSize);
     return image;
+}
+
+// Page streams read back as the image and never take more slots than the default codes of
+// the same level would, for pages of every kind: empty chunks under keys, words, noise at and
+// around the slot boundary, nothing compressible at all.
+TEST(PageStreamTest, ReadsBackInNoMoreSlotsThanDefaultCodes)
+{
+    std::mt19937 random(11);
+    std::vector<std::vector<uint8_t>> images;
+    images.emplace_back(kPageSize, 0);
+    std::vector<uint8_t> chunks(kPageSize, 0);
+    for (size_t at = 0; at + 220 <= kPageSize; at += 216)
+        std::copy_n("smith john\0\x01\x00\xc8\x00", 14, chunks.begin() + static_cast<long>(at));
+    images.push_back(chunks);
+    const char* words[] = {"the ", "history ", "of ", "bibliographic ", "control ", "journal "};
+    std::vector<uint8_t> text(kPageSize);
+    for (auto& b : text)
+        b = static_cast<uint8_t>(random() % 3 == 0 ? random() : ' ');
+    for (size_t at = 0; at < kPageSize;)
+        for (char c : std::string(words[random() % 6]))
+            if (at < kPageSize)
+                text[at++] = static_cast<uint8_t>(c);
+    images.push_back(text);
+    std::vector<uint8_t> noise(kPageSize);
+    for (auto& b : noise)
+        b = static_cast<uint8_t>(random());
+    images.push_back(noise);
+    for (size_t randomBytes = 1000; randomBytes < 1500; randomBytes += 7) {
+        std::vector<uint8_t> image(kPageSize, 0);
+        std::copy_n(noise.begin(), randomBytes, image.begin());
+        images.push_back(image);
+    }
+    const auto slots = [](uLong length) { return length <= kSlotStreamRoom ? 1 : 2; };
+    for (const auto& image : images) {
+        std::vector<uint8_t> stream(4096), plain(4096);
+        const uint32_t length = CompressPageStream(image.data(), stream.data(), 4096);
+        ASSERT_NE(length, 0u);
+        stream.resize(length);
+        EXPECT_EQ(Decompress(stream), image);
+        uLongf plainLength = plain.size();
+        ASSERT_EQ(compress2(plain.data(), &plainLength, image.data(), kPageSize,
+                            kPageCompressionLevel),
+                  Z_OK);
+        EXPECT_LE(slots(length), slots(plainLength)) << length << " against " << plainLength;
+    }
+    std::vector<uint8_t> stream(64);
+    EXPECT_EQ(CompressPageStream(noise.data(), stream.data(), 64), 0u) << "a stream past its room";
 }
 
 TEST_F(PagedFileTest, CompressedSlotsAndOverflowSlots)
@@ -497,9 +544,9 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
     uint32_t overflowCount = 0;
     for (const auto& [offset, image] : images) {
         std::vector<uint8_t> stream(4096);
-        uLongf length = stream.size();
-        ASSERT_EQ(compress2(stream.data(), &length, image.data(), kPageSize, kPageCompressionLevel),
-                  Z_OK);
+        const uint32_t length = CompressPageStream(image.data(), stream.data(),
+                                                   static_cast<uint32_t>(stream.size()));
+        ASSERT_NE(length, 0u);
         uint8_t* slot = &expected[offset];
         StoreU16(slot, static_cast<uint16_t>(length));
         if (length <= kSlotStreamRoom) {
