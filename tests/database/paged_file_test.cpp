@@ -233,9 +233,9 @@ TEST(PageStreamTest, ReadsBackInNoMoreSlotsThanDefaultCodes)
         stream.resize(length);
         EXPECT_EQ(Decompress(stream), image);
         uLongf plainLength = plain.size();
-        ASSERT_EQ(compress2(plain.data(), &plainLength, image.data(), kPageSize,
-                            kPageCompressionLevel),
-                  Z_OK);
+        ASSERT_EQ(
+            compress2(plain.data(), &plainLength, image.data(), kPageSize, kPageCompressionLevel),
+            Z_OK);
         EXPECT_LE(slots(length), slots(plainLength)) << length << " against " << plainLength;
     }
     std::vector<uint8_t> stream(64);
@@ -544,8 +544,8 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
     uint32_t overflowCount = 0;
     for (const auto& [offset, image] : images) {
         std::vector<uint8_t> stream(4096);
-        const uint32_t length = CompressPageStream(image.data(), stream.data(),
-                                                   static_cast<uint32_t>(stream.size()));
+        const uint32_t length =
+            CompressPageStream(image.data(), stream.data(), static_cast<uint32_t>(stream.size()));
         ASSERT_NE(length, 0u);
         uint8_t* slot = &expected[offset];
         StoreU16(slot, static_cast<uint16_t>(length));
