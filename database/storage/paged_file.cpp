@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "database/storage/page_stream.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
@@ -35,6 +36,9 @@ struct StoredPage {
     std::array<uint8_t, kCompressedSlotSize> tail;
     uint32_t length; // 0 when compression failed
 };
+
+// What the quick stream may write past its limit.
+constexpr uint32_t kQuickSlack = 8;
 
 // A zlib stream reset for every page: compress() would allocate and free the deflate state
 // per page. One per thread that compresses pages.
@@ -77,6 +81,11 @@ private:
 
 uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room)
 {
+    // Most pages (index leaves of keys and empty chunks) are mostly repeats: the quick stream
+    // takes about a tenth of deflate's time over them, and is kept only when it fits one slot.
+    const uint32_t quickLimit = std::min(kSlotStreamRoom, room - std::min(room, kQuickSlack));
+    if (const uint32_t length = QuickPageStream(image, kPageSize, stream, quickLimit))
+        return length;
     // Fixed Huffman codes inflate in about 60% of the time of dynamic ones, since no code
     // tables are built per page, and nearly every page still fits one slot with them. A page
     // they would push past its slot takes the dynamic codes, so no page takes more slots.
@@ -87,10 +96,6 @@ uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room
     thread_local PageDeflater dynamic(Z_DEFAULT_STRATEGY);
     return dynamic.Compress(image, stream, room);
 }
-
-namespace {
-
-} // namespace
 
 // What reading compressed pages needs: the stored form of one page (two slots' worth and more)
 // and a zlib stream reset for every page. One per file for reads through the cache, one per
@@ -133,11 +138,13 @@ namespace {
 // Reads only the image, writes only stored: safe on any thread while the image stays put.
 void CompressPage(const uint8_t* image, StoredPage& stored)
 {
-    std::memset(stored.bytes.data(), 0, stored.bytes.size());
     stored.length = CompressPageStream(image, stored.bytes.data() + 2,
                                        static_cast<uint32_t>(stored.bytes.size() - 2));
     if (stored.length > kMaxStreamLength)
         stored.length = 0;
+    // Zeros after the stream, also over what a longer refused attempt left there.
+    std::memset(stored.bytes.data() + 2 + stored.length, 0,
+                stored.bytes.size() - 2 - stored.length);
     StoreU16(stored.bytes.data(), static_cast<uint16_t>(stored.length));
 }
 

@@ -76,7 +76,8 @@ inline constexpr uint8_t kFreePageType = 0x80;
 // writes of a flush cheap at a file size within a few per cent of the default level's.
 inline constexpr int kPageCompressionLevel = 1;
 // The zlib stream a compressed file stores for a page image (kPageSize bytes): its length, or 0
-// when it does not fit room. Safe on any thread.
+// when it does not fit room. A page that the quick stream of page_stream.h fits in one slot
+// takes that stream, any other zlib's. Safe on any thread.
 uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room);
 inline constexpr uint32_t kFreeNextAt = 2;
 

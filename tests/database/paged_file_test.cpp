@@ -12,6 +12,7 @@
 #include <random>
 
 #include "database/storage/btree_check.h"
+#include "database/storage/page_stream.h"
 #include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
@@ -568,6 +569,62 @@ TEST_F(PagedFileTest, FlushOfManyPagesStoresEachPageAsAloneInOffsetOrder)
     ASSERT_EQ(bytes.size(), expected.size());
     EXPECT_TRUE(std::equal(bytes.begin() + kHeaderAreaSize, bytes.end(),
                            expected.begin() + kHeaderAreaSize));
+}
+
+// A page of repeats is stored as its quick stream, anything else as zlib's; either way the
+// slot holds zeros after the stream (also where a longer refused stream was begun) and the
+// page reads back whole.
+TEST_F(PagedFileTest, SlotsHoldTheStreamThenZeros)
+{
+    std::vector<std::vector<uint8_t>> images;
+    images.emplace_back(kPageSize, 0);
+    std::vector<uint8_t> leaf(kPageSize, 0);
+    for (size_t at = 14; at + 4 <= 1800; at += 4)
+        StoreU32(&leaf[at], at % 200 == 2 ? static_cast<uint32_t>(at) : 0x7F000003u);
+    images.push_back(leaf);
+    // Eight letters at random: too long for one slot but with the codes fitted to the page.
+    std::mt19937 random(3);
+    std::vector<uint8_t> letters(kPageSize);
+    for (auto& b : letters)
+        b = static_cast<uint8_t>('a' + random() % 8);
+    images.push_back(letters);
+
+    BTPagedFile file(0x8003, 1047);
+    Create(file, true);
+    std::vector<uint32_t> offsets;
+    for (const auto& image : images) {
+        PageRef page = file.AllocatePage(nullptr);
+        std::copy(image.begin(), image.end(), page.Image());
+        page.MarkDirty();
+        offsets.push_back(page.Offset());
+    }
+    file.FlushHeader();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), kHeaderAreaSize + images.size() * kCompressedSlotSize);
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t> slot = Slice(bytes, offsets[i], kCompressedSlotSize);
+        const uint16_t length = LoadU16(slot.data());
+        ASSERT_LE(length, kSlotStreamRoom);
+        std::vector<uint8_t> quick(kSlotStreamRoom + 8);
+        const uint32_t quickLength =
+            QuickPageStream(images[i].data(), kPageSize, quick.data(), kSlotStreamRoom);
+        EXPECT_EQ(quickLength == 0, i == 2);
+        if (quickLength != 0)
+            EXPECT_TRUE(std::equal(quick.begin(), quick.begin() + quickLength, slot.begin() + 2));
+        EXPECT_EQ(Decompress(Slice(slot, 2, length)), images[i]);
+        EXPECT_TRUE(
+            std::all_of(slot.begin() + 2 + length, slot.end(), [](uint8_t b) { return b == 0; }));
+    }
+    file.Close();
+
+    BTPagedFile reopened(0x8003, 1047);
+    Open(reopened, true);
+    for (size_t i = 0; i < images.size(); ++i) {
+        PageRef page = reopened.GetPage(offsets[i], nullptr, true);
+        EXPECT_TRUE(std::equal(images[i].begin(), images[i].end(), page.Image())) << i;
+    }
+    reopened.Close();
 }
 
 TEST_F(PagedFileTest, AbortWritesNothing)
