@@ -60,16 +60,23 @@ private:
 
 std::vector<size_t> AnyLeafCut(const Fills& f, int nodes)
 {
+    // Fills are positive, so a node's fill grows with its count. For a left count, the one
+    // middle count worth trying is the smallest that leaves the right node within the capacity;
+    // once the left node is over, every larger one is too. Linear: a run of chunks too large
+    // for three nodes asks this of every item pair before it is halved.
     const size_t n = f.Size();
-    for (size_t a = 1; a < n; ++a) {
+    size_t tail = n; // the first item the right node can start at
+    while (tail > 0 && f.Sum(tail - 1, n) <= kLeafCapacity)
+        --tail;
+    for (size_t a = 1; a < n && f.Sum(0, a) <= kLeafCapacity; ++a) {
         if (nodes == 2) {
-            if (f.LeavesFit({a, n - a}))
+            if (a >= tail)
                 return {a, n - a};
             continue;
         }
-        for (size_t b = 1; a + b < n; ++b)
-            if (f.LeavesFit({a, b, n - a - b}))
-                return {a, b, n - a - b};
+        const size_t b = tail > a ? tail - a : 1;
+        if (a + b < n && f.Sum(a, a + b) <= kLeafCapacity)
+            return {a, b, n - a - b};
     }
     return {};
 }
@@ -114,6 +121,11 @@ std::vector<size_t> TwoBranches(const Fills& f, int target)
 }
 
 } // namespace
+
+std::vector<size_t> FirstLeafCut(const std::vector<int>& fills, int nodes)
+{
+    return AnyLeafCut(Fills(fills), nodes);
+}
 
 std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight,
                                    bool rightIsLast)

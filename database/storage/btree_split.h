@@ -19,6 +19,10 @@ namespace qx {
 std::vector<size_t> SplitLeafItems(const std::vector<int>& fills, int freeLeft, int freeRight,
                                    bool rightIsLast);
 
+// The first cut of the items over `nodes` (2 or 3) leaves that all fit, the left node taking
+// as few items as it can, then the middle one; empty when none fits. Fills are positive.
+std::vector<size_t> FirstLeafCut(const std::vector<int>& fills, int nodes);
+
 // Overflow of a branch pair: two nodes balanced, else three nodes with the counter rule
 // (storedCount = items of both nodes before the change, plus one), else any cut that fits.
 std::vector<size_t> SplitBranchItems(const std::vector<int>& fills, int freeLeft, int freeRight,
