@@ -97,6 +97,10 @@ public:
 
     void SerializeTree(CArchive& ar, DataHeaderTree which) override
     {
+        if (which >= DataHeaderTree::workform) {
+            m_db.m_indexes.SerializeTree(ar, which);
+            return;
+        }
         auto [tree, file] = Tree(which);
         if (ar.IsLoading())
             tree.Attach(file);

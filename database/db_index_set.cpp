@@ -165,11 +165,25 @@ BTree& DBIndexSet::Tree(DataHeaderTree which)
     return m_duplicate.Tree();
 }
 
+void DBIndexSet::SerializeTree(CArchive& ar, DataHeaderTree which)
+{
+    // Storing the header must not cost the duplicate index what it knows of its keys.
+    if (which == DataHeaderTree::duplicates) {
+        m_duplicate.SerializeHeader(ar, &m_keyFile);
+        return;
+    }
+    BTree& tree = Tree(which);
+    if (ar.IsLoading())
+        tree.Attach(&m_keyFile);
+    tree.Serialize(ar);
+}
+
 void DBIndexSet::AttachEmptyTrees()
 {
     DiscardPending(); // they belong to the trees' previous file
     for (BTree* tree : GetKeyFileTrees())
         tree->Attach(&m_keyFile);
+    m_duplicate.AttachEmpty(&m_keyFile); // known empty again
     for (auto& list : m_sortIndexes) {
         const SortSpec spec = list->Spec();
         list->Attach(&m_keyFile, &m_site);

@@ -82,6 +82,8 @@ public:
     // The key-file tree of a data-file header field (workform to duplicates; the data-file
     // trees are the database's own).
     BTree& Tree(DataHeaderTree which);
+    // Stores that tree's header, or loads it into the tree attached to the key file.
+    void SerializeTree(CArchive& ar, DataHeaderTree which);
     // The key-file trees but the sort indexes: workform, author, journal, title, date start,
     // date end, keyword, word prefix and duplicates (SavedTrees order).
     std::vector<BTree*> GetKeyFileTrees();

@@ -8,6 +8,15 @@
 #include "foundation/tasks/progress.h"
 
 namespace qx {
+namespace {
+
+// Keys are cut at their first NUL, as the cache and the tree cut them.
+uint64_t FilterHash(const std::string& key)
+{
+    return KeyFilter::Hash(std::string_view(key).substr(0, key.find('\0')));
+}
+
+} // namespace
 
 int RecordDuplicateKeySource::ResolveFieldRole(int code) const
 {
@@ -25,14 +34,45 @@ std::string_view RecordDuplicateKeySource::FieldText(int field) const
 void DuplicateIndex::Bind(SortedListDatabase* database)
 {
     m_database = database;
+    AttachEmpty(database ? &database->GetKeyFile() : nullptr);
+}
+
+void DuplicateIndex::AttachEmpty(PageStore* file)
+{
     DiscardPending(); // they belong to the previous file
-    m_tree.Attach(database ? &database->GetKeyFile() : nullptr);
+    m_tree.Attach(file);
+    m_known.Reset();
 }
 
 void DuplicateIndex::RemoveAll()
 {
     DiscardPending();
+    // A removal that fails halfway leaves keys nobody knows.
+    m_known.Distrust();
     m_tree.RemoveAll();
+    m_known.Reset();
+}
+
+TextKeyTree& DuplicateIndex::Tree()
+{
+    m_known.Distrust();
+    return CachedSetTree::Tree();
+}
+
+void DuplicateIndex::SerializeHeader(CArchive& ar, PageStore* file)
+{
+    if (ar.IsStoring()) {
+        WritePending();
+        m_tree.Serialize(ar);
+        return;
+    }
+    Tree().Attach(file);
+    m_tree.Serialize(ar);
+}
+
+bool DuplicateIndex::MayHold(const std::string& key) const
+{
+    return m_known.MayHold(FilterHash(key));
 }
 
 std::string DuplicateIndex::MakeKey(const DBRecord& record) const
@@ -46,20 +86,29 @@ bool DuplicateIndex::HasDuplicate(const DBRecord& record)
 {
     if (m_options.fieldCount <= 0)
         return false;
-    return m_sets.HasKey(MakeKey(record));
+    const std::string key = MakeKey(record);
+    return MayHold(key) && m_sets.HasKey(key);
 }
 
 // The set read is the one the duplicates set needs.
 void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    const RecordSet set = m_sets.AddAndRead(key, number);
+    // An empty tree with nothing pending (one being filled) holds no key.
+    if (!m_known.IsTrusted() && m_tree.Header().root == 0 && m_tree.Header().itemCount == 0 &&
+        !HasPending())
+        m_known.Reset();
+    const bool absent = !MayHold(key);
+    // Known before the add, so that a failed one leaves the filter holding more, never less.
+    if (m_known.IsTrusted())
+        m_known.Add(FilterHash(key));
+    const RecordSet set = m_sets.AddAndRead(key, number, absent);
     if (set.Count() >= 2)
         duplicates.UnionWith(set);
 }
 
 void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
-    RecordSet set = m_sets.Read(key);
+    RecordSet set = MayHold(key) ? m_sets.Read(key) : RecordSet();
     duplicates.Remove(number);
     if (!set.Contains(number))
         return;

@@ -8,12 +8,18 @@
 // The sets go through a RecordSetCache (record_set_cache.h): the database defers their writes
 // to its header writes, as for the term indexes. Lookups see unwritten changes; Tree(), the
 // marking and the rebuild write them first.
+//
+// The key of a new record is almost never stored, and the tree is far larger than the page
+// cache: a KeyFilter of every key added since the tree was known empty (attached empty,
+// emptied) answers most look-ups of absent keys without reading a leaf. Anything that may
+// change the tree behind the index (Tree(), a header loaded) stops trusting it.
 #pragma once
 
 #include <string>
 
 #include "database/index/duplicate_key.h"
 #include "database/index/duplicate_options.h"
+#include "database/index/key_filter.h"
 #include "database/index/record_set_cache.h"
 
 namespace qx {
@@ -45,8 +51,18 @@ public:
     // Attaches the tree to the database's key file as an empty tree and records the database.
     void Bind(SortedListDatabase* database);
     SortedListDatabase* Database() const { return m_database; }
+    // Attaches the tree to file as an empty tree; pending changes go unwritten.
+    void AttachEmpty(PageStore* file);
     // Empties the tree; pending changes go unwritten (the tree held their sets).
     void RemoveAll();
+    // The tree, with every pending set written; the caller may change it, so the filter of
+    // absent keys is no longer trusted.
+    TextKeyTree& Tree();
+    // Stores the tree's header (the pending sets written first) or loads it into the tree
+    // attached to file.
+    void SerializeHeader(CArchive& ar, PageStore* file);
+    // Whether the index knows absent keys without reading the tree (for tests).
+    bool KnowsAbsentKeys() const { return m_known.IsTrusted(); }
     DuplicateOptions& Options() { return m_options; }
     const DuplicateOptions& Options() const { return m_options; }
 
@@ -76,8 +92,11 @@ private:
     bool Mark(RecordSet& output, KeepRule rule);
     void AddUnderKey(const std::string& key, int32_t number, RecordSet& duplicates);
     void RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates);
+    // Whether the tree (or a pending change) may hold key: false only when it surely does not.
+    bool MayHold(const std::string& key) const;
 
     DuplicateOptions m_options;
+    KeyFilter m_known; // every key added since the tree was known empty
     SortedListDatabase* m_database = nullptr;
 };
 

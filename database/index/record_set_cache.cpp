@@ -479,20 +479,20 @@ template <class Tree, class Key> RecordSet RecordSetCache<Tree, Key>::Read(const
 }
 
 template <class Tree, class Key>
-RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n)
+RecordSet RecordSetCache<Tree, Key>::AddAndRead(const Key& key, int32_t n, bool absent)
 {
     if (HasNul(key))
-        return AddAndRead(CutAtNul(key), n);
+        return AddAndRead(CutAtNul(key), n, absent);
     RecordSet set;
     const uint32_t hash = HashSetKey(key);
     uint32_t index = m_deferred ? Find(key, hash) : kNone;
-    bool absent = false;
     if (index != kNone) {
         // The stored set is read once here and kept, not read again when the entry is written.
         if (!IsDecoded(m_entries[index]))
             Decode(key, m_entries[index]);
         set = Current(key, m_entries[index]);
-    } else {
+        absent = false;
+    } else if (!absent) {
         absent = !m_tree.ReadObject(set, key);
     }
     if (n < 0 || set.Contains(n))

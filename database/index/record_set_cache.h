@@ -71,8 +71,9 @@ public:
     // The set under key as the tree will hold it; an empty unnamed set when there is none.
     RecordSet Read(const Key& key);
     // Add(key, n), answering the set under key as Read then would. A key the cache does not
-    // hold is read from the tree once, which also tells whether the tree has it.
-    RecordSet AddAndRead(const Key& key, int32_t n);
+    // hold is read from the tree once, which also tells whether the tree has it; not read when
+    // the caller knows the tree lacks it (absent).
+    RecordSet AddAndRead(const Key& key, int32_t n, bool absent = false);
     // Whether the tree will hold key (even with an empty set, as a damaged tree may).
     bool HasKey(const Key& key);
 

@@ -207,6 +207,34 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
 }
 
+// A new database knows the duplicate keys it holds across header writes; a reopened one reads
+// them from its tree.
+TEST_F(DBRecordsTest, DuplicatesAreFoundBeforeAndAfterReopening)
+{
+    const DuplicateIndex& index = db.GetIndexes().GetDuplicateIndex();
+    AddRecord(db, "1", "Tides");
+    AddRecord(db, "2", "Rocks");
+    db.FlushHeader();
+    EXPECT_TRUE(index.KnowsAbsentKeys());
+    AddRecord(db, "3", "Tides");
+    EXPECT_EQ(db.GetDuplicateRecords().Count(), 2);
+    // Keys another session stored are found too.
+    db.Close();
+    {
+        DBDatabase other;
+        Open(other, kWriteFlags);
+        AddRecord(other, "4", "Stars");
+        other.Close();
+    }
+    Open(db, kWriteFlags);
+    EXPECT_FALSE(index.KnowsAbsentKeys());
+    const int32_t rocks = AddRecord(db, "5", "Rocks");
+    const int32_t stars = AddRecord(db, "6", "Stars");
+    EXPECT_TRUE(db.GetDuplicateRecords().Contains(rocks));
+    EXPECT_TRUE(db.GetDuplicateRecords().Contains(stars));
+    EXPECT_EQ(db.GetDuplicateRecords().Count(), 6);
+}
+
 TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
 {
     DBRecord record;

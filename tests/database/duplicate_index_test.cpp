@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "database/index/record_set_tree.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "foundation/tasks/progress.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 #include "tests/database/fake_sorted_list_database.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"
@@ -243,6 +250,114 @@ TEST_F(DuplicateIndexTest, DeferredSetsAnswerAndEndAsWrittenThrough)
         EXPECT_EQ(ChunkedObjectTree::ArchiveImage(x), ChunkedObjectTree::ArchiveImage(y));
     }
     direct.Bind(nullptr);
+}
+
+// Whatever the index knows of absent keys, it answers as a model of the key sets does: written
+// through or deferred, with the tree written, changed behind it and emptied along the way.
+TEST_F(DuplicateIndexTest, AnswersAsAModelWhateverItKnowsOfAbsentKeys)
+{
+    const std::vector<std::string> titles = {"Cells", "Genes", "Tides", "Rocks",  "Stars",
+                                             "Birds", "Seeds", "Waves", "Clouds", "Roots"};
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred);
+        index.SetDeferredWrites(deferred);
+        RecordSet& d = db.GetDuplicatesSet();
+        std::mt19937 random(deferred ? 7 : 11);
+        std::map<int32_t, std::string> titleOf; // the records in the index
+        const auto record = [&](int32_t n, const std::string& title) -> DBRecord& {
+            return Make(n, "Smith, J.", title, "1990");
+        };
+        const auto expected = [&] {
+            std::map<std::string, std::vector<int32_t>> groups;
+            for (const auto& [n, title] : titleOf)
+                groups[title].push_back(n);
+            std::set<int32_t> dupes;
+            for (const auto& [title, numbers] : groups)
+                if (numbers.size() >= 2)
+                    dupes.insert(numbers.begin(), numbers.end());
+            return std::vector<int32_t>(dupes.begin(), dupes.end());
+        };
+        for (int step = 0; step < 600; ++step) {
+            const int32_t n = static_cast<int32_t>(random() % 40);
+            const std::string& title = titles[random() % (step % 200 < 50 ? 4 : titles.size())];
+            if (step % 200 == 0) {
+                index.RemoveAll(); // known empty
+                d.Clear();
+                titleOf.clear();
+            } else if (step % 200 == 100) {
+                (void)index.Tree(); // may change the tree: absent keys are read again
+            }
+            const auto held = titleOf.find(n);
+            switch (random() % 16) {
+            case 0:
+                index.WritePending();
+                break;
+            default:
+                if (held == titleOf.end()) {
+                    index.AddRecord(record(n, title), d);
+                    titleOf[n] = title;
+                } else if (random() % 2) {
+                    index.RemoveRecord(record(n, held->second), d);
+                    titleOf.erase(held);
+                } else {
+                    index.UpdateRecord(record(n, held->second), record(n, title), d);
+                    held->second = title;
+                }
+            }
+            ASSERT_EQ(Members(d), expected()) << "step " << step;
+        }
+        for (const std::string& title : titles) {
+            const bool stored = std::any_of(titleOf.begin(), titleOf.end(),
+                                            [&](const auto& r) { return r.second == title; });
+            EXPECT_EQ(index.HasDuplicate(record(99, title)), stored) << title;
+        }
+    }
+}
+
+// The index knows absent keys while it has seen every key of the tree; it stops at anything
+// that may change the tree behind it, and starts again from an empty tree.
+TEST_F(DuplicateIndexTest, KnowsAbsentKeysOnlyWhileItHasSeenEveryKey)
+{
+    RecordSet& d = db.GetDuplicatesSet();
+    index.SetDeferredWrites(true);
+    EXPECT_TRUE(index.KnowsAbsentKeys()); // attached empty
+    index.AddRecord(Make(1, "Smith, J.", "Cells", "1990"), d);
+    index.WritePending();
+    EXPECT_TRUE(index.KnowsAbsentKeys());
+
+    // Storing the header keeps it; loading one does not.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        index.SerializeHeader(ar, &db.GetKeyFile());
+    }
+    EXPECT_TRUE(index.KnowsAbsentKeys());
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        index.SerializeHeader(ar, &db.GetKeyFile());
+    }
+    EXPECT_FALSE(index.KnowsAbsentKeys());
+    index.AddRecord(Make(2, "Smith, J.", "Cells", "1990"), d);
+    EXPECT_EQ(Members(d), (std::vector<int32_t>{1, 2}));
+
+    // A key written into the tree by someone else is found.
+    index.RemoveAll();
+    d.Clear();
+    EXPECT_TRUE(index.KnowsAbsentKeys());
+    const std::string key = index.MakeKey(Make(3, "Jones, A.", "Genes", "2001"));
+    AddToRecordSet(index.Tree(), key, 3);
+    EXPECT_FALSE(index.KnowsAbsentKeys());
+    index.AddRecord(Make(4, "Jones, A.", "Genes", "2001"), d);
+    EXPECT_FALSE(index.KnowsAbsentKeys()); // the tree is not empty
+    EXPECT_EQ(Members(d), (std::vector<int32_t>{3, 4}));
+
+    // An empty tree with nothing pending holds no key.
+    index.Tree().RemoveAll();
+    d.Clear();
+    index.AddRecord(Make(5, "Jones, A.", "Genes", "2001"), d);
+    EXPECT_TRUE(index.KnowsAbsentKeys());
+    EXPECT_TRUE(Members(d).empty());
 }
 
 } // namespace
