@@ -610,8 +610,9 @@ TEST_F(PagedFileTest, SlotsHoldTheStreamThenZeros)
         const uint32_t quickLength =
             QuickPageStream(images[i].data(), kPageSize, quick.data(), kSlotStreamRoom);
         EXPECT_EQ(quickLength == 0, i == 2);
-        if (quickLength != 0)
+        if (quickLength != 0) {
             EXPECT_TRUE(std::equal(quick.begin(), quick.begin() + quickLength, slot.begin() + 2));
+        }
         EXPECT_EQ(Decompress(Slice(slot, 2, length)), images[i]);
         EXPECT_TRUE(
             std::all_of(slot.begin() + 2 + length, slot.end(), [](uint8_t b) { return b == 0; }));
