@@ -191,16 +191,88 @@ void RecordSetCache<Tree, Key>::ForEachOp(const Entry& entry, F&& f) const
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::ApplyOps(const Entry& entry, Decoded& decoded) const
 {
-    const auto nameOf = [&](int32_t name) {
-        return name >= 0 ? &m_names[static_cast<uint32_t>(name)] : nullptr;
+    // Names repeat from op to op: each is rebuilt once while it repeats.
+    int32_t built = kNoName;
+    const CStyledString* name = nullptr;
+    const auto nameOf = [&](int32_t index) {
+        if (index < 0)
+            return static_cast<const CStyledString*>(nullptr);
+        if (index != built) {
+            name = &QueuedName(index);
+            built = index;
+        }
+        return name;
     };
     ForEachOp(entry, [&](const Op& op) { Apply(decoded, op, nameOf(op.name)); });
     if (entry.decoded && entry.decoded->onlyAdded) {
         // Adds commute: in ascending order they leave the set and its name as in any order.
         const Decoded& added = *entry.decoded;
+        const CStyledString* addedName = nameOf(added.addedName);
         for (int32_t n = added.set.NextMember(-1); n >= 0; n = added.set.NextMember(n))
-            Apply(decoded, Op{n, added.addedName}, nameOf(added.addedName));
+            Apply(decoded, Op{n, added.addedName}, addedName);
     }
+}
+
+namespace {
+
+// One plain run over the whole text, as CStyledString makes from plain text. The face is
+// archived as all its bytes, so bytes after a NUL make a name styled.
+bool IsPlainName(const CStyledString& name)
+{
+    static constexpr char kNoFace[FormatRun::kFaceSize] = {};
+    const FormatRunArray& runs = name.GetRuns();
+    if (runs.GetSize() != 1)
+        return false;
+    const FormatRun& run = runs[0];
+    return run.length == name.GetLength() && run.styleBits == 0 && run.pointSize == 0 &&
+           run.sourceSet == 0 && run.charSet == 0 &&
+           std::memcmp(run.faceName, kNoFace, sizeof kNoFace) == 0;
+}
+
+} // namespace
+
+template <class Tree, class Key>
+int32_t RecordSetCache<Tree, Key>::QueueName(const CStyledString& name)
+{
+    const auto index = static_cast<int32_t>(m_names.size());
+    if (IsPlainName(name)) {
+        const std::string& text = name.GetText();
+        m_names.push_back(Name{m_nameBytes.Append(text), static_cast<uint32_t>(text.size())});
+    } else {
+        m_names.push_back(Name{m_styledNames.size(), kStyledName});
+        m_styledNames.push_back(name);
+        m_heapBytes += name.GetText().size() +
+                       static_cast<size_t>(name.GetRuns().GetSize()) * sizeof(FormatRun);
+    }
+    return index;
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::IsQueuedName(int32_t index, const CStyledString& name) const
+{
+    const Name& queued = m_names[static_cast<uint32_t>(index)];
+    if (queued.length == kStyledName)
+        return m_styledNames[queued.at] == name;
+    return name.GetText().size() == queued.length &&
+           m_nameBytes.View(queued.at, queued.length) == std::string_view(name.GetText()) &&
+           IsPlainName(name);
+}
+
+template <class Tree, class Key>
+const CStyledString& RecordSetCache<Tree, Key>::QueuedName(int32_t index) const
+{
+    const Name& queued = m_names[static_cast<uint32_t>(index)];
+    if (queued.length == kStyledName)
+        return m_styledNames[queued.at];
+    // Rebuilt in buffers kept from name to name.
+    m_nameScratch.Text().assign(m_nameBytes.View(queued.at, queued.length));
+    FormatRunArray& runs = m_nameScratch.Runs();
+    if (runs.GetSize() != 1) {
+        runs.SetSize(0);
+        runs.Add(FormatRun(0, 0, "", 0));
+    }
+    runs[0].length = static_cast<int32_t>(queued.length);
+    return m_nameScratch;
 }
 
 template <class Tree, class Key>
@@ -326,13 +398,8 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
         Op queued{op.n, op.name, kNone};
         if (name && !name->IsEmpty()) {
             // Names are queued only when they differ from the entry's last one.
-            if (entry.lastName == kNoName ||
-                !(m_names[static_cast<uint32_t>(entry.lastName)] == *name)) {
-                entry.lastName = static_cast<int32_t>(m_names.size());
-                m_names.push_back(*name);
-                m_heapBytes += name->GetText().size() +
-                               static_cast<size_t>(name->GetRuns().GetSize()) * sizeof(FormatRun);
-            }
+            if (entry.lastName == kNoName || !IsQueuedName(entry.lastName, *name))
+                entry.lastName = QueueName(*name);
             queued.name = entry.lastName;
         }
         if (entry.decoded) {
@@ -389,7 +456,8 @@ template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingBytes(
 {
     // The pools at their capacity: that is what they take while they grow.
     return m_chunks * sizeof(RecordSet::Chunk) + m_heapBytes + m_entries.Bytes() + m_slots.Bytes() +
-           m_keyBytes.Bytes() + m_ops.Bytes() + m_names.Bytes();
+           m_keyBytes.Bytes() + m_ops.Bytes() + m_names.Bytes() + m_nameBytes.Bytes() +
+           m_styledNames.Bytes();
 }
 
 template <class Tree, class Key>
@@ -784,8 +852,11 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Release(Entry& 
 {
     entry.decoded.reset();
     ForEachOp(entry, [&](const Op& op) {
-        if (op.name >= 0)
-            CStyledString(std::move(m_names[static_cast<uint32_t>(op.name)])); // freed here
+        if (op.name >= 0) {
+            const Name& name = m_names[static_cast<uint32_t>(op.name)];
+            if (name.length == kStyledName)
+                CStyledString(std::move(m_styledNames[name.at])); // freed here
+        }
     });
     entry.opCount = 0;
 }
@@ -818,6 +889,8 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
     m_keyBytes.Clear();
     m_ops.Clear();
     m_names.Clear();
+    m_nameBytes.Clear();
+    m_styledNames.Clear();
     m_chunks = 0;
     m_heapBytes = 0;
     m_highest = 0;

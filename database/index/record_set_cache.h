@@ -96,6 +96,13 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr int32_t kNoName = -1;
     static constexpr int32_t kRemoval = -2;
+    // A queued name. Most are plain (one plain run over the text): those keep only their bytes,
+    // in m_nameBytes, as a CStyledString of their own took four times the room for a short one.
+    struct Name {
+        uint32_t at;     // where the bytes lie in m_nameBytes; for a styled name its index
+        uint32_t length; // bytes of a plain name, or kStyledName
+    };
+    static constexpr uint32_t kStyledName = UINT32_MAX;
     // A change not applied yet: an add (name indexes m_names, or is kNoName) or a removal
     // (kRemoval). next indexes the entry's following change in m_ops.
     struct Op {
@@ -141,6 +148,12 @@ private:
     template <class F> void ForEachOp(const Entry& entry, F&& f) const;
     static bool IsDecoded(const Entry& entry) { return entry.decoded && !entry.decoded->onlyAdded; }
     OpSummary Summarize(const Entry& entry) const;
+    // Queues a name (not empty) and answers its index in m_names.
+    int32_t QueueName(const CStyledString& name);
+    bool IsQueuedName(int32_t index, const CStyledString& name) const;
+    // The name queued at index; a plain one is rebuilt in m_nameScratch, valid until the next
+    // call.
+    const CStyledString& QueuedName(int32_t index) const;
     // A long list of queued changes: kept as it is (sparse adds), held as added numbers (dense
     // adds under one name) or decoded.
     void Settle(const Key& key, Entry& entry);
@@ -204,10 +217,14 @@ private:
     HashSlots<uint32_t> m_slots; // entries by the hash of their key
     BytePool m_keyBytes;         // the texts of the keys
     BlockVector<Op> m_ops;       // the queued changes after the first of each entry
-    BlockVector<CStyledString> m_names;
+    BlockVector<Name> m_names;
+    BytePool m_nameBytes;                     // the texts of the plain names
+    BlockVector<CStyledString> m_styledNames; // the other names
+    mutable CStyledString m_nameScratch;
     size_t m_chunks = 0;
-    size_t m_heapBytes = 0; // held by the names' texts and runs, and the decoded sets' objects
-    int32_t m_highest = 0;  // the highest record number queued
+    // Held by the styled names' texts and runs, and the decoded sets' objects.
+    size_t m_heapBytes = 0;
+    int32_t m_highest = 0; // the highest record number queued
     size_t m_byteLimit = kDefaultPendingSetBytes;
     StoredSetTails<Key> m_tails; // kept from write to write
     PendingSetBudget* m_budget = nullptr;

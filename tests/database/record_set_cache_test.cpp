@@ -420,6 +420,66 @@ std::vector<std::vector<uint8_t>> StoredItems(TextKeyTree& tree)
     return items;
 }
 
+// Plain names and names with runs (a style, a size, a face, face bytes after its NUL, two plain
+// runs, a plain name longer than the pools' blocks) end in the sets,
+// read and written, as the same calls written through leave them: alone, after a plain name of
+// the same text, and repeated past the queued-change limit.
+TEST_F(RecordSetCacheTest, NamesKeepTheirRuns)
+{
+    const auto withRun = [](const FormatRun& run) {
+        CStyledString name;
+        name.AppendRun("Alpha", 5, run);
+        return name;
+    };
+    CStyledString hiddenFace("Alpha");
+    hiddenFace.Runs()[0].faceName[3] = 'x';
+    CStyledString twoRuns("Al");
+    twoRuns.Text() += "pha";
+    twoRuns.Runs().Add(FormatRun(0, 0, "", 3));
+    const CStyledString plain("Alpha");
+    const std::vector<CStyledString> names{
+        plain,
+        CStyledString("Beta"),
+        CStyledString(std::string(40000, 'n')),
+        withRun(FormatRun(FormatRun::kItalic, 0, "", 5)),
+        withRun(FormatRun(0, 12, "", 5)),
+        withRun(FormatRun(0, 0, "Times", 5)),
+        withRun(FormatRun(0, 0, "", 5, FormatRun::kSymbolCharset)),
+        hiddenFace,
+        twoRuns,
+    };
+    std::vector<std::string> keys;
+    const auto add = [&](const std::string& key, int32_t n, const CStyledString& name) {
+        cache.Add(key, n, &name);
+        direct.Add(key, n, &name);
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string alone = "ALONE " + std::to_string(i);
+        const std::string afterPlain = "AFTER PLAIN " + std::to_string(i);
+        const std::string repeated = "REPEATED " + std::to_string(i);
+        add(alone, 1, names[i]);
+        add(afterPlain, 1, plain);
+        add(afterPlain, 2, names[i]);
+        add(afterPlain, 3, plain);
+        add(afterPlain, 4, names[i]);
+        for (int32_t n = 0; n < 200; ++n)
+            add(repeated, 5000 + n, names[i]);
+        keys.insert(keys.end(), {alone, afterPlain, repeated});
+    }
+    // Every name in turn under one key.
+    keys.push_back("MIXED");
+    for (int32_t n = 0; n < 100; ++n)
+        add("MIXED", n * 3, names[static_cast<size_t>(n) % names.size()]);
+    for (const auto& key : keys) {
+        const RecordSet read = cache.Read(key), readDirect = direct.Read(key);
+        ASSERT_EQ(Members(read), Members(readDirect)) << key;
+        ASSERT_TRUE(read.GetName() == readDirect.GetName()) << key;
+    }
+    cache.WritePending();
+    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    ExpectSameTrees(keys);
+}
+
 // Sets that grow at their end, as adding records grows them, written again and again (the
 // cache then rewrites only the end of a stored image), with now and then a number added or
 // removed below the end, a name changed, or the tree changed behind the cache's back (what the
