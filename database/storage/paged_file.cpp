@@ -44,10 +44,10 @@ constexpr uint32_t kQuickSlack = 8;
 // per page. One per thread that compresses pages.
 class PageDeflater {
 public:
-    explicit PageDeflater(int strategy)
+    PageDeflater(int strategy, int windowBits, int memLevel)
     {
-        m_ready = deflateInit2(&m_stream, kPageCompressionLevel, Z_DEFLATED, kPageWindowBits,
-                               kPageMemLevel, strategy) == Z_OK;
+        m_ready = deflateInit2(&m_stream, kPageCompressionLevel, Z_DEFLATED, windowBits, memLevel,
+                               strategy) == Z_OK;
     }
     ~PageDeflater() { deflateEnd(&m_stream); }
     PageDeflater(const PageDeflater&) = delete;
@@ -68,11 +68,6 @@ public:
     }
 
 private:
-    // A page is 2 KB: a 2 KB window and a small hash table find its matches, in a state of
-    // about 20 KB instead of 256 KB per thread.
-    static constexpr int kPageWindowBits = 11;
-    static constexpr int kPageMemLevel = 4;
-
     z_stream m_stream{};
     bool m_ready = false;
 };
@@ -87,13 +82,15 @@ uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room
     if (const uint32_t length = QuickPageStream(image, kPageSize, stream, quickLimit))
         return length;
     // Fixed Huffman codes inflate in about 60% of the time of dynamic ones, since no code
-    // tables are built per page, and nearly every page still fits one slot with them. A page
-    // they would push past its slot takes the dynamic codes, so no page takes more slots.
-    thread_local PageDeflater fixed(Z_FIXED);
+    // tables are built per page, and nearly every page still fits one slot with them; a 2 KB
+    // window and a small hash table suit a 2 KB page, in a state of about 20 KB a thread. A
+    // page they would push past its slot takes the level's default stream, so no page takes
+    // more slots than it would with that one.
+    thread_local PageDeflater fixed(Z_FIXED, 11, 4);
     const uint32_t length = fixed.Compress(image, stream, room);
     if (length != 0 && length <= kSlotStreamRoom)
         return length;
-    thread_local PageDeflater dynamic(Z_DEFAULT_STRATEGY);
+    thread_local PageDeflater dynamic(Z_DEFAULT_STRATEGY, MAX_WBITS, 8);
     return dynamic.Compress(image, stream, room);
 }
 

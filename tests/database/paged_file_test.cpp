@@ -163,17 +163,18 @@ TEST_F(PagedFileTest, FreeListIsLastInFirstOutAndGrowsOneSlotAtATime)
     }
 }
 
-// An image whose zlib stream has exactly the given length: random bytes, then a run of one
-// byte, searched over both lengths.
+// An image whose stored stream has exactly the given length: random bytes, then a run of one
+// byte, searched over both lengths. The bytes take 9-bit fixed codes, so pages near a slot's
+// end take the dynamic codes, whose length grows by about a byte a byte.
 std::vector<uint8_t> ImageWithStreamLength(uLong wanted)
 {
     std::mt19937 random(7);
     std::vector<uint8_t> noise(kPageSize);
     for (auto& b : noise)
-        b = static_cast<uint8_t>(random());
+        b = static_cast<uint8_t>(0x90 + random() % 112);
     std::vector<uint8_t> image(kPageSize), stream(4096);
     for (size_t run = 0; run < 200; run += 3) {
-        for (size_t randomBytes = 1100; randomBytes < 1400; ++randomBytes) {
+        for (size_t randomBytes = 1350; randomBytes < 1650; ++randomBytes) {
             std::copy(noise.begin(), noise.begin() + static_cast<long>(randomBytes), image.begin());
             std::fill(image.begin() + static_cast<long>(randomBytes), image.end(), 0);
             std::fill(image.begin() + static_cast<long>(randomBytes),
@@ -196,9 +197,10 @@ std::vector<uint8_t> Decompress(const std::vector<uint8_t>& stream)
     return image;
 }
 
-// Page streams read back as the image and never take more slots than the default codes of
-// the same level would, for pages of every kind: empty chunks under keys, words, noise at and
-// around the slot boundary, nothing compressible at all.
+// Page streams read back as the image and never take more slots than the default stream of
+// the same level would (a page that needs two slots stores exactly that stream), for pages of every
+// kind: empty chunks under keys, words, noise at and around the slot boundary, nothing compressible
+// at all.
 TEST(PageStreamTest, ReadsBackInNoMoreSlotsThanDefaultCodes)
 {
     std::mt19937 random(11);
@@ -238,6 +240,9 @@ TEST(PageStreamTest, ReadsBackInNoMoreSlotsThanDefaultCodes)
             compress2(plain.data(), &plainLength, image.data(), kPageSize, kPageCompressionLevel),
             Z_OK);
         EXPECT_LE(slots(length), slots(plainLength)) << length << " against " << plainLength;
+        if (slots(length) > 1) {
+            EXPECT_EQ(stream, std::vector<uint8_t>(plain.begin(), plain.begin() + plainLength));
+        }
     }
     std::vector<uint8_t> stream(64);
     EXPECT_EQ(CompressPageStream(noise.data(), stream.data(), 64), 0u) << "a stream past its room";
