@@ -5,8 +5,10 @@
 namespace qx {
 namespace {
 
-// Sixteen bits a key, four of them set in one word: about 0.4% of absent keys pass a full layer.
-constexpr size_t kBitsPerKey = 16;
+// Twelve bits a key, eight of them set anywhere in the layer: about 0.3% of absent keys pass a
+// full layer, most turned away at the first or second bit looked at.
+constexpr size_t kBitsPerKey = 12;
+constexpr int kProbes = 8;
 constexpr size_t kFirstCapacity = size_t{1} << 15;
 
 // Each layer probes with its own bits, so that a key passing one layer says little of the next
@@ -17,15 +19,12 @@ uint64_t LayerHash(uint64_t hash, size_t layer)
     return h ^ (h >> 32);
 }
 
-uint64_t Bits(uint64_t h)
+// Bit j of a key's probes (double hashing), within the layer's bits.
+size_t ProbeBit(uint64_t h, int j, size_t bits)
 {
-    return (uint64_t{1} << (h & 63)) | (uint64_t{1} << ((h >> 6) & 63)) |
-           (uint64_t{1} << ((h >> 12) & 63)) | (uint64_t{1} << ((h >> 18) & 63));
-}
-
-size_t WordOf(uint64_t h, size_t words)
-{
-    return static_cast<size_t>(((h >> 32) * words) >> 32);
+    const uint32_t x =
+        static_cast<uint32_t>(h) + static_cast<uint32_t>(j) * static_cast<uint32_t>((h >> 32) | 1);
+    return static_cast<size_t>((uint64_t{x} * bits) >> 32);
 }
 
 } // namespace
@@ -65,7 +64,11 @@ void KeyFilter::Add(uint64_t hash)
         AddLayer();
     Layer& layer = m_layers.back();
     const uint64_t h = LayerHash(hash, m_layers.size() - 1);
-    layer.words[WordOf(h, layer.words.size())] |= Bits(h);
+    const size_t bits = layer.words.size() * 64;
+    for (int j = 0; j < kProbes; ++j) {
+        const size_t bit = ProbeBit(h, j, bits);
+        layer.words[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
     ++layer.keys;
 }
 
@@ -76,8 +79,14 @@ bool KeyFilter::MayHold(uint64_t hash) const
     for (size_t i = 0; i < m_layers.size(); ++i) {
         const Layer& layer = m_layers[i];
         const uint64_t h = LayerHash(hash, i);
-        const uint64_t bits = Bits(h);
-        if ((layer.words[WordOf(h, layer.words.size())] & bits) == bits)
+        const size_t bits = layer.words.size() * 64;
+        int j = 0;
+        for (; j < kProbes; ++j) {
+            const size_t bit = ProbeBit(h, j, bits);
+            if ((layer.words[bit / 64] >> (bit % 64) & 1) == 0)
+                break;
+        }
+        if (j == kProbes)
             return true;
     }
     return false;

@@ -3,8 +3,7 @@
 // A Bloom filter over 64-bit key hashes: MayHold answers false only for a hash never added,
 // true for every hash added and for a small share of others (a few in a hundred), so a caller
 // still looks a key up when told true and skips the look-up when told false. It grows by adding
-// layers of twice the room as keys arrive (two to four bytes a key); a probe touches one word a
-// layer.
+// layers of twice the room as keys arrive (one and a half to three bytes a key).
 //
 // A filter is either trusted (Reset: it knows every key of the set so far, none at first) or
 // not (Distrust, the start): untrusted, MayHold answers true for everything and holds no memory.

@@ -34,7 +34,7 @@ TEST(KeyFilterTest, NeverRefusesAnAddedKeyAndPassesFewOthers)
             EXPECT_EQ(passed, 0u);
         }
         // Room grows with the keys, within a few bytes a key.
-        EXPECT_LE(filter.Bytes(), 64 * 1024 + 4 * count);
+        EXPECT_LE(filter.Bytes(), 48 * 1024 + 3 * count);
     }
 }
 
