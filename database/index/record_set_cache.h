@@ -119,14 +119,16 @@ private:
         bool onlyAdded = false;
         int32_t addedName = kNoName;
     };
+    // 40 bytes: most pending sets are one entry and one change, so the entry is much of what
+    // the budget holds.
     struct Entry {
-        uint32_t key = 0;           // the number key, or where the text lies in m_keyBytes
-        uint32_t keyLength = 0;     // bytes of a text key
-        Op first{};                 // the first queued change (undecoded)
-        uint32_t last = kNone;      // the last queued change in m_ops; kNone while it is first
-        int32_t lastName = kNoName; // the name queued last, to queue a repeated name once
+        uint32_t key = 0;            // the number key, or where the text lies in m_keyBytes
+        uint32_t keyLength : 31 = 0; // bytes of a text key
+        uint32_t absent : 1 = 0;     // the tree holds no set under the key
+        Op first{};                  // the first queued change (undecoded)
+        uint32_t last = kNone;       // the last queued change in m_ops; kNone while it is first
+        int32_t lastName = kNoName;  // the name queued last, to queue a repeated name once
         uint32_t opCount = 0;
-        bool absent = false;              // the tree holds no set under the key
         std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
     };
     struct OpSummary {
