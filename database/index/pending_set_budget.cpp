@@ -21,6 +21,9 @@ namespace {
 // more leaves back).
 constexpr size_t kPendingBytesBesideFullCache = size_t{40} << 20;
 
+// A member whose own write (a close, a flush) freed at least this much hands it back at once.
+constexpr size_t kHandBackAfterBytes = size_t{4} << 20;
+
 size_t CurrentLimit(size_t limit)
 {
     const PageCache& cache = PageCache::Instance();
@@ -40,9 +43,14 @@ size_t PendingSetBudget::Join(PendingSets& member)
 bool PendingSetBudget::Report(size_t place, size_t bytes)
 {
     Member& member = m_members.at(place);
+    const bool freedMuch = member.bytes >= bytes + kHandBackAfterBytes;
     m_used = m_used - std::min(m_used, member.bytes) + bytes;
     member.bytes = bytes;
-    return m_used > CurrentLimit(m_limit) && !m_writing;
+    if (m_writing)
+        return false;
+    if (freedMuch)
+        HandBack();
+    return m_used > CurrentLimit(m_limit);
 }
 
 void PendingSetBudget::WriteLargest()
@@ -68,9 +76,16 @@ void PendingSetBudget::WriteLargest()
         throw;
     }
     m_writing = false;
+    HandBack();
+}
+
+void PendingSetBudget::HandBack()
+{
     // The written sets freed their pools, read images and decoded chunks, in sizes the next
     // fill does not reuse at once: handed back, they no longer add to the peak of a large
-    // import (at 500,000 records the heap held 290 MB for 155 MB in use).
+    // import (at 500,000 records the heap held 290 MB for 155 MB in use). Writing every set
+    // before a header frees the most; what the header then stores (the leaf counts of a large
+    // key file) would otherwise come on top of it.
     malloc_trim(0);
 }
 

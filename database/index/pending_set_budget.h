@@ -6,6 +6,8 @@
 // limit, the member holding the most is written (WritePending), then the next largest, until
 // the sum is within the limit again: one large write frees the most for the fewest passes over
 // a tree. A member that fails to write keeps its sets pending and the exception goes on.
+// Memory the writes free is handed back to the system: after WriteLargest, and when a member
+// that wrote by itself (a close or a flush) reports that it freed several megabytes.
 //
 // Members join once and must outlive the budget's use of them (the owner keeps both);
 // single-threaded.
@@ -43,12 +45,15 @@ public:
     // Adds a member holding nothing yet; answers its place for Report.
     size_t Join(PendingSets& member);
     // Member `place` now holds `bytes`. Answers whether the sum passed the limit (then the
-    // caller calls WriteLargest once it is in a state to be written).
+    // caller calls WriteLargest once it is in a state to be written); never while WriteLargest
+    // runs.
     bool Report(size_t place, size_t bytes);
     // Writes the largest members until the sum is within the limit.
     void WriteLargest();
 
 private:
+    void HandBack();
+
     struct Member {
         PendingSets* sets;
         size_t bytes;

@@ -1,5 +1,7 @@
 #include "database/storage/page_cache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -185,8 +187,13 @@ void PageCache::Discard(PageCacheClient& file, PageBuffer* page)
 
 void PageCache::DiscardAll(PageCacheClient& file)
 {
+    const uint32_t pages = file.m_count;
     while (file.m_newest)
         Discard(file, file.m_newest);
+    // A large file's buffers (all of the cache after an import) are handed back at once: the
+    // next file opened fills the cache again in an order that leaves them scattered.
+    if (pages >= kHandBackPages)
+        malloc_trim(0);
 }
 
 } // namespace qx

@@ -69,6 +69,8 @@ public:
     // Buffers a sweep takes before it recycles its own: room for the path of the tree it
     // walks and a write-back of its oldest half in one batch.
     static constexpr uint32_t kSweepPages = 256;
+    // A file that drops at least this many pages at once hands their memory back (8 MB).
+    static constexpr uint32_t kHandBackPages = 4096;
 
     explicit PageCache(size_t byteLimit = kDefaultByteLimit) : m_byteLimit(byteLimit) {}
     PageCache(const PageCache&) = delete;
