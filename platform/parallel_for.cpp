@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -28,6 +29,24 @@ unsigned UsableCores()
     return std::thread::hardware_concurrency();
 }
 
+constexpr std::chrono::microseconds kSpinBeforeSleep{100};
+
+// Set while a thread runs pieces of a job: a call from inside one never waits for that job.
+thread_local bool t_inPiece = false;
+
+} // namespace
+
+// The fields of a ParallelJob the pool works on.
+class ParallelJobAccess {
+public:
+    static const std::function<void(size_t)>& Fn(const ParallelJob& job) { return job.m_fn; }
+    static size_t Count(const ParallelJob& job) { return job.m_count; }
+    static bool& InPool(ParallelJob& job) { return job.m_inPool; }
+    static std::exception_ptr& Error(ParallelJob& job) { return job.m_error; }
+};
+
+namespace {
+
 class WorkerPool {
 public:
     WorkerPool() : m_threadCount(std::clamp(UsableCores(), 1u, kMaxParallelThreads)) {}
@@ -41,33 +60,103 @@ public:
     bool TryRun(size_t count, const std::function<void(size_t)>& fn)
     {
         {
-            std::lock_guard lock(m_mutex);
-            if (m_busy || !StartWorkers())
+            std::unique_lock lock(m_mutex);
+            if (!Begin(lock, fn, count, nullptr))
                 return false;
-            m_busy = true;
-            m_job = &fn;
-            m_count = count;
-            m_next.store(0);
-            m_error = nullptr;
-            ++m_generation;
         }
-        m_wake.notify_all();
         RunPieces(fn, count);
         std::exception_ptr error;
         {
-            // Every piece is claimed by now; wait for the workers still inside one.
+            // Every piece is claimed by now; wait for the workers still inside one. Pieces are
+            // short, so a brief spin usually spares a sleep and the wake-up that ends it.
+            const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+            while (m_running.load(std::memory_order_acquire) != 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
             std::unique_lock lock(m_mutex);
-            m_done.wait(lock, [this] { return m_running == 0; });
-            m_job = nullptr;
-            m_busy = false;
-            error = std::exchange(m_error, nullptr);
+            m_done.wait(lock, [this] { return m_running.load() == 0; });
+            error = End();
         }
         if (error)
             std::rethrow_exception(error);
         return true;
     }
 
+    // Hands the job to the workers alone; false when the pool cannot take it.
+    bool TryStart(ParallelJob& job)
+    {
+        std::unique_lock lock(m_mutex);
+        return Begin(lock, ParallelJobAccess::Fn(job), ParallelJobAccess::Count(job), &job);
+    }
+
+    // Returns once the pool has ended the job, running its unstarted pieces here.
+    void Finish(ParallelJob& job)
+    {
+        std::unique_lock lock(m_mutex);
+        while (ParallelJobAccess::InPool(job))
+            FinishStarted(lock);
+    }
+
 private:
+    // With the mutex held: takes the pool for fn and wakes a worker. A started job is
+    // finished first, unless this thread is inside one of its pieces.
+    bool Begin(std::unique_lock<std::mutex>& lock, const std::function<void(size_t)>& fn,
+               size_t count, ParallelJob* started)
+    {
+        while (m_started && !t_inPiece)
+            FinishStarted(lock);
+        if (m_busy || !StartWorkers())
+            return false;
+        m_busy = true;
+        m_job = &fn;
+        m_count = count;
+        m_next.store(0);
+        m_error = nullptr;
+        m_joined = 0;
+        m_started = started;
+        if (started)
+            ParallelJobAccess::InPool(*started) = true;
+        ++m_generation;
+        // Waking a sleeping thread is dear (tens of microseconds in a virtual machine), so the
+        // caller wakes one worker and each worker that joins wakes more: the caller starts on
+        // its own pieces at once.
+        lock.unlock();
+        m_wake.notify_one();
+        lock.lock();
+        return true;
+    }
+
+    // With the mutex held: releases the pool; the job's first error.
+    std::exception_ptr End()
+    {
+        m_job = nullptr;
+        m_busy = false;
+        return std::exchange(m_error, nullptr);
+    }
+
+    // With the mutex held, m_started set: runs the started job's unclaimed pieces on this
+    // thread and waits for those running elsewhere; whoever sees it done first ends it.
+    void FinishStarted(std::unique_lock<std::mutex>& lock)
+    {
+        ParallelJob* const job = m_started;
+        const uint64_t generation = m_generation;
+        const std::function<void(size_t)>& fn = *m_job;
+        const size_t count = m_count;
+        m_running.fetch_add(1);
+        lock.unlock();
+        RunPieces(fn, count);
+        lock.lock();
+        if (m_running.fetch_sub(1) == 1)
+            m_done.notify_all();
+        m_done.wait(lock, [&] { return m_running.load() == 0 || m_generation != generation; });
+        if (m_started == job && m_generation == generation) {
+            ParallelJobAccess::Error(*job) = End();
+            ParallelJobAccess::InPool(*job) = false;
+            m_started = nullptr;
+            m_done.notify_all();
+        }
+    }
+
     // Called with the mutex held. A thread that cannot be started leaves the pool smaller.
     bool StartWorkers()
     {
@@ -91,17 +180,27 @@ private:
             seen = m_generation;
             const std::function<void(size_t)>& fn = *m_job;
             const size_t count = m_count;
-            ++m_running;
+            m_running.fetch_add(1);
+            ++m_joined;
+            // Wake up to two more, while pieces are left and workers still sleep: the wake-ups
+            // spread like a tree instead of all falling on the caller.
+            const size_t left = count - std::min(count, m_next.load());
+            const size_t asleep = m_threads.size() - m_joined;
+            const size_t wake = std::min<size_t>({2, asleep, left > 1 ? left - 1 : 0});
             lock.unlock();
+            for (size_t i = 0; i < wake; ++i)
+                m_wake.notify_one();
             RunPieces(fn, count);
             lock.lock();
-            if (--m_running == 0)
+            if (m_running.fetch_sub(1) == 1)
                 m_done.notify_all();
         }
     }
 
     void RunPieces(const std::function<void(size_t)>& fn, size_t count)
     {
+        const bool outer = !t_inPiece;
+        t_inPiece = true;
         for (size_t i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1)) {
             try {
                 fn(i);
@@ -112,6 +211,8 @@ private:
                 m_next.store(count);
             }
         }
+        if (outer)
+            t_inPiece = false;
     }
 
     const unsigned m_threadCount;
@@ -123,10 +224,12 @@ private:
     const std::function<void(size_t)>* m_job = nullptr;
     size_t m_count = 0;
     std::atomic<size_t> m_next{0};
-    unsigned m_running = 0; // workers inside the current job
+    std::atomic<unsigned> m_running{0}; // workers inside the current job; changed under the mutex
+    size_t m_joined = 0;                // workers that joined the current job
     uint64_t m_generation = 0;
     std::exception_ptr m_error;
     bool m_busy = false;
+    ParallelJob* m_started = nullptr; // the job held when it came from ParallelJob::Start
 };
 
 // Never destroyed, its workers never joined: a file flushed by a static destructor at exit may
@@ -144,13 +247,59 @@ unsigned ParallelThreadCount()
     return Pool().ThreadCount();
 }
 
+namespace {
+
+// Every piece on this thread, skipping the rest after a failure, as the pool would.
+void RunHere(size_t count, const std::function<void(size_t)>& fn)
+{
+    for (size_t i = 0; i < count; ++i)
+        fn(i);
+}
+
+} // namespace
+
 void ParallelFor(size_t count, const std::function<void(size_t)>& fn)
 {
     WorkerPool& pool = Pool();
     if (count >= 2 && pool.ThreadCount() > 1 && pool.TryRun(count, fn))
         return;
-    for (size_t i = 0; i < count; ++i)
-        fn(i);
+    RunHere(count, fn);
+}
+
+ParallelJob::~ParallelJob()
+{
+    try {
+        Wait();
+    } catch (...) {
+    }
+}
+
+void ParallelJob::Start(size_t count, std::function<void(size_t)> fn)
+{
+    try {
+        Wait();
+    } catch (...) {
+    }
+    m_fn = std::move(fn);
+    m_count = count;
+    m_error = nullptr;
+    m_pending = true;
+    WorkerPool& pool = Pool();
+    m_handed = count > 0 && pool.ThreadCount() > 1 && pool.TryStart(*this);
+}
+
+void ParallelJob::Wait()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (m_handed)
+        Pool().Finish(*this);
+    else
+        RunHere(m_count, m_fn);
+    m_fn = nullptr;
+    if (std::exception_ptr error = std::exchange(m_error, nullptr))
+        std::rethrow_exception(error);
 }
 
 } // namespace qx

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -39,6 +43,33 @@ TEST(ParallelForTest, RunsEveryIndexExactlyOnce)
             Tally tally(count);
             ParallelFor(count, [&](size_t i) { tally.Run(i); });
             EXPECT_TRUE(tally.EachOnce()) << count;
+        }
+    }
+}
+
+// Workers wake one another: a job whose first pieces each hold their thread until every thread of
+// the pool has one must still finish, whatever the count.
+TEST(ParallelForTest, EveryThreadJoinsAJob)
+{
+    const unsigned threads = ParallelThreadCount();
+    for (const size_t count : {size_t{threads}, size_t{threads} + 1, size_t{threads} * 16}) {
+        for (int round = 0; round < 20; ++round) {
+            std::mutex mutex;
+            std::condition_variable all;
+            std::set<std::thread::id> holding;
+            bool timedOut = false;
+            ParallelFor(count, [&](size_t) {
+                std::unique_lock lock(mutex);
+                if (holding.size() >= threads)
+                    return;
+                holding.insert(std::this_thread::get_id());
+                all.notify_all();
+                if (!all.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return holding.size() >= threads; }))
+                    timedOut = true;
+            });
+            ASSERT_FALSE(timedOut)
+                << count << " pieces, " << holding.size() << " of " << threads << " threads joined";
         }
     }
 }
@@ -85,6 +116,73 @@ TEST(ParallelForTest, ExceptionReachesTheCallerAndThePoolStaysUsable)
         Tally after(count);
         ParallelFor(count, [&](size_t i) { after.Run(i); });
         EXPECT_TRUE(after.EachOnce());
+    }
+}
+
+TEST(ParallelForTest, StartedJobRunsEveryIndexOnceByWait)
+{
+    for (const size_t count : {0, 1, 2, 9, 1000}) {
+        Tally tally(count);
+        ParallelJob job;
+        job.Start(count, [&](size_t i) { tally.Run(i); });
+        EXPECT_EQ(job.Pending(), true);
+        job.Wait();
+        EXPECT_FALSE(job.Pending());
+        EXPECT_TRUE(tally.EachOnce()) << count;
+        job.Wait(); // nothing left to wait for
+    }
+}
+
+// A started job holds the pool: any other call finishes it first, from any thread, except
+// from inside the job's own pieces, which run their calls alone.
+TEST(ParallelForTest, StartedJobIsFinishedByOtherCalls)
+{
+    for (int round = 0; round < 20; ++round) {
+        Tally started(500), nested(500 * 8), after(100);
+        ParallelJob job;
+        job.Start(500, [&](size_t i) {
+            started.Run(i);
+            ParallelFor(8, [&](size_t j) { nested.Run(i * 8 + j); });
+        });
+        ParallelFor(100, [&](size_t i) { after.Run(i); });
+        if (ParallelThreadCount() > 1) { // on one core it waits for Wait
+            EXPECT_TRUE(started.EachOnce());
+            EXPECT_TRUE(nested.EachOnce());
+        }
+        EXPECT_TRUE(after.EachOnce());
+        job.Wait();
+        EXPECT_TRUE(started.EachOnce());
+        EXPECT_TRUE(nested.EachOnce());
+
+        Tally first(300), second(300), other(300);
+        job.Start(300, [&](size_t i) { first.Run(i); });
+        std::thread thread([&] { ParallelFor(300, [&](size_t i) { other.Run(i); }); });
+        job.Start(300, [&](size_t i) { second.Run(i); }); // waits for the first
+        EXPECT_TRUE(first.EachOnce());
+        thread.join();
+        job.Wait();
+        EXPECT_TRUE(second.EachOnce());
+        EXPECT_TRUE(other.EachOnce());
+    }
+}
+
+TEST(ParallelForTest, StartedJobThrowsFromWait)
+{
+    for (const size_t count : {1, 2, 1000}) {
+        ParallelJob job;
+        job.Start(count, [&](size_t i) {
+            if (i == count / 2)
+                throw std::runtime_error("piece " + std::to_string(i));
+        });
+        EXPECT_THROW(job.Wait(), std::runtime_error);
+        // The pool is free again, and a job destroyed unwaited drops its error.
+        Tally tally(count);
+        ParallelFor(count, [&](size_t i) { tally.Run(i); });
+        EXPECT_TRUE(tally.EachOnce());
+        {
+            ParallelJob dropped;
+            dropped.Start(count, [](size_t) { throw std::runtime_error("dropped"); });
+        }
     }
 }
 
