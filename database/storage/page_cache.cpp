@@ -109,14 +109,22 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
     }
     std::vector<PageRef> pinned;
     std::vector<PageBuffer*> batch;
-    for (PageBuffer* page = oldest; page && batch.size() < limit && (!swept || page->swept);
-         page = page->newer) {
+    PageBuffer* page = oldest;
+    for (; page && batch.size() < limit && (!swept || page->swept); page = page->newer) {
         if (page->pins == 0 && page->dirty) {
             pinned.emplace_back(page);
             batch.push_back(page);
         }
     }
     file.WritePages(batch.data(), batch.size());
+    if (swept) {
+        // The group's next write-back takes the dirty pages after these.
+        batch.clear();
+        for (; page && batch.size() < limit && page->swept; page = page->newer)
+            if (page->dirty)
+                batch.push_back(page);
+        file.PrepareWriteBack(batch.data(), batch.size());
+    }
 }
 
 PageBuffer* PageCache::Reuse(PageCacheClient& file, PageBuffer* page)

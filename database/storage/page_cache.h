@@ -43,6 +43,9 @@ public:
     // How many dirty pages an eviction writes back at once (the oldest unpinned ones; the
     // others stay cached, clean): more than one where each write-back has a fixed cost.
     virtual uint32_t WriteBatchSize() const { return 1; }
+    // Dirty pages a write-back is likely to take next, oldest first: the file may start
+    // preparing their writes. It keeps no pointer to them; they may change or go meanwhile.
+    virtual void PrepareWriteBack(PageBuffer* const* /*pages*/, size_t /*count*/) {}
     virtual bool IsWritable() const = 0;
 
     uint32_t CachedPageCount() const { return m_count; }

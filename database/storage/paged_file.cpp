@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "database/storage/page_stream.h"
+#include "database/storage/page_write_ahead.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
@@ -25,17 +26,6 @@
 
 namespace qx {
 namespace {
-
-// The stored form of one compressed page as written: u16 stream length, the stream, zeros to
-// the end of two slots. The room past two slots lets deflate finish a stream too long to store,
-// which is then refused.
-struct StoredPage {
-    std::array<uint8_t, 4096> bytes;
-    // An overflowing page's overflow slot, copied out: the slot's offset is stored over its
-    // first four bytes in `bytes`.
-    std::array<uint8_t, kCompressedSlotSize> tail;
-    uint32_t length; // 0 when compression failed
-};
 
 // What the quick stream may write past its limit.
 constexpr uint32_t kQuickSlack = 8;
@@ -130,10 +120,7 @@ private:
     std::array<uint8_t, 4096> m_buffer;
 };
 
-namespace {
-
-// Reads only the image, writes only stored: safe on any thread while the image stays put.
-void CompressPage(const uint8_t* image, StoredPage& stored)
+void CompressStoredPage(const uint8_t* image, StoredPage& stored)
 {
     stored.length = CompressPageStream(image, stored.bytes.data() + 2,
                                        static_cast<uint32_t>(stored.bytes.size() - 2));
@@ -144,6 +131,8 @@ void CompressPage(const uint8_t* image, StoredPage& stored)
                 stored.bytes.size() - 2 - stored.length);
     StoreU16(stored.bytes.data(), static_cast<uint16_t>(stored.length));
 }
+
+namespace {
 
 // Pages written together: a flush of many dirty pages goes in batches of this many, so the
 // stored forms take at most 1.4 MB and one batch's writes at most 640 KB.
@@ -494,6 +483,8 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
     if (m_compressed)
         stored.reset(new StoredPage[std::min(count, kWriteBatch)]);
     std::vector<SlotWrite> slots;
+    std::vector<StoredPage*> forms;
+    std::vector<size_t> fresh;
     for (size_t start = 0; start < count; start += kWriteBatch) {
         PageBuffer* const* batch = pages + start;
         const size_t size = std::min(count - start, kWriteBatch);
@@ -506,14 +497,26 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
             for (size_t i = 0; i < size; ++i)
                 slots.push_back({batch[i]->offset, batch[i]->image});
         } else {
-            ParallelFor(size, [&](size_t i) { CompressPage(batch[i]->image, stored[i]); });
+            // Stored forms made ahead from exactly these images are used as they are.
+            forms.resize(size);
+            fresh.clear();
+            for (size_t i = 0; i < size; ++i) {
+                StoredPage* ready = m_writeAhead ? m_writeAhead->Take(*batch[i]) : nullptr;
+                forms[i] = ready ? ready : &stored[i];
+                if (!ready)
+                    fresh.push_back(i);
+            }
+            ParallelFor(fresh.size(), [&](size_t k) {
+                CompressStoredPage(batch[fresh[k]]->image, *forms[fresh[k]]);
+            });
             // Slots are handed out in the batch's order, whatever order they are written in.
             for (size_t i = 0; i < size && laidOut == size; ++i) {
-                if (stored[i].length == 0)
+                StoredPage& form = *forms[i];
+                if (form.length == 0)
                     laidOut = i;
                 else
-                    LayOutCompressed(*batch[i], stored[i].bytes.data(), stored[i].length,
-                                     stored[i].tail.data(), slots);
+                    LayOutCompressed(*batch[i], form.bytes.data(), form.length, form.tail.data(),
+                                     slots);
             }
         }
         // A failed write leaves the whole batch dirty: pages written already are written again.
@@ -523,6 +526,16 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
         if (laidOut < size)
             CMemoryException::Throw();
     }
+}
+
+void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
+{
+    // A single page gains nothing from being compressed while the caller goes on.
+    if (!m_compressed || count < 2)
+        return;
+    if (!m_writeAhead)
+        m_writeAhead = std::make_unique<PageWriteAhead>();
+    m_writeAhead->Start(pages, count);
 }
 
 void BTPagedFile::WritePage(PageBuffer& page)
@@ -695,6 +708,8 @@ void BTPagedFile::WriteHeader()
 
 void BTPagedFile::OnClosed()
 {
+    if (m_writeAhead)
+        m_writeAhead->Clear();
     m_cache.Unregister(*this);
     DropMapping();
     m_overflow.Clear();

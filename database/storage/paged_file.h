@@ -58,6 +58,7 @@
 namespace qx {
 
 class CArchive;
+class PageWriteAhead;
 class RollbackJournal;
 
 inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
@@ -138,6 +139,9 @@ public:
     // are written in offset order, neighbours with one write.
     void WritePages(PageBuffer* const* pages, size_t count) override;
     uint32_t WriteBatchSize() const override { return m_journal ? kJournalWriteBatch : 1; }
+    // Compressed files start compressing the pages on the workers (PageWriteAhead); the
+    // write-back that takes them uses what was made from images that have not changed since.
+    void PrepareWriteBack(PageBuffer* const* pages, size_t count) override;
     bool IsWritable() const override { return CQFile::IsWritable(); }
 
     // Every later write of the file first saves what it overwrites in the journal (not owned;
@@ -247,7 +251,8 @@ private:
     mutable std::atomic<uint8_t> m_mapState{kNotMapped};
     mutable const uint8_t* m_map = nullptr;
     mutable uint64_t m_mapSize = 0;
-    std::unique_ptr<PageInflater> m_inflater; // made by the first compressed read
+    std::unique_ptr<PageInflater> m_inflater;     // made by the first compressed read
+    std::unique_ptr<PageWriteAhead> m_writeAhead; // made by the first PrepareWriteBack
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;

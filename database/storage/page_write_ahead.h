@@ -1,0 +1,68 @@
+// PageWriteAhead: compresses the dirty pages a write-back will soon take on the worker pool,
+// while the main thread goes on, so that the write-back finds their stored forms made.
+//
+// It compresses copies of the images taken at Start, and hands a stored form out only for a
+// page whose image still equals its copy: exactly what compressing the page then would give.
+// A page changed since is simply compressed again by the write-back. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "database/storage/page_ref.h"
+#include "database/storage/paged_file.h"
+#include "platform/parallel_for.h"
+
+namespace qx {
+
+// The stored form of one compressed page as written: u16 stream length, the stream, zeros to
+// the end of two slots. The room past two slots lets deflate finish a stream too long to store,
+// which is then refused.
+struct StoredPage {
+    std::array<uint8_t, 4096> bytes;
+    // An overflowing page's overflow slot, copied out: the slot's offset is stored over its
+    // first four bytes in `bytes`.
+    std::array<uint8_t, kCompressedSlotSize> tail;
+    uint32_t length; // 0 when compression failed
+};
+
+// Compresses a page image into its stored form. Reads only the image, writes only stored:
+// safe on any thread while the image stays put.
+void CompressStoredPage(const uint8_t* image, StoredPage& stored);
+
+class PageWriteAhead {
+public:
+    PageWriteAhead() = default;
+    PageWriteAhead(const PageWriteAhead&) = delete;
+    PageWriteAhead& operator=(const PageWriteAhead&) = delete;
+
+    // Copies the images of the pages and starts compressing the copies on the workers; what
+    // an earlier Start made and nobody took is forgotten.
+    void Start(PageBuffer* const* pages, size_t count);
+    // The stored form made from a copy equal to the page's image now, or nullptr; each is
+    // handed out once and stays valid until the next Start or Clear. Waits for the workers.
+    StoredPage* Take(const PageBuffer& page);
+    // Forgets everything made, once the workers are done with it.
+    void Clear();
+
+private:
+    struct Entry {
+        uint32_t offset;
+        bool taken;
+        uint8_t image[kPageSize];
+        StoredPage stored;
+    };
+    // Waits for the workers; forgets everything when they failed.
+    void Finish();
+
+    std::unique_ptr<Entry[]> m_entries;
+    size_t m_capacity = 0;
+    size_t m_count = 0;
+    size_t m_taken = 0;
+    size_t m_next = 0; // where Take looks first: pages come back in the order they were given
+    ParallelJob m_job;
+};
+
+} // namespace qx
