@@ -1,11 +1,11 @@
 #include "database/storage/page_stream.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+
+#include "platform/adler32.h"
 
 namespace qx {
 namespace {
@@ -189,7 +189,7 @@ uint32_t QuickPageStream(const uint8_t* image, uint32_t size, uint8_t* stream, u
     uint8_t* end = out.Finish();
     if (end > bodyLimit)
         return 0;
-    const auto adler = static_cast<uint32_t>(adler32(adler32(0, nullptr, 0), image, size));
+    const uint32_t adler = Adler32(image, size);
     for (int shift = 24; shift >= 0; shift -= 8)
         *end++ = static_cast<uint8_t>(adler >> shift);
     return static_cast<uint32_t>(end - stream);

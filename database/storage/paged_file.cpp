@@ -21,6 +21,7 @@
 #include "database/storage/page_write_ahead.h"
 #include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
+#include "platform/adler32.h"
 #include "platform/archive.h"
 #include "platform/parallel_for.h"
 
@@ -89,27 +90,39 @@ uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room
 // thread for copies (CopyPageImage).
 class BTPagedFile::PageInflater {
 public:
-    PageInflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
+    // Raw deflate: the stream's zlib header and checksum are checked here, the checksum with
+    // the faster Adler32.
+    PageInflater() { m_ready = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK; }
     ~PageInflater() { inflateEnd(&m_stream); }
     PageInflater(const PageInflater&) = delete;
     PageInflater& operator=(const PageInflater&) = delete;
 
-    // True when the stream inflates to exactly one page image; with size below kPageSize,
+    // True when the zlib stream inflates to exactly one page image; with size below kPageSize,
     // when it yields the image's first size bytes (the rest of the stream is left unread).
     bool Decompress(const uint8_t* stream, uint32_t length, uint8_t* image,
                     uint32_t size = kPageSize)
     {
-        if (!m_ready || inflateReset(&m_stream) != Z_OK)
+        // What zlib's own inflate demands of the header: deflate with at most a 32 KB window,
+        // the check bits right, no preset dictionary.
+        if (!m_ready || length < 2 || (stream[0] & 0x0F) != Z_DEFLATED || (stream[0] >> 4) > 7 ||
+            (stream[0] << 8 | stream[1]) % 31 != 0 || (stream[1] & 0x20) != 0 ||
+            inflateReset(&m_stream) != Z_OK)
             return false;
-        m_stream.next_in = const_cast<uint8_t*>(stream);
-        m_stream.avail_in = length;
+        m_stream.next_in = const_cast<uint8_t*>(stream + 2);
+        m_stream.avail_in = length - 2;
         m_stream.next_out = image;
         m_stream.avail_out = size;
         if (size < kPageSize) {
             const int result = inflate(&m_stream, Z_SYNC_FLUSH);
             return (result == Z_OK || result == Z_STREAM_END) && m_stream.avail_out == 0;
         }
-        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == kPageSize;
+        if (inflate(&m_stream, Z_FINISH) != Z_STREAM_END || m_stream.total_out != kPageSize ||
+            m_stream.avail_in < 4)
+            return false;
+        const uint8_t* check = m_stream.next_in;
+        const uint32_t stored = uint32_t{check[0]} << 24 | uint32_t{check[1]} << 16 |
+                                uint32_t{check[2]} << 8 | check[3];
+        return stored == Adler32(image, kPageSize);
     }
 
     uint8_t* Buffer() { return m_buffer.data(); }

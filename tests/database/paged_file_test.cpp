@@ -710,11 +710,17 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
     struct Case {
         const char* name;
         bool compressed;
-        uint32_t at; // relative to the first page slot unless noted
+        uint32_t at; // relative to the first page slot, or back from its stream's end
         std::vector<uint8_t> bytes;
+        bool fromStreamEnd = false;
     };
     const std::vector<Case> cases = {
         {"length word 0", true, 0, {0x00, 0x00}},
+        {"zlib header: not deflate", true, 2, {0x79, 0x00}},
+        {"zlib header: window past 32 KB", true, 2, {0x88, 0x1C}},
+        {"zlib header: check bits", true, 2, {0x78, 0x02}},
+        {"zlib header: preset dictionary", true, 2, {0x78, 0x20}},
+        {"checksum", true, 1, {0x5A}, true},
         {"length word past two slots", true, 0, {0xFB, 0x09}},
         {"garbage stream", true, 2, {0x12, 0x34, 0x56, 0x78}},
         {"length word cutting the stream", true, 0, {0x10, 0x00}},
@@ -733,7 +739,13 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
                     TextTree::Item("key" + std::to_string(n), 0, std::string(40, 'x')));
             file.Close();
         }
-        Patch(path, 1024 + c.at, c.bytes);
+        uint32_t at = 1024 + c.at;
+        if (c.fromStreamEnd) {
+            const std::vector<uint8_t> bytes = ReadBytes(path);
+            at = 1024 + 2 + LoadU16(&bytes[1024]) - c.at;
+            ASSERT_NE(bytes[at], c.bytes[0]);
+        }
+        Patch(path, at, c.bytes);
         TreeFile file;
         ASSERT_TRUE(file.Open(path, c.compressed)) << c.name;
         EXPECT_THROW(CheckBTree(file.tree), CDatabaseDamageException) << c.name;
