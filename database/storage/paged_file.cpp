@@ -543,8 +543,9 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
 
 void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
 {
-    // A single page gains nothing from being compressed while the caller goes on.
-    if (!m_compressed || count < 2)
+    // A single page gains nothing from being compressed while the caller goes on, and on one
+    // core nothing can go on meanwhile: the pages would be compressed twice where they change.
+    if (!m_compressed || count < 2 || ParallelThreadCount() < 2)
         return;
     if (!m_writeAhead)
         m_writeAhead = std::make_unique<PageWriteAhead>();

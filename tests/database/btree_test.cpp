@@ -486,8 +486,9 @@ TEST_P(BTreeRuns, MatchInsertingOneByOne)
         ASSERT_EQ(collided, inserted < items.size()) << "run " << op;
         ASSERT_EQ(CheckBTree(trees[0].tree), "") << "after run " << op;
         ASSERT_TRUE(RootHasSeparators(trees[0].tree)) << "after run " << op;
-        if (op % 50 == 0)
+        if (op % 50 == 0) {
             ASSERT_EQ(ReadAll(trees[0].tree), ReadAll(trees[1].tree)) << "after run " << op;
+        }
     }
     EXPECT_EQ(ReadAll(trees[0].tree), ReadAll(trees[1].tree));
     EXPECT_EQ(trees[0].tree.Header().itemCount, trees[1].tree.Header().itemCount);
