@@ -27,8 +27,10 @@
 // names in another, so that an entry costs no allocation of its own. WritePending sorts the
 // keys once. Most keys written are new: an operation list is written by inserting the set it
 // builds from nothing, and only when the key's first chunk turns out to be stored is the stored
-// set read and replaced. An entry also remembers when the tree is known to lack its key (the
-// tree was empty when it was made, or a read found nothing), so that reads skip the tree.
+// set read and replaced. In a large import many keys come back pass after pass: once a pass
+// found many of its keys stored, the next reads first and inserts only what it did not find.
+// An entry also remembers when the tree is known to lack its key (the tree was empty when it
+// was made, or a read found nothing), so that reads skip the tree.
 //
 // Records are added at rising numbers, so a stored set mostly gains members at or above its
 // last chunk: its image then changes only in the count and chunk count near its start and from
@@ -724,6 +726,10 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
 {
     if (entry.absent)
         return false;
+    const typename StoredSetTails<Key>::Tail* remembered =
+        whole ? nullptr : m_tails.Find(key, hash);
+    if (!whole && !remembered)
+        return false;
     // Only adds, none below the stored last chunk: the chunks before it stay as they are.
     const OpSummary ops = Summarize(entry);
     int32_t lowest = ops.lowest;
@@ -735,11 +741,8 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
     };
     if (!ops.onlyAdds)
         return false;
-    if (!whole) {
-        const auto* remembered = m_tails.Find(key, hash);
-        if (!remembered || remembered->chunkCount == 0 || below(remembered->chunkCount))
-            return false;
-    }
+    if (!whole && (remembered->chunkCount == 0 || below(remembered->chunkCount)))
+        return false;
     StoredTail stored;
     if (!ReadTail(key, hash, whole, stored) || stored.tail.chunkCount == 0 ||
         below(stored.tail.chunkCount))
@@ -829,14 +832,25 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
     // pages that adding records keeps using.
     const PageSweep sweep(m_tree.File());
     size_t written = 0;
+    // Of the undecoded entries not known absent: those found stored, those inserted new.
+    size_t stored = 0, inserted = 0;
     try {
         for (; written < order.size(); ++written) {
             Entry& entry = m_entries[order[written]];
             const Key key = KeyOf(entry);
             const uint32_t hash = HashSetKey(key);
-            if (!IsDecoded(entry) && !StoreTail(key, hash, entry, false) &&
-                !InsertIfAbsent(key, hash, entry) && !StoreTail(key, hash, entry, true))
-                Decode(key, entry);
+            if (!IsDecoded(entry) && !StoreTail(key, hash, entry, false)) {
+                const bool absent = entry.absent;
+                if (m_readFirst && !absent && StoreTail(key, hash, entry, true)) {
+                    ++stored;
+                } else if (InsertIfAbsent(key, hash, entry)) {
+                    inserted += absent ? 0 : 1;
+                } else {
+                    ++stored;
+                    if (m_readFirst || !StoreTail(key, hash, entry, true))
+                        Decode(key, entry);
+                }
+            }
             if (IsDecoded(entry) && entry.decoded->changed)
                 Store(key, hash, entry);
             Release(entry);
@@ -845,6 +859,10 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
         KeepUnwritten(order, written);
         throw;
     }
+    // Sets that come back after a pass are read before anything is built for them when the
+    // last pass found many: a key found stored costs a useless image and insertion otherwise,
+    // a new key only a look that finds nothing.
+    m_readFirst = stored * 2 > inserted;
     Clear();
 }
 

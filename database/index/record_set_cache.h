@@ -90,6 +90,9 @@ public:
     // Sets whose stored tails the cache remembers (stored_set_tails.h), and their bytes.
     size_t RememberedTails() const { return m_tails.Size(); }
     size_t RememberedTailBytes() const { return m_tails.Bytes(); }
+    // Whether the next write reads a set before trying to insert it as new (the last write
+    // found many of its keys stored).
+    bool ReadsStoredSetsFirst() const { return m_readFirst; }
 
 private:
     static constexpr bool kTextKeys = std::is_same_v<Key, std::string>;
@@ -232,6 +235,7 @@ private:
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;
+    bool m_readFirst = false;
 };
 
 using TextRecordSetCache = RecordSetCache<TextKeyTree, std::string>;

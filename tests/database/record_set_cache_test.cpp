@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -623,6 +624,72 @@ TEST_F(RecordSetCacheTest, ImagesNotAsSerializeWritesThemAreRewrittenWhole)
         sets->Add("LONG NAME", 700 * RecordSet::kChunkRecords + 1, &longName);
     cache.WritePending();
     EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    ExpectSameTrees(keys);
+}
+
+// Passes over keys that are mostly stored, then mostly new, with renames, removals and sets
+// emptied behind the cache: whichever way a pass writes (reading first or inserting first), the
+// items stored are those the same calls written through store.
+TEST_F(RecordSetCacheTest, PassesOfStoredOrNewKeysStoreTheSameItems)
+{
+    struct Phase {
+        const char* what;
+        int passes;
+        unsigned storedShare; // in 100: calls on keys written before
+        unsigned otherShare;  // in 100: a removal, a rename or a number far below
+        bool emptyBehind;     // sets emptied in both trees between passes
+        bool readFirstAfter;  // how the cache writes after the phase
+    };
+    const Phase phases[] = {
+        {"new keys", 2, 0, 0, false, false},
+        {"stored keys", 3, 90, 0, false, true},
+        {"stored keys changed otherwise", 2, 90, 20, false, true},
+        {"stored keys emptied behind", 2, 90, 0, true, true},
+        {"mostly new keys", 3, 10, 5, false, false},
+    };
+    std::mt19937 random(2207);
+    const std::vector<CStyledString> names{CStyledString("Alpha"), CStyledString("Beta")};
+    std::vector<std::string> keys, written;
+    // Images of some 1,600 bytes: too short for their tails to be remembered, so every stored
+    // key is read or collides.
+    int32_t next = 400 * RecordSet::kChunkRecords;
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.what);
+        for (int pass = 0; pass < phase.passes; ++pass) {
+            for (int call = 0; call < 400; ++call) {
+                std::string key;
+                if (!written.empty() && random() % 100 < phase.storedShare) {
+                    key = written[random() % written.size()];
+                } else {
+                    key = "N" + std::to_string(keys.size());
+                    keys.push_back(key);
+                }
+                next += static_cast<int32_t>(random() % 30);
+                const unsigned other = random() % 100 < phase.otherShare ? random() % 3 : 3;
+                for (TextRecordSetCache* sets : {&cache, &direct}) {
+                    if (other == 0)
+                        sets->Remove(key, std::max(0, direct.Read(key).NextMember(-1)));
+                    else if (other == 1)
+                        sets->Add(key, next, &names[1]);
+                    else if (other == 2)
+                        sets->Add(key, next / 7, &names[0]);
+                    else
+                        sets->Add(key, next, &names[0]);
+                }
+            }
+            cache.WritePending();
+            ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms))
+                << "pass " << pass;
+            written = keys;
+            if (phase.emptyBehind)
+                for (size_t i = random() % 5; i < written.size(); i += 5)
+                    for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms}) {
+                        RecordSet empty;
+                        StoreRecordSet(*tree, written[i], empty);
+                    }
+        }
+        EXPECT_EQ(cache.ReadsStoredSetsFirst(), phase.readFirstAfter);
+    }
     ExpectSameTrees(keys);
 }
 
