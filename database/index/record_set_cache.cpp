@@ -772,8 +772,12 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
     const auto mainKey = Tree::MainKey(key);
     if (stored.firstItem > 0)
         m_tree.StoreChunksFrom(mainKey, 0, stored.head, false);
-    m_tree.StoreChunksFrom(mainKey, static_cast<uint16_t>(stored.firstItem), end, true);
     const size_t length = size_t{stored.firstItem} * kMaxChunkData + end.size();
+    // The image was read to its end: items past the new end are there only when it shrank
+    // (a last chunk can pack shorter with more members).
+    const auto items = [](size_t bytes) { return (bytes + kMaxChunkData - 1) / kMaxChunkData; };
+    m_tree.StoreChunksFrom(mainKey, static_cast<uint16_t>(stored.firstItem), end,
+                           items(length) < items(stored.tail.length));
     m_tails.Remember(key, hash,
                      {static_cast<uint32_t>(length),
                       static_cast<uint32_t>(length - changed.set.LastChunkImageLength()),

@@ -693,6 +693,36 @@ TEST_F(RecordSetCacheTest, PassesOfStoredOrNewKeysStoreTheSameItems)
     ExpectSameTrees(keys);
 }
 
+// A last chunk stored raw (no byte repeats) packs to three bytes once full: the image shrinks,
+// and where it then ends an item earlier, the item after is removed, as written through. The
+// leading chunks move the end across the places in an item; the longer images have their
+// tails remembered.
+TEST_F(RecordSetCacheTest, ImagesThatShrinkAtTheirEndLoseTheirLastItem)
+{
+    constexpr int32_t kChunk = RecordSet::kChunkRecords;
+    std::vector<std::string> keys;
+    for (int32_t lead = 490; lead < 540; lead += 5) {
+        const std::string key = "S" + std::to_string(lead);
+        keys.push_back(key);
+        for (int32_t byte = 0; byte < kChunk / 8; ++byte)
+            for (TextRecordSetCache* sets : {&cache, &direct})
+                sets->Add(key, lead * kChunk + byte * 8 + byte % 2);
+    }
+    cache.WritePending();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& key : keys) {
+            const int32_t from = std::stoi(key.substr(1)) * kChunk;
+            for (int32_t n = from; n < from + kChunk; n += pass == 0 ? 2 : 1)
+                for (TextRecordSetCache* sets : {&cache, &direct})
+                    sets->Add(key, n);
+        }
+        cache.WritePending();
+        ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms)) << pass;
+    }
+    EXPECT_GT(cache.RememberedTails(), 0u);
+    ExpectSameTrees(keys);
+}
+
 // Two caches on two files share a budget: it never holds more than its limit, the cache that
 // holds the most is written first, and once both write the rest, a reopened file reads back
 // every key's set.
