@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -23,6 +24,7 @@
 #include "database/storage/storage_damage.h"
 #include "platform/adler32.h"
 #include "platform/archive.h"
+#include "platform/file_watch.h"
 #include "platform/parallel_for.h"
 
 namespace qx {
@@ -150,6 +152,10 @@ namespace {
 // Pages written together: a flush of many dirty pages goes in batches of this many, so the
 // stored forms take at most 1.4 MB and one batch's writes at most 640 KB.
 constexpr size_t kWriteBatch = 256;
+// Stored forms a file keeps between batches: an eviction's batch (700 KB).
+constexpr size_t kKeptStoredPages = 128;
+// Slots one write takes at most.
+constexpr size_t kMaxRunSlots = 64;
 
 } // namespace
 
@@ -492,9 +498,14 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
     // Compressing is most of a page write's cost and each page's stream stands alone, so a
     // batch is compressed on the worker threads; everything that touches trees, slots or the
     // file stays on this thread.
-    std::unique_ptr<StoredPage[]> stored;
-    if (m_compressed)
-        stored.reset(new StoredPage[std::min(count, kWriteBatch)]);
+    const size_t room = std::min(count, kWriteBatch);
+    if (m_compressed && m_storedCount < room) {
+        m_stored.reset();
+        m_storedCount = 0;
+        m_stored.reset(new StoredPage[room]);
+        m_storedCount = room;
+    }
+    StoredPage* const stored = m_stored.get();
     std::vector<SlotWrite> slots;
     std::vector<StoredPage*> forms;
     std::vector<size_t> fresh;
@@ -539,6 +550,11 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
         if (laidOut < size)
             CMemoryException::Throw();
     }
+    // A flush's larger batch gives its memory back; an eviction's is kept for the next.
+    if (m_storedCount > kKeptStoredPages) {
+        m_stored.reset();
+        m_storedCount = 0;
+    }
 }
 
 void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
@@ -580,25 +596,59 @@ void BTPagedFile::WriteSlots(std::vector<SlotWrite>& slots)
     const uint32_t size = SlotSize();
     std::sort(slots.begin(), slots.end(),
               [](const SlotWrite& a, const SlotWrite& b) { return a.offset < b.offset; });
-    std::vector<uint8_t> run;
+    std::array<const uint8_t*, kMaxRunSlots> run;
     for (size_t first = 0; first < slots.size();) {
         size_t end = first + 1;
-        while (end < slots.size() && slots[end].offset == uint64_t{slots[end - 1].offset} + size)
+        while (end < slots.size() && end - first < kMaxRunSlots &&
+               slots[end].offset == uint64_t{slots[end - 1].offset} + size)
             ++end;
         if (m_journal)
             for (size_t i = first; i < end; ++i)
                 m_journal->BeforeWrite(m_journalIndex, *this, slots[i].offset, size);
-        const uint8_t* bytes = slots[first].bytes;
-        if (end - first > 1) {
-            run.resize((end - first) * size);
-            for (size_t i = first; i < end; ++i)
-                std::memcpy(run.data() + (i - first) * size, slots[i].bytes, size);
-            bytes = run.data();
-        }
+        for (size_t i = first; i < end; ++i)
+            run[i - first] = slots[i].bytes;
         BeforeWriteUpTo(slots[first].offset + uint64_t{end - first} * size);
-        Seek(slots[first].offset, begin);
-        Write(bytes, static_cast<uint32_t>((end - first) * size));
+        WriteSlotRun(slots[first].offset, run.data(), end - first);
         first = end;
+    }
+}
+
+void BTPagedFile::WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count)
+{
+    const uint32_t size = SlotSize();
+    if (GetFileChangeWatcher()) {
+        std::vector<uint8_t> bytes(count * size);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(bytes.data() + i * size, slots[i], size);
+        Seek(offset, begin);
+        Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return;
+    }
+    std::array<iovec, kMaxRunSlots> parts;
+    for (size_t from = 0; from < count; from += parts.size()) {
+        int left = static_cast<int>(std::min(count - from, parts.size()));
+        for (int i = 0; i < left; ++i)
+            parts[i] = {const_cast<uint8_t*>(slots[from + i]), size};
+        iovec* part = parts.data();
+        off_t at = off_t{offset} + off_t(from * size);
+        while (left > 0) {
+            const ssize_t n = ::pwritev(m_hFile, part, left, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                CFileException::ThrowOsError(errno, GetPath());
+            if (n == 0)
+                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
+            at += n;
+            // A short write goes on from the byte it stopped at.
+            auto done = static_cast<size_t>(n);
+            for (; left > 0 && done >= part->iov_len; ++part, --left)
+                done -= part->iov_len;
+            if (left > 0) {
+                part->iov_base = static_cast<uint8_t*>(part->iov_base) + done;
+                part->iov_len -= done;
+            }
+        }
     }
 }
 

@@ -60,6 +60,7 @@ namespace qx {
 class CArchive;
 class PageWriteAhead;
 class RollbackJournal;
+struct StoredPage;
 
 inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
 inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
@@ -199,6 +200,12 @@ public:
     void OnClosed() override;
     void OnAborted() override;
 
+protected:
+    // Writes count slots (SlotSize() bytes each, from slots[i]) to the neighbouring slots from
+    // offset with one positioned write (a FileChangeWatcher hears of it as a Write);
+    // CFileException on failure.
+    virtual void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count);
+
 private:
     class PageInflater;
 
@@ -240,7 +247,7 @@ private:
     // overflows, its overflow slot, whose bytes go to tail; adds both to slots.
     void LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length, uint8_t* tail,
                           std::vector<SlotWrite>& slots);
-    // Writes the slots in offset order, each run of adjacent slots with one write.
+    // Writes the slots in offset order, each run of adjacent slots (up to 64) with one write.
     void WriteSlots(std::vector<SlotWrite>& slots);
 
     PageCache& m_cache;
@@ -254,6 +261,9 @@ private:
     mutable uint64_t m_mapSize = 0;
     std::unique_ptr<PageInflater> m_inflater;     // made by the first compressed read
     std::unique_ptr<PageWriteAhead> m_writeAhead; // made by the first PrepareWriteBack
+    // Stored forms of an eviction's batch, kept for the next one.
+    std::unique_ptr<StoredPage[]> m_stored;
+    size_t m_storedCount = 0;
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;

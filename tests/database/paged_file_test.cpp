@@ -9,10 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "database/storage/btree_check.h"
 #include "database/storage/page_stream.h"
+#include "platform/file_watch.h"
 #include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
@@ -841,15 +843,15 @@ TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
     struct FailingFile : TreeFile {
         int writesLeft = -1;   // -1: never fail
         bool runsOnly = false; // counts only writes of more than one slot
-        void Write(const void* buffer, unsigned count) override
+        void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count) override
         {
-            if (!runsOnly || count > kCompressedSlotSize) {
+            if (!runsOnly || count > 1) {
                 if (writesLeft == 0)
                     CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
                 if (writesLeft > 0)
                     --writesLeft;
             }
-            TreeFile::Write(buffer, count);
+            TreeFile::WriteSlotRun(offset, slots, count);
         }
     };
     struct Case {
@@ -907,6 +909,61 @@ TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
         ASSERT_EQ(CheckBTree(file.tree), "");
         ExpectItems(file, model);
     }
+}
+
+// Slots go out as positioned writes of neighbouring runs (long runs in parts), or through
+// CFile::Write while a change watcher listens. Both give the same file, which reads back what
+// was put in: a flush of hundreds of neighbouring pages, then evictions of single pages.
+TEST_F(PagedFileTest, PositionedAndWatchedWritesGiveTheSameFile)
+{
+    struct Quiet : FileChangeWatcher {
+        void OnWrite(const std::filesystem::path&, uint64_t, const void*, size_t) override {}
+        void OnSetLength(const std::filesystem::path&, uint64_t) override {}
+        void OnSync(const std::filesystem::path&) override {}
+        void OnRemove(const std::filesystem::path&) override {}
+        void OnRename(const std::filesystem::path&, const std::filesystem::path&) override {}
+    };
+    struct Watching {
+        Quiet quiet;
+        FileChangeWatcher* previous = SetFileChangeWatcher(&quiet);
+        ~Watching() { SetFileChangeWatcher(previous); }
+    };
+    std::vector<std::vector<uint8_t>> files;
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "positioned");
+        const std::filesystem::path name = dir.File(watched ? "watched.qdx" : "positioned.qdx");
+        std::map<std::string, std::string> model;
+        {
+            std::optional<Watching> watching;
+            if (watched)
+                watching.emplace();
+            TreeFile file;
+            file.SetPath(name);
+            file.SetCompressed(true);
+            file.Create();
+            ASSERT_TRUE(file.Open(name, true));
+            for (int n = 0; n < 3000; ++n) {
+                const std::string key = "k" + std::to_string(n * 7919 % 3000);
+                model[key] = std::string(n % 150, static_cast<char>('a' + n % 26));
+                file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+            }
+            file.FlushHeader();
+            file.SetPageLimit(20);
+            for (int n = 0; n < 3000; n += 3) {
+                const std::string key = "k" + std::to_string(n);
+                model[key] = std::string(n % 110, 'w');
+                file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
+            }
+            file.Close();
+        }
+        files.push_back(ReadBytes(name));
+        TreeFile file;
+        ASSERT_TRUE(file.Open(name, true, CFile::modeRead));
+        ASSERT_EQ(CheckBTree(file.tree), "");
+        ExpectItems(file, model);
+    }
+    EXPECT_GT(files[0].size(), size_t{100} * kCompressedSlotSize); // runs past one write
+    EXPECT_EQ(files[0], files[1]);
 }
 
 // Model test over real files: random changes checked against std::map, the file closed and
