@@ -364,12 +364,7 @@ size_t BTree::InsertRun(std::span<const ItemBytes> items, bool& collided)
     if (m_header.height >= kMaxLevels &&
         NodeView(GetNode(m_header.root).Image()).Free() <= kRootRoomAtMaxHeight)
         return oneByOne(0);
-    // The pair an overflow makes is free to choose, a page read is not: with the next leaf
-    // not cached and the previous one (a child of the same parent) cached, the previous one.
-    const bool withPrevious = node.Next() != 0 && node.Prev() != 0 && !path.empty() &&
-                              path.back().pos > 0 && !m_file->IsCached(node.Next()) &&
-                              m_file->IsCached(node.Prev());
-    if (!OverflowFits(node, fills, withPrevious)) {
+    if (!OverflowFits(node, fills)) {
         // More than the leaf and its neighbour spread over three nodes hold: half at a time.
         path.clear();
         leaf = PageRef();
@@ -379,14 +374,14 @@ size_t BTree::InsertRun(std::span<const ItemBytes> items, bool& collided)
     }
     ++m_changes;
     m_header.itemCount += static_cast<uint32_t>(items.size());
-    Overflow(path, leaf, std::move(gathered), 0, nullptr, withPrevious);
+    Overflow(path, leaf, std::move(gathered), 0, nullptr);
     path.clear();
     leaf = PageRef();
     CollapseRoot();
     return items.size();
 }
 
-bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills, bool withPrevious)
+bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills)
 {
     // The pairing Overflow makes: the next node, else the previous one, else a new right node.
     std::vector<int> all;
@@ -396,7 +391,7 @@ bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills, bo
         for (int j = 0; j < node.Count(); ++j)
             out.push_back(static_cast<int>(node.Item(j).size()) + 2);
     };
-    if (leaf.Next() != 0 && !(withPrevious && leaf.Prev() != 0)) {
+    if (leaf.Next() != 0) {
         PageRef next = GetNode(leaf.Next());
         const NodeView r(next.Image());
         all = fills;
@@ -410,7 +405,6 @@ bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills, bo
         all.insert(all.end(), fills.begin(), fills.end());
         freeRight = freeLeft;
         freeLeft = l.Free();
-        rightIsLast = leaf.Next() == 0;
     } else {
         all = fills;
     }

@@ -198,8 +198,8 @@ private:
     void MoveHint(const PageRef& leaf, int pos);
     void RememberInsert(const Path& path, const PageRef& leaf, int pos);
     // Whether the leaf's items (with a run put in: fills) and its neighbour's fit the nodes an
-    // overflow of the leaf spreads them over (paired with the previous leaf when asked).
-    bool OverflowFits(const NodeView& leaf, const std::vector<int>& fills, bool withPrevious);
+    // overflow of the leaf spreads them over.
+    bool OverflowFits(const NodeView& leaf, const std::vector<int>& fills);
     // Inserts into the leaf when the item fits there; false leaves everything unchanged.
     bool InsertIntoLeaf(PageRef& leaf, int pos, ItemBytes item);
     Path PathToPrevious(const Path& path);
@@ -207,9 +207,8 @@ private:
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
     void RemoveAt(Path& path, PageRef& leaf, int pos);
     void CreateRoot(ItemBytes item);
-    // withPrevious: a node with both neighbours pairs with the previous one, not the next.
     void Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
-                  const Bytes* newMax, bool withPrevious = false);
+                  const Bytes* newMax);
     void Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
                    const Bytes* newMax);
     void ApplyToParent(Path& path, const Carry& carry);

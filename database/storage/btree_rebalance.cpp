@@ -105,7 +105,7 @@ std::vector<int> FillsOf(const BTreeItemList& items)
 } // namespace
 
 void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
-                     const Bytes* newMax, bool withPrevious)
+                     const Bytes* newMax)
 {
     ++m_changes;
     NodeView n(node.Image());
@@ -113,7 +113,7 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
     PageRef left, right;
     Path leftPath;
     bool changedIsLeft = true, rootSplit = false;
-    if (n.Next() != 0 && !(withPrevious && n.Prev() != 0)) {
+    if (n.Next() != 0) {
         left = node;
         right = GetNode(n.Next());
         leftPath = path;

@@ -50,12 +50,6 @@ public:
         (void)offset, (void)bytes, (void)size;
         return false;
     }
-    // Whether GetPage would find the page without reading it: a hint, never a promise.
-    virtual bool IsCached(uint32_t offset) const
-    {
-        (void)offset;
-        return false;
-    }
 
 private:
     friend class BTree;

@@ -131,7 +131,6 @@ public:
     void BeginSweep() override { m_cache.BeginSweep(*this); }
     void EndSweep() override { m_cache.EndSweep(*this); }
     const std::filesystem::path& DamagePath() const override { return GetPath(); }
-    bool IsCached(uint32_t offset) const override { return m_cache.Peek(*this, offset) != nullptr; }
 
     // PageCacheClient: writes the page (compressed when the file is) and marks it clean. The
     // page's owner is told first (PageOwner::BeforeWriteBack).

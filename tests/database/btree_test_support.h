@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,9 +73,6 @@ public:
         return true;
     }
     void SetCopies(bool on) { m_copies = on; }
-    // Which pages the store says it holds cached (none unless set).
-    bool IsCached(uint32_t offset) const override { return m_cached && m_cached(offset); }
-    void SetCached(std::function<bool(uint32_t)> cached) { m_cached = std::move(cached); }
 
     size_t PagesInUse() const { return m_pages.size() - m_free.size(); }
     // Unpinned pages: every operation must release what it pinned.
@@ -99,7 +95,6 @@ private:
     std::filesystem::path m_path = "memory.qdx";
     size_t m_fetches = 0;
     bool m_copies = true;
-    std::function<bool(uint32_t)> m_cached;
 };
 
 // Items: key text, NUL, u16 tie value, u16 payload length n, n payload bytes (the layout of a
