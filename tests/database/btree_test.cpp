@@ -400,6 +400,86 @@ INSTANTIATE_TEST_SUITE_P(Profiles, BTreeModel,
                              return name;
                          });
 
+// Runs against the same items inserted one at a time into a twin tree: sizes from one item to
+// several leaves, into sparse and packed trees, in the middle and at the end, with runs that
+// collide with stored items.
+struct RunCase {
+    const char* name;
+    unsigned seed;
+    int prefill;        // items stored first, at random keys
+    size_t prefillSize; // their payload
+    bool packed;        // stored in rising order, leaving full leaves
+    size_t minRun, maxRun;
+    size_t maxPayload;
+    int rising; // percent of runs past every stored key
+};
+
+class BTreeRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(BTreeRuns, MatchInsertingOneByOne)
+{
+    const RunCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    auto below = [&](size_t n) { return n == 0 ? 0 : static_cast<size_t>(random() % n); };
+    std::array<Fixture, 2> trees;
+    std::vector<int> keys(static_cast<size_t>(c.prefill));
+    for (int& key : keys)
+        key = static_cast<int>(below(4000)) * 2;
+    if (c.packed)
+        std::sort(keys.begin(), keys.end());
+    for (int key : keys)
+        for (Fixture& f : trees)
+            f.Insert(Key(key), std::string(c.prefillSize, 's'));
+    int end = 100000;
+    for (int op = 0; op < 300; ++op) {
+        const std::string key = below(100) < static_cast<size_t>(c.rising)
+                                    ? Key(end++)
+                                    : Key(static_cast<int>(below(4000)) * 2 + (below(8) != 0));
+        const size_t length = c.minRun + below(c.maxRun - c.minRun + 1);
+        // Some runs start past tie 0, so a later run of the key collides halfway.
+        const size_t base = below(4) == 0 ? below(10) : 0;
+        std::vector<std::vector<uint8_t>> bytes;
+        for (size_t tie = base; tie < base + length; ++tie)
+            bytes.push_back(TextTree::Item(key, static_cast<uint16_t>(tie),
+                                           std::string(1 + below(c.maxPayload), 'r')));
+        const std::vector<ItemBytes> items(bytes.begin(), bytes.end());
+        bool collided = false;
+        const size_t inserted = trees[0].tree.InsertRun(items, collided);
+        size_t oneByOne = 0;
+        while (oneByOne < items.size() && trees[1].tree.Insert(items[oneByOne]) == 0)
+            ++oneByOne;
+        ASSERT_EQ(inserted, oneByOne) << "run " << op;
+        ASSERT_EQ(collided, inserted < items.size()) << "run " << op;
+        ASSERT_EQ(CheckBTree(trees[0].tree), "") << "after run " << op;
+        ASSERT_TRUE(RootHasSeparators(trees[0].tree)) << "after run " << op;
+        if (op % 50 == 0) {
+            ASSERT_EQ(ReadAll(trees[0].tree), ReadAll(trees[1].tree)) << "after run " << op;
+        }
+    }
+    EXPECT_EQ(ReadAll(trees[0].tree), ReadAll(trees[1].tree));
+    EXPECT_EQ(trees[0].tree.Header().itemCount, trees[1].tree.Header().itemCount);
+    uint64_t objects[2] = {0, 0};
+    for (size_t t = 0; t < 2; ++t)
+        for (const LeafCountIndex::Entry& entry : trees[t].counts.Entries())
+            objects[t] += entry.count;
+    EXPECT_EQ(objects[0], objects[1]);
+    EXPECT_TRUE(trees[0].store.NothingPinned());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BTreeRuns,
+    ::testing::Values(RunCase{"sets of new keys", 21, 600, 150, false, 8, 14, 200, 5},
+                      RunCase{"short runs", 22, 600, 150, false, 1, 3, 200, 5},
+                      RunCase{"packed leaves", 23, 900, 180, true, 6, 12, 200, 5},
+                      RunCase{"runs past three leaves", 24, 300, 100, false, 15, 40, 700, 10},
+                      RunCase{"rising at the end", 25, 200, 150, false, 2, 14, 300, 70},
+                      RunCase{"mixed sizes", 26, 400, 400, false, 1, 12, 500, 20}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 // Long keys in random order: shrinking separators can merge the root's last two children
 // during an insert; the root must not be left with a single child.
 TEST(BTree, InsertsOfLongKeysKeepTheRootAboveTwoChildren)
