@@ -83,6 +83,23 @@ bool IsEmpty(const RecordSet::Chunk& chunk)
     return true;
 }
 
+// The first position at or after from whose byte is not value (kChunkBytes when none).
+size_t RunEnd(const RecordSet::Chunk& chunk, size_t from, uint8_t value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t pattern = value * 0x0101010101010101ull;
+        for (; from + 8 <= chunk.size(); from += 8) {
+            uint64_t w;
+            std::memcpy(&w, chunk.data() + from, 8);
+            if (const uint64_t diff = w ^ pattern)
+                return from + static_cast<size_t>(std::countr_zero(diff)) / 8;
+        }
+    }
+    while (from < chunk.size() && chunk[from] == value)
+        ++from;
+    return from;
+}
+
 bool SameChunks(const RecordSet::Chunk* a, const RecordSet::Chunk* b)
 {
     if (a == nullptr || b == nullptr)
@@ -319,29 +336,24 @@ int RecordSet::PackRecordChunk(const Chunk& chunk, uint8_t packed[kChunkBytes])
     }
     uint8_t previous = chunk[0] == 0 ? 1 : 0;
     int length = 0;
-    auto emit = [&](uint8_t byte) {
-        if (length + 1 >= kChunkBytes)
-            return false;
-        packed[length++] = byte;
-        return true;
-    };
-    int position = 0;
+    size_t position = 0;
     while (position < kChunkBytes) {
-        const uint8_t byte = chunk[static_cast<size_t>(position++)];
-        if (byte == previous) {
-            int count = 1;
-            while (position < kChunkBytes && chunk[static_cast<size_t>(position)] == previous &&
-                   count < kMaxRepeat) {
-                ++count;
-                ++position;
-            }
-            if (!emit(previous) || !emit(static_cast<uint8_t>(count)))
+        const uint8_t byte = chunk[position++];
+        if (byte != previous) {
+            if (length + 1 >= kChunkBytes)
                 return 0;
-        } else {
-            if (!emit(byte))
-                return 0;
+            packed[length++] = byte;
             previous = byte;
+            continue;
         }
+        // A run: its end found a word at a time, as sparse chunks are mostly runs of zeros.
+        const size_t end = RunEnd(chunk, position, previous);
+        const size_t count = std::min<size_t>(1 + end - position, kMaxRepeat);
+        position += count - 1;
+        if (length + 2 >= kChunkBytes)
+            return 0;
+        packed[length++] = previous;
+        packed[length++] = static_cast<uint8_t>(count);
     }
     return length;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -175,6 +176,15 @@ template <class Tree, class Key> Key RecordSetCache<Tree, Key>::KeyOf(const Entr
         return std::string(m_keyBytes.View(entry.key, entry.keyLength));
     else
         return entry.key;
+}
+
+template <class Tree, class Key>
+void RecordSetCache<Tree, Key>::KeyInto(const Entry& entry, Key& key) const
+{
+    if constexpr (kTextKeys)
+        key.assign(m_keyBytes.View(entry.key, entry.keyLength));
+    else
+        key = entry.key;
 }
 
 template <class Tree, class Key>
@@ -722,7 +732,7 @@ bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool who
 
 template <class Tree, class Key>
 bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const Entry& entry,
-                                          bool whole)
+                                          bool whole, std::optional<OpSummary>& summary)
 {
     if (entry.absent)
         return false;
@@ -731,7 +741,9 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
     if (!whole && !remembered)
         return false;
     // Only adds, none below the stored last chunk: the chunks before it stay as they are.
-    const OpSummary ops = Summarize(entry);
+    if (!summary)
+        summary = Summarize(entry);
+    const OpSummary& ops = *summary;
     int32_t lowest = ops.lowest;
     if (entry.decoded && entry.decoded->onlyAdded && entry.decoded->set.Count() > 0)
         lowest = std::min(lowest, entry.decoded->set.NextMember(-1));
@@ -838,20 +850,32 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
     size_t written = 0;
     // Of the undecoded entries not known absent: those found stored, those inserted new.
     size_t stored = 0, inserted = 0;
+    Key key{};
     try {
         for (; written < order.size(); ++written) {
+            // The entries lie in the order they were made, not in key order: they and their
+            // keys are fetched ahead.
+            if (written + 8 < order.size())
+                __builtin_prefetch(&m_entries[order[written + 8]]);
+            if constexpr (kTextKeys) {
+                if (written + 4 < order.size()) {
+                    const Entry& ahead = m_entries[order[written + 4]];
+                    __builtin_prefetch(m_keyBytes.View(ahead.key, ahead.keyLength).data());
+                }
+            }
             Entry& entry = m_entries[order[written]];
-            const Key key = KeyOf(entry);
+            KeyInto(entry, key);
             const uint32_t hash = HashSetKey(key);
-            if (!IsDecoded(entry) && !StoreTail(key, hash, entry, false)) {
+            std::optional<OpSummary> summary;
+            if (!IsDecoded(entry) && !StoreTail(key, hash, entry, false, summary)) {
                 const bool absent = entry.absent;
-                if (m_readFirst && !absent && StoreTail(key, hash, entry, true)) {
+                if (m_readFirst && !absent && StoreTail(key, hash, entry, true, summary)) {
                     ++stored;
                 } else if (InsertIfAbsent(key, hash, entry)) {
                     inserted += absent ? 0 : 1;
                 } else {
                     ++stored;
-                    if (m_readFirst || !StoreTail(key, hash, entry, true))
+                    if (m_readFirst || !StoreTail(key, hash, entry, true, summary))
                         Decode(key, entry);
                 }
             }

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -150,6 +151,8 @@ private:
     uint32_t Insert(const Key& key, uint32_t hash);
     uint32_t HashOf(const Entry& entry) const;
     Key KeyOf(const Entry& entry) const;
+    // KeyOf into key, reusing its room.
+    void KeyInto(const Entry& entry, Key& key) const;
     template <class F> void ForEachOp(const Entry& entry, F&& f) const;
     static bool IsDecoded(const Entry& entry) { return entry.decoded && !entry.decoded->onlyAdded; }
     OpSummary Summarize(const Entry& entry) const;
@@ -201,7 +204,9 @@ private:
     // by rewriting the image's first item and its end, the items between left unwritten;
     // reads the image whole or, when not whole, only where a remembered tail says. False
     // (nothing written) when the entry or the stored image does not allow it.
-    bool StoreTail(const Key& key, uint32_t hash, const Entry& entry, bool whole);
+    // summary is the entry's Summarize, made here when not yet made.
+    bool StoreTail(const Key& key, uint32_t hash, const Entry& entry, bool whole,
+                   std::optional<OpSummary>& summary);
     // Remembers where the image of set, just written under key, has its last chunk.
     void RememberTail(const Key& key, uint32_t hash, const RecordSet& set);
     // Before a change written through.

@@ -102,14 +102,39 @@ uint32_t TextKeyTree::MainKeyLength(ItemBytes item) const
     return static_cast<uint32_t>(text == item.size() ? text : text + 1);
 }
 
-int TextKeyTree::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
+namespace {
+
+// Bytes past the end read as the NUL that ends a text, so the shorter text sorts first.
+int CompareTexts(ItemBytes a, size_t lengthA, ItemBytes b, size_t lengthB)
 {
-    // Bytes past the end read as the NUL that ends a text, so the shorter text sorts first.
-    const size_t lengthA = TextLength(a), lengthB = TextLength(b);
     const size_t common = std::min(lengthA, lengthB);
     if (const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common); order != 0)
         return order < 0 ? -1 : 1;
     return lengthA == lengthB ? 0 : lengthA < lengthB ? -1 : 1;
+}
+
+// The chunk number after the text of length `text` and its NUL (GetTieValue).
+uint16_t TieAfter(ItemBytes item, size_t text)
+{
+    const size_t at = text == item.size() ? text : text + 1;
+    return at + 2 <= item.size() ? LoadU16(item.data() + at) : 0;
+}
+
+} // namespace
+
+int TextKeyTree::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
+{
+    return CompareTexts(a, TextLength(a), b, TextLength(b));
+}
+
+int TextKeyTree::CompareKeys(ItemBytes a, ItemBytes b) const
+{
+    // Every search compares keys: the texts' lengths serve both the texts and the chunk numbers.
+    const size_t lengthA = TextLength(a), lengthB = TextLength(b);
+    if (const int order = CompareTexts(a, lengthA, b, lengthB))
+        return order;
+    const uint16_t x = TieAfter(a, lengthA), y = TieAfter(b, lengthB);
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 } // namespace qx

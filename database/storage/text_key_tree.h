@@ -29,6 +29,8 @@ public:
 
     uint32_t MainKeyLength(ItemBytes item) const override;
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override;
+    // As ChunkedObjectTree::CompareKeys, each text's NUL looked for once.
+    int CompareKeys(ItemBytes a, ItemBytes b) const override;
 
     // False (object untouched) when no object has the text; damage when its image does not load.
     template <class T> bool ReadObject(T& object, const std::string& text)

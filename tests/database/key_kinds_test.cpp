@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "database/record_set.h"
 #include "database/storage/btree_check.h"
 #include "database/storage/named_object_tree.h"
@@ -267,6 +269,26 @@ TEST(TextKeys, ByteOrder)
     EXPECT_GT(tree.CompareKeys(Bytes{'A', 'B', 'C'}, ab), 0);
     EXPECT_EQ(tree.GetTieValue(Bytes{'A', 0, 7}), 0);
     EXPECT_TRUE(tree.ChunkData(Bytes{'A', 0, 1, 0, 50, 0, 1}).size() == 1);
+}
+
+TEST(TextKeys, CompareKeysMatchesTextsThenChunkNumbers)
+{
+    // The text kind's own comparison against the general one, over whole, short and damaged
+    // spans (no NUL, a cut chunk number) of a small alphabet so that texts often tie.
+    MemoryPageStore store;
+    TextKeyTree tree(&store);
+    std::mt19937 random(7);
+    const auto span = [&] {
+        Bytes bytes(random() % 7);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>("\0\0\1AB\xFF"[random() % 6]);
+        return bytes;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const Bytes a = span(), b = span();
+        ASSERT_EQ(tree.CompareKeys(a, b), tree.ChunkedObjectTree::CompareKeys(a, b))
+            << testing::PrintToString(a) << " " << testing::PrintToString(b);
+    }
 }
 
 TEST(NamedObjects, TagsOrderAsNumbers)

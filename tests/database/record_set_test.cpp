@@ -338,6 +338,65 @@ TEST(RecordSetTest, PackedChunks)
     }
 }
 
+// The packed form byte by byte, as stored images have it: a byte equal to the one before is
+// followed by the count of it and the copies after (at most 127); raw (empty) past 127 bytes.
+Bytes PackedByteByByte(const RecordSet::Chunk& chunk)
+{
+    Bytes packed;
+    uint8_t previous = chunk[0] == 0 ? 1 : 0;
+    for (size_t i = 0; i < chunk.size();) {
+        const uint8_t byte = chunk[i++];
+        if (byte != previous) {
+            packed.push_back(byte);
+            previous = byte;
+        } else {
+            uint8_t count = 1;
+            for (; i < chunk.size() && chunk[i] == byte && count < 127; ++i)
+                ++count;
+            packed.push_back(byte);
+            packed.push_back(count);
+        }
+        if (packed.size() >= RecordSet::kChunkBytes)
+            return {};
+    }
+    return packed;
+}
+
+TEST(RecordSetTest, PackedChunksAreTheByteByByteForm)
+{
+    // Sparse bits, runs of a few values at every length and offset, and noise that ends raw
+    // or just short of it.
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        RecordSet::Chunk chunk{};
+        switch (round % 4) {
+        case 0:
+            for (int k = 0; k < round % 24; ++k)
+                chunk[random() % chunk.size()] |= static_cast<uint8_t>(1u << random() % 8);
+            break;
+        case 1:
+            for (size_t at = 0; at < chunk.size();) {
+                const size_t run = std::min<size_t>(1 + random() % 40, chunk.size() - at);
+                std::fill_n(chunk.begin() + static_cast<long>(at), run,
+                            static_cast<uint8_t>("\0\1\xFF"[random() % 3]));
+                at += run;
+            }
+            break;
+        case 2:
+            for (size_t i = random() % chunk.size(); i < chunk.size(); ++i)
+                chunk[i] = static_cast<uint8_t>(random() % (1 + round % 3));
+            break;
+        default:
+            chunk.fill(static_cast<uint8_t>(random() % 2 ? 0xFF : 0));
+            for (int k = 0; k < round % 3; ++k)
+                chunk[random() % chunk.size()] ^= 0x10;
+        }
+        uint8_t packed[RecordSet::kChunkBytes];
+        const int length = RecordSet::PackRecordChunk(chunk, packed);
+        ASSERT_EQ(Bytes(packed, packed + length), PackedByteByByte(chunk)) << "round " << round;
+    }
+}
+
 TEST(RecordSetTest, ArchiveBytesAndRoundTrip)
 {
     RecordSet empty;
