@@ -96,6 +96,8 @@ public:
     // Chunks kept in memory: the empty ones before the first member are not.
     size_t HeldChunkCount() const { return m_chunks.size(); }
     const Chunk& GetChunk(int index) const;
+    // Room for chunks held chunks; members and chunk count unchanged.
+    void ReserveChunks(size_t chunks) { m_chunks.reserve(chunks); }
 
     // --- The stored chunks alone, for writing the end of a stored image in place.
     // The most bytes a chunk takes stored: its length byte and the raw chunk.

@@ -203,6 +203,14 @@ void RecordSetCache<Tree, Key>::ForEachOp(const Entry& entry, F&& f) const
 template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::ApplyOps(const Entry& entry, Decoded& decoded) const
 {
+    // Ops mostly rise: room for the chunks from the first to the last is made once, not grown
+    // chunk by chunk.
+    if (entry.opCount > 1 && decoded.set.HeldChunkCount() == 0) {
+        const int64_t span = int64_t{m_ops[entry.last].n} / RecordSet::kChunkRecords -
+                             entry.first.n / RecordSet::kChunkRecords + 1;
+        if (span > 1)
+            decoded.set.ReserveChunks(static_cast<size_t>(std::min<int64_t>(span, 256)));
+    }
     // Names repeat from op to op: each is rebuilt once while it repeats.
     int32_t built = kNoName;
     const CStyledString* name = nullptr;
@@ -634,7 +642,9 @@ void RecordSetCache<Tree, Key>::RememberTail(const Key& key, uint32_t hash, cons
         return;
     }
     const size_t length = m_tree.LastImageLength();
-    const size_t last = set.LastChunkImageLength();
+    // A short image is not remembered: its last chunk need not be packed again to say where.
+    const size_t last =
+        length < StoredSetTails<Key>::kMinImageBytes ? 0 : set.LastChunkImageLength();
     if (length > UINT32_MAX || last > length || set.GetChunkCount() > UINT16_MAX) {
         m_tails.Forget(key, hash);
         return;
@@ -680,7 +690,8 @@ bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool who
     RecordSet named;
     try {
         CMemFile file(first.data(), std::min<size_t>(first.size(), kMaxChunkData));
-        CArchive ar(&file, CArchive::load);
+        // The name lies within the first item: a buffer of that size, not the default.
+        CArchive ar(&file, CArchive::load, kMaxChunkData);
         CStyledString name;
         LoadStyledString(ar, name);
         named.SetName(name);
@@ -755,7 +766,13 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
         return false;
     if (!whole && (remembered->chunkCount == 0 || below(remembered->chunkCount)))
         return false;
-    StoredTail stored;
+    // Kept from set to set, so that reading and rebuilding images allocates nothing.
+    StoredTail& stored = m_storedTail;
+    stored.tail = {};
+    stored.firstItem = 0;
+    stored.head.clear();
+    stored.end.clear();
+    stored.nameLength = 0;
     if (!ReadTail(key, hash, whole, stored) || stored.tail.chunkCount == 0 ||
         below(stored.tail.chunkCount))
         return false;
@@ -790,9 +807,10 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
     const auto items = [](size_t bytes) { return (bytes + kMaxChunkData - 1) / kMaxChunkData; };
     m_tree.StoreChunksFrom(mainKey, static_cast<uint16_t>(stored.firstItem), end,
                            items(length) < items(stored.tail.length));
+    const size_t last =
+        length < StoredSetTails<Key>::kMinImageBytes ? 0 : changed.set.LastChunkImageLength();
     m_tails.Remember(key, hash,
-                     {static_cast<uint32_t>(length),
-                      static_cast<uint32_t>(length - changed.set.LastChunkImageLength()),
+                     {static_cast<uint32_t>(length), static_cast<uint32_t>(length - last),
                       static_cast<uint32_t>(count),
                       static_cast<uint16_t>(changed.set.GetChunkCount())});
     return true;
@@ -857,10 +875,19 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
             // keys are fetched ahead.
             if (written + 8 < order.size())
                 __builtin_prefetch(&m_entries[order[written + 8]]);
-            if constexpr (kTextKeys) {
-                if (written + 4 < order.size()) {
-                    const Entry& ahead = m_entries[order[written + 4]];
+            if (written + 4 < order.size()) {
+                const Entry& ahead = m_entries[order[written + 4]];
+                if constexpr (kTextKeys)
                     __builtin_prefetch(m_keyBytes.View(ahead.key, ahead.keyLength).data());
+                if (ahead.opCount > 0 && ahead.first.name >= 0)
+                    __builtin_prefetch(&m_names[static_cast<uint32_t>(ahead.first.name)]);
+            }
+            if (written + 2 < order.size()) {
+                const Entry& ahead = m_entries[order[written + 2]];
+                if (ahead.opCount > 0 && ahead.first.name >= 0) {
+                    const Name& name = m_names[static_cast<uint32_t>(ahead.first.name)];
+                    if (name.length != kStyledName)
+                        __builtin_prefetch(m_nameBytes.View(name.at, name.length).data());
                 }
             }
             Entry& entry = m_entries[order[written]];

@@ -237,6 +237,7 @@ private:
     int32_t m_highest = 0; // the highest record number queued
     size_t m_byteLimit = kDefaultPendingSetBytes;
     StoredSetTails<Key> m_tails; // kept from write to write
+    StoredTail m_storedTail;     // StoreTail's buffers
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;
