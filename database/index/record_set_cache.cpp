@@ -698,7 +698,8 @@ bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool who
     } catch (const CArchiveException&) {
         return false;
     }
-    const ChunkedObjectTree::Bytes header = ChunkedObjectTree::ArchiveImage(named);
+    ChunkedObjectTree::Bytes& header = m_tailHeader;
+    ChunkedObjectTree::ArchiveImage(named, header);
     stored.nameLength = header.size() - kSetHeaderFields;
     if (header.size() > std::min<size_t>(first.size(), kMaxChunkData) ||
         !std::equal(header.begin(), header.begin() + static_cast<ptrdiff_t>(stored.nameLength),

@@ -236,8 +236,9 @@ private:
     size_t m_heapBytes = 0;
     int32_t m_highest = 0; // the highest record number queued
     size_t m_byteLimit = kDefaultPendingSetBytes;
-    StoredSetTails<Key> m_tails; // kept from write to write
-    StoredTail m_storedTail;     // StoreTail's buffers
+    StoredSetTails<Key> m_tails;           // kept from write to write
+    StoredTail m_storedTail;               // StoreTail's buffers
+    ChunkedObjectTree::Bytes m_tailHeader; // ReadTail's image of a name and fields
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;

@@ -161,7 +161,8 @@ uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& imag
     const size_t chunks = (image.size() + kMaxChunkData - 1) / kMaxChunkData;
     m_run.clear();
     m_run.reserve(image.size() + chunks * (mainKey.size() + kChunkFieldsLength));
-    std::vector<size_t> ends;
+    std::vector<size_t>& ends = m_runEnds;
+    ends.clear();
     ends.reserve(chunks);
     for (size_t at = 0, chunk = 0; at < image.size(); at += kMaxChunkData, ++chunk) {
         const size_t n = std::min<size_t>(kMaxChunkData, image.size() - at);
@@ -175,7 +176,8 @@ uint16_t ChunkedObjectTree::InsertChunks(const Bytes& mainKey, const Bytes& imag
                     item + mainKey.size() + kChunkFieldsLength);
         ends.push_back(m_run.size());
     }
-    std::vector<ItemBytes> items;
+    std::vector<ItemBytes>& items = m_runItems;
+    items.clear();
     items.reserve(chunks);
     for (size_t i = 0, start = 0; i < chunks; start = ends[i++])
         items.emplace_back(m_run.data() + start, ends[i] - start);

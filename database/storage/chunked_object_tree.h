@@ -124,6 +124,8 @@ private:
     Bytes m_image;
     Bytes m_item;
     Bytes m_run; // the items of one image, for InsertRun
+    std::vector<size_t> m_runEnds;
+    std::vector<ItemBytes> m_runItems;
 };
 
 // Loads through read(CObject&) into a fresh T and moves it into object only on success.
