@@ -15,12 +15,14 @@ void PageWriteAhead::Start(PageBuffer* const* pages, size_t count)
         Entry& entry = m_entries[i];
         entry.offset = pages[i]->offset;
         entry.taken = false;
+        if (!entry.stored)
+            entry.stored = std::make_unique<StoredPage>();
         std::memcpy(entry.image, pages[i]->image, kPageSize);
     }
     m_count = count;
     Entry* const entries = m_entries.get();
     m_job.Start(count,
-                [entries](size_t i) { CompressStoredPage(entries[i].image, entries[i].stored); });
+                [entries](size_t i) { CompressStoredPage(entries[i].image, *entries[i].stored); });
 }
 
 void PageWriteAhead::Finish()
@@ -37,25 +39,26 @@ void PageWriteAhead::Finish()
     }
 }
 
-StoredPage* PageWriteAhead::Take(const PageBuffer& page)
+bool PageWriteAhead::Take(const PageBuffer& page, std::unique_ptr<StoredPage>& form)
 {
     if (m_count == m_taken)
-        return nullptr;
+        return false;
     Finish();
     for (size_t looked = 0; looked < m_count; ++looked) {
         const size_t i = (m_next + looked) % m_count;
         Entry& entry = m_entries[i];
         if (entry.offset != page.offset)
             continue;
-        if (entry.taken || entry.stored.length == 0 ||
+        if (entry.taken || entry.stored->length == 0 ||
             std::memcmp(entry.image, page.image, kPageSize) != 0)
-            return nullptr;
+            return false;
         entry.taken = true;
         ++m_taken;
         m_next = i + 1 < m_count ? i + 1 : 0;
-        return &entry.stored;
+        entry.stored.swap(form);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 void PageWriteAhead::Clear()

@@ -41,9 +41,11 @@ public:
     // Copies the images of the pages and starts compressing the copies on the workers; what
     // an earlier Start made and nobody took is forgotten.
     void Start(PageBuffer* const* pages, size_t count);
-    // The stored form made from a copy equal to the page's image now, or nullptr; each is
-    // handed out once and stays valid until the next Start or Clear. Waits for the workers.
-    StoredPage* Take(const PageBuffer& page);
+    // When a stored form was made from a copy equal to the page's image now, swaps it with
+    // form (which must hold a buffer) and answers true: the caller owns it from then on, and
+    // the buffer given in return is reused by a later Start. Each is handed out once. Waits
+    // for the workers.
+    bool Take(const PageBuffer& page, std::unique_ptr<StoredPage>& form);
     // Forgets everything made, once the workers are done with it.
     void Clear();
 
@@ -52,7 +54,7 @@ private:
         uint32_t offset;
         bool taken;
         uint8_t image[kPageSize];
-        StoredPage stored;
+        std::unique_ptr<StoredPage> stored;
     };
     // Waits for the workers; forgets everything when they failed.
     void Finish();

@@ -11,11 +11,15 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "database/storage/page_stream.h"
@@ -156,8 +160,83 @@ constexpr size_t kWriteBatch = 256;
 constexpr size_t kKeptStoredPages = 128;
 // Slots one write takes at most.
 constexpr size_t kMaxRunSlots = 64;
+// Slots worth handing to the background writer: fewer cost less to write than to hand over.
+constexpr size_t kBackgroundSlots = 8;
 
 } // namespace
+
+// A thread that writes one batch of slots at a time while the main thread goes on.
+class BTPagedFile::SlotWriter {
+public:
+    explicit SlotWriter(BTPagedFile& file) : m_file(file), m_thread([this] { Run(); }) {}
+    ~SlotWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    SlotWriter(const SlotWriter&) = delete;
+    SlotWriter& operator=(const SlotWriter&) = delete;
+
+    // Starts writing the slots, which stay put until Wait returns; none may be under way.
+    void Start(const std::vector<SlotWrite>* slots)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_slots = slots;
+            m_error = nullptr;
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the write started last; answers its error, nullptr when it succeeded.
+    std::exception_ptr Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_slots == nullptr; });
+        return std::exchange(m_error, nullptr);
+    }
+    // Waits for it, leaving its outcome for Wait.
+    void Await()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_slots == nullptr; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_slots; });
+            if (!m_slots)
+                return;
+            const std::vector<SlotWrite>* slots = m_slots;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                m_file.WriteRuns(*slots, false);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_error = error;
+            m_slots = nullptr;
+            m_done.notify_all();
+        }
+    }
+
+    BTPagedFile& m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::vector<SlotWrite>* m_slots = nullptr; // under way
+    std::exception_ptr m_error;
+    bool m_quit = false;
+    std::thread m_thread; // last: started once the rest is set up
+};
 
 BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
     : m_cache(cache), m_kind(kind), m_version(version)
@@ -166,6 +245,7 @@ BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
 
 BTPagedFile::~BTPagedFile()
 {
+    m_writer.reset(); // waits for a write under way: the handle closes after this
     m_cache.Unregister(*this);
     DropMapping();
 }
@@ -181,6 +261,10 @@ void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
+    if (const uint8_t* slot = SlotInFlight(offset)) {
+        std::memcpy(buffer, slot, count);
+        return;
+    }
     // One positioned read, not a seek and a read: a record test reads a page or two.
     uint32_t done = 0;
     while (done < count) {
@@ -288,6 +372,10 @@ void BTPagedFile::DropMapping()
 
 void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
+    if (const uint8_t* slot = SlotInFlight(offset)) {
+        std::memcpy(buffer, slot, count);
+        return;
+    }
     // A page cached by the kernel costs a page fault once, not a system call every copy.
     if (const uint8_t* map = Mapping(); map && uint64_t{offset} + count <= m_mapSize)
         if (CopyMapped(map + offset, buffer, count))
@@ -297,6 +385,7 @@ void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 
 void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
 {
+    FinishWrites();
     BeforeWriteUpTo(uint64_t{offset} + count);
     if (m_journal)
         m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
@@ -485,29 +574,25 @@ void BTPagedFile::SaveOldSlots(const PageBuffer& page)
 
 void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
 {
+    FinishWrites();
     if (m_journal) {
         for (size_t i = 0; i < count; ++i)
             SaveOldSlots(*pages[i]);
         m_journal->Sync();
     }
-    WriteBatch(pages, count);
+    WriteBatch(pages, count, true);
 }
 
-void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
+void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicting)
 {
+    FinishWrites();
     // Compressing is most of a page write's cost and each page's stream stands alone, so a
     // batch is compressed on the worker threads; everything that touches trees, slots or the
     // file stays on this thread.
     const size_t room = std::min(count, kWriteBatch);
-    if (m_compressed && m_storedCount < room) {
-        m_stored.reset();
-        m_storedCount = 0;
-        m_stored.reset(new StoredPage[room]);
-        m_storedCount = room;
-    }
-    StoredPage* const stored = m_stored.get();
+    if (m_compressed && m_stored.size() < room)
+        m_stored.resize(room);
     std::vector<SlotWrite> slots;
-    std::vector<StoredPage*> forms;
     std::vector<size_t> fresh;
     for (size_t start = 0; start < count; start += kWriteBatch) {
         PageBuffer* const* batch = pages + start;
@@ -522,20 +607,19 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
                 slots.push_back({batch[i]->offset, batch[i]->image});
         } else {
             // Stored forms made ahead from exactly these images are used as they are.
-            forms.resize(size);
             fresh.clear();
             for (size_t i = 0; i < size; ++i) {
-                StoredPage* ready = m_writeAhead ? m_writeAhead->Take(*batch[i]) : nullptr;
-                forms[i] = ready ? ready : &stored[i];
-                if (!ready)
+                if (!m_stored[i])
+                    m_stored[i] = std::make_unique<StoredPage>();
+                if (!m_writeAhead || !m_writeAhead->Take(*batch[i], m_stored[i]))
                     fresh.push_back(i);
             }
             ParallelFor(fresh.size(), [&](size_t k) {
-                CompressStoredPage(batch[fresh[k]]->image, *forms[fresh[k]]);
+                CompressStoredPage(batch[fresh[k]]->image, *m_stored[fresh[k]]);
             });
             // Slots are handed out in the batch's order, whatever order they are written in.
             for (size_t i = 0; i < size && laidOut == size; ++i) {
-                StoredPage& form = *forms[i];
+                StoredPage& form = *m_stored[i];
                 if (form.length == 0)
                     laidOut = i;
                 else
@@ -543,18 +627,31 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count)
                                      slots);
             }
         }
+        const bool watched = PrepareSlots(slots);
+        // An eviction's whole batch, laid out from forms that stay put until the next write,
+        // goes to the background writer; its pages count as written, the forms holding them.
+        if (evicting && m_backgroundWrites && m_compressed && !watched && laidOut == size &&
+            count == size && m_stored.size() <= kKeptStoredPages &&
+            slots.size() >= kBackgroundSlots && ParallelThreadCount() > 1) {
+            if (!m_writer)
+                m_writer = std::make_unique<SlotWriter>(*this);
+            m_flight.swap(slots);
+            m_flightFailed = false;
+            m_writer->Start(&m_flight);
+            for (size_t i = 0; i < size; ++i)
+                batch[i]->dirty = false;
+            return;
+        }
         // A failed write leaves the whole batch dirty: pages written already are written again.
-        WriteSlots(slots);
+        WriteRuns(slots, watched);
         for (size_t i = 0; i < laidOut; ++i)
             batch[i]->dirty = false;
         if (laidOut < size)
             CMemoryException::Throw();
     }
     // A flush's larger batch gives its memory back; an eviction's is kept for the next.
-    if (m_storedCount > kKeptStoredPages) {
-        m_stored.reset();
-        m_storedCount = 0;
-    }
+    if (m_stored.size() > kKeptStoredPages)
+        std::vector<std::unique_ptr<StoredPage>>().swap(m_stored);
 }
 
 void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
@@ -591,39 +688,118 @@ void BTPagedFile::LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t l
     slots.push_back({page.offset, stored});
 }
 
-void BTPagedFile::WriteSlots(std::vector<SlotWrite>& slots)
+bool BTPagedFile::PrepareSlots(std::vector<SlotWrite>& slots)
 {
     const uint32_t size = SlotSize();
     std::sort(slots.begin(), slots.end(),
               [](const SlotWrite& a, const SlotWrite& b) { return a.offset < b.offset; });
+    if (m_journal)
+        for (const SlotWrite& slot : slots)
+            m_journal->BeforeWrite(m_journalIndex, *this, slot.offset, size);
+    if (!slots.empty())
+        BeforeWriteUpTo(slots.back().offset + uint64_t{size});
+    return GetFileChangeWatcher() != nullptr;
+}
+
+void BTPagedFile::WriteRuns(const std::vector<SlotWrite>& slots, bool watched)
+{
+    const uint32_t size = SlotSize();
     std::array<const uint8_t*, kMaxRunSlots> run;
     for (size_t first = 0; first < slots.size();) {
         size_t end = first + 1;
         while (end < slots.size() && end - first < kMaxRunSlots &&
                slots[end].offset == uint64_t{slots[end - 1].offset} + size)
             ++end;
-        if (m_journal)
-            for (size_t i = first; i < end; ++i)
-                m_journal->BeforeWrite(m_journalIndex, *this, slots[i].offset, size);
         for (size_t i = first; i < end; ++i)
             run[i - first] = slots[i].bytes;
-        BeforeWriteUpTo(slots[first].offset + uint64_t{end - first} * size);
-        WriteSlotRun(slots[first].offset, run.data(), end - first);
+        if (watched) {
+            // The watcher hears of it as one Write.
+            std::vector<uint8_t> bytes((end - first) * size);
+            for (size_t i = first; i < end; ++i)
+                std::memcpy(bytes.data() + (i - first) * size, slots[i].bytes, size);
+            CFile::Seek(slots[first].offset, begin);
+            CFile::Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        } else {
+            WriteSlotRun(slots[first].offset, run.data(), end - first);
+        }
         first = end;
     }
+}
+
+const uint8_t* BTPagedFile::SlotInFlight(uint32_t offset) const
+{
+    if (m_flight.empty())
+        return nullptr;
+    const auto it =
+        std::lower_bound(m_flight.begin(), m_flight.end(), offset,
+                         [](const SlotWrite& slot, uint32_t at) { return slot.offset < at; });
+    return it != m_flight.end() && it->offset == offset ? it->bytes : nullptr;
+}
+
+void BTPagedFile::FinishWrites()
+{
+    if (m_flight.empty())
+        return;
+    if (!m_flightFailed) {
+        if (std::exception_ptr error = m_writer->Wait()) {
+            m_flightFailed = true;
+            std::rethrow_exception(error);
+        }
+    } else {
+        // Written again on this thread; the slots stay in m_flight until that succeeds.
+        WriteRuns(m_flight, GetFileChangeWatcher() != nullptr);
+    }
+    m_flight.clear();
+    m_flightFailed = false;
+}
+
+void BTPagedFile::AwaitWrites() const
+{
+    if (m_writer)
+        m_writer->Await();
+}
+
+uint64_t BTPagedFile::GetLength() const
+{
+    AwaitWrites();
+    return CQFile::GetLength();
+}
+
+void BTPagedFile::SetLength(uint64_t length)
+{
+    FinishWrites();
+    CQFile::SetLength(length);
+}
+
+unsigned BTPagedFile::Read(void* buffer, unsigned count)
+{
+    FinishWrites();
+    return CQFile::Read(buffer, count);
+}
+
+void BTPagedFile::Write(const void* buffer, unsigned count)
+{
+    FinishWrites();
+    CQFile::Write(buffer, count);
+}
+
+void BTPagedFile::Flush()
+{
+    FinishWrites();
+    CQFile::Flush();
+}
+
+void BTPagedFile::Abort()
+{
+    AwaitWrites();
+    m_flight.clear();
+    m_flightFailed = false;
+    CQFile::Abort();
 }
 
 void BTPagedFile::WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count)
 {
     const uint32_t size = SlotSize();
-    if (GetFileChangeWatcher()) {
-        std::vector<uint8_t> bytes(count * size);
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(bytes.data() + i * size, slots[i], size);
-        Seek(offset, begin);
-        Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return;
-    }
     std::array<iovec, kMaxRunSlots> parts;
     for (size_t from = 0; from < count; from += parts.size()) {
         int left = static_cast<int>(std::min(count - from, parts.size()));
@@ -747,6 +923,7 @@ void BTPagedFile::ReadHeader()
 
 void BTPagedFile::WriteHeader()
 {
+    FinishWrites();
     std::vector<PageBuffer*> dirty;
     m_cache.ForEachPage(*this, [&dirty](PageBuffer& page) {
         if (page.dirty)
@@ -772,6 +949,10 @@ void BTPagedFile::WriteHeader()
 
 void BTPagedFile::OnClosed()
 {
+    // A writable file's close has finished its writes (WriteHeader): the writer is idle.
+    m_writer.reset();
+    m_flight.clear();
+    m_flightFailed = false;
     if (m_writeAhead)
         m_writeAhead->Clear();
     m_cache.Unregister(*this);

@@ -137,9 +137,15 @@ public:
     void WritePage(PageBuffer& page) override;
     // With a journal: saves what every page overwrites, syncs the journal once, then writes.
     // Compressed pages are compressed on worker threads (ParallelFor); the slots of each batch
-    // are written in offset order, neighbours with one write.
+    // are written in offset order, neighbours with one write. With more than one core, a
+    // compressed batch's writes go on in the background (see FinishWrites) and its pages are
+    // marked clean at once: their stored forms are kept until the write is known good, and
+    // reads of those slots meanwhile are served from them.
     void WritePages(PageBuffer* const* pages, size_t count) override;
     uint32_t WriteBatchSize() const override { return m_journal ? kJournalWriteBatch : 1; }
+    // Whether an eviction's batch may be written in the background (the default); off, every
+    // write is made before WritePages returns.
+    void SetBackgroundWrites(bool on) { m_backgroundWrites = on; }
     // Compressed files start compressing the pages on the workers (PageWriteAhead); the
     // write-back that takes them uses what was made from images that have not changed since.
     void PrepareWriteBack(PageBuffer* const* pages, size_t count) override;
@@ -199,14 +205,30 @@ public:
     void OnClosed() override;
     void OnAborted() override;
 
+    // Waits for the background write of the last batch. When it failed, its error is thrown
+    // (once) and its slots are kept: reads are still served from them and the next call
+    // writes them again on this thread, throwing again while that fails. Every write of the
+    // file, journal save, sync, length change and read through CFile calls it first.
+    void FinishWrites();
+    // Waits for the background write without taking its outcome.
+    void AwaitWrites() const;
+    uint64_t GetLength() const override;
+    void SetLength(uint64_t length) override;
+    unsigned Read(void* buffer, unsigned count) override;
+    void Write(const void* buffer, unsigned count) override;
+    void Flush() override;
+    // The background write is waited for (its error dropped) before the handle closes.
+    void Abort() override;
+
 protected:
     // Writes count slots (SlotSize() bytes each, from slots[i]) to the neighbouring slots from
-    // offset with one positioned write (a FileChangeWatcher hears of it as a Write);
-    // CFileException on failure.
+    // offset with positioned writes; CFileException on failure. Runs on the background writer
+    // too: it touches nothing of the file's but the handle.
     virtual void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count);
 
 private:
     class PageInflater;
+    class SlotWriter;
 
     // A new slot of size bytes at the end of the file, within the size limit.
     uint32_t TakeSlot(uint32_t size);
@@ -240,14 +262,21 @@ private:
     };
     // Writes the pages (compressed when the file is) and marks them clean, in batches; a failure
     // leaves the pages of its batch and the later ones dirty. A page that cannot be compressed
-    // raises CMemoryException after the batch's pages before it are written.
-    void WriteBatch(PageBuffer* const* pages, size_t count);
+    // raises CMemoryException after the batch's pages before it are written. An eviction's
+    // batch may be written in the background (WritePages).
+    void WriteBatch(PageBuffer* const* pages, size_t count, bool evicting = false);
     // Gives a compressed page's stored form (u16 length, stream) its slot and, when it
     // overflows, its overflow slot, whose bytes go to tail; adds both to slots.
     void LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length, uint8_t* tail,
                           std::vector<SlotWrite>& slots);
-    // Writes the slots in offset order, each run of adjacent slots (up to 64) with one write.
-    void WriteSlots(std::vector<SlotWrite>& slots);
+    // Sorts the slots by offset and does what must precede their writes on this thread
+    // (journal, mapping); answers whether a FileChangeWatcher listens.
+    bool PrepareSlots(std::vector<SlotWrite>& slots);
+    // Writes sorted slots, each run of adjacent slots (up to 64) with one write; through
+    // CFile::Write where a watcher hears of them (this thread only).
+    void WriteRuns(const std::vector<SlotWrite>& slots, bool watched);
+    // The bytes of the slot at offset while its background write is unfinished or failed.
+    const uint8_t* SlotInFlight(uint32_t offset) const;
 
     PageCache& m_cache;
     // Read-only shared mapping of the file's first m_mapSize bytes for copies. Nothing can
@@ -260,9 +289,13 @@ private:
     mutable uint64_t m_mapSize = 0;
     std::unique_ptr<PageInflater> m_inflater;     // made by the first compressed read
     std::unique_ptr<PageWriteAhead> m_writeAhead; // made by the first PrepareWriteBack
-    // Stored forms of an eviction's batch, kept for the next one.
-    std::unique_ptr<StoredPage[]> m_stored;
-    size_t m_storedCount = 0;
+    // Stored forms of an eviction's batch, kept for the next one (and, while its write goes
+    // on or failed, for the slots of m_flight).
+    std::vector<std::unique_ptr<StoredPage>> m_stored;
+    std::unique_ptr<SlotWriter> m_writer; // made by the first background write
+    std::vector<SlotWrite> m_flight;      // slots of that write, by offset; empty when none
+    bool m_flightFailed = false;          // its error was thrown: write them again first
+    bool m_backgroundWrites = true;
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;
