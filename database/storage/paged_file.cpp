@@ -630,9 +630,9 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
         const bool watched = PrepareSlots(slots);
         // An eviction's whole batch, laid out from forms that stay put until the next write,
         // goes to the background writer; its pages count as written, the forms holding them.
-        if (evicting && m_backgroundWrites && m_compressed && !watched && laidOut == size &&
-            count == size && m_stored.size() <= kKeptStoredPages &&
-            slots.size() >= kBackgroundSlots && ParallelThreadCount() > 1) {
+        if (evicting && m_compressed && !watched && laidOut == size && count == size &&
+            m_stored.size() <= kKeptStoredPages && slots.size() >= kBackgroundSlots &&
+            BackgroundWrites()) {
             if (!m_writer)
                 m_writer = std::make_unique<SlotWriter>(*this);
             m_flight.swap(slots);
@@ -751,6 +751,11 @@ void BTPagedFile::FinishWrites()
     }
     m_flight.clear();
     m_flightFailed = false;
+}
+
+bool BTPagedFile::BackgroundWrites() const
+{
+    return m_backgroundWrites && ParallelThreadCount() > 2;
 }
 
 void BTPagedFile::AwaitWrites() const

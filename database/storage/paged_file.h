@@ -137,7 +137,7 @@ public:
     void WritePage(PageBuffer& page) override;
     // With a journal: saves what every page overwrites, syncs the journal once, then writes.
     // Compressed pages are compressed on worker threads (ParallelFor); the slots of each batch
-    // are written in offset order, neighbours with one write. With more than one core, a
+    // are written in offset order, neighbours with one write. With more than two cores, a
     // compressed batch's writes go on in the background (see FinishWrites) and its pages are
     // marked clean at once: their stored forms are kept until the write is known good, and
     // reads of those slots meanwhile are served from them.
@@ -146,6 +146,9 @@ public:
     // Whether an eviction's batch may be written in the background (the default); off, every
     // write is made before WritePages returns.
     void SetBackgroundWrites(bool on) { m_backgroundWrites = on; }
+    // Whether it is written there: allowed, and more than two cores (on two the writer would
+    // take a core from the main thread or the worker compressing ahead).
+    bool BackgroundWrites() const;
     // Compressed files start compressing the pages on the workers (PageWriteAhead); the
     // write-back that takes them uses what was made from images that have not changed since.
     void PrepareWriteBack(PageBuffer* const* pages, size_t count) override;

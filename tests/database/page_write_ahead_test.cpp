@@ -241,6 +241,8 @@ TEST(PageWriteAheadTest, BackgroundWritesGiveThePlainFileAndReportFailures)
             file.SetPath(path);
             file.SetCompressed(true);
             file.SetBackgroundWrites(test.background);
+            // Where nothing is written in the background, the first failure is any write's.
+            file.started = !file.BackgroundWrites();
             file.Create();
             CFileException error;
             ASSERT_TRUE(file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
