@@ -172,10 +172,9 @@ uint32_t RecordSetCache<Tree, Key>::HashOf(const Entry& entry) const
 
 template <class Tree, class Key> Key RecordSetCache<Tree, Key>::KeyOf(const Entry& entry) const
 {
-    if constexpr (kTextKeys)
-        return std::string(m_keyBytes.View(entry.key, entry.keyLength));
-    else
-        return entry.key;
+    Key key{};
+    KeyInto(entry, key);
+    return key;
 }
 
 template <class Tree, class Key>
@@ -769,11 +768,7 @@ bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const E
         return false;
     // Kept from set to set, so that reading and rebuilding images allocates nothing.
     StoredTail& stored = m_storedTail;
-    stored.tail = {};
-    stored.firstItem = 0;
-    stored.head.clear();
-    stored.end.clear();
-    stored.nameLength = 0;
+    stored.Reset();
     if (!ReadTail(key, hash, whole, stored) || stored.tail.chunkCount == 0 ||
         below(stored.tail.chunkCount))
         return false;

@@ -195,6 +195,16 @@ private:
         size_t nameLength = 0;
         CStyledString name;
         RecordSet::Chunk last{};
+
+        // Fresh for the next set, the buffers' room kept (name and last are read over).
+        void Reset()
+        {
+            tail = {};
+            firstItem = 0;
+            head.clear();
+            end.clear();
+            nameLength = 0;
+        }
     };
     // Reads the stored image of key: whole (its chunks checked and counted), or the first item
     // and the end where the tail remembered for it says, checked against what it remembers.

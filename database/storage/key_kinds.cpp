@@ -96,13 +96,13 @@ std::string TextKeyTree::ItemText(ItemBytes item)
     return std::string(reinterpret_cast<const char*>(item.data()), TextLength(item));
 }
 
-uint32_t TextKeyTree::MainKeyLength(ItemBytes item) const
-{
-    const size_t text = TextLength(item);
-    return static_cast<uint32_t>(text == item.size() ? text : text + 1);
-}
-
 namespace {
+
+// Where the chunk number starts after a text of length `text`: past its NUL, when it has one.
+size_t MainKeyEnd(ItemBytes item, size_t text)
+{
+    return text == item.size() ? text : text + 1;
+}
 
 // Bytes past the end read as the NUL that ends a text, so the shorter text sorts first.
 int CompareTexts(ItemBytes a, size_t lengthA, ItemBytes b, size_t lengthB)
@@ -116,11 +116,16 @@ int CompareTexts(ItemBytes a, size_t lengthA, ItemBytes b, size_t lengthB)
 // The chunk number after the text of length `text` and its NUL (GetTieValue).
 uint16_t TieAfter(ItemBytes item, size_t text)
 {
-    const size_t at = text == item.size() ? text : text + 1;
+    const size_t at = MainKeyEnd(item, text);
     return at + 2 <= item.size() ? LoadU16(item.data() + at) : 0;
 }
 
 } // namespace
+
+uint32_t TextKeyTree::MainKeyLength(ItemBytes item) const
+{
+    return static_cast<uint32_t>(MainKeyEnd(item, TextLength(item)));
+}
 
 int TextKeyTree::ComparePrimaryKeys(ItemBytes a, ItemBytes b) const
 {
