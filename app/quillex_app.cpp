@@ -7,6 +7,8 @@
 #include "exchange/convert/earlier_file_kinds.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/converter_import_sink.h"
+#include "exchange/tagged/import_file_doc.h"
+#include "exchange/tagged/tagged_format_recognition.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
@@ -91,15 +93,16 @@ void CQuillexApp::SetConverterLibraries(std::vector<std::filesystem::path> libra
 
 std::string CQuillexApp::GetOpenFilter() const
 {
-    std::string filter =
-        "Any Quillex File|*.qdt;*.qos;*.qwf;*.qjl;*.dat;*.out;*.qnc;*.lst;*.frm;*.txt";
+    std::string filter = "Any Quillex File|*.qdt;*.qos;*.qwf;*.qjl;*.dat;*.out;*.qnc;*.lst;*.frm;" +
+                         ImportTextFilePatterns();
     for (const auto& tmpl : m_docManager->GetTemplates()) {
         const std::string name = tmpl->GetDocString(CDocTemplate::filterName);
         const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
         if (!name.empty() && !ext.empty())
             filter += "|" + name + "|*" + ext;
     }
-    return filter + "|All Files (*.*)|*";
+    return filter + "|Reference Files (" + ImportTextFilePatterns() + ")|" +
+           ImportTextFilePatterns() + "|All Files (*.*)|*";
 }
 
 std::vector<CDocTemplate*> CQuillexApp::GetNewFileTemplates() const
@@ -274,7 +277,8 @@ CDocument* CQuillexApp::OpenDocumentFile(const std::string& text)
             return *converted;
         }
     }
-    if (EqualsNoCase(path.extension().string(), ".txt"))
+    // Text and the reference files of the tagged formats, by their names or what they hold.
+    if (IsImportTextFile(path, TaggedConfigurationFiles()))
         return GenericOpen(path);
     // A file a library took gives no document: the library's import sink opens its result.
     if (OpenFromConverters(path) != ConvertResult::NotAccepted)

@@ -1,5 +1,5 @@
 // Tagged files read by each kind of import format: every input becomes records or nothing,
-// within the reader's limits.
+// within the reader's limits, and every field built is one the record's workform takes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,18 +9,33 @@
 
 namespace {
 
-// The shipped formats' shapes: dash tags with indented and untagged continuations, space tags
-// with MARC subfields, and every value rule.
+// The shipped formats' shapes: each tag-line form with indented and untagged continuations,
+// MARC subfields and links, and every value rule.
 const char* const kConfigs[] = {
-    "record-start PMID\nrecord-end blank\ntype-tag PT\ntype \"Journal Article\" 0\n"
-    "map FAU 1\nmap AU 1 initials unless=FAU\nmap TI 4\nmap DP 20 date once\nmap AID 38 doi\n"
-    "map MH 45 strip-start=*\nmap PMID id\n",
-    "record-start TY\nrecord-end ER\ncontinuation untagged\ntype-tag TY\ntype BOOK 1\n"
-    "map AU 1\nmap T2 9 types=1\nmap SP 25 once\nmap EP 25 join=-\nmap PY 20 date\n"
+    "tag-line medline\nrecord-start PMID\nrecord-end blank\ntype-tag PT\ntype \"Journal "
+    "Article\" 0\ntype Letter 2\nmap FAU 1,7 name\nmap AU 1,7 name unless=FAU\nmap TI 4,9 once\n"
+    "map DP 20 date\nmap DEP 20 date\nmap AID 38 doi\nmap MH 45 strip-start=*\nmap PMID id\n"
+    "map SO 10 source=journal unless=JT\nmap SO 25 source=pages\nmap SO 20 date source=date\n",
+    "tag-line ris\nrecord-start TY\nrecord-end ER\ncontinuation untagged\ntype-tag TY\ntype "
+    "BOOK 1\nmap AU 1,7 name\nmap T2 32 types=1\nmap SP 25,26 once part=1\nmap EP 25 part=2 "
+    "join=-\nmap PY 20 date\nmap DA 20 date\nmap KW 45 lines split=;\nmap JA 10 last\n"
     "charset windows-1252\n",
-    "tag-line space\ncontinuation none\nrecord-end blank\nmap 100 1 subfields=a strip-end=\" ,\"\n"
-    "map 245 9 subfields=ab strip-end=\" /:\"\nmap 650 45 subfields\ntrim off\n",
+    "tag-line space\ntag-width 3\ncontinuation none\nrecord-end blank\nleader LDR\ntype-tag LDR "
+    "6 2\ntype am 1\ntype-when 502 9\nmap 100 1,7 subfields=aq strip-end=\" ,\" name\n"
+    "map 245 4,9 subfields=ab strip-end=\" /:\" part=1 once\nmap 880 4,9 link=245 part=2 "
+    "join=\" = \" subfields=ab\nmap 650 45 subfields subfield-join=\" -- \"\ntrim off\n",
+    "tag-line space\ntag-width 2\nrecord-start PT\nrecord-end ER\nignore FN VR EF\n"
+    "map AF 1 lines name\nmap SO 10 title-case\nmap DE 45 split=;\nmap PD 20 date\n",
+    "tag-line percent\nrecord-start %0\nrecord-end blank\ncontinuation untagged\n"
+    "map %A 1 name\nmap %K 45 lines\nmap %D 20 date\n",
+    "tag-line equals\nrecord-start LDR\nrecord-end blank\nsubfield-mark anywhere\n"
+    "map 245 4 subfields=ab\nmap 260 20 date subfields=c\n",
 };
+
+bool AnyField(int16_t, int field)
+{
+    return field % 3 != 0;
+}
 
 } // namespace
 
@@ -32,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qx::ParseTaggedConfig(kConfigs[data[0] % (sizeof(kConfigs) / sizeof(kConfigs[0]))]);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     qx::TaggedRecordReader reader(config);
+    qx::ImportedRecordBuilder builder(config, AnyField);
     reader.ReadText(text, [&](qx::TaggedRecordText recordText) {
-        const qx::ImportedRecord record = qx::BuildImportedRecord(config, recordText);
-        for (int n = 1; n <= qx::kTaggedFieldCount; ++n)
+        const qx::ImportedRecord record = builder.Build(recordText);
+        for (int n = 1; n <= qx::kTaggedFieldCount; ++n) {
             if (record.Field(n).GetLength() > qx::kMaxImportedFieldLength)
                 __builtin_trap();
+            if (!record.Field(n).IsEmpty() && !AnyField(record.workform, n))
+                __builtin_trap();
+        }
         if (record.recordId.size() > 20)
             __builtin_trap();
         return true;

@@ -18,8 +18,11 @@
 //                                           typed (DATABASE: only that one is searched)
 //   qx-automation transfer FILE FORMAT DATABASE
 //                                           imports a tagged file (MEDLINE, RIS, ...) with the
-//                                           format's configuration file, through the program's
-//                                           TransferTaggedFile object
+//                                           format's configuration file (a path, a format's
+//                                           name such as RIS, or "auto" to recognise it from
+//                                           the file), through the program's TransferTaggedFile
+//                                           object, and prints the import's report; exit status
+//                                           1 when no record was imported
 //   qx-automation decode-record FILE        prints a record image saved in a file; also
 //                 decode-workform FILE, decode-styled FILE
 #include <chrono>
@@ -326,14 +329,23 @@ int Manuscript(AutomationClient& client, const std::vector<std::string>& args)
     return 0;
 }
 
+// A format that is no file is sent as typed: the program looks it up by name among its
+// configurations, or recognises the file's format for "auto".
+std::string FormatArgument(const std::string& format)
+{
+    std::error_code error;
+    return std::filesystem::exists(format, error) ? BusPath(format) : format;
+}
+
 // Drives the engine as the Import File window does; a failing step raises the program's
-// sentence. Progress goes to standard error, a line per tenth of the file.
+// sentence. Progress goes to standard error, a line per tenth of the file; the report to
+// standard output. Exit status 1 when nothing was imported.
 int Transfer(AutomationClient& client, const std::vector<std::string>& args)
 {
     const std::string transfer = client.Create(kTransferTaggedFileProgId);
     const bool ready = client.CallTransfer(transfer, "Initialize") &&
                        client.CallTransfer(transfer, "SetImportFile", BusPath(args[0])) &&
-                       client.CallTransfer(transfer, "SetImportFormat", BusPath(args[1])) &&
+                       client.CallTransfer(transfer, "SetImportFormat", FormatArgument(args[1])) &&
                        client.CallTransfer(transfer, "SetTargetDatabase", BusPath(args[2])) &&
                        client.CallTransfer(transfer, "BeginImport");
     if (!ready) {
@@ -352,8 +364,13 @@ int Transfer(AutomationClient& client, const std::vector<std::string>& args)
         }
     }
     client.EndTransfer(transfer);
+    const AutomationClient::TransferReport report = client.GetTransferReport(transfer);
     client.Release(transfer, kTransferTaggedFileInterface);
-    std::printf("transferred %s into %s\n", args[0].c_str(), args[2].c_str());
+    std::printf("%s into %s\n%s", args[0].c_str(), args[2].c_str(), report.text.c_str());
+    if (report.imported == 0) {
+        std::fprintf(stderr, "no record was imported\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -34,7 +34,8 @@ inline constexpr const char* kWorkformServerInterface = "Quillex5.IWorkformServe
 inline constexpr const char* kMatchCitationProgId = "Quillex5.MatchCitation";
 inline constexpr const char* kGenerateBibliographyProgId = "Quillex5.GenerateBibliography";
 // TransferTaggedFile: a method that fails for a reason (not the end of the file) answers
-// Quillex5.Error.Failed with the engine's sentence instead of false.
+// Quillex5.Error.Failed with the engine's sentence instead of false. GetReport answers the
+// import's report as text, with its counts of records read, imported, discarded and skipped.
 inline constexpr const char* kTransferTaggedFileProgId = "Quillex5.TransferTaggedFile";
 inline constexpr const char* kTransferTaggedFileInterface = "Quillex5.TransferTaggedFile";
 
@@ -207,6 +208,13 @@ inline constexpr const char* kIntrospectionXml = R"(<node>
     </method>
     <method name="GetProgressValue">
       <arg name="value" type="i" direction="out"/>
+    </method>
+    <method name="GetReport">
+      <arg name="report" type="s" direction="out"/>
+      <arg name="read" type="i" direction="out"/>
+      <arg name="imported" type="i" direction="out"/>
+      <arg name="discarded" type="i" direction="out"/>
+      <arg name="skipped" type="i" direction="out"/>
     </method>
     <method name="Release"/>
   </interface>

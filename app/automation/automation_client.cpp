@@ -188,6 +188,18 @@ int32_t AutomationClient::GetTransferProgress(const std::string& object, bool ma
     return reply.Child([](GVariant* v) { return g_variant_get_int32(v); });
 }
 
+AutomationClient::TransferReport AutomationClient::GetTransferReport(const std::string& object)
+{
+    GVariant* reply = Call(object, kTransferTaggedFileInterface, "GetReport", nullptr, "(siiii)");
+    TransferReport report;
+    const char* text = nullptr;
+    g_variant_get(reply, "(&siiii)", &text, &report.read, &report.imported, &report.discarded,
+                  &report.skipped);
+    report.text = text ? text : "";
+    g_variant_unref(reply);
+    return report;
+}
+
 GVariant* AutomationClient::AddRecordArguments(const std::vector<uint8_t>& record)
 {
     GVariant* bytes =

@@ -126,6 +126,14 @@ public:
     void EndTransfer(const std::string& object);
     // GetProgressMax (max) or GetProgressValue.
     int32_t GetTransferProgress(const std::string& object, bool max);
+    struct TransferReport {
+        std::string text;
+        int32_t read = 0;
+        int32_t imported = 0;
+        int32_t discarded = 0;
+        int32_t skipped = 0;
+    };
+    TransferReport GetTransferReport(const std::string& object);
 
     // Leaves the bus now, without releasing anything.
     void Disconnect();

@@ -441,6 +441,11 @@ GVariant* AutomationServer::CallTransfer(TransferTaggedFileProxy& transfer,
         return g_variant_new("(i)", transfer.GetProgressMax());
     if (method == "GetProgressValue")
         return g_variant_new("(i)", transfer.GetProgressValue());
+    if (method == "GetReport") {
+        const ImportReport report = transfer.GetReport();
+        return g_variant_new("(siiii)", ImportReportText(report).c_str(), report.read,
+                             report.imported, report.discarded, report.SkippedCount());
+    }
     bool result = false;
     if (method == "Initialize" || method == "BeginImport" || method == "ProcessFile") {
         result = method == "Initialize"    ? transfer.Initialize()

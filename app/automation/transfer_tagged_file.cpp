@@ -60,4 +60,9 @@ std::string TransferTaggedFileProxy::GetLastError() const
     return m_engine ? m_engine->GetLastError() : std::string();
 }
 
+ImportReport TransferTaggedFileProxy::GetReport() const
+{
+    return m_engine ? m_engine->GetReport() : ImportReport();
+}
+
 } // namespace qx

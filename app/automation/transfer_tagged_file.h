@@ -3,13 +3,16 @@
 // transfer engine (tagged_transfer_engine.h), made by Initialize, in the order the Import File
 // window uses: Initialize, the three Set methods, BeginImport, ProcessFile until false,
 // EndImport. Before a successful Initialize there is no engine: the methods answer false or
-// 0 and EndImport does nothing. The engine goes with the object. Main thread only.
+// 0 and EndImport does nothing. GetReport (beyond the engine's nine methods) tells the client
+// what the import did. The engine goes with the object. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "exchange/import/import_report.h"
 
 namespace qx {
 
@@ -34,6 +37,8 @@ public:
     int32_t GetProgressValue() const;
     // The engine's sentence for the last failure; empty when none (or no engine).
     std::string GetLastError() const;
+    // What the import did so far (an empty report without an engine).
+    ImportReport GetReport() const;
 
 private:
     std::unique_ptr<TaggedTransferEngine> m_engine;

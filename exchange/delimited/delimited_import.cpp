@@ -34,14 +34,24 @@ namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kField38 = 38;
 
-[[noreturn]] void Stop(unsigned messageId)
+[[noreturn]] void Stop(unsigned messageId, int column = 0, std::string detail = {})
 {
-    throw DelimitedImportStop{messageId};
+    throw DelimitedImportStop{messageId, column, std::move(detail)};
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + ValidUtf8(text) + "\"";
 }
 
 // The record ID of a column: its leading number, which must lie in 1..2^31-1.
-int32_t ParseRecordId(std::string_view text)
+int32_t ParseRecordId(std::string_view text, int column)
 {
+    const auto invalid = [&] {
+        Stop(IDS_IMPORT_INVALID_RECORD_ID, column,
+             Quoted(text) + " where a record ID is expected: a number from 1 to 2147483647, or "
+                            "nothing");
+    };
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -51,7 +61,7 @@ int32_t ParseRecordId(std::string_view text)
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
     if (error != std::errc() || negative || value <= 0)
-        Stop(IDS_IMPORT_INVALID_RECORD_ID);
+        invalid();
     return value;
 }
 
@@ -112,7 +122,42 @@ public:
 
     const RecordSet& GetImported() const { return m_imported; }
 
+    // The stop's message: the table's text, then where in the file and what was expected.
+    std::string StopText(const DelimitedImportStop& stop) const
+    {
+        std::string text = StringTableToUtf8(LoadResourceString(stop.messageId));
+        if (stop.detail.empty())
+            return text;
+        const std::size_t start = std::min(m_reader->GetRecordStart(), m_bytes.size());
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < start; ++i)
+            if (m_bytes[i] == '\n' ||
+                (m_bytes[i] == '\r' && (i + 1 >= start || m_bytes[i + 1] != '\n')))
+                ++line;
+        text += "\n\nLine " + std::to_string(line);
+        if (stop.column > 0)
+            text += ", column " + std::to_string(stop.column);
+        text += ": " + stop.detail + ".";
+        if (stop.messageId != IDS_IMPORT_BAD_WORKFORM_DEFINITION && stop.messageId != 0)
+            text += "\n\nA delimited file is read in the layout of this program's delimited "
+                    "export: " +
+                    Layout() + ". A header row of column names is not part of it.";
+        return text;
+    }
+
 private:
+    std::string Layout() const
+    {
+        std::string layout;
+        if (m_format.workformIndicators)
+            layout += "a workform column, ";
+        if (m_format.recordIds)
+            layout += "a record ID column, ";
+        layout += m_format.all45Fields ? "then 45 field columns"
+                                       : "then a column for each field the workform uses";
+        return layout;
+    }
+
     std::string Stored(std::string_view bytes) const
     {
         return m_utf8 ? Utf8ToStored(bytes) : std::string(bytes);
@@ -161,7 +206,9 @@ private:
             name.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))
                              : 0;
         if (letter < 'U' || letter > 'Z')
-            Stop(IDS_IMPORT_INVALID_WORKFORM);
+            Stop(IDS_IMPORT_INVALID_WORKFORM, 1,
+                 Quoted(*column) + " where the workform column is expected: a workform's name or "
+                                   "a letter from A to Z");
         std::optional<int16_t>& mapped = m_letters[static_cast<std::size_t>(letter - 'U')];
         if (!mapped) {
             mapped = m_hooks.chooseWorkform ? m_hooks.chooseWorkform(letter) : std::nullopt;
@@ -180,6 +227,7 @@ private:
         for (int n = 1; n <= kWorkformFieldCount; ++n)
             answer.fieldCount += definition.IsFieldUsed(n) ? 1 : 0;
         answer.usesField38 = definition.IsFieldUsed(kField38);
+        answer.name = StoredToUtf8(definition.GetName());
         return answer;
     }
 
@@ -217,15 +265,19 @@ private:
         if (!m_lineWorkform)
             QueryWorkform(line.workform);
         std::optional<int32_t> recordId;
+        const int leading = (line.workform ? 1 : 0) + (line.recordId ? 1 : 0);
         if (line.recordId && !line.recordId->empty())
-            recordId = ParseRecordId(*line.recordId);
+            recordId = ParseRecordId(*line.recordId, leading);
         const std::vector<int> fields = ColumnFields(line.fields.size());
         std::vector<std::pair<int, CStyledString>> values;
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             if (line.fields[i].empty())
                 continue;
             if (i >= fields.size())
-                Stop(IDS_IMPORT_CANNOT_PROCESS);
+                Stop(IDS_IMPORT_CANNOT_PROCESS, leading + static_cast<int>(i) + 1,
+                     "a field column beyond the " + std::to_string(fields.size()) +
+                         " that the workform " + Quoted(StoredToUtf8(Definition().GetName())) +
+                         " has");
             values.emplace_back(fields[i], FieldText(line.fields[i]));
         }
         const int16_t workform = RecordWorkformId();
@@ -301,7 +353,7 @@ DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::stri
         run.Run(result);
     } catch (const DelimitedImportStop& stop) {
         if (stop.messageId)
-            MessageBoxById(stop.messageId, MB_OK | MB_ICONEXCLAMATION);
+            DoMessageBox(run.StopText(stop), MB_OK | MB_ICONEXCLAMATION, stop.messageId);
     } catch (const std::exception& e) {
         ReportException(e);
     }

@@ -55,7 +55,7 @@ struct DelimitedImportHooks {
 bool CreateWorkformFile(const std::string& name, const WorkformLabels& labels);
 
 struct DelimitedImportResult {
-    ImportCounts counts;
+    ImportReport counts;
     bool ranToEnd = false; // neither stopped by a message, an error nor the user
 };
 

@@ -7,9 +7,14 @@ namespace {
 constexpr int kUnquotedMissingColumns = 6;
 constexpr int kQuotedMissingColumns = 1;
 
-[[noreturn]] void Stop(unsigned messageId)
+[[noreturn]] void Stop(unsigned messageId, int column, std::string detail)
 {
-    throw DelimitedImportStop{messageId};
+    throw DelimitedImportStop{messageId, column, std::move(detail)};
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
 }
 
 // Sorts the columns of one record into its workform, record ID and field columns, asking
@@ -34,7 +39,9 @@ public:
             const int expected = Expected();
             const int stored = static_cast<int>(m_line.fields.size());
             if (stored >= expected || stored >= LineWorkform::kFieldColumnLimit)
-                Stop(IDS_IMPORT_TOO_MANY_FIELDS);
+                Stop(IDS_IMPORT_TOO_MANY_FIELDS, m_columns + 1,
+                     "a field column beyond the " + std::to_string(expected) +
+                         " that the workform " + Quoted(m_workform.name) + " has");
             m_line.fields.push_back(text);
         }
         ++m_columns;
@@ -59,6 +66,14 @@ public:
         if (m_format.all45Fields)
             return shortWith45;
         return missing > 0 && missing <= missingAllowed && m_workform.usesField38;
+    }
+
+    // What a record that ended too soon lacks, for its message.
+    std::string Shortage()
+    {
+        const int expected = Expected();
+        return std::to_string(m_line.fields.size()) + " of the " + std::to_string(expected) +
+               " field columns that the workform " + Quoted(m_workform.name) + " has";
     }
 
     DelimitedRecordLine Take() { return std::move(m_line); }
@@ -114,6 +129,13 @@ std::optional<DelimitedWorkformLine> DelimitedReader::ReadWorkformDefinition()
 {
     if (m_bytes.substr(m_pos, kWorkformDefinitionTag.size()) != kWorkformDefinitionTag)
         return std::nullopt;
+    m_recordStart = m_pos;
+    const auto bad = [](std::size_t labels) {
+        Stop(IDS_IMPORT_BAD_WORKFORM_DEFINITION, 0,
+             "a workform definition holds the workform's name and 45 field labels, each in double "
+             "quotes; this one has " +
+                 std::to_string(labels) + " labels or an open quote");
+    };
     DelimitedWorkformLine line;
     bool named = false;
     std::size_t i = m_pos + kWorkformDefinitionTag.size();
@@ -122,20 +144,20 @@ std::optional<DelimitedWorkformLine> DelimitedReader::ReadWorkformDefinition()
         if (c == '"') {
             const std::size_t close = m_bytes.find('"', i + 1);
             if (close == std::string_view::npos)
-                Stop(IDS_IMPORT_BAD_WORKFORM_DEFINITION);
+                bad(line.labels.size());
             const std::string_view text = m_bytes.substr(i + 1, close - i - 1);
             if (!named) {
                 line.name = text;
                 named = true;
             } else if (line.labels.size() == LineWorkform::kFieldColumnLimit) {
-                Stop(IDS_IMPORT_BAD_WORKFORM_DEFINITION);
+                bad(line.labels.size() + 1);
             } else {
                 line.labels.push_back(text);
             }
             i = close + 1;
         } else if (c == '\r' || c == '\n') {
             if (line.labels.size() != LineWorkform::kFieldColumnLimit)
-                Stop(IDS_IMPORT_BAD_WORKFORM_DEFINITION);
+                bad(line.labels.size());
             m_pos = SkipSeparator(i);
             return line;
         } else {
@@ -145,7 +167,7 @@ std::optional<DelimitedWorkformLine> DelimitedReader::ReadWorkformDefinition()
     if (line.labels.empty())
         return std::nullopt;
     if (line.labels.size() != LineWorkform::kFieldColumnLimit)
-        Stop(IDS_IMPORT_BAD_WORKFORM_DEFINITION);
+        bad(line.labels.size());
     m_pos = i;
     return line;
 }
@@ -166,6 +188,7 @@ DelimitedReader::ReadUnquoted(const LineWorkformQuery& workformOf)
             m_pos = SkipSeparator(m_pos);
     if (m_pos >= end)
         return std::nullopt;
+    m_recordStart = m_pos;
     RecordBuilder record(m_format, workformOf);
     std::size_t columnStart = m_pos;
     for (std::size_t i = m_pos; i < end;) {
@@ -182,14 +205,14 @@ DelimitedReader::ReadUnquoted(const LineWorkformQuery& workformOf)
         if (recordEnd) {
             m_pos = i;
             if (!record.IsComplete(kUnquotedMissingColumns, true))
-                Stop(IDS_IMPORT_TOO_FEW_FIELDS);
+                Stop(IDS_IMPORT_TOO_FEW_FIELDS, 0, record.Shortage());
             return record.Take();
         }
     }
     record.Add(m_bytes.substr(columnStart));
     m_pos = end;
     if (!record.IsComplete(kUnquotedMissingColumns, true))
-        Stop(IDS_IMPORT_FILE_ENDED);
+        Stop(IDS_IMPORT_FILE_ENDED, 0, "the file ended after " + record.Shortage());
     return record.Take();
 }
 
@@ -204,26 +227,30 @@ std::optional<DelimitedRecordLine> DelimitedReader::ReadQuoted(const LineWorkfor
     };
     RecordBuilder record(m_format, workformOf);
     std::size_t i = m_pos;
+    m_recordStart = m_pos;
     while (i < end) {
         if (m_bytes[i] == delimiter) {
             std::size_t close = i + 1;
             while (close < end && !closes(close))
                 ++close;
             if (close >= end)
-                Stop(IDS_IMPORT_FILE_ENDED);
+                Stop(IDS_IMPORT_FILE_ENDED, 0,
+                     "the file ended inside a column opened by " +
+                         Quoted(std::string(1, delimiter)));
             record.Add(m_bytes.substr(i + 1, close - i - 1));
             i = close + 1;
         } else if (!EndsLine(i)) {
             ++i;
         } else if (record.IsEmpty()) {
             i = SkipSeparator(i);
+            m_recordStart = i;
         } else if (m_format.fieldSeparator == m_format.recordSeparator &&
                    record.HasFewerThanExpected()) {
             ++i;
         } else {
             m_pos = SkipSeparator(i);
             if (!record.IsComplete(kQuotedMissingColumns, false))
-                Stop(IDS_IMPORT_TOO_FEW_FIELDS);
+                Stop(IDS_IMPORT_TOO_FEW_FIELDS, 0, record.Shortage());
             return record.Take();
         }
     }
@@ -231,7 +258,7 @@ std::optional<DelimitedRecordLine> DelimitedReader::ReadQuoted(const LineWorkfor
     if (record.IsEmpty())
         return std::nullopt;
     if (!record.IsComplete(kQuotedMissingColumns, false))
-        Stop(IDS_IMPORT_FILE_ENDED);
+        Stop(IDS_IMPORT_FILE_ENDED, 0, "the file ended after " + record.Shortage());
     return record.Take();
 }
 

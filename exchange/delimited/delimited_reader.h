@@ -13,7 +13,8 @@
 //   workform uses field 38 and not all 45 fields are read.
 //
 // A line that breaks the format stops the reading with a DelimitedImportStop naming the
-// message (4117, 4119, 4120, 4121); the caller's callbacks may throw their own stops.
+// message (4117, 4119, 4120, 4121), the column and what was wrong; the caller's callbacks may
+// throw their own stops. GetRecordStart tells where the line read last began.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +36,12 @@ inline constexpr unsigned IDS_IMPORT_TOO_FEW_FIELDS = 4121;
 inline constexpr unsigned IDS_IMPORT_INVALID_RECORD_ID = 4122;
 inline constexpr unsigned IDS_IMPORT_INVALID_WORKFORM = 4123;
 
-// Ends an import: the message to show (0: none, the user cancelled or was told already).
+// Ends an import: the message to show (0: none, the user cancelled or was told already), the
+// column at fault (1-based; 0 the line as a whole) and what was found or expected there.
 struct DelimitedImportStop {
     unsigned messageId = 0;
+    int column = 0;
+    std::string detail;
 };
 
 struct DelimitedWorkformLine {
@@ -56,6 +60,7 @@ struct DelimitedRecordLine {
 struct LineWorkform {
     int fieldCount = kFieldColumnLimit; // the field columns a record of it holds
     bool usesField38 = false;
+    std::string name; // for messages (UTF-8)
     static constexpr int kFieldColumnLimit = 45;
 };
 using LineWorkformQuery = std::function<LineWorkform(std::optional<std::string_view> column)>;
@@ -66,6 +71,8 @@ public:
     DelimitedReader(std::string_view bytes, const DelimitedFormat& format, std::size_t start = 0);
 
     std::size_t GetPosition() const { return m_pos; }
+    // Where the last workform definition or record read began.
+    std::size_t GetRecordStart() const { return m_recordStart; }
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
 
     // The definition line at the position, and the position after it; none (position kept)
@@ -85,6 +92,7 @@ private:
     std::string_view m_bytes;
     DelimitedFormat m_format;
     std::size_t m_pos;
+    std::size_t m_recordStart = 0;
 };
 
 } // namespace qx

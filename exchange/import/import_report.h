@@ -1,10 +1,13 @@
-// The closing message of a file import (tagged or delimited): 4124 with the counts when
-// records were imported or duplicates discarded, else 4125 when the import ran to its end.
+// What a file import did, and the closing message that tells the user: 4124 with the counts
+// when records were imported or duplicates discarded, else 4125 when the import ran to its end;
+// either followed by the rest of the report (records read, skipped and why, characters that
+// could not be stored, values cut) where there is anything to say.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -12,15 +15,43 @@ inline constexpr unsigned IDS_IMPORT_SUCCEEDED = 4124;
 inline constexpr unsigned IDS_IMPORT_FOUND_NOTHING = 4125;
 inline constexpr unsigned IDS_IMPORTING_RECORDS = 5200;
 
-struct ImportCounts {
+struct ImportReport {
+    // A reason records were skipped, with how many and the first of them (1-based, in the file).
+    struct Skip {
+        std::string reason; // "it holds no field of the format"
+        int32_t count = 0;
+        std::vector<int32_t> records;
+    };
+    // A field whose value was longer than a field holds.
+    struct Cut {
+        int32_t record = 0;
+        std::string field; // its label
+    };
+    static constexpr std::size_t kRecordsNamed = 5;
+
+    int32_t read = -1; // records found in the file; -1 when the import does not count them
     int32_t imported = 0;
-    int32_t discarded = 0;
+    int32_t discarded = 0; // duplicates
+    std::vector<Skip> skipped;
+    int64_t charactersReplaced = 0;
+    int32_t cutCount = 0;
+    std::vector<Cut> cuts; // the first kRecordsNamed
+
+    void AddSkipped(const std::string& reason, int32_t record);
+    void AddCut(int32_t record, const std::string& field);
+    int32_t SkippedCount() const;
 };
+
+// The lines of the report beyond the imported and discarded counts, each ending in "\n"; empty
+// when there is nothing more to say.
+std::string ImportReportDetails(const ImportReport& report);
+// The whole report as lines for a console: read, imported, discarded, then the details.
+std::string ImportReportText(const ImportReport& report);
 
 // `source` is the file the user opened (its name is shown without its folder); `database`
 // the name the message gives the database (UTF-8). After a failure (`ranToEnd` false) 4125
 // is not shown.
 void ReportImportCounts(const std::filesystem::path& source, const std::string& database,
-                        const ImportCounts& counts, bool ranToEnd);
+                        const ImportReport& report, bool ranToEnd);
 
 } // namespace qx

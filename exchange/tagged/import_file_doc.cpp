@@ -3,9 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "exchange/tagged/tagged_format_recognition.h"
+#include "exchange/tagged/tagged_text_source.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge.h"
+#include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
+#include "platform/prompt.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -55,6 +59,15 @@ bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
         ReportFileException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
+    const ImportTextEncoding encoding = DetectImportTextEncoding(bytes);
+    if (LooksBinary(bytes, encoding)) {
+        DoMessageBox("\"" + FileNameToUtf8(path.filename()) +
+                         "\" is not a text file: it cannot be imported.",
+                     MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (encoding == ImportTextEncoding::kUtf16Le || encoding == ImportTextEncoding::kUtf16Be)
+        bytes = DecodeImportText(bytes);
     m_bytes = std::move(bytes);
     m_utf8 = IsValidUtf8(m_bytes);
     SetModifiedFlag(false);
@@ -86,25 +99,34 @@ CDocTemplate::Confidence CImportFileTemplate::MatchDocType(const std::filesystem
                                                            CDocument*& match)
 {
     const Confidence confidence = CDocTemplate::MatchDocType(path, match);
-    return confidence == yesAttemptForeign ? noAttempt : confidence;
+    if (confidence == yesAlreadyOpen || confidence == yesAttemptNative)
+        return confidence;
+    return IsImportTextFile(path, TaggedConfigurationFiles()) ? yesAttemptNative : noAttempt;
 }
 
-std::string GuessTaggedConfiguration(std::string_view text)
+std::string ImportTextFilePatterns()
 {
-    constexpr int kLinesLooked = 40;
-    std::size_t start = 0;
-    for (int line = 0; line < kLinesLooked && start < text.size(); ++line) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view row = text.substr(start, end - start);
-        if (row.starts_with("PMID-"))
-            return "Pubmed.cfg";
-        if (row.starts_with("TY  -"))
-            return "RIS.cfg";
-        start = end + 1;
-    }
-    return {};
+    std::string patterns;
+    for (const std::string_view extension : kImportTextExtensions)
+        patterns += (patterns.empty() ? "*" : ";*") + std::string(extension);
+    return patterns;
+}
+
+bool IsImportTextFile(const std::filesystem::path& path,
+                      const std::vector<std::filesystem::path>& configurations)
+{
+    const std::string extension = FileNameToUtf8(path.extension());
+    for (const std::string_view known : kImportTextExtensions)
+        if (EqualsNoCase(extension, std::string(known)))
+            return true;
+    constexpr std::size_t kLooked = 16 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kLooked, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.empty() || LooksBinary(head, DetectImportTextEncoding(head)))
+        return false;
+    return !RecogniseTaggedFormat(DecodeImportText(head), configurations).empty();
 }
 
 } // namespace qx

@@ -1,13 +1,16 @@
-// CImportFileDoc: a text file opened to be imported (the program opens ".txt" files this
-// way). It keeps the file's bytes and whether they read as UTF-8 (else Windows-1252); its
-// view shows them as text, and edits come back in the same encoding, so saving or importing
-// the edited text never changes the characters the user did not touch. Its path never enters
-// the recent-file list.
+// CImportFileDoc: a text file opened to be imported (the program opens ".txt" files and the
+// reference files of the tagged formats this way, whatever their names). It keeps the file's
+// bytes and whether they read as UTF-8 (else Windows-1252); its view shows them as text, and
+// edits come back in the same encoding, so saving or importing the edited text never changes
+// the characters the user did not touch. A UTF-16 file is kept (and saved) as UTF-8; a file
+// that is no text is refused. Its path never enters the recent-file list.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/tagged/tagged_file_transfer.h"
 #include "platform/docview/doc_template.h"
@@ -43,12 +46,19 @@ private:
     bool m_utf8 = true;
 };
 
-// The shipped tagged format whose record start shows among the first lines of the text
-// ("Pubmed.cfg" for "PMID-", "RIS.cfg" for "TY  -"); empty when none does.
-std::string GuessTaggedConfiguration(std::string_view text);
+// The names reference files of the tagged formats go by.
+inline constexpr std::array<std::string_view, 6> kImportTextExtensions = {".txt", ".ris", ".nbib",
+                                                                          ".enw", ".ciw", ".mrk"};
+// "*.txt;*.ris;..." for file dialogs.
+std::string ImportTextFilePatterns();
 
-// The template of import windows: it takes ".txt" files (and its own open documents), no
-// other file.
+// True for a file the import window takes: one of those names, or a text whose first lines
+// show one of the tagged formats of `configurations` (tagged_format_recognition.h).
+bool IsImportTextFile(const std::filesystem::path& path,
+                      const std::vector<std::filesystem::path>& configurations);
+
+// The template of import windows: it takes the files IsImportTextFile accepts with the
+// configuration folders' formats (and its own open documents), no other file.
 class CImportFileTemplate : public CDocTemplate {
 public:
     CImportFileTemplate(unsigned resourceId, ViewFactory newView);

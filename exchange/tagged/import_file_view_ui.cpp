@@ -12,6 +12,7 @@
 #include "exchange/delimited/delimited_pages_ui.h"
 #include "exchange/tagged/import_file_doc.h"
 #include "exchange/tagged/import_targets.h"
+#include "exchange/tagged/tagged_format_recognition.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/file_kind_folders.h"
@@ -133,15 +134,16 @@ void CImportFileView::OnInitialUpdate()
     const std::string database = GetProfileString(kImportFileSection, "Database", "");
     FileType type =
         GetProfileInt(kImportFileSection, "Type", 1) == 0 ? FileType::Delimited : FileType::Tagged;
-    // A file that shows a shipped tagged format opens with it, whatever was chosen last.
+    // A file that shows a tagged format opens with it, whatever was chosen last.
     if (const CImportFileDoc* doc = GetImportDocument()) {
-        const std::string guessed = GuessTaggedConfiguration(doc->GetBytes());
-        for (unsigned i = 0; !guessed.empty() && i < m_configuration->GetCount(); ++i) {
-            const std::filesystem::path item = m_configuration->GetItemPath(static_cast<int>(i));
-            if (EqualsNoCase(item.filename().string(), guessed)) {
-                configuration = item;
-                type = FileType::Tagged;
-            }
+        std::vector<std::filesystem::path> formats;
+        for (unsigned i = 0; i < m_configuration->GetCount(); ++i)
+            formats.push_back(m_configuration->GetItemPath(static_cast<int>(i)));
+        const std::filesystem::path recognised =
+            RecogniseTaggedFormat(doc->GetDisplayText(), formats);
+        if (!recognised.empty()) {
+            configuration = recognised;
+            type = FileType::Tagged;
         }
     }
     m_delimited = ReadDelimitedImportSettings();

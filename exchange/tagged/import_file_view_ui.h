@@ -4,7 +4,7 @@
 // an editable text of the file. Transfer runs RunDelimitedFileTransfer or
 // RunTaggedFileTransfer with what the bar shows; edited text goes through a temporary copy.
 // The bar's choices are remembered in the "Import File" settings; a file whose first lines
-// show a shipped tagged format (MEDLINE, RIS) opens with that format chosen. The text is shown
+// show a tagged format (MEDLINE, RIS, ...) opens with that format chosen. The text is shown
 // in the editor component's plain control, in the "Default Font Name" and "Default Font Size"
 // of those settings, which the main toolbar's font boxes change; its line breaks go back in the
 // file's own form. The text prints and previews from the toolbar, File > Print Preview and the

@@ -1,9 +1,13 @@
 #include "exchange/tagged/imported_record.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "database/fields/built_in_workforms.h"
+#include "database/fields/workform_list.h"
+#include "database/global_edit/global_edit_rules.h"
 #include "database/record_id.h"
+#include "exchange/tagged/tagged_dates.h"
+#include "exchange/tagged/tagged_names.h"
 #include "exchange/tagged/tagged_values.h"
 
 namespace qx {
@@ -17,41 +21,129 @@ bool HasTag(const TaggedRecordText& text, const std::string& tag)
     });
 }
 
-int16_t ChooseWorkform(const TaggedConfig& config, const TaggedRecordText& text)
+bool HasAnyTag(const TaggedRecordText& text, const std::vector<std::string>& tags)
 {
-    if (!config.typeTag.empty())
-        for (const TaggedEntry& entry : text) {
-            int16_t workform = 0;
-            if (entry.tag == config.typeTag &&
-                config.FindType(TrimTaggedBlanks(entry.value), workform))
-                return workform;
-        }
-    return config.defaultType;
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const std::string& tag) { return HasTag(text, tag); });
 }
 
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Addresses that differ only in "http" and "https", "dx.doi.org" and "doi.org", or a last "/".
+std::string_view UrlCore(std::string_view text)
+{
+    for (const std::string_view scheme : {"https://", "http://"})
+        if (text.starts_with(scheme)) {
+            text.remove_prefix(scheme.size());
+            break;
+        }
+    if (text.starts_with("dx.doi.org/"))
+        text.remove_prefix(3);
+    if (text.starts_with("www."))
+        text.remove_prefix(4);
+    while (text.ends_with('/'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameValue(std::string_view a, std::string_view b)
+{
+    a = UrlCore(a);
+    b = UrlCore(b);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+// The one text that a map makes of a value (before dates are merged).
 std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std::string_view raw)
 {
     std::string value(config.trim ? TrimTaggedBlanks(raw) : raw);
     if (map.subfields)
-        value = MarcSubfields(value, map.subfieldCodes);
-    std::size_t first = value.find_first_not_of(map.stripStart);
+        value = MarcSubfields(value, map.subfieldCodes, map.subfieldJoin, config.subfieldsAnywhere);
+    const std::size_t first = value.find_first_not_of(map.stripStart);
     value.erase(0, std::min(first, value.size()));
     if (!map.stripEnd.empty()) {
         const std::size_t last = value.find_last_not_of(map.stripEnd);
         value.erase(last == std::string::npos ? 0 : last + 1);
     }
-    if (map.initials)
-        value = ExpandInitials(value);
-    if (map.date)
-        value = NormaliseTaggedDate(value);
+    if (map.name)
+        value = NormalisePersonName(value);
+    if (map.titleCase)
+        value = TitleCaseCapitals(value);
+    if (map.source != CitationPart::kNone)
+        value = CitationSourcePart(value, map.source);
     if (map.doi)
         value = DoiAddress(value);
-    if (!value.empty() && !map.prefix.empty())
+    if (!value.empty() && !map.prefix.empty() && !map.date)
         value.insert(0, map.prefix);
     return value;
 }
 
+// The values one entry gives a map: its lines, each cut at the map's separator.
+std::vector<std::string_view> EntryValues(const TagMapping& map, std::string_view value,
+                                          std::string& joined)
+{
+    std::vector<std::string_view> lines;
+    if (map.lines) {
+        std::size_t start = 0;
+        while (start <= value.size()) {
+            std::size_t end = value.find('\n', start);
+            if (end == std::string_view::npos)
+                end = value.size();
+            lines.push_back(value.substr(start, end - start));
+            start = end + 1;
+        }
+    } else if (value.find('\n') != std::string_view::npos) {
+        joined.assign(value);
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        lines.push_back(joined);
+    } else {
+        lines.push_back(value);
+    }
+    if (map.split.empty())
+        return lines;
+    std::vector<std::string_view> parts;
+    for (const std::string_view line : lines) {
+        std::size_t start = 0;
+        while (start <= line.size()) {
+            std::size_t end = line.find(map.split, start);
+            if (end == std::string_view::npos)
+                end = line.size();
+            parts.push_back(line.substr(start, end - start));
+            start = end + map.split.size();
+        }
+    }
+    return parts;
+}
+
+// The linked tag of a MARC 880 field: subfield 6 begins "245-01".
+std::string LinkedTag(const TaggedConfig& config, std::string_view value)
+{
+    const std::string link = MarcSubfields(value, "6", " ", config.subfieldsAnywhere);
+    if (link.size() < 3 || link == TrimTaggedBlanks(value))
+        return {};
+    return UpperTag(link.substr(0, 3));
+}
+
 } // namespace
+
+WorkformFieldUse ProgramWorkformFields()
+{
+    return [](int16_t workform, int field) {
+        const WorkformList& list = TheWorkformList();
+        if (list.Exists(workform))
+            return list.IsFieldUsed(workform, field);
+        for (const BuiltInWorkform& builtIn : BuiltInWorkforms())
+            if (builtIn.id == workform)
+                return std::any_of(builtIn.fields.begin(), builtIn.fields.end(),
+                                   [&](const auto& used) { return used.first == field; });
+        return true;
+    };
+}
 
 bool ImportedRecord::IsEmpty() const
 {
@@ -59,55 +151,193 @@ bool ImportedRecord::IsEmpty() const
                        [](const CStyledString& field) { return field.IsEmpty(); });
 }
 
-ImportedRecord BuildImportedRecord(const TaggedConfig& config, const TaggedRecordText& text)
+ImportedRecordBuilder::ImportedRecordBuilder(const TaggedConfig& config, WorkformFieldUse fields)
+    : m_config(config), m_fieldUse(std::move(fields))
+{
+    for (std::size_t m = 0; m < config.mappings.size(); ++m)
+        m_mapsByTag[config.mappings[m].tag].push_back(m);
+}
+
+int16_t ImportedRecordBuilder::ChooseWorkform(const TaggedRecordText& text) const
+{
+    for (const TypeWhen& when : m_config.typeWhen)
+        if (HasTag(text, when.tag))
+            return when.workform;
+    for (const TypeTag& type : m_config.typeTags)
+        for (const TaggedEntry& entry : text) {
+            if (entry.tag != type.tag)
+                continue;
+            std::string_view value = TrimTaggedBlanks(entry.value);
+            if (type.count) {
+                if (value.size() < type.at + type.count)
+                    continue;
+                value = value.substr(type.at, type.count);
+            }
+            int16_t workform = 0;
+            if (m_config.FindType(value, workform))
+                return workform;
+        }
+    return m_config.defaultType;
+}
+
+const std::bitset<kTaggedFieldCount + 1>& ImportedRecordBuilder::FieldsOf(int16_t workform)
+{
+    const auto found = m_fieldsByWorkform.find(workform);
+    if (found != m_fieldsByWorkform.end())
+        return found->second;
+    std::bitset<kTaggedFieldCount + 1> used;
+    for (int n = 1; n <= kTaggedFieldCount; ++n)
+        used[static_cast<std::size_t>(n)] = !m_fieldUse || m_fieldUse(workform, n);
+    return m_fieldsByWorkform.emplace(workform, used).first->second;
+}
+
+int ImportedRecordBuilder::ChooseField(const TagMapping& map,
+                                       const std::bitset<kTaggedFieldCount + 1>& used) const
+{
+    for (const int field : map.fields)
+        if (field == kRecordIdTarget || used[static_cast<std::size_t>(field)])
+            return field;
+    return -1;
+}
+
+void ImportedRecordBuilder::AddValue(const TagMapping& map, std::size_t mapping, int field,
+                                     std::string value, bool cut)
+{
+    FieldBuild& build = m_build[static_cast<std::size_t>(field - 1)];
+    build.cut = build.cut || cut;
+    const auto samePart = [&](const auto& piece) { return piece.part == map.part; };
+    if (map.date) {
+        auto& dates = build.dates;
+        if (map.once && std::any_of(dates.begin(), dates.end(), samePart))
+            return;
+        if (map.last)
+            dates.erase(std::remove_if(dates.begin(), dates.end(), samePart), dates.end());
+        dates.push_back({map.part, mapping, std::move(value)});
+        return;
+    }
+    auto& pieces = build.pieces;
+    if (map.once && std::any_of(pieces.begin(), pieces.end(), samePart))
+        return;
+    if (map.last)
+        pieces.erase(std::remove_if(pieces.begin(), pieces.end(), samePart), pieces.end());
+    if (!IsAuthorField(field) && std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
+            return SameValue(p.text, value);
+        }))
+        return;
+    // Past the field's limit nothing more is gathered.
+    if (build.bytes > static_cast<std::size_t>(kMaxImportedFieldLength) * 4) {
+        build.cut = true;
+        return;
+    }
+    build.bytes += value.size();
+    pieces.push_back({map.part, std::move(value), map.hasJoin ? &map.join : nullptr});
+}
+
+std::string ImportedRecordBuilder::Assemble(int field, FieldBuild& build) const
+{
+    if (!build.dates.empty()) {
+        std::stable_sort(build.dates.begin(), build.dates.end(),
+                         [](const DatePiece& a, const DatePiece& b) {
+                             return a.part != b.part ? a.part < b.part : a.mapping < b.mapping;
+                         });
+        for (std::size_t i = 0; i < build.dates.size();) {
+            std::vector<TaggedDate> dates;
+            const int part = build.dates[i].part;
+            for (; i < build.dates.size() && build.dates[i].part == part; ++i)
+                dates.push_back(ParseTaggedDate(build.dates[i].text));
+            std::string merged = MergeTaggedDates(dates);
+            if (!merged.empty())
+                build.pieces.push_back({part, std::move(merged), nullptr});
+        }
+    }
+    std::stable_sort(build.pieces.begin(), build.pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.part < b.part; });
+    std::string text;
+    for (const Piece& piece : build.pieces) {
+        if (!text.empty())
+            text += piece.join ? *piece.join : m_config.JoinFor(field);
+        text += piece.text;
+    }
+    return text;
+}
+
+ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
 {
     ImportedRecord record;
-    record.workform = ChooseWorkform(config, text);
+    record.workform = ChooseWorkform(text);
+    const std::bitset<kTaggedFieldCount + 1> used = FieldsOf(record.workform);
+    for (FieldBuild& build : m_build) {
+        build.pieces.clear();
+        build.dates.clear();
+        build.bytes = 0;
+        build.cut = false;
+    }
 
-    std::array<std::string, kTaggedFieldCount> bytes;
     std::string recordId;
-    // Whether each map's "unless" tag is in the record, found once per record.
-    std::vector<bool> skipped(config.mappings.size(), false);
-    for (std::size_t m = 0; m < config.mappings.size(); ++m)
-        skipped[m] = !config.mappings[m].unless.empty() && HasTag(text, config.mappings[m].unless);
-    for (const TaggedEntry& entry : text)
-        for (std::size_t m = 0; m < config.mappings.size(); ++m) {
-            const TagMapping& map = config.mappings[m];
-            if (map.tag != entry.tag || skipped[m])
+    // Whether each map's "unless" tags are in the record, found once per record.
+    std::vector<bool> skipped(m_config.mappings.size(), false);
+    for (std::size_t m = 0; m < m_config.mappings.size(); ++m)
+        skipped[m] =
+            !m_config.mappings[m].unless.empty() && HasAnyTag(text, m_config.mappings[m].unless);
+    std::string joined;
+    for (const TaggedEntry& entry : text) {
+        const auto maps = m_mapsByTag.find(entry.tag);
+        if (maps == m_mapsByTag.end())
+            continue;
+        for (const std::size_t m : maps->second) {
+            const TagMapping& map = m_config.mappings[m];
+            if (skipped[m])
                 continue;
             if (!map.types.empty() &&
                 std::find(map.types.begin(), map.types.end(), record.workform) == map.types.end())
                 continue;
-            const std::string value = ApplyMapping(config, map, entry.value);
-            if (value.empty())
+            if (!map.links.empty() &&
+                std::find(map.links.begin(), map.links.end(), LinkedTag(m_config, entry.value)) ==
+                    map.links.end())
                 continue;
-            if (map.field == kRecordIdTarget) {
-                if (recordId.empty())
-                    recordId = value;
+            const int field = ChooseField(map, used);
+            if (field < 0)
                 continue;
-            }
-            std::string& field = bytes[static_cast<std::size_t>(map.field - 1)];
-            if (!field.empty()) {
-                if (map.once)
+            for (const std::string_view one : EntryValues(map, entry.value, joined)) {
+                std::string value = ApplyMapping(m_config, map, one);
+                if (value.empty())
                     continue;
-                field += map.hasJoin ? map.join : config.JoinFor(map.field);
+                if (field == kRecordIdTarget) {
+                    if (recordId.empty())
+                        recordId = std::move(value);
+                    continue;
+                }
+                AddValue(map, m, field, std::move(value), entry.cut);
             }
-            // Past the field's limit nothing more is gathered.
-            if (field.size() <= static_cast<std::size_t>(kMaxImportedFieldLength) * 4)
-                field += value;
         }
+    }
 
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!bytes[i].empty()) {
-            record.fields[i] = ImportedText(bytes[i], config.charset);
-            if (record.fields[i].GetLength() > kMaxImportedFieldLength)
-                record.fields[i] = record.fields[i].Left(kMaxImportedFieldLength);
+    for (int n = 1; n <= kTaggedFieldCount; ++n) {
+        FieldBuild& build = m_build[static_cast<std::size_t>(n - 1)];
+        if (build.pieces.empty() && build.dates.empty())
+            continue;
+        const std::string bytes = Assemble(n, build);
+        if (bytes.empty())
+            continue;
+        CStyledString& field = record.fields[static_cast<std::size_t>(n - 1)];
+        field = ImportedText(bytes, m_config.charset);
+        if (field.GetLength() > kMaxImportedFieldLength) {
+            field = field.Left(kMaxImportedFieldLength);
+            build.cut = true;
         }
+        if (build.cut)
+            record.cutFields.push_back(n);
+    }
     if (!recordId.empty()) {
-        const CStyledString id = ImportedText(recordId, config.charset);
+        const CStyledString id = ImportedText(recordId, m_config.charset);
         record.recordId = id.GetText().substr(0, kMaxRecordIdLength);
     }
     return record;
+}
+
+ImportedRecord BuildImportedRecord(const TaggedConfig& config, const TaggedRecordText& text)
+{
+    return ImportedRecordBuilder(config).Build(text);
 }
 
 } // namespace qx

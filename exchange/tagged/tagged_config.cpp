@@ -1,5 +1,7 @@
 #include "exchange/tagged/tagged_config.h"
 
+#include "database/global_edit/global_edit_rules.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -118,6 +120,35 @@ void ExpectCount(const LineParser& parser, const std::vector<std::string>& words
                     (count == 2 ? "" : "s"));
 }
 
+std::vector<std::string> TagList(const LineParser& parser, const std::string& value)
+{
+    std::vector<std::string> tags;
+    std::stringstream list(value);
+    std::string tag;
+    while (std::getline(list, tag, ','))
+        tags.push_back(parser.Tag(tag));
+    return tags;
+}
+
+int16_t Workform(const LineParser& parser, const std::string& word)
+{
+    return static_cast<int16_t>(parser.Number(word, 0, 32767, "a workform"));
+}
+
+CitationPart SourcePart(const LineParser& parser, const std::string& value)
+{
+    static const std::pair<const char*, CitationPart> kParts[] = {
+        {"journal", CitationPart::kJournal},
+        {"date", CitationPart::kDate},
+        {"volume", CitationPart::kVolume},
+        {"issue", CitationPart::kIssue},
+        {"pages", CitationPart::kPages}};
+    for (const auto& [word, part] : kParts)
+        if (value == word)
+            return part;
+    parser.Fail("source must be journal, date, volume, issue or pages");
+}
+
 void ParseMapOption(const LineParser& parser, const std::string& option, TagMapping& map)
 {
     const std::size_t equals = option.find('=');
@@ -128,25 +159,40 @@ void ParseMapOption(const LineParser& parser, const std::string& option, TagMapp
         if (!hasValue || value.empty())
             parser.Fail("the option \"" + key + "\" needs a value (" + key + "=...)");
     };
-    auto noValue = [&] {
+    auto flag = [&](bool& target) {
         if (hasValue)
             parser.Fail("the option \"" + key + "\" takes no value");
+        target = true;
     };
     if (key == "once") {
-        noValue();
-        map.once = true;
+        flag(map.once);
+    } else if (key == "last") {
+        flag(map.last);
     } else if (key == "date") {
-        noValue();
-        map.date = true;
+        flag(map.date);
     } else if (key == "doi") {
-        noValue();
-        map.doi = true;
-    } else if (key == "initials") {
-        noValue();
-        map.initials = true;
+        flag(map.doi);
+    } else if (key == "initials" || key == "name") {
+        flag(map.name);
+    } else if (key == "lines") {
+        flag(map.lines);
+    } else if (key == "title-case") {
+        flag(map.titleCase);
     } else if (key == "subfields") {
         map.subfields = true;
         map.subfieldCodes = value;
+    } else if (key == "subfield-join") {
+        needValue();
+        map.subfieldJoin = value;
+    } else if (key == "link") {
+        needValue();
+        map.links = TagList(parser, value);
+    } else if (key == "split") {
+        needValue();
+        map.split = value;
+    } else if (key == "source") {
+        needValue();
+        map.source = SourcePart(parser, value);
     } else if (key == "prefix") {
         needValue();
         map.prefix = value;
@@ -154,15 +200,18 @@ void ParseMapOption(const LineParser& parser, const std::string& option, TagMapp
         needValue();
         map.hasJoin = true;
         map.join = parser.Separator(value);
+    } else if (key == "part") {
+        needValue();
+        map.part = parser.Number(value, 0, 9, "a part");
     } else if (key == "unless") {
         needValue();
-        map.unless = parser.Tag(value);
+        map.unless = TagList(parser, value);
     } else if (key == "types") {
         needValue();
         std::stringstream list(value);
         std::string id;
         while (std::getline(list, id, ','))
-            map.types.push_back(static_cast<int16_t>(parser.Number(id, 0, 32767, "a workform")));
+            map.types.push_back(Workform(parser, id));
     } else if (key == "strip-start") {
         needValue();
         map.stripStart = value;
@@ -172,6 +221,34 @@ void ParseMapOption(const LineParser& parser, const std::string& option, TagMapp
     } else {
         parser.Fail("unknown option \"" + key + "\"");
     }
+    if (map.once && map.last)
+        parser.Fail("once and last exclude each other");
+}
+
+std::vector<int> MapFields(const LineParser& parser, const std::string& word)
+{
+    if (word == "id")
+        return {kRecordIdTarget};
+    std::vector<int> fields;
+    std::stringstream list(word);
+    std::string field;
+    while (std::getline(list, field, ','))
+        fields.push_back(parser.Number(field, 1, 45, "a field"));
+    if (fields.empty())
+        parser.Fail("map takes a tag and a field (1-45 or id)");
+    return fields;
+}
+
+TagLineForm LineForm(const LineParser& parser, const std::string& word)
+{
+    static const std::pair<const char*, TagLineForm> kForms[] = {
+        {"dash", TagLineForm::kDash},       {"space", TagLineForm::kSpace},
+        {"ris", TagLineForm::kRis},         {"medline", TagLineForm::kMedline},
+        {"percent", TagLineForm::kPercent}, {"equals", TagLineForm::kEquals}};
+    for (const auto& [name, form] : kForms)
+        if (word == name)
+            return form;
+    parser.Fail("tag-line must be dash, ris, medline, space, percent or equals");
 }
 
 void ParseLine(std::string_view line, int number, TaggedConfig& config)
@@ -181,6 +258,14 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
     if (words.empty())
         return;
     const std::string& keyword = words[0];
+    auto tagsAfterKeyword = [&] {
+        if (words.size() < 2)
+            parser.Fail("\"" + keyword + "\" takes at least one tag");
+        std::vector<std::string> tags;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            tags.push_back(parser.Tag(words[i]));
+        return tags;
+    };
     if (keyword == "name") {
         ExpectCount(parser, words, 2);
         config.name = words[1];
@@ -194,12 +279,10 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
             parser.Fail("the character set must be utf-8 or windows-1252");
     } else if (keyword == "tag-line") {
         ExpectCount(parser, words, 2);
-        if (words[1] == "dash")
-            config.tagLine = TagLineForm::kDash;
-        else if (words[1] == "space")
-            config.tagLine = TagLineForm::kSpace;
-        else
-            parser.Fail("tag-line must be dash or space");
+        config.tagLine = LineForm(parser, words[1]);
+    } else if (keyword == "tag-width") {
+        ExpectCount(parser, words, 2);
+        config.tagWidth = static_cast<std::size_t>(parser.Number(words[1], 1, 16, "tag-width"));
     } else if (keyword == "continuation") {
         ExpectCount(parser, words, 2);
         if (words[1] == "indent")
@@ -211,29 +294,56 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
         else
             parser.Fail("continuation must be indent, untagged or none");
     } else if (keyword == "record-start") {
-        ExpectCount(parser, words, 2);
+        if (words.size() == 3 && words[2] != "required")
+            parser.Fail("record-start takes a tag and, at most, \"required\"");
+        if (words.size() != 3)
+            ExpectCount(parser, words, 2);
         config.recordStartTag = parser.Tag(words[1]);
+        config.recordStartRequired = words.size() == 3;
     } else if (keyword == "record-end") {
         ExpectCount(parser, words, 2);
         if (words[1] == "blank")
             config.endAtBlankLine = true;
         else
             config.recordEndTag = parser.Tag(words[1]);
+    } else if (keyword == "ignore") {
+        for (std::string& tag : tagsAfterKeyword())
+            config.ignoredTags.push_back(std::move(tag));
+    } else if (keyword == "leader") {
+        ExpectCount(parser, words, 2);
+        config.leaderTag = parser.Tag(words[1]);
+    } else if (keyword == "recognise") {
+        for (std::string& tag : tagsAfterKeyword())
+            config.recogniseTags.push_back(std::move(tag));
+    } else if (keyword == "subfield-mark") {
+        ExpectCount(parser, words, 2);
+        if (words[1] != "after-blank" && words[1] != "anywhere")
+            parser.Fail("subfield-mark must be after-blank or anywhere");
+        config.subfieldsAnywhere = words[1] == "anywhere";
     } else if (keyword == "trim") {
         ExpectCount(parser, words, 2);
         if (words[1] != "on" && words[1] != "off")
             parser.Fail("trim must be on or off");
         config.trim = words[1] == "on";
     } else if (keyword == "type-tag") {
-        ExpectCount(parser, words, 2);
-        config.typeTag = parser.Tag(words[1]);
+        if (words.size() != 2 && words.size() != 4)
+            parser.Fail("type-tag takes a tag, and a first character and a count");
+        TypeTag type{parser.Tag(words[1])};
+        if (words.size() == 4) {
+            type.at =
+                static_cast<std::size_t>(parser.Number(words[2], 0, 255, "the first character"));
+            type.count = static_cast<std::size_t>(parser.Number(words[3], 1, 255, "the count"));
+        }
+        config.typeTags.push_back(std::move(type));
     } else if (keyword == "type") {
         ExpectCount(parser, words, 3);
-        config.types.push_back(
-            {words[1], static_cast<int16_t>(parser.Number(words[2], 0, 32767, "a workform"))});
+        config.types.push_back({words[1], Workform(parser, words[2])});
+    } else if (keyword == "type-when") {
+        ExpectCount(parser, words, 3);
+        config.typeWhen.push_back({parser.Tag(words[1]), Workform(parser, words[2])});
     } else if (keyword == "default-type") {
         ExpectCount(parser, words, 2);
-        config.defaultType = static_cast<int16_t>(parser.Number(words[1], 0, 32767, "a workform"));
+        config.defaultType = Workform(parser, words[1]);
     } else if (keyword == "join") {
         ExpectCount(parser, words, 3);
         const std::string separator = parser.Separator(words[2]);
@@ -250,7 +360,7 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
             parser.Fail("map takes a tag and a field (1-45 or id)");
         TagMapping map;
         map.tag = parser.Tag(words[1]);
-        map.field = words[2] == "id" ? kRecordIdTarget : parser.Number(words[2], 1, 45, "a field");
+        map.fields = MapFields(parser, words[2]);
         for (std::size_t i = 3; i < words.size(); ++i)
             ParseMapOption(parser, words[i], map);
         config.mappings.push_back(std::move(map));
@@ -277,7 +387,7 @@ std::string UpperTag(std::string_view tag)
 
 const std::string& TaggedConfig::JoinFor(int field) const
 {
-    if (field == 1 || field == 7 || field == 16 || field == 30)
+    if (IsAuthorField(field))
         return authorJoin;
     if (field == 45)
         return keywordJoin;
@@ -286,12 +396,38 @@ const std::string& TaggedConfig::JoinFor(int field) const
 
 bool TaggedConfig::FindType(std::string_view value, int16_t& workform) const
 {
-    for (const TypeMapping& type : types)
-        if (EqualsNoCase(type.value, value)) {
-            workform = type.workform;
+    auto find = [&](std::string_view text) {
+        for (const TypeMapping& type : types)
+            if (EqualsNoCase(type.value, text)) {
+                workform = type.workform;
+                return true;
+            }
+        return false;
+    };
+    if (find(value))
+        return true;
+    if (value.find(';') == std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t end = value.find(';', start);
+        if (end == std::string_view::npos)
+            end = value.size();
+        std::string_view part = value.substr(start, end - start);
+        while (!part.empty() && IsBlank(part.front()))
+            part.remove_prefix(1);
+        while (!part.empty() && IsBlank(part.back()))
+            part.remove_suffix(1);
+        if (!part.empty() && find(part))
             return true;
-        }
+        start = end + 1;
+    }
     return false;
+}
+
+bool TaggedConfig::IsIgnored(std::string_view tag) const
+{
+    return std::find(ignoredTags.begin(), ignoredTags.end(), tag) != ignoredTags.end();
 }
 
 TaggedConfig ParseTaggedConfig(std::string_view text)

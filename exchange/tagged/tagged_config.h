@@ -1,4 +1,4 @@
-// TaggedConfig: how one tagged-file format (MEDLINE, RIS, the MARC line form, ...) maps onto
+// TaggedConfig: how one tagged-file format (MEDLINE, RIS, Web of Science, MARC, ...) maps onto
 // records, read from a small text file of our own (".cfg" in the configuration folders).
 //
 // The file is lines of a keyword and its arguments separated by blanks; an argument with
@@ -10,31 +10,64 @@
 // | name <text>                   | the format's name (optional)                              |
 // | charset utf-8|windows-1252    | bytes of the input; UTF-8 values that are not valid UTF-8 |
 // |                               | are read as Windows-1252 (default utf-8)                  |
-// | tag-line dash|space           | dash: "TAG - value" (blanks around "-" optional);         |
-// |                               | space: "TAG value" (default dash)                         |
+// | tag-line <form>               | how a line names its tag (default dash):                  |
+// |                               |   dash     "TAG - value" (blanks before "-" optional)     |
+// |                               |   ris      "TG  - value": two characters, two blanks      |
+// |                               |   medline  "TAG - value": the tag padded to four columns  |
+// |                               |   space    "TAG value" (tag-width fixes the tag's length) |
+// |                               |   percent  "%X value": "%" and one character is the tag   |
+// |                               |   equals   "=TAG  value": "=", the tag, two blanks        |
+// |                               | In every form but dash the dash or blank must be followed |
+// |                               | by a blank or the line's end.                             |
+// | tag-width <n>                 | space form: tags have exactly n characters               |
 // | continuation indent|untagged|none | which lines continue the previous value: indented    |
 // |                               | lines, every line that is no tag line, or none            |
-// |                               | (default indent); joined with one blank                   |
-// | record-start <tag>            | a line with this tag begins a new record                  |
+// |                               | (default indent)                                          |
+// | record-start <tag> [required] | a line with this tag begins a new record; with required   |
+// |                               | only it does (other tag lines outside a record are        |
+// |                               | skipped), else any tag line outside a record begins one   |
 // | record-end blank|<tag>        | a blank line, or a line with this tag, ends the record    |
+// | ignore <tag>...               | lines with these tags belong to no record (file headers)  |
+// | leader <tag>                  | an untagged line that begins a record is this tag's value |
+// | recognise <tag>...            | a file whose first lines hold tag lines of this form with |
+// |                               | these tags is of this format (tagged_format_recognition.h)|
+// | subfield-mark after-blank|anywhere | where "$" starts a MARC subfield (default          |
+// |                               | after-blank: at the value's start or after a blank)       |
 // | trim on|off                   | blanks around values removed (default on)                 |
-// | type-tag <tag>                | the tag whose value chooses the workform                  |
-// | type <value> <workform id>    | a type value (letter case ignored) and its workform       |
-// | default-type <workform id>    | the workform when no type value matches (default 0)       |
+// | type-tag <tag> [<at> <count>] | a tag whose value chooses the workform (characters at..at+ |
+// |                               | count-1 of it when given); several lines: the first that  |
+// |                               | chooses one wins                                          |
+// | type <value> <workform id>    | a type value (letter case ignored) and its workform; a    |
+// |                               | value "a; b" is also tried part by part                   |
+// | type-when <tag> <workform id> | a record holding the tag takes the workform (before types)|
+// | default-type <workform id>    | the workform when nothing else chooses one (default 0)    |
 // | join authors|keywords|other <separator> | how repeated values of a field join: cr      |
 // |                               | (paragraph end), lf (line break), space, or the text given |
 // |                               | authors are fields 1, 7, 16, 30; keywords field 45        |
 // |                               | (defaults: cr, cr, cr)                                    |
-// | map <tag> <field>|id [options]| the tag's values go to field 1-45, or to the record ID    |
+// | map <tag> <fields>|id [options] | the tag's values go to a field, or to the record ID     |
 //
-// Options of map: once (only the field's first value is kept), date (date normalised), doi
-// (a DOI becomes its "https://doi.org/" address; values without one are dropped), initials ("Smith
-// JA" becomes "Smith, J. A."), subfields[=codes] (MARC "$a" subfields, only the codes listed when
-// given, joined with blanks), prefix=<text>, join=<text> (separator in front of this tag's value
-// when the field has text already), unless=<tag> (skipped when the record has that tag),
-// types=<id>,<id>... (only for records of those workforms), strip-start=<chars>, strip-end=<chars>
-// (characters removed from the value's ends). Tags compare without letter case. At least one record
-// boundary (record-start or record-end) is required.
+// <fields> is a field number 1-45, or several ("1,7,16"): the first one the record's workform
+// uses takes the value (the first listed when the workform is unknown); a value no listed field
+// suits is left out, so every stored field shows under its workform's label.
+//
+// Options of map, applied in this order: lines (every continuation line is a value of its own;
+// otherwise the lines join with one blank), split=<text> (the value is several, cut at the
+// text), subfields[=codes] (MARC "$a" subfields, only the codes listed when given, joined with
+// subfield-join=<text> or a blank), link=<tag>[,<tag>] (MARC 880: only when subfield 6 links to
+// one of the tags), strip-start=<chars>, strip-end=<chars> (characters removed from the value's
+// ends), name (person names as "Last, Given": "Smith JA", "J. A. Smith", "Smith,John" become
+// "Smith, J. A." and "Smith, John"), initials (the same), title-case (an all-capitals value in
+// title case), source=journal|date|volume|issue|pages (that part of a citation "Journal. 2001
+// May;12(4):101-10."), date (a date; the dates of one field merge into year and month, the map
+// listed first giving the year), doi (a DOI becomes its "https://doi.org/" address; values
+// without one are dropped), prefix=<text>. Then where the value goes: once (the field part keeps
+// its first value), last (a later value replaces an earlier one), part=<n> (the field's values
+// join in part order, so "EP" read before "SP" still ends the range), join=<text> (separator in
+// front of this value when the field has text already), unless=<tag>[,<tag>] (skipped when the
+// record has one of those tags), types=<id>,<id>... (only for records of those workforms).
+// Repeated equal values of a field other than an author field are kept once. Tags compare
+// without letter case. At least one record boundary (record-start or record-end) is required.
 //
 // A bad line raises TaggedConfigError, whose message names the line number and the fault.
 #pragma once
@@ -59,26 +92,35 @@ private:
 };
 
 enum class TaggedCharset { kUtf8, kWindows1252 };
-enum class TagLineForm { kDash, kSpace };
+enum class TagLineForm { kDash, kSpace, kRis, kMedline, kPercent, kEquals };
 enum class ContinuationRule { kIndent, kUntagged, kNone };
+enum class CitationPart { kNone, kJournal, kDate, kVolume, kIssue, kPages };
 
-// A field number for `TagMapping::field` that means the record ID.
+// A field number for `TagMapping::fields` that means the record ID.
 inline constexpr int kRecordIdTarget = 0;
 inline constexpr int kTaggedFieldCount = 45;
 
 struct TagMapping {
-    std::string tag; // upper case
-    int field = 0;   // 1-45, or kRecordIdTarget
+    std::string tag;         // upper case
+    std::vector<int> fields; // candidates 1-45 in order, or the one kRecordIdTarget
     bool once = false;
+    bool last = false;
     bool date = false;
     bool doi = false;
-    bool initials = false;
+    bool name = false;
+    bool lines = false;
+    bool titleCase = false;
     bool subfields = false;
     std::string subfieldCodes; // empty: every subfield
+    std::string subfieldJoin = " ";
+    std::vector<std::string> links; // upper case; empty: any
+    std::string split;              // empty: none
+    CitationPart source = CitationPart::kNone;
     std::string prefix;
     bool hasJoin = false;
     std::string join;
-    std::string unless; // upper case; empty: none
+    int part = 0;
+    std::vector<std::string> unless; // upper case
     std::vector<int16_t> types;
     std::string stripStart;
     std::string stripEnd;
@@ -89,17 +131,35 @@ struct TypeMapping {
     int16_t workform = 0;
 };
 
+struct TypeTag {
+    std::string tag;       // upper case
+    std::size_t at = 0;    // first character of the value that counts
+    std::size_t count = 0; // 0: the rest of the value
+};
+
+struct TypeWhen {
+    std::string tag; // upper case
+    int16_t workform = 0;
+};
+
 struct TaggedConfig {
     std::string name;
     TaggedCharset charset = TaggedCharset::kUtf8;
     TagLineForm tagLine = TagLineForm::kDash;
+    std::size_t tagWidth = 0; // space form: 0 any length up to 16
     ContinuationRule continuation = ContinuationRule::kIndent;
     std::string recordStartTag; // upper case; empty: none
+    bool recordStartRequired = false;
     bool endAtBlankLine = false;
-    std::string recordEndTag; // upper case; empty: none
+    std::string recordEndTag;               // upper case; empty: none
+    std::vector<std::string> ignoredTags;   // upper case
+    std::string leaderTag;                  // upper case; empty: none
+    std::vector<std::string> recogniseTags; // upper case
+    bool subfieldsAnywhere = false;
     bool trim = true;
-    std::string typeTag; // upper case; empty: every record takes the default type
+    std::vector<TypeTag> typeTags;
     std::vector<TypeMapping> types;
+    std::vector<TypeWhen> typeWhen;
     int16_t defaultType = 0;
     std::string authorJoin = "\r";
     std::string keywordJoin = "\r";
@@ -108,8 +168,9 @@ struct TaggedConfig {
 
     // The separator between repeated values of `field`.
     const std::string& JoinFor(int field) const;
-    // The workform of a type value (the default when no mapping matches).
+    // The workform of a type value: the whole value, then each of its ";" parts, in turn.
     bool FindType(std::string_view value, int16_t& workform) const;
+    bool IsIgnored(std::string_view tag) const;
 };
 
 // Reads a configuration from its text; throws TaggedConfigError on the first bad line.

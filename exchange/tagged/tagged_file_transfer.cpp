@@ -54,7 +54,7 @@ TaggedTransferOutcome RunTaggedFileTransfer(const TaggedTransferRequest& request
         ReportFailure(engine);
 
     ReportImportCounts(request.source, FileNameToUtf8(GetFileTitle(request.database)),
-                       {outcome.imported, outcome.discarded}, outcome.succeeded);
+                       engine.GetReport(), outcome.succeeded);
     return outcome;
 }
 

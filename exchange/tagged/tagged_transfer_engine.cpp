@@ -1,9 +1,11 @@
 #include "exchange/tagged/tagged_transfer_engine.h"
 
+#include <fstream>
 #include <limits>
 #include <system_error>
 
-#include "exchange/tagged/imported_record.h"
+#include "database/fields/workform_list.h"
+#include "exchange/tagged/tagged_format_recognition.h"
 #include "foundation/text/text_edge.h"
 
 namespace qx {
@@ -11,10 +13,17 @@ namespace qx {
 namespace {
 
 constexpr uint64_t kProgressLimit = std::numeric_limits<int32_t>::max();
+// What recognising a format reads of the file.
+constexpr std::size_t kRecognitionBytes = 64 * 1024;
 
 std::string Quoted(const std::filesystem::path& path)
 {
     return "\"" + FileNameToUtf8(path) + "\"";
+}
+
+std::string FieldLabel(int16_t workform, int field)
+{
+    return TheWorkformList().GetFieldLabel(workform, field);
 }
 
 } // namespace
@@ -42,13 +51,16 @@ bool TaggedTransferEngine::Initialize()
     EndImport();
     m_sink.reset();
     m_config.reset();
+    m_recognise = false;
     m_configPath.clear();
     m_filePath.clear();
     m_reader.reset();
-    m_file = std::ifstream();
-    m_fileSize = m_consumed = 0;
+    m_builder.reset();
+    m_source.reset();
     m_begun = m_atEnd = false;
-    m_imported = m_discarded = m_recordIndex = 0;
+    m_recordIndex = 0;
+    m_report = ImportReport();
+    m_report.read = 0;
     m_lastError.clear();
     return true;
 }
@@ -65,10 +77,8 @@ bool TaggedTransferEngine::SetTargetDatabase(const std::filesystem::path& path)
     return true;
 }
 
-bool TaggedTransferEngine::SetImportFormat(const std::filesystem::path& path)
+bool TaggedTransferEngine::LoadFormat(const std::filesystem::path& path)
 {
-    if (m_begun)
-        return Fail("The import format cannot change during an import.");
     try {
         m_config = LoadTaggedConfig(path);
     } catch (const TaggedConfigError& e) {
@@ -78,6 +88,31 @@ bool TaggedTransferEngine::SetImportFormat(const std::filesystem::path& path)
     }
     m_configPath = path;
     return true;
+}
+
+bool TaggedTransferEngine::SetImportFormat(const std::filesystem::path& format)
+{
+    if (m_begun)
+        return Fail("The import format cannot change during an import.");
+    m_config.reset();
+    m_configPath.clear();
+    m_recognise = false;
+    const std::string text = FileNameToUtf8(format);
+    if (text.empty() || UpperTag(text) == UpperTag(kRecogniseFormatName)) {
+        m_recognise = true;
+        return true;
+    }
+    std::error_code error;
+    // A bare name is looked for among the configuration files.
+    if (!std::filesystem::exists(format, error) && !format.has_parent_path()) {
+        const std::vector<std::filesystem::path> files = TaggedConfigurationFiles();
+        const std::filesystem::path found = FindTaggedConfiguration(text, files);
+        if (found.empty())
+            return Fail("There is no import format named " + Quoted(format) +
+                        ". The formats are: " + RecognisableFormatNames(files) + ".");
+        return LoadFormat(found);
+    }
+    return LoadFormat(format);
 }
 
 bool TaggedTransferEngine::SetImportFile(const std::filesystem::path& path)
@@ -91,25 +126,40 @@ bool TaggedTransferEngine::SetImportFile(const std::filesystem::path& path)
     return true;
 }
 
+bool TaggedTransferEngine::RecogniseFormat()
+{
+    std::ifstream in(m_filePath, std::ios::binary);
+    std::string head(kRecognitionBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::vector<std::filesystem::path> files = TaggedConfigurationFiles();
+    const std::filesystem::path found = RecogniseTaggedFormat(DecodeImportText(head), files);
+    if (found.empty())
+        return Fail("The format of " + Quoted(m_filePath) + " is none that can be recognised (" +
+                    RecognisableFormatNames(files) + "). Choose its format.");
+    return LoadFormat(found);
+}
+
 bool TaggedTransferEngine::BeginImport()
 {
     if (m_begun)
         return Fail("The import has begun already.");
     if (m_filePath.empty())
         return Fail("No file to import was given.");
-    if (!m_config)
-        return Fail("No import format was given.");
     if (!m_sink)
         return Fail("No target database was given.");
-    m_file.open(m_filePath, std::ios::binary);
-    std::error_code error;
-    m_fileSize = std::filesystem::file_size(m_filePath, error);
-    if (!m_file || error)
-        return Fail("The file " + Quoted(m_filePath) + " cannot be read.");
+    if (m_recognise && !m_config && !RecogniseFormat())
+        return false;
+    if (!m_config)
+        return Fail("No import format was given.");
+    m_source = std::make_unique<ImportTextSource>();
+    std::string error;
+    if (!m_source->Open(m_filePath, error))
+        return Fail(std::move(error));
     if (!m_sink->SetOptions(true, true))
         return Fail("The target database cannot take records.");
     m_reader = std::make_unique<TaggedRecordReader>(*m_config);
-    m_consumed = 0;
+    m_builder = std::make_unique<ImportedRecordBuilder>(*m_config);
     m_atEnd = false;
     m_begun = true;
     return true;
@@ -118,18 +168,24 @@ bool TaggedTransferEngine::BeginImport()
 bool TaggedTransferEngine::StoreRecord(const TaggedRecordText& text)
 {
     ++m_recordIndex;
-    const ImportedRecord record = BuildImportedRecord(*m_config, text);
-    // A record with none of the configured tags holds nothing worth a database record.
-    if (record.IsEmpty() && record.recordId.empty())
+    ++m_report.read;
+    const ImportedRecord record = m_builder->Build(text);
+    // A record with none of the configured tags (a RIS record of its type alone) holds nothing
+    // worth a database record; the report says so.
+    if (record.IsEmpty() && record.recordId.empty()) {
+        m_report.AddSkipped("holding no field that the format reads", m_recordIndex);
         return true;
+    }
+    for (const int field : record.cutFields)
+        m_report.AddCut(m_recordIndex, FieldLabel(record.workform, field));
     int32_t number = -1;
     if (!m_sink->AddRecord(record, number))
         return Fail("The import stopped at record " + std::to_string(m_recordIndex) + " of " +
                     Quoted(m_filePath) + ": it could not be saved.");
     if (number < 0)
-        ++m_discarded;
+        ++m_report.discarded;
     else
-        ++m_imported;
+        ++m_report.imported;
     return true;
 }
 
@@ -139,20 +195,15 @@ bool TaggedTransferEngine::ProcessFile()
         return false;
     int stored = 0;
     while (stored < m_recordsPerCall) {
-        if (!std::getline(m_file, m_line)) {
-            if (m_file.bad())
+        if (!m_source->NextLine(m_line)) {
+            if (m_source->Failed())
                 return Fail("The file " + Quoted(m_filePath) + " could not be read to its end.");
             m_atEnd = true;
-            m_consumed = m_fileSize;
             if (m_reader->Finish() && !StoreRecord(m_reader->TakeRecord()))
                 return false;
             return false;
         }
-        std::string_view line = m_line;
-        if (m_consumed == 0 && line.starts_with("\xEF\xBB\xBF"))
-            line.remove_prefix(3);
-        m_consumed = std::min<uint64_t>(m_consumed + m_line.size() + 1, m_fileSize);
-        if (m_reader->AddLine(line)) {
+        if (m_reader->AddLine(m_line)) {
             if (!StoreRecord(m_reader->TakeRecord()))
                 return false;
             ++stored;
@@ -166,7 +217,7 @@ void TaggedTransferEngine::EndImport()
     if (!m_begun)
         return;
     m_begun = false;
-    m_file.close();
+    m_atEnd = true;
     m_reader.reset();
     if (m_sink && !m_sink->Finish() && m_lastError.empty())
         m_lastError = "The imported records could not be written to the database.";
@@ -174,14 +225,19 @@ void TaggedTransferEngine::EndImport()
 
 int32_t TaggedTransferEngine::GetProgressMax() const
 {
-    return static_cast<int32_t>(std::min(m_fileSize, kProgressLimit));
+    const uint64_t size = m_source ? m_source->GetSize() : 0;
+    return static_cast<int32_t>(std::min(size, kProgressLimit));
 }
 
 int32_t TaggedTransferEngine::GetProgressValue() const
 {
-    if (m_fileSize <= kProgressLimit)
-        return static_cast<int32_t>(m_consumed);
-    return static_cast<int32_t>(static_cast<double>(m_consumed) / m_fileSize * kProgressLimit);
+    if (!m_source)
+        return 0;
+    const uint64_t size = m_source->GetSize();
+    const uint64_t consumed = m_atEnd ? size : m_source->GetConsumed();
+    if (size <= kProgressLimit)
+        return static_cast<int32_t>(consumed);
+    return static_cast<int32_t>(static_cast<double>(consumed) / size * kProgressLimit);
 }
 
 } // namespace qx

@@ -8,22 +8,30 @@
 // called at any time after BeginImport (Stop), more than once, and keeps every record stored
 // so far.
 //
+// The file is read whatever its line ends, and in UTF-16 when it says so (tagged_text_source.h).
+// The import format is a configuration file's path, a configuration's name in the
+// configuration folders, or "auto": the format the file's first lines show, chosen at
+// BeginImport (tagged_format_recognition.h).
+//
 // Records go through a TaggedImportSink (DocumentImportSink unless the maker given says
 // otherwise) with duplicates discarded when the user's "Discard Duplicates" setting allows and
-// the imported records marked. Progress counts bytes of the file.
+// the imported records marked. GetReport tells what happened to every record read: imported,
+// discarded, or skipped and why, and which values were cut. Progress counts bytes of the file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "exchange/import/import_report.h"
 #include "exchange/tagged/import_record_sink.h"
+#include "exchange/tagged/imported_record.h"
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_reader.h"
+#include "exchange/tagged/tagged_text_source.h"
 
 namespace qx {
 
@@ -42,8 +50,9 @@ public:
     bool Initialize();
     // Opens the target database now (created when missing, refused when open read-only).
     bool SetTargetDatabase(const std::filesystem::path& path);
-    // Reads the configuration; a bad line fails with its line number in the error.
-    bool SetImportFormat(const std::filesystem::path& path);
+    // Reads the configuration (a path, a name, or "auto"); a bad line fails with its line
+    // number in the error.
+    bool SetImportFormat(const std::filesystem::path& format);
     // The file must exist and be readable; it is opened by BeginImport.
     bool SetImportFile(const std::filesystem::path& path);
     bool BeginImport();
@@ -53,31 +62,35 @@ public:
 
     int32_t GetProgressMax() const;
     int32_t GetProgressValue() const;
-    int32_t GetImportedCount() const { return m_imported; }
-    int32_t GetDiscardedCount() const { return m_discarded; }
+    int32_t GetImportedCount() const { return m_report.imported; }
+    int32_t GetDiscardedCount() const { return m_report.discarded; }
+    const ImportReport& GetReport() const { return m_report; }
+    // The configuration in use (the recognised one after BeginImport with "auto").
+    const std::filesystem::path& GetFormatPath() const { return m_configPath; }
     bool HasFailed() const { return !m_lastError.empty(); }
     // Empty while nothing failed; a sentence for the user otherwise.
     const std::string& GetLastError() const { return m_lastError; }
 
 private:
     bool Fail(std::string message);
+    bool LoadFormat(const std::filesystem::path& path);
+    bool RecogniseFormat();
     bool StoreRecord(const TaggedRecordText& text);
 
     SinkMaker m_makeSink;
     int m_recordsPerCall;
     std::unique_ptr<TaggedImportSink> m_sink;
     std::optional<TaggedConfig> m_config;
+    bool m_recognise = false;
     std::filesystem::path m_configPath;
     std::filesystem::path m_filePath;
-    std::ifstream m_file;
+    std::unique_ptr<ImportTextSource> m_source;
     std::unique_ptr<TaggedRecordReader> m_reader;
-    uint64_t m_fileSize = 0;
-    uint64_t m_consumed = 0;
+    std::unique_ptr<ImportedRecordBuilder> m_builder;
     bool m_begun = false;
     bool m_atEnd = false;
-    int32_t m_imported = 0;
-    int32_t m_discarded = 0;
     int32_t m_recordIndex = 0;
+    ImportReport m_report;
     std::string m_line;
     std::string m_lastError;
 };

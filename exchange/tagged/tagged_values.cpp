@@ -10,48 +10,6 @@ namespace qx {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonthAbbreviations = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool AllDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (!IsDigit(c))
-            return false;
-    return true;
-}
-
-int SmallNumber(std::string_view digits)
-{
-    int value = 0;
-    for (const char c : digits.substr(0, 4))
-        value = value * 10 + (c - '0');
-    return value;
-}
-
-// Splits "2001/05/15/other" or "2001-05-15" into at most four parts.
-std::vector<std::string_view> DateParts(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (parts.size() < 3) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos)
-            break;
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 // Strict UTF-8 (no overlong forms, no surrogates); false at the first invalid sequence.
 bool DecodeUtf8(std::string_view bytes, std::u32string& out)
 {
@@ -95,6 +53,28 @@ bool DecodeUtf8(std::string_view bytes, std::u32string& out)
     return true;
 }
 
+// The mnemonic form writes the characters that mark its own syntax as names in braces.
+std::string UnescapeMnemonics(std::string_view text)
+{
+    static const std::pair<std::string_view, char> kNames[] = {
+        {"{dollar}", '$'}, {"{lcub}", '{'}, {"{rcub}", '}'}, {"{bsol}", '\\'}};
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        bool named = false;
+        if (text[i] == '{')
+            for (const auto& [name, c] : kNames)
+                if (text.substr(i).starts_with(name)) {
+                    result += c;
+                    i += name.size();
+                    named = true;
+                    break;
+                }
+        if (!named)
+            result += text[i++];
+    }
+    return result;
+}
+
 } // namespace
 
 std::string_view TrimTaggedBlanks(std::string_view text)
@@ -104,38 +84,6 @@ std::string_view TrimTaggedBlanks(std::string_view text)
     while (!text.empty() && IsTaggedBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-std::string NormaliseTaggedDate(std::string_view text)
-{
-    text = TrimTaggedBlanks(text);
-    const char separator = text.find('/') != std::string_view::npos ? '/' : '-';
-    const std::vector<std::string_view> parts = DateParts(text, separator);
-    const bool numericForm =
-        parts.size() >= 2 && parts[0].size() == 4 && AllDigits(parts[0]) &&
-        (parts[1].empty() || (parts[1].size() <= 2 && AllDigits(parts[1]))) &&
-        (parts.size() < 3 || parts[2].empty() || (parts[2].size() <= 2 && AllDigits(parts[2])));
-    if (!numericForm || (separator == '-' && parts.size() < 3)) {
-        // "2001-2003" and free text are left to the date fields' own reading.
-        while (!text.empty() && text.back() == '/')
-            text.remove_suffix(1);
-        return std::string(TrimTaggedBlanks(text));
-    }
-    std::string date(parts[0]);
-    const int month = parts[1].empty() ? 0 : SmallNumber(parts[1]);
-    if (month >= 1 && month <= 12) {
-        date += ' ';
-        date += kMonthAbbreviations[month - 1];
-        const int day = parts.size() >= 3 && !parts[2].empty() ? SmallNumber(parts[2]) : 0;
-        if (day >= 1 && day <= 31)
-            date += ' ' + std::to_string(day);
-    }
-    if (parts.size() == 4 && separator == '/') {
-        const std::string_view other = TrimTaggedBlanks(parts[3]);
-        if (!other.empty())
-            date += ' ' + std::string(other);
-    }
-    return date;
 }
 
 std::string DoiAddress(std::string_view text)
@@ -151,36 +99,12 @@ std::string DoiAddress(std::string_view text)
     return "https://doi.org/" + std::string(doi);
 }
 
-std::string ExpandInitials(std::string_view name)
+std::string MarcSubfields(std::string_view value, std::string_view codes, std::string_view join,
+                          bool anywhere)
 {
-    name = TrimTaggedBlanks(name);
-    if (name.find(',') != std::string_view::npos)
-        return std::string(name);
-    const std::size_t blank = name.find_last_of(" \t");
-    if (blank == std::string_view::npos)
-        return std::string(name);
-    const std::string_view initials = name.substr(blank + 1);
-    if (initials.empty() || initials.size() > 4)
-        return std::string(name);
-    for (const char c : initials)
-        if (c < 'A' || c > 'Z')
-            return std::string(name);
-    std::string result(TrimTaggedBlanks(name.substr(0, blank)));
-    result += ',';
-    for (const char c : initials) {
-        result += ' ';
-        result += c;
-        result += '.';
-    }
-    return result;
-}
-
-std::string MarcSubfields(std::string_view value, std::string_view codes)
-{
-    // A subfield starts at "$" plus its code, at the start or after a blank.
     auto startsSubfield = [&](std::size_t i) {
         return value[i] == '$' && i + 1 < value.size() && !IsTaggedBlank(value[i + 1]) &&
-               (i == 0 || IsTaggedBlank(value[i - 1]));
+               (anywhere || i == 0 || IsTaggedBlank(value[i - 1]));
     };
     std::size_t i = 0;
     while (i < value.size() && !startsSubfield(i))
@@ -196,8 +120,8 @@ std::string MarcSubfields(std::string_view value, std::string_view codes)
         const std::string_view text = TrimTaggedBlanks(value.substr(i + 2, end - i - 2));
         if (!text.empty() && (codes.empty() || codes.find(code) != std::string_view::npos)) {
             if (!result.empty())
-                result += ' ';
-            result += text;
+                result += join;
+            result += anywhere ? UnescapeMnemonics(text) : std::string(text);
         }
         i = end;
     }

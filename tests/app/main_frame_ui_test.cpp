@@ -517,6 +517,88 @@ TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
         EXPECT_FALSE(dynamic_cast<wxPreviewFrame*>(window) && window->IsShown());
 }
 
+// Reference files open in the Import File window whatever their names, with the format their
+// text shows chosen; a transfer reports what it skipped; an imported record shows each field
+// in its workform's row.
+TEST_F(ShellUiTest, ReferenceFilesOpenInTheImportWindowByWhatTheyHold)
+{
+    const fs::path corpus = fs::path(QX_TEST_DATA_DIR) / "import-corpus";
+    const auto database = MakeDatabase("refs.qdt");
+    const struct {
+        fs::path file;
+        const char* source;
+        const char* format;
+    } files[] = {
+        {dir.File("pubmed.nbib"), "medline-pubmed.nbib", "Pubmed.cfg"},
+        {dir.File("export.ris"), "ris-database.ris", "RIS.cfg"},
+        {dir.File("savedrecs.ciw"), "wos-export.ciw", "WebOfScience.cfg"},
+        {dir.File("catalogue.export"), "catalogue.mrk", "MARC-mrk.cfg"},
+    };
+    std::vector<std::string> args = {database.string()};
+    for (const auto& f : files) {
+        fs::copy_file(corpus / f.source, f.file);
+        args.push_back(f.file.string());
+    }
+    Start(args);
+    CImportFileView* risView = nullptr;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.source);
+        CDocument* doc = shell->FindOpenDocument(f.file);
+        ASSERT_TRUE(doc);
+        auto* view = dynamic_cast<CImportFileView*>(doc->GetViews().front());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->GetFileType(), CImportFileView::FileType::Tagged);
+        EXPECT_EQ(view->GetConfiguration().filename(), f.format);
+        if (f.file.extension() == ".ris")
+            risView = view;
+    }
+    ASSERT_TRUE(risView);
+    risView->SelectDatabase(database);
+    risView->GetParent()->Raise();
+    risView->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(risView->GetTransferButton()->IsEnabled());
+    wxCommandEvent click(wxEVT_BUTTON, risView->GetTransferButton()->GetId());
+    click.SetEventObject(risView->GetTransferButton());
+    risView->GetTransferButton()->ProcessWindowEvent(click);
+    Pump();
+    ASSERT_FALSE(prompt->Shown().empty());
+    const std::string report = prompt->Shown().back().text;
+    EXPECT_NE(report.find("Number of records imported: 4"), std::string::npos) << report;
+    EXPECT_NE(report.find("Records read: 5\nRecords skipped: 1, holding no field that the "
+                          "format reads (record 3)"),
+              std::string::npos)
+        << report;
+    test::TakeScreenshot("import_window_reference_file");
+
+    // The thesis shows its advisor in the Advisor row, and nothing outside its workform.
+    auto* dbDoc = dynamic_cast<DBDocument*>(shell->FindOpenDocument(database));
+    ASSERT_TRUE(dbDoc);
+    int32_t thesis = -1;
+    const RecordSet& all = dbDoc->GetDatabase().GetAllRecords();
+    for (int32_t n = all.NextMember(-1); n >= 0 && thesis < 0; n = all.NextMember(n)) {
+        DBRecord stored;
+        dbDoc->GetDatabase().ReadRecord(stored, n);
+        if (stored.GetWorkform() == 9)
+            thesis = n;
+    }
+    ASSERT_GE(thesis, 0);
+    DBRecord* record = OpenRecordEditWindow(*dbDoc, thesis, nullptr, 0);
+    ASSERT_TRUE(record);
+    Pump();
+    RecordEditView& view = *dynamic_cast<RecordEditView*>(record->GetViews().front());
+    for (int n = 1; n <= 45; ++n)
+        if (!record->GetField(n).IsEmpty()) {
+            EXPECT_TRUE(view.HasFieldRow(n)) << n;
+        }
+    ASSERT_TRUE(view.HasFieldRow(7));
+    EXPECT_EQ(view.GetFieldLabel(7)->GetLabel(), "Advisor");
+    EXPECT_EQ(record->GetField(7).GetText(), "Nowak, Ewa");
+    EXPECT_EQ(view.GetFieldLabel(19)->GetLabel(), "University");
+    test::TakeScreenshot("imported_thesis_record_window");
+    record->OnCloseDocument();
+    Pump();
+}
+
 TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
 {
     const auto path = MakeDatabase("refs.qdt");

@@ -118,27 +118,38 @@ TEST_F(DelimitedImportTest, EachStopMessageKeepsAndMarksTheRecordsBeforeIt)
         DelimitedFormat format;
         unsigned message;
         int saved;
+        const char* where; // where the message says the fault is, and what it found
     } cases[] = {
         {"definition with 2 labels", "<Workform Definition>\"New\",\"a\",\"b\"\r\n" + good, Tab(),
-         IDS_IMPORT_BAD_WORKFORM_DEFINITION, 0},
+         IDS_IMPORT_BAD_WORKFORM_DEFINITION, 0, "Line 1: a workform definition holds"},
         {"column beyond the built-in list", good + "B\t6\t" + twelve + "\r\n", With45(Tab()),
-         IDS_IMPORT_CANNOT_PROCESS, 1},
+         IDS_IMPORT_CANNOT_PROCESS, 1, "Line 2, column 14: a field column beyond the 11"},
         {"delimited column still open at the end",
-         "\"A\",\"5\",\"a\",\"b\",\"c\"\r\n\"A\",\"6\",\"Tit", Quoted(), IDS_IMPORT_FILE_ENDED, 1},
-        {"last record short at the end", good + "A\t6\tx", Tab(), IDS_IMPORT_FILE_ENDED, 1},
+         "\"A\",\"5\",\"a\",\"b\",\"c\"\r\n\"A\",\"6\",\"Tit", Quoted(), IDS_IMPORT_FILE_ENDED, 1,
+         "Line 2: the file ended inside a column"},
+        {"last record short at the end", good + "A\t6\tx", Tab(), IDS_IMPORT_FILE_ENDED, 1,
+         "Line 2: the file ended after 1 of the 3 field columns"},
         {"four fields for three", good + "A\t6\ta\tb\tc\td\r\n", Tab(), IDS_IMPORT_TOO_MANY_FIELDS,
-         1},
-        {"one field of three", good + "A\t6\ta\r\n", Tab(), IDS_IMPORT_TOO_FEW_FIELDS, 1},
+         1, "Line 2, column 6: a field column beyond the 3"},
+        {"one field of three", good + "A\t6\ta\r\n", Tab(), IDS_IMPORT_TOO_FEW_FIELDS, 1,
+         "Line 2: 1 of the 3 field columns"},
         {"quoted, one of three",
-         good.substr(0, 0) + "\"A\",\"5\",\"a\",\"b\",\"c\"\r\n\"A\",\"6\",\"a\"\r\n", Quoted(),
-         IDS_IMPORT_TOO_FEW_FIELDS, 1},
-        {"record ID abc", good + "A\tabc\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1},
-        {"record ID 0", good + "A\t0\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1},
-        {"record ID -5", good + "A\t-5\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1},
+         good.substr(0, 0) + "\"A\",\"5\",\"a\",\"b\",\"c\"\r\n\r\n\"A\",\"6\",\"a\"\r\n", Quoted(),
+         IDS_IMPORT_TOO_FEW_FIELDS, 1, "Line 3: 1 of the 3 field columns"},
+        {"record ID abc", good + "A\tabc\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1,
+         "Line 2, column 2: \"abc\" where a record ID is expected"},
+        {"record ID 0", good + "A\t0\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1,
+         "column 2: \"0\""},
+        {"record ID -5", good + "A\t-5\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_RECORD_ID, 1,
+         "column 2: \"-5\""},
         {"record ID past 32 bits", good + "A\t99999999999\ta\tb\tc\r\n", Tab(),
-         IDS_IMPORT_INVALID_RECORD_ID, 1},
+         IDS_IMPORT_INVALID_RECORD_ID, 1, "column 2: \"99999999999\""},
+        // A header row of column names, as other programs export: the line and what was
+        // expected, with the layout this import reads.
+        {"header row", "Author\tYear\tTitle\r\n" + good, Tab(), IDS_IMPORT_INVALID_WORKFORM, 0,
+         "Line 1, column 1: \"Author\" where the workform column is expected"},
         {"unknown workform", good + "Nonsense\t6\ta\tb\tc\r\n", Tab(), IDS_IMPORT_INVALID_WORKFORM,
-         1},
+         1, "Line 2, column 1: \"Nonsense\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +159,15 @@ TEST_F(DelimitedImportTest, EachStopMessageKeepsAndMarksTheRecordsBeforeIt)
         EXPECT_FALSE(result.ranToEnd);
         EXPECT_EQ(result.counts.imported, c.saved);
         EXPECT_EQ(RecordCount(), before + c.saved);
-        ASSERT_EQ(ShownTexts(), std::vector<std::string>{LoadMessageText(c.message)});
+        const std::vector<std::string> shown = ShownTexts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(LoadMessageText(c.message), 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find(c.where), std::string::npos) << shown[0];
+        if (c.message != IDS_IMPORT_BAD_WORKFORM_DEFINITION) {
+            EXPECT_NE(shown[0].find("a workform column, a record ID column, then"),
+                      std::string::npos)
+                << shown[0];
+        }
         if (c.saved) {
             EXPECT_EQ(db().GetMarkedRecords().Count(), c.saved);
         }

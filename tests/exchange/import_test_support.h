@@ -57,6 +57,15 @@ struct ImportFixture : DocumentFixture {
         db().ReadRecord(*record, number);
         return record;
     }
+    // Every record of the database, in record-number order.
+    std::vector<std::unique_ptr<DBRecord>> StoredRecords()
+    {
+        std::vector<std::unique_ptr<DBRecord>> records;
+        const RecordSet& all = db().GetAllRecords();
+        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n))
+            records.push_back(Stored(n));
+        return records;
+    }
 
     FakeServices services;
     HintView view;

@@ -15,7 +15,7 @@ name "My format"   # trailing comment
 charset windows-1252
 tag-line space
 continuation untagged
-record-start ty
+record-start ty required
 record-end ER
 trim off
 type-tag TY
@@ -30,28 +30,52 @@ map DP 20 date once
 map PMID id
 map 245 9 subfields=ab strip-end=" /" strip-start=* prefix="x y" join=lf unless=FAU types=0,6
 map AID 38 doi
-map AU 1 initials
+map AU 1,7,16 initials lines split=; title-case last part=2 link=245,100 subfield-join=" -- "
+map SO 10 source=journal name unless=JT,TA
+tag-width 2
+ignore FN VR
+leader LDR
+recognise PT UT
+subfield-mark anywhere
+type-tag LDR 6 2
+type-when 502 9
 )");
     EXPECT_EQ(config.name, "My format");
     EXPECT_EQ(config.charset, TaggedCharset::kWindows1252);
     EXPECT_EQ(config.tagLine, TagLineForm::kSpace);
     EXPECT_EQ(config.continuation, ContinuationRule::kUntagged);
     EXPECT_EQ(config.recordStartTag, "TY");
+    EXPECT_TRUE(config.recordStartRequired);
     EXPECT_EQ(config.recordEndTag, "ER");
     EXPECT_FALSE(config.endAtBlankLine);
     EXPECT_FALSE(config.trim);
     EXPECT_EQ(config.defaultType, 12);
+    EXPECT_EQ(config.tagWidth, 2u);
+    EXPECT_TRUE(config.IsIgnored("VR"));
+    EXPECT_FALSE(config.IsIgnored("PT"));
+    EXPECT_EQ(config.leaderTag, "LDR");
+    EXPECT_EQ(config.recogniseTags, (std::vector<std::string>{"PT", "UT"}));
+    EXPECT_TRUE(config.subfieldsAnywhere);
+    ASSERT_EQ(config.typeTags.size(), 2u);
+    EXPECT_EQ(config.typeTags[1].tag, "LDR");
+    EXPECT_EQ(config.typeTags[1].at, 6u);
+    EXPECT_EQ(config.typeTags[1].count, 2u);
+    ASSERT_EQ(config.typeWhen.size(), 1u);
+    EXPECT_EQ(config.typeWhen[0].workform, 9);
     int16_t workform = -1;
     EXPECT_TRUE(config.FindType("journal article", workform));
     EXPECT_EQ(workform, 0);
     EXPECT_FALSE(config.FindType("Journal", workform));
+    // A list of types is tried part by part.
+    EXPECT_TRUE(config.FindType("Review; Book", workform));
+    EXPECT_EQ(workform, 1);
     EXPECT_EQ(config.JoinFor(1), "//");
     EXPECT_EQ(config.JoinFor(30), "//");
     EXPECT_EQ(config.JoinFor(45), "/");
     EXPECT_EQ(config.JoinFor(4), " ");
-    ASSERT_EQ(config.mappings.size(), 6u);
+    ASSERT_EQ(config.mappings.size(), 7u);
     EXPECT_TRUE(config.mappings[1].date && config.mappings[1].once);
-    EXPECT_EQ(config.mappings[2].field, kRecordIdTarget);
+    EXPECT_EQ(config.mappings[2].fields, std::vector<int>{kRecordIdTarget});
     const TagMapping& marc = config.mappings[3];
     EXPECT_TRUE(marc.subfields);
     EXPECT_EQ(marc.subfieldCodes, "ab");
@@ -59,10 +83,18 @@ map AU 1 initials
     EXPECT_EQ(marc.stripStart, "*");
     EXPECT_EQ(marc.prefix, "x y");
     EXPECT_EQ(marc.join, "\n");
-    EXPECT_EQ(marc.unless, "FAU");
+    EXPECT_EQ(marc.unless, std::vector<std::string>{"FAU"});
     EXPECT_EQ(marc.types, (std::vector<int16_t>{0, 6}));
     EXPECT_TRUE(config.mappings[4].doi);
-    EXPECT_TRUE(config.mappings[5].initials);
+    const TagMapping& authors = config.mappings[5];
+    EXPECT_EQ(authors.fields, (std::vector<int>{1, 7, 16}));
+    EXPECT_TRUE(authors.name && authors.lines && authors.titleCase && authors.last);
+    EXPECT_EQ(authors.split, ";");
+    EXPECT_EQ(authors.part, 2);
+    EXPECT_EQ(authors.links, (std::vector<std::string>{"245", "100"}));
+    EXPECT_EQ(authors.subfieldJoin, " -- ");
+    EXPECT_EQ(config.mappings[6].source, CitationPart::kJournal);
+    EXPECT_EQ(config.mappings[6].unless, (std::vector<std::string>{"JT", "TA"}));
 }
 
 TEST(TaggedConfigTest, BadLinesNameTheirLineNumber)
@@ -86,6 +118,15 @@ TEST(TaggedConfigTest, BadLinesNameTheirLineNumber)
         {"record-end blank\nmap ABCDEFGHIJKLMNOPQ 1\n", 2, "tag"},
         {"record-end blank\nmap AU 1 types=0,x\n", 2, "workform"},
         {"record-end blank\ntag-line colon\n", 2, "tag-line"},
+        {"record-end blank\nmap AU 1,46\n", 2, "field"},
+        {"record-end blank\nmap AU 1 once last\n", 2, "exclude"},
+        {"record-end blank\nmap AU 1 part=10\n", 2, "part"},
+        {"record-end blank\nmap SO 10 source=title\n", 2, "source"},
+        {"record-end blank\nignore\n", 2, "at least one tag"},
+        {"record-end blank\nrecord-start TY always\n", 2, "required"},
+        {"record-end blank\ntype-tag LDR 6\n", 2, "type-tag"},
+        {"record-end blank\ntag-width 17\n", 2, "tag-width"},
+        {"record-end blank\nsubfield-mark somewhere\n", 2, "subfield-mark"},
         {"record-end blank\njoin titles cr\n", 2, "join"},
         {"record-end\n", 1, "takes 1 value"},
         {"map AU 1\n", 0, "record boundary"},

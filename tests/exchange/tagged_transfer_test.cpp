@@ -1,15 +1,17 @@
-// Tagged-file import end to end: the shipped formats into a database, field by field; the
-// engine's steps, Stop and failures; the record text converter of the remote searches.
+// Tagged-file import end to end: the engine's steps, report, Stop and failures; the record text
+// converter of the remote searches. The shipped formats field by field: import_corpus_test.cpp.
 #include <gtest/gtest.h>
 
+#include <unicode/unistr.h>
+
 #include <fstream>
-#include <map>
 
 #include "exchange/tagged/import_record_sink.h"
 #include "exchange/tagged/record_text_converter.h"
 #include "exchange/tagged/tagged_transfer_engine.h"
+#include "foundation/file_kind_folders.h"
 #include "foundation/settings_table.h"
-#include "tests/database/db_document_fixture.h"
+#include "tests/exchange/import_test_support.h"
 
 namespace qx {
 namespace {
@@ -17,13 +19,7 @@ namespace {
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
 const std::filesystem::path kDataDir = std::filesystem::path(QX_TEST_DATA_DIR) / "tagged";
 
-struct ExpectedRecord {
-    int16_t workform;
-    std::string recordId; // empty: the database's own
-    std::map<int, std::string> fields;
-};
-
-struct TaggedTransferTest : test::DocumentFixture {
+struct TaggedTransferTest : test::ImportFixture {
     TaggedTransferTest() { settings::DiscardDuplicates.Set(0); }
 
     // The sink stores into the fixture's document, whatever path the engine is given.
@@ -48,174 +44,135 @@ struct TaggedTransferTest : test::DocumentFixture {
         engine.EndImport();
         return !engine.HasFailed();
     }
-
-    std::vector<std::unique_ptr<DBRecord>> StoredRecords()
-    {
-        std::vector<std::unique_ptr<DBRecord>> records;
-        const RecordSet& all = db().GetAllRecords();
-        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
-            records.push_back(std::make_unique<DBRecord>());
-            db().ReadRecord(*records.back(), n);
-        }
-        return records;
-    }
-
-    void ExpectRecords(const std::vector<ExpectedRecord>& expected)
-    {
-        const auto records = StoredRecords();
-        ASSERT_EQ(records.size(), expected.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            SCOPED_TRACE("record " + std::to_string(i + 1));
-            EXPECT_EQ(records[i]->GetWorkform(), expected[i].workform);
-            if (!expected[i].recordId.empty()) {
-                EXPECT_EQ(records[i]->GetRecordIdText(), expected[i].recordId);
-            } else {
-                EXPECT_FALSE(records[i]->GetRecordIdText().empty());
-            }
-            for (int n = 1; n <= 45; ++n) {
-                const auto found = expected[i].fields.find(n);
-                EXPECT_EQ(records[i]->GetField(n).GetText(),
-                          found == expected[i].fields.end() ? "" : found->second)
-                    << "field " << n;
-            }
-        }
-    }
 };
 
-const std::vector<ExpectedRecord> kMedlineRecords = {
-    {0,
-     "",
-     {{1, "M\xFCller, Anna K\rNowak, \xA3ukasz\rSmith, John\rGarcia, Maria\rChen, Wei\r"
-          "Okafor, Chidi\rJensen, Lars\rRossi, Paolo\rKim, Min-Jun\rDubois, Claire\r"
-          "Ivanova, Olga\rTanaka, Yuki"},
-      {3, "Department of Medicine, University of Somewhere, Somewhere, Country."},
-      {4, "Physical activity and blood pressure in older adults: a randomised trial with a very "
-          "long title that goes on over a second line."},
-      {10, "BMC public health"},
-      {18, "England"},
-      {20, "2019 Dec 12"},
-      {22, "19"},
-      {24, "1"},
-      {25, "1684"},
-      {35, "Journal Article\rRandomized Controlled Trial"},
-      {38, "https://doi.org/10.1186/s12889-019-8012-3"},
-      {40, "1471-2458 (Electronic)\r1471-2458 (Linking)"},
-      {42, "PMID: 31234567"},
-      {43, "BACKGROUND: Blood pressure rises with age. METHODS: We randomised 1200 adults aged 65 "
-           "and over. RESULTS: Systolic pressure fell by 5 mmHg (95% CI 3-7). CONCLUSIONS: "
-           "Activity helps."},
-      {45, "Aged\rBlood Pressure\rExercise/*physiology\rHumans\rhypertension\rolder adults"}}},
-    {0,
-     "",
-     {{1, "van der Berg, J. A.\rO'Neil, P."},
-      {4, "A short note."},
-      {10, "J Biol Chem"},
-      {20, "2001 Jan-Feb"},
-      {22, "276"},
-      {24, "3"},
-      {25, "123-30"},
-      {35, "Comment\rJournal Article"},
-      {42, "PMID: 10000002"}}},
-    {1,
-     "",
-     {{1, "=National Things Committee"},
-      {9, "Handbook of Things"},
-      {19, "Big Press"},
-      {20, "2010"},
-      {35, "Book"},
-      {42, "PMID: 20000003"},
-      {43, "A book about things."}}},
-};
-
-const std::vector<ExpectedRecord> kRisRecords = {
-    {0,
-     "",
-     {{1, "Smith, John\rJones, Karen"},
-      {4, "Growth of cells"},
-      {10, "Journal of Cells"},
-      {20, "2003 May 17"},
-      {22, "12"},
-      {24, "4"},
-      {25, "101-110"},
-      {38, "https://doi.org/10.1000/cells.2003.12\rhttps://example.org/cells/12"},
-      {43, "We grew cells. More cells grew on the next line."},
-      {45, "cells\rgrowth"}}},
-    {6,
-     "",
-     {{1, "Brown, Alice"},
-      {4, "A chapter"},
-      {7, "Editor, Ed"},
-      {9, "The Big Book"},
-      {18, "Boston"},
-      {19, "Press"},
-      {20, "1999"},
-      {25, "5-9"},
-      {41, "978-0-00-000000-0"}}},
-    {15,
-     "",
-     {{1, "Writer, Wendy"},
-      {4, "Magazine story"},
-      {10, "Weekly Things"},
-      {20, "2015 Spring"},
-      {38, "https://example.org/m"},
-      {43, "Abstract in N2."}}},
-    {0, "", {{4, "Untyped record without ER at the end"}, {10, "Journal Full"}, {20, "2020"}}},
-};
-
-const std::vector<ExpectedRecord> kMarcRecords = {
-    {1,
-     "",
-     {{1, "Sullivan, Michael\rDoe, Jane."},
-      {9, "Escape from Venice : a novel"},
-      {15, "1st ed."},
-      {18, "New York"},
-      {19, "Hyperion"},
-      {20, "c2002"},
-      {26, "275 p."},
-      {41, "0786808772"},
-      {45, "Venice (Italy)\rArt thefts"}}},
-    {1, "", {{9, "Second title"}, {18, "London"}, {19, "Other"}, {20, "1988"}}},
-};
-
-const std::vector<ExpectedRecord> kGenericRecords = {
-    {1,
-     "A12",
-     {{1, "Author, One\rAuthor, Two"},
-      {4, "A generic book with a second line"},
-      {19, "Pub"},
-      {20, "2001 May 15"},
-      {45, "one\rtwo"}}},
-    {9, "", {{4, "A thesis"}, {20, "1990"}}},
-};
-
-struct ShippedFormat {
-    const char* config;
-    const char* file;
-    const std::vector<ExpectedRecord>* records;
-};
-
-struct ShippedFormatTest : TaggedTransferTest, ::testing::WithParamInterface<ShippedFormat> {};
-
-TEST_P(ShippedFormatTest, ImportsItsFixtureFieldByField)
+// The same two RIS records in every line-end form and encoding the reader takes.
+TEST_F(TaggedTransferTest, ReadsEveryLineEndAndUtf16WithItsMark)
 {
-    const ShippedFormat& c = GetParam();
-    // One record per call: the record boundaries fall between calls too.
-    TaggedTransferEngine engine = MakeEngine(1);
-    ASSERT_TRUE(RunImport(engine, kDataDir / c.file, kConfigDir / c.config))
-        << engine.GetLastError();
-    EXPECT_EQ(engine.GetImportedCount(), static_cast<int32_t>(c.records->size()));
-    EXPECT_EQ(engine.GetDiscardedCount(), 0);
-    // The imported records are the marked ones.
-    EXPECT_EQ(db().GetMarkedRecords().Count(), engine.GetImportedCount());
-    ExpectRecords(*c.records);
+    const std::string records = "TY  - JOUR\nTI  - K\xC3\xB6ln\nAB  - One\n  two\nER  - \n"
+                                "TY  - BOOK\nTI  - Second\nER  - \n";
+    const auto withEnds = [&](const std::string& end) {
+        std::string text;
+        for (const char c : records)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    const auto utf16 = [](const std::string& utf8, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+        for (int32_t i = 0; i < text.length(); ++i) {
+            const char16_t c = text.charAt(i);
+            const char high = static_cast<char>(c >> 8);
+            const char low = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"LF", withEnds("\n")},
+        {"CR LF", withEnds("\r\n")},
+        {"CR", withEnds("\r")},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + withEnds("\r\n")},
+        {"UTF-16 LE", utf16(withEnds("\r\n"), false)},
+        {"UTF-16 BE", utf16(withEnds("\r"), true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.File(std::string(c.name) + ".ris");
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const int32_t before = db().GetAllRecords().Count();
+        TaggedTransferEngine engine = MakeEngine(1);
+        ASSERT_TRUE(RunImport(engine, file, kConfigDir / "RIS.cfg")) << engine.GetLastError();
+        EXPECT_EQ(engine.GetReport().read, 2);
+        EXPECT_EQ(engine.GetImportedCount(), 2);
+        const auto stored = StoredRecords();
+        ASSERT_EQ(stored.size(), static_cast<std::size_t>(before) + 2);
+        EXPECT_EQ(stored[before]->GetField(4).GetText(), "K\xF6ln");
+        EXPECT_EQ(stored[before]->GetField(43).GetText(), "One two");
+        EXPECT_EQ(stored[before + 1]->GetWorkform(), 1);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ShippedFormatTest,
-    ::testing::Values(ShippedFormat{"Pubmed.cfg", "medline.txt", &kMedlineRecords},
-                      ShippedFormat{"RIS.cfg", "ris.txt", &kRisRecords},
-                      ShippedFormat{"MARC.cfg", "marc.txt", &kMarcRecords},
-                      ShippedFormat{"Tagged.cfg", "generic.txt", &kGenericRecords}));
+TEST_F(TaggedTransferTest, TheReportCountsEveryRecordRead)
+{
+    const auto file = dir.File("report.ris");
+    std::ofstream(file, std::ios::binary)
+        << "TY  - JOUR\nTI  - Kept\nER  - \n"
+        << "TY  - GEN\nER  - \n"
+        << "TY  - JOUR\nTI  - Long\nAB  - " << std::string(40000, 'a') << "\nER  - \n"
+        << "TY  - JOUR\nER  - \n";
+    TaggedTransferEngine engine = MakeEngine();
+    ASSERT_TRUE(RunImport(engine, file, kConfigDir / "RIS.cfg")) << engine.GetLastError();
+    const ImportReport& report = engine.GetReport();
+    EXPECT_EQ(report.read, 4);
+    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.SkippedCount(), 2);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].records, (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(report.cutCount, 1);
+    ASSERT_EQ(report.cuts.size(), 1u);
+    EXPECT_EQ(report.cuts[0].record, 3);
+    const std::string text = ImportReportText(report);
+    EXPECT_NE(text.find("Records read: 4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Records skipped: 2, holding no field that the format reads (records 2, "
+                        "4)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Values cut to 32,000 characters: 1 (record 3 Abstract)"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(TaggedTransferTest, FormatsByNameOrRecognisedFromTheFile)
+{
+    GetFileKindFolders(FileKind::Config).ClearFolders();
+    GetFileKindFolders(FileKind::Config).AddFolder(kConfigDir);
+    const struct {
+        const char* format;
+        const char* file;
+        const char* text;
+        const char* used; // empty: refused
+    } cases[] = {
+        {"RIS", "a.txt", "TY  - JOUR\nTI  - x\nER  - \n", "RIS.cfg"},
+        {"medline", "a.nbib", "PMID- 1\nTI  - x\n", "Pubmed.cfg"},
+        {"Web of Science", "a.ciw", "FN x\nVR 1.0\nPT J\nTI x\nER\n", "WebOfScience.cfg"},
+        {"auto", "b.txt", "Provider: x\r\n\r\nTY  - JOUR\r\nTI  - x\r\nER  - \r\n", "RIS.cfg"},
+        {"auto", "c.txt", "TI  - x\nAU  - Smith J\nSO  - J X. 2001;1:2.\nPT  - Letter\n",
+         "Pubmed.cfg"},
+        {"auto", "d.ciw", "FN Clarivate\nVR 1.0\nPT J\nAU Smith, J\nTI x\nER\nEF\n",
+         "WebOfScience.cfg"},
+        {"", "e.enw", "%0 Journal Article\n%A Smith, J\n%T x\n%D 2001\n", "EndNote.cfg"},
+        {"auto", "f.mrk", "=LDR  00714cam\n=245  10$aTitle\n", "MARC-mrk.cfg"},
+        {"auto", "g.txt", "00714cam a22\n001 1\n245 10 $a Title\n", "MARC.cfg"},
+        {"auto", "h.txt", "Dear reader,\nthis is a letter.\n", ""},
+        {"No such format", "i.txt", "TY  - JOUR\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto file = dir.File(c.file);
+        std::ofstream(file, std::ios::binary) << c.text;
+        TaggedTransferEngine engine = MakeEngine();
+        const bool begun = engine.Initialize() && engine.SetImportFile(file) &&
+                           engine.SetImportFormat(c.format) && engine.SetTargetDatabase(path) &&
+                           engine.BeginImport();
+        if (*c.used) {
+            ASSERT_TRUE(begun) << engine.GetLastError();
+            EXPECT_EQ(engine.GetFormatPath().filename(), c.used);
+            while (engine.ProcessFile()) {
+            }
+            engine.EndImport();
+            EXPECT_EQ(engine.GetImportedCount(), 1);
+        } else {
+            EXPECT_FALSE(begun);
+            EXPECT_NE(engine.GetLastError().find("RIS"), std::string::npos)
+                << engine.GetLastError();
+        }
+    }
+    GetFileKindFolders(FileKind::Config).ClearFolders();
+}
 
 TEST_F(TaggedTransferTest, DuplicatesAreDiscardedOnlyWhenTheUserAllows)
 {
@@ -282,6 +239,15 @@ TEST_F(TaggedTransferTest, FailingStepsSayWhatFailed)
     EXPECT_FALSE(engine.SetImportFile(dir.File("missing.txt")));
     EXPECT_NE(engine.GetLastError().find("missing.txt"), std::string::npos);
     EXPECT_FALSE(engine.SetImportFile(dir.Path()));
+
+    // A file that is no text is refused at the start, not read as nothing.
+    const auto binary = dir.File("database.ris");
+    std::ofstream(binary, std::ios::binary) << std::string("TY  - \0\0\x01\x02", 10);
+    ASSERT_TRUE(engine.Initialize() && engine.SetImportFile(binary) &&
+                engine.SetImportFormat(kConfigDir / "RIS.cfg") && engine.SetTargetDatabase(path));
+    EXPECT_FALSE(engine.BeginImport());
+    EXPECT_NE(engine.GetLastError().find("not a text file"), std::string::npos)
+        << engine.GetLastError();
 
     // Without Begin nothing is processed and End is harmless.
     ASSERT_TRUE(engine.Initialize());
