@@ -163,11 +163,13 @@ private:
         return m_utf8 ? Utf8ToStored(bytes) : std::string(bytes);
     }
 
-    CStyledString FieldText(std::string_view bytes) const
+    // The column's text; longer than a field holds, it is cut and `cut` set.
+    CStyledString FieldText(std::string_view bytes, bool& cut) const
     {
         CStyledString text =
             m_utf8 ? ImportedText(bytes, TaggedCharset::kUtf8) : CStyledString(std::string(bytes));
-        if (text.GetLength() > static_cast<int>(kMaxFieldLength))
+        cut = text.GetLength() > static_cast<int>(kMaxFieldLength);
+        if (cut)
             text = text.Left(static_cast<int>(kMaxFieldLength));
         return text;
     }
@@ -270,6 +272,8 @@ private:
             recordId = ParseRecordId(*line.recordId, leading);
         const std::vector<int> fields = ColumnFields(line.fields.size());
         std::vector<std::pair<int, CStyledString>> values;
+        std::vector<int> cuts;
+        ++m_recordIndex;
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             if (line.fields[i].empty())
                 continue;
@@ -278,7 +282,10 @@ private:
                      "a field column beyond the " + std::to_string(fields.size()) +
                          " that the workform " + Quoted(StoredToUtf8(Definition().GetName())) +
                          " has");
-            values.emplace_back(fields[i], FieldText(line.fields[i]));
+            bool cut = false;
+            values.emplace_back(fields[i], FieldText(line.fields[i], cut));
+            if (cut)
+                cuts.push_back(fields[i]);
         }
         const int16_t workform = RecordWorkformId();
         const RecordImporter::Result stored = m_importer.Add([&](DBRecord& record) {
@@ -292,6 +299,8 @@ private:
         case RecordImporter::Outcome::Saved:
             m_imported.Add(stored.recordNumber);
             ++result.counts.imported;
+            for (const int n : cuts)
+                result.counts.AddCut(m_recordIndex, StoredToUtf8(Definition().GetFieldLabel(n)));
             break;
         case RecordImporter::Outcome::Discarded:
             ++result.counts.discarded;
@@ -309,6 +318,7 @@ private:
     bool m_utf8 = false;
     std::optional<DelimitedReader> m_reader;
     std::array<std::optional<int16_t>, 6> m_letters; // U to Z
+    int32_t m_recordIndex = 0;                       // of the record lines read
     // The current line's workform, once asked: none for the workform of new records.
     std::optional<std::optional<int16_t>> m_lineWorkform;
     RecordSet m_imported;

@@ -23,7 +23,7 @@ std::string Quoted(const std::filesystem::path& path)
 
 std::string FieldLabel(int16_t workform, int field)
 {
-    return TheWorkformList().GetFieldLabel(workform, field);
+    return StoredToUtf8(TheWorkformList().GetFieldLabel(workform, field));
 }
 
 } // namespace

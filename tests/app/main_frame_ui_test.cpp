@@ -591,9 +591,9 @@ TEST_F(ShellUiTest, ReferenceFilesOpenInTheImportWindowByWhatTheyHold)
             EXPECT_TRUE(view.HasFieldRow(n)) << n;
         }
     ASSERT_TRUE(view.HasFieldRow(7));
-    EXPECT_EQ(view.GetFieldLabel(7)->GetLabel(), "Advisor");
+    EXPECT_EQ(view.GetFieldLabel(7)->GetLabel(), "Advisor (07):");
     EXPECT_EQ(record->GetField(7).GetText(), "Nowak, Ewa");
-    EXPECT_EQ(view.GetFieldLabel(19)->GetLabel(), "University");
+    EXPECT_EQ(view.GetFieldLabel(19)->GetLabel(), "University (19):");
     test::TakeScreenshot("imported_thesis_record_window");
     record->OnCloseDocument();
     Pump();

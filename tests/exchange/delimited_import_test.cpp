@@ -303,11 +303,19 @@ TEST_F(DelimitedImportTest, TextIsReadAsUtf8OnlyWhenTheFileIsUtf8)
     }
 }
 
-TEST_F(DelimitedImportTest, AColumnLongerThanAFieldKeepsItsFirst32000Characters)
+TEST_F(DelimitedImportTest, AColumnLongerThanAFieldKeepsItsFirst32000CharactersAndSaysSo)
 {
     const std::string title(40000, 't');
-    ASSERT_EQ(Import("A\t1\ta\t\t" + title + "\r\n", Tab()).counts.imported, 1);
-    EXPECT_EQ(Stored(Numbers().at(0))->GetField(4).GetLength(), 32000);
+    const DelimitedImportResult result =
+        Import("A\t1\ta\t\tshort\r\nA\t2\ta\t\t" + title + "\r\n", Tab());
+    ASSERT_EQ(result.counts.imported, 2);
+    EXPECT_EQ(Stored(Numbers().at(1))->GetField(4).GetLength(), 32000);
+    EXPECT_EQ(result.counts.cutCount, 1);
+    ASSERT_EQ(result.counts.cuts.size(), 1u);
+    EXPECT_EQ(result.counts.cuts[0].record, 2);
+    EXPECT_NE(
+        ImportReportDetails(result.counts).find("Values cut to 32,000 characters: 1 (record 2"),
+        std::string::npos);
 }
 
 TEST_F(DelimitedImportTest, AnExportReadsBackIntoAnEmptyDatabase)
