@@ -190,6 +190,11 @@ bool DBDatabase::Exists() const
     return BTPagedFile::Exists() && CFile::GetStatus(m_files.key);
 }
 
+bool DBDatabase::AnyFileExists() const
+{
+    return BTPagedFile::Exists() || CFile::GetStatus(m_files.key);
+}
+
 namespace {
 
 bool HasUnwrittenPages(BTPagedFile& file)

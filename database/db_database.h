@@ -199,6 +199,7 @@ public:
     bool IsWritable() const override;
     // Both the data file and the key file found for it stand on disk.
     bool Exists() const override;
+    bool AnyFileExists() const override;
     // The commands that change a database are enabled by it.
     virtual bool CanEdit() const { return IsWritable(); }
 

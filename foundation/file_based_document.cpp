@@ -173,7 +173,9 @@ bool CFileBasedDocument::OpenFile(const std::filesystem::path& path, unsigned fl
     file.SetPath(path);
     try {
         bool created = false;
-        if ((flags & kOpenReplace) || ((flags & kOpenCreateIfMissing) && !file.Exists())) {
+        // "If missing" means no file of the document is there: a database missing only its key
+        // file, or a file of another kind, opens (or fails) as it is and is never replaced.
+        if ((flags & kOpenReplace) || ((flags & kOpenCreateIfMissing) && !file.AnyFileExists())) {
             CDocument::SetPathName(path, false);
             DeleteContents();
             file.Create();

@@ -36,6 +36,7 @@ class CFileException;
 
 // Open flags of OpenFile and of CFileDocTemplate::OpenDocumentFileEx.
 inline constexpr unsigned kOpenNoWindow = 0x01; // no frame, no recent-file entry (template)
+// A new, empty file when no file of the document is there (never replacing one that is).
 inline constexpr unsigned kOpenCreateIfMissing = 0x02;
 inline constexpr unsigned kOpenRefuseReadOnly = 0x04; // refuse a document open read-only (template)
 inline constexpr unsigned kOpenReadOnly = 0x08;

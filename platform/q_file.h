@@ -51,6 +51,10 @@ public:
     // False only when the file is open and its open flags lack modeReadWrite.
     virtual bool IsWritable() const;
     virtual bool Exists() const;
+    // Whether any file this storage keeps is at its path: a storage made of several files
+    // (a database's data and key files) is whole only when all exist, but is not missing while
+    // any does, and a create must then replace none of them.
+    virtual bool AnyFileExists() const { return Exists(); }
 
     // Header hooks; empty here.
     virtual void InitHeader() {}

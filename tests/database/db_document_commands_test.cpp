@@ -2,6 +2,8 @@
 // records, Configure Duplicates and Configure Sorts with their rebuilds, and renumbering.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "database/db_document.h"
@@ -82,6 +84,35 @@ TEST_F(CommandsTest, CopyIntoAnotherDatabaseKeepsIdsAndMarksTheCopies)
     EXPECT_EQ(marked.Count(), 2);
     EXPECT_EQ(db().GetMarkedRecords().Count(), 2); // the source's marks stay
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, CopyNeverReplacesAFileThatIsThere)
+{
+    const auto n = AddRecords(2);
+    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[1]}));
+    std::ofstream(dir.File("notes.txt")) << "Reading list\n";
+    std::ofstream(dir.File("stray.qdx")) << "a key file of no database";
+    // A database whose key file went missing: its records must survive.
+    ASSERT_TRUE(doc->CopyMarkedRecordsTo(dir.File("keyless.qdt")));
+    std::filesystem::remove(dir.File("keyless.qdx"));
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : {"notes.txt", "stray.qdt", "keyless.qdt"}) {
+        SCOPED_TRACE(name);
+        const auto target = dir.File(name);
+        const auto keyFile = std::filesystem::path(target).replace_extension(".qdx");
+        const std::string data = bytes(target);
+        const std::string key = bytes(keyFile);
+        prompt.Clear();
+        if (std::string(name) == "keyless.qdt")
+            prompt.Answer({IDNO}); // no rebuild of the key file
+        EXPECT_FALSE(doc->CopyMarkedRecordsTo(target));
+        EXPECT_FALSE(ShownTexts().empty()); // the reason, or the rebuild question refused
+        EXPECT_EQ(bytes(target), data);
+        EXPECT_EQ(bytes(keyFile), key);
+    }
 }
 
 TEST_F(CommandsTest, CopyIntoTheSameDatabaseGivesNewIdsAndMarksOnlyTheCopies)
