@@ -381,8 +381,11 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    SaveBarState();
-    SavePlacement();
+    // A window never shown (started for automation clients) leaves the user's layout alone.
+    if (IsShown()) {
+        SaveBarState();
+        SavePlacement();
+    }
     m_app.GetDocManager().CloseAllDocuments(false);
     m_app.SaveRecentLists();
     m_indicatorTimer.Stop();

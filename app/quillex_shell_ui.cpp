@@ -51,6 +51,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/prompt_ui.h"
+#include "platform/unattended.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
 
@@ -146,6 +147,14 @@ CQuillexShell::~CQuillexShell()
         curl_global_cleanup();
 }
 
+void CQuillexShell::CloseHiddenDocuments()
+{
+    if (!m_mainFrame || m_mainFrame->IsShown())
+        return;
+    UnattendedScope unattended;
+    GetDocManager().CloseAllDocuments(false);
+}
+
 void CQuillexShell::OnMainFrameDestroyed()
 {
     m_mainFrame = nullptr;
@@ -201,6 +210,11 @@ void CQuillexShell::PollOtherInstances()
 
 void CQuillexShell::TakeHandedFiles(const std::vector<std::string>& files)
 {
+    // A program started hidden for automation clients becomes the user's.
+    if (m_mainFrame && !m_mainFrame->IsShown()) {
+        GetDocManager().SetRecordRestoredFiles(true);
+        m_mainFrame->ShowWithStoredPlacement();
+    }
     if (m_mainFrame) {
         if (m_mainFrame->IsIconized())
             m_mainFrame->Iconize(false);
@@ -227,7 +241,7 @@ bool CQuillexShell::InitSockets()
 
 void CQuillexShell::ShowSplash()
 {
-    if (GetProfileInt(kApplicationOptions, "Show Splash Screen", 1) == 0)
+    if (m_automationStart || GetProfileInt(kApplicationOptions, "Show Splash Screen", 1) == 0)
         return;
     m_splash = new wxSplashScreen(SplashBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
                                   kSplashMs, nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -326,8 +340,10 @@ bool CQuillexShell::CreateMainFrame()
 
 void CQuillexShell::ShowMainFrame()
 {
-    if (m_automationStart)
+    if (m_automationStart) {
+        GetDocManager().SetRecordRestoredFiles(false);
         return;
+    }
     m_mainFrame->ShowWithStoredPlacement();
     if (m_splash)
         m_splash->Raise();

@@ -39,6 +39,9 @@ public:
     // Started for an automation client: the main window stays hidden and nothing opens at
     // start (no restored files, no Open dialog).
     void SetAutomationStart(bool on) { m_automationStart = on; }
+    // While the main window is hidden (started for automation clients): closes every document
+    // without a question, so that its files are free for the next program.
+    void CloseHiddenDocuments();
     // Called when the main frame is gone: the services it used are released.
     void OnMainFrameDestroyed();
 

@@ -4,7 +4,9 @@ namespace qx {
 
 StartupResult RunStartup(StartupServices& services, const CommandLineInfo& info)
 {
-    if (services.HandOffToRunningInstance(info))
+    // The bus starts a program for its clients only when none serves them: one still running
+    // is on its way out and must not be handed the start.
+    if (!info.automation && services.HandOffToRunningInstance(info))
         return StartupResult::HandedOff;
     services.ListenForOtherInstances();
     if (info.resetSettings || services.ShiftHeld())

@@ -63,7 +63,8 @@ std::vector<std::filesystem::path> CFileDocManager::RestoredFiles() const
 
 void CFileDocManager::CloseAllDocuments(bool endSession)
 {
-    WriteRestoredFiles(RestoredFiles());
+    if (m_recordRestoredFiles)
+        WriteRestoredFiles(RestoredFiles());
     CDocManager::CloseAllDocuments(endSession);
 }
 

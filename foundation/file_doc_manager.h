@@ -20,8 +20,11 @@ public:
     static constexpr int kRestoredFilesCount = 10;
 
     CDocument* OpenDocumentFile(const std::filesystem::path& path) override;
-    // Writes "Restored Files", then closes every document.
+    // Writes "Restored Files" (unless told not to), then closes every document.
     void CloseAllDocuments(bool endSession) override;
+    // Whether close-all records the open files. A program started hidden for automation
+    // clients records nothing: none of its documents were opened by the user.
+    void SetRecordRestoredFiles(bool on) { m_recordRestoredFiles = on; }
     // Starts in the template's folder, appends the template's extension when the chosen name
     // lacks it (letter case ignored), and remembers the folder.
     bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
@@ -42,6 +45,9 @@ protected:
     // application keeps them in its settings. The defaults keep nothing.
     virtual std::filesystem::path GetInitialDirectory(CDocTemplate* tmpl);
     virtual void SetInitialDirectory(CDocTemplate* tmpl, const std::filesystem::path& folder);
+
+private:
+    bool m_recordRestoredFiles = true;
 };
 
 // The text of an open request as typed or passed on a command line: a leading double quote is

@@ -25,6 +25,10 @@
 //                                           1 when no record was imported
 //   qx-automation decode-record FILE        prints a record image saved in a file; also
 //                 decode-workform FILE, decode-styled FILE
+//   qx-automation script [FILE]             runs the lines of FILE (standard input without
+//                                           one) on one bus connection: the commands above and
+//                                           the object calls of automation_script.h; stops at
+//                                           the first line that fails
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +41,7 @@
 
 #include "app/automation/automation_bus_names.h"
 #include "app/automation/automation_client.h"
+#include "app/automation/automation_script.h"
 #include "app/wp_link/manuscript.h"
 #include "database/fields/workform_definition.h"
 #include "database/record.h"
@@ -58,7 +63,12 @@ constexpr const char* kUsage =
     "       qx-automation hold DATABASE\n"
     "       qx-automation manuscript INPUT OUTPUT STYLE [DATABASE]\n"
     "       qx-automation transfer FILE FORMAT DATABASE\n"
-    "       qx-automation decode-record|decode-workform|decode-styled FILE\n";
+    "       qx-automation decode-record|decode-workform|decode-styled FILE\n"
+    "       qx-automation script [FILE]\n"
+    "script lines: the commands above, and\n"
+    "       NAME = create PROGID\n"
+    "       [NAME =] call OBJECT METHOD [ARG...] [> FILE]\n"
+    "       release OBJECT\n";
 
 struct UsageError {};
 
@@ -224,7 +234,7 @@ Counts AddAll(AutomationClient& client, const std::string& import,
     return counts;
 }
 
-int Import(AutomationClient& client, const std::vector<std::string>& args)
+int Import(AutomationClient& client, const std::vector<std::string>& args, bool stdinFree)
 {
     bool discard = false, mark = false;
     std::string file;
@@ -238,6 +248,8 @@ int Import(AutomationClient& client, const std::vector<std::string>& args)
         else
             throw UsageError{};
     }
+    if (file.empty() && !stdinFree)
+        throw UsageError{};
     std::ifstream opened;
     if (!file.empty()) {
         opened.open(file, std::ios::binary);
@@ -374,26 +386,40 @@ int Transfer(AutomationClient& client, const std::vector<std::string>& args)
     return 0;
 }
 
-int Run(const std::vector<std::string>& args)
+// A command that needs no program.
+bool RunOffline(const std::string& command, const std::vector<std::string>& rest, int& status)
+{
+    if (rest.size() != 1)
+        return false;
+    if (command == "decode-record")
+        PrintRecordImage(ReadFile(rest[0]));
+    else if (command == "decode-workform")
+        PrintWorkformImage(ReadFile(rest[0]));
+    else if (command == "decode-styled")
+        PrintStyledImage(ReadFile(rest[0]));
+    else
+        return false;
+    status = 0;
+    return true;
+}
+
+// `stdinFree`: standard input is not the script, an import may read its records there.
+int RunCommand(AutomationClient& client, const std::vector<std::string>& args,
+               bool stdinFree = true)
 {
     if (args.empty())
         throw UsageError{};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "decode-record" && rest.size() == 1)
-        return PrintRecordImage(ReadFile(rest[0])), 0;
-    if (command == "decode-workform" && rest.size() == 1)
-        return PrintWorkformImage(ReadFile(rest[0])), 0;
-    if (command == "decode-styled" && rest.size() == 1)
-        return PrintStyledImage(ReadFile(rest[0])), 0;
-
-    AutomationClient client;
+    int status = 0;
+    if (RunOffline(command, rest, status))
+        return status;
     if (command == "workforms" && rest.empty())
         return ListWorkforms(client);
     if (command == "workform" && rest.size() == 1)
         return ShowWorkform(client, ShortArg(rest[0]));
     if (command == "import" && !rest.empty())
-        return Import(client, rest);
+        return Import(client, rest, stdinFree);
     if (command == "generate" && rest.size() == 2)
         return Generate(client, rest[0], CountArg(rest[1]));
     if (command == "manuscript" && (rest.size() == 3 || rest.size() == 4))
@@ -408,6 +434,62 @@ int Run(const std::vector<std::string>& args)
         return 0; // the process ends without Release: the program frees the objects
     }
     throw UsageError{};
+}
+
+// The lines of a script on one connection; the first line that fails ends it.
+int RunScript(AutomationClient& client, std::istream& in)
+{
+    AutomationScript script(client, std::cout);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        try {
+            const std::vector<std::string> words = ScriptWords(line);
+            // Each line's answer is out before the next line is read: a script may wait for it.
+            if (words.empty() || script.Run(words)) {
+                std::fflush(stdout);
+                continue;
+            }
+            if (words[0] == "script")
+                throw UsageError{};
+            const int status = RunCommand(client, words, &in != &std::cin);
+            std::fflush(stdout);
+            if (status != 0) {
+                std::fprintf(stderr, "line %d: %s failed\n", number, words[0].c_str());
+                return status;
+            }
+        } catch (const UsageError&) {
+            std::fprintf(stderr, "line %d: not a command of a script\n", number);
+            return 2;
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "line %d: %s\n", number, e.what());
+            return 2;
+        } catch (const AutomationCallError& e) {
+            std::fprintf(stderr, "line %d: %s: %s\n", number, e.GetName().c_str(), e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw UsageError{};
+    int status = 0;
+    if (RunOffline(args[0], std::vector<std::string>(args.begin() + 1, args.end()), status))
+        return status;
+    if (args[0] == "script" && args.size() <= 2) {
+        std::ifstream file;
+        if (args.size() == 2) {
+            file.open(args[1]);
+            if (!file)
+                throw UsageError{};
+        }
+        AutomationClient client;
+        return RunScript(client, args.size() == 2 ? static_cast<std::istream&>(file) : std::cin);
+    }
+    AutomationClient client;
+    return RunCommand(client, args);
 }
 
 } // namespace

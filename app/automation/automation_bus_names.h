@@ -1,21 +1,24 @@
 // The automation objects on the D-Bus session bus: names, paths and interfaces shared by the
 // program's server and the clients.
 //
-// | D-Bus                  | value                                   | note |
-// |------------------------|-----------------------------------------|------------------------------|
-// | well-known name        | Quillex5.Server                         | owned by the running program
-// | | factory object         | /Quillex5/Factory, Quillex5.Factory     | Create(s progId) -> o | |
-// created objects        | /Quillex5/obj/<n>, one path per object  | interface named after the    |
-// |                        |                                         | object, plus Release() | |
-// no object (null)       | "/"                                     |                              |
-// | failed call            | Quillex5.Error.Failed                   | the message is the system's
-// | | client's argument      | org.freedesktop.DBus.Error.InvalidArgs  | range, order, variant type
-// |
+// - Well-known name Quillex5.Server, owned by the running program; the bus starts the program
+//   hidden (quillex --automation) when nobody owns it.
+// - Factory: /Quillex5/Factory, interface Quillex5.Factory, Create(s progId) -> o.
+// - Created objects: /Quillex5/obj/<n>, one path per object, an interface named after the
+//   object plus Release().
+// - Errors: Quillex5.Error.Failed (the message is the system's own text: why the call failed,
+//   as the program would have told its user), org.freedesktop.DBus.Error.InvalidArgs (the
+//   client's argument: range, order, variant type), UnknownObject (released or never made),
+//   AccessDenied (another client's object).
 //
 // Types: VT_I2 n, VT_I4 i, VT_BOOL b, BSTR s (UTF-8), object o, byte-array variant ay (the
-// archive bytes exactly), by-reference results are further out arguments. An object belongs
-// to the unique bus name that created it and is freed by Release() or when that name leaves
-// the bus. Methods may show windows: clients call without a timeout.
+// archive bytes exactly), by-reference results are further out arguments.
+//
+// An object belongs to the bus connection that created it: only that connection may call or
+// release it, and it is freed by Release() or when that connection closes. A client keeps one
+// connection for as long as it uses its objects. A call never shows a window: every message it
+// would show a user comes back in its error, and every question is answered with the choice
+// that changes nothing. A program started hidden ends once its last object is gone.
 #pragma once
 
 namespace qx::automation {
@@ -24,6 +27,7 @@ inline constexpr const char* kBusName = "Quillex5.Server";
 inline constexpr const char* kFactoryPath = "/Quillex5/Factory";
 inline constexpr const char* kFactoryInterface = "Quillex5.Factory";
 inline constexpr const char* kObjectPathPrefix = "/Quillex5/obj/";
+// The null object: no method answers it any more (a failure is an error), kept for clients.
 inline constexpr const char* kNullObjectPath = "/";
 
 inline constexpr const char* kApplicationProgId = "Quillex5.IApplication";
@@ -41,6 +45,8 @@ inline constexpr const char* kTransferTaggedFileInterface = "Quillex5.TransferTa
 
 inline constexpr const char* kFailedError = "Quillex5.Error.Failed";
 inline constexpr const char* kInvalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
+inline constexpr const char* kUnknownObjectError = "org.freedesktop.DBus.Error.UnknownObject";
+inline constexpr const char* kAccessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
 
 // The introspection data of the factory and the object interfaces.
 inline constexpr const char* kIntrospectionXml = R"(<node>

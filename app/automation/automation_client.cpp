@@ -118,16 +118,48 @@ void AutomationClient::Disconnect()
     m_connection = nullptr;
 }
 
+GVariant* AutomationClient::CallBus(const char* method, GVariant* arguments, const char* replyType)
+{
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        method, arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr,
+        &error);
+    if (reply)
+        return reply;
+    throw ErrorOf(error);
+}
+
+const std::string& AutomationClient::Program()
+{
+    if (!m_program.empty())
+        return m_program;
+    const auto owner = [this] {
+        Reply reply(CallBus("GetNameOwner", g_variant_new("(s)", kBusName), "(s)"));
+        return reply.Text();
+    };
+    try {
+        m_program = owner();
+    } catch (const AutomationCallError& e) {
+        if (e.GetName() != "org.freedesktop.DBus.Error.NameHasNoOwner")
+            throw;
+        // None runs: the bus starts one (a start that fails says why).
+        g_variant_unref(CallBus("StartServiceByName", g_variant_new("(su)", kBusName, 0u), "(u)"));
+        m_program = owner();
+    }
+    return m_program;
+}
+
 GVariant* AutomationClient::Call(const std::string& object, const char* interface,
                                  const char* method, GVariant* arguments, const char* replyType)
 {
     if (!m_connection)
         throw AutomationCallError("org.freedesktop.DBus.Error.Disconnected", "not connected");
     GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_sync(m_connection, kBusName, object.c_str(), interface, method,
-                                    arguments, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
-                                    G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_connection, Program().c_str(), object.c_str(), interface, method, arguments,
+        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr,
+        &error);
     if (reply)
         return reply;
     throw ErrorOf(error);
@@ -135,8 +167,35 @@ GVariant* AutomationClient::Call(const std::string& object, const char* interfac
 
 std::string AutomationClient::Create(const std::string& progId)
 {
-    Reply reply(Call(kFactoryPath, kFactoryInterface, "Create",
-                     g_variant_new("(s)", progId.c_str()), "(o)"));
+    GVariant* arguments = g_variant_ref_sink(g_variant_new("(s)", progId.c_str()));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            // A reference that is not floating stays the caller's.
+            Reply reply(Call(kFactoryPath, kFactoryInterface, "Create", arguments, "(o)"));
+            g_variant_unref(arguments);
+            return reply.Text();
+        } catch (const AutomationCallError& e) {
+            // The program found had ended before the call reached it: the bus starts another.
+            const bool gone = e.GetName() == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+                              e.GetName() == "org.freedesktop.DBus.Error.NoReply";
+            if (!gone || attempt == 3) {
+                g_variant_unref(arguments);
+                throw;
+            }
+            m_program.clear();
+        }
+    }
+}
+
+GVariant* AutomationClient::CallMethod(const std::string& object, const std::string& interface,
+                                       const std::string& method, GVariant* arguments)
+{
+    return Call(object, interface.c_str(), method.c_str(), arguments, nullptr);
+}
+
+std::string AutomationClient::Introspect(const std::string& object)
+{
+    Reply reply(Call(object, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr, "(s)"));
     return reply.Text();
 }
 
@@ -451,7 +510,7 @@ AutomationClient::CallMany(const std::string& object, const char* interface, con
         while (sent < arguments.size() &&
                sent - batch.answered < std::max<std::size_t>(window, 1)) {
             g_dbus_connection_call(
-                m_connection, kBusName, object.c_str(), interface, method, arguments[sent],
+                m_connection, Program().c_str(), object.c_str(), interface, method, arguments[sent],
                 G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr,
                 [](GObject* source, GAsyncResult* result, gpointer data) {
                     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));

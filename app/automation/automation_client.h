@@ -1,10 +1,13 @@
 // AutomationClient: calls the program's automation objects on the session bus
 // (automation_bus_names.h) for the command-line client and the tests. Each call waits without
-// a timeout, since a method may show a window first. Texts are UTF-8; byte images are the
-// archive bytes as the objects send and take them.
+// a timeout (a long import is one call). Texts are UTF-8; byte images are the archive bytes as
+// the objects send and take them.
 //
 // The client has a bus connection of its own: destroying it (or the process ending) is the
-// client leaving the bus, which frees every object it did not release.
+// client leaving the bus, which frees every object it did not release. It talks to one program
+// for its whole life: the one that owned the name at its first call (started by the bus when
+// none ran), addressed by that program's own bus name, so a program that ends and another that
+// starts are never mixed. A Create that finds the program gone asks the bus again.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +48,7 @@ public:
     std::string Create(const std::string& progId);
     void Release(const std::string& object, const char* interface);
 
-    // Quillex5.IApplication. GetImportInterface answers "" for the null object.
+    // Quillex5.IApplication. A database that cannot be opened is an error with the reason.
     std::string GetWorkformServer(const std::string& application);
     std::string GetImportInterface(const std::string& application, const std::string& path);
 
@@ -135,10 +138,21 @@ public:
     };
     TransferReport GetTransferReport(const std::string& object);
 
+    // Any method by name, for scripts: the reply's tuple (owned by the caller).
+    GVariant* CallMethod(const std::string& object, const std::string& interface,
+                         const std::string& method, GVariant* arguments);
+    // The object's introspection data (XML).
+    std::string Introspect(const std::string& object);
+
     // Leaves the bus now, without releasing anything.
     void Disconnect();
 
 private:
+    // The unique bus name of the program this client talks to, found (and the program
+    // started) at the first call.
+    const std::string& Program();
+    // A method of the bus itself.
+    GVariant* CallBus(const char* method, GVariant* arguments, const char* replyType);
     // The reply's tuple (owned by the caller); raises AutomationCallError.
     GVariant* Call(const std::string& object, const char* interface, const char* method,
                    GVariant* arguments, const char* replyType);
@@ -155,6 +169,7 @@ private:
                                  const char* replyType, std::size_t window);
 
     GDBusConnection* m_connection = nullptr;
+    std::string m_program;
 };
 
 } // namespace qx

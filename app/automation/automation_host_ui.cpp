@@ -12,12 +12,20 @@
 
 namespace qx {
 
+namespace {
+
+// Long enough for calls that reached this program before it gave up its name to be served.
+constexpr int kCloseDelayMs = 300;
+
+} // namespace
+
 AutomationHost::AutomationHost(CQuillexShell& shell)
     : m_shell(shell), m_services(std::make_unique<ShellApplicationServices>(shell)),
       m_citationServices(std::make_unique<ShellCitationServices>(shell)),
       m_server(std::make_unique<AutomationServer>(*m_services))
 {
     m_server->SetCitationServices(*m_citationServices);
+    m_closeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhenUnused(); });
 }
 
 AutomationHost::~AutomationHost() = default;
@@ -40,15 +48,38 @@ void AutomationHost::OnObjectCount(std::size_t count)
     if (count != 0)
         return;
     // Not from inside the bus call that released the last object.
-    wxTheApp->CallAfter([this] {
-        if (m_server->GetObjectCount() != 0)
-            return;
-        CMainFrame* frame = m_shell.GetMainFrame();
-        if (!frame)
-            wxTheApp->ExitMainLoop(); // the user closed the window while objects lived
-        else if (!frame->IsShown())
-            frame->Close(); // started hidden for the client that has now gone
-    });
+    wxTheApp->CallAfter([this] { EndWhenUnused(); });
+}
+
+bool AutomationHost::Unused() const
+{
+    const CMainFrame* frame = m_shell.GetMainFrame();
+    return m_server->GetObjectCount() == 0 && !(frame && frame->IsShown());
+}
+
+void AutomationHost::EndWhenUnused()
+{
+    if (!Unused())
+        return;
+    if (!m_shell.GetMainFrame()) {
+        wxTheApp->ExitMainLoop(); // the user closed the window while objects lived
+        return;
+    }
+    m_shell.CloseHiddenDocuments();
+    if (!Unused())
+        return;
+    m_server->ReleaseName();
+    m_closeTimer.StartOnce(kCloseDelayMs);
+}
+
+void AutomationHost::CloseWhenUnused()
+{
+    if (!Unused())
+        return;
+    if (CMainFrame* frame = m_shell.GetMainFrame())
+        frame->Close();
+    else
+        wxTheApp->ExitMainLoop();
 }
 
 } // namespace qx

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "exchange/import/import_interface.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
+#include "platform/unattended.h"
 
 namespace qx {
 
@@ -25,6 +27,7 @@ using namespace automation;
 namespace {
 
 inline constexpr unsigned IDS_NO_AUTOMATION_OBJECT = 5945;
+inline constexpr unsigned IDS_DOCUMENT_NOT_OPENED = 61697;
 
 // RequestName's flag and answer.
 constexpr guint32 kDoNotQueue = 4;
@@ -80,12 +83,50 @@ int16_t Short(GVariant* parameters, gsize index)
     return value;
 }
 
-void ReturnError(GDBusMethodInvocation* invocation, const std::exception& e)
+// Paragraphs of text, each once, empty ones left out.
+std::string Paragraphs(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (const std::string& part : parts) {
+        if (part.empty() || text.find(part) != std::string::npos)
+            continue;
+        if (!text.empty())
+            text += "\n\n";
+        text += part;
+    }
+    return text;
+}
+
+// The exception's message followed by what the call would have shown the user.
+void ReturnError(GDBusMethodInvocation* invocation, const std::exception& e,
+                 const std::string& shown)
 {
     const auto* known = dynamic_cast<const CException*>(&e);
-    const std::string message = ValidUtf8(known ? known->GetErrorMessage() : e.what());
+    const std::string message =
+        ValidUtf8(Paragraphs({known ? known->GetErrorMessage() : e.what(), shown}));
     g_dbus_method_invocation_return_dbus_error(
         invocation, IsInvalidArgument(e) ? kInvalidArgsError : kFailedError, message.c_str());
+}
+
+// A reply that says the work was not done: false first, or the null object.
+bool IsRefusal(GVariant* reply)
+{
+    if (!reply || !g_variant_is_container(reply) || g_variant_n_children(reply) == 0)
+        return false;
+    GVariant* first = g_variant_get_child_value(reply, 0);
+    bool refused = false;
+    if (g_variant_is_of_type(first, G_VARIANT_TYPE_BOOLEAN))
+        refused = !g_variant_get_boolean(first);
+    else if (g_variant_is_of_type(first, G_VARIANT_TYPE_OBJECT_PATH))
+        refused = std::strcmp(g_variant_get_string(first, nullptr), kNullObjectPath) == 0;
+    g_variant_unref(first);
+    return refused;
+}
+
+void Discard(GVariant* reply)
+{
+    if (reply)
+        g_variant_unref(g_variant_ref_sink(reply));
 }
 
 } // namespace
@@ -119,17 +160,23 @@ AutomationServer::~AutomationServer()
         g_dbus_connection_unregister_object(m_connection, m_factoryRegistration);
     if (m_ownerSubscription)
         g_dbus_connection_signal_unsubscribe(m_connection, m_ownerSubscription);
-    if (m_nameOwner) {
-        GVariant* reply = g_dbus_connection_call_sync(
-            m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "ReleaseName", g_variant_new("(s)", kBusName), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-            nullptr, nullptr);
-        if (reply)
-            g_variant_unref(reply);
-    }
+    ReleaseName();
     if (m_introspection)
         g_dbus_node_info_unref(m_introspection);
     g_object_unref(m_connection);
+}
+
+void AutomationServer::ReleaseName()
+{
+    if (!m_nameOwner)
+        return;
+    m_nameOwner = 0;
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "ReleaseName", g_variant_new("(s)", kBusName), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        nullptr);
+    if (reply)
+        g_variant_unref(reply);
 }
 
 void AutomationServer::SetObjectCountListener(std::function<void(std::size_t)> listener)
@@ -197,28 +244,32 @@ void AutomationServer::CallFactory(const char* sender, const char* method, GVari
 {
     if (std::strcmp(method, "Create") != 0)
         return;
-    const char* progId = nullptr;
-    g_variant_get(parameters, "(&s)", &progId);
-    auto object = std::make_shared<Object>();
-    if (std::strcmp(progId, kApplicationProgId) == 0) {
-        object->interface = kApplicationInterface;
-        object->application = std::make_unique<IApplication>(m_services);
-    } else if (std::strcmp(progId, kMatchCitationProgId) == 0) {
-        object->interface = kMatchCitationProgId;
-        object->match = std::make_unique<CKivMatchCitation>(*m_citationServices);
-    } else if (std::strcmp(progId, kGenerateBibliographyProgId) == 0) {
-        object->interface = kGenerateBibliographyProgId;
-        object->bibliography = std::make_unique<CKivGenerateBibliography>(*m_citationServices);
-    } else if (std::strcmp(progId, kTransferTaggedFileProgId) == 0) {
-        object->interface = kTransferTaggedFileInterface;
-        object->transfer = std::make_unique<TransferTaggedFileProxy>();
-    } else {
-        ReturnError(invocation, InvalidArgumentError(
-                                    LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)})));
-        return;
+    UnattendedScope unattended;
+    try {
+        const char* progId = nullptr;
+        g_variant_get(parameters, "(&s)", &progId);
+        auto object = std::make_shared<Object>();
+        if (std::strcmp(progId, kApplicationProgId) == 0) {
+            object->interface = kApplicationInterface;
+            object->application = std::make_unique<IApplication>(m_services);
+        } else if (std::strcmp(progId, kMatchCitationProgId) == 0) {
+            object->interface = kMatchCitationProgId;
+            object->match = std::make_unique<CKivMatchCitation>(*m_citationServices);
+        } else if (std::strcmp(progId, kGenerateBibliographyProgId) == 0) {
+            object->interface = kGenerateBibliographyProgId;
+            object->bibliography = std::make_unique<CKivGenerateBibliography>(*m_citationServices);
+        } else if (std::strcmp(progId, kTransferTaggedFileProgId) == 0) {
+            object->interface = kTransferTaggedFileInterface;
+            object->transfer = std::make_unique<TransferTaggedFileProxy>();
+        } else {
+            throw InvalidArgumentError(
+                LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)}));
+        }
+        const std::string path = Add(sender, std::move(object));
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
+    } catch (const std::exception& e) {
+        ReturnError(invocation, e, unattended.Messages());
     }
-    const std::string path = Add(sender, std::move(object));
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
 }
 
 std::string AutomationServer::Add(const std::string& owner, std::shared_ptr<Object> object)
@@ -275,12 +326,21 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
     auto* self = static_cast<AutomationServer*>(data);
     const auto found = self->m_objects.find(path);
     if (found == self->m_objects.end()) {
-        g_dbus_method_invocation_return_dbus_error(invocation, kFailedError, "");
+        g_dbus_method_invocation_return_dbus_error(invocation, kUnknownObjectError,
+                                                   "The automation object has been released.");
         return;
     }
-    // Held for the call: a Release() let in by a window's nested loop must not free it.
+    // An object answers only the client that made it: no one else may use or release it.
+    if (found->second->owner != sender) {
+        g_dbus_method_invocation_return_dbus_error(
+            invocation, kAccessDeniedError, "The automation object belongs to another client.");
+        return;
+    }
+    // Held for the call: nothing the call does may free it under its feet.
     const std::shared_ptr<Object> object = found->second;
     const std::string name = method;
+    // Nobody watches a bus call: what it would show becomes its answer, never a window.
+    UnattendedScope unattended;
     try {
         if (name == "Release") {
             self->Remove(path);
@@ -300,9 +360,19 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             result = CallTransfer(*object->transfer, name, parameters);
         else
             result = CallWorkforms(*object->workforms, name, parameters);
+        const std::string shown = unattended.Messages();
+        if (!shown.empty() && IsRefusal(result)) {
+            // A refusal with its reason is a failure the client can read.
+            Discard(result);
+            g_dbus_method_invocation_return_dbus_error(invocation, kFailedError,
+                                                       ValidUtf8(shown).c_str());
+            return;
+        }
+        if (!shown.empty())
+            std::fprintf(stderr, "quillex: %s\n", shown.c_str());
         g_dbus_method_invocation_return_value(invocation, result);
     } catch (const std::exception& e) {
-        ReturnError(invocation, e);
+        ReturnError(invocation, e, unattended.Messages());
     }
 }
 
@@ -318,8 +388,9 @@ GVariant* AutomationServer::CallApplication(const char* sender, IApplication& ap
         g_variant_get(parameters, "(&s)", &path);
         object->interface = kImportInterface;
         object->import = application.GetImportInterface(Utf8ToFileName(path));
+        // Why it could not be opened follows, as the program would have shown it.
         if (!object->import)
-            return g_variant_new("(o)", kNullObjectPath);
+            throw AutomationMessageError(LoadMessageText(IDS_DOCUMENT_NOT_OPENED));
     }
     return g_variant_new("(o)", Add(sender, std::move(object)).c_str());
 }

@@ -6,8 +6,10 @@
 // errors.
 //
 // Calls are dispatched on the GLib main context that was the thread's default when Start ran
-// (the program's main loop), one at a time; a method that shows a window lets further calls in
-// through its nested loop, and an object released meanwhile lives until its call returns.
+// (the program's main loop), one at a time. An object answers only the bus connection that made
+// it. A call runs unattended (platform/unattended.h): it never shows a window, and what it would
+// have shown the user comes back as its error (or, for a call that worked, goes to standard
+// error).
 #pragma once
 
 #include <cstddef>
@@ -45,6 +47,11 @@ public:
     // Serves on `connection` (null: the session bus) under the well-known name. False, with
     // *error set, when the bus cannot be reached or another process owns the name.
     bool Start(GDBusConnection* connection, std::string* error);
+
+    // Gives up the well-known name, so that the bus starts a new program for the next client;
+    // calls already addressed to this one are still served, objects keep working.
+    void ReleaseName();
+    bool OwnsName() const { return m_nameOwner != 0; }
 
     // Objects alive (the factory not counted).
     std::size_t GetObjectCount() const { return m_objects.size(); }

@@ -9,8 +9,11 @@ TransferTaggedFileProxy::~TransferTaggedFileProxy() = default;
 
 bool TransferTaggedFileProxy::Initialize()
 {
-    if (!m_engine)
+    if (!m_engine) {
         m_engine = std::make_unique<TaggedTransferEngine>();
+        // The client may name any file this user can read: none of it is told back.
+        m_engine->SetQuoteFormatText(false);
+    }
     return m_engine->Initialize();
 }
 

@@ -83,8 +83,11 @@ bool TaggedTransferEngine::LoadFormat(const std::filesystem::path& path)
         m_config = LoadTaggedConfig(path);
     } catch (const TaggedConfigError& e) {
         m_config.reset();
-        return Fail("The import format " + Quoted(path) +
-                    " cannot be used: " + ValidUtf8(e.what()) + ".");
+        const std::string why =
+            m_quoteFormatText || e.GetLine() == 0
+                ? ValidUtf8(e.what())
+                : "line " + std::to_string(e.GetLine()) + " is not a line of an import format";
+        return Fail("The import format " + Quoted(path) + " cannot be used: " + why + ".");
     }
     m_configPath = path;
     return true;

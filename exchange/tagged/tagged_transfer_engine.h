@@ -51,8 +51,12 @@ public:
     // Opens the target database now (created when missing, refused when open read-only).
     bool SetTargetDatabase(const std::filesystem::path& path);
     // Reads the configuration (a path, a name, or "auto"); a bad line fails with its line
-    // number in the error.
+    // number in the error (and what the line holds, unless the engine was told not to quote
+    // the file).
     bool SetImportFormat(const std::filesystem::path& format);
+    // For callers that may name files they cannot read themselves (another program over the
+    // bus): a bad format's error then names its line without quoting what the file holds.
+    void SetQuoteFormatText(bool on) { m_quoteFormatText = on; }
     // The file must exist and be readable; it is opened by BeginImport.
     bool SetImportFile(const std::filesystem::path& path);
     bool BeginImport();
@@ -93,6 +97,7 @@ private:
     ImportReport m_report;
     std::string m_line;
     std::string m_lastError;
+    bool m_quoteFormatText = true;
 };
 
 } // namespace qx

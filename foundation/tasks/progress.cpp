@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/unattended.h"
+
 namespace qx {
 namespace {
 
@@ -81,6 +83,9 @@ bool SilentProgress::UpdateProgress(int32_t position)
 
 std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsigned titleId)
 {
+    // Work another program asked for shows no window.
+    if (IsUnattended())
+        return std::make_unique<SilentProgress>(low, high);
     if (const ProgressFactory& factory = InstalledFactory())
         return factory(low, high, titleId);
     return std::make_unique<SilentProgress>(low, high);

@@ -20,6 +20,7 @@
 
 #include "app/about_dialog_ui.h"
 #include "app/automation/shell_citation_services_ui.h"
+#include "app/command_line.h"
 #include "app/customize_toolbar_dialog_ui.h"
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
@@ -32,6 +33,7 @@
 #include "app/quillex_shell_ui.h"
 #include "app/search/search_view_ui.h"
 #include "app/single_instance.h"
+#include "app/startup_sequence.h"
 #include "app/wp_link/citation_objects.h"
 #include "app/wp_link/match_citation.h"
 #include "database/db_document.h"
@@ -296,6 +298,42 @@ TEST_F(ShellUiTest, ALaterStartHandsItsFilesToTheRunningWindow)
     later.join();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(shell->FindOpenDocument(style));
+}
+
+// Started by the bus for automation clients: no window shows, not even the splash; its
+// databases close without touching the user's record of open files or the window's layout;
+// and a file the user starts the program with brings the window up as theirs.
+TEST_F(ShellUiTest, AProgramStartedForClientsShowsNothingAndLeavesTheUsersFilesAlone)
+{
+    const auto users = MakeDatabase("users.qdt");
+    const auto clients = MakeDatabase("clients.qdt");
+    const auto style = MakeStyle("handed.qos");
+    WriteProfileString(CFileDocManager::kRestoredFilesSection, "file1", users.string());
+    WriteProfileInt("Application Options", "Show Splash Screen", 1);
+    shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
+    shell->SetOpenDialogAtStart(false);
+    shell->SetAutomationStart(true);
+    prompt = std::make_unique<ScriptedPrompt>();
+    ASSERT_EQ(RunStartup(*shell, ParseCommandLine({"--automation"})), StartupResult::Running);
+    Pump();
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_FALSE(window->IsShown()) << window->GetLabel().utf8_string();
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0); // nothing restored
+
+    // A client's database opens, then the last client goes.
+    ASSERT_NE(shell->OpenDatabase(clients, kOpenCreateIfMissing | kOpenRefuseReadOnly), nullptr);
+    shell->CloseHiddenDocuments();
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
+    EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), std::vector<fs::path>{users});
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    shell->TakeHandedFiles({style.string()});
+    Pump();
+    EXPECT_TRUE(shell->GetMainFrame()->IsShown());
+    EXPECT_TRUE(shell->FindOpenDocument(style));
+    // Now the window is the user's: closing it records what is open.
+    Close();
+    EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), std::vector<fs::path>{style});
 }
 
 // Takes New off the "File" bar and moves Open to its top, then OK.

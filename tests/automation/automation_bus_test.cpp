@@ -8,6 +8,9 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "app/automation/automation_bus_names.h"
@@ -130,9 +133,14 @@ TEST_F(BusTest, ErrorsCarryTheirNameAndMessage)
         attempt([&] { client.AddRecord(import, truncated); });
         client.Release(server, kWorkformServerInterface);
         attempt([&] { client.GetWorkformCount(server); });
+        attempt([&] { client.GetImportInterface(app, "/no/such/folder/refs.qdt"); });
+        // Another client can neither use nor release this one's objects.
+        AutomationClient other;
+        attempt([&] { other.BeginImport(import, false, false); });
+        attempt([&] { other.Release(import, kImportInterface); });
         return seen;
     });
-    ASSERT_EQ(outcomes.size(), 5u);
+    ASSERT_EQ(outcomes.size(), 8u);
     EXPECT_EQ(outcomes[0].name, kInvalidArgsError);
     EXPECT_EQ(outcomes[0].message, "There is no automation object Quillex5.NoSuchThing.");
     EXPECT_EQ(outcomes[1].name, kInvalidArgsError);
@@ -140,9 +148,15 @@ TEST_F(BusTest, ErrorsCarryTheirNameAndMessage)
     EXPECT_EQ(outcomes[2].name, kInvalidArgsError);
     EXPECT_EQ(outcomes[3].name, kFailedError);
     EXPECT_FALSE(outcomes[3].message.empty());
-    // A released object is gone from the bus.
-    EXPECT_NE(outcomes[4].name, "answered");
-    EXPECT_NE(outcomes[4].name, kFailedError);
+    // A released object is gone from the bus (GDBus answers for the empty path).
+    EXPECT_EQ(outcomes[4].name, "org.freedesktop.DBus.Error.UnknownMethod");
+    // The reason the program would have shown comes back in the error; no box was shown.
+    EXPECT_EQ(outcomes[5].name, kFailedError);
+    EXPECT_NE(outcomes[5].message.find("The file cannot be found"), std::string::npos)
+        << outcomes[5].message;
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_EQ(outcomes[6].name, kAccessDeniedError);
+    EXPECT_EQ(outcomes[7].name, kAccessDeniedError);
 }
 
 TEST_F(BusTest, AClientThatLeavesWithoutReleaseFreesItsObjects)
@@ -159,6 +173,80 @@ TEST_F(BusTest, AClientThatLeavesWithoutReleaseFreesItsObjects)
     EXPECT_TRUE(ServeUntil([&] { return server.GetObjectCount() == 0; }));
     // Its database was closed with the interface: another open sees the record.
     EXPECT_EQ(RecordsIn(file), 1);
+}
+
+// The bytes of every file in the folder.
+std::map<std::string, std::vector<uint8_t>> FolderBytes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::vector<uint8_t>> bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        bytes[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>()};
+    }
+    return bytes;
+}
+
+TEST_F(BusTest, CallsThatMayCreateADatabaseNeverChangeAFileThatIsThere)
+{
+    // A database of three records, then the files each case starts from.
+    const auto whole = dir.File("whole.qdt");
+    Client([&] {
+        AutomationClient client;
+        const std::string app = client.Create(kApplicationProgId);
+        const std::string import = client.GetImportInterface(app, whole.string());
+        for (int i = 1; i <= 3; ++i)
+            client.AddRecord(import, RecordBytes("", "Title " + std::to_string(i)));
+        client.EndImport(import);
+        client.Release(import, kImportInterface);
+        client.Release(app, kApplicationInterface);
+    });
+    ASSERT_EQ(RecordsIn(whole), 3);
+    struct Case {
+        const char* name;
+        const char* database;
+        const char* reason; // part of the error's message
+    };
+    const Case cases[] = {
+        {"a text file named as the database", "notes.txt", "not in a format"},
+        {"a database without its key file", "keyless.qdt", "is missing"},
+        {"a key file of no database", "stray.qdt", "cannot be found"},
+    };
+    const auto setUp = [&](const test::TempDir& folder) {
+        std::ofstream(folder.File("notes.txt")) << "Reading list: Smith 1999, Brown 2001\n";
+        std::filesystem::copy_file(whole, folder.File("keyless.qdt"));
+        std::ofstream(folder.File("stray.qdx")) << "a key file that is nobody's";
+    };
+    for (const Case& c : cases) {
+        for (const bool transfer : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (transfer ? ", SetTargetDatabase" : ", import"));
+            test::TempDir folder;
+            setUp(folder);
+            const auto before = FolderBytes(folder.Path());
+            const auto path = folder.File(c.database).string();
+            const auto error = Client([&]() -> std::optional<AutomationCallError> {
+                AutomationClient client;
+                try {
+                    if (transfer) {
+                        const std::string object = client.Create(kTransferTaggedFileProgId);
+                        client.CallTransfer(object, "Initialize");
+                        client.CallTransfer(object, "SetTargetDatabase", path);
+                    } else {
+                        client.GetImportInterface(client.Create(kApplicationProgId), path);
+                    }
+                } catch (const AutomationCallError& e) {
+                    return e;
+                }
+                return std::nullopt;
+            });
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->GetName(), kFailedError);
+            EXPECT_NE(std::string(error->what()).find(c.reason), std::string::npos)
+                << error->what();
+            EXPECT_EQ(FolderBytes(folder.Path()), before);
+            EXPECT_TRUE(prompt.Shown().empty());
+        }
+    }
 }
 
 TEST_F(BusTest, TheWorkformServerAnswersTheProgramsWorkforms)
@@ -226,7 +314,7 @@ TEST_F(BusTest, TransferTaggedFileRunsATaggedImportAndReportsFailures)
         client.EndTransfer(transfer);
         // A bad format is an error carrying the engine's sentence, not a silent false.
         client.CallTransfer(transfer, "Initialize");
-        std::ofstream(format, std::ios::trunc) << "map TI four\n";
+        std::ofstream(format, std::ios::trunc) << "secret: do not echo\n";
         try {
             client.CallTransfer(transfer, "SetImportFormat", format.string());
         } catch (const AutomationCallError& e) {
@@ -242,6 +330,8 @@ TEST_F(BusTest, TransferTaggedFileRunsATaggedImportAndReportsFailures)
     EXPECT_TRUE(answers.badFormat.starts_with(std::string(kFailedError) + ": "))
         << answers.badFormat;
     EXPECT_NE(answers.badFormat.find("line 1"), std::string::npos) << answers.badFormat;
+    // A client may name any file this user can read: what it holds is never told back.
+    EXPECT_EQ(answers.badFormat.find("secret"), std::string::npos) << answers.badFormat;
     EXPECT_EQ(server.GetObjectCount(), 0u);
     EXPECT_EQ(RecordsIn(database), 3);
 }

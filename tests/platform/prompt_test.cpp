@@ -1,4 +1,5 @@
 #include "platform/prompt.h"
+#include "platform/unattended.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,42 @@ TEST(Prompt, ScriptedPromptRecordsAndAnswers)
         EXPECT_EQ(prompt.Shown()[2].style, MB_OK | MB_ICONINFORMATION);
     }
     EXPECT_EQ(&GetPromptService(), &before);
+}
+
+TEST(Prompt, UnattendedWorkShowsNothingAndRefusesEveryQuestion)
+{
+    ScriptedPrompt watched;
+    EXPECT_FALSE(IsUnattended());
+    {
+        UnattendedScope unattended;
+        EXPECT_TRUE(IsUnattended());
+        // Whatever a box's default, the answer is the button that changes nothing.
+        struct Case {
+            unsigned style;
+            int answer;
+        };
+        const Case cases[] = {
+            {MB_OK | MB_ICONERROR, IDOK}, {MB_YESNO, IDNO},
+            {MB_YESNOCANCEL, IDCANCEL},   {MB_OKCANCEL, IDCANCEL},
+            {MB_RETRYCANCEL, IDCANCEL},   {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDABORT},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(DoMessageBox("Rebuild the key file?", c.style), c.answer) << c.style;
+        tell("x.qdt\nThe file cannot be found.", MB_ICONERROR);
+        {
+            UnattendedScope inner;
+            tell("Inner.");
+            EXPECT_EQ(inner.Messages(), "Inner.");
+        }
+        EXPECT_TRUE(IsUnattended());
+        EXPECT_EQ(unattended.Shown().size(), 7u);
+        // Each text once, in order.
+        EXPECT_EQ(unattended.Messages(),
+                  "Rebuild the key file?\n\nx.qdt\nThe file cannot be found.");
+    }
+    EXPECT_FALSE(IsUnattended());
+    EXPECT_TRUE(watched.Shown().empty());
+    EXPECT_EQ(&GetPromptService(), &watched);
 }
 
 } // namespace
