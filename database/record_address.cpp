@@ -59,6 +59,42 @@ int HexValue(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+// The text with its %XX escapes decoded.
+std::string PercentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// Whether a mailto: address has the mail program attach a file ("attach=" or "attachment=",
+// however the name is escaped or written).
+bool AttachesFile(const std::string& address)
+{
+    const size_t query = address.find('?');
+    if (query == std::string::npos)
+        return false;
+    std::string_view rest = std::string_view(address).substr(query + 1);
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('&'), rest.size());
+        const std::string_view field = rest.substr(0, end);
+        const std::string name =
+            LowerAscii(PercentDecoded(field.substr(0, std::min(field.find('='), field.size()))));
+        if (name.find("attach") != std::string::npos)
+            return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
 // The path of a "file:" address: "file:///p", "file://localhost/p" or "file:/p", with %XX
 // escapes decoded; empty for another host.
 std::string FileUrlPath(const std::string& url)
@@ -72,17 +108,7 @@ std::string FileUrlPath(const std::string& url)
             return {};
         rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
-            HexValue(rest[i + 2]) >= 0) {
-            path += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
+    return PercentDecoded(rest);
 }
 
 bool HasControlCharacter(const std::string& text)
@@ -145,6 +171,8 @@ AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& ba
             return {};
         return PlanPath(path, baseFolder);
     }
+    if (scheme == "mailto" && AttachesFile(address))
+        return {AddressPlan::mailAttachment, address};
     if (scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto")
         return {AddressPlan::web, address};
     return {AddressPlan::runnable, address};
@@ -175,6 +203,10 @@ bool OpenRecordAddress(const std::string& text, const std::filesystem::path& bas
     if (plan.kind == AddressPlan::runnable &&
         MessageBoxById(IDS_OPEN_PROGRAM_QUESTION, {TextArg(plan.target)},
                        MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    if (plan.kind == AddressPlan::mailAttachment &&
+        MessageBoxById(IDS_MAIL_ATTACHMENT_QUESTION, {TextArg(plan.target)},
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return false;
     if (!OpenFileOrURL(plan, launch)) {
         MessageBoxById(IDS_CANNOT_OPEN_ADDRESS, {TextArg(plan.target)}, MB_OK | MB_ICONEXCLAMATION);

@@ -3,7 +3,8 @@
 // (xdg-open). The text comes from records that may have been
 // imported or downloaded, so it is never given to a shell: the opener gets it as one argument,
 // and a local program or desktop launcher (which opening would run) and an address of an
-// unusual scheme are opened only after the user agrees.
+// unusual scheme are opened only after the user agrees; so is a mail address that would have the
+// mail program attach a file of this computer to the new message.
 #pragma once
 
 #include <filesystem>
@@ -16,15 +17,17 @@ namespace qx {
 inline constexpr unsigned IDS_NO_VALID_URL = 4143;
 inline constexpr unsigned IDS_OPEN_PROGRAM_QUESTION = 4145;
 inline constexpr unsigned IDS_CANNOT_OPEN_ADDRESS = 4146;
+inline constexpr unsigned IDS_MAIL_ATTACHMENT_QUESTION = 4147;
 inline constexpr int kUrlFieldCode = 38;
 
 // What a field's text names, and what opening it takes.
 struct AddressPlan {
     enum Kind {
-        none,      // nothing to open (empty, or control characters in the text)
-        web,       // http, https, ftp or mailto: opened as it is
-        localFile, // a file or folder: opened by its type
-        runnable,  // a local program, a desktop launcher, or another scheme: ask first
+        none,           // nothing to open (empty, or control characters in the text)
+        web,            // http, https, ftp or mailto: opened as it is
+        localFile,      // a file or folder: opened by its type
+        runnable,       // a local program, a desktop launcher, or another scheme: ask first
+        mailAttachment, // a mailto: address that attaches a file: ask first
     };
     Kind kind = none;
     // The address or absolute path given to the opener (UTF-8).
@@ -57,7 +60,8 @@ std::vector<std::string> OpenerArguments(const AddressPlan& plan);
 bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch);
 
 // Runs Open File/URL on a field's text: message 4143 when there is nothing to open; question
-// 4145 (Yes, No) before a runnable target; message 4146 when nothing could open it.
+// 4145 (Yes, No) before a runnable target, 4147 (Yes, No; No the default) before a mail address
+// that attaches a file; message 4146 when nothing could open it.
 // True when the opener was started.
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch);

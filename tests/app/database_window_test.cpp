@@ -379,6 +379,14 @@ TEST(RecordAddressTest, WhatATextNames)
         {" http://example.org/a b \r\nsecond line", AddressPlan::web, "http://example.org/a b"},
         {"HTTPS://example.org", AddressPlan::web, "HTTPS://example.org"},
         {"mailto:someone@example.org", AddressPlan::web, "mailto:someone@example.org"},
+        {"mailto:a@example.org?subject=Attachments&body=x", AddressPlan::web,
+         "mailto:a@example.org?subject=Attachments&body=x"},
+        // A file of this computer attached to the message, however the field is written.
+        {"mailto:a@example.org?attach=/home/ann/.ssh/id_rsa", AddressPlan::mailAttachment,
+         "mailto:a@example.org?attach=/home/ann/.ssh/id_rsa"},
+        {"MAILTO:a@example.org?subject=x&ATT%61chment=file:///etc/passwd",
+         AddressPlan::mailAttachment,
+         "MAILTO:a@example.org?subject=x&ATT%61chment=file:///etc/passwd"},
         {"WWW.example.org/p", AddressPlan::web, "http://WWW.example.org/p"},
         {"paper.pdf", AddressPlan::localFile, b + "/paper.pdf"},
         {"file://" + b + "/paper%2Epdf", AddressPlan::localFile, b + "/paper.pdf"},
@@ -422,6 +430,14 @@ TEST(RecordAddressTest, AsksBeforeRunningAndReportsAFailedStart)
     EXPECT_TRUE(OpenRecordAddress("https://example.org/?q=a;b&c", "/", launch)); // no question
     EXPECT_EQ(launched.back()[1], "https://example.org/?q=a;b&c");
     EXPECT_EQ(prompt.Shown().size(), 2u);
+    // A mail message with a file attached: asked first, No the default.
+    const std::size_t started = launched.size();
+    EXPECT_FALSE(OpenRecordAddress("mailto:a@b.org?attach=/etc/passwd", "/", launch));
+    EXPECT_EQ(launched.size(), started);
+    EXPECT_EQ(prompt.Shown().back().text,
+              "\"mailto:a@b.org?attach=/etc/passwd\" writes a mail message with a file of this "
+              "computer attached.\n\nOpen it anyway?");
+    EXPECT_EQ(DefaultAnswer(prompt.Shown().back().style), IDNO);
     starts = false;
     EXPECT_FALSE(OpenRecordAddress("https://example.org", "/", launch));
     EXPECT_EQ(prompt.Shown().back().text, "\"https://example.org\" could not be opened.");
