@@ -88,9 +88,9 @@ wxBitmap ButtonImage(unsigned id)
         {ID_INET_EXPRESSIONS, "bookmark-new", "Ex"},
         {ID_INET_CLEAR_RESULTS, "edit-clear", "Cl"},
         {ID_INET_SEARCH, "system-search", "S"},
-        {ID_INET_PAUSE, "media-playback-pause", "||"},
-        {ID_INET_RESUME, "media-playback-start", ">"},
-        {ID_INET_STOP, "media-playback-stop", "St"},
+        {ID_INET_PAUSE, "media-playback-pause-symbolic", "||"},
+        {ID_INET_RESUME, "media-playback-start-symbolic", ">"},
+        {ID_INET_STOP, "media-playback-stop-symbolic", "St"},
         {ID_INET_VIEW_LOG, "text-x-generic", "L"},
         {ID_INET_SELECT_HOSTS, "network-server", "H"},
         // The database window's record list bar.

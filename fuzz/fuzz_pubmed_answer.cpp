@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 record.data() + record.size() > text.data() + text.size())
                 __builtin_trap();
             total += record.size();
+            if (qx::LooksLikeMedlineRecord(record) && (record.size() < 6 || record[4] != '-'))
+                __builtin_trap();
         }
         if (consumed > size || total > consumed || (final && consumed != size))
             __builtin_trap();

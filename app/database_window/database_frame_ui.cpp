@@ -339,6 +339,13 @@ void DBDatabaseFrame::UpdateStatusPanes()
 void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)
 {
     UpdateStatusPanes();
+    // The toolkit refreshes a window's controls at idle only under a frame shown on screen, and
+    // a child frame of the tabbed main window never counts as one: the bars follow their
+    // commands from here, so a button is enabled exactly while its command applies.
+    if (!m_closing)
+        for (const auto& [id, bar] : m_bars)
+            if (bar->IsShown())
+                bar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
     event.Skip();
 }
 

@@ -3,12 +3,15 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
 #include <span>
 #include <string>
 
+#include "exchange/pubmed/pubmed_download.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -16,6 +19,9 @@ namespace qx {
 namespace {
 
 constexpr char kCountRangeMessage[] = "Please enter an integer between 0 and 2147483647.";
+constexpr char kServerMessage[] =
+    "The PubMed server address must begin with https:// (or http:// for this computer).";
+constexpr char kEmailMessage[] = "Please enter one e-mail address, or leave the box empty.";
 
 // The count typed, or -1 when it is not a whole number within range.
 int64_t ParseCount(const wxString& typed)
@@ -90,7 +96,39 @@ CInetOptionsPage::CInetOptionsPage(wxWindow* parent, const OptionsValues& values
     top->Add(AddGroup(this, "Z39.50 - Fields included in search view", kFieldsIds, kFields,
                       values.includedFields),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    top->Add(AddServerGroup(values), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(top);
+}
+
+wxSizer* CInetOptionsPage::AddServerGroup(const OptionsValues& values)
+{
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "PubMed - Server");
+    wxWindow* box = group->GetStaticBox();
+    auto* grid = new wxFlexGridSizer(2, wxSize(6, 4));
+    grid->AddGrowableCol(1);
+    const auto addRow = [&](const char* label, int id, const std::string& text) {
+        grid->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* edit = new wxTextCtrl(box, id, StoredToWx(text));
+        grid->Add(edit, 1, wxEXPAND);
+        return edit;
+    };
+    m_server = addRow("&Server address:", kServerId, values.pubmedServer);
+    m_tool = addRow("Tool &name:", kToolId, values.pubmedTool);
+    m_email = addRow("&E-mail address:", kEmailId, values.pubmedEmail);
+    group->Add(grid, 0, wxEXPAND | wxALL, 3);
+    auto* note = new wxStaticText(box, wxID_ANY,
+                                  "Searches go to the NCBI E-utilities at this address; every "
+                                  "request gives the tool name and, when you enter one, your "
+                                  "e-mail address, as NCBI asks.");
+    note->Wrap(FromDIP(420));
+    group->Add(note, 0, wxALL, 3);
+    return group;
+}
+
+std::string CInetOptionsPage::ServerText() const
+{
+    const std::string typed = WxToStored(m_server->GetValue().Strip(wxString::both));
+    return typed.empty() ? kPubMedDefaultServer : typed;
 }
 
 wxRadioButton* CInetOptionsPage::GetButton(int id) const
@@ -100,12 +138,19 @@ wxRadioButton* CInetOptionsPage::GetButton(int id) const
 
 bool CInetOptionsPage::SavePage()
 {
-    if (ParseCount(m_count->GetValue()) >= 0)
-        return true;
-    tell(kCountRangeMessage, MB_ICONEXCLAMATION);
-    m_count->SetFocus();
-    m_count->SelectAll();
-    return false;
+    const auto refuse = [](const char* message, wxTextCtrl* edit) {
+        tell(message, MB_ICONEXCLAMATION);
+        edit->SetFocus();
+        edit->SelectAll();
+        return false;
+    };
+    if (ParseCount(m_count->GetValue()) < 0)
+        return refuse(kCountRangeMessage, m_count);
+    if (!IsAllowedPubMedServer(ServerText()))
+        return refuse(kServerMessage, m_server);
+    if (!IsPlausibleEmail(WxToStored(m_email->GetValue().Strip(wxString::both))))
+        return refuse(kEmailMessage, m_email);
+    return true;
 }
 
 void CInetOptionsPage::Read(OptionsValues& values) const
@@ -116,6 +161,9 @@ void CInetOptionsPage::Read(OptionsValues& values) const
     values.includedFields = CheckedIndex(*this, kFieldsIds);
     if (const int64_t count = ParseCount(m_count->GetValue()); count >= 0)
         values.promptForRangeCount = count;
+    values.pubmedServer = ServerText();
+    values.pubmedTool = WxToStored(m_tool->GetValue().Strip(wxString::both));
+    values.pubmedEmail = WxToStored(m_email->GetValue().Strip(wxString::both));
 }
 
 } // namespace qx

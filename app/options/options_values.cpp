@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "exchange/pubmed/pubmed_download.h"
 #include "foundation/expressions_path.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
@@ -41,6 +42,9 @@ OptionsValues OptionsValues::FromSettings(bool statusBarVisible)
     if (values.promptForRangeCount < 0)
         values.promptForRangeCount = 100;
     values.includedFields = Choice(settings::InternetIncludedFields.Get(), 2, 1);
+    values.pubmedServer = PubMedServerSetting().Get();
+    values.pubmedTool = PubMedToolSetting().Get();
+    values.pubmedEmail = PubMedEmailSetting().Get();
     return values;
 }
 
@@ -59,6 +63,9 @@ void OptionsValues::Store() const
     settings::InternetPromptForRange.Set(promptForRange);
     settings::InternetPromptForRangeCount.Set(static_cast<int>(promptForRangeCount));
     settings::InternetIncludedFields.Set(includedFields);
+    PubMedServerSetting().Set(pubmedServer);
+    PubMedToolSetting().Set(pubmedTool);
+    PubMedEmailSetting().Set(pubmedEmail);
     UpdateFileKindFolders();
 }
 

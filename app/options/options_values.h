@@ -2,7 +2,8 @@
 // each lands in the settings store: "Application Options" ("Show Splash Screen", "Reload Last
 // File", "Show ToolTips"), "Directories" ("Database File Path", "Workform File Path", "Output
 // Style File Path", "Lists File Path", "Expressions File Path") and "Internet Options" ("Discard
-// Results", "Save Results", "Prompt for Range", "Prompt for Range Count", "Included Fields").
+// Results", "Save Results", "Prompt for Range", "Prompt for Range Count", "Included Fields"),
+// "Pubmed Search" ("Server Address", "Tool", "Email").
 // The status bar's visibility belongs to the main window, not to a setting. Folder texts are
 // stored 8-bit text as the settings hold them.
 #pragma once
@@ -43,6 +44,11 @@ struct OptionsValues {
     int promptForRange = 0;
     int64_t promptForRangeCount = 100;
     int includedFields = 1;
+    // The PubMed service: the E-utilities' address, and the program name and e-mail address
+    // every request gives (stored text).
+    std::string pubmedServer;
+    std::string pubmedTool;
+    std::string pubmedEmail;
 
     // The values as the settings hold them, with the status bar as the window shows it.
     static OptionsValues FromSettings(bool statusBarVisible);

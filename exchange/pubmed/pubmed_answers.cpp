@@ -117,4 +117,19 @@ std::vector<std::string_view> SplitMedlineRecords(std::string_view text, bool fi
     return records;
 }
 
+bool LooksLikeMedlineRecord(std::string_view record)
+{
+    if (record.size() < 6 || record[4] != '-' || record[5] != ' ')
+        return false;
+    const auto isTagChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    if (!isTagChar(record[0]))
+        return false;
+    std::size_t i = 1;
+    while (i < 4 && isTagChar(record[i]))
+        ++i;
+    while (i < 4 && record[i] == ' ')
+        ++i;
+    return i == 4;
+}
+
 } // namespace qx

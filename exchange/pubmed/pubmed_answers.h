@@ -35,4 +35,8 @@ std::optional<PubMedSearchAnswer> ReadPubMedSearchAnswer(std::string_view text,
 std::vector<std::string_view> SplitMedlineRecords(std::string_view text, bool final,
                                                   std::size_t& consumed);
 
+// Whether a record's first line is a MEDLINE field: a tag of up to four capitals or digits,
+// padded with blanks to four characters, then "- " ("PMID- 12345", "TI  - Title").
+bool LooksLikeMedlineRecord(std::string_view record);
+
 } // namespace qx

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "exchange/pubmed/pubmed_answers.h"
 #include "foundation/messages/messages.h"
@@ -23,8 +24,12 @@ constexpr unsigned kMsgHttpStatus = 5240;
 constexpr unsigned kMsgUnreadableAnswer = 5245;
 constexpr unsigned kMsgServerError = 5246;
 constexpr unsigned kMsgAnswerTooLarge = 5247;
+// How long a transfer waits for the network before it looks at the stop flag again.
+constexpr int kStopCheckMs = 50;
 
 CProfileString g_serverAddress("Pubmed Search", "Server Address", kPubMedDefaultServer);
+CProfileString g_tool("Pubmed Search", "Tool", kPubMedDefaultTool);
+CProfileString g_email("Pubmed Search", "Email", "");
 
 std::string Text(unsigned id, std::string_view argument)
 {
@@ -38,28 +43,14 @@ std::string WithSlash(std::string server)
     return server;
 }
 
-// https for any server; plain http only on this computer, where nothing crosses a network.
-bool IsAllowedServer(const std::string& server)
+std::string Escaped(const std::string& text)
 {
-    CURLU* url = curl_url();
-    if (!url)
-        return false;
-    bool allowed = false;
-    if (curl_url_set(url, CURLUPART_URL, server.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-            const std::string s = scheme;
-            const std::string h = host;
-            allowed = s == "https" ||
-                      (s == "http" && (h == "127.0.0.1" || h == "localhost" || h == "[::1]"));
-        }
-        curl_free(scheme);
-        curl_free(host);
-    }
-    curl_url_cleanup(url);
-    return allowed;
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped)
+        return {};
+    std::string result = escaped;
+    curl_free(escaped);
+    return result;
 }
 
 struct Transfer {
@@ -87,9 +78,73 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-std::string PubMedServerAddress()
+CProfileString& PubMedServerSetting()
 {
-    return g_serverAddress.Get();
+    return g_serverAddress;
+}
+
+CProfileString& PubMedToolSetting()
+{
+    return g_tool;
+}
+
+CProfileString& PubMedEmailSetting()
+{
+    return g_email;
+}
+
+// https for any server; plain http only on this computer, where nothing crosses a network.
+bool IsAllowedPubMedServer(const std::string& server)
+{
+    CURLU* url = curl_url();
+    if (!url)
+        return false;
+    bool allowed = false;
+    if (curl_url_set(url, CURLUPART_URL, server.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+            const std::string s = scheme;
+            const std::string h = host;
+            allowed = s == "https" ||
+                      (s == "http" && (h == "127.0.0.1" || h == "localhost" || h == "[::1]"));
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(url);
+    return allowed;
+}
+
+bool IsPlausibleEmail(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    const auto at = text.find('@');
+    const bool blank = std::any_of(text.begin(), text.end(),
+                                   [](unsigned char c) { return c <= ' ' || c == 0x7F; });
+    return !blank && at != std::string::npos && at > 0 && at + 1 < text.size() &&
+           text.find('@', at + 1) == std::string::npos;
+}
+
+PubMedServiceOptions PubMedOptionsFromSettings()
+{
+    PubMedServiceOptions options;
+    options.server = g_serverAddress.Get();
+    options.tool = g_tool.Get();
+    options.email = g_email.Get();
+    return options;
+}
+
+std::string PubMedIdentity(const PubMedServiceOptions& options)
+{
+    std::string identity;
+    if (!options.tool.empty())
+        identity += "&tool=" + Escaped(options.tool);
+    if (!options.email.empty() && IsPlausibleEmail(options.email))
+        identity += "&email=" + Escaped(options.email);
+    return identity;
 }
 
 std::string PubMedSearchAddress(const std::string& server, bool idSearch, const std::string& query)
@@ -196,13 +251,14 @@ void PubMedDownloadThread::Run()
 
 void PubMedDownloadThread::RunSearch()
 {
-    if (!IsAllowedServer(m_options.server)) {
+    if (!IsAllowedPubMedServer(m_options.server)) {
         m_events.OnError(Text(kMsgBadAddress, m_options.server));
         return;
     }
     m_events.OnStatus(LoadMessageText(kMsgRequestingCount));
     std::string body;
-    if (!Get(PubMedSearchAddress(m_options.server, m_idSearch, m_query), body))
+    const std::string identity = PubMedIdentity(m_options);
+    if (!Get(PubMedSearchAddress(m_options.server, m_idSearch, m_query) + identity, body))
         return;
     std::string serverError;
     const auto answer = ReadPubMedSearchAnswer(body, &serverError);
@@ -226,11 +282,19 @@ void PubMedDownloadThread::RunSearch()
     for (int32_t start = first - 1; start < last && !m_stop; start += batch) {
         const int32_t count = std::min(batch, last - start);
         if (!Get(PubMedFetchAddress(m_options.server, answer->queryKey, answer->webEnv, start,
-                                    count),
+                                    count) +
+                     identity,
                  body))
             return;
         std::size_t consumed = 0;
-        for (std::string_view record : SplitMedlineRecords(body, true, consumed)) {
+        std::vector<std::string_view> records = SplitMedlineRecords(body, true, consumed);
+        // What is no MEDLINE record is left out; an answer without any is a failure, told.
+        std::erase_if(records, [](std::string_view r) { return !LooksLikeMedlineRecord(r); });
+        if (records.empty()) {
+            m_events.OnError(LoadMessageText(kMsgUnreadableAnswer));
+            return;
+        }
+        for (std::string_view record : records) {
             WaitWhilePaused();
             if (m_stop)
                 return;
@@ -247,7 +311,10 @@ bool PubMedDownloadThread::Get(const std::string& address, std::string& body)
         return false;
     body.clear();
     CURL* curl = curl_easy_init();
-    if (!curl) {
+    CURLM* multi = curl ? curl_multi_init() : nullptr;
+    if (!multi) {
+        if (curl)
+            curl_easy_cleanup(curl);
         m_events.OnError(curl_easy_strerror(CURLE_FAILED_INIT));
         return false;
     }
@@ -267,15 +334,35 @@ bool PubMedDownloadThread::Get(const std::string& address, std::string& body)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText.data());
+    curl_multi_add_handle(multi, curl);
 
     m_events.OnStatus(LoadMessageText(kMsgSubmitting));
-    const CURLcode result = curl_easy_perform(curl);
+    // The transfer runs in short waits, so a stop ends it at once whatever the server does.
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    int running = 1;
+    while (!done && !m_stop) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+        if (!done && running)
+            curl_multi_poll(multi, nullptr, 0, kStopCheckMs, nullptr);
+    }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
     curl_easy_cleanup(curl);
 
     if (m_stop)
         return false;
+    if (!done)
+        result = CURLE_FAILED_INIT;
     if (transfer.tooLarge) {
         m_events.OnError(LoadMessageText(kMsgAnswerTooLarge));
         return false;

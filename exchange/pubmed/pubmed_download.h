@@ -23,6 +23,8 @@
 #include <string_view>
 #include <thread>
 
+#include "foundation/profile_items.h"
+
 namespace qx {
 
 struct PubMedCountReply {
@@ -49,22 +51,41 @@ public:
 inline constexpr const char* kPubMedDefaultServer =
     "https://eutils.ncbi.nlm.nih.gov/entrez/eutils/";
 
+// The name the requests give as the E-utilities' "tool" when the setting is empty.
+inline constexpr const char* kPubMedDefaultTool = "Quillex5";
+
 struct PubMedServiceOptions {
     // The address the request names are appended to. https://, or http:// for this computer
     // only (127.0.0.1, ::1, localhost).
     std::string server = kPubMedDefaultServer;
+    // Who is asking, as the E-utilities want every request to say: the program's name and the
+    // user's e-mail address (left out while empty).
+    std::string tool = kPubMedDefaultTool;
+    std::string email;
     long connectTimeoutMs = 20000;
     long receiveTimeoutS = 20; // a transfer slower than 1 byte a second this long fails
     int32_t batchSize = 200;   // records per download request
 };
 
-// The server address of the settings.
-std::string PubMedServerAddress();
+// "Pubmed Search" settings: "Server Address", "Tool" and "Email".
+CProfileString& PubMedServerSetting();
+CProfileString& PubMedToolSetting();
+CProfileString& PubMedEmailSetting();
+// The options of the settings: server, tool and e-mail address.
+PubMedServiceOptions PubMedOptionsFromSettings();
+// Whether the address may serve PubMed searches: https, or http on this computer.
+bool IsAllowedPubMedServer(const std::string& server);
+// Whether the text can be sent as the e-mail address: empty, or one address (no blanks, one
+// "@" with text on both sides).
+bool IsPlausibleEmail(const std::string& text);
 
 // The request addresses (exposed for tests). `query` is the query text as the rows built it.
 std::string PubMedSearchAddress(const std::string& server, bool idSearch, const std::string& query);
 std::string PubMedFetchAddress(const std::string& server, const std::string& queryKey,
                                const std::string& webEnv, int32_t start, int32_t count);
+// "&tool=...&email=..." for the options, each escaped for an address; a part left empty (or
+// an e-mail address that is not one) is left out.
+std::string PubMedIdentity(const PubMedServiceOptions& options);
 
 // The largest answer one request may bring (a batch of records); beyond it the run fails.
 inline constexpr std::size_t kPubMedMaxAnswerBytes = 64u << 20;

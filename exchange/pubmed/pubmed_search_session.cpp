@@ -95,9 +95,7 @@ bool PubMedSearchSession::Search()
     m_recordLog.Truncate();
     m_received = 0;
     m_expected = 0;
-    PubMedServiceOptions options = m_options.value_or(PubMedServiceOptions{});
-    if (!m_options)
-        options.server = PubMedServerAddress();
+    PubMedServiceOptions options = m_options.value_or(PubMedOptionsFromSettings());
     m_bridge.Reopen();
     m_worker = PubMedDownloadThread::Start(*this, std::move(options), query.idSearch, query.text);
     if (!m_worker) {
@@ -147,6 +145,7 @@ void PubMedSearchSession::Resume()
 
 void PubMedSearchSession::StopSearch()
 {
+    const bool running = m_worker || m_state != SearchState::kIdle;
     if (m_worker) {
         m_worker->RequestStop();
         WaitForWorker();
@@ -154,6 +153,12 @@ void PubMedSearchSession::StopSearch()
     if (m_state != SearchState::kIdle) {
         EndConverter();
         SetState(SearchState::kIdle);
+    }
+    // The status line says the search is over, as it does when the worker ends by itself.
+    if (running) {
+        const std::string ready = LoadMessageText(kMsgReady);
+        m_host.SetStatusText(ready);
+        AppendStatusLog(ready, false);
     }
 }
 

@@ -208,6 +208,57 @@ TEST_F(OptionsUiTest, ACountOutOfRangeKeepsTheSheetOpen)
     }
 }
 
+TEST_F(OptionsUiTest, ThePubMedServerToolAndEmailAreSettingsOfTheInternetPage)
+{
+    const auto edit = [](CInetOptionsPage* page, int id) {
+        return dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+    };
+    // An address that is neither https nor this computer's, and an e-mail box with no single
+    // address, keep the sheet open with their box in front.
+    struct Refused {
+        const char* server;
+        const char* email;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"http://eutils.example.org/", "", "must begin with https://"},
+        {"", "ann at example.org", "one e-mail address"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.message);
+        prompt.Clear();
+        DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+            auto* page = sheet->FindPage<CInetOptionsPage>();
+            edit(page, CInetOptionsPage::kServerId)->SetValue(r.server);
+            edit(page, CInetOptionsPage::kEmailId)->SetValue(r.email);
+            EXPECT_FALSE(sheet->SavePages());
+            return wxID_CANCEL;
+        });
+        wxTEST_DIALOG(EXPECT_FALSE(RunOptions(frame)), drive);
+        ASSERT_EQ(prompt.Shown().size(), 1u);
+        EXPECT_NE(prompt.Shown()[0].text.find(r.message), std::string::npos);
+    }
+
+    DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+        auto* page = sheet->FindPage<CInetOptionsPage>();
+        // The defaults: the real service, the program's name, no address.
+        EXPECT_EQ(edit(page, CInetOptionsPage::kServerId)->GetValue(),
+                  "https://eutils.ncbi.nlm.nih.gov/entrez/eutils/");
+        EXPECT_EQ(edit(page, CInetOptionsPage::kToolId)->GetValue(), "Quillex5");
+        EXPECT_EQ(edit(page, CInetOptionsPage::kEmailId)->GetValue(), "");
+        edit(page, CInetOptionsPage::kServerId)->SetValue(" http://127.0.0.1:8080/eutils/ ");
+        edit(page, CInetOptionsPage::kToolId)->SetValue("LabRefs");
+        edit(page, CInetOptionsPage::kEmailId)->SetValue("ann@example.org");
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    bool stored = false;
+    wxTEST_DIALOG(stored = RunOptions(frame), drive);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(StoredString("Pubmed Search", "Server Address"), "http://127.0.0.1:8080/eutils/");
+    EXPECT_EQ(StoredString("Pubmed Search", "Tool"), "LabRefs");
+    EXPECT_EQ(StoredString("Pubmed Search", "Email"), "ann@example.org");
+}
+
 // With QX_SHOT_DIR set: every page as the user sees it.
 TEST_F(OptionsUiTest, Screenshots)
 {

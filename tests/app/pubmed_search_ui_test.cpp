@@ -7,6 +7,8 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -262,6 +264,92 @@ TEST_F(PubMedSearchUi, TheRowsTakeSavedExpressionsTermsAndEditCommands)
     frame->OnCmdMsg(ID_EDIT_CLEAR, nullptr);
     EXPECT_EQ(view.GetTermBox(3)->GetValue(), "ac");
     test::TakeScreenshot("pubmed_search_rows");
+}
+
+// A server that never answers: the window stays live, its search bar follows the search (one
+// search at a time, Pause and Stop at hand), and Stop on the bar ends the search at once.
+TEST_F(PubMedSearchUi, AServerThatNeverAnswersLeavesTheWindowLiveAndStoppable)
+{
+    test::LocalHttpServer silent([](const std::string&) {
+        return test::HttpAnswer{200, "", 600000};
+    });
+    WriteProfileString("Pubmed Search", "Server Address", silent.Address());
+    ProfileItem::ForgetAll();
+    ASSERT_TRUE(OpenPubMedSearchWindow(manager));
+    wxTheApp->Yield(true);
+    frame = dynamic_cast<CPmedSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(frame, nullptr);
+    auto* tab = dynamic_cast<CPmedSearchTab*>(frame->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    CPmedSearchView& view = *tab->GetSearchView();
+    auto* bar = dynamic_cast<wxToolBar*>(
+        wxWindow::FindWindowById(WxIdOfCommand(ID_INET_SEARCH_BAR), frame));
+    ASSERT_NE(bar, nullptr);
+    const auto enabled = [bar](unsigned id) { return bar->GetToolEnabled(WxIdOfCommand(id)); };
+    // The bar as the toolkit refreshes it while the program waits for input.
+    const auto idle = [] {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+    };
+
+    idle();
+    EXPECT_FALSE(enabled(ID_INET_SEARCH)); // every term is empty
+    view.GetTermBox(1)->SetFocus();
+    view.GetTermBox(1)->ChangeValue("heart");
+    idle();
+    EXPECT_TRUE(enabled(ID_INET_SEARCH));
+
+    // A click on Search; the server takes the request and says nothing.
+    wxCommandEvent search(wxEVT_TOOL, WxIdOfCommand(ID_INET_SEARCH));
+    search.SetEventObject(bar);
+    bar->ProcessWindowEvent(search);
+    // Events keep flowing while the search waits: a timer of the window keeps firing.
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    timer.Start(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until || silent.Targets().empty()) {
+        idle();
+        wxMilliSleep(5);
+    }
+    timer.Stop();
+    EXPECT_GT(ticks, 5);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kSearching);
+    EXPECT_FALSE(enabled(ID_INET_SEARCH));
+    EXPECT_TRUE(enabled(ID_INET_PAUSE));
+    EXPECT_TRUE(enabled(ID_INET_STOP));
+    // A second click on Search starts nothing.
+    bar->ProcessWindowEvent(search);
+    idle();
+    EXPECT_EQ(silent.Targets().size(), 1u);
+
+    // Pause and Resume answer at once, then Stop ends the search.
+    wxCommandEvent pause(wxEVT_TOOL, WxIdOfCommand(ID_INET_PAUSE));
+    pause.SetEventObject(bar);
+    bar->ProcessWindowEvent(pause);
+    idle();
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kPaused);
+    EXPECT_TRUE(enabled(ID_INET_RESUME));
+    EXPECT_TRUE(enabled(ID_INET_STOP));
+    wxCommandEvent resume(wxEVT_TOOL, WxIdOfCommand(ID_INET_RESUME));
+    resume.SetEventObject(bar);
+    bar->ProcessWindowEvent(resume);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kSearching);
+    const auto asked = std::chrono::steady_clock::now();
+    wxCommandEvent stop(wxEVT_TOOL, WxIdOfCommand(ID_INET_STOP));
+    stop.SetEventObject(bar);
+    bar->ProcessWindowEvent(stop);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+    // Not a measure of speed: a stop that waited for the server would take ten minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    idle();
+    EXPECT_TRUE(enabled(ID_INET_SEARCH));
+    EXPECT_FALSE(enabled(ID_INET_STOP));
+    EXPECT_TRUE(prompt.Shown().empty());
+    test::TakeScreenshot("pubmed_search_stopped");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -17,10 +18,26 @@
 
 namespace qx::test {
 
+// A socket listening on a free port of the loopback interface; `port` receives the port.
+inline int ListenOnLoopback(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 struct HttpAnswer {
     int status = 200;
     std::string body;
-    int delayMs = 0; // wait before answering (ended early when the server stops)
+    int delayMs = 0;    // wait before answering (ended early when the server stops)
+    int sentBytes = -1; // when not -1: the connection closes after this many bytes of the reply
 };
 
 // An answer with its content type and more header lines (each ending in "\r\n").
@@ -43,15 +60,7 @@ public:
     }
     explicit LocalHttpServer(PageHandler handler) : m_handler(std::move(handler))
     {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listen, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listen = ListenOnLoopback(m_port);
         m_thread = std::thread([this] { Serve(); });
     }
     ~LocalHttpServer()
@@ -110,7 +119,10 @@ private:
                                       page.headers +
                                       "Content-Length: " + std::to_string(answer.body.size()) +
                                       "\r\nConnection: close\r\n\r\n" + answer.body;
-            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            const std::size_t size = answer.sentBytes < 0
+                                         ? reply.size()
+                                         : std::min(reply.size(), std::size_t(answer.sentBytes));
+            ::send(client, reply.data(), size, MSG_NOSIGNAL);
             ::close(client);
         }
     }

@@ -10,6 +10,7 @@
 #include "exchange/pubmed/pubmed_answers.h"
 #include "exchange/pubmed/pubmed_download.h"
 #include "tests/exchange/local_http_server.h"
+#include "tests/exchange/raw_tcp_server.h"
 
 namespace qx {
 namespace {
@@ -170,9 +171,9 @@ test::HttpAnswer Medline(const std::string& target)
 }
 
 std::vector<std::string> RunWorker(Recorder& events, const std::string& server, bool idSearch,
-                                   std::string query, int32_t batch = 200)
+                                   std::string query, int32_t batch = 200,
+                                   PubMedServiceOptions options = {})
 {
-    PubMedServiceOptions options;
     options.server = server;
     options.batchSize = batch;
     options.receiveTimeoutS = 1;
@@ -198,11 +199,12 @@ TEST(PubMedDownload, CountsThenFetchesTheRecordsInBatches)
     EXPECT_EQ(
         server.Targets(),
         (std::vector<std::string>{
-            "/eutils/esearch.fcgi?db=pubmed&usehistory=y&retmax=0&term=Smith+J[AU]+OR+(heart[TI])",
+            "/eutils/esearch.fcgi?db=pubmed&usehistory=y&retmax=0&term=Smith+J[AU]+OR+(heart[TI])"
+            "&tool=Quillex5",
             "/eutils/efetch.fcgi?db=pubmed&rettype=medline&retmode=text&query_key=1"
-            "&WebEnv=NCID_1_X&retstart=0&retmax=2",
+            "&WebEnv=NCID_1_X&retstart=0&retmax=2&tool=Quillex5",
             "/eutils/efetch.fcgi?db=pubmed&rettype=medline&retmode=text&query_key=1"
-            "&WebEnv=NCID_1_X&retstart=2&retmax=1"}));
+            "&WebEnv=NCID_1_X&retstart=2&retmax=1&tool=Quillex5"}));
     const auto all = events.All();
     EXPECT_EQ(all.front(), "status: Requesting record count...");
     EXPECT_NE(std::find(all.begin(), all.end(), "status: Downloading records..."), all.end());
@@ -227,7 +229,7 @@ TEST(PubMedDownload, ARangeAndAnIdSearchNameWhatTheyAskFor)
         RunWorker(events, server.Address(), true, "111,222,333");
         ASSERT_FALSE(server.Targets().empty());
         EXPECT_EQ(server.Targets()[0], "/eutils/esearch.fcgi?db=pubmed&usehistory=y&retmax=0"
-                                       "&term=111[uid]+OR+222[uid]+OR+333[uid]");
+                                       "&term=111[uid]+OR+222[uid]+OR+333[uid]&tool=Quillex5");
     }
 }
 
@@ -257,39 +259,93 @@ TEST(PubMedDownload, AStopOrARefusedRecordEndsTheDownloadAfterThatRecord)
     }
 }
 
-TEST(PubMedDownload, FailuresAreReportedThenTheRunEnds)
+TEST(PubMedDownload, FailuresAreReportedOnceWithTheirCauseThenTheRunEnds)
 {
     struct Case {
         const char* name;
         int status;
         std::string body;
         int delayMs;
+        int sentBytes; // -1: the whole answer
         std::string expectedError;
     };
+    const std::string cutOff = SearchAnswer(1) + std::string(500, ' ');
     const Case cases[] = {
-        {"HTTP error", 500, "<html>oops</html>", 0,
+        {"HTTP error", 500, "<html>oops</html>", 0, -1,
          "The PubMed server answered with HTTP status 500."},
-        {"unreadable answer", 200, "12 records", 0,
+        {"unreadable answer", 200, "12 records", 0, -1,
          "The PubMed server's answer could not be read."},
         {"the server's own error", 200, "<eSearchResult><ERROR>Empty term</ERROR></eSearchResult>",
-         0, "The PubMed server reported an error: Empty term"},
-        {"time-out", 200, SearchAnswer(1), 5000, "Operation too slow"},
+         0, -1, "The PubMed server reported an error: Empty term"},
+        {"time-out", 200, SearchAnswer(1), 5000, -1, "Operation too slow"},
+        {"cut off in the middle", 200, cutOff, 0, 200, "transfer closed with"},
+        // The search answers, the fetch brings a page that holds no record.
+        {"records that are none", 200, "", 0, -1, "The PubMed server's answer could not be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::LocalHttpServer server([&c](const std::string&) {
-            return test::HttpAnswer{c.status, c.body, c.delayMs};
+        test::LocalHttpServer server([&c](const std::string& target) {
+            if (!c.body.empty())
+                return test::HttpAnswer{c.status, c.body, c.delayMs, c.sentBytes};
+            return target.find("esearch") != std::string::npos
+                       ? test::HttpAnswer{200, SearchAnswer(2)}
+                       : test::HttpAnswer{200, "<html><body>Service busy</body></html>\n"};
         });
         Recorder events;
         const auto shown = RunWorker(events, server.Address(), false, "x");
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0].rfind("error: " + c.expectedError, 0), 0u) << shown[0];
-        EXPECT_EQ(shown[1], "terminate");
+        const auto start = c.body.empty() ? 1u : 0u; // after the count
+        ASSERT_EQ(shown.size(), start + 2u);
+        EXPECT_EQ(shown[start].rfind("error: " + c.expectedError, 0), 0u) << shown[start];
+        EXPECT_EQ(shown[start + 1], "terminate");
     }
+}
+
+TEST(PubMedDownload, AStopEndsARequestTheServerNeverAnswers)
+{
+    // The server holds the request far longer than the test waits.
+    test::LocalHttpServer server([](const std::string&) {
+        return test::HttpAnswer{200, SearchAnswer(1), 60000};
+    });
+    Recorder events;
+    PubMedServiceOptions options;
+    options.server = server.Address();
+    auto worker = PubMedDownloadThread::Start(events, options, false, "x");
+    while (server.Targets().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto asked = std::chrono::steady_clock::now();
+    worker->RequestStop();
+    const auto shown = events.WaitForEnd();
+    // Not a measure of speed: a stop that waited for the server would take a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    EXPECT_EQ(shown, std::vector<std::string>{"terminate"});
+}
+
+TEST(PubMedDownload, RequestsSayWhichProgramAndUserAsk)
+{
+    test::LocalHttpServer server([](const std::string& t) { return Search(t, 1); });
+    Recorder events;
+    PubMedServiceOptions options;
+    options.tool = "My Tool";
+    options.email = "a.user@example.org";
+    RunWorker(events, server.Address(), false, "x", 200, options);
+    const auto targets = server.Targets();
+    ASSERT_EQ(targets.size(), 2u);
+    for (const std::string& target : targets)
+        EXPECT_TRUE(target.ends_with("&tool=My%20Tool&email=a.user%40example.org")) << target;
+
+    PubMedServiceOptions nobody;
+    nobody.tool.clear();
+    nobody.email = "not an address";
+    EXPECT_EQ(PubMedIdentity(nobody), "");
+    EXPECT_TRUE(IsPlausibleEmail(""));
+    EXPECT_FALSE(IsPlausibleEmail("two@at@signs"));
+    EXPECT_FALSE(IsPlausibleEmail("@example.org"));
 }
 
 TEST(PubMedDownload, OnlyEncryptedOrLocalServersAreContacted)
 {
+    test::RawTcpServer plain(test::RawTcpServer::Mode::kGarbage);
+    const int tlsPort = plain.Port();
     int port = 0;
     {
         test::LocalHttpServer closed([](const std::string&) { return test::HttpAnswer{}; });
@@ -304,7 +360,9 @@ TEST(PubMedDownload, OnlyEncryptedOrLocalServersAreContacted)
          "error: Error: the PubMed server address must begin with https://"},
         {"ftp://127.0.0.1/", "error: Error: the PubMed server address must begin with https://"},
         {"not an address", "error: Error: the PubMed server address must begin with https://"},
-        {"http://127.0.0.1:" + std::to_string(port) + "/", "error: "},
+        // Refused, and a server that speaks no TLS: the library's own words for each.
+        {"http://127.0.0.1:" + std::to_string(port) + "/", "error: Failed to connect"},
+        {"https://127.0.0.1:" + std::to_string(tlsPort) + "/", "error: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);

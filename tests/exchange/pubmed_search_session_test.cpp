@@ -227,6 +227,7 @@ TEST_F(PubMedSearchTest, PauseThenStopEndsTheSearch)
         session.PumpWorkerEvents();
     session.StopSearch();
     EXPECT_EQ(session.GetState(), SearchState::kIdle);
+    EXPECT_EQ(host.status, "Ready"); // not "Paused." any more
     EXPECT_LT(RecordCount(), 40);
     EXPECT_GE(RecordCount(), 2);
     // The stopped search is over: a new one starts and runs to its end.
