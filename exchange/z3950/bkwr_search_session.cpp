@@ -157,6 +157,7 @@ bool BkwrSearchSession::PrepareConverters()
 {
     m_recordsReceived = false;
     m_stoppedByUser = false;
+    m_failed = false;
     for (const BkwrTarget& target : m_selection) {
         const std::string& id = target.database.id;
         if (m_converters.contains(id))
@@ -278,7 +279,8 @@ void BkwrSearchSession::OnSearchComplete()
     FinishConverters();
     SetState(SearchState::kIdle);
     m_host.SetStatusText(LoadMessageText(kMsgReady));
-    if (!m_recordsReceived && !m_stoppedByUser && m_host.ShowNoMatches()) {
+    // A failure was shown already: it says why nothing came.
+    if (!m_recordsReceived && !m_stoppedByUser && !m_failed && m_host.ShowNoMatches()) {
         LogFileViewSetting().Set(0);
         m_host.ViewLog();
     }
@@ -313,6 +315,7 @@ void BkwrSearchSession::OnStatus(const std::string& text)
 void BkwrSearchSession::OnError(const std::string& hostName, const std::string& text)
 {
     EventScope scope(m_inEvent);
+    m_failed = true;
     const std::string line = hostName + ": " + text;
     m_host.SetStatusText(line);
     AppendStatusLog(line);

@@ -123,6 +123,7 @@ private:
     std::map<std::string, Converter> m_converters;
     bool m_recordsReceived = false;
     bool m_stoppedByUser = false;
+    bool m_failed = false; // an error was shown during this search
     bool m_closing = false;
     bool m_busy = false;
     int m_inEvent = 0;

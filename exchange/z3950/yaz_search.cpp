@@ -71,6 +71,7 @@ private:
     std::size_t m_hits = 0;
     std::size_t m_fetched = 0;  // records taken so far
     std::size_t m_batchEnd = 0; // end of the batch under way
+    bool m_answered = false;    // the current host has answered
     Clock::time_point m_deadline;
 };
 
@@ -108,6 +109,7 @@ void YazSearch::StartNextTarget()
     ZOOM_connection_connect(m_connection, target.address.c_str(), target.port);
     m_results = ZOOM_connection_search_pqf(m_connection, m_pqf.c_str());
     m_hits = m_fetched = m_batchEnd = 0;
+    m_answered = false;
     m_phase = Phase::kSearching;
     m_deadline = Clock::now() + std::chrono::seconds(m_options.timeoutSeconds);
 }
@@ -248,8 +250,13 @@ void YazSearch::HandleEvent(int event)
         return;
     }
     switch (event) {
-    case ZOOM_EVENT_CONNECT:
-        Queue(Kind::kStatus, "Connected to " + Current().hostName + ".");
+    case ZOOM_EVENT_RECV_APDU:
+        // The library reports a connect before it knows whether the host answers: the host is
+        // connected once its first answer (to the initialisation) has arrived.
+        if (!m_answered) {
+            m_answered = true;
+            Queue(Kind::kStatus, "Connected to " + Current().hostName + ".");
+        }
         break;
     case ZOOM_EVENT_RECV_SEARCH:
         m_hits = ZOOM_resultset_size(m_results);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "exchange/z3950/bkwr_search_session.h"
 #include "foundation/profile_items.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/exchange/raw_tcp_server.h"
+#include "tests/exchange/search_log_text.h"
 #include "tests/exchange/z3950_test_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +43,19 @@ struct Host : BkwrSearchHost {
     int noMatchNotices = 0;
 };
 
+// Starts a search of the database "Default" of a host on this computer.
+void SearchLoopbackHost(BkwrSearchSession& session, int port, const std::string& name,
+                        const std::string& term)
+{
+    BkwrHost& target = session.Hosts().FindHost(nullptr, "127.0.0.1", port);
+    target.name = name;
+    const BkwrDatabase& database = session.Hosts().AddDatabase(target, {"Default", {}, {}, {}});
+    session.SetSelection({MakeTarget(target, database)});
+    session.Rows().SetRowCount(1);
+    session.Rows().Row(0).term = term;
+    ASSERT_TRUE(session.Search());
+}
+
 struct YazSearchTest : test::ImportFixture {
     YazSearchTest()
     {
@@ -54,14 +71,7 @@ struct YazSearchTest : test::ImportFixture {
 
     void SearchHost(int port, const std::string& term)
     {
-        BkwrHost& target = session->Hosts().FindHost(nullptr, "127.0.0.1", port);
-        target.name = "Test server";
-        const BkwrDatabase& database =
-            session->Hosts().AddDatabase(target, {"Default", {}, {}, {}});
-        session->SetSelection({MakeTarget(target, database)});
-        session->Rows().SetRowCount(1);
-        session->Rows().Row(0).term = term;
-        ASSERT_TRUE(session->Search());
+        SearchLoopbackHost(*session, port, "Test server", term);
     }
 
     void RunUntilIdle()
@@ -138,6 +148,81 @@ TEST_F(YazSearchTest, StopEndsTheSearchAndAHostThatIsDownIsReported)
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find("Host: Test server"), std::string::npos) << host.errors[0];
     EXPECT_EQ(RecordCount(), 2);
+}
+
+// Hosts that refuse, never answer, answer nonsense or hang up: each is told once, with what
+// went wrong, the host is never said to be connected, no "no matches" notice follows, and Stop
+// ends a search that waits on a silent host.
+struct FailingHostTest : test::ImportFixture {
+    FailingHostTest()
+    {
+        ProfileItem::ForgetAll();
+        session = std::make_unique<BkwrSearchSession>(host, *doc, MakeYazSearch({3, 1}), dir.Path(),
+                                                      kConfigDir / "MARC.cfg");
+        session->CreateLogs();
+        session->ResetSearch();
+    }
+    void Search(int port) { SearchLoopbackHost(*session, port, "Failing host", "7"); }
+    void PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            session->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::string StatusLog() { return test::LogText(session->StatusLog()); }
+
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    Host host;
+    std::unique_ptr<BkwrSearchSession> session;
+};
+
+TEST_F(FailingHostTest, EachFailureIsToldOnceWithItsCause)
+{
+    using Mode = test::RawTcpServer::Mode;
+    struct Case {
+        const char* name;
+        std::optional<Mode> mode; // none: nobody listens
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"refused", std::nullopt, "Connect failed"},
+        {"silent", Mode::kHang, "Timeout"},
+        {"nonsense", Mode::kGarbage, ""},
+        {"hangs up", Mode::kCloseAfterRead, "Connection lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.errors.clear();
+        host.noMatchNotices = 0;
+        std::unique_ptr<test::RawTcpServer> server;
+        if (c.mode)
+            server = std::make_unique<test::RawTcpServer>(*c.mode);
+        Search(server ? server->Port() : test::FreeLoopbackPort());
+        PumpUntil([&] { return session->GetState() == SearchState::kIdle; });
+        ASSERT_EQ(session->GetState(), SearchState::kIdle);
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_NE(host.errors[0].find(c.cause), std::string::npos) << host.errors[0];
+        EXPECT_EQ(host.noMatchNotices, 0);
+        const std::string log = StatusLog();
+        EXPECT_EQ(log.find("Connected to"), std::string::npos) << log;
+        EXPECT_NE(log.find("Failing host: " + std::string(c.cause)), std::string::npos) << log;
+    }
+}
+
+TEST_F(FailingHostTest, StopEndsASearchThatWaitsOnASilentHost)
+{
+    test::RawTcpServer server(test::RawTcpServer::Mode::kHang);
+    Search(server.Port());
+    PumpUntil([&] { return server.Connections() > 0; });
+    ASSERT_EQ(server.Connections(), 1);
+    session->Stop();
+    PumpUntil([&] { return session->GetState() == SearchState::kIdle; });
+    EXPECT_EQ(session->GetState(), SearchState::kIdle);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.noMatchNotices, 0);
 }
 
 } // namespace
