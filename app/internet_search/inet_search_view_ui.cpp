@@ -355,7 +355,8 @@ void CInetSearchView::ClearResults()
 {
     if (!m_doc.HasRecords())
         return;
-    if (ask(LoadMessageText(kMsgClearResults), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    // Clearing cannot be undone: No is the default.
+    if (ask(LoadMessageText(kMsgClearResults), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         m_doc.ClearResults();
 }
 
@@ -370,7 +371,8 @@ bool CInetSearchView::ConfirmClearResults()
     case ClearBeforeSearch::kAsk:
         break;
     }
-    const int answer = ask(LoadMessageText(kMsgClearResults), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        ask(LoadMessageText(kMsgClearResults), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDYES)

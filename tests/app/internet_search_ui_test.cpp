@@ -145,6 +145,14 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     EXPECT_TRUE(Enabled(*frame, ID_INET_CLEAR_RESULTS));
     test::TakeScreenshot("internet_search");
 
+    // Clear Results cannot be undone: its question has No as the default, and No keeps all.
+    frame->OnCmdMsg(ID_INET_CLEAR_RESULTS, nullptr);
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].text, "Are you sure you want to clear all retrieved records?");
+    EXPECT_EQ(DefaultAnswer(prompt.Shown()[0].style), IDNO);
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 12);
+    prompt.Clear();
+
     // The next window starts with this selection and these rows.
     manager.CloseAllDocuments(false);
     wxTheApp->Yield(true);
