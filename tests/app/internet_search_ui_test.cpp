@@ -10,6 +10,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -28,6 +29,9 @@
 #include "foundation/files/paths.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
+#include "tests/exchange/raw_tcp_server.h"
+#include "tests/exchange/search_log_text.h"
 #include "tests/exchange/z3950_test_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
@@ -70,6 +74,28 @@ protected:
         return ui.m_bEnabled;
     }
 
+    // Select Hosts: a host on the loopback interface is added by address and is the only
+    // database ticked.
+    void ChooseLoopbackHost(CBkwrSearchFrame& frame, const std::string& name, int port,
+                            const char* screenshot = nullptr)
+    {
+        wxTEST_DIALOG(frame.OnCmdMsg(ID_INET_SELECT_HOSTS, nullptr),
+                      test::Drive<SelectHostsDialog>([&](SelectHostsDialog* dialog) {
+                          for (unsigned i = 0; i < dialog->GetList()->GetCount(); ++i)
+                              dialog->GetList()->Check(i, false);
+                          dialog->GetNameBox()->ChangeValue(name);
+                          dialog->GetAddressBox()->ChangeValue("127.0.0.1");
+                          dialog->GetPortBox()->SetValue(port);
+                          dialog->GetDatabaseBox()->ChangeValue("Default");
+                          EXPECT_TRUE(dialog->AddFromBoxes());
+                          EXPECT_EQ(dialog->GetSelection().size(), 1u);
+                          if (screenshot)
+                              test::TakeScreenshot(screenshot);
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(frame.GetHostsCaption(), name + ": Default");
+    }
+
     test::ScopedConfigDir config;
     test::TempDir dir;
     ScriptedPrompt prompt;
@@ -105,21 +131,7 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     EXPECT_EQ(view.GetFieldChoice(3)->GetStringSelection(), "Any");
     EXPECT_FALSE(Enabled(*frame, ID_INET_SEARCH));
 
-    // Select Hosts: the test server is added by address and is the only database ticked.
-    wxTEST_DIALOG(frame->OnCmdMsg(ID_INET_SELECT_HOSTS, nullptr),
-                  test::Drive<SelectHostsDialog>([&](SelectHostsDialog* dialog) {
-                      for (unsigned i = 0; i < dialog->GetList()->GetCount(); ++i)
-                          dialog->GetList()->Check(i, false);
-                      dialog->GetNameBox()->ChangeValue("Test server");
-                      dialog->GetAddressBox()->ChangeValue("127.0.0.1");
-                      dialog->GetPortBox()->SetValue(server.Port());
-                      dialog->GetDatabaseBox()->ChangeValue("Default");
-                      EXPECT_TRUE(dialog->AddFromBoxes());
-                      EXPECT_EQ(dialog->GetSelection().size(), 1u);
-                      test::TakeScreenshot("select_hosts");
-                      return wxID_OK;
-                  }));
-    EXPECT_EQ(frame->GetHostsCaption(), "Test server: Default");
+    ChooseLoopbackHost(*frame, "Test server", server.Port(), "select_hosts");
 
     // A title and Enter: the records arrive and the list shows them.
     view.GetTermBox(1)->ChangeValue("12");
@@ -175,6 +187,91 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
         wxTheApp->Yield(true);
     }
     EXPECT_TRUE(prompt.Shown().empty());
+}
+
+// A host that never answers, then one that refuses: the window stays live while it waits, its
+// search bar follows the search (one search at a time, Stop at hand), Stop on the bar ends the
+// wait, and a refusal is told once, with its cause, in one message and in the log.
+TEST_F(InternetSearchUi, AHostThatNeverAnswersOrRefusesLeavesTheWindowLive)
+{
+    test::RawTcpServer silent(test::RawTcpServer::Mode::kHang);
+    ASSERT_NE(OpenInternetSearchWindow(manager), nullptr);
+    wxTheApp->Yield(true);
+    auto* frame = dynamic_cast<CBkwrSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(frame, nullptr);
+    auto* tab = dynamic_cast<CBkwrSearchTab*>(frame->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    CBkwrSearchView& view = *tab->GetSearchView();
+    ChooseLoopbackHost(*frame, "Silent host", silent.Port());
+    auto* bar = dynamic_cast<wxToolBar*>(
+        wxWindow::FindWindowById(WxIdOfCommand(ID_INET_SEARCH_BAR), frame));
+    ASSERT_NE(bar, nullptr);
+    const auto enabled = [bar](unsigned id) { return bar->GetToolEnabled(WxIdOfCommand(id)); };
+    const auto click = [bar](unsigned id) {
+        wxCommandEvent event(wxEVT_TOOL, WxIdOfCommand(id));
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+    };
+    // The program waiting for input: events, then the toolkit's idle refresh of the bars.
+    const auto idle = [] {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    };
+    const auto waitUntilIdle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (view.GetSession().GetState() != SearchState::kIdle &&
+               std::chrono::steady_clock::now() < deadline)
+            idle();
+    };
+
+    view.GetTermBox(1)->ChangeValue("12");
+    click(ID_INET_SEARCH);
+    // Events keep flowing while the host says nothing: a timer of the window keeps firing.
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    timer.Start(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until || silent.Connections() == 0)
+        idle();
+    timer.Stop();
+    EXPECT_GT(ticks, 5);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kSearching);
+    EXPECT_FALSE(enabled(ID_INET_SEARCH));
+    EXPECT_TRUE(enabled(ID_INET_STOP));
+    // A second click on Search starts nothing.
+    click(ID_INET_SEARCH);
+    idle();
+    EXPECT_EQ(silent.Connections(), 1);
+
+    const auto asked = std::chrono::steady_clock::now();
+    click(ID_INET_STOP);
+    waitUntilIdle();
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+    // Not a measure of speed: a stop that waited for the host would wait for its time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    idle();
+    EXPECT_TRUE(enabled(ID_INET_SEARCH));
+    EXPECT_FALSE(enabled(ID_INET_STOP));
+    EXPECT_TRUE(prompt.Shown().empty()) << prompt.Shown().front().text;
+
+    // Nobody listens at this port: one message with the cause, no "no matches" after it.
+    ChooseLoopbackHost(*frame, "Closed host", test::FreeLoopbackPort());
+    {
+        wxTestingModalHook noDialogs; // a "no matches" window would fail the test
+        click(ID_INET_SEARCH);
+        waitUntilIdle();
+    }
+    ASSERT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("Connect failed"), std::string::npos)
+        << prompt.Shown()[0].text;
+    EXPECT_NE(prompt.Shown()[0].text.find("Closed host"), std::string::npos);
+    const std::string log = test::LogText(view.GetSession().StatusLog());
+    EXPECT_NE(log.find("Closed host: Connect failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Connected to Closed host"), std::string::npos) << log;
+    test::TakeScreenshot("internet_search_refused");
 }
 
 TEST_F(InternetSearchUi, SelectHostsIsARealDialogOverTheWholeRows)

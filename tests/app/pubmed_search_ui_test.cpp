@@ -321,6 +321,7 @@ TEST_F(PubMedSearchUi, AServerThatNeverAnswersLeavesTheWindowLiveAndStoppable)
     EXPECT_FALSE(enabled(ID_INET_SEARCH));
     EXPECT_TRUE(enabled(ID_INET_PAUSE));
     EXPECT_TRUE(enabled(ID_INET_STOP));
+    test::TakeScreenshot("pubmed_search_waiting");
     // A second click on Search starts nothing.
     bar->ProcessWindowEvent(search);
     idle();

@@ -211,6 +211,13 @@ TEST_F(PubMedSearchTest, NothingFoundErrorsAndBadQueriesEndInIdle)
         EXPECT_EQ(RecordCount(), 0);
         ASSERT_EQ(ShownTexts().size(), 1u);
         EXPECT_EQ(ShownTexts()[0], c.message);
+        // A failure of the server is in the search's log too, once.
+        if (c.status != 200) {
+            const std::string log = LogText(session.StatusLog());
+            const auto at = log.find(c.message);
+            EXPECT_NE(at, std::string::npos) << log;
+            EXPECT_EQ(log.find(c.message, at + 1), std::string::npos) << log;
+        }
     }
 }
 
