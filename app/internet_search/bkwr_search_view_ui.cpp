@@ -103,8 +103,12 @@ bool CBkwrSearchView::SelectHosts(BkwrHostList& hosts, BkwrSelection& selection)
 void CBkwrSearchView::RecordsArrived()
 {
     NoteRecordsArrived();
-    if (wxWindow* frame = dynamic_cast<wxWindow*>(GetParentFrame()))
-        frame->Update();
+}
+
+void CBkwrSearchView::SearchStateChanged(SearchState state)
+{
+    if (state == SearchState::kIdle)
+        ShowArrivedRecords();
 }
 
 void CBkwrSearchView::ShowError(const std::string& text)

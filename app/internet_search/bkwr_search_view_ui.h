@@ -50,6 +50,7 @@ private:
     bool SelectHosts(BkwrHostList& hosts, BkwrSelection& selection) override;
     bool ConfirmClearBeforeSearch() override { return ConfirmClearResults(); }
     void RecordsArrived() override;
+    void SearchStateChanged(SearchState state) override;
     void ShowError(const std::string& text) override;
     bool ShowNoMatches() override;
     void ViewLog() override { CInetSearchView::ViewLog(); }

@@ -35,6 +35,8 @@ namespace {
 
 constexpr unsigned kMsgClearResults = 5206;
 constexpr unsigned kMsgReady = 33881;
+// How long records that arrived wait before the views show them.
+constexpr int kArrivalsShownMs = 200;
 constexpr unsigned kEditUndo = 57643;
 constexpr unsigned kEditSelectAll = 57642;
 constexpr unsigned kEditCommands[] = {kEditUndo,     ID_EDIT_CUT,   ID_EDIT_COPY,
@@ -57,6 +59,7 @@ bool ClipboardHasText()
 CInetSearchView::CInetSearchView(wxWindow* parent, CInetSearchDoc& doc)
     : wxPanel(parent, wxID_ANY), m_doc(doc)
 {
+    m_arrivals.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowArrivedRecords(); });
 }
 
 void CInetSearchView::BuildPane(SearchItemRows& rows)
@@ -396,6 +399,18 @@ SearchLogSink* CInetSearchView::LiveLog()
 void CInetSearchView::NoteRecordsArrived()
 {
     m_doc.SetResultsChanged();
+    if (!m_arrivalsWaiting) {
+        m_arrivalsWaiting = true;
+        m_arrivals.StartOnce(kArrivalsShownMs);
+    }
+}
+
+void CInetSearchView::ShowArrivedRecords()
+{
+    m_arrivals.Stop();
+    if (!m_arrivalsWaiting)
+        return;
+    m_arrivalsWaiting = false;
     m_doc.BroadcastUpdate(kHintRecordsChanged);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include "exchange/internet_search/internet_options.h"
 #include "exchange/internet_search/search_item_rows.h"
@@ -82,8 +83,12 @@ protected:
     // The log dialog; while it is open LiveLog answers it.
     void ViewLog();
     SearchLogSink* LiveLog();
-    // A record was stored: the results changed and the views show them.
+    // A record was stored: the results changed at once; the views show the records that
+    // arrived a moment later, all together, so a fast download never holds the window up with
+    // a rebuild of the list for each record.
     void NoteRecordsArrived();
+    // The views show every record that arrived (at the end of a search).
+    void ShowArrivedRecords();
 
     CInetSearchDoc& m_doc;
 
@@ -104,6 +109,8 @@ private:
     wxStaticText* m_status = nullptr;
     wxSizer* m_statusRow = nullptr;
     SearchLogDialog* m_logDialog = nullptr;
+    wxTimer m_arrivals;
+    bool m_arrivalsWaiting = false; // records arrived that the views do not show yet
 };
 
 } // namespace qx

@@ -37,7 +37,11 @@ private:
 
     // PubMedSearchHost.
     void SetStatusText(const std::string& text) override { SetStatus(text); }
-    void SearchStateChanged(SearchState) override {}
+    void SearchStateChanged(SearchState state) override
+    {
+        if (state == SearchState::kIdle)
+            ShowArrivedRecords();
+    }
     bool ChooseRetrieveRange(int32_t total, int32_t& choice, int32_t& first,
                              int32_t& last) override;
     bool ConfirmClearBeforeSearch() override { return ConfirmClearResults(); }

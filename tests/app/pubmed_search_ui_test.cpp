@@ -353,5 +353,41 @@ TEST_F(PubMedSearchUi, AServerThatNeverAnswersLeavesTheWindowLiveAndStoppable)
     test::TakeScreenshot("pubmed_search_stopped");
 }
 
+// Records show in the list while the search goes on: the first batch is listed while the server
+// holds back the second.
+TEST_F(PubMedSearchUi, TheListShowsRecordsWhileTheSearchGoesOn)
+{
+    test::LocalHttpServer slow([](const std::string& target) {
+        if (target.find("esearch.fcgi") != std::string::npos)
+            return test::HttpAnswer{200, "<eSearchResult><Count>300</Count><QueryKey>1</QueryKey>"
+                                         "<WebEnv>W1</WebEnv></eSearchResult>"};
+        if (target.find("retstart=0&") == std::string::npos)
+            return test::HttpAnswer{200, "", 600000};
+        std::string body;
+        for (int i = 1; i <= 200; ++i)
+            body += "PMID- " + std::to_string(i) + "\nTI  - Study " + std::to_string(i) + "\n\n";
+        return test::HttpAnswer{200, body};
+    });
+    WriteProfileString("Pubmed Search", "Server Address", slow.Address());
+    ProfileItem::ForgetAll();
+    ASSERT_TRUE(OpenPubMedSearchWindow(manager));
+    wxTheApp->Yield(true);
+    frame = dynamic_cast<CPmedSearchFrame*>(parent->GetActiveChild());
+    auto* tab = frame ? dynamic_cast<CPmedSearchTab*>(frame->GetPage(0)) : nullptr;
+    ASSERT_NE(tab, nullptr);
+    CPmedSearchView& view = *tab->GetSearchView();
+    view.GetTermBox(1)->ChangeValue("study");
+    frame->OnCmdMsg(ID_INET_SEARCH, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tab->GetListView()->GetRowCount() < 200 && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    EXPECT_EQ(tab->GetListView()->GetRowCount(), 200);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kSearching);
+    frame->OnCmdMsg(ID_INET_STOP, nullptr);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+}
+
 } // namespace
 } // namespace qx
