@@ -190,7 +190,7 @@ TEST_F(FailingHostTest, EachFailureIsToldOnceWithItsCause)
     const Case cases[] = {
         {"refused", std::nullopt, "Connect failed"},
         {"silent", Mode::kHang, "Timeout"},
-        {"nonsense", Mode::kGarbage, ""},
+        {"nonsense", Mode::kGarbage, "Connection lost"},
         {"hangs up", Mode::kCloseAfterRead, "Connection lost"},
     };
     for (const Case& c : cases) {
