@@ -353,23 +353,24 @@ TEST(PubMedDownload, OnlyEncryptedOrLocalServersAreContacted)
     }
     struct Case {
         std::string server;
-        const char* errorStart;
+        const char* cause; // a part of the error
     };
+    const char* const notAllowed = "Error: the PubMed server address must begin with https://";
     const Case cases[] = {
-        {"http://example.org/eutils/",
-         "error: Error: the PubMed server address must begin with https://"},
-        {"ftp://127.0.0.1/", "error: Error: the PubMed server address must begin with https://"},
-        {"not an address", "error: Error: the PubMed server address must begin with https://"},
+        {"http://example.org/eutils/", notAllowed},
+        {"ftp://127.0.0.1/", notAllowed},
+        {"not an address", notAllowed},
         // Refused, and a server that speaks no TLS: the library's own words for each.
-        {"http://127.0.0.1:" + std::to_string(port) + "/", "error: Failed to connect"},
-        {"https://127.0.0.1:" + std::to_string(tlsPort) + "/", "error: "},
+        {"http://127.0.0.1:" + std::to_string(port) + "/", "Failed to connect"},
+        {"https://127.0.0.1:" + std::to_string(tlsPort) + "/", "SSL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
         Recorder events;
         const auto shown = RunWorker(events, c.server, false, "x");
         ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0].rfind(c.errorStart, 0), 0u) << shown[0];
+        EXPECT_EQ(shown[0].rfind("error: ", 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find(c.cause), std::string::npos) << shown[0];
     }
 }
 
