@@ -20,8 +20,10 @@ namespace qx {
 namespace {
 
 constexpr unsigned kMsgNoMatches = 4133;
-// Often enough that a batch arrives without a visible wait, rarely enough to cost nothing.
-constexpr int kPumpMilliseconds = 30;
+// While a search runs, often enough that the next batch is asked for as soon as one arrives;
+// otherwise rarely enough to cost nothing.
+constexpr int kSearchPumpMilliseconds = 10;
+constexpr int kIdlePumpMilliseconds = 30;
 
 } // namespace
 
@@ -38,7 +40,7 @@ CBkwrSearchView::CBkwrSearchView(wxWindow* parent, CInetSearchDoc& doc,
     InternetExpressionList().Load();
     RegisterCommands();
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_session->Pump(); });
-    m_pump.Start(kPumpMilliseconds);
+    m_pump.Start(kIdlePumpMilliseconds);
 }
 
 CBkwrSearchView::~CBkwrSearchView()
@@ -107,6 +109,7 @@ void CBkwrSearchView::RecordsArrived()
 
 void CBkwrSearchView::SearchStateChanged(SearchState state)
 {
+    m_pump.Start(state == SearchState::kIdle ? kIdlePumpMilliseconds : kSearchPumpMilliseconds);
     if (state == SearchState::kIdle)
         ShowArrivedRecords();
 }

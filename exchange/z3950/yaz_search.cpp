@@ -18,6 +18,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long one pump may go on with network work that is ready before the window's other
+// events have their turn.
+constexpr auto kNetworkBudget = std::chrono::milliseconds(15);
+
 class YazSearch : public BkwrSearch {
 public:
     explicit YazSearch(YazSearchOptions options) : m_options(options) {}
@@ -48,7 +52,8 @@ private:
     void Deliver();
     void StartNextTarget();
     void CloseTarget();
-    void DoNetworkWork();
+    // True when the connection's socket was ready and its work was done.
+    bool DoNetworkWork();
     void TakeEvents();
     void HandleEvent(int event);
     void RequestBatch();
@@ -163,8 +168,12 @@ void YazSearch::Pump()
 {
     if (m_delivering)
         return;
-    DoNetworkWork();
+    const Clock::time_point until = Clock::now() + kNetworkBudget;
+    while (DoNetworkWork() && Clock::now() < until) {
+    }
     Deliver();
+    // The request for the next batch, asked for by the batch just delivered, goes out now.
+    DoNetworkWork();
 }
 
 void YazSearch::Deliver()
@@ -199,13 +208,14 @@ void YazSearch::Deliver()
     }
 }
 
-void YazSearch::DoNetworkWork()
+bool YazSearch::DoNetworkWork()
 {
     if (!m_connection || m_phase == Phase::kWaiting)
-        return;
+        return false;
     TakeEvents();
     if (!m_connection)
-        return;
+        return false;
+    bool worked = false;
     const int socket = ZOOM_connection_get_socket(m_connection);
     const int mask = ZOOM_connection_get_mask(m_connection);
     if (socket >= 0 && mask != 0) {
@@ -223,12 +233,14 @@ void YazSearch::DoNetworkWork()
             if (fd.revents & (POLLERR | POLLHUP | POLLNVAL))
                 fired |= ZOOM_SELECT_EXCEPT;
             ZOOM_connection_fire_event_socket(m_connection, fired);
+            worked = true;
             m_deadline = Clock::now() + std::chrono::seconds(m_options.timeoutSeconds);
         } else if (Clock::now() > m_deadline) {
             ZOOM_connection_fire_event_timeout(m_connection);
         }
     }
     TakeEvents();
+    return worked;
 }
 
 void YazSearch::TakeEvents()
