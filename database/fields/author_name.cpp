@@ -1,47 +1,39 @@
 #include "database/fields/author_name.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
-#include "foundation/text/char_tables.h"
+#include "foundation/text/stored_letters.h"
 #include "foundation/text/text_spans.h"
 
 namespace qx {
 namespace {
 
-// A name piece starts at one of these characters (NameStartChars: a few marks, then every
-// letter and digit) and runs over them and "-" (NameBodyChars), so "Marie-Claire" stays whole
-// while a hyphen never starts a piece.
-struct NameChars {
-    std::array<bool, 256> start{};
-    std::array<bool, 256> body{};
+// A name piece starts at a letter or digit of any script, or at one of a few marks, and runs
+// over them and "-", so "Marie-Claire" stays whole while a hyphen never starts a piece. Every
+// byte of a character takes the character's class, so a scan never stops inside one.
+struct NameByteClasses {
+    std::vector<bool> start;
+    std::vector<bool> body;
 
-    NameChars()
+    explicit NameByteClasses(const CStyledString& item)
     {
-        for (char c : std::string_view("#$%&'*+<>@"))
-            start[static_cast<unsigned char>(c)] = true;
-        for (int c = 1; c < 256; ++c)
-            if (IsLetterOrDigitChar(static_cast<char>(c)))
-                start[c] = true;
-        body = start;
-        body['-'] = true;
+        const std::string& s = item.GetText();
+        start.assign(s.size(), false);
+        body.assign(s.size(), false);
+        std::size_t pos = 0;
+        for (const StoredChar& c : ReadStoredChars(item)) {
+            const bool mark = c.length == 1 && kStartMarks.find(s[pos]) != std::string_view::npos;
+            for (std::size_t i = 0; i < c.length && pos + i < s.size(); ++i) {
+                start[pos + i] = c.letterOrDigit || mark;
+                body[pos + i] = start[pos + i] || (c.length == 1 && s[pos] == '-');
+            }
+            pos += c.length;
+        }
     }
+
+    static constexpr std::string_view kStartMarks = "#$%&'*+<>@";
 };
-
-const NameChars& Chars()
-{
-    static const NameChars chars;
-    return chars;
-}
-
-bool IsStart(char c)
-{
-    return Chars().start[static_cast<unsigned char>(c)];
-}
-bool IsBody(char c)
-{
-    return Chars().body[static_cast<unsigned char>(c)];
-}
 
 constexpr std::string_view kEtAlMarker = "////";
 
@@ -70,14 +62,15 @@ void AuthorName::Parse(CStyledString item)
         length = equals;
     }
 
+    const NameByteClasses classes(item);
     std::size_t p = comma + 1;
     auto skipSeparators = [&] {
-        while (p < length && !IsStart(s[p]))
+        while (p < length && !classes.start[p])
             ++p;
     };
     auto takeRun = [&] {
         const std::size_t from = p;
-        while (p < length && IsBody(s[p]))
+        while (p < length && classes.body[p])
             ++p;
         return item.Mid(static_cast<int>(from), static_cast<int>(p - from));
     };

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "foundation/text/char_tables.h"
+#include "foundation/text/stored_letters.h"
 #include "styles/format/compiled_template.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"
@@ -19,8 +21,12 @@ namespace {
 void RaiseLetters(CStyledString& text, int from)
 {
     std::string& bytes = text.Text();
-    for (size_t i = static_cast<size_t>(from); i < bytes.size(); ++i)
-        bytes[i] = CharToUpper(bytes[i]);
+    size_t pos = 0;
+    for (const StoredChar& c : ReadStoredChars(text)) {
+        if (pos >= static_cast<size_t>(from) && c.length == 1)
+            bytes[pos] = c.upperByte;
+        pos += c.length;
+    }
 }
 
 // What follows the initials of a given name, by initials code 2 to 5.
@@ -61,7 +67,14 @@ public:
     // A given name as initials with their ending; the name itself when it gives no initials.
     void AddInitials(const CStyledString& name, bool periodsInside, std::string_view end)
     {
-        const CStyledString initials = MakeInitials(name, periodsInside);
+        CStyledString initials = MakeInitials(name, periodsInside);
+        // Initials run together ("JH") carry no hyphen between them.
+        if (end.empty()) {
+            for (int i = initials.GetLength() - 1; i >= 0; --i) {
+                if (initials.GetText()[static_cast<size_t>(i)] == '-' && i > 0)
+                    initials.ReplaceRange(i, i + 1, "", 0);
+            }
+        }
         if (initials.IsEmpty()) {
             Add(name, "");
         } else {
@@ -104,6 +117,15 @@ CStyledString GivenNames(const AuthorName& name, int32_t initials)
     return given;
 }
 
+// A name of a list: a corporate name as it stands, a person in the position's format.
+void AppendListName(CStyledString& out, const AuthorName& name, const NamePositionFormat& format)
+{
+    if (name.corporate)
+        out += name.lastName;
+    else
+        AppendPersonName(out, name, format);
+}
+
 PunctuationComposer& ComposerOf(FormatterState& state)
 {
     return *state.output.composer;
@@ -122,30 +144,42 @@ CStyledString MakeInitials(const CStyledString& name, bool periodsInside)
     const std::string& s = name.GetText();
     if (s.size() == 3 && s[2] == '.')
         return name.Left(2);
-    if (s.size() < 2 || s.find('-') == std::string::npos)
-        return name.Left(1);
+    // Each character with the byte it starts at, read in its run's code page.
+    std::vector<std::pair<int, StoredChar>> chars;
+    int pos = 0;
+    for (const StoredChar& c : ReadStoredChars(name)) {
+        chars.emplace_back(pos, c);
+        pos += c.length;
+    }
+    if (chars.empty())
+        return {};
+    // A name in a script without capitals (Han, kana, Hangul...) has no initials; the caller
+    // keeps it whole.
+    if (chars.front().second.caseless)
+        return {};
+    const auto charAt = [&](size_t i) { return name.Mid(chars[i].first, chars[i].second.length); };
+    if (chars.size() < 2 || s.find('-') == std::string::npos)
+        return charAt(0);
 
     CStyledString initials;
     bool justTaken = false;
-    if (IsUpperCaseChar(s[0])) {
-        initials += name.Left(1);
+    if (chars[0].second.upper) {
+        initials += charAt(0);
         justTaken = true;
     }
-    size_t from = 0;
-    for (size_t hyphen = s.find('-'); hyphen != std::string::npos; hyphen = s.find('-', from)) {
-        const size_t next = hyphen + 1;
-        const bool upper = next < s.size() && IsUpperCaseChar(s[next]);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].second.length != 1 || s[static_cast<size_t>(chars[i].first)] != '-')
+            continue;
+        const bool upper = i + 1 < chars.size() && chars[i + 1].second.upper;
         if (upper && (justTaken || !initials.IsEmpty())) {
             if (periodsInside)
                 initials.AppendText(".");
             initials.AppendText("-");
         }
         if (upper)
-            initials += name.Mid(static_cast<int>(next), 1);
+            initials += charAt(i + 1);
         justTaken = upper;
-        from = next + 1;
-        if (from >= s.size())
-            break;
+        ++i; // the character after the hyphen is taken or passed over
     }
     return initials;
 }
@@ -232,6 +266,7 @@ void NameListOptions::SetCommon(const AuthorAbbreviation& abbreviationPage,
     threshold = std::max(abbreviationPage.threshold, 0);
     listFirst = std::max(abbreviationPage.listFirstCount, 0);
     abbreviation = abbreviationPage.text;
+    lastNameAfterText = abbreviationPage.lastNameAfterText;
     singlePreceding = text.singlePreceding;
     singleFollowing = text.singleFollowing;
     multiplePreceding = text.multiplePreceding;
@@ -261,13 +296,10 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
         count = static_cast<size_t>(limit);
     for (size_t i = 0; i < count; ++i) {
         const AuthorName& name = *names[i];
-        if (name.etAl) {
+        if (name.etAl)
             out += abbreviation;
-        } else if (name.corporate) {
-            out += name.lastName;
-        } else {
-            AppendPersonName(out, name, i == 0 ? o.first : o.others);
-        }
+        else
+            AppendListName(out, name, i == 0 ? o.first : o.others);
         const size_t toCome = count - 1 - i;
         if (toCome > 1) {
             out += separator;
@@ -276,6 +308,10 @@ void NamesElement::FormatAuthorList(CStyledString& out, const AuthorList& list, 
                 out += (listAll && count > 2) ? o.lastSeparator : separator;
         } else if (!name.etAl && !listAll) {
             out += abbreviation;
+            // "Author, N., . . . Last, L.": the list's own last name after the text.
+            const AuthorName& last = *names.back();
+            if (o.lastNameAfterText && count < names.size() && !last.etAl)
+                AppendListName(out, last, o.others);
         }
     }
 }

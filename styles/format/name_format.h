@@ -60,6 +60,7 @@ struct NameListOptions {
     int32_t threshold = 4;
     int32_t listFirst = 1;
     CStyledString abbreviation;
+    int32_t lastNameAfterText = 0; // a cut list ends with its last name after the text
     CStyledString singlePreceding;
     CStyledString singleFollowing;
     CStyledString multiplePreceding;

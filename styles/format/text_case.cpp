@@ -1,63 +1,125 @@
 #include "styles/format/text_case.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/text/char_tables.h"
-#include "foundation/text/text_spans.h"
+#include "foundation/text/stored_letters.h"
 #include "styles/format/punctuation_composer.h"
 
 namespace qx {
 
 namespace {
 
-std::string MapBytes(const std::string& text, char (*convert)(char))
+// Upper or lower case of every one-byte character; the runs keep only their code page, so the
+// run format alone styles the result. Double-byte characters have no case and stay as they are.
+CStyledString MapCase(const CStyledString& text, bool upper)
 {
-    std::string result(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        result[i] = convert(text[i]);
+    CStyledString result = text;
+    std::string& bytes = result.Text();
+    size_t pos = 0;
+    for (const StoredChar& c : ReadStoredChars(text)) {
+        if (c.length == 1)
+            bytes[pos] = upper ? c.upperByte : c.lowerByte;
+        pos += c.length;
+    }
+    for (int i = 0; i < result.Runs().GetSize(); ++i) {
+        const FormatRun& old = text.GetRuns()[i];
+        result.Runs()[i] = FormatRun(0, 0, std::string(), old.length, old.charSet, old.sourceSet);
+    }
+    if (result.Runs().GetSize() > 1) {
+        CStyledString merged;
+        for (int i = 0, at = 0; i < result.Runs().GetSize(); ++i) {
+            const FormatRun& run = result.Runs()[i];
+            merged.AppendRun(bytes.data() + at, run.length, run);
+            at += run.length;
+        }
+        return merged;
+    }
     return result;
 }
 
-void RaiseHeadlineWords(std::string& text)
+// A word: a run of letters and digits, read in each run's code page.
+struct WordSpan {
+    size_t begin = 0;
+    size_t end = 0;     // exclusive
+    size_t letters = 0; // characters, not bytes
+    char raised = 0;    // its first character's capital; 0 for a double-byte one (no case)
+};
+
+std::vector<WordSpan> FindWords(const CStyledString& text)
 {
+    std::vector<WordSpan> words;
+    size_t pos = 0;
+    bool inWord = false;
+    for (const StoredChar& c : ReadStoredChars(text)) {
+        if (c.letterOrDigit) {
+            if (!inWord)
+                words.push_back({pos, pos, 0, c.length == 1 ? c.upperByte : '\0'});
+            words.back().end = pos + c.length;
+            ++words.back().letters;
+        }
+        inWord = c.letterOrDigit;
+        pos += c.length;
+    }
+    return words;
+}
+
+// Whether only blanks and a colon lie between the two offsets: a subtitle starts after them.
+bool OnlyColonBetween(const std::string& text, size_t from, size_t to)
+{
+    bool colon = false;
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] == ':')
+            colon = true;
+        else if (text[i] != ' ')
+            return false;
+    }
+    return colon;
+}
+
+void RaiseHeadlineWords(CStyledString& styled)
+{
+    std::string& text = styled.Text();
     const std::string stopWords = kHeadlineStopWords;
-    const int length = static_cast<int>(text.size());
-    int position = 0;
-    for (;;) {
-        int first = -1;
-        int last = -1;
-        FindNextWordSpan(text.data(), length, position, first, last);
-        if (first < 0)
-            break;
+    const std::vector<WordSpan> words = FindWords(styled);
+    for (size_t w = 0; w < words.size(); ++w) {
+        const WordSpan& word = words[w];
+        const size_t first = word.begin;
+        // The first and last words of a title and of its subtitle are raised, stop words and
+        // lone letters too.
+        const bool opens = w == 0 || OnlyColonBetween(text, words[w - 1].end, first);
+        const bool closes =
+            w + 1 == words.size() || OnlyColonBetween(text, word.end, words[w + 1].begin);
         bool counts = true;
-        if (first == last) {
+        if (word.letters == 1 && !opens) {
             // A one-letter word counts only when it starts a word-like unit: "x-ray", not "u.s."
             // after the period, and not a lone letter between blanks.
-            counts = (first == 0 || text[static_cast<size_t>(first - 1)] == ' ') &&
-                     first != length - 1 && text[static_cast<size_t>(first + 1)] != ' ';
+            counts = (first == 0 || text[first - 1] == ' ') && word.end < text.size() &&
+                     text[word.end] != ' ';
         }
-        if (counts) {
-            std::string key =
-                " " +
-                text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1)) +
-                " ";
-            LowerCaseBuffer(key.data(), key.size());
-            if (stopWords.find(key) == std::string::npos) {
-                text[static_cast<size_t>(first)] = CharToUpper(text[static_cast<size_t>(first)]);
-            }
-        }
-        position = last + 1;
+        if (!counts || !word.raised)
+            continue;
+        std::string key = " " + text.substr(first, word.end - first) + " ";
+        LowerCaseBuffer(key.data(), key.size());
+        if (opens || closes || stopWords.find(key) == std::string::npos)
+            text[first] = word.raised;
     }
 }
 
-// Raises the first letter or digit at or after `from`; returns its offset or npos.
-size_t RaiseFirstLetterOrDigit(std::string& text, size_t from)
+// Raises the first letter or digit at or after `from` (a double-byte one stays); returns its
+// offset or npos.
+size_t RaiseFirstLetterOrDigit(CStyledString& styled, size_t from)
 {
-    for (size_t i = from; i < text.size(); ++i) {
-        if (IsLetterOrDigitChar(text[i])) {
-            text[i] = CharToUpper(text[i]);
-            return i;
+    std::string& text = styled.Text();
+    size_t pos = 0;
+    for (const StoredChar& c : ReadStoredChars(styled)) {
+        if (pos >= from && c.letterOrDigit) {
+            if (c.length == 1)
+                text[pos] = c.upperByte;
+            return pos;
         }
+        pos += c.length;
     }
     return std::string::npos;
 }
@@ -72,22 +134,21 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
     case kCaseUnchanged:
         return text;
     case kCaseUpper:
-        return CStyledString(MapBytes(text.GetText(), CharToUpper));
+        return MapCase(text, true);
     case kCaseLower:
-        return CStyledString(MapBytes(text.GetText(), CharToLower));
+        return MapCase(text, false);
     case kCaseHeadline: {
         CStyledString copy = text;
-        RaiseHeadlineWords(copy.Text());
+        RaiseHeadlineWords(copy);
         return copy;
     }
     case kCaseSentence: {
         CStyledString copy = text;
-        std::string& s = copy.Text();
-        const size_t first = RaiseFirstLetterOrDigit(s, 0);
+        const size_t first = RaiseFirstLetterOrDigit(copy, 0);
         if (first != std::string::npos) {
-            const size_t colon = s.find(':', first + 1);
+            const size_t colon = copy.GetText().find(':', first + 1);
             if (colon != std::string::npos)
-                RaiseFirstLetterOrDigit(s, colon + 1);
+                RaiseFirstLetterOrDigit(copy, colon + 1);
         }
         return copy;
     }

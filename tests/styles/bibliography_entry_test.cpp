@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"fields and texts",
                   "{A}. {T}. {10}.",
                   {{1, "Smith, J."}, {4, "a study of art"}, {10, "Nature"}},
-                  "Smith, J. a Study of Art. Nature.\r"},
+                  "Smith, J. A Study of Art. Nature.\r"},
         EntryCase{"empty field prints no texts",
                   "{A}. {T}. {10}.",
                   {{1, "Smith, J."}, {10, "Nature"}},
@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{4, "T"}, {11, "Series"}},
                   "T [Series].\r"},
         EntryCase{"record ID", "ID {I}.", {}, "ID R12.\r"},
-        EntryCase{"escapes", "a\\\\b \\\xAB \\x {4}", {{4, "t"}}, "a\\b \xAB \\x t\r"},
+        EntryCase{"escapes", "a\\\\b \\\xAB \\x {4}", {{4, "t"}}, "a\\b \xAB \\x T\r"},
         EntryCase{"keywords joined",
                   "K: {45}.",
                   {{45, "alpha//beta\r\ngamma"}},
                   "K: alpha; beta; gamma.\r"},
         EntryCase{"keywords of separators only", "K: {45}.", {{45, " // "}}, "K.\r"},
-        EntryCase{"citation number in a bibliography", "[{N}] {4}", {{4, "t"}}, "[1] t\r"},
+        EntryCase{"citation number in a bibliography", "[{N}] {4}", {{4, "t"}}, "[1] T\r"},
         EntryCase{"alternate marks kept when off", "{4}", {{4, "\xABX\xBB"}}, "\xABX\xBB\r"}));
 
 TEST(EntryTest, FieldsNotToPrintAreSkippedWhole)

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         PersonCase{"Lund, K. B.", {kGivenFirst, kInitialsSpaced, kUpperNone}, "K. B. Lund"},
         PersonCase{
             "Meyer, Karl-Otto", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Meyer, K.-O."},
-        PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, K-O"},
+        // Initials run together carry no hyphen ("Park JH").
+        PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, KO"},
         PersonCase{"Lund", {kGivenFirst, kInitialsSpaced, kUpperNone}, "Lund"},
         PersonCase{
             "Gates, Bill =, Jr.", {kGivenFirst, kInitialsNone, kUpperNone}, "Bill Gates, Jr."},
@@ -82,6 +83,33 @@ TEST(MakeInitialsTest, Table)
     for (const auto& c : cases) {
         EXPECT_EQ(MakeInitials(CStyledString(c.name), c.periods).GetText(), c.expected) << c.name;
     }
+}
+
+// Names read in their runs' code pages: a given name that begins with a letter outside Latin-1
+// keeps its initial, and a name in a script without capitals is kept whole.
+TEST(PersonNameTest, NamesOfOtherCodePages)
+{
+    const auto parsed = [](const std::string& bytes, uint8_t charset) {
+        CStyledString item;
+        item.AppendRun(bytes.data(), static_cast<int>(bytes.size()),
+                       FormatRun(0, 0, "", static_cast<int>(bytes.size()), charset));
+        AuthorName name;
+        name.Parse(item);
+        return name;
+    };
+    const NamePositionFormat spaced{kLastCommaGiven, kInitialsSpaced, kUpperNone};
+    // "Nowak, Łukasz" and "Nowak, Ł." in Windows-1250.
+    EXPECT_EQ(FormatPersonName(parsed("Nowak, \xA3ukasz", 238), spaced).GetText(), "Nowak, \xA3.");
+    EXPECT_EQ(FormatPersonName(parsed("Nowak, \xA3.", 238), spaced).GetText(), "Nowak, \xA3.");
+    const AuthorName upper = parsed("\xA3ukasz, \x8Cwi\xEAtek", 238); // "Łukasz, Świętek"
+    EXPECT_EQ(FormatPersonName(upper, {kLastCommaGiven, kInitialsNone, kUpperWholeName}).GetText(),
+              "\xA3UKASZ, \x8CWI\xCATEK");
+    // "王, 小明" in code page 936: no initials, the given name whole.
+    const std::string wang = "\xCD\xF5, \xD0\xA1\xC3\xF7";
+    EXPECT_EQ(FormatPersonName(parsed(wang, 134), spaced).GetText(), wang);
+    EXPECT_EQ(
+        FormatPersonName(parsed(wang, 134), {kLastGiven, kInitialsBare, kUpperNone}).GetText(),
+        "\xCD\xF5 \xD0\xA1\xC3\xF7");
 }
 
 TEST(PersonNameTest, CapitalsKeepTheRuns)

@@ -32,10 +32,14 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{kCaseUnchanged, "the USA", "the USA"},
         CaseCase{kCaseUpper, "Caf\xE9 na\xEFve \xDF\xFF", "CAF\xC9 NA\xCFVE \xDF\x9F"},
         CaseCase{kCaseLower, "\x8A\xC0 ABC", "\x9A\xE0 abc"},
-        CaseCase{kCaseHeadline, "the history of science and art", "the History of Science and Art"},
-        CaseCase{kCaseHeadline, "the USA", "the USA"}, CaseCase{kCaseHeadline, "x-ray", "X-Ray"},
+        // The first and last words of a title and of its subtitle are raised, stop words too.
+        CaseCase{kCaseHeadline, "the history of science and art", "The History of Science and Art"},
+        CaseCase{kCaseHeadline, "sapiens: a brief history of humankind",
+                 "Sapiens: A Brief History of Humankind"},
+        CaseCase{kCaseHeadline, "what memories are made of", "What Memories Are Made Of"},
+        CaseCase{kCaseHeadline, "the USA", "The USA"}, CaseCase{kCaseHeadline, "x-ray", "X-Ray"},
         CaseCase{kCaseHeadline, "u.s.", "U.s."},
-        CaseCase{kCaseHeadline, "into a b c", "into a b c"},
+        CaseCase{kCaseHeadline, "into a b c", "Into a b c"},
         CaseCase{kCaseHeadline, "\xE9t\xE9 in paris", "\xC9t\xE9 in Paris"},
         CaseCase{kCaseSentence, "a study: new results", "A study: New results"},
         CaseCase{kCaseSentence, ": a study", ": A study"},
@@ -56,6 +60,26 @@ TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat)
     ASSERT_EQ(sink.runs.size(), 1u);
     EXPECT_EQ(sink.runs[0].text, "AN ITALIC");
     EXPECT_EQ(sink.runs[0].format.style, ComposedRunFormat::kBold);
+}
+
+// Words are read in their runs' code pages: a Polish word that begins with "Ł" is one word, and
+// Chinese characters have no case to change.
+TEST(TextCaseTest, WordsOfOtherCodePages)
+{
+    CStyledString polish;
+    polish.AppendRun("\xB3\xF3"
+                     "d\x9F i okolice",
+                     14, FormatRun(0, 0, "", 14, 238));
+    EXPECT_EQ(ConvertTextCase(polish, kCaseHeadline)->GetText(), "\xA3\xF3"
+                                                                 "d\x9F i Okolice");
+    const auto upper = ConvertTextCase(polish, kCaseUpper);
+    EXPECT_EQ(upper->GetText(), "\xA3\xD3"
+                                "D\x8F I OKOLICE");
+    EXPECT_EQ(upper->GetRuns()[0].charSet, 238); // the code page stays with the bytes
+    CStyledString chinese;
+    chinese.AppendRun("\xD0\xA1\xC3\xF7 ok", 7, FormatRun(0, 0, "", 7, 134));
+    EXPECT_EQ(ConvertTextCase(chinese, kCaseUpper)->GetText(), "\xD0\xA1\xC3\xF7 OK");
+    EXPECT_EQ(ConvertTextCase(chinese, kCaseHeadline)->GetText(), "\xD0\xA1\xC3\xF7 Ok");
 }
 
 TEST(TextCaseTest, HeadlineKeepsFieldRuns)
