@@ -197,9 +197,12 @@ void SourceReader::Setting(std::string_view key, std::string_view value)
     case Kind::kNone:
         Fail("a setting before the first section");
     case Kind::kStyle:
-        if (key != "include-bibliography")
+        if (key == "include-bibliography")
+            m_style.includeBibliography = Number(value);
+        else if (key == "journal-list")
+            m_style.journalListPath = Unquoted(value);
+        else
             Fail("unknown key: " + std::string(key));
-        m_style.includeBibliography = Number(value);
         return;
     case Kind::kReferenceList:
         ReferenceList(key, value);
@@ -221,6 +224,14 @@ void SourceReader::ReferenceList(std::string_view key, std::string_view value)
     ReferenceListSettings& list = m_style.referenceListSettings;
     if (key == "title") {
         list.title = Text(value);
+    } else if (key == "title-style") {
+        const int choice = Choice(value, {"plain", "bold", "italic"});
+        const uint16_t bits = choice == 1 ? FormatRun::kBold : choice == 2 ? FormatRun::kItalic : 0;
+        CStyledString styled;
+        const std::string& text = list.title.GetText();
+        styled.AppendRun(text.data(), static_cast<int>(text.size()),
+                         FormatRun(bits, 0, "", static_cast<int>(text.size())));
+        list.title = styled;
     } else if (key == "order") {
         static constexpr int kCodes[] = {0, 1, 2, 3, 4, 5, 6, 7};
         list.order =
@@ -322,7 +333,7 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
         for (const auto& [name, text] : list) {
             if (name != "case")
                 Fail("unknown option: " + name);
-            return Choice(text, {"unchanged", "upper", "lower", "headline"});
+            return Choice(text, {"unchanged", "upper", "lower", "headline", "sentence"});
         }
         Fail("a title format names its case");
     };
@@ -356,8 +367,26 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
                 pages.rangePreceding = Text(text);
             else if (name == "range-after")
                 pages.rangeFollowing = Text(text);
+            else if (name == "article-before")
+                pages.articleNumberPreceding = Text(text);
             else
                 Fail("unknown option: " + name);
+        }
+        return;
+    }
+    if (key == "doi") {
+        for (const auto& [name, text] : options) {
+            if (name != "before")
+                Fail("unknown option: " + name);
+            formats.doiPreceding = Text(text);
+        }
+        return;
+    }
+    if (key == "publisher") {
+        for (const auto& [name, text] : options) {
+            if (name != "same-as-author")
+                Fail("unknown option: " + name);
+            formats.omitPublisherSameAsAuthor = Choice(text, {"print", "omit"});
         }
         return;
     }
@@ -405,6 +434,8 @@ template <class Sheet> void SourceReader::AuthorOptions(Sheet& sheet, const Opti
             list.abbreviation.listFirstCount = Number(text);
         else if (name == "etal")
             list.abbreviation.text = Text(text);
+        else if (name == "etal-last")
+            list.abbreviation.lastNameAfterText = Number(text);
         else if (name == "empty")
             list.emptyAuthor.mode = Choice(text, {"nothing", "title", "text"});
         else if (name == "empty-text")

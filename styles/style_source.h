@@ -7,8 +7,10 @@
 // is the rest of the line after "= " (spaces at its end are dropped); a value written in
 // double quotes keeps its spaces. Sections:
 //
-//   [style]             include-bibliography = 0 | 1
-//   [reference list]    title = text; order = record-number | author-title-date |
+//   [style]             include-bibliography = 0 | 1; journal-list = path of the journal
+//                       list (relative: to the program folder) whose abbreviations print
+//   [reference list]    title = text; title-style = plain | bold | italic;
+//                       order = record-number | author-title-date |
 //                       author-date-title | author-title-title-date | title-date |
 //                       date-author-title | call-number | custom; ascending, numbered = 0 | 1;
 //                       first-number = n; prefix, suffix = text;
@@ -30,14 +32,18 @@
 //       last-comma-given | last-given | last; initials, others-initials = none | middle |
 //       spaced | dotted | blank | bare; upper, others-upper = none | last | whole; two, sep,
 //       last (separators); etal-from, etal-first, etal (list the first names of a long list,
-//       then the text); repeat = print | replace | suppress, repeat-text; empty = nothing |
+//       then the text); etal-last = 1 (and the list's last name after the text);
+//       repeat = print | replace | suppress, repeat-text; empty = nothing |
 //       title | text, empty-text; before, after, before-many, after-many
 //   dates, date.F (F = 12, 20, 21): parts = up to three of month, day, year (in their order);
 //       sep1, sep2; month = full | abbr | three | numeric | roman; day = numeric | roman;
 //       year = four | two | roman; zeros = 0 | 1
 //   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
+//       | sentence
 //   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,
-//       range-after
+//       range-after; article-before (before an article number such as "e0209899")
+//   doi: before (a DOI in field 38 prints as this text and the bare DOI)
+//   publisher: same-as-author = print | omit
 //   keywords: sep
 #pragma once
 

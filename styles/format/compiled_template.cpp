@@ -48,6 +48,8 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
     case 20:
     case 21:
     case 25:
+    case 19:
+    case 38:
         if (options.specialFieldElement) {
             if (auto special = options.specialFieldElement(f, leading, trailing, runFormat))
                 return special;

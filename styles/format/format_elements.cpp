@@ -1,6 +1,7 @@
 #include "styles/format/format_elements.h"
 
 #include <string>
+#include <string_view>
 
 #include "foundation/text/text_spans.h"
 #include "styles/format/formattable_record.h"
@@ -28,7 +29,64 @@ PunctuationComposer& ComposerOf(FormatterState& state)
     return *state.output.composer;
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// Words that say the same thing after an edition number.
+bool SameWord(const std::string& a, const std::string& b)
+{
+    const auto edition = [](const std::string& w) {
+        return w == "ed" || w == "edn" || w == "edition";
+    };
+    return a == b || (edition(a) && edition(b));
+}
+
+// The words of the end of a value, as plain letters, its last first: "1st ed." gives "ed".
+std::string LastWord(const std::string& value)
+{
+    size_t end = value.size();
+    while (end > 0 && !IsAsciiLetter(value[end - 1]) &&
+           (value[end - 1] == '.' || value[end - 1] == ' '))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && IsAsciiLetter(value[begin - 1]))
+        --begin;
+    if (begin > 0 && value[begin - 1] != ' ')
+        return {};
+    return LowerAscii(std::string_view(value).substr(begin, end - begin));
+}
+
 } // namespace
+
+CStyledString DropRepeatedWord(const CStyledString& trailing, const CStyledString& value)
+{
+    const std::string last = LastWord(value.GetText());
+    if (last.size() < 2)
+        return trailing;
+    const std::string& text = trailing.GetText();
+    size_t begin = 0;
+    while (begin < text.size() && text[begin] == ' ')
+        ++begin;
+    size_t end = begin;
+    while (end < text.size() && IsAsciiLetter(text[end]))
+        ++end;
+    if (end == begin ||
+        !SameWord(last, LowerAscii(std::string_view(text).substr(begin, end - begin))))
+        return trailing;
+    return trailing.Mid(static_cast<int>(end));
+}
 
 void FormatElement::Format(FormatterState&, const FormattableRecord&) const {}
 
@@ -112,10 +170,17 @@ void FieldElement::Format(FormatterState& state, const FormattableRecord& record
         return;
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
-    WriteValue(state, record);
-    WriteSuffix(ComposerOf(state));
-    if (m_field != 0)
-        state.entry.atStart = false;
+    if (m_field == 0) {
+        WriteValue(state, record);
+        WriteSuffix(ComposerOf(state));
+        return;
+    }
+    // Imported values often carry the word the template adds ("2nd ed." before " ed."): it
+    // prints once.
+    const CStyledString value = SubstitutedText(state, record);
+    ComposerOf(state).WriteFormatted(value, &m_runFormat);
+    ComposerOf(state).Write(DropRepeatedWord(m_trailing, value));
+    state.entry.atStart = false;
 }
 
 void FieldElement::WriteFramed(FormatterState& state, const CStyledString* value) const
@@ -143,11 +208,20 @@ void TitleElement::FormatCased(FormatterState& state, const CStyledString& text)
     state.entry.atStart = false;
 }
 
+CStyledString WithoutCatalogueColons(const CStyledString& title)
+{
+    CStyledString result = title;
+    for (size_t at = result.GetText().find(" : "); at != std::string::npos;
+         at = result.GetText().find(" : ", at + 1))
+        result.ReplaceRange(static_cast<int>(at), static_cast<int>(at + 1), "", 0);
+    return result;
+}
+
 void TitleElement::Format(FormatterState& state, const FormattableRecord& record) const
 {
     if (IsEmpty(record, state))
         return;
-    const CStyledString text = SubstitutedText(state, record);
+    const CStyledString text = WithoutCatalogueColons(SubstitutedText(state, record));
     if (text.IsEmpty())
         return;
     FormatCased(state, text);

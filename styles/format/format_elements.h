@@ -107,6 +107,14 @@ protected:
     FormatRun m_runFormat;
 };
 
+// The trailing text of a field without its first word when the value already ends with that
+// word (or, after an edition, another word for edition): "2nd ed." and " ed.)" give ".)".
+CStyledString DropRepeatedWord(const CStyledString& trailing, const CStyledString& value);
+
+// A title as library catalogues write it, "Sapiens : a brief history", with the colon against
+// the word before it.
+CStyledString WithoutCatalogueColons(const CStyledString& title);
+
 class TitleElement : public FieldElement {
 public:
     TitleElement(uint8_t field, CStyledString leading, CStyledString trailing,

@@ -106,9 +106,11 @@ std::string ShortenLastPage(const std::string& first, const std::string& last, u
     case kPagesChicago:
         if (!sameLength || n < 3)
             return last;
+        // Multiples of 100 in full (100-104), 101 to 109 the changed part only (101-8), 110
+        // to 199 two digits or more (321-28, 110-15, 1496-500).
         if (first[n - 2] == '0')
             return first[n - 1] == '0' ? last : DropSharedStart(first, last, 0);
-        return first[n - 1] == '0' ? last : DropSharedStart(first, last, 2);
+        return DropSharedStart(first, last, 2);
     case kPagesMla:
         return sameLength && n > 0 ? DropSharedStart(first, last, 2) : last;
     case kPagesStartOnly:
@@ -131,6 +133,15 @@ void PageNumbersElement::SetOptions(const PageNumberFormatPage& page)
     m_rangePreceding = page.rangePreceding;
     m_rangeFollowing = page.rangeFollowing;
     m_rangeFormat = static_cast<uint8_t>(page.rangeFormat);
+    m_articlePreceding = page.articleNumberPreceding;
+}
+
+bool IsArticleNumber(const std::string& item)
+{
+    if (item.empty() || item[0] < 'a' || item[0] > 'z')
+        return false;
+    return std::any_of(item.begin(), item.end(), IsDigit) &&
+           std::all_of(item.begin(), item.end(), [](char c) { return IsLetterOrDigitChar(c); });
 }
 
 void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& record) const
@@ -148,7 +159,9 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
     SplitPageNumbers(items, text);
     WritePrefix(composer);
     const bool ranged = items.size() > 1 || items.front().range;
-    composer.Write(ranged ? m_rangePreceding : m_singlePreceding);
+    const bool article =
+        !ranged && !literal && !m_articlePreceding.IsEmpty() && IsArticleNumber(text.GetText());
+    composer.Write(ranged ? m_rangePreceding : article ? m_articlePreceding : m_singlePreceding);
 
     if (literal) {
         composer.WriteFormatted(text, &m_runFormat);

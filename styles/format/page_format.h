@@ -46,6 +46,10 @@ void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text);
 // The last page as the range format prints it after the first page.
 std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat);
 
+// An article number in place of pages: one word of letters and digits that begins with a small
+// letter and holds a digit ("e0209899", "eaaw1234"); page numbers such as "S12" or "xii" are not.
+bool IsArticleNumber(const std::string& item);
+
 class PageNumbersElement : public FieldElement {
 public:
     PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
@@ -58,6 +62,7 @@ private:
     CStyledString m_singlePreceding;
     CStyledString m_singleFollowing;
     CStyledString m_rangePreceding;
+    CStyledString m_articlePreceding;
     CStyledString m_rangeFollowing;
     uint8_t m_rangeFormat = kPagesFull;
 };

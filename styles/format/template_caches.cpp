@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "styles/format/field_kind_elements.h"
+#include "styles/format/link_elements.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
 
@@ -63,6 +64,14 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
         case 25:
             return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat,
                                           formats->pageNumbers);
+        case 19:
+            if (!formats->omitPublisherSameAsAuthor)
+                return nullptr;
+            return std::make_unique<PublisherElement>(field, std::move(leading),
+                                                      std::move(trailing), runFormat);
+        case 38:
+            return std::make_unique<LinkElement>(std::move(leading), std::move(trailing), runFormat,
+                                                 formats->doiPreceding);
         default:
             return nullptr;
         }

@@ -23,6 +23,7 @@
 // KeywordFormatPage       styled separator
 // PageNumberFormatPage    four styled texts | choice range format
 // Author sheets           Author List page, Separators, Names, Text
+// A few options have no place in these forms; the format set archives them in its tail.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct AuthorAbbreviation {
     std::int32_t threshold = 4;
     std::int32_t listFirstCount = 1;
     CStyledString text; // " and others"
+    // The list's last name printed after the text (". . . Last, L."); archived in the format
+    // set's tail (format_sets.h), not in this record's form.
+    std::int32_t lastNameAfterText = 0;
 };
 
 // What prints for an empty author field.
@@ -178,6 +182,10 @@ struct PageNumberFormatPage {
     CStyledString rangePreceding;
     CStyledString rangeFollowing;
     std::int32_t rangeFormat = 0; // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
+    // Printed before an article number (a single item that begins with a letter, such as
+    // "e0209899") in place of the single page preceding text; empty: the single page texts.
+    // Archived in the format set's tail, not in this record's form.
+    CStyledString articleNumberPreceding;
 };
 
 } // namespace qx

@@ -1,5 +1,7 @@
 #include "styles/records/format_sets.h"
 
+#include <algorithm>
+
 namespace qx {
 namespace {
 
@@ -40,6 +42,44 @@ template <class Formats> void SerializeDatesKeywordsPages(CArchive& ar, Formats&
     formats.pageNumbers.Serialize(ar);
 }
 
+constexpr char kTailMarker[4] = {'Q', 'X', 'T', '1'};
+constexpr std::int32_t kTailVersion = 1;
+
+template <class Formats> bool TailHasValues(const Formats& formats)
+{
+    for (const auto& sheet : formats.authors) {
+        if (sheet.authorList.abbreviation.lastNameAfterText)
+            return true;
+    }
+    return !formats.pageNumbers.articleNumberPreceding.IsEmpty() ||
+           !formats.doiPreceding.IsEmpty() || formats.omitPublisherSameAsAuthor;
+}
+
+// The options of the set's tail (format_sets.h); nothing when storing defaults, nothing read
+// when the archive holds no tail.
+template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
+{
+    if (ar.IsStoring()) {
+        if (!TailHasValues(formats))
+            return;
+        ar.Write(kTailMarker, sizeof kTailMarker);
+    } else {
+        if (ar.BytesLeft() < sizeof kTailMarker)
+            return;
+        char marker[sizeof kTailMarker];
+        ar.ReadExact(marker, sizeof marker);
+        if (!std::equal(marker, marker + sizeof marker, kTailMarker))
+            return;
+    }
+    std::int32_t version = kTailVersion;
+    ArchiveWord(ar, version);
+    for (auto& sheet : formats.authors)
+        ArchiveByte(ar, sheet.authorList.abbreviation.lastNameAfterText);
+    ArchiveStyled(ar, formats.pageNumbers.articleNumberPreceding);
+    ArchiveStyled(ar, formats.doiPreceding);
+    ArchiveByte(ar, formats.omitPublisherSameAsAuthor);
+}
+
 } // namespace
 
 void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
@@ -48,6 +88,7 @@ void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
     SerializeAuthors(ar, *this);
     SerializeTitlesAndJournal(ar, version, *this);
     SerializeDatesKeywordsPages(ar, *this);
+    SerializeTail(ar, *this);
 }
 
 CitationFormat::CitationFormat()
@@ -63,6 +104,7 @@ void CitationFormat::Serialize(CArchive& ar, StyleVersion version)
         title.Serialize(ar);
     journal.Serialize(ar, version);
     SerializeDatesKeywordsPages(ar, *this);
+    SerializeTail(ar, *this);
 }
 
 LegacyCitationFormat::LegacyCitationFormat()

@@ -15,6 +15,15 @@
 // the title pages of 4, 9, 11, 32 then the journal page. LegacyCitationFormat puts after the
 // template: left delimiter | right delimiter | citation separator | byte use number ranges |
 // range separator | choice citation sort order (only when v > 0x0400; always written).
+//
+// Tail of BibliographyEntryFormat and CitationFormat: options the forms above have no place
+// for, written after the page number page only when one of them differs from its default, so
+// a set without them keeps its exact bytes. Readers of the forms above stop before it.
+//   4 bytes "QXT1" | word tail version (1) | 4 bytes: last name after the abbreviation text,
+//   authors 1, 7, 16, 30 | styled article number preceding text | styled DOI preceding text |
+//   byte leave out a publisher that repeats the author
+// A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
+// a later version is read as far as this one knows it.
 #pragma once
 
 #include <array>
@@ -52,6 +61,12 @@ template <class AuthorSheet> struct FieldFormatsOf {
     std::array<DateFormatPage, 3> dates;   // fields 12, 20, 21
     KeywordFormatPage keywords;            // field 45
     PageNumberFormatPage pageNumbers;      // field 25
+    // Field 38 holding a DOI ("https://doi.org/10...", "doi:10...", "10..."): printed as this
+    // text and the bare DOI in place of the field's leading text; empty: as the address
+    // "https://doi.org/10...". Tail.
+    CStyledString doiPreceding;
+    // The publisher (field 19) is left out when it only repeats the author. Tail.
+    std::int32_t omitPublisherSameAsAuthor = 0;
 };
 
 class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {

@@ -31,8 +31,15 @@ TEST(PageFormatTest, RangeFormats)
 
 TEST(PageFormatTest, ShorteningRules)
 {
-    EXPECT_EQ(ShortenLastPage("110", "115", kPagesChicago), "115");
-    EXPECT_EQ(ShortenLastPage("1103", "1105", kPagesChicago), "5");
+    // Chicago: 110 to 199 of each hundred keep two digits or more, also after a 0.
+    const char* const chicago[][3] = {
+        {"110", "115", "15"},      {"2510", "2513", "13"},   {"1103", "1105", "5"},
+        {"100", "104", "104"},     {"1100", "1113", "1113"}, {"321", "328", "28"},
+        {"498", "532", "532"},     {"1087", "1089", "89"},   {"1496", "1500", "500"},
+        {"11564", "11615", "615"}, {"96", "117", "117"},
+    };
+    for (const auto& [first, last, shortened] : chicago)
+        EXPECT_EQ(ShortenLastPage(first, last, kPagesChicago), shortened) << first << "-" << last;
     EXPECT_EQ(ShortenLastPage("98", "102", kPagesAbbreviated), "102");
     EXPECT_EQ(ShortenLastPage("98", "102", kPagesMla), "102");
     // Kept as the abbreviated format has always printed it: the same page twice leaves nothing.
