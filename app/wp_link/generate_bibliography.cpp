@@ -10,6 +10,7 @@
 #include "database/db_document.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
+#include "output/citations/citation_list_formatter.h"
 #include "output/citations/reference_list_writer.h"
 #include "styles/output_style_doc.h"
 
@@ -81,7 +82,10 @@ CKivGenerateBibliography::GetDefaultLayouts(const std::string& stylePath)
         CUserException::Throw();
     auto& style = static_cast<COutputStyleDoc&>(*held.Get());
     ReferenceListSettings list = style.Style().referenceListSettings;
-    list.order = 2;
+    // Author/date/title, except that a numbered style keeps its own order: its "Record Number"
+    // order lists a manuscript's references as they are first cited, numbered so.
+    if (!IsNumberedCitationStyle(style))
+        list.order = 2;
     InTextCitationSettings inText = style.Style().inTextSettings;
     return {ObjectToVariant(list), ObjectToVariant(inText)};
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/fields/author_name.h"
 #include "database/record.h"
 #include "output/citations/cited_record.h"
 #include "styles/format/alternate_text.h"
@@ -28,6 +29,27 @@ ReferenceType TypeOf(const DBRecord& record)
     return static_cast<ReferenceType>(record.GetWorkform());
 }
 
+// The works of one author that follow each other in a citation share the author's name:
+// "(Lee, 2015a, 2015b)". Only entries without texts of their own are joined.
+bool SameAuthorsAs(const CitationEntry& entry, const DBRecord& record, const CitationEntry& before,
+                   const DBRecord& recordBefore)
+{
+    const auto hasTexts = [](const CitationEntry& e) {
+        return !e.options.precedingText.IsEmpty() || !e.options.followingText.IsEmpty() ||
+               e.options.hideAuthor;
+    };
+    if (hasTexts(entry) || hasTexts(before))
+        return false;
+    const auto authors = [](const DBRecord& r) {
+        AuthorList list;
+        list.Parse(
+            DBRecordView(r).GetFieldText(DBRecordView(r).ResolveFieldRole(TemplateCode::Author)));
+        return list;
+    };
+    const AuthorList a = authors(record);
+    return !a.Names().empty() && a.IsEqual(authors(recordBefore));
+}
+
 } // namespace
 
 TextCitationFormatter::TextCitationFormatter(COutputStyleDoc& style, const CitationLayout& layout,
@@ -48,7 +70,8 @@ void TextCitationFormatter::UseAlternateTextsOf(const CitationEntry& entry)
     m_alternateLoaded = true;
 }
 
-void TextCitationFormatter::WriteEntry(const CitationEntry& entry, const DBRecord& record)
+void TextCitationFormatter::WriteEntry(const CitationEntry& entry, const DBRecord& record,
+                                       bool authorShown)
 {
     const bool cited = !m_citedNumbers.insert(entry.citationNumber).second;
     UseAlternateTextsOf(entry);
@@ -56,7 +79,7 @@ void TextCitationFormatter::WriteEntry(const CitationEntry& entry, const DBRecor
     PunctuationComposer& composer = m_text.Composer();
     composer.WriteFormatted(Plain(entry.options.precedingText), &format);
     m_text.FormatCitation(m_templates, &m_style, DBRecordView(record), cited,
-                          entry.options.hideAuthor != 0, entry.citationNumber,
+                          entry.options.hideAuthor != 0 || authorShown, entry.citationNumber,
                           entry.authorNamesToShow, entry.disambiguationIndex);
     composer.WriteFormatted(Plain(entry.options.followingText), &format);
 }
@@ -97,11 +120,15 @@ std::size_t TextCitationFormatter::FormatGroup(const CitationList& list, std::si
     PunctuationComposer& composer = m_text.Composer();
     composer.WriteFormatted(m_delimiters.GetLeftDelimiter(), nullptr);
     for (std::size_t k = 0; k < keyed.size(); ++k) {
+        bool authorShown = false;
         if (k > 0) {
             const FormatRun format = GetCitationRunFormat(TypeOf(*keyed[k].record));
-            composer.WriteFormatted(m_delimiters.GetCitationSeparator(), &format);
+            authorShown = SameAuthorsAs(*keyed[k].entry, *keyed[k].record, *keyed[k - 1].entry,
+                                        *keyed[k - 1].record);
+            composer.WriteFormatted(
+                authorShown ? CStyledString(", ") : m_delimiters.GetCitationSeparator(), &format);
         }
-        WriteEntry(*keyed[k].entry, *keyed[k].record);
+        WriteEntry(*keyed[k].entry, *keyed[k].record, authorShown);
     }
     composer.WriteFormatted(m_delimiters.GetRightDelimiter(), nullptr);
     return end - start;
@@ -114,7 +141,7 @@ void TextCitationFormatter::FormatSingle(const CitationEntry& entry)
     const DBRecord& record = m_records.Get(entry);
     PunctuationComposer& composer = m_text.Composer();
     composer.WriteFormatted(m_delimiters.GetLeftDelimiter(), nullptr);
-    WriteEntry(entry, record);
+    WriteEntry(entry, record, false);
     composer.WriteFormatted(m_delimiters.GetRightDelimiter(), nullptr);
 }
 

@@ -29,7 +29,9 @@ public:
     void FormatSingle(const CitationEntry& entry) override;
 
 private:
-    void WriteEntry(const CitationEntry& entry, const DBRecord& record);
+    // `authorShown`: the entry follows a work of the same authors in the citation, whose name
+    // stands for both; only its date (and what else the template prints) follows.
+    void WriteEntry(const CitationEntry& entry, const DBRecord& record, bool authorShown);
     // Loads the alternate texts of the entry's database folder when it differs from the last.
     void UseAlternateTextsOf(const CitationEntry& entry);
 
