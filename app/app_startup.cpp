@@ -1,6 +1,7 @@
 // The application's start-up settings pass, its recent lists and the dialogs' starting folders.
 #include <array>
 
+#include "app/database_window/formatting_style.h"
 #include "app/list_document_hooks.h"
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
@@ -97,6 +98,7 @@ void CQuillexApp::LoadStartupSettings()
         return app ? dynamic_cast<CWorkformDoc*>(app->OpenWorkform(path, kOpenNoWindow)) : nullptr;
     });
     InstallListDocumentHooks();
+    InstallOutputStyleOpener();
     SetWorkformSavedHandler([](CWorkformDoc&) {
         if (CQuillexApp* app = CQuillexApp::Get())
             ShowSavedWorkform(*app);

@@ -4,6 +4,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/settings_table.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -40,16 +41,8 @@ CitationRunServices DefaultCitationServices::RunServices()
 
 DocumentRef OpenOutputStyleWithoutWindow(const std::string& path)
 {
-    auto* doc = new COutputStyleDoc;
-    DocumentRef held(doc);
-    try {
-        if (!doc->OpenFile(path, kOpenReadOnly))
-            return {};
-    } catch (const std::exception& e) {
-        ReportException(e);
-        return {};
-    }
-    return held;
+    COutputStyleDoc* style = nullptr;
+    return OpenOutputStyleToFormat(path, style);
 }
 
 } // namespace qx

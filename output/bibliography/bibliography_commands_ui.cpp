@@ -8,6 +8,7 @@
 #include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -18,17 +19,9 @@ bool LoadBibliography(DBDocument& document, BibliographyLayout& layout, Document
 {
     if (!GetBibliographySettings(document, layout))
         return false;
-    auto* doc = new COutputStyleDoc;
-    DocumentRef held(doc);
-    try {
-        if (!doc->OpenFile(layout.outputStylePath, kOpenReadOnly))
-            return false;
-    } catch (const std::exception& e) {
-        ReportException(e);
-        return false;
-    }
-    style = held;
-    return true;
+    COutputStyleDoc* doc = nullptr;
+    style = OpenOutputStyleToFormat(layout.outputStylePath, doc);
+    return doc != nullptr;
 }
 
 // A hidden print view over the output records.

@@ -20,6 +20,7 @@
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -433,15 +434,10 @@ bool CBibliographySetup_ReferenceList::ResetFromStyle()
     std::filesystem::path path;
     if (!CheckStylePath(path))
         return false;
-    auto* style = new COutputStyleDoc;
-    DocumentRef held(style);
-    try {
-        if (!style->OpenFile(path, kOpenReadOnly))
-            return false;
-    } catch (const std::exception& e) {
-        ReportException(e);
+    COutputStyleDoc* style = nullptr;
+    const DocumentRef held = OpenOutputStyleToFormat(path.string(), style);
+    if (!style)
         return false;
-    }
     m_list = style->Style().referenceListSettings;
     ShowValues();
     return true;

@@ -10,6 +10,7 @@
 #include "output/subject/subject_terms_dlg_ui.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -21,16 +22,8 @@ constexpr unsigned kSavingSubjectBibliographyTitle = 5309;
 // The style at `path`, opened read-only without a window; empty (reported) when it cannot be.
 DocumentRef OpenStyle(const std::string& path)
 {
-    auto* style = new COutputStyleDoc;
-    DocumentRef held(style);
-    try {
-        if (!style->OpenFile(path, kOpenReadOnly))
-            return {};
-    } catch (const std::exception& e) {
-        ReportException(e);
-        return {};
-    }
-    return held;
+    COutputStyleDoc* style = nullptr;
+    return OpenOutputStyleToFormat(path, style);
 }
 
 // The index over `records`; null when the build was stopped or failed (reported).
