@@ -368,7 +368,7 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
             else if (name == "range-after")
                 pages.rangeFollowing = Text(text);
             else if (name == "article-before")
-                pages.articleNumberPreceding = Text(text);
+                pages.articleNumberOwnText = 1, pages.articleNumberPreceding = Text(text);
             else
                 Fail("unknown option: " + name);
         }

@@ -272,6 +272,9 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
         text = std::move(split.date);
     }
 
+    // Library catalogues bracket a date they supplied ("[1972]"): it is the date all the same.
+    if (text.GetLength() > 2 && text.GetText().front() == '[' && text.GetText().back() == ']')
+        text = text.Mid(1, text.GetLength() - 2);
     const bool literal = !text.IsEmpty() && text.GetText()[0] == '=';
     DateValue value(false);
     if (!literal)

@@ -53,39 +53,41 @@ bool SameWord(const std::string& a, const std::string& b)
     return a == b || (edition(a) && edition(b));
 }
 
-// The words of the end of a value, as plain letters, its last first: "1st ed." gives "ed".
-std::string LastWord(const std::string& value)
+// Where the value's last word begins ("1st ed." gives the offset of "ed"), with the word in
+// lower case; npos when the value does not end in a word after a blank.
+size_t LastWordStart(const std::string& value, std::string& word)
 {
     size_t end = value.size();
-    while (end > 0 && !IsAsciiLetter(value[end - 1]) &&
-           (value[end - 1] == '.' || value[end - 1] == ' '))
+    while (end > 0 && (value[end - 1] == '.' || value[end - 1] == ' '))
         --end;
     size_t begin = end;
     while (begin > 0 && IsAsciiLetter(value[begin - 1]))
         --begin;
-    if (begin > 0 && value[begin - 1] != ' ')
-        return {};
-    return LowerAscii(std::string_view(value).substr(begin, end - begin));
+    if (begin == end || begin == 0 || value[begin - 1] != ' ')
+        return std::string::npos;
+    word = LowerAscii(std::string_view(value).substr(begin, end - begin));
+    return begin;
 }
 
 } // namespace
 
-CStyledString DropRepeatedWord(const CStyledString& trailing, const CStyledString& value)
+CStyledString WithoutRepeatedWord(const CStyledString& value, const CStyledString& trailing)
 {
-    const std::string last = LastWord(value.GetText());
-    if (last.size() < 2)
-        return trailing;
+    std::string last;
+    const size_t begin = LastWordStart(value.GetText(), last);
+    if (begin == std::string::npos || last.size() < 2)
+        return value;
     const std::string& text = trailing.GetText();
-    size_t begin = 0;
-    while (begin < text.size() && text[begin] == ' ')
-        ++begin;
-    size_t end = begin;
+    size_t first = 0;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    size_t end = first;
     while (end < text.size() && IsAsciiLetter(text[end]))
         ++end;
-    if (end == begin ||
-        !SameWord(last, LowerAscii(std::string_view(text).substr(begin, end - begin))))
-        return trailing;
-    return trailing.Mid(static_cast<int>(end));
+    if (end == first ||
+        !SameWord(last, LowerAscii(std::string_view(text).substr(first, end - first))))
+        return value;
+    return value.Left(static_cast<int>(begin - 1));
 }
 
 void FormatElement::Format(FormatterState&, const FormattableRecord&) const {}
@@ -175,11 +177,11 @@ void FieldElement::Format(FormatterState& state, const FormattableRecord& record
         WriteSuffix(ComposerOf(state));
         return;
     }
-    // Imported values often carry the word the template adds ("2nd ed." before " ed."): it
-    // prints once.
-    const CStyledString value = SubstitutedText(state, record);
+    // Imported values often carry the word the template adds ("2nd ed." before " ed."): the
+    // template's word prints, once.
+    const CStyledString value = WithoutRepeatedWord(SubstitutedText(state, record), m_trailing);
     ComposerOf(state).WriteFormatted(value, &m_runFormat);
-    ComposerOf(state).Write(DropRepeatedWord(m_trailing, value));
+    WriteSuffix(ComposerOf(state));
     state.entry.atStart = false;
 }
 

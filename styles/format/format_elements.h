@@ -107,9 +107,10 @@ protected:
     FormatRun m_runFormat;
 };
 
-// The trailing text of a field without its first word when the value already ends with that
-// word (or, after an edition, another word for edition): "2nd ed." and " ed.)" give ".)".
-CStyledString DropRepeatedWord(const CStyledString& trailing, const CStyledString& value);
+// The value without its last word when the trailing text begins with that word, or, for an
+// edition, another word for edition ("ed.", "edn.", "edition"), so that the template's word
+// prints once: "2nd ed." before " edn." gives "2nd".
+CStyledString WithoutRepeatedWord(const CStyledString& value, const CStyledString& trailing);
 
 // A title as library catalogues write it, "Sapiens : a brief history", with the colon against
 // the word before it.

@@ -133,6 +133,7 @@ void PageNumbersElement::SetOptions(const PageNumberFormatPage& page)
     m_rangePreceding = page.rangePreceding;
     m_rangeFollowing = page.rangeFollowing;
     m_rangeFormat = static_cast<uint8_t>(page.rangeFormat);
+    m_articleOwnText = page.articleNumberOwnText != 0;
     m_articlePreceding = page.articleNumberPreceding;
 }
 
@@ -159,8 +160,7 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
     SplitPageNumbers(items, text);
     WritePrefix(composer);
     const bool ranged = items.size() > 1 || items.front().range;
-    const bool article =
-        !ranged && !literal && !m_articlePreceding.IsEmpty() && IsArticleNumber(text.GetText());
+    const bool article = !ranged && !literal && m_articleOwnText && IsArticleNumber(text.GetText());
     composer.Write(ranged ? m_rangePreceding : article ? m_articlePreceding : m_singlePreceding);
 
     if (literal) {

@@ -62,6 +62,7 @@ private:
     CStyledString m_singlePreceding;
     CStyledString m_singleFollowing;
     CStyledString m_rangePreceding;
+    bool m_articleOwnText = false;
     CStyledString m_articlePreceding;
     CStyledString m_rangeFollowing;
     uint8_t m_rangeFormat = kPagesFull;

@@ -8,7 +8,9 @@ constexpr int kRepeatedAuthorModes = 3;
 constexpr int kNameOrders = 4;
 constexpr int kInitialsForms = 6;
 constexpr int kUpperCaseForms = 3;
-constexpr int kTitleCases = 4;
+// Unchanged, upper, lower and headline, which the pages offer, and sentence, which styles may
+// hold.
+constexpr int kTitleCases = 5;
 constexpr int kDateComponents = 4;
 constexpr int kMonthFormats = 5;
 constexpr int kDayFormats = 2;

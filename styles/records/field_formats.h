@@ -182,9 +182,10 @@ struct PageNumberFormatPage {
     CStyledString rangePreceding;
     CStyledString rangeFollowing;
     std::int32_t rangeFormat = 0; // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
-    // Printed before an article number (a single item that begins with a letter, such as
-    // "e0209899") in place of the single page preceding text; empty: the single page texts.
-    // Archived in the format set's tail, not in this record's form.
+    // When set, an article number (a single item such as "e0209899") takes the preceding text
+    // below, which may be empty, in place of the single page preceding text. Archived in the
+    // format set's tail, not in this record's form.
+    std::int32_t articleNumberOwnText = 0;
     CStyledString articleNumberPreceding;
 };
 

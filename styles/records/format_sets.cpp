@@ -51,8 +51,8 @@ template <class Formats> bool TailHasValues(const Formats& formats)
         if (sheet.authorList.abbreviation.lastNameAfterText)
             return true;
     }
-    return !formats.pageNumbers.articleNumberPreceding.IsEmpty() ||
-           !formats.doiPreceding.IsEmpty() || formats.omitPublisherSameAsAuthor;
+    return formats.pageNumbers.articleNumberOwnText || !formats.doiPreceding.IsEmpty() ||
+           formats.omitPublisherSameAsAuthor;
 }
 
 // The options of the set's tail (format_sets.h); nothing when storing defaults, nothing read
@@ -75,6 +75,7 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
     ArchiveWord(ar, version);
     for (auto& sheet : formats.authors)
         ArchiveByte(ar, sheet.authorList.abbreviation.lastNameAfterText);
+    ArchiveByte(ar, formats.pageNumbers.articleNumberOwnText);
     ArchiveStyled(ar, formats.pageNumbers.articleNumberPreceding);
     ArchiveStyled(ar, formats.doiPreceding);
     ArchiveByte(ar, formats.omitPublisherSameAsAuthor);

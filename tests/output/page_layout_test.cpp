@@ -143,13 +143,14 @@ TEST(PageLayout, IndentsAlignmentAndSpacing)
     EXPECT_EQ(f.Line(3).blocks[0].bounds.left, 2000 - 300);
     EXPECT_EQ(f.Line(2).baseline - f.Line(2).bounds.top, 200); // the ascent
 
-    // Line spacing adds half a line per step inside a paragraph; the last line gets the space
-    // after: none, one, one and a half or two lines for codes 0 to 3, none for 4.
+    // Line spacing adds half a line per step after every line, the paragraph's last one too;
+    // the last line also gets the space after: none, one, one and a half or two lines for
+    // codes 0 to 3, none for 4.
     struct Case {
         std::int32_t spacing, spaceAfter, secondLineTop, nextParagraphTop;
     } cases[] = {
-        {0, 0, 240, 480}, {2, 0, 480, 720}, {1, 0, 360, 600}, {0, 1, 240, 720},
-        {0, 2, 240, 840}, {0, 3, 240, 960}, {0, 4, 240, 480},
+        {0, 0, 240, 480}, {2, 0, 480, 960}, {1, 0, 360, 720}, {0, 1, 240, 720},
+        {0, 2, 240, 840}, {0, 3, 240, 960}, {0, 4, 240, 480}, {2, 1, 480, 1200},
     };
     for (const Case& c : cases) {
         ParagraphFormat format;

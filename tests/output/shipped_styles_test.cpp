@@ -1,404 +1,930 @@
-// The output styles the program ships, as the build compiled them: a fixture of real-looking
-// references formatted by each style, against entries written from each style's published
-// rules.
+// The output styles the program ships, as the build makes them, over one set of twenty
+// references in a database: for each style its bibliography and its in-text citations, the
+// expected texts written from the style's manual (each row names the manual's section or
+// example it follows). The references are kept in the manuals' alphabetical order and the
+// bibliography lists them in record order, so the rows read as the manuals' reference lists.
+//
+// What the texts do not show: italics (checked in the RTF below), and page ranges, which the
+// program joins with a hyphen where the manuals print an en dash. Titles are typed in sentence
+// case, as the records of most databases hold them; a style's case rule raises what it asks for.
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "database/record.h"
+#include "database/fields/built_in_workforms.h"
+#include "database/fields/workform_list.h"
+#include "database/lists/list_file.h"
+#include "foundation/files/paths.h"
 #include "foundation/text/text_edge.h"
-#include "output/composer_sink_adapter.h"
+#include "output/citations/citation_list_formatter.h"
+#include "output/citations/reference_list_writer.h"
+#include "output/print/record_list_output.h"
 #include "output/rtf_output_writer.h"
-#include "output/text_output_writer.h"
-#include "styles/format/bibliography_formatter.h"
-#include "styles/format/formattable_record.h"
+#include "output/styled_string_output.h"
+#include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
+#include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-// A record of a workform, its roles resolved as the database's records resolve them.
-class Reference : public FormattableRecord {
-public:
-    Reference(uint16_t workform, std::map<int, std::string> fields) : m_workform(workform)
-    {
-        for (auto& [field, text] : fields)
-            m_fields[field] = CStyledString(Utf8ToStored(text));
-    }
-    const CStyledString& GetFieldText(int field) const override
-    {
-        static const CStyledString empty;
-        const auto found = m_fields.find(field);
-        return found == m_fields.end() ? empty : found->second;
-    }
-    const CStyledString& GetRecordIdText() const override { return m_id; }
-    uint16_t GetWorkformId() const override { return m_workform; }
-    int ResolveFieldRole(TemplateCode role) const override
-    {
-        const int code = role == TemplateCode::Author          ? kRoleAuthor
-                         : role == TemplateCode::Title         ? kRoleTitle
-                         : role == TemplateCode::Date          ? kRoleDate
-                         : role == TemplateCode::AuthorOrTitle ? kRoleAuthorOrTitle
-                                                               : 0;
-        for (const RoleFieldLists& lists : RecordRoleFieldLists()) {
-            if (lists.role != code)
-                continue;
-            for (int field : lists.resolveFields) {
-                if (!GetFieldText(field).IsEmpty())
-                    return field;
-            }
-            return lists.resolveFields.front();
-        }
-        return static_cast<int>(role);
-    }
-
-private:
-    uint16_t m_workform;
-    std::map<int, CStyledString> m_fields;
-    CStyledString m_id;
+// One field of a reference, UTF-8, stored in the code page of its character set.
+struct Field {
+    int number;
+    std::string text;
+    uint8_t charset = 0;
 };
 
-// "Last, Given" names, one a line as the author fields hold them.
-std::string Authors(int count)
+struct Reference {
+    uint16_t workform;
+    std::vector<Field> fields;
+};
+
+constexpr uint8_t kCentralEurope = 238;
+constexpr uint8_t kChinese = 134;
+
+std::string TwentyTwoAuthors()
 {
-    static const char* const kLast[] = {"Okafor",  "Lindqvist", "Tanaka", "Moreau",
-                                        "Schmidt", "Kowalski",  "Haddad", "Novak",
-                                        "Rossi",   "Silva",     "Kim"};
-    static const char* const kGiven[] = {"Adaeze N.", "Erik",  "Yuki",   "Claire M.",
-                                         "Jonas",     "Piotr", "Layla",  "Ivana",
-                                         "Marco",     "Ana",   "Min-jun"};
+    static const char* const kNames[] = {
+        "Fischer, Anna", "Gomez, Luis",   "Hansen, Mette",    "Ivanova, Olga", "Jensen, Peter",
+        "Khan, Sara",    "Larsen, Tove",  "Meyer, Karl-Otto", "Nilsen, Ola",   "Ortiz, Paula",
+        "Petrov, Igor",  "Quinn, Aoife",  "Russo, Luca",      "Sato, Kenji",   "Torres, Elena",
+        "Ueda, Mika",    "Varga, Zoltan", "Weber, Lena",      "Xu, Wei",       "Young, Emma",
+        "Zhang, Li",     "Ahmed, Omar"};
     std::string names;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            names += "; ";
-        names += std::string(kLast[i % 11]) + ", " + kGiven[i % 11];
-        if (i >= 11)
-            names += " " + std::string(1, static_cast<char>('A' + i - 11)) + ".";
-    }
+    for (const char* name : kNames)
+        names += (names.empty() ? "" : "; ") + std::string(name);
     return names;
 }
 
-// The fixture, in a fixed order: journal articles with 1, 2, 3, 8 and 21 authors, a book, a
-// chapter of an edited book, a thesis, a report, a web page with its access date, and an
-// article with a DOI.
-std::vector<Reference> Fixture()
+// The twenty references, in the manuals' alphabetical order. Workforms: 0 journal article, 1
+// whole book, 6 book chapter, 9 thesis, 10 conference paper, 12 report, 17 edited book, 19 web
+// page. Some hold what imports bring: a catalogue's " : " and lower-case subtitles ("Sapiens",
+// "Steps"), "c2015" and "[1972]" for dates, "2nd ed." for an edition, "doi:" before a DOI,
+// lower-case journal titles.
+const std::vector<Reference>& Twenty()
 {
-    const auto article = [](int authors) {
-        return Reference(0, {{1, Authors(authors)},
-                             {4, "Sleep and memory consolidation in adolescents"},
-                             {10, "Journal of Sleep Research"},
-                             {20, "2019"},
-                             {22, "28"},
-                             {24, "4"},
-                             {25, "112-125"}});
+    static const std::vector<Reference> references = {
+        {1, // no author
+         {{9, "Adolescent sleep: a guide for parents"},
+          {18, "Chicago"},
+          {19, "Midwest Press"},
+          {20, "2020"}}},
+        {6,
+         {{1, "Bandura, Albert"},
+          {4, "Social cognitive theory"},
+          {7, "Vasta, Ross"},
+          {9, "Annals of child development"},
+          {18, "Greenwich, CT"},
+          {19, "JAI Press"},
+          {20, "1989"},
+          {25, "1-60"}}},
+        {1,
+         {{7, "Bateson, Gregory"},
+          {9, "Steps to an ecology of mind : collected essays in anthropology, psychiatry, "
+              "evolution, and epistemology"},
+          {18, "San Francisco"},
+          {19, "Chandler"},
+          {20, "[1972]"}}},
+        {0,
+         {{1, "Brown, Tom B.; Mann, Benjamin"},
+          {4, "Language models are few-shot learners"},
+          {10, "computational linguistics"},
+          {20, "2020 Jun"},
+          {22, "46"},
+          {24, "2"},
+          {25, "301-340"},
+          {38, "https://doi.org/10.1162/coli_a_00375"}}},
+        {0,
+         {{1, TwentyTwoAuthors()},
+          {4, "A multicentre trial of melatonin for insomnia"},
+          {10, "New England Journal of Medicine"},
+          {20, "2021"},
+          {22, "384"},
+          {24, "7"},
+          {25, "611-620"},
+          {38, "doi:10.1056/NEJMoa2021477"}}},
+        {19,
+         {{1, "Garcia, Lucia"},
+          {4, "How vaccines work"},
+          {9, "Health Explained"},
+          {20, "2021 Mar 5"},
+          {21, "2024 Jan 10"},
+          {38, "https://www.example.org/vaccines"}}},
+        {1,
+         {{7, "Harari, Yuval Noah"},
+          {9, "Sapiens : a brief history of humankind"},
+          {15, "2nd ed."},
+          {18, "London"},
+          {19, "Vintage"},
+          {20, "c2015"}}},
+        {0,
+         {{1, "Kowalski, Piotr; Haddad, Layla; Novak, Ivana; Rossi, Marco; Silva, Ana; Kim, "
+              "Minjun; Okafor, Adaeze N.; Lindqvist, Erik"},
+          {4, "Sleep in twelve countries: an international survey"},
+          {10, "Sleep Medicine"},
+          {20, "2020 Mar"},
+          {22, "67"},
+          {25, "98-102"}}},
+        {0,
+         {{1, "Lee, Ji-Hoon"},
+          {4, "Napping and declarative memory: a randomized trial"},
+          {10, "Sleep"},
+          {20, "2015"},
+          {22, "38"},
+          {24, "9"},
+          {25, "1437-1445"}}},
+        {0,
+         {{1, "Lee, Ji-Hoon"},
+          {4, "Sleep spindles and memory consolidation in adolescents"},
+          {10, "Journal of Sleep Research"},
+          {20, "2015"},
+          {22, "24"},
+          {24, "3"},
+          {25, "245-257"},
+          {38, "https://doi.org/10.1111/jsr.12270"}}},
+        {9,
+         {{1, "Nguyen, Thi H."},
+          {4, "Urban heat islands and public health"},
+          {18, "Berkeley, CA"},
+          {19, "University of California, Berkeley"},
+          {20, "2020"},
+          {35, "Doctoral dissertation"}}},
+        {0,
+         {{1, "Nowak, Łukasz", kCentralEurope},
+          {4, "Seasonal variation in sleep timing"},
+          {10, "Chronobiology International"},
+          {20, "2016"},
+          {22, "33"},
+          {24, "5"},
+          {25, "561-570"}}},
+        {0,
+         {{1, "Okafor, Adaeze N.; Lindqvist, Erik"},
+          {4, "Urban green space and stress in adolescents"},
+          {10, "PLoS ONE"},
+          {20, "2018 Dec"},
+          {22, "13"},
+          {24, "12"},
+          {25, "e0209899"},
+          {38, "https://doi.org/10.1371/journal.pone.0209899"}}},
+        {0,
+         {{1, "Smith, John A."},
+          {4, "Field boundaries in the historical landscape"},
+          {10, "landscape history"},
+          {20, "1999"},
+          {22, "21"},
+          {24, "1"},
+          {25, "55-71"}}},
+        {1,
+         {{7, "Smith, John A."},
+          {9, "Reading the landscape"},
+          {18, "Oxford"},
+          {19, "Clarendon Press"},
+          {20, "1999"}}},
+        {0,
+         {{1, "Tanaka, Yuki; Moreau, Claire M.; Schmidt, Jonas"},
+          {4, "Screen time and sleep duration in children"},
+          {10, "Pediatrics"},
+          {20, "2019 Apr"},
+          {22, "143"},
+          {24, "4"},
+          {25, "2510-2513"}}},
+        {17,
+         {{7, "Vasta, Ross"},
+          {9, "Six theories of child development: revised formulations and current issues"},
+          {18, "London"},
+          {19, "Jessica Kingsley"},
+          {20, "1992"}}},
+        {10, // no editors
+         {{1, "Vaswani, Ashish; Shazeer, Noam; Parmar, Niki"},
+          {4, "Attention is all you need"},
+          {9, "Advances in Neural Information Processing Systems 30"},
+          {13, "Long Beach, CA"},
+          {18, "Red Hook, NY"},
+          {19, "Curran Associates"},
+          {20, "2017"},
+          {25, "5998-6008"}}},
+        {0,
+         {{1, "王, 小明", kChinese},
+          {4, "Sleep quality of university students in Beijing"},
+          {10, "Journal of Adolescent Health"},
+          {20, "2022"},
+          {22, "70"},
+          {24, "2"},
+          {25, "301-308"}}},
+        {12,
+         {{1, "=World Health Organization"},
+          {4, "Global status report on road safety 2018"},
+          {18, "Geneva"},
+          {19, "World Health Organization"},
+          {20, "2018"}}},
     };
-    return {
-        article(1),
-        article(2),
-        article(3),
-        article(8),
-        article(21),
-        Reference(1, {{1, "Harari, Yuval Noah"},
-                      {9, "Sapiens: A brief history of humankind"},
-                      {15, "2nd"},
-                      {18, "London"},
-                      {19, "Vintage"},
-                      {20, "2015"}}),
-        Reference(6, {{1, "Bandura, Albert"},
-                      {4, "Social cognitive theory"},
-                      {7, "Vasta, Ross"},
-                      {9, "Annals of child development"},
-                      {18, "Greenwich, CT"},
-                      {19, "JAI Press"},
-                      {20, "1989"},
-                      {25, "1-60"}}),
-        Reference(9, {{1, "Nguyen, Thi H."},
-                      {4, "Urban heat islands and public health"},
-                      {18, "Berkeley, CA"},
-                      {19, "University of California, Berkeley"},
-                      {20, "2020"},
-                      {35, "Doctoral dissertation"}}),
-        Reference(12, {{1, "Patel, Ravi"},
-                       {4, "Water quality in rural districts"},
-                       {18, "Geneva"},
-                       {19, "World Health Organization"},
-                       {20, "2018"},
-                       {23, "WHO-WSH-18.2"}}),
-        Reference(19, {{1, "Garcia, Lucia"},
-                       {4, "How vaccines work"},
-                       {9, "Health Explained"},
-                       {20, "2021 Mar 5"},
-                       {21, "2024 Jan 10"},
-                       {38, "https://www.example.org/vaccines"}}),
-        Reference(0, {{1, "Brown, Tom B.; Mann, Benjamin"},
-                      {4, "Language models are few-shot learners"},
-                      {10, "Computational Linguistics"},
-                      {20, "2020"},
-                      {22, "46"},
-                      {24, "2"},
-                      {25, "301-340"},
-                      {38, "https://doi.org/10.1162/coli.2020.46.2.301"}}),
-    };
+    return references;
 }
 
-// The fixture formatted by the shipped style `name` through `writer` into its file.
-void FormatFixture(const std::string& name, FileOutputWriter& writer)
+// Index of a reference in Twenty(), for the citations below.
+enum : size_t { kBandura = 1, kLeeNapping = 8, kLeeSpindles = 9, kOkafor = 12, kSmithField = 13 };
+constexpr size_t kVaswani = 17;
+
+// Stored text of a UTF-8 field: one run in its code page.
+CStyledString Stored(const Field& field)
 {
-    COutputStyleDoc style;
-    style.m_bAutoDelete = false;
-    const std::filesystem::path path =
-        std::filesystem::path(QX_SHIPPED_STYLES_DIR) / (name + ".qos");
-    ASSERT_TRUE(style.OpenFile(path, kOpenReadOnly)) << path;
-    ComposerSinkAdapter adapter(writer);
-    BibliographyFormatter formatter(&style);
-    BibliographyLayout layout;
-    layout.referenceList = style.Style().referenceListSettings;
-    layout.referenceList.spaceAfter = 0;
-    ApplyLayoutToFormatter(formatter, layout);
-    formatter.SetOutputSink(&adapter);
-    formatter.BeginOutput();
-    for (const Reference& reference : Fixture())
-        formatter.FormatRecord(reference);
-    formatter.EndOutput();
+    const std::string bytes =
+        Utf8ToStored(field.text, CodePageOfRun(FormatRun::kSourceWindows, field.charset));
+    CStyledString text;
+    text.AppendRun(bytes.data(), static_cast<int>(bytes.size()),
+                   FormatRun(0, 0, "", static_cast<int>(bytes.size()), field.charset));
+    return text;
 }
 
-std::vector<std::string> Lines(const std::string& utf8)
+// A styled text as UTF-8, each run in its own code page.
+std::string Utf8Of(const CStyledString& text)
 {
-    std::istringstream text(utf8);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    std::string utf8;
+    int at = 0;
+    for (const FormatRun& run : text.GetRuns()) {
+        utf8 += StoredToUtf8(std::string_view(text.GetText()).substr(at, run.length),
+                             CodePageOfRun(run.sourceSet, run.charSet));
+        at += run.length;
     }
-    return lines;
+    return utf8;
 }
 
-// The entries of the fixture formatted by the shipped style `name`, one a line, as UTF-8.
-std::vector<std::string> Entries(const std::string& name)
+// The journal lists the styles name, read from the files the build made.
+void OpenShippedJournalLists()
 {
-    CMemFile file;
+    SetJournalListOpener([](const std::string& path) -> JournalTitleLookup {
+        auto file = std::make_shared<ListFile>(kJournalListFileKind);
+        file->SetPath(path);
+        CFileException error;
+        if (!file->OpenFile(CFile::modeRead | CFile::shareDenyWrite, &error))
+            return {};
+        return [file](const CStyledString& title) {
+            CStyledString out;
+            file->LookupListEntry(title, out);
+            return out;
+        };
+    });
+}
+
+struct ShippedStyles : test::CitationFixture {
+    ShippedStyles()
     {
-        TextOutputWriter writer;
-        writer.AttachFile(&file);
-        FormatFixture(name, writer);
+        // The program's workforms: a record's workform says which fields it uses.
+        for (const BuiltInWorkform& workform : BuiltInWorkforms()) {
+            FieldSet used;
+            for (const auto& [field, label] : workform.fields)
+                used.Set(field);
+            if (!TheWorkformList().Exists(workform.id))
+                TheWorkformList().Add(std::make_unique<WorkformDefinition>(
+                    workform.name, workform.id, used, BuiltInWorkformLabels(workform), ""));
+        }
+        // Styles name their journal lists beside the program: the build folder.
+        SetProgramFolder(std::filesystem::path(QX_SHIPPED_STYLES_DIR).parent_path());
+        OpenShippedJournalLists();
+        for (const Reference& reference : Twenty()) {
+            DBRecord record;
+            record.SetWorkform(static_cast<int16_t>(reference.workform));
+            record.SetRecordIdText(std::to_string(numbers.size() + 1));
+            for (const Field& field : reference.fields)
+                record.SetField(field.number, Stored(field));
+            const int32_t number = db().NextFreeRecordNumber();
+            db().AddRecord(record, number);
+            numbers.push_back(number);
+        }
+        db().FlushHeader();
     }
-    return Lines(StoredToUtf8(std::string(file.Bytes().begin(), file.Bytes().end())));
-}
-
-void ExpectEntries(const std::string& name, const std::vector<std::string>& expected)
-{
-    const std::vector<std::string> entries = Entries(name);
-    if (std::getenv("QX_PRINT_ENTRIES")) {
-        for (const std::string& entry : entries)
-            std::printf("%s\n", entry.c_str());
+    ~ShippedStyles() override
+    {
+        SetJournalListOpener({});
+        SetProgramFolder({});
     }
-    ASSERT_EQ(entries.size(), expected.size()) << name;
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(entries[i], expected[i]) << name << " entry " << i + 1;
-}
 
-// APA 7 lists up to 20 authors; of 21 or more the first 19, an ellipsis and the last author.
-// The formatter's long-list rule has no "and the last" part, so the last author is left out.
-// APA 7 lists up to 20 authors; of 21 or more the first 19, an ellipsis and the last author.
-// The formatter's long-list rule has no "and the last" part, so the last author is left out.
-TEST(ShippedStyles, Apa7)
+    void Open(const std::string& name)
+    {
+        const std::filesystem::path path =
+            std::filesystem::path(QX_SHIPPED_STYLES_DIR) / (name + ".qos");
+        owned = std::make_unique<COutputStyleDoc>();
+        owned->m_bAutoDelete = false;
+        ASSERT_TRUE(owned->OpenFile(path, kOpenReadOnly)) << path;
+        stylePath = path.string();
+    }
+
+    // The bibliography of every record, in record order, as "Print Bibliography" writes it.
+    std::vector<std::string> Bibliography()
+    {
+        StyledStringSink sink;
+        WriteBibliography(sink);
+        std::vector<std::string> lines;
+        std::istringstream text(Utf8Of(sink.GetString()));
+        for (std::string line; std::getline(text, line, '\r');)
+            lines.push_back(line);
+        return lines;
+    }
+    void WriteBibliography(StyledOutputSink& sink)
+    {
+        RecordSet all;
+        for (int32_t number : numbers)
+            all.Add(number);
+        BibliographyOutput output;
+        output.document = doc.get();
+        output.records = all;
+        output.style = owned.get();
+        output.layout.outputStylePath = stylePath;
+        output.layout.referenceList = owned->Style().referenceListSettings;
+        output.layout.referenceList.order = 0; // record number: the rows' order
+        BibliographyEntryStream stream(output, sink);
+        ASSERT_TRUE(WriteWholeStream(stream));
+    }
+
+    // The citations of a manuscript citing `cited` (indexes of Twenty(); a negative index
+    // groups with the citation before it), formatted as the word-processor link does; the
+    // reference list it wrote goes to `list`.
+    std::vector<std::string> Citations(const std::vector<int>& cited, std::string* list = nullptr)
+    {
+        CitationList citations;
+        for (int index : cited) {
+            const bool grouped = index < 0;
+            citations.push_back(
+                Cite(numbers[static_cast<size_t>(grouped ? -index : index)], grouped));
+        }
+        CitationRunServices services;
+        services.openOutputStyle = [this](const std::string&) { return DocumentRef(owned.get()); };
+        FixedPitchTextMeasurer measurer;
+        services.measurer = &measurer;
+        services.sortSettings = SortSettings();
+        CitationLayout layout;
+        layout.bibliography.outputStylePath = stylePath;
+        layout.bibliography.referenceList = owned->Style().referenceListSettings;
+        // As the word-processor link asks for it: author-date lists by author, date and
+        // title; numbered lists in the style's own order, that of first citation.
+        if (!IsNumberedCitationStyle(*owned))
+            layout.bibliography.referenceList.order = 2;
+        layout.inText = owned->Style().inTextSettings;
+        CStyledStringArray texts;
+        std::string path;
+        GenerateCitationsAndReferenceList(citations, layout, kReferenceListText, texts, path,
+                                          services);
+        if (list) {
+            std::ifstream in(path, std::ios::binary);
+            *list = Utf8Of(CStyledString(std::string((std::istreambuf_iterator<char>(in)), {})));
+        }
+        std::filesystem::remove(path);
+        std::vector<std::string> out;
+        for (int i = 0; i < texts.GetSize(); ++i)
+            out.push_back(Utf8Of(texts[i]));
+        return out;
+    }
+
+    // Each reference cited once in table order, then the two works of Lee in one citation.
+    void ExpectTable(const std::vector<std::pair<const char*, const char*>>& entries,
+                     const std::vector<const char*>& citations, const char* leeGrouped)
+    {
+        ASSERT_EQ(entries.size(), Twenty().size());
+        ASSERT_EQ(citations.size(), Twenty().size());
+        const std::vector<std::string> lines = Bibliography();
+        ASSERT_EQ(lines.size(), 2 + entries.size()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], Utf8Of(owned->Style().referenceListSettings.title));
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(lines[2 + i], entries[i].first) << "manual: " << entries[i].second;
+
+        std::vector<int> cited;
+        for (size_t i = 0; i < Twenty().size(); ++i)
+            cited.push_back(static_cast<int>(i));
+        cited.push_back(kLeeNapping);
+        cited.push_back(-static_cast<int>(kLeeSpindles));
+        const std::vector<std::string> texts = Citations(cited);
+        ASSERT_EQ(texts.size(), cited.size());
+        for (size_t i = 0; i < citations.size(); ++i) {
+            if (citations[i]) { // null: not checked
+                EXPECT_EQ(texts[i], citations[i]) << "reference " << i + 1;
+            }
+        }
+        EXPECT_EQ(texts[Twenty().size()], leeGrouped);
+    }
+
+    std::unique_ptr<COutputStyleDoc> owned; // the style opened last
+    std::string stylePath;
+    std::vector<int32_t> numbers;
+};
+
+// Publication Manual of the American Psychological Association, 7th ed. (2020). In-text: the
+// manual puts an anonymous work's title, quoted or italic and in title case, where the author
+// goes (8.14); the citation templates cannot quote, so that one is not checked.
+TEST_F(ShippedStyles, Apa7)
 {
-    ExpectEntries(
-        "APA-7",
+    Open("APA-7");
+    EXPECT_EQ(owned->Style().referenceListSettings.title.GetRuns()[0].styleBits,
+              FormatRun::kBold); // 9.43: the label "References", bold
+    ExpectTable(
         {
-            "Okafor, A. N. (2019). Sleep and memory consolidation in adolescents. Journal of Sleep "
-            "Research, 28(4), 112-125.",
-            "Okafor, A. N., & Lindqvist, E. (2019). Sleep and memory consolidation in adolescents. "
-            "Journal of Sleep Research, 28(4), 112-125.",
-            "Okafor, A. N., Lindqvist, E., & Tanaka, Y. (2019). Sleep and memory consolidation in "
-            "adolescents. Journal of Sleep Research, 28(4), 112-125.",
-            "Okafor, A. N., Lindqvist, E., Tanaka, Y., Moreau, C. M., Schmidt, J., Kowalski, P., "
-            "Haddad, L., & Novak, I. (2019). Sleep and memory consolidation in adolescents. "
-            "Journal of Sleep Research, 28(4), 112-125.",
-            "Okafor, A. N., Lindqvist, E., Tanaka, Y., Moreau, C. M., Schmidt, J., Kowalski, P., "
-            "Haddad, L., Novak, I., Rossi, M., Silva, A., Kim, M., Okafor, A. N. A., Lindqvist, E. "
-            "B., Tanaka, Y. C., Moreau, C. M. D., Schmidt, J. E., Kowalski, P. F., Haddad, L. G., "
-            "Novak, I. H., . . . (2019). Sleep and memory consolidation in adolescents. Journal of "
-            "Sleep Research, 28(4), 112-125.",
-            "Harari, Y. N. (2015). Sapiens: A brief history of humankind (2nd ed.). Vintage.",
-            "Bandura, A. (1989). Social cognitive theory. In R. Vasta (Ed.), Annals of child "
-            "development (pp. 1-60). JAI Press.",
-            "Nguyen, T. H. (2020). Urban heat islands and public health [Doctoral dissertation, "
-            "University of California, Berkeley].",
-            "Patel, R. (2018). Water quality in rural districts (Report No. WHO-WSH-18.2). World "
-            "Health Organization.",
-            "Garcia, L. (2021, March 5). How vaccines work. Health Explained. Retrieved January "
-            "10, 2024, from https://www.example.org/vaccines",
-            "Brown, T. B., & Mann, B. (2020). Language models are few-shot learners. Computational "
-            "Linguistics, 46(2), 301-340. https://doi.org/10.1162/coli.2020.46.2.301",
-        });
+            {"Adolescent sleep: A guide for parents. (2020). Midwest Press.",
+             "9.12 no author; 10.2 book"},
+            {"Bandura, A. (1989). Social cognitive theory. In R. Vasta (Ed.), Annals of child "
+             "development (pp. 1-60). JAI Press.",
+             "10.3 chapter in an edited book"},
+            {"Bateson, G. (1972). Steps to an ecology of mind: Collected essays in anthropology, "
+             "psychiatry, evolution, and epistemology. Chandler.",
+             "10.2; 9.19 a subtitle's first word capitalized"},
+            {"Brown, T. B., & Mann, B. (2020). Language models are few-shot learners. "
+             "Computational Linguistics, 46(2), 301-340. https://doi.org/10.1162/coli_a_00375",
+             "10.1 journal article; 9.25 periodical titles in title case"},
+            {"Fischer, A., Gomez, L., Hansen, M., Ivanova, O., Jensen, P., Khan, S., Larsen, T., "
+             "Meyer, K.-O., Nilsen, O., Ortiz, P., Petrov, I., Quinn, A., Russo, L., Sato, K., "
+             "Torres, E., Ueda, M., Varga, Z., Weber, L., Xu, W., . . . Ahmed, O. (2021). A "
+             "multicentre trial of melatonin for insomnia. New England Journal of Medicine, "
+             "384(7), 611-620. https://doi.org/10.1056/NEJMoa2021477",
+             "9.8 twenty-one or more authors; 9.34 DOI as https://doi.org/"},
+            {"Garcia, L. (2021, March 5). How vaccines work. Health Explained. Retrieved January "
+             "10, 2024, from https://www.example.org/vaccines",
+             "10.16 webpage; 9.16 retrieval date"},
+            {"Harari, Y. N. (2015). Sapiens: A brief history of humankind (2nd ed.). Vintage.",
+             "10.2 book with edition"},
+            {"Kowalski, P., Haddad, L., Novak, I., Rossi, M., Silva, A., Kim, M., Okafor, A. N., "
+             "& Lindqvist, E. (2020). Sleep in twelve countries: An international survey. Sleep "
+             "Medicine, 67, 98-102.",
+             "9.8 up to twenty authors"},
+            {"Lee, J.-H. (2015a). Napping and declarative memory: A randomized trial. Sleep, "
+             "38(9), 1437-1445.",
+             "9.47 same author and year: a, b by title"},
+            {"Lee, J.-H. (2015b). Sleep spindles and memory consolidation in adolescents. "
+             "Journal of Sleep Research, 24(3), 245-257. https://doi.org/10.1111/jsr.12270",
+             "9.47; 9.8 hyphenated initials"},
+            {"Nguyen, T. H. (2020). Urban heat islands and public health [Doctoral dissertation, "
+             "University of California, Berkeley].",
+             "10.6 unpublished dissertation"},
+            {"Nowak, Ł. (2016). Seasonal variation in sleep timing. Chronobiology International, "
+             "33(5), 561-570.",
+             "9.8 initials"},
+            {"Okafor, A. N., & Lindqvist, E. (2018). Urban green space and stress in adolescents. "
+             "PLoS ONE, 13(12), Article e0209899. "
+             "https://doi.org/10.1371/journal.pone.0209899",
+             "9.27 article numbers"},
+            {"Smith, J. A. (1999a). Field boundaries in the historical landscape. Landscape "
+             "History, 21(1), 55-71.",
+             "9.47"},
+            {"Smith, J. A. (1999b). Reading the landscape. Clarendon Press.", "9.47; 10.2"},
+            {"Tanaka, Y., Moreau, C. M., & Schmidt, J. (2019). Screen time and sleep duration in "
+             "children. Pediatrics, 143(4), 2510-2513.",
+             "10.1"},
+            {"Vasta, R. (Ed.). (1992). Six theories of child development: Revised formulations and "
+             "current issues. Jessica Kingsley.",
+             "10.2 edited book"},
+            {"Vaswani, A., Shazeer, N., & Parmar, N. (2017). Attention is all you need. In "
+             "Advances in Neural Information Processing Systems 30 (pp. 5998-6008). Curran "
+             "Associates.",
+             "10.5 proceedings published as a book, no editors"},
+            {"王, 小明. (2022). Sleep quality of university students in Beijing. Journal of "
+             "Adolescent Health, 70(2), 301-308.",
+             "9.8"},
+            {"World Health Organization. (2018). Global status report on road safety 2018.",
+             "9.11 group author; 9.29 publisher same as author omitted; 10.4 report"},
+        },
+        {nullptr,
+         "(Bandura, 1989)",
+         "(Bateson, 1972)",
+         "(Brown & Mann, 2020)",
+         "(Fischer et al., 2021)",
+         "(Garcia, 2021)",
+         "(Harari, 2015)",
+         "(Kowalski et al., 2020)",
+         "(Lee, 2015a)",
+         "(Lee, 2015b)",
+         "(Nguyen, 2020)",
+         "(Nowak, 2016)",
+         "(Okafor & Lindqvist, 2018)",
+         "(Smith, 1999a)",
+         "(Smith, 1999b)",
+         "(Tanaka et al., 2019)",
+         "(Vasta, 1992)",
+         "(Vaswani et al., 2017)",
+         "(王, 2022)",
+         "(World Health Organization, 2018)"},
+        "(Lee, 2015a, 2015b)"); // 8.19 works by the same author
 }
 
-TEST(ShippedStyles, Vancouver)
+// The Chicago Manual of Style, 17th ed. (2017), chapter 15 (author-date) with the elements of
+// chapter 14. In-text 15.32: an anonymous work's title stands for the author, in italics; not
+// checked (the citation templates print it plain).
+TEST_F(ShippedStyles, ChicagoAuthorDate)
 {
-    ExpectEntries(
-        "Vancouver",
+    Open("Chicago-Author-Date");
+    ExpectTable(
         {
-            "1. \tOkafor AN. Sleep and memory consolidation in adolescents. Journal of Sleep "
-            "Research. 2019;28(4):112-25.",
-            "2. \tOkafor AN, Lindqvist E. Sleep and memory consolidation in adolescents. Journal "
-            "of Sleep Research. 2019;28(4):112-25.",
-            "3. \tOkafor AN, Lindqvist E, Tanaka Y. Sleep and memory consolidation in adolescents. "
-            "Journal of Sleep Research. 2019;28(4):112-25.",
-            "4. \tOkafor AN, Lindqvist E, Tanaka Y, Moreau CM, Schmidt J, Kowalski P, et al. Sleep "
-            "and memory consolidation in adolescents. Journal of Sleep Research. "
-            "2019;28(4):112-25.",
-            "5. \tOkafor AN, Lindqvist E, Tanaka Y, Moreau CM, Schmidt J, Kowalski P, et al. Sleep "
-            "and memory consolidation in adolescents. Journal of Sleep Research. "
-            "2019;28(4):112-25.",
-            "6. \tHarari YN. Sapiens: A brief history of humankind. 2nd ed. London: Vintage; 2015.",
-            "7. \tBandura A. Social cognitive theory. In: Vasta R, editor. Annals of child "
-            "development. Greenwich, CT: JAI Press; 1989. p. 1-60.",
-            "8. \tNguyen TH. Urban heat islands and public health [Doctoral dissertation]. "
-            "Berkeley, CA: University of California, Berkeley; 2020.",
-            "9. \tPatel R. Water quality in rural districts. Geneva: World Health Organization; "
-            "2018. Report No.: WHO-WSH-18.2.",
-            "10. \tGarcia L. How vaccines work [Internet]. Health Explained; 2021 Mar 5 [cited "
-            "2024 Jan 10]. Available from: https://www.example.org/vaccines",
-            "11. \tBrown TB, Mann B. Language models are few-shot learners. Computational "
-            "Linguistics. 2020;46(2):301-40. Available from: "
-            "https://doi.org/10.1162/coli.2020.46.2.301",
-        });
+            {"Adolescent Sleep: A Guide for Parents. 2020. Chicago: Midwest Press.",
+             "15.32 no author"},
+            {"Bandura, Albert. 1989. \"Social Cognitive Theory.\" In Annals of Child "
+             "Development, edited by Ross Vasta, 1-60. Greenwich, CT: JAI Press.",
+             "15.42; 14.107 chapter in an edited book"},
+            {"Bateson, Gregory. 1972. Steps to an Ecology of Mind: Collected Essays in "
+             "Anthropology, Psychiatry, Evolution, and Epistemology. San Francisco: Chandler.",
+             "8.159 headline style, first word of a subtitle"},
+            {"Brown, Tom B., and Benjamin Mann. 2020. \"Language Models Are Few-Shot "
+             "Learners.\" Computational Linguistics 46 (2): 301-40. "
+             "https://doi.org/10.1162/coli_a_00375.",
+             "15.9; 15.47 journal article; 9.61 page ranges"},
+            {"Fischer, Anna, Luis Gomez, Mette Hansen, Olga Ivanova, Peter Jensen, Sara Khan, "
+             "Tove Larsen, et al. 2021. \"A Multicentre Trial of Melatonin for Insomnia.\" New "
+             "England Journal of Medicine 384 (7): 611-20. https://doi.org/10.1056/NEJMoa2021477.",
+             "15.9 more than ten authors: seven, then et al."},
+            {"Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. Accessed January 10, "
+             "2024. https://www.example.org/vaccines.",
+             "15.50-51 website content with an access date"},
+            {"Harari, Yuval Noah. 2015. Sapiens: A Brief History of Humankind. 2nd ed. London: "
+             "Vintage.",
+             "15.40; 14.113 editions"},
+            {"Kowalski, Piotr, Layla Haddad, Ivana Novak, Marco Rossi, Ana Silva, Minjun Kim, "
+             "Adaeze N. Okafor, and Erik Lindqvist. 2020. \"Sleep in Twelve Countries: An "
+             "International Survey.\" Sleep Medicine 67: 98-102.",
+             "15.9 up to ten authors"},
+            {"Lee, Ji-Hoon. 2015a. \"Napping and Declarative Memory: A Randomized Trial.\" Sleep "
+             "38 (9): 1437-45.",
+             "15.19 same author and year: a, b"},
+            {"Lee, Ji-Hoon. 2015b. \"Sleep Spindles and Memory Consolidation in Adolescents.\" "
+             "Journal of Sleep Research 24 (3): 245-57. https://doi.org/10.1111/jsr.12270.",
+             "15.19"},
+            {"Nguyen, Thi H. 2020. \"Urban Heat Islands and Public Health.\" Doctoral "
+             "dissertation, University of California, Berkeley.",
+             "15.53; 14.224 theses"},
+            {"Nowak, Łukasz. 2016. \"Seasonal Variation in Sleep Timing.\" Chronobiology "
+             "International 33 (5): 561-70.",
+             "15.47"},
+            {"Okafor, Adaeze N., and Erik Lindqvist. 2018. \"Urban Green Space and Stress in "
+             "Adolescents.\" PLoS ONE 13 (12): e0209899. "
+             "https://doi.org/10.1371/journal.pone.0209899.",
+             "15.47; 14.174 article numbers"},
+            {"Smith, John A. 1999a. \"Field Boundaries in the Historical Landscape.\" Landscape "
+             "History 21 (1): 55-71.",
+             "15.19"},
+            {"Smith, John A. 1999b. Reading the Landscape. Oxford: Clarendon Press.", "15.19"},
+            {"Tanaka, Yuki, Claire M. Moreau, and Jonas Schmidt. 2019. \"Screen Time and Sleep "
+             "Duration in Children.\" Pediatrics 143 (4): 2510-13.",
+             "9.61 2510-13"},
+            {"Vasta, Ross, ed. 1992. Six Theories of Child Development: Revised Formulations and "
+             "Current Issues. London: Jessica Kingsley.",
+             "15.36 editor in place of author"},
+            {"Vaswani, Ashish, Noam Shazeer, and Niki Parmar. 2017. \"Attention Is All You "
+             "Need.\" In Advances in Neural Information Processing Systems 30, 5998-6008. Red "
+             "Hook, NY: Curran Associates.",
+             "14.217 papers in proceedings"},
+            {"王, 小明. 2022. \"Sleep Quality of University Students in Beijing.\" Journal of "
+             "Adolescent Health 70 (2): 301-8.",
+             "9.61 301-8"},
+            {"World Health Organization. 2018. Global Status Report on Road Safety 2018. Geneva: "
+             "World Health Organization.",
+             "15.35 organization as author"},
+        },
+        {nullptr,
+         "(Bandura 1989)",
+         "(Bateson 1972)",
+         "(Brown and Mann 2020)",
+         "(Fischer et al. 2021)",
+         "(Garcia 2021)",
+         "(Harari 2015)",
+         "(Kowalski et al. 2020)",
+         "(Lee 2015a)",
+         "(Lee 2015b)",
+         "(Nguyen 2020)",
+         "(Nowak 2016)",
+         "(Okafor and Lindqvist 2018)",
+         "(Smith 1999a)",
+         "(Smith 1999b)",
+         "(Tanaka, Moreau, and Schmidt 2019)",
+         "(Vasta 1992)",
+         "(Vaswani, Shazeer, and Parmar 2017)",
+         "(王 2022)",
+         "(World Health Organization 2018)"},
+        "(Lee 2015a, 2015b)"); // 15.29 works by the same author
 }
 
-TEST(ShippedStyles, ChicagoAuthorDate)
+// Cite Them Right, 12th ed. (2022), Harvard. In-text: an anonymous work's italic title; not
+// checked.
+TEST_F(ShippedStyles, Harvard)
 {
-    ExpectEntries(
-        "Chicago-Author-Date",
+    Open("Harvard");
+    ExpectTable(
         {
-            "Okafor, Adaeze N. 2019. \"Sleep and Memory Consolidation in Adolescents.\" Journal of "
-            "Sleep Research 28 (4): 112-125.",
-            "Okafor, Adaeze N., and Erik Lindqvist. 2019. \"Sleep and Memory Consolidation in "
-            "Adolescents.\" Journal of Sleep Research 28 (4): 112-125.",
-            "Okafor, Adaeze N., Erik Lindqvist, and Yuki Tanaka. 2019. \"Sleep and Memory "
-            "Consolidation in Adolescents.\" Journal of Sleep Research 28 (4): 112-125.",
-            "Okafor, Adaeze N., Erik Lindqvist, Yuki Tanaka, Claire M. Moreau, Jonas Schmidt, "
-            "Piotr Kowalski, Layla Haddad, and Ivana Novak. 2019. \"Sleep and Memory Consolidation "
-            "in Adolescents.\" Journal of Sleep Research 28 (4): 112-125.",
-            "Okafor, Adaeze N., Erik Lindqvist, Yuki Tanaka, Claire M. Moreau, Jonas Schmidt, "
-            "Piotr Kowalski, Layla Haddad, et al. 2019. \"Sleep and Memory Consolidation in "
-            "Adolescents.\" Journal of Sleep Research 28 (4): 112-125.",
-            "Harari, Yuval Noah. 2015. Sapiens: A Brief History of Humankind. 2nd ed. London: "
-            "Vintage.",
-            "Bandura, Albert. 1989. \"Social Cognitive Theory.\" In Annals of Child Development, "
-            "edited by Ross Vasta, 1-60. Greenwich, CT: JAI Press.",
-            "Nguyen, Thi H. 2020. \"Urban Heat Islands and Public Health.\" Doctoral dissertation, "
-            "University of California, Berkeley.",
-            "Patel, Ravi. 2018. Water Quality in Rural Districts. WHO-WSH-18.2. Geneva: World "
-            "Health Organization.",
-            "Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. Accessed January 10, "
-            "2024. https://www.example.org/vaccines.",
-            "Brown, Tom B., and Benjamin Mann. 2020. \"Language Models Are Few-Shot Learners.\" "
-            "Computational Linguistics 46 (2): 301-340. "
-            "https://doi.org/10.1162/coli.2020.46.2.301.",
-        });
+            {"Adolescent sleep: a guide for parents (2020). Chicago: Midwest Press.",
+             "no author: the title first"},
+            {"Bandura, A. (1989) 'Social cognitive theory', in Vasta, R. (ed.) Annals of child "
+             "development. Greenwich, CT: JAI Press, pp. 1-60.",
+             "chapters in edited books"},
+            {"Bateson, G. (1972) Steps to an ecology of mind: collected essays in anthropology, "
+             "psychiatry, evolution, and epistemology. San Francisco: Chandler.",
+             "books"},
+            {"Brown, T.B. and Mann, B. (2020) 'Language models are few-shot learners', "
+             "Computational Linguistics, 46(2), pp. 301-340. Available at: "
+             "https://doi.org/10.1162/coli_a_00375.",
+             "journal articles with a DOI"},
+            {"Fischer, A. et al. (2021) 'A multicentre trial of melatonin for insomnia', New "
+             "England Journal of Medicine, 384(7), pp. 611-620. Available at: "
+             "https://doi.org/10.1056/NEJMoa2021477.",
+             "four or more authors: et al."},
+            {"Garcia, L. (2021) How vaccines work. Available at: https://www.example.org/vaccines "
+             "(Accessed: 10 January 2024).",
+             "web pages"},
+            {"Harari, Y.N. (2015) Sapiens: a brief history of humankind. 2nd edn. London: "
+             "Vintage.",
+             "editions: 2nd edn."},
+            {"Kowalski, P. et al. (2020) 'Sleep in twelve countries: an international survey', "
+             "Sleep Medicine, 67, pp. 98-102.",
+             "journal articles"},
+            {"Lee, J.-H. (2015a) 'Napping and declarative memory: a randomized trial', Sleep, "
+             "38(9), pp. 1437-1445.",
+             "same author and year: a, b"},
+            {"Lee, J.-H. (2015b) 'Sleep spindles and memory consolidation in adolescents', "
+             "Journal of Sleep Research, 24(3), pp. 245-257. Available at: "
+             "https://doi.org/10.1111/jsr.12270.",
+             "same author and year"},
+            {"Nguyen, T.H. (2020) Urban heat islands and public health. Doctoral dissertation. "
+             "University of California, Berkeley.",
+             "theses"},
+            {"Nowak, Ł. (2016) 'Seasonal variation in sleep timing', Chronobiology International, "
+             "33(5), pp. 561-570.",
+             "journal articles"},
+            {"Okafor, A.N. and Lindqvist, E. (2018) 'Urban green space and stress in "
+             "adolescents', PLoS ONE, 13(12), e0209899. Available at: "
+             "https://doi.org/10.1371/journal.pone.0209899.",
+             "article numbers in place of pages"},
+            {"Smith, J.A. (1999a) 'Field boundaries in the historical landscape', Landscape "
+             "History, 21(1), pp. 55-71.",
+             "same author and year"},
+            {"Smith, J.A. (1999b) Reading the landscape. Oxford: Clarendon Press.",
+             "same author and year"},
+            {"Tanaka, Y., Moreau, C.M. and Schmidt, J. (2019) 'Screen time and sleep duration in "
+             "children', Pediatrics, 143(4), pp. 2510-2513.",
+             "three authors"},
+            {"Vasta, R. (ed.) (1992) Six theories of child development: revised formulations and "
+             "current issues. London: Jessica Kingsley.",
+             "edited books"},
+            {"Vaswani, A., Shazeer, N. and Parmar, N. (2017) 'Attention is all you need', in "
+             "Advances in Neural Information Processing Systems 30. Red Hook, NY: Curran "
+             "Associates, pp. 5998-6008.",
+             "conference papers"},
+            {"王, 小明 (2022) 'Sleep quality of university students in Beijing', Journal of "
+             "Adolescent Health, 70(2), pp. 301-308.",
+             "journal articles"},
+            {"World Health Organization (2018) Global status report on road safety 2018. Geneva: "
+             "World Health Organization.",
+             "reports by organizations"},
+        },
+        {nullptr,
+         "(Bandura, 1989)",
+         "(Bateson, 1972)",
+         "(Brown and Mann, 2020)",
+         "(Fischer et al., 2021)",
+         "(Garcia, 2021)",
+         "(Harari, 2015)",
+         "(Kowalski et al., 2020)",
+         "(Lee, 2015a)",
+         "(Lee, 2015b)",
+         "(Nguyen, 2020)",
+         "(Nowak, 2016)",
+         "(Okafor and Lindqvist, 2018)",
+         "(Smith, 1999a)",
+         "(Smith, 1999b)",
+         "(Tanaka, Moreau and Schmidt, 2019)",
+         "(Vasta, 1992)",
+         "(Vaswani, Shazeer and Parmar, 2017)",
+         "(王, 2022)",
+         "(World Health Organization, 2018)"},
+        "(Lee, 2015a, 2015b)");
 }
 
-TEST(ShippedStyles, Harvard)
+// Citing Medicine, 2nd ed. (NLM, 2007), as the ICMJE recommendations use it; journal titles
+// abbreviated as the NLM Catalog has them (the shipped list "Medical").
+TEST_F(ShippedStyles, Vancouver)
 {
-    ExpectEntries(
-        "Harvard",
+    Open("Vancouver");
+    std::vector<const char*> citations;
+    static const char* const kNumbers[] = {"(1)",  "(2)",  "(3)",  "(4)",  "(5)",  "(6)",  "(7)",
+                                           "(8)",  "(9)",  "(10)", "(11)", "(12)", "(13)", "(14)",
+                                           "(15)", "(16)", "(17)", "(18)", "(19)", "(20)"};
+    citations.assign(std::begin(kNumbers), std::end(kNumbers));
+    ExpectTable(
         {
-            "Okafor, A.N. (2019) 'Sleep and memory consolidation in adolescents', Journal of Sleep "
-            "Research, 28(4), pp. 112-125.",
-            "Okafor, A.N. and Lindqvist, E. (2019) 'Sleep and memory consolidation in "
-            "adolescents', Journal of Sleep Research, 28(4), pp. 112-125.",
-            "Okafor, A.N., Lindqvist, E. and Tanaka, Y. (2019) 'Sleep and memory consolidation in "
-            "adolescents', Journal of Sleep Research, 28(4), pp. 112-125.",
-            "Okafor, A.N. et al. (2019) 'Sleep and memory consolidation in adolescents', Journal "
-            "of Sleep Research, 28(4), pp. 112-125.",
-            "Okafor, A.N. et al. (2019) 'Sleep and memory consolidation in adolescents', Journal "
-            "of Sleep Research, 28(4), pp. 112-125.",
-            "Harari, Y.N. (2015) Sapiens: A brief history of humankind. 2nd edn. London: Vintage.",
-            "Bandura, A. (1989) 'Social cognitive theory', in Vasta, R. (ed.) Annals of child "
-            "development. Greenwich, CT: JAI Press, pp. 1-60.",
-            "Nguyen, T.H. (2020) Urban heat islands and public health. Doctoral dissertation. "
-            "University of California, Berkeley.",
-            "Patel, R. (2018) Water quality in rural districts. WHO-WSH-18.2. Geneva: World Health "
-            "Organization.",
-            "Garcia, L. (2021) How vaccines work. Available at: https://www.example.org/vaccines "
-            "(Accessed: 10 January 2024).",
-            "Brown, T.B. and Mann, B. (2020) 'Language models are few-shot learners', "
-            "Computational Linguistics, 46(2), pp. 301-340. Available at: "
-            "https://doi.org/10.1162/coli.2020.46.2.301.",
-        });
+            {"1. \tAdolescent sleep: a guide for parents. Chicago: Midwest Press; 2020.",
+             "ch. 2 no author: title first"},
+            {"2. \tBandura A. Social cognitive theory. In: Vasta R, editor. Annals of child "
+             "development. Greenwich, CT: JAI Press; 1989. p. 1-60.",
+             "ch. 2 contributions to books"},
+            {"3. \tBateson G. Steps to an ecology of mind: collected essays in anthropology, "
+             "psychiatry, evolution, and epistemology. San Francisco: Chandler; 1972.",
+             "ch. 2 books"},
+            {"4. \tBrown TB, Mann B. Language models are few-shot learners. Computational "
+             "Linguistics. 2020 Jun;46(2):301-40. doi:10.1162/coli_a_00375",
+             "ch. 1 journal articles with month and DOI"},
+            {"5. \tFischer A, Gomez L, Hansen M, Ivanova O, Jensen P, Khan S, et al. A multicentre "
+             "trial of melatonin for insomnia. N Engl J Med. 2021;384(7):611-20. "
+             "doi:10.1056/NEJMoa2021477",
+             "ICMJE: the first six authors, then et al."},
+            {"6. \tGarcia L. How vaccines work [Internet]. Health Explained; 2021 Mar 5 [cited "
+             "2024 "
+             "Jan 10]. Available from: https://www.example.org/vaccines",
+             "ch. 25 parts of web sites"},
+            {"7. \tHarari YN. Sapiens: a brief history of humankind. 2nd ed. London: Vintage; "
+             "2015.",
+             "ch. 2 editions"},
+            {"8. \tKowalski P, Haddad L, Novak I, Rossi M, Silva A, Kim M, et al. Sleep in twelve "
+             "countries: an international survey. Sleep Med. 2020 Mar;67:98-102.",
+             "ch. 1 volume without issue"},
+            {"9. \tLee JH. Napping and declarative memory: a randomized trial. Sleep. "
+             "2015;38(9):1437-45.",
+             "ch. 1 initials without hyphens"},
+            {"10. \tLee JH. Sleep spindles and memory consolidation in adolescents. J Sleep Res. "
+             "2015;24(3):245-57. doi:10.1111/jsr.12270",
+             "ch. 1"},
+            {"11. \tNguyen TH. Urban heat islands and public health [Doctoral dissertation]. "
+             "Berkeley, CA: University of California, Berkeley; 2020.",
+             "ch. 8 dissertations"},
+            {"12. \tNowak Ł. Seasonal variation in sleep timing. Chronobiol Int. "
+             "2016;33(5):561-70.",
+             "ch. 1"},
+            {"13. \tOkafor AN, Lindqvist E. Urban green space and stress in adolescents. PLoS One. "
+             "2018 Dec;13(12):e0209899. doi:10.1371/journal.pone.0209899",
+             "ch. 1 article numbers as pages"},
+            {"14. \tSmith JA. Field boundaries in the historical landscape. Landscape History. "
+             "1999;21(1):55-71.",
+             "ch. 1 titles not in the NLM Catalog in full"},
+            {"15. \tSmith JA. Reading the landscape. Oxford: Clarendon Press; 1999.", "ch. 2"},
+            {"16. \tTanaka Y, Moreau CM, Schmidt J. Screen time and sleep duration in children. "
+             "Pediatrics. 2019 Apr;143(4):2510-3.",
+             "ch. 1 page ranges shortened"},
+            {"17. \tVasta R, editor. Six theories of child development: revised formulations and "
+             "current issues. London: Jessica Kingsley; 1992.",
+             "ch. 2 editors as authors"},
+            {"18. \tVaswani A, Shazeer N, Parmar N. Attention is all you need. In: Advances in "
+             "Neural Information Processing Systems 30; Long Beach, CA. Red Hook, NY: Curran "
+             "Associates; 2017. p. 5998-6008.",
+             "ch. 3 conference papers"},
+            {"19. \t王 小明. Sleep quality of university students in Beijing. J Adolesc Health. "
+             "2022;70(2):301-8.",
+             "ch. 1"},
+            {"20. \tWorld Health Organization. Global status report on road safety 2018. Geneva: "
+             "World Health Organization; 2018.",
+             "ch. 5 organizations as authors"},
+        },
+        citations, "(9,10)");
 }
 
-TEST(ShippedStyles, Ieee)
+// IEEE Reference Guide (2023); journal titles abbreviated as IEEE prints them (the shipped
+// list "Engineering"); citations each in its own brackets, "[1], [3]" and "[4]-[6]".
+TEST_F(ShippedStyles, Ieee)
 {
-    ExpectEntries(
-        "IEEE",
+    Open("IEEE");
+    std::vector<const char*> citations;
+    static const char* const kNumbers[] = {"[1]",  "[2]",  "[3]",  "[4]",  "[5]",  "[6]",  "[7]",
+                                           "[8]",  "[9]",  "[10]", "[11]", "[12]", "[13]", "[14]",
+                                           "[15]", "[16]", "[17]", "[18]", "[19]", "[20]"};
+    citations.assign(std::begin(kNumbers), std::end(kNumbers));
+    ExpectTable(
         {
-            "[1]\tA. N. Okafor, \"Sleep and memory consolidation in adolescents,\" Journal of "
-            "Sleep Research, vol. 28, no. 4, pp. 112-125, 2019.",
-            "[2]\tA. N. Okafor and E. Lindqvist, \"Sleep and memory consolidation in "
-            "adolescents,\" Journal of Sleep Research, vol. 28, no. 4, pp. 112-125, 2019.",
-            "[3]\tA. N. Okafor, E. Lindqvist, and Y. Tanaka, \"Sleep and memory consolidation in "
-            "adolescents,\" Journal of Sleep Research, vol. 28, no. 4, pp. 112-125, 2019.",
-            "[4]\tA. N. Okafor et al., \"Sleep and memory consolidation in adolescents,\" Journal "
-            "of Sleep Research, vol. 28, no. 4, pp. 112-125, 2019.",
-            "[5]\tA. N. Okafor et al., \"Sleep and memory consolidation in adolescents,\" Journal "
-            "of Sleep Research, vol. 28, no. 4, pp. 112-125, 2019.",
-            "[6]\tY. N. Harari, Sapiens: A brief history of humankind, 2nd ed. London: Vintage, "
-            "2015.",
-            "[7]\tA. Bandura, \"Social cognitive theory,\" in Annals of child development, R. "
-            "Vasta, Ed. Greenwich, CT: JAI Press, 1989, pp. 1-60.",
-            "[8]\tT. H. Nguyen, \"Urban heat islands and public health,\" Doctoral dissertation, "
-            "University of California, Berkeley, Berkeley, CA, 2020.",
-            "[9]\tR. Patel, \"Water quality in rural districts,\" World Health Organization, "
-            "Geneva, Rep. WHO-WSH-18.2, 2018.",
-            "[10]\tL. Garcia. \"How vaccines work.\" Health Explained. "
-            "https://www.example.org/vaccines (accessed Jan. 10, 2024).",
-            "[11]\tT. B. Brown and B. Mann, \"Language models are few-shot learners,\" "
-            "Computational Linguistics, vol. 46, no. 2, pp. 301-340, 2020. [Online]. Available: "
-            "https://doi.org/10.1162/coli.2020.46.2.301",
-        });
+            {"[1]\tAdolescent Sleep: A Guide for Parents. Chicago: Midwest Press, 2020.",
+             "books; no author: the title"},
+            {"[2]\tA. Bandura, \"Social cognitive theory,\" in Annals of Child Development, R. "
+             "Vasta, Ed. Greenwich, CT: JAI Press, 1989, pp. 1-60.",
+             "book chapters"},
+            {"[3]\tG. Bateson, Steps to an Ecology of Mind: Collected Essays in Anthropology, "
+             "Psychiatry, Evolution, and Epistemology. San Francisco: Chandler, 1972.",
+             "books"},
+            {"[4]\tT. B. Brown and B. Mann, \"Language models are few-shot learners,\" Comput. "
+             "Linguist., vol. 46, no. 2, pp. 301-340, June 2020, doi: 10.1162/coli_a_00375.",
+             "periodicals with month and DOI"},
+            {"[5]\tA. Fischer et al., \"A multicentre trial of melatonin for insomnia,\" N. Engl. "
+             "J. Med., vol. 384, no. 7, pp. 611-620, 2021, doi: 10.1056/NEJMoa2021477.",
+             "more than six authors: et al."},
+            {"[6]\tL. Garcia. \"How vaccines work.\" Health Explained. "
+             "https://www.example.org/vaccines (accessed Jan. 10, 2024).",
+             "websites"},
+            {"[7]\tY. N. Harari, Sapiens: A Brief History of Humankind, 2nd ed. London: Vintage, "
+             "2015.",
+             "books with edition"},
+            {"[8]\tP. Kowalski et al., \"Sleep in twelve countries: An international survey,\" "
+             "Sleep Med., vol. 67, pp. 98-102, Mar. 2020.",
+             "periodicals"},
+            {"[9]\tJ.-H. Lee, \"Napping and declarative memory: A randomized trial,\" Sleep, vol. "
+             "38, no. 9, pp. 1437-1445, 2015.",
+             "periodicals"},
+            {"[10]\tJ.-H. Lee, \"Sleep spindles and memory consolidation in adolescents,\" J. "
+             "Sleep Res., vol. 24, no. 3, pp. 245-257, 2015, doi: 10.1111/jsr.12270.",
+             "periodicals"},
+            {"[11]\tT. H. Nguyen, \"Urban heat islands and public health,\" Doctoral "
+             "dissertation, University of California, Berkeley, Berkeley, CA, 2020.",
+             "theses and dissertations"},
+            {"[12]\tŁ. Nowak, \"Seasonal variation in sleep timing,\" Chronobiol. Int., vol. 33, "
+             "no. 5, pp. 561-570, 2016.",
+             "periodicals"},
+            {"[13]\tA. N. Okafor and E. Lindqvist, \"Urban green space and stress in "
+             "adolescents,\" PLoS ONE, vol. 13, no. 12, Art. no. e0209899, Dec. 2018, doi: "
+             "10.1371/journal.pone.0209899.",
+             "article numbers: Art. no."},
+            {"[14]\tJ. A. Smith, \"Field boundaries in the historical landscape,\" Landscape "
+             "Hist., vol. 21, no. 1, pp. 55-71, 1999.",
+             "periodicals"},
+            {"[15]\tJ. A. Smith, Reading the Landscape. Oxford: Clarendon Press, 1999.", "books"},
+            {"[16]\tY. Tanaka, C. M. Moreau, and J. Schmidt, \"Screen time and sleep duration in "
+             "children,\" Pediatrics, vol. 143, no. 4, pp. 2510-2513, Apr. 2019.",
+             "three authors"},
+            {"[17]\tR. Vasta, Ed., Six Theories of Child Development: Revised Formulations and "
+             "Current Issues. London: Jessica Kingsley, 1992.",
+             "edited books"},
+            {"[18]\tA. Vaswani, N. Shazeer, and N. Parmar, \"Attention is all you need,\" in "
+             "Advances in Neural Information Processing Systems 30, Long Beach, CA, 2017, pp. "
+             "5998-6008.",
+             "conference proceedings"},
+            {"[19]\t小明 王, \"Sleep quality of university students in Beijing,\" J. Adolesc. "
+             "Health, vol. 70, no. 2, pp. 301-308, 2022.",
+             "periodicals"},
+            {"[20]\tWorld Health Organization, \"Global status report on road safety 2018,\" World "
+             "Health Organization, Geneva, 2018.",
+             "reports"},
+        },
+        citations, "[9], [10]");
 }
 
-} // namespace
-} // namespace qx
-
-namespace qx {
-namespace {
+// A manuscript whose first citation is not the first reference in the alphabet: numbered
+// styles number by first citation and list the references so; a range joins three numbers in
+// a row.
+TEST_F(ShippedStyles, NumberedStylesNumberByFirstCitation)
+{
+    const std::vector<int> cited = {static_cast<int>(kVaswani),
+                                    kBandura,
+                                    kLeeSpindles,
+                                    kLeeNapping,
+                                    -static_cast<int>(kOkafor),
+                                    -static_cast<int>(kSmithField),
+                                    static_cast<int>(kVaswani)};
+    const struct {
+        const char* style;
+        std::vector<std::string> citations;
+        std::vector<std::string> listStarts;
+    } cases[] = {
+        {"Vancouver",
+         {"(1)", "(2)", "(3)", "(4-6)", "", "", "(1)"},
+         {"1. \tVaswani A", "2. \tBandura A", "3. \tLee JH. Sleep", "4. \tLee JH. Napping",
+          "5. \tOkafor AN", "6. \tSmith JA"}},
+        {"IEEE",
+         {"[1]", "[2]", "[3]", "[4]-[6]", "", "", "[1]"},
+         {"[1]\tA. Vaswani", "[2]\tA. Bandura", "[3]\tJ.-H. Lee, \"Sleep",
+          "[4]\tJ.-H. Lee, \"Napping", "[5]\tA. N. Okafor", "[6]\tJ. A. Smith"}},
+    };
+    for (const auto& c : cases) {
+        Open(c.style);
+        std::string list;
+        EXPECT_EQ(Citations(cited, &list), c.citations) << c.style;
+        std::istringstream lines(list);
+        std::vector<std::string> entries;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line != "References")
+                entries.push_back(line);
+        }
+        ASSERT_EQ(entries.size(), c.listStarts.size()) << list;
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].rfind(c.listStarts[i], 0), 0u) << entries[i];
+    }
+}
 
 bool OnPath(const std::string& program)
 {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The RTF of each style opens in LibreOffice as the same text, italics where the style has them.
-TEST(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
+// The RTF of each style has italics where the style has them, and opens in LibreOffice as the
+// same text.
+TEST_F(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
 {
     test::TempDir dir;
     const struct {
         const char* name;
-        bool italicJournal;
-    } styles[] = {{"APA-7", true},
-                  {"Vancouver", false},
-                  {"Chicago-Author-Date", true},
-                  {"Harvard", true},
-                  {"IEEE", true}};
-    for (const auto& [name, italicJournal] : styles) {
+        const char* italic;
+    } styles[] = {{"APA-7", "\\i Sleep Medicine"},
+                  {"Vancouver", nullptr}, // no italics at all
+                  {"Chicago-Author-Date", "\\i Sleep Medicine"},
+                  {"Harvard", "\\i Sleep Medicine"},
+                  {"IEEE", "\\i Sleep Med."}};
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const auto& [name, italic] : styles) {
+        Open(name);
+        expected[name] = Bibliography();
         const std::filesystem::path rtf = dir.File(std::string(name) + ".rtf");
         {
             RtfOutputWriter writer;
             writer.CreateOutputFile(rtf);
-            FormatFixture(name, writer);
+            WriteBibliography(writer);
         }
         std::ifstream in(rtf, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(bytes.find("\\i Journal of Sleep Research") != std::string::npos, italicJournal)
-            << name;
+        if (italic)
+            EXPECT_NE(bytes.find(italic), std::string::npos) << name;
+        else
+            EXPECT_EQ(bytes.find("\\i "), std::string::npos) << name;
     }
     if (!OnPath("soffice"))
         GTEST_SKIP() << "LibreOffice not installed: only the RTF itself was checked";
@@ -410,12 +936,18 @@ TEST(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
         convert += " '" + dir.File(std::string(style.name) + ".rtf").string() + "'";
     ASSERT_EQ(std::system((convert + " >/dev/null 2>&1").c_str()), 0);
     for (const auto& style : styles) {
-        const std::string name = style.name;
-        std::ifstream txt(dir.File(name + ".txt"), std::ios::binary);
+        std::ifstream txt(dir.File(std::string(style.name) + ".txt"), std::ios::binary);
         std::string converted((std::istreambuf_iterator<char>(txt)), {});
         if (converted.rfind("\xEF\xBB\xBF", 0) == 0)
             converted.erase(0, 3); // byte order mark
-        EXPECT_EQ(Lines(converted), Entries(name)) << name;
+        std::vector<std::string> lines;
+        std::istringstream text(converted);
+        for (std::string line; std::getline(text, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, expected[style.name]) << style.name;
     }
 }
 

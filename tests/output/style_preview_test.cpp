@@ -170,22 +170,22 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
         {"IEEE", 0,
          ieeeAuthors +
              "\"An imaginary conversation,\" <i>Journal of Historical Fantasy</i>, vol. "
-             "76, no. 11, pp. 204-212, 1976. [Online]. Available: " +
-             address + "\n",
-         "[1, 3-5]"},
+             "76, no. 11, pp. 204-212, Nov. 1976. [Online]. Available: " +
+             address + ".\n",
+         "[1], [3]-[5]"},
         {"IEEE", 1,
-         ieeeAuthors + "<i>An imaginary conversation</i>, 1st ed. Philadelphia,PA: Historical "
+         ieeeAuthors + "<i>An Imaginary Conversation</i>, 1st ed. Philadelphia,PA: Historical "
                        "Fantasy Publishing, 1976.\n",
-         "[1, 3-5]"},
+         "[1], [3]-[5]"},
         {"Vancouver", 0,
          "1. \\tWhitcombe H, de la Vargas T, Okonkwo AR, Lindqvist P. An imaginary conversation. "
-         "Journal of Historical Fantasy. 1976;76(11):204-12. Available from: " +
+         "Journal of Historical Fantasy. 1976 Nov 5;76(11):204-12. Available from: " +
              address + "\n",
          "(1,3-5)"},
         {"Chicago-Author-Date", 6,
          "Whitcombe, Harriet, Tomas de la Vargas, Adaeze R Okonkwo, and Per Lindqvist. 1976. \"An "
          "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, edited by Lucia "
-         "Marchetti and Colm Brennan, 204-212. Philadelphia,PA: Historical Fantasy Publishing.\n",
+         "Marchetti and Colm Brennan, 204-12. Philadelphia,PA: Historical Fantasy Publishing.\n",
          "(Whitcombe et al. 1976)"},
         {"Harvard", 1,
          "Whitcombe, H. et al. (1976) <i>An imaginary conversation</i>. 1st edn. Philadelphia,PA: "
