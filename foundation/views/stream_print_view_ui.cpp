@@ -46,6 +46,11 @@ void CStreamPrintView::MapToPaperUnits(wxDC& dc)
     dc.GetSize(&dcWidth, &dcHeight);
     if (ppiX <= 0 || ppiY <= 0 || pageWidth <= 0 || pageHeight <= 0)
         return;
+    // A device that does not know its size (a drawing surface of its own) is the page itself.
+    if (dcWidth <= 0 || dcHeight <= 0) {
+        dcWidth = pageWidth;
+        dcHeight = pageHeight;
+    }
     // Printer pixels per unit, then the device's own scale against the printer's page (the
     // preview draws a reduced page).
     const double scaleX = double(ppiX) / kUnitsPerInch * dcWidth / pageWidth;

@@ -318,10 +318,11 @@ int LayoutLine::EndLine(std::int32_t kind, const ParagraphFormat& format, const 
     endKind = kind;
 
     const std::int32_t height = Height();
+    // Line spacing follows every line of the paragraph, its last one too (as the word
+    // processors space an RTF paragraph); the last line then gets the space after as well.
+    extra = leading + (height / 2) * std::clamp<std::int32_t>(format.lineSpacing, 0, 2);
     if (kind == kParagraphStarts)
-        extra = leading + height * SpaceAfterHalfLines(format.spaceAfter) / 2;
-    else
-        extra = leading + (height / 2) * std::clamp<std::int32_t>(format.lineSpacing, 0, 2);
+        extra += height * SpaceAfterHalfLines(format.spaceAfter) / 2;
     y = bounds.top + height + extra;
     for (TextBlock& block : blocks) {
         block.bounds.bottom = bounds.bottom;

@@ -357,7 +357,9 @@ CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordList
 
 CRecordListPreviewView* ShowPrintViewPreview(wxWindow* parent, CRecordListPrintView* view)
 {
-    auto* preview = new wxPrintPreview(view);
+    // Laid out for the paper printing will use.
+    wxPrintDialogData data(OutputPrintData());
+    auto* preview = new wxPrintPreview(view, nullptr, &data);
     if (!preview->IsOk()) {
         delete preview; // deletes the view, which releases its documents
         tell(FindResourceString(AFX_IDP_COMMAND_FAILURE), MB_ICONEXCLAMATION);

@@ -1,14 +1,18 @@
 #include "output/print/record_list_print_view_ui.h"
 
-#include <wx/dcps.h>
-#include <wx/log.h>
+#include <cairo-pdf.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+#include <wx/paper.h>
 
+#include "foundation/editor/edit_printout_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/tasks/progress_dialog_ui.h"
 #include "output/bibliography/bibliography_save.h"
 #include "output/export_file_dialog_ui.h"
 #include "platform/exceptions.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -58,15 +62,10 @@ bool CRecordListPrintView::SetOutputStyle(const std::filesystem::path& path)
     // The same path (letter case included) formats nothing again.
     if (path.string() == m_output.layout.outputStylePath)
         return false;
-    auto* style = new COutputStyleDoc;
-    DocumentRef held(style);
-    try {
-        if (!style->OpenFile(path, kOpenReadOnly))
-            return false;
-    } catch (const std::exception& e) {
-        ReportException(e);
+    COutputStyleDoc* style = nullptr;
+    const DocumentRef held = OpenOutputStyleToFormat(path.string(), style);
+    if (!style)
         return false;
-    }
     // The layout changes only once the new style is read: a failed change keeps the old one
     // whole. A new style brings its own title, order, numbering, indents and spacing.
     m_styleRef = held;
@@ -80,8 +79,11 @@ bool CRecordListPrintView::SetOutputStyle(const std::filesystem::path& path)
 bool CRecordListPrintView::PrintCopy(wxWindow* parent, bool prompt)
 {
     CRecordListPrintView copy(m_context, m_output);
-    wxPrinter printer;
+    wxPrintDialogData data(OutputPrintData());
+    wxPrinter printer(&data);
     const bool printed = printer.Print(parent, &copy, prompt) && !copy.HasFailed();
+    if (printed)
+        OutputPrintData() = printer.GetPrintDialogData().GetPrintData();
     return printed;
 }
 
@@ -114,15 +116,10 @@ bool CRecordListPrintView::Configure(wxWindow* parent)
         return false;
     // Another style named on the setup pages is read before anything changes.
     if (layout.outputStylePath != m_output.layout.outputStylePath) {
-        auto* style = new COutputStyleDoc;
-        DocumentRef held(style);
-        try {
-            if (!style->OpenFile(layout.outputStylePath, kOpenReadOnly))
-                return false;
-        } catch (const std::exception& e) {
-            ReportException(e);
+        COutputStyleDoc* style = nullptr;
+        const DocumentRef held = OpenOutputStyleToFormat(layout.outputStylePath, style);
+        if (!style)
             return false;
-        }
         m_styleRef = held;
         m_output.style = style;
     }
@@ -138,31 +135,25 @@ void CRecordListPrintView::OnPreparePrinting()
         CStreamPrintView::OnPreparePrinting();
 }
 
-int PrintToPostScriptFile(CStreamPrintView& view, const std::filesystem::path& path)
+namespace {
+
+// Pages of `view` drawn on `dc`, `width` x `height` device units at `ppi`, `endPage` after
+// each; answers the pages drawn, or -1 when the view failed.
+int DrawAllPages(CStreamPrintView& view, wxDC& dc, int width, int height, int ppi,
+                 const std::function<void()>& endPage)
 {
-    wxLogNull quiet; // the PostScript device logs its font metrics lookups
-    wxPrintData data;
-    data.SetPaperId(wxPAPER_LETTER);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetFilename(path.string());
-    wxPostScriptDC dc(data);
-    if (!dc.IsOk())
-        return -1;
-    const wxSize size = dc.GetSize();
-    const wxSize ppi = dc.GetPPI();
     view.SetDC(&dc);
-    view.SetPPIPrinter(ppi.x, ppi.y);
-    view.SetPPIScreen(ppi.x, ppi.y);
-    view.SetPageSizePixels(size.x, size.y);
-    view.SetPaperRectPixels(wxRect(0, 0, size.x, size.y));
+    view.SetPPIPrinter(ppi, ppi);
+    view.SetPPIScreen(ppi, ppi);
+    view.SetPageSizePixels(width, height);
+    view.SetPaperRectPixels(wxRect(0, 0, width, height));
     view.OnPreparePrinting();
     view.OnBeginPrinting();
     int pages = 0;
     if (view.OnBeginDocument(1, view.GetMaxPage())) {
         for (int page = 1; view.HasPage(page); ++page) {
-            dc.StartPage();
             view.OnPrintPage(page);
-            dc.EndPage();
+            endPage();
             ++pages;
         }
         view.OnEndDocument();
@@ -170,6 +161,40 @@ int PrintToPostScriptFile(CStreamPrintView& view, const std::filesystem::path& p
     view.OnEndPrinting();
     view.SetDC(nullptr);
     return view.HasFailed() ? -1 : pages;
+}
+
+} // namespace
+
+wxPrintData& OutputPrintData()
+{
+    // The program's one print setup, the editors' printing included.
+    return EditorPrintData();
+}
+
+int PrintToPdfFile(CStreamPrintView& view, const std::filesystem::path& path)
+{
+    // The paper in points; one device unit a point.
+    wxSize tenthsMm = wxThePrintPaperDatabase->GetSize(OutputPrintData().GetPaperId());
+    if (tenthsMm.x <= 0 || tenthsMm.y <= 0)
+        tenthsMm = wxSize(2159, 2794); // US Letter
+    const int width = static_cast<int>(std::lround(tenthsMm.x * 72.0 / 254.0));
+    const int height = static_cast<int>(std::lround(tenthsMm.y * 72.0 / 254.0));
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return -1;
+    }
+    cairo_t* cairo = cairo_create(surface);
+    int pages = -1;
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        pages = DrawAllPages(view, dc, width, height, 72, [&] { cairo_show_page(cairo); });
+    }
+    cairo_destroy(cairo);
+    cairo_surface_finish(surface);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written ? pages : -1;
 }
 
 } // namespace qx

@@ -52,6 +52,7 @@ public:
 
     const BibliographyOutput& GetOutput() const { return m_output; }
     StyledPageSink& GetPageSink() { return m_pages->Sink(); }
+    StyledPrintSink& GetPrintSink() { return *m_pages; }
 
     void OnPreparePrinting() override;
 
@@ -73,8 +74,13 @@ private:
     DocumentRef m_styleRef;
 };
 
-// Prints `view`'s pages into a PostScript file (US Letter) without a printer; answers the
-// number of pages written, or -1 when the file could not be written (reported).
-int PrintToPostScriptFile(CStreamPrintView& view, const std::filesystem::path& path);
+// The paper and printer settings of formatted output: the print preview lays pages out for
+// them and printing prints on them, so what the preview shows is what prints.
+wxPrintData& OutputPrintData();
+
+// Prints `view`'s pages into a PDF file without a printer, on the paper of OutputPrintData,
+// drawn as the print command's printing draws them (Cairo, with the program's own fonts);
+// answers the number of pages written, or -1 when the file could not be written.
+int PrintToPdfFile(CStreamPrintView& view, const std::filesystem::path& path);
 
 } // namespace qx

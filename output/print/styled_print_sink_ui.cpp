@@ -36,16 +36,12 @@ void StyledPrintSink::BeginPrinting(wxDC&)
 
 void StyledPrintSink::PrintPage(wxDC& dc, int page)
 {
-    double scaleX = 1, scaleY = 1;
-    dc.GetUserScale(&scaleX, &scaleY);
-    const wxPoint origin = dc.LogicalToDevice(0, 0);
-    // Runs are placed in device pixels so fonts can be sized for the device.
-    dc.SetUserScale(1, 1);
-    {
-        WxDrawContext context(dc, scaleX, scaleY, origin, m_measure);
-        m_sink.PrintPage(context, page);
-    }
-    dc.SetUserScale(scaleX, scaleY);
+    // The context is mapped to twips of the printable area: pages draw in the measuring fonts,
+    // which the device scales with everything else.
+    if (m_drawnPages)
+        (*m_drawnPages)[page].clear();
+    WxDrawContext context(dc, m_measure, m_drawnPages ? &(*m_drawnPages)[page] : nullptr);
+    m_sink.PrintPage(context, page);
 }
 
 bool PageSinkHasFailed(const StyledOutputSink& sink)

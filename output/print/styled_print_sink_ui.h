@@ -3,6 +3,9 @@
 // printer's or the preview's device context.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include <wx/print.h>
 
 #include "foundation/views/stream_print_view_ui.h"
@@ -26,8 +29,13 @@ public:
     void PrintPage(wxDC& dc, int page) override;
     void EndPrinting() override { m_sink.EndPrinting(); }
 
+    // From now on every page drawn keeps what it drew, by page number, in `pages` (not owned;
+    // null stops it): what a preview showed and a printer printed can then be compared.
+    void KeepDrawnPages(std::map<int, std::vector<DrawnText>>* pages) { m_drawnPages = pages; }
+
 private:
     PaperGeometry Paper() const;
+    std::map<int, std::vector<DrawnText>>* m_drawnPages = nullptr;
 
     StyledPageSink m_sink;
     WxMeasureContext m_measure;

@@ -1,16 +1,28 @@
 #include "output/print/wx_draw_context_ui.h"
 
 #include <cmath>
+#include <limits>
 
+#include <wx/dcclient.h>
+
+#include "foundation/text/stored_letters.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 namespace {
 
+CodePage PageOf(const FontSpec& spec)
+{
+    return CodePageOfRun(spec.sourceSet, spec.charset);
+}
+
+// Below this many pixels to the em on a screen or bitmap, letters are placed one by one.
+constexpr double kWholeWordPixels = 40;
+
 wxString RunText(const FontSpec& spec, std::string_view bytes)
 {
-    return StoredToWx(bytes, CodePageOfRun(spec.sourceSet, spec.charset));
+    return StoredToWx(bytes, PageOf(spec));
 }
 
 } // namespace
@@ -32,6 +44,7 @@ struct WxMeasureContext::Font {
     wxFont font;
     FontMetrics metrics;
     std::array<std::int32_t, 256> widths{};
+    std::unordered_map<std::uint16_t, std::int32_t> pairWidths; // double-byte characters
 };
 
 WxMeasureContext::WxMeasureContext() : m_bitmap(8, 8), m_dc(m_bitmap) {}
@@ -73,6 +86,42 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
     return *m_fonts.back();
 }
 
+std::int32_t WxMeasureContext::PairWidth(Font& font, std::string_view pair)
+{
+    const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(pair[0]) << 8 |
+                                                static_cast<unsigned char>(pair[1]));
+    const auto found = font.pairWidths.find(key);
+    if (found != font.pairWidths.end())
+        return found->second;
+    m_dc.SetFont(font.font);
+    const std::int32_t width = m_dc.GetTextExtent(RunText(font.spec, pair)).x;
+    font.pairWidths.emplace(key, width);
+    return width;
+}
+
+const wxFont& WxMeasureContext::MeasuringFont(const FontSpec& spec)
+{
+    return Find(spec).font;
+}
+
+void WxMeasureContext::ForEachCharacter(
+    const FontSpec& spec, std::string_view text,
+    const std::function<void(size_t, size_t, std::int32_t)>& piece)
+{
+    Font& font = Find(spec);
+    const CodePage page = PageOf(spec);
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(page, byte) && i + 1 < text.size()) {
+            piece(i, 2, PairWidth(font, text.substr(i, 2)));
+            i += 2;
+        } else {
+            piece(i, 1, font.widths[byte]);
+            ++i;
+        }
+    }
+}
+
 FontMetrics WxMeasureContext::GetMetrics(const FontSpec& font)
 {
     return Find(font).metrics;
@@ -80,36 +129,16 @@ FontMetrics WxMeasureContext::GetMetrics(const FontSpec& font)
 
 std::int32_t WxMeasureContext::GetTextWidth(const FontSpec& font, std::string_view text)
 {
-    const Font& entry = Find(font);
     std::int32_t width = 0;
-    for (const char c : text)
-        width += entry.widths[static_cast<unsigned char>(c)];
+    ForEachCharacter(font, text, [&](size_t, size_t, std::int32_t w) { width += w; });
     return width;
 }
 
-WxDrawContext::WxDrawContext(wxDC& dc, double scaleX, double scaleY, wxPoint origin,
-                             DrawContext& measure)
-    : m_dc(dc), m_scaleX(scaleX), m_scaleY(scaleY), m_origin(origin), m_measure(measure)
+WxDrawContext::WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn)
+    : m_dc(dc), m_measure(measure), m_drawn(drawn),
+      // Pixels of a screen or a bitmap; printers and files draw outlines.
+      m_raster(dc.IsKindOf(wxCLASSINFO(wxMemoryDC)) || dc.IsKindOf(wxCLASSINFO(wxWindowDC)))
 {
-}
-
-const wxFont& WxDrawContext::DeviceFont(const FontSpec& spec)
-{
-    for (const auto& [key, font] : m_fonts) {
-        if (key == spec)
-            return font;
-    }
-    wxFont font = MakeWxFont(spec, spec.height * m_scaleY);
-    // Devices differ in how they turn a font size into pixels: the font is corrected so a
-    // sample is as wide on this device as measuring found it.
-    static const char kSample[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const double wanted = m_measure.GetTextWidth(spec, kSample) * m_scaleX;
-    m_dc.SetFont(font);
-    const double got = m_dc.GetTextExtent(RunText(spec, kSample)).x;
-    if (got > 0 && wanted > 0 && std::abs(got - wanted) > 0.02 * wanted)
-        font = MakeWxFont(spec, spec.height * m_scaleY * wanted / got);
-    m_fonts.emplace_back(spec, font);
-    return m_fonts.back().second;
 }
 
 void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t baseline,
@@ -117,12 +146,58 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
 {
     if (text.empty())
         return;
-    const wxFont& deviceFont = DeviceFont(font);
-    m_dc.SetFont(deviceFont);
-    const int ascent = m_dc.GetFontMetrics().ascent;
-    const int deviceX = m_origin.x + static_cast<int>(std::lround(x * m_scaleX));
-    const int deviceY = m_origin.y + static_cast<int>(std::lround(baseline * m_scaleY)) - ascent;
-    m_dc.DrawText(RunText(font, text), deviceX, deviceY);
+    m_dc.SetFont(m_measure.MeasuringFont(font));
+    const std::int32_t top = baseline - m_measure.GetMetrics(font).ascent;
+    DrawnText* drawn = nullptr;
+    if (m_drawn) {
+        m_drawn->push_back({font, x, baseline, std::string(text)});
+        drawn = &m_drawn->back();
+        drawn->deviceLeft = m_dc.LogicalToDeviceX(x);
+        drawn->deviceRight = drawn->deviceLeft;
+        drawn->deviceTop = m_dc.LogicalToDeviceY(top);
+        drawn->deviceBottom = m_dc.LogicalToDeviceY(top + m_measure.GetMetrics(font).height);
+    }
+    // Word by word, each where measuring put it; letter by letter where the font is small on
+    // the device.
+    const double devicePixelsPerEm =
+        std::abs(m_dc.LogicalToDeviceYRel(m_measure.GetMetrics(font).height));
+    const bool letters = m_raster && devicePixelsPerEm < kWholeWordPixels;
+    int previousRight = std::numeric_limits<int>::min();
+    size_t unitStart = std::string_view::npos;
+    std::int32_t unitX = x;
+    std::int32_t pen = x;
+    const auto flush = [&](size_t end) {
+        if (unitStart == std::string_view::npos)
+            return;
+        // A word keeps the blanks after it, so the drawn text (a PDF's, say) reads as typed.
+        const std::string_view bytes = text.substr(unitStart, end - unitStart);
+        m_dc.DrawText(RunText(font, bytes), unitX, top);
+        if (drawn) {
+            const size_t ink = bytes.find_last_not_of(' ');
+            const wxString visible =
+                RunText(font, bytes.substr(0, ink == bytes.npos ? 0 : ink + 1));
+            const int left = m_dc.LogicalToDeviceX(unitX);
+            const int right = m_dc.LogicalToDeviceX(unitX + m_dc.GetTextExtent(visible).x);
+            if (left + 1 < previousRight)
+                drawn->overlapsWithin = true;
+            previousRight = right;
+            drawn->deviceRight = right;
+        }
+        unitStart = std::string_view::npos;
+    };
+    bool afterBlank = false;
+    m_measure.ForEachCharacter(font, text, [&](size_t offset, size_t length, std::int32_t width) {
+        const bool blank = length == 1 && text[offset] == ' ';
+        if (letters || (afterBlank && !blank))
+            flush(offset);
+        if (unitStart == std::string_view::npos && !(letters && blank)) {
+            unitStart = offset;
+            unitX = pen;
+        }
+        afterBlank = blank;
+        pen += width;
+    });
+    flush(text.size());
 }
 
 TwipsRect WxDrawContext::GetClipBox() const
@@ -131,9 +206,7 @@ TwipsRect WxDrawContext::GetClipBox() const
     m_dc.GetClippingBox(&x, &y, &w, &h);
     if (w <= 0 || h <= 0)
         return DrawContext::GetClipBox();
-    auto toX = [&](wxCoord v) { return static_cast<std::int32_t>((v - m_origin.x) / m_scaleX); };
-    auto toY = [&](wxCoord v) { return static_cast<std::int32_t>((v - m_origin.y) / m_scaleY); };
-    return {toX(x), toY(y), toX(x + w), toY(y + h)};
+    return {x, y, x + w, y + h};
 }
 
 } // namespace qx

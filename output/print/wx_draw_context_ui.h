@@ -1,16 +1,21 @@
 // The toolkit's side of page layout: WxMeasureContext measures text for pagination, and
 // WxDrawContext draws laid-out pages on a printer, preview or bitmap device context.
 //
-// Measuring always happens on one private context at one twip per pixel, whatever device the
-// pages are drawn on, so the layout is the same on the printer and at every preview zoom.
-// Widths are the sum of each byte's advance in its font (a table per font, built once).
-// Drawing places each run at its twips position on the device and sizes the fonts to the
-// device's scale, checked against the measuring font so that text fills the width it was
-// measured for.
+// One measurer, one composer: text is measured on one private context at one twip per pixel,
+// whatever device the pages are drawn on, so the layout is the same on the printer and at
+// every preview zoom. Widths are the sum of each character's advance in its font (a table per
+// font, built once). Drawing uses those same fonts on a device mapped to twips and puts every
+// word where measuring put it, so the drawn text keeps to its layout at any scale: a run never
+// runs into the next one, and lines never into each other. Where the text is small on the
+// pixels of a screen preview, fonts round their advances to whole pixels, which adds up along
+// a word: there every letter is placed on its own. Printed and filed text keeps its words and
+// the blanks after them, so it reads (and copies) as typed.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/dc.h>
@@ -31,9 +36,16 @@ public:
     // Measuring only: draws nothing.
     void DrawText(const FontSpec&, std::int32_t, std::int32_t, std::string_view) override {}
 
+    // The font text of `spec` is measured in: its em is the spec's height in pixels.
+    const wxFont& MeasuringFont(const FontSpec& spec);
+    // Calls `piece` for each character of `text` with its byte offset, byte count and width.
+    void ForEachCharacter(const FontSpec& spec, std::string_view text,
+                          const std::function<void(size_t, size_t, std::int32_t)>& piece);
+
 private:
     struct Font;
     Font& Find(const FontSpec& spec);
+    std::int32_t PairWidth(Font& font, std::string_view pair);
 
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::size_t m_last = 0;
@@ -44,12 +56,33 @@ private:
 // The toolkit font of a spec at `pixelHeight` device pixels per em.
 wxFont MakeWxFont(const FontSpec& spec, double pixelHeight);
 
+// One piece of text as a page drew it: what the layout asked for, in twips, and where the
+// device put its ink, in device pixels.
+struct DrawnText {
+    FontSpec font;
+    std::int32_t x = 0;
+    std::int32_t baseline = 0;
+    std::string text;
+    int deviceLeft = 0;  // where the first word starts
+    int deviceRight = 0; // where the last word's drawn text ends
+    int deviceTop = 0;
+    int deviceBottom = 0;
+    // A word or letter of the piece was drawn into the one before it.
+    bool overlapsWithin = false;
+
+    // The same piece of the layout, wherever a device drew it.
+    bool operator==(const DrawnText& other) const
+    {
+        return font == other.font && x == other.x && baseline == other.baseline &&
+               text == other.text;
+    }
+};
+
 class WxDrawContext : public DrawContext {
 public:
-    // Draws on `dc` at `scaleX` x `scaleY` device pixels per twip, with the twips origin at
-    // device point `origin`. Measures with `measure` (not owned). The dc keeps its mapping
-    // from before; this context draws in device units.
-    WxDrawContext(wxDC& dc, double scaleX, double scaleY, wxPoint origin, DrawContext& measure);
+    // Draws on `dc`, whose mapping makes one logical unit one twip, in the fonts of `measure`
+    // (not owned). When `drawn` is given, every piece drawn is also appended to it.
+    WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn = nullptr);
 
     FontMetrics GetMetrics(const FontSpec& font) override { return m_measure.GetMetrics(font); }
     std::int32_t GetTextWidth(const FontSpec& font, std::string_view text) override
@@ -61,14 +94,10 @@ public:
     TwipsRect GetClipBox() const override;
 
 private:
-    const wxFont& DeviceFont(const FontSpec& spec);
-
     wxDC& m_dc;
-    double m_scaleX;
-    double m_scaleY;
-    wxPoint m_origin;
-    DrawContext& m_measure;
-    std::vector<std::pair<FontSpec, wxFont>> m_fonts;
+    WxMeasureContext& m_measure;
+    std::vector<DrawnText>* m_drawn;
+    bool m_raster;
 };
 
 } // namespace qx

@@ -1,10 +1,13 @@
 // The record-list print preview and printing: lazy pages, the last page, the tool bar's Show
-// list and zoom, and a printed file checked with Ghostscript.
+// list and zoom, a printed file checked with Ghostscript, and the preview drawing what printing
+// prints where it prints it.
 #include "output/print/record_list_preview_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <wx/app.h>
 
 #include "database/db_index_set.h"
@@ -138,24 +141,29 @@ TEST_F(RecordListPreviewTest, ShowListChoosesRecordsAndTheZoomIsKeptForTheNextPr
     Pump();
 }
 
-TEST_F(RecordListPreviewTest, PrintsEveryPageToAPostScriptFile)
+TEST_F(RecordListPreviewTest, PrintsEveryPageToAPdfFile)
 {
     test::TempDir dir;
-    const std::filesystem::path file = dir.File("list.ps");
+    const std::filesystem::path file = dir.File("list.pdf");
     CRecordListPrintView view(source, Output());
-    const int pages = PrintToPostScriptFile(view, file);
+    const int pages = PrintToPdfFile(view, file);
     ASSERT_GT(pages, 8);
     EXPECT_EQ(pages, view.GetPageSink().GetPageCount());
 
-    std::ifstream in(file);
-    std::string line;
-    int pageMarks = 0;
-    while (std::getline(in, line))
-        pageMarks += line.rfind("%%Page:", 0) == 0;
-    EXPECT_EQ(pageMarks, pages);
-
     if (std::system("gs --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "Ghostscript is not installed";
+    // One bounding box a page.
+    const std::filesystem::path boxes = dir.File("boxes.txt");
+    ASSERT_EQ(std::system(("gs -q -dBATCH -dNOPAUSE -sDEVICE=bbox " + file.string() + " 2> " +
+                           boxes.string())
+                              .c_str()),
+              0);
+    std::ifstream boxLines(boxes);
+    int pageMarks = 0;
+    for (std::string line; std::getline(boxLines, line);)
+        pageMarks += line.rfind("%%BoundingBox:", 0) == 0;
+    EXPECT_EQ(pageMarks, pages);
+
     const std::filesystem::path text = dir.File("list.txt");
     const std::string command =
         "gs -q -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=" + text.string() + " " +
@@ -172,6 +180,127 @@ TEST_F(RecordListPreviewTest, PrintsEveryPageToAPostScriptFile)
            second.find_first_not_of(" \t\r") == std::string::npos) {
     }
     EXPECT_NE(second.find("Record 1: on laying out"), std::string::npos) << second;
+}
+
+// A bibliography of mixed formats (APA: italic journals and volumes, a bold title, hanging
+// indents, double spacing) over wrapped entries.
+struct MixedBibliographyTest : test::CitationFixture {
+    MixedBibliographyTest()
+    {
+        const std::filesystem::path path =
+            std::filesystem::path(QX_SHIPPED_STYLES_DIR) / "APA-7.qos";
+        apa.m_bAutoDelete = false;
+        EXPECT_TRUE(apa.OpenFile(path, kOpenReadOnly));
+        static const char* const kAuthors[] = {"Okafor, Adaeze N.; Lindqvist, Erik",
+                                               "Tanaka, Yuki; Moreau, Claire M.; Schmidt, Jonas",
+                                               "Lee, Ji-Hoon", "Kowalski, Piotr; Haddad, Layla"};
+        for (int i = 0; i < 40; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i + 1));
+            record.SetField(1, CStyledString(kAuthors[i % 4]));
+            record.SetField(4, CStyledString("Sleep, memory and attention in adolescents: a "
+                                             "longitudinal study of " +
+                                             std::to_string(i + 3) + " schools"));
+            record.SetField(10, CStyledString("Journal of Sleep Research"));
+            record.SetField(20, CStyledString(std::to_string(1990 + i)));
+            record.SetField(22, CStyledString(std::to_string(10 + i)));
+            record.SetField(24, CStyledString("3"));
+            record.SetField(25, CStyledString("245-257"));
+            db().AddRecord(record, db().NextFreeRecordNumber());
+        }
+        db().FlushHeader();
+        source.document = doc.get();
+        source.list = &db().GetIndexes().GetSortIndex(0);
+        source.listRecords = db().GetAllRecords();
+        output.document = doc.get();
+        output.records = source.listRecords;
+        output.style = &apa;
+        output.layout.outputStylePath = path.string();
+        output.layout.referenceList = apa.Style().referenceListSettings;
+        output.layout.referenceList.order = 0;
+        OutputPrintData().SetPaperId(wxPAPER_LETTER);
+    }
+
+    COutputStyleDoc apa;
+    RecordListSource source;
+    BibliographyOutput output;
+};
+
+// Pieces of one line in order, each ending where the next begins at the latest, and every line
+// below the one before: nothing drawn over anything else.
+void ExpectNothingOverlaps(const std::vector<DrawnText>& drawn, const std::string& where)
+{
+    std::map<std::int32_t, std::vector<const DrawnText*>> lines;
+    for (const DrawnText& piece : drawn)
+        lines[piece.baseline].push_back(&piece);
+    ASSERT_GT(lines.size(), 10u) << where;
+    int previousBottom = -1;
+    for (auto& [baseline, pieces] : lines) {
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const DrawnText* a, const DrawnText* b) { return a->x < b->x; });
+        int top = pieces.front()->deviceTop;
+        int bottom = pieces.front()->deviceBottom;
+        for (const DrawnText* piece : pieces)
+            EXPECT_FALSE(piece->overlapsWithin) << where << ": \"" << piece->text << "\"";
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+            EXPECT_LE(pieces[i]->deviceRight, pieces[i + 1]->deviceLeft + 1)
+                << where << ": \"" << pieces[i]->text << "\" runs into \"" << pieces[i + 1]->text
+                << "\"";
+            top = std::min(top, pieces[i + 1]->deviceTop);
+            bottom = std::max(bottom, pieces[i + 1]->deviceBottom);
+        }
+        EXPECT_GE(top + 1, previousBottom) << where << ": line at " << baseline;
+        previousBottom = bottom;
+    }
+}
+
+TEST_F(MixedBibliographyTest, PreviewDrawsTheRunsPrintingPrintsWhereItPrintsThem)
+{
+    std::map<int, std::vector<DrawnText>> shown;
+    auto* view = new CRecordListPrintView(source, output);
+    view->GetPrintSink().KeepDrawnPages(&shown);
+    settings::PreviewZoomState.Set(1); // 50 %: small text is where fonts go astray
+    CRecordListPreviewView* frame = ShowPrintViewPreview(nullptr, view);
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    test::TakeScreenshot("print_preview_mixed_page1");
+    ASSERT_FALSE(shown[1].empty());
+    ExpectNothingOverlaps(shown[1], "page 1 at 50 %");
+    const std::vector<DrawnText> firstPage = shown[1];
+    frame->NextPage();
+    Pump();
+    ASSERT_FALSE(shown[2].empty());
+    const std::vector<DrawnText> secondPage = shown[2];
+    frame->SetZoomState(4); // 150 %
+    Pump();
+    ExpectNothingOverlaps(shown[2], "page 2 at 150 %");
+    test::TakeScreenshot("print_preview_mixed_page2_zoomed");
+
+    // Italic and bold runs and double-spaced wrapped entries are on the page.
+    bool italic = false, bold = false;
+    for (const DrawnText& piece : firstPage) {
+        italic = italic || piece.font.italic;
+        bold = bold || piece.font.bold;
+    }
+    EXPECT_TRUE(italic);
+    EXPECT_TRUE(bold);
+
+    // The same output printed as the print command prints it (with Cairo, here into a PDF
+    // file): every run at the same place in the same font, and nothing drawn over anything.
+    test::TempDir dir;
+    std::map<int, std::vector<DrawnText>> printed;
+    CRecordListPrintView copy(source, output);
+    copy.GetPrintSink().KeepDrawnPages(&printed);
+    ASSERT_GT(PrintToPdfFile(copy, dir.File("mixed.pdf")), 2);
+    EXPECT_EQ(firstPage, printed[1]);
+    EXPECT_EQ(secondPage, printed[2]);
+    ExpectNothingOverlaps(printed[1], "printed page 1");
+    if (const char* shots = std::getenv("QX_SHOT_DIR"); shots && *shots)
+        std::filesystem::copy_file(dir.File("mixed.pdf"),
+                                   std::filesystem::path(shots) / "print_preview_mixed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    frame->Close(true);
+    Pump();
 }
 
 } // namespace
