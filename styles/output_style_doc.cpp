@@ -3,6 +3,7 @@
 #include "database/fields/workform_definition.h"
 #include "foundation/file_header.h"
 #include "platform/archive.h"
+#include "platform/docview/view.h"
 
 namespace qx {
 
@@ -64,6 +65,15 @@ bool COutputStyleDoc::OnNewDocument()
         m_style.InitNewStyle(TemplateTokenTable::LabelsOf(DefaultWorkformDefinition()));
     }
     return true;
+}
+
+bool COutputStyleDoc::DoSave(const std::filesystem::path& path, bool replace)
+{
+    for (CView* view : GetViews()) {
+        if (!view->UpdateData(true))
+            return false;
+    }
+    return CFileBasedDocument::DoSave(path, replace);
 }
 
 void COutputStyleDoc::DeleteContents()

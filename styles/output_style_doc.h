@@ -84,6 +84,10 @@ public:
     // citation formats, default settings, no journal list, include-bibliography 1.
     bool OnNewDocument() override;
     void DeleteContents() override;
+    // Saving first stores what the editor windows hold and have not stored yet (a template
+    // being typed), so Save writes what the user sees; a window that refuses keeps the file
+    // unsaved.
+    bool DoSave(const std::filesystem::path& path, bool replace = true) override;
 
     // What every style document reads and writes with: set once by the program at start-up
     // (workform rules, program and list folders, the "<Default>" labels). Without labels a new

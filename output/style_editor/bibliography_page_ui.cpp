@@ -76,15 +76,25 @@ void COutputStyleView_Workform::RebuildPreview()
 
 void COutputStyleView_Workform::RunFieldFormat(const FieldFormatCommand& command)
 {
+    // The editor's template goes in first: the formats are stored with it.
+    if (!SaveData())
+        return;
+    // A type printed with the "<Default>" definition starts from a copy of it, template
+    // included, so that its entries print as before with the formats changed.
+    const bool own = m_style.HasEntryFormat(m_type);
     BibliographyEntryFormat formats;
-    m_style.LoadEntryFormat(m_type, formats);
+    m_style.LoadEntryFormat(own ? m_type : kDefaultReferenceType, formats);
     formats.journal.journalListPath = m_style.Style().journalListPath;
-    if (!RunFieldFormatSheet(this, LoadResourceString(command.captionId), command, formats))
+    if (!RunFieldFormatSheet(this, FieldFormatCaption(command, m_type), command, formats))
         return;
     if (command.kind == FieldFormatKind::Journal)
         m_style.Style().journalListPath = formats.journal.journalListPath;
     m_style.StoreEntryFormat(m_type, formats);
     m_style.SetModifiedFlag();
+    if (!own) {
+        LoadData();
+        m_list->Refresh();
+    }
 }
 
 void COutputStyleView_Workform::RunSettings()

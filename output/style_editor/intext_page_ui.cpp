@@ -96,15 +96,21 @@ void COutputStyleView_Intext::RebuildPreview()
 
 void COutputStyleView_Intext::RunFieldFormat(const FieldFormatCommand& command)
 {
+    if (!SaveData())
+        return;
     const bool first = m_current == m_first;
+    // A type cited with the "<Default>" formats starts from a copy of them, template included.
+    const bool own = first ? m_style.HasFirstCitationFormat(m_type)
+                           : m_style.HasSubsequentCitationFormat(m_type);
+    const ReferenceType from = own ? m_type : kDefaultReferenceType;
     CitationFormat formats;
     if (first)
-        m_style.LoadFirstCitationFormat(m_type, formats);
+        m_style.LoadFirstCitationFormat(from, formats);
     else
-        m_style.LoadSubsequentCitationFormat(m_type, formats);
+        m_style.LoadSubsequentCitationFormat(from, formats);
     formats.journal.journalListPath = m_style.Style().journalListPath;
     const std::string caption =
-        LoadResourceString(command.captionId) +
+        FieldFormatCaption(command, m_type) +
         LoadResourceString(first ? kFirstCitationCaptionSuffix : kSubsequentCitationCaptionSuffix);
     if (!RunFieldFormatSheet(this, caption, command, formats))
         return;
@@ -115,6 +121,10 @@ void COutputStyleView_Intext::RunFieldFormat(const FieldFormatCommand& command)
     else
         m_style.StoreSubsequentCitationFormat(m_type, formats);
     m_style.SetModifiedFlag();
+    if (!own) {
+        LoadData();
+        m_list->Refresh();
+    }
 }
 
 void COutputStyleView_Intext::RunSettings()

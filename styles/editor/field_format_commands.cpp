@@ -1,5 +1,8 @@
 #include "styles/editor/field_format_commands.h"
 
+#include "database/fields/workform_list.h"
+#include "foundation/messages/messages.h"
+
 namespace qx {
 
 namespace {
@@ -26,6 +29,12 @@ constexpr FieldFormatCommand kCommands[] = {
 std::span<const FieldFormatCommand> FieldFormatCommands()
 {
     return kCommands;
+}
+
+std::string FieldFormatCaption(const FieldFormatCommand& command, uint16_t referenceType)
+{
+    return LoadResourceString(command.captionId) + " - " +
+           TheWorkformList().GetName(static_cast<int16_t>(referenceType));
 }
 
 const FieldFormatCommand* FindFieldFormatCommand(unsigned id)

@@ -2,8 +2,10 @@
 // format set each opens, and the caption of its sheet.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace qx {
 
@@ -20,6 +22,10 @@ struct FieldFormatCommand {
 // In the order of the Configure Fields menu.
 std::span<const FieldFormatCommand> FieldFormatCommands();
 const FieldFormatCommand* FindFieldFormatCommand(unsigned id);
+
+// The caption of a command's sheet, naming the reference type whose formats it edits:
+// "Author (01) Formatting - <Default>".
+std::string FieldFormatCaption(const FieldFormatCommand& command, uint16_t referenceType);
 
 // Appended to the caption on the In-Text Citations page.
 inline constexpr unsigned kFirstCitationCaptionSuffix = 5128;
