@@ -14,6 +14,15 @@ OutputStyleOpener& Opener()
 
 } // namespace
 
+DocumentRef ReadOutputStyleAlone(const std::string& path)
+{
+    auto* doc = new COutputStyleDoc;
+    DocumentRef held(doc);
+    if (!doc->OpenFile(path, kOpenReadOnly))
+        return {};
+    return held;
+}
+
 void SetOutputStyleOpener(OutputStyleOpener opener)
 {
     Opener() = std::move(opener);
@@ -25,15 +34,7 @@ DocumentRef OpenOutputStyleToFormat(const std::string& path, COutputStyleDoc*& s
     if (path.empty())
         return {};
     try {
-        DocumentRef held;
-        if (Opener()) {
-            held = Opener()(path);
-        } else {
-            auto* doc = new COutputStyleDoc;
-            held = DocumentRef(doc);
-            if (!doc->OpenFile(path, kOpenReadOnly))
-                return {};
-        }
+        DocumentRef held = Opener() ? Opener()(path) : ReadOutputStyleAlone(path);
         style = dynamic_cast<COutputStyleDoc*>(held.Get());
         return style ? held : DocumentRef();
     } catch (const std::exception& e) {

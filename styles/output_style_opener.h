@@ -17,6 +17,10 @@ class COutputStyleDoc;
 // (the opener has said why).
 using OutputStyleOpener = std::function<DocumentRef(const std::string& path)>;
 
+// The style of `path` read from its file alone, read-only: an empty hold when it cannot be
+// read.
+DocumentRef ReadOutputStyleAlone(const std::string& path);
+
 // Replaces the opener (an empty one restores reading the file alone).
 void SetOutputStyleOpener(OutputStyleOpener opener);
 

@@ -16,8 +16,8 @@ void InstallOutputStyleOpener()
 {
     SetOutputStyleOpener([](const std::string& path) -> DocumentRef {
         CQuillexApp* app = CQuillexApp::Get();
-        if (!app)
-            return {};
+        if (!app) // the program has closed (tests that outlive it)
+            return ReadOutputStyleAlone(path);
         // The open document when there is one (its editor's unsaved edits show), else the
         // file without a window.
         auto* style = dynamic_cast<COutputStyleDoc*>(

@@ -261,8 +261,8 @@ TEST(FieldFormatRecords, JournalPageNeverStoresItsPathAndReadsOldLayouts)
 
 TEST(FieldFormatRecords, ChoicesOutsideTheirListLoadAsDefaults)
 {
-    EXPECT_EQ(Loaded<TitleFormatPage>({0x04}).titleCase, 0);
-    EXPECT_EQ(Loaded<TitleFormatPage>({0x03}).titleCase, 3);
+    EXPECT_EQ(Loaded<TitleFormatPage>({0x05}).titleCase, 0);
+    EXPECT_EQ(Loaded<TitleFormatPage>({0x04}).titleCase, 4); // sentence case, held by styles
 
     AuthorNamesPage names = Loaded<AuthorNamesPage>({0x09, 0x06, 0x03, 0x03, 0x05, 0x02});
     EXPECT_EQ(names.firstNameOrder, 1);
