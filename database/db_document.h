@@ -28,6 +28,7 @@
 #include "database/db_database.h"
 #include "database/db_settings_values.h"
 #include "foundation/file_based_document.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -45,17 +46,6 @@ inline constexpr uint32_t kHintGroupCreated = 0x8003;
 inline constexpr uint32_t kHintGroupRenamed = 0x8004;
 inline constexpr uint32_t kHintGroupDeleted = 0x8005;
 inline constexpr uint32_t kHintGroupChanged = 0x8006;
-
-// Commands of the database document.
-inline constexpr unsigned ID_NEW_RECORD = 33912;
-inline constexpr unsigned ID_COPY_MARKED_RECORDS = 33890;
-inline constexpr unsigned ID_DELETE_MARKED_RECORDS = 33891;
-inline constexpr unsigned ID_RENUMBER_DATABASE = 33808;
-inline constexpr unsigned ID_CONFIGURE_SORTS = 33939;
-inline constexpr unsigned ID_CONFIGURE_DUPLICATES = 33796;
-inline constexpr unsigned ID_EXCHANGE_MARKED_SET = 33920;
-inline constexpr unsigned ID_CLEAR_MARKED_SET = 33919;
-inline constexpr unsigned ID_NEW_GROUP = 33863;
 
 // Captions, questions and messages of the commands.
 inline constexpr unsigned IDS_COPY_INCOMPLETE = 4230;

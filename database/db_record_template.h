@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/docview/doc_template.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -67,7 +68,6 @@ public:
 // Installs a source (not owned; nullptr removes it); answers the previous one.
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source);
 
-inline constexpr unsigned ID_IMPORT_WEB_PAGE = 34019;
 inline constexpr unsigned IDS_NO_BROWSER_PAGE = 4144;
 // Import Web Page of a database: message 4144 when no browser shows a page; else, under the
 // wait cursor, a new web page record of that page in a new window.

@@ -37,6 +37,7 @@
 #include "foundation/styled_string.h"
 #include "platform/docview/document.h"
 #include "platform/object.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -120,9 +121,6 @@ constexpr unsigned kSaveWarnDuplicates = 2;    // ask before storing a new dupli
 
 // Update hint broadcast after a record is saved.
 constexpr uint32_t kHintRecordSaved = 0x8000;
-
-// Commands of a record window.
-constexpr unsigned ID_RECORD_SAVE = 33913;
 
 // A record without a store (a free record) holds values only: new, load and save answer false.
 class DBRecord : public CDocument {

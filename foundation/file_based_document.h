@@ -27,6 +27,7 @@
 
 #include "foundation/tasks/notification.h"
 #include "platform/docview/document.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -47,8 +48,6 @@ inline constexpr unsigned kOpenNoRecent = 0x20; // no recent-file entry (templat
 inline constexpr uint32_t kHintPropertiesChanged = 0x8100;
 inline constexpr uint32_t kHintModifiedChanged = 0x8101;
 
-inline constexpr unsigned ID_FILE_PROPERTIES = 33824;
-inline constexpr unsigned ID_FILE_RENAME = 33825;
 inline constexpr unsigned kFilePropertiesTitleId = 5183; // "File Properties"
 
 class CFileBasedDocument : public CDocument, public NotificationSource {

@@ -11,23 +11,14 @@
 #include <functional>
 #include <string>
 
+#include "resources/command_ids.h"
+
 namespace qx {
 
 class CView;
 class DBDatabase;
 class DBDocument;
 class RecordSet;
-
-// Commands of the record lists, the Groups tab and the Duplicates tab.
-inline constexpr unsigned ID_GROUP_LIST_FIRST = 33839; // 33839-33858: the first 20 groups
-inline constexpr unsigned ID_GROUP_LIST_LAST = 33858;
-inline constexpr unsigned ID_ADD_TO_CHOSEN_GROUP = 33859;
-inline constexpr unsigned ID_NEW_GROUP_FROM_SELECTION = 33860;
-inline constexpr unsigned ID_DELETE_GROUP = 33862;
-inline constexpr unsigned ID_REMOVE_FROM_GROUP = 33864;
-inline constexpr unsigned ID_RENAME_GROUP = 33865;
-inline constexpr unsigned ID_MARK_BY_DATE = 33797;
-inline constexpr unsigned ID_MARK_BY_SIZE = 33798;
 
 inline constexpr unsigned IDS_DELETE_GROUP_QUESTION = 4112;
 inline constexpr unsigned IDS_GROUP_NAME_TAKEN = 4113;

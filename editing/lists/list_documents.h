@@ -18,6 +18,7 @@
 #include "database/lists/list_text.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_header.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -26,8 +27,6 @@ inline constexpr unsigned IDS_IMPORTING_TERM_LIST = 5201;      // "Importing Ter
 inline constexpr unsigned IDS_EXPORTING_LIST = 5177;           // "Exporting List..."
 inline constexpr unsigned IDS_JOURNAL_LIST_HEADINGS = 5212;    // "Journal Title" ...
 inline constexpr unsigned IDS_TERM_LIST_HEADINGS = 5310;       // "Term", "Note"
-inline constexpr unsigned ID_EXPORT_LIST = 33885;
-inline constexpr unsigned ID_IMPORT_LIST_TEXT_FILE = 33886;
 
 class CGenericListDoc : public CQDocument, public TermListEntries {
     QX_DECLARE_DYNAMIC(CGenericListDoc)

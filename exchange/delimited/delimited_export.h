@@ -21,6 +21,7 @@
 
 #include "database/record_batch_operation.h"
 #include "exchange/delimited/delimited_format.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -28,7 +29,6 @@ class DBRecord;
 class WorkformDefinitionBase;
 class WorkformListBase;
 
-inline constexpr unsigned ID_EXPORT_MARKED_RECORDS = 33788;
 inline constexpr unsigned IDS_EXPORT_MARKED_RECORDS = 5176;
 inline constexpr unsigned IDS_EXPORTING_MARKED_RECORDS = 5178;
 inline constexpr unsigned IDS_EXPORT_REMOVES_STYLES = 5179;

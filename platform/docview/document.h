@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/docview/cmd_target.h"
+#include "platform/docview/file_commands.h"
 
 namespace qx {
 
@@ -26,10 +27,6 @@ class CDocTemplate;
 class CFrame;
 class CObject;
 class CView;
-
-inline constexpr unsigned ID_FILE_CLOSE = 57602;
-inline constexpr unsigned ID_FILE_SAVE = 57603;
-inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 
 class CDocument : public CCmdTarget {
     QX_DECLARE_DYNAMIC(CDocument)
