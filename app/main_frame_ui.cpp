@@ -12,6 +12,7 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/resource_menu_ui.h"
 #include "foundation/window/window_placement.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
@@ -96,58 +97,42 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::BuildMenus()
 {
-    auto* bar = new wxMenuBar;
-    std::vector<wxMenu*> open;
-    std::vector<wxString> titles;
-    for (const MenuItemResource& item : MainFrameMenu()) {
-        if (item.id == kMenuPopup) {
-            open.push_back(new wxMenu);
-            titles.push_back(StringTableToWx(item.text));
-        } else if (item.id == kMenuEnd) {
-            wxMenu* menu = open.back();
-            open.pop_back();
-            if (open.empty())
-                bar->Append(menu, titles.back());
-            else
-                open.back()->AppendSubMenu(menu, titles.back());
-            titles.pop_back();
-        } else if (item.id == kMenuRecentFiles) {
-            m_fileMenu = open.back();
-            m_recentPosition = m_fileMenu->GetMenuItemCount();
-        } else if (item.id == 0) {
-            open.back()->AppendSeparator();
-        } else {
-            const bool check = item.id == ID_VIEW_STANDARD_BAR || item.id == ID_VIEW_TEXT_BAR ||
-                               item.id == ID_VIEW_BIBLIOGRAPHY_BAR ||
-                               item.id == ID_VIEW_COPY_SPECIAL_BAR || item.id == ID_VIEW_STATUS_BAR;
-            open.back()->Append(WxIdOfCommand(item.id), StringTableToWx(item.text),
-                                PromptOf(item.id), check ? wxITEM_CHECK : wxITEM_NORMAL);
-        }
-    }
-    SetMenuBar(bar);
+    SetMenuBar(MakeMenuBar(IDR_MAINFRAME));
     std::vector<wxAcceleratorEntry> entries;
     for (const AcceleratorResource& a : MainFrameAccelerators())
         entries.push_back(ToWxAccelerator(a));
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
-    UpdateRecentFilesMenu();
+    // As a menu opens: the recent files of a File menu, and the groups and saved expressions
+    // of the window in front.
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        if (wxMenu* menu = event.GetMenu()) {
+            ShowRecentFiles(*menu, m_app.GetRecentFileList().Entries());
+            ExpandMenuItemRuns(*menu, [this](CCmdUI& state) {
+                if (CFrame* frame = ActiveDocFrame(this))
+                    state.DoUpdate(*frame);
+            });
+        }
+        event.Skip();
+    });
+}
+
+wxMenuBar* CMainFrame::MakeMenuBar(unsigned menuId)
+{
+    wxMenuBar* bar = MakeResourceMenuBar(menuId);
+    // A window whose kind has no menu of its own shows the main window's.
+    if (!bar)
+        bar = MakeResourceMenuBar(IDR_MAINFRAME);
+    ShowRecentFiles(*bar, m_app.GetRecentFileList().Entries());
+    return bar;
 }
 
 void CMainFrame::UpdateRecentFilesMenu()
 {
-    if (!m_fileMenu)
-        return;
-    for (; m_recentShown > 0; --m_recentShown)
-        m_fileMenu->Destroy(m_fileMenu->FindItemByPosition(m_recentPosition));
     const auto& entries = m_app.GetRecentFileList().Entries();
-    size_t at = m_recentPosition;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const wxString label = wxString::Format("&%zu %s", i + 1, FileNameToWx(entries[i]));
-        m_fileMenu->Insert(at++, WxIdOfCommand(ID_FILE_MRU_FILE1 + unsigned(i)), label,
-                           FileNameToWx(entries[i]));
-    }
-    if (!entries.empty())
-        m_fileMenu->InsertSeparator(at++);
-    m_recentShown = at - m_recentPosition;
+    // The bar shown, and the main window's own while a document window's is shown.
+    for (wxMenuBar* bar : {GetMenuBar(), m_pMyMenuBar})
+        if (bar)
+            ShowRecentFiles(*bar, entries);
 }
 
 void CMainFrame::BuildStatusBar()
@@ -316,7 +301,8 @@ bool CMainFrame::UpdateOwnCommand(wxUpdateUIEvent& event)
 namespace {
 
 // Our command numbers from 33000 up, the framework's file, edit, window, help and bar commands
-// (0xE000-0xEFFF) included; below are the toolkit's own (the MDI window menu).
+// (0xE000-0xEFFF) included. The toolkit's own ids (its MDI Window menu) read as no command
+// (CommandOfWxId), so the toolkit keeps them enabled and runs them.
 bool IsProgramCommand(unsigned id)
 {
     return id >= 33000 && id <= 0xEFFF;

@@ -1,5 +1,6 @@
 // CMainFrame: the program's main window. An MDI parent whose document windows are tabs; it
-// carries the menus and accelerators of the resources, four toolbars docked by wxAUI (their
+// shows the menu bar of the document window in front (its own, menu 128, when none is open)
+// and the accelerators of the resources, four toolbars docked by wxAUI (their
 // layout kept under "Toolbars\Main"), the status bar with the OVR, CAP and NUM panes, and
 // remembers its placement. Commands go to the active document window, then the application.
 // Closing it asks to save each modified document first; a Cancel keeps the program running.
@@ -43,6 +44,9 @@ public:
     void ShowWithStoredPlacement();
     void SavePlacement();
 
+    // The menu bar of a document window whose template names menu `menuId` (the main
+    // window's own when there is no such menu), its recent files filled in; the caller owns it.
+    wxMenuBar* MakeMenuBar(unsigned menuId);
     // The File menu's recent files, from the application's list.
     void UpdateRecentFilesMenu();
 
@@ -85,9 +89,6 @@ private:
     CQuillexApp& m_app;
     wxAuiManager m_bars;
     std::map<unsigned, std::vector<unsigned>> m_barButtons;
-    wxMenu* m_fileMenu = nullptr;
-    size_t m_recentPosition = 0; // where the recent files start in the File menu
-    size_t m_recentShown = 0;    // menu items the recent files take now
     wxTimer m_indicatorTimer;
     wxRect m_normalRect;
     bool m_overwrite = false;

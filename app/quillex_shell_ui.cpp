@@ -312,6 +312,10 @@ bool CQuillexShell::CreateMainFrame()
     icon.CopyFromBitmap(ProgramIcon(48));
     m_mainFrame->SetIcon(icon);
     m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
+    // Each document window shows the menu bar of its kind while it is in front.
+    m_frameFactory->SetMenuBarMaker([this](unsigned menuId) {
+        return m_mainFrame ? m_mainFrame->MakeMenuBar(menuId) : nullptr;
+    });
     InstallDatabaseWindow(*m_frameFactory);
     InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
     InstallInternetSearchWindow(*m_frameFactory, GetDocManager());

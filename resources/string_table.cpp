@@ -22,6 +22,7 @@ const StringTableEntry kEntries[] = {
 #include "resources/strings_internet_search.inc"
 #include "resources/strings_journal_titles.inc"
 #include "resources/strings_lists.inc"
+#include "resources/strings_menus.inc"
 #include "resources/strings_options.inc"
 #include "resources/strings_passes.inc"
 #include "resources/strings_record_edit.inc"

@@ -171,9 +171,7 @@ void CInetSearchView::RegisterExpressionCommands()
             RecallExpression(name);
     });
     for (unsigned id = ID_EXPRESSION_FIRST; id <= ID_EXPRESSION_LAST; ++id)
-        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
-            ui.Enable(static_cast<int>(id - ID_EXPRESSION_FIRST) < ExpressionList().GetCount());
-        });
+        OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateExpressionItem(ui, ExpressionList()); });
 }
 
 void CInetSearchView::RegisterEditCommands()

@@ -3,6 +3,8 @@
 #include "app/search/saved_expression_list.h"
 #include "database/fields/workform_definition.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
+#include "platform/docview/cmd_target.h"
 
 namespace qx {
 namespace {
@@ -49,6 +51,19 @@ std::vector<std::string> ExpressionMenuNames(const SavedExpressionList& list)
     std::vector<std::string> names;
     list.GetNames(names, kExpressionMenuNames);
     return names;
+}
+
+void UpdateExpressionItem(CCmdUI& ui, const SavedExpressionList& list)
+{
+    const int index = static_cast<int>(ui.m_nID - ID_EXPRESSION_FIRST);
+    const std::vector<std::string> names = ExpressionMenuNames(list);
+    if (index >= 0 && index < static_cast<int>(names.size())) {
+        ui.SetText(StoredToUtf8(names[static_cast<size_t>(index)]));
+        ui.Enable(true);
+        return;
+    }
+    ui.SetText(index == 0 ? StringTableToUtf8(LoadResourceString(IDS_NO_SAVED_EXPRESSIONS)) : "");
+    ui.Enable(false);
 }
 
 std::vector<std::string> SearchFieldLines(const WorkformDefinition& fields)

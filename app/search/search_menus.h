@@ -7,24 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/command_ids.h"
+
 namespace qx {
 
+class CCmdUI;
 class SavedExpressionList;
 class WorkformDefinition;
-
-inline constexpr unsigned ID_SEARCH_INSERT_FIELD = 33801;
-inline constexpr unsigned ID_SEARCH_INSERT_OPERATOR = 33802;
-inline constexpr unsigned ID_SEARCH_INSERT_TERM = 33804;
-inline constexpr unsigned ID_EXPRESSION_FIRST = 33810; // 33810-33819: the ten latest
-inline constexpr unsigned ID_EXPRESSION_LAST = 33819;
-inline constexpr unsigned ID_ADD_EXPRESSION = 33820;
-inline constexpr unsigned ID_LOAD_EXPRESSION = 33821;
-inline constexpr unsigned ID_ORGANIZE_EXPRESSIONS = 33822;
-inline constexpr unsigned ID_SEARCH_EXPRESSIONS = 33941;
-inline constexpr unsigned ID_NEW_SEARCH = 33942;
-inline constexpr unsigned ID_OPERATOR_FIRST = 33943; // 33943-33961: the operator menu
-inline constexpr unsigned ID_OPERATOR_LAST = 33961;
-inline constexpr unsigned ID_SEARCH_DATABASE = 33962;
 
 inline constexpr unsigned IDS_NO_SAVED_EXPRESSIONS = 5180;
 inline constexpr unsigned IDS_SEARCH_FIELD_LINES = 5277; // 5277-5285
@@ -47,6 +36,9 @@ std::string_view OperatorWord(unsigned id);
 
 // The names the Expressions menu lists: the first ten of the list, most recent first.
 std::vector<std::string> ExpressionMenuNames(const SavedExpressionList& list);
+// The state of item `ui.m_nID` (33810-33819) of an Expressions menu: the name at its place,
+// enabled; past the names disabled with no text, except the first, which says there are none.
+void UpdateExpressionItem(CCmdUI& ui, const SavedExpressionList& list);
 
 // The lines of the Search Fields dialog: the field groups and words of the language, a line
 // of dashes, then "#n<tab>label" for fields 1 to 45 with the labels of `fields`.

@@ -144,9 +144,7 @@ void DBSearchView::RegisterCommands()
             RecallExpression(name);
     });
     for (unsigned id = ID_EXPRESSION_FIRST; id <= ID_EXPRESSION_LAST; ++id)
-        OnUpdateCommand(id, [id, &list](CCmdUI& ui) {
-            ui.Enable(static_cast<int>(id - ID_EXPRESSION_FIRST) < list.GetCount());
-        });
+        OnUpdateCommand(id, [&list](CCmdUI& ui) { UpdateExpressionItem(ui, list); });
 }
 
 void DBSearchView::SetResultsView(DBRecordListView* view)

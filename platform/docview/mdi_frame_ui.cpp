@@ -97,6 +97,9 @@ CFrame* WxFrameFactory::CreateFrame(CDocTemplate& tmpl, CDocument& doc)
     if (!frame)
         return nullptr;
     frame->CreateViews(tmpl, doc);
+    if (m_menuBars)
+        if (wxMenuBar* bar = m_menuBars(tmpl.GetResourceId()))
+            frame->SetMenuBar(bar);
     // A frame that laid out its own views keeps its layout.
     if (!frame->GetViews().empty() && !frame->GetSizer()) {
         if (auto* window = dynamic_cast<wxWindow*>(frame->GetViews().front())) {

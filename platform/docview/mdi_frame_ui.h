@@ -1,7 +1,7 @@
 // The program's frames: one wxAuiMDIChildFrame per document window inside the main
-// wxAuiMDIParentFrame, made by WxFrameFactory, and the routing of menu commands and update
-// events from the main frame to the active child's view, document and template, then to the
-// application.
+// wxAuiMDIParentFrame, made by WxFrameFactory with the menu bar of its kind, and the routing of
+// menu commands and update events from the main frame to the active child's view, document and
+// template, then to the application.
 //
 // A view shown in a child frame is a wx window (its parent is FrameWindow(frame)) that is also
 // a CView; the window system deletes it with its frame.
@@ -50,11 +50,18 @@ public:
     // Frames of templates whose frame class is `name` are made by `maker`; other names get the
     // plain CMDIChildFrame.
     void RegisterFrameClass(const std::string& name, FrameMaker maker);
+    // Every frame made afterwards gets the menu bar `maker` makes for its template's resource
+    // id (the main window shows it while the frame is in front); without one, frames have none.
+    void SetMenuBarMaker(std::function<wxMenuBar*(unsigned resourceId)> maker)
+    {
+        m_menuBars = std::move(maker);
+    }
     CFrame* CreateFrame(CDocTemplate& tmpl, CDocument& doc) override;
 
 private:
     wxAuiMDIParentFrame* m_parent;
     std::map<std::string, FrameMaker> m_makers;
+    std::function<wxMenuBar*(unsigned resourceId)> m_menuBars;
 };
 
 // The active child frame of `parent` as a CFrame, or null.
