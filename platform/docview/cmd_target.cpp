@@ -25,8 +25,10 @@ void CCmdUI::SetText(const std::string& text)
 void CCmdUI::DoUpdate(CCmdTarget& target)
 {
     m_bEnableChanged = false;
-    if (target.OnCmdMsg(m_nID, this))
-        return;
+    target.OnCmdMsg(m_nID, this);
+    // An update handler that says nothing of enabling (one that only checks an item, or
+    // leaves it alone for now) still gets an answer: an item keeps no state of an earlier
+    // window in front.
     if (!m_bEnableChanged)
         Enable(target.OnCmdMsg(m_nID, nullptr, /*probe=*/true));
 }

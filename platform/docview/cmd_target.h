@@ -29,7 +29,8 @@ public:
     virtual void SetText(const std::string& text);
 
     // Asks `target` (and whatever it routes to) for the command's state: an update handler
-    // decides; without one the command is enabled exactly when some handler would run it.
+    // decides; without one, or when it does not enable or disable, the command is enabled
+    // exactly when some handler would run it.
     void DoUpdate(CCmdTarget& target);
 
     unsigned m_nID;
