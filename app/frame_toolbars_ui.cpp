@@ -99,6 +99,7 @@ wxBitmap ButtonImage(unsigned id)
         {33920, "object-flip-horizontal", "\u21C4"},
         {33919, "edit-clear", "\u2717"},
         {33890, wxART_COPY, "Cp"},
+        {33780, "document-properties", "Cf"},
         {33901, "view-dual-symbolic", "Pv"},
         {34020, "text-html", "\u2197"},
         // The database window's search bar.

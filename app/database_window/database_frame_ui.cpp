@@ -26,8 +26,9 @@ constexpr unsigned kPaneIds[] = {ID_PANE_SORT_ORDER, ID_PANE_MARKED_COUNT, ID_PA
                                  ID_PANE_DATABASE_COUNT};
 constexpr int kPaneCount = 4;
 
-// Keys of the record lists and the tabs; the list control handles the plain arrows, Home
-// and End itself.
+// Keys of the record lists and the tabs, taken before the control with the focus sees them
+// (the list would keep the function keys); the list handles the plain arrows, Home and End
+// itself.
 const struct {
     int flags;
     int key;
@@ -46,6 +47,8 @@ const struct {
     {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_TAB},
     {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_TAB},
     {wxACCEL_CTRL, 'T', ID_PREVIEW_PANE},
+    {wxACCEL_NORMAL, WXK_F9, ID_NEW_RECORD},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'K', ID_CLEAR_MARKED_SET},
     // The search text's insert commands.
     {wxACCEL_NORMAL, WXK_F5, ID_SEARCH_INSERT_FIELD},
     {wxACCEL_NORMAL, WXK_F6, ID_SEARCH_INSERT_OPERATOR},
@@ -53,13 +56,15 @@ const struct {
     {wxACCEL_NORMAL, WXK_F8, ID_SEARCH_INSERT_TERM},
 };
 
-// The record list toolbar: marks, copy, the preview pane, Open File/URL.
+// The record list toolbar: marks, copy, the list's configuration, the preview pane, Open
+// File/URL.
 const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
                                                   ID_MARK_LIST,
                                                   ID_EXCHANGE_MARKED_SET,
                                                   ID_CLEAR_MARKED_SET,
                                                   0,
                                                   ID_COPY_MARKED_RECORDS,
+                                                  ID_CONFIGURE_RECORD_LIST,
                                                   ID_PREVIEW_PANE,
                                                   0,
                                                   ID_OPEN_FILE_URL};
@@ -72,6 +77,8 @@ const std::vector<unsigned> kSearchButtons = {
 wxString TipText(unsigned id)
 {
     const auto lines = LoadResourceLines(id);
+    if (lines.empty())
+        return wxString();
     return StringTableToWx(lines.size() > 1 ? lines[1] : lines.front());
 }
 

@@ -18,8 +18,10 @@
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/pane_splitter_ui.h"
+#include "foundation/views/resource_menu_ui.h"
 #include "platform/docview/frame.h"
 #include "resources/command_ids.h"
+#include "resources/menus.h"
 
 namespace qx {
 
@@ -62,6 +64,13 @@ void DBRecordListView::BindListEvents()
         m_doc.GetDatabase().GetNumbering().ascending = m_list.IsAscending() ? 1 : 0;
     };
     events.contextMenu = [this](const wxPoint& point) { ShowContextMenu(point); };
+    // The empty part of the list (all of an empty one) and the menu key: the same menu, at
+    // the pointer or near the top of the list.
+    m_list.Window()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        const wxPoint screen = event.GetPosition();
+        ShowContextMenu(screen == wxDefaultPosition ? wxPoint(5, 5)
+                                                    : m_list.Window()->ScreenToClient(screen));
+    });
     events.beginDrag = [this] { return BeginDrag(); };
 }
 
@@ -275,60 +284,23 @@ void DBRecordListView::RunGoTo(const std::string& text)
         m_list.GoTo(Utf8ToStored(request.text), request.order);
 }
 
+std::unique_ptr<wxMenu> DBRecordListView::MakeContextMenu()
+{
+    std::unique_ptr<wxMenu> menu = MakeResourcePopupMenu(IDM_RECORD_LIST_CONTEXT);
+    wxMenu own;
+    AppendOwnMenuItems(own);
+    if (own.GetMenuItemCount() > 0) {
+        menu->PrependSeparator();
+        for (size_t i = own.GetMenuItemCount(); i-- > 0;)
+            menu->Prepend(own.Remove(own.FindItemByPosition(i)));
+    }
+    return menu;
+}
+
 void DBRecordListView::ShowContextMenu(const wxPoint& point)
 {
-    const auto item = [](wxMenu& menu, unsigned id, const char* text,
-                         wxItemKind kind = wxITEM_NORMAL) {
-        menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text), wxString(), kind);
-    };
-    wxMenu menu;
-    AppendOwnMenuItems(menu);
-    if (menu.GetMenuItemCount() > 0)
-        menu.AppendSeparator();
-    auto* sort = new wxMenu;
-    const char* const orders[] = {"&Record ID",
-                                  "&Author/Title/Date",
-                                  "A&uthor/Date/Title",
-                                  "Aut&hor-Title/Title/Date",
-                                  "&Title/Date",
-                                  "&Date/Author/Title",
-                                  "Call &Number/Author/Title",
-                                  "Custo&m"};
-    for (unsigned n = 0; n < 8; ++n)
-        item(*sort, ID_SORT_FIRST + n, orders[n], wxITEM_CHECK);
-    sort->AppendSeparator();
-    item(*sort, ID_SORT_ASCENDING, "A&scending", wxITEM_CHECK);
-    item(*sort, ID_SORT_DESCENDING, "D&escending", wxITEM_CHECK);
-    menu.AppendSubMenu(sort, "S&ort By");
-    menu.AppendSeparator();
-    item(menu, ID_MARK_HIGHLIGHTED, "&Mark Highlighted Records\tCtrl+M");
-    item(menu, ID_UNMARK_HIGHLIGHTED, "&Unmark Highlighted Records\tCtrl+K");
-    item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
-    menu.AppendSeparator();
-    item(menu, ID_EDIT_COPY, "&Copy\tCtrl+C");
-    item(menu, ID_EDIT_PASTE, "&Paste\tCtrl+V");
-    item(menu, ID_NEW_GROUP_FROM_SELECTION, "New Group...");
-    item(menu, ID_ADD_TO_CHOSEN_GROUP, "&Groups...");
-    menu.AppendSeparator();
-    item(menu, ID_EDIT_RECORD, "&Edit Record\tEnter");
-    item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");
-    item(menu, ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L");
-    menu.AppendSeparator();
-    item(menu, ID_EXPORT_MARKED_RECORDS, "&Export Marked Records...");
-    menu.AppendSeparator();
-    item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
-    auto* go = new wxMenu;
-    item(*go, ID_FIRST_RECORD, "Fi&rst\tHome");
-    item(*go, ID_PREVIOUS_RECORD, "&Previous\tUp");
-    item(*go, ID_NEXT_RECORD, "&Next\tDown");
-    item(*go, ID_LAST_RECORD, "&Last\tEnd");
-    go->AppendSeparator();
-    item(*go, ID_FIRST_MARKED, "Fir&st Marked\tCtrl+Home");
-    item(*go, ID_PREVIOUS_MARKED, "Previous &Marked\tCtrl+Up");
-    item(*go, ID_NEXT_MARKED, "Next Mar&ked\tCtrl+Down");
-    item(*go, ID_LAST_MARKED, "Las&t Marked\tCtrl+End");
-    menu.AppendSubMenu(go, "&Go To");
-    PopupMenu(&menu, ScreenToClient(m_list.Window()->ClientToScreen(point)));
+    const std::unique_ptr<wxMenu> menu = MakeContextMenu();
+    PopupMenu(menu.get(), ScreenToClient(m_list.Window()->ClientToScreen(point)));
 }
 
 const RecordSet& DBRecordListView::GetListSet() const

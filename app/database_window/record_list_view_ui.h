@@ -11,6 +11,7 @@
 // have one, and hint 0x800B makes the other lists of the same window follow a change.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <wx/menu.h>
@@ -69,6 +70,9 @@ public:
     // This list in a drag's identity block.
     const DragIdentity& GetDragIdentity() const { return m_dragIdentity; }
     DBDocument& GetDBDocument() { return m_doc; }
+
+    // The context menu: the view's own commands, then menu 261.
+    std::unique_ptr<wxMenu> MakeContextMenu();
 
 protected:
     // The view's own commands at the head of its context menu (none here).

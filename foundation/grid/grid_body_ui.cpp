@@ -336,6 +336,10 @@ void GridBody::OnMouse(wxMouseEvent& event)
             record.code = kGridClickOutsideCells;
             record.button = 1;
             m_notifier.Notify(kGridChildId, record);
+            // No row takes a right-click here: the toolkit makes it a context-menu request
+            // for the list's owner (an empty list still has its menu).
+            if (type == wxEVT_RIGHT_DOWN)
+                event.Skip();
             return;
         }
         MoveCurrentRow(row, keys);
