@@ -153,6 +153,9 @@ bool CQuillexApp::ReopenRestoredFiles()
 void CQuillexApp::AddToRecentFileList(const std::filesystem::path& path)
 {
     m_recentFiles.Add(path);
+    // A database opened, made or renamed in a window: the choosers of other windows offer it.
+    if (FindOpenDocumentInTemplate(GetTemplate(kDatabaseTemplateId), path))
+        m_recentDatabases.Add(path);
 }
 
 std::filesystem::path CQuillexApp::GetInitialDirectory(CDocTemplate* tmpl)

@@ -59,11 +59,14 @@ const ToolButton kViewTools[] = {
     {RecordCommand::kShowEmptyFields, wxART_LIST_VIEW, "Toggle display of empty fields"},
 };
 const ToolButton kStepTools[] = {
+    {RecordCommand::kGoToRecord, wxART_FIND, "Go to the record nearest a text"},
     {RecordCommand::kToolFirst, wxART_GOTO_FIRST, "Go to the first record in the current list"},
     {RecordCommand::kToolPrevious, wxART_GO_BACK, "Go to the previous record in the current list"},
     {RecordCommand::kToolNext, wxART_GO_FORWARD, "Go to the next record in the current list"},
     {RecordCommand::kToolLast, wxART_GOTO_LAST, "Go to the last record in the current list"},
 };
+const ToolButton kOpenTool = {RecordCommand::kOpenFileOrUrl, wxART_FILE_OPEN,
+                              "Open the file or address of this record"};
 
 } // namespace
 
@@ -108,7 +111,9 @@ void RecordEditFrame::CreateRecordToolBar()
     m_toolbar->AddSeparator();
     addTools({kViewTools[0], kViewTools[1]});
     m_toolbar->AddSeparator();
-    addTools({kStepTools[0], kStepTools[1], kStepTools[2], kStepTools[3]});
+    addTools({kStepTools[0], kStepTools[1], kStepTools[2], kStepTools[3], kStepTools[4]});
+    m_toolbar->AddSeparator();
+    addTools({kOpenTool});
     m_toolbar->Realize();
     FillWorkforms();
 

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
 
 #include "exchange/convert/select_workform_dlg_ui.h"
 #include "foundation/doc_view_host_ui.h"
@@ -20,6 +22,18 @@ CDocTemplate* ChooseNewDocumentKind(wxWindow* parent, const std::vector<CDocTemp
         names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
     // The message is plain text: a mnemonic would show as a literal "&".
     wxSingleChoiceDialog dialog(parent, "New:", "New", names);
+    // The toolkit's list shows a few rows only; every kind is in view, unscrolled.
+    wxListBox* list = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (!list)
+            list = dynamic_cast<wxListBox*>(child);
+    if (list) {
+        const int row = list->GetCharHeight() + list->FromDIP(12);
+        list->SetMinSize(
+            wxSize(list->GetBestSize().x, row * static_cast<int>(names.size()) + list->FromDIP(8)));
+        dialog.GetSizer()->SetSizeHints(&dialog);
+        dialog.Fit();
+    }
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
     return kinds[static_cast<size_t>(dialog.GetSelection())];

@@ -10,6 +10,7 @@
 #include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/formatted_copy/formatted_copy_ui.h"
 #include "output/subject/subject_print_view_ui.h"
+#include "output/subject/subject_setup_page_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "styles/db_stored_settings.h"
@@ -87,6 +88,12 @@ RecordListOutputCommands::RecordListOutputCommands(DBDocument& doc, CRecordListB
         GetBibliographySettings(m_doc, layout);
         if (RunConfigureBibliography(m_window, layout))
             SetBibliographySettings(m_doc, layout);
+    });
+    OnCommand(ID_CONFIGURE_SUBJECT_BIBLIOGRAPHY, [this] {
+        SubjectBibliographyLayout layout;
+        GetSubjectBibliographySettings(m_doc, layout);
+        if (RunConfigureSubjectBibliography(m_window, layout))
+            SetSubjectBibliographySettings(m_doc, layout);
     });
     OnCommand(ID_CONFIGURE_COPY_SPECIAL, [this] {
         CitationLayout layout;
