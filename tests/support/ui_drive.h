@@ -7,7 +7,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/testing.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -24,6 +26,20 @@ protected:
 private:
     std::function<int(T*)> m_act;
 };
+
+// Answers a GTK file dialog with `path` once the dialog reads it back (GTK takes the folder
+// in the background).
+inline Drive<wxFileDialog> ChooseFile(const std::string& path)
+{
+    return Drive<wxFileDialog>([name = wxString::FromUTF8(path)](wxFileDialog* dialog) {
+        dialog->SetPath(name);
+        for (int i = 0; i < 400 && dialog->GetPath() != name; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return wxID_OK;
+    });
+}
 
 // Selects the item with exactly this text and sends the choice event.
 inline void PickItem(wxChoice* choice, const wxString& item)
