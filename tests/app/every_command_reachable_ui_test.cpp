@@ -96,7 +96,8 @@ enum class When {
 
 struct Command {
     unsigned id;
-    const char* text; // the item's text in the menu bar (or the context menu); null: a button
+    const char* text; // the item's text in the menu bar (or the context menu); null: a button,
+                      // or an item whose text follows the data
     unsigned places;
     When when = When::first;
     const char* why = nullptr;
@@ -529,8 +530,9 @@ std::vector<Command> SearchWindowCommands()
          "enabled once a search item holds a term"},
         {ID_ORGANIZE_EXPRESSIONS, "&Organize Expressions", kBar, When::never,
          "enabled once expressions are saved"},
-        {ID_EXPRESSION_FIRST, "<There are no saved expressions>", kBar, When::never,
-         "no expressions saved yet"},
+        // Its text is the first saved expression's name, which other windows of the same
+        // program may have saved.
+        {ID_EXPRESSION_FIRST, nullptr, kBar, When::never, "no expressions saved yet"},
         {ID_LOAD_EXPRESSION, "Expressions...", kBar, When::never,
          "enabled once expressions are saved"},
         {ID_INET_CLEAR_RESULTS, "&Clear Results", kBar | kTool, When::never, "no results yet"},
