@@ -36,8 +36,8 @@ public:
     // Measuring only: draws nothing.
     void DrawText(const FontSpec&, std::int32_t, std::int32_t, std::string_view) override {}
 
-    // The font text of `spec` is measured in: its em is the spec's height in pixels.
-    const wxFont& MeasuringFont(const FontSpec& spec);
+    // The font text in `font` is measured in: its em is the font's height in pixels.
+    const wxFont& MeasuringFont(const FontSpec& font);
     // Calls `piece` for each character of `text` with its byte offset, byte count and width.
     void ForEachCharacter(const FontSpec& spec, std::string_view text,
                           const std::function<void(size_t, size_t, std::int32_t)>& piece);
