@@ -2,17 +2,13 @@
 #include <array>
 
 #include "app/database_window/formatting_style.h"
-#include "app/list_document_hooks.h"
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
 #include "database/db_document.h"
-#include "database/db_record_template.h"
-#include "database/fields/journal_title_upgrade.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_cache_setting.h"
-#include "exchange/tagged/import_targets.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
@@ -43,20 +39,6 @@ void LoadWorkformFiles()
         if (doc->OpenFile(file, kOpenNoWindow | kOpenReadOnly))
             TheWorkformList().AddFromDocument(*doc);
     }
-}
-
-// After a workform is saved every database window refreshes its lists and previews, and every
-// record window rebuilds its rows.
-void ShowSavedWorkform(CQuillexApp& app)
-{
-    auto* databases = dynamic_cast<CFileDocTemplate*>(app.GetTemplate(kDatabaseTemplateId));
-    if (!databases)
-        return;
-    databases->UpdateAllDocuments(nullptr, 0, nullptr);
-    for (CDocument* doc : databases->GetDocuments())
-        if (auto* database = dynamic_cast<DBDocument*>(doc))
-            for (CDocument* record : database->GetRecordTemplate().GetDocuments())
-                record->UpdateAllViews(nullptr, 0, nullptr);
 }
 
 struct InitialFolderRule {
@@ -92,17 +74,8 @@ const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
 void CQuillexApp::LoadStartupSettings()
 {
     UpdateFileKindFolders();
-    // The hooks outlive this object: they find the application when they run.
-    SetWorkformOpener([](const std::filesystem::path& path) -> CWorkformDoc* {
-        CQuillexApp* app = CQuillexApp::Get();
-        return app ? dynamic_cast<CWorkformDoc*>(app->OpenWorkform(path, kOpenNoWindow)) : nullptr;
-    });
-    InstallListDocumentHooks();
+    // Formatting reads a style open in its editor, unsaved edits included.
     InstallOutputStyleOpener();
-    SetWorkformSavedHandler([](CWorkformDoc&) {
-        if (CQuillexApp* app = CQuillexApp::Get())
-            ShowSavedWorkform(*app);
-    });
     LoadWorkformFiles();
     BuildLetterFoldTable();
     ApplyPageCacheSetting(PageCache::Instance());
@@ -120,16 +93,6 @@ void CQuillexApp::LoadStartupSettings()
         list->WriteList();
     }
     m_recentFiles.ReadList();
-    // The Import File window offers and adds to the recent databases.
-    SetRecentDatabaseList({[] {
-                               CQuillexApp* app = CQuillexApp::Get();
-                               return app ? app->GetRecentDatabases().Entries()
-                                          : std::vector<std::filesystem::path>();
-                           },
-                           [](const std::filesystem::path& path) {
-                               if (CQuillexApp* app = CQuillexApp::Get())
-                                   app->GetRecentDatabases().Add(path);
-                           }});
 }
 
 void CQuillexApp::SaveRecentLists()

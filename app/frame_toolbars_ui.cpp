@@ -109,6 +109,10 @@ wxBitmap ButtonImage(unsigned id)
         {33804, "", "\u201C\u201D"},
         {33941, "bookmark-new", "Ex"},
         {33962, "edit-find", "S"},
+        // The database window's duplicates bar.
+        {33798, "", "\u2211"},
+        {33797, "", "\u231A"},
+        {33796, "document-properties", "Cf"},
     };
     const char* label = "?";
     for (const Art& art : kArt) {

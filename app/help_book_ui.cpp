@@ -60,6 +60,15 @@ bool CHelpBook::ShowKeyword(wxWindow* parent, const std::string& keyword)
            Shown(m_controller->KeywordSearch(wxString::FromUTF8(keyword), wxHELP_SEARCH_INDEX));
 }
 
+bool CHelpBook::ShowContext(wxWindow* parent, unsigned context)
+{
+    if (!Load(parent))
+        return false;
+    if (context != 0 && m_controller->Display(static_cast<int>(context)))
+        return Shown(true);
+    return Shown(m_controller->DisplayContents());
+}
+
 bool CHelpBook::ShowTour(wxWindow* parent)
 {
     return Load(parent) && Shown(m_controller->Display("tour.html"));

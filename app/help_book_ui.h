@@ -19,6 +19,9 @@ public:
     bool ShowContents(wxWindow* parent);
     // The topic indexed under `keyword` ("Technical Support", "Preview Window").
     bool ShowKeyword(wxWindow* parent, const std::string& keyword);
+    // The page whose contents entry carries the help context `context` (its "ID"), else the
+    // contents.
+    bool ShowContext(wxWindow* parent, unsigned context);
     // The guided tour's page.
     bool ShowTour(wxWindow* parent);
     // The viewer's frame while it is shown, else null (for tests and closing).

@@ -16,6 +16,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/document.h"
+#include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"
@@ -158,6 +159,15 @@ CDocument* CQuillexApp::OpenDatabase(const std::filesystem::path& path, unsigned
         if (CDocument* doc = FindOpenDocumentInTemplate(GetTemplate(search), path))
             return doc;
     return OpenWithTemplate(&path, flags, GetTemplate(kDatabaseTemplateId));
+}
+
+CDocument* CQuillexApp::OpenImportFile(const std::filesystem::path& textFile,
+                                       const std::filesystem::path& database)
+{
+    WriteProfileString(kImportFileSection, "File", textFile.string());
+    if (!database.empty())
+        WriteProfileString(kImportFileSection, "Database", database.string());
+    return OpenWithTemplate(&textFile, 0, GetTemplate(kImportFileTemplateId));
 }
 
 CDocument* CQuillexApp::OpenOutputStyle(const std::filesystem::path& path, unsigned flags)

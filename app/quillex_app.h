@@ -101,6 +101,11 @@ public:
     CDocument* OpenJournalList(const std::filesystem::path& path, unsigned flags);
     // A list file of either kind (journal list asked first); message 61728 when neither takes it.
     CDocument* OpenTermList(const std::filesystem::path& path, unsigned flags);
+    // Import Text File: the text file opens in an import window with `database` chosen as the
+    // target (the "Import File" settings "File" and "Database"; an empty `database` leaves the
+    // one chosen last). Null after a reported failure.
+    CDocument* OpenImportFile(const std::filesystem::path& textFile,
+                              const std::filesystem::path& database);
     // The template (other than the import file's) whose header the file carries.
     bool FindNativeTemplate(const std::filesystem::path& path, CDocTemplate*& tmpl) const;
 

@@ -10,7 +10,6 @@
 #include "app/shell_registration.h"
 #include "app/single_instance.h"
 #include "app/startup_sequence.h"
-#include "platform/prompt_ui.h"
 
 namespace qx {
 
@@ -49,8 +48,6 @@ bool QuillexWxApp::OnInit()
     SetAppName("Quillex 5");
     SetAppDisplayName("Quillex 5");
     const CommandLineInfo info = ReadCommandLine(argc, argv);
-    // Every message box of the program is a real dialog.
-    InstallWxPromptService();
     m_shell = std::make_unique<CQuillexShell>(InstanceChannel::DefaultSocketPath());
     m_shell->SetAutomationStart(info.automation);
     switch (RunStartup(*m_shell, info)) {

@@ -2,55 +2,42 @@
 
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/splash.h>
 #include <wx/timer.h>
 
 #include <curl/curl.h>
 
 #include "app/about_dialog_ui.h"
+#include "app/context_help_ui.h"
 #include "app/convert/conversion_dialogs_ui.h"
 #include "app/convert/file_conversions.h"
 #include "app/convert/rebuild_database_command.h"
 #include "app/custom_file_dialog_ui.h"
-#include "app/database_window/database_window_ui.h"
-#include "app/database_window/go_to_record_dialog_ui.h"
-#include "app/database_window/record_list_output_ui.h"
 #include "app/doc_templates.h"
-#include "app/document_title_view_ui.h"
 #include "app/help_book_ui.h"
-#include "app/insert_term/record_insert_term_ui.h"
-#include "app/insert_term/search_insert_term_ui.h"
 #include "app/internet_search/bkwr_search_frame_ui.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
+#include "app/program_services_ui.h"
 #include "app/single_instance.h"
-#include "app/web_import/url_frame_ui.h"
 #include "database/db_document.h"
-#include "database/fields/update_journal_titles_dlg_ui.h"
 #include "database/fields/workform_list.h"
-#include "database/global_edit/global_edit_dialogs_ui.h"
-#include "database/pages/database_sheets_ui.h"
 #include "editing/lists/list_window_ui.h"
-#include "editing/record_edit_frame_ui.h"
-#include "editing/record_edit_view_ui.h"
 #include "editing/workform_view_ui.h"
 #include "exchange/tagged/import_file_view_ui.h"
-#include "foundation/doc_view_host_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
-#include "foundation/window/resource_lists_ui.h"
+#include "foundation/views/print_setup_ui.h"
 #include "foundation/window/window_ui.h"
-#include "output/citations/text_measurer_ui.h"
-#include "output/rtf_font_provider_ui.h"
 #include "output/style_editor/output_style_view_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
-#include "platform/prompt_ui.h"
 #include "platform/unattended.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
@@ -94,22 +81,6 @@ wxBitmap SplashBitmap()
 
 } // namespace
 
-// The document host of the running program: its recent files go to the application's list
-// and the File menu.
-class ShellDocViewHost : public WxDocViewHost {
-public:
-    explicit ShellDocViewHost(CQuillexShell& shell) : m_shell(shell) {}
-    void AddToRecentFileList(const std::filesystem::path& path) override
-    {
-        m_shell.AddToRecentFileList(path);
-        if (CMainFrame* frame = m_shell.GetMainFrame())
-            frame->UpdateRecentFilesMenu();
-    }
-
-private:
-    CQuillexShell& m_shell;
-};
-
 class CQuillexShell::PollTimer : public wxTimer {
 public:
     explicit PollTimer(CQuillexShell& shell) : m_shell(shell) {}
@@ -120,8 +91,7 @@ private:
 };
 
 CQuillexShell::CQuillexShell(std::filesystem::path socketPath)
-    : m_socketPath(std::move(socketPath)), m_host(std::make_unique<ShellDocViewHost>(*this)),
-      m_help(std::make_unique<CHelpBook>())
+    : m_socketPath(std::move(socketPath)), m_help(std::make_unique<CHelpBook>())
 {
     RegisterCommands();
 }
@@ -134,15 +104,9 @@ CQuillexShell::~CQuillexShell()
     // record of what was open.
     if (GetDocManager().GetOpenDocumentCount() > 0)
         GetDocManager().CloseAllDocuments(true);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
-    if (m_rebuilder) {
-        SetDatabaseRebuilder(nullptr);
-        SetWorkformRemapChooser({});
-    }
     SetConversions(nullptr);
-    // The opener calls this object: a database opened after it is gone opens without it.
-    SetDatabaseDocumentOpener({});
+    // The services call this object.
+    m_services.reset();
     if (m_bSocketsReady)
         curl_global_cleanup();
 }
@@ -160,10 +124,8 @@ void CQuillexShell::OnMainFrameDestroyed()
     m_mainFrame = nullptr;
     // The help window goes with the main window.
     m_help = std::make_unique<CHelpBook>();
-    if (m_frameFactory) {
-        SetFrameFactory(nullptr);
-        m_frameFactory.reset();
-    }
+    if (m_services)
+        m_services->SetMainFrame(nullptr);
 }
 
 void CQuillexShell::RegisterCommands()
@@ -173,8 +135,11 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_FILE_DELETE, [this] { OnFileDelete(); });
     OnCommand(ID_CONVERT_FILE, [this] { OnConvertFile(); });
     OnCommand(ID_REBUILD_DATABASE, [this] { OnRebuildDatabase(); });
+    OnCommand(ID_IMPORT_TEXT_FILE, [this] { ImportTextFile({}); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { RunPrintSetup(m_mainFrame); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_HELP_FINDER, [this] { m_help->ShowContents(m_mainFrame); });
+    OnCommand(ID_CONTEXT_HELP, [this] { RunContextHelp(m_mainFrame); });
     OnCommand(ID_HELP_INDEX, [this] { m_help->ShowContents(m_mainFrame); });
     OnCommand(ID_TECHNICAL_SUPPORT,
               [this] { m_help->ShowKeyword(m_mainFrame, "Technical Support"); });
@@ -223,6 +188,11 @@ void CQuillexShell::TakeHandedFiles(const std::vector<std::string>& files)
     OpenCommandLineFiles(files);
 }
 
+void CQuillexShell::InstallServices()
+{
+    m_services = std::make_unique<ProgramServiceSet>(*this);
+}
+
 bool CQuillexShell::ShiftHeld()
 {
     return wxGetKeyState(WXK_SHIFT);
@@ -260,17 +230,10 @@ bool CQuillexShell::WaitForSplash()
 void CQuillexShell::InitStyledTextDefaults()
 {
     ReadScreenMetrics();
-    InstallWxClipboardBackend();
-    InstallSystemPrinterFonts();
-    // RTF documents list the installed font families (enumerated on the first RTF written).
-    InstallSystemRtfFontProvider();
-    // Numbered reference lists place their tab stops by the screen fonts' widths.
-    InstallScreenTextMeasurer();
 }
 
 void CQuillexShell::RegisterDocTemplates()
 {
-    SetDocViewHost(m_host.get());
     DocViewFactories views;
     // Database windows build their views themselves (InstallDatabaseWindow).
     views.outputStyle = &COutputStyleView::Create;
@@ -278,20 +241,6 @@ void CQuillexShell::RegisterDocTemplates()
     views.importFile = &CImportFileView::Create;
     views.list = &CGenericListView::Create;
     qx::RegisterDocTemplates(GetDocManager(), views);
-    // The database document's commands: their dialogs, and databases opened the program's way.
-    InstallDatabaseCommandDialogs();
-    InstallGlobalEditDialogs();
-    SetFindReplaceTermPicker(&RunFindReplaceInsertTerm);
-    SetDatabaseDocumentOpener([this](const std::filesystem::path& path, unsigned flags) {
-        return dynamic_cast<DBDocument*>(OpenDatabase(path, flags));
-    });
-    // Rebuild Database and the conversion of earlier databases copy through the program's
-    // dialogs and windows.
-    m_rebuilder = std::make_unique<ProgramDatabaseRebuilder>(*this);
-    SetDatabaseRebuilder(m_rebuilder.get());
-    SetWorkformRemapChooser([this](WorkformRemapMap& map) {
-        return ChooseWorkformRemap(map, TheWorkformList(), m_mainFrame);
-    });
     // Earlier-version files convert through the program's dialogs (open routing, Convert File).
     m_conversionUi = std::make_unique<WxConversionUi>();
     m_fileConversions = std::make_unique<ProgramFileConversions>(*this, *m_conversionUi);
@@ -311,29 +260,11 @@ bool CQuillexShell::CreateMainFrame()
     wxIcon icon;
     icon.CopyFromBitmap(ProgramIcon(48));
     m_mainFrame->SetIcon(icon);
-    m_frameFactory = std::make_unique<WxFrameFactory>(m_mainFrame);
+    m_services->SetMainFrame(m_mainFrame);
     // Each document window shows the menu bar of its kind while it is in front.
-    m_frameFactory->SetMenuBarMaker([this](unsigned menuId) {
+    m_services->SetMenuBarMaker([this](unsigned menuId) {
         return m_mainFrame ? m_mainFrame->MakeMenuBar(menuId) : nullptr;
     });
-    InstallDatabaseWindow(*m_frameFactory);
-    InstallPubMedSearchWindow(*m_frameFactory, GetDocManager());
-    InstallInternetSearchWindow(*m_frameFactory, GetDocManager());
-    SetFrameFactory(m_frameFactory.get());
-    InstallRecordEditWindows(*m_frameFactory);
-    InstallWebPageWindows(*m_frameFactory);
-    InstallWorkformWindows(*m_frameFactory);
-    InstallListWindows(*m_frameFactory);
-    SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
-        GoToRecordRequest request{text, order};
-        if (!RunGoToRecordDialog(&parent, doc, request))
-            return false;
-        text = request.text;
-        order = request.order;
-        return true;
-    });
-    SetRecordCopier(&CopySpecialRecords);
-    InstallRecordInsertTerm();
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)
             OnMainFrameDestroyed();
@@ -462,6 +393,19 @@ void CQuillexShell::OnConvertFile()
 void CQuillexShell::OnRebuildDatabase()
 {
     RunRebuildDatabaseCommand(*this);
+}
+
+CDocument* CQuillexShell::ImportTextFile(const std::filesystem::path& database)
+{
+    CDocTemplate* tmpl = GetTemplate(kImportFileTemplateId);
+    wxFileDialog dialog(m_mainFrame, "Open Import File", FileNameToWx(GetInitialDirectory(tmpl)),
+                        wxString(), "Text Files (*.txt)|*.txt;*.TXT|All Files (*.*)|*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return nullptr;
+    const std::filesystem::path chosen = WxToFileName(dialog.GetPath());
+    SetInitialDirectory(tmpl, chosen.parent_path());
+    return OpenImportFile(chosen, database);
 }
 
 void CQuillexShell::OnAppAbout()

@@ -1,7 +1,7 @@
 // CQuillexShell: the running program. The application object with its windows: it supplies
-// the start-up steps (startup_sequence.h), owns the main frame's services (document host,
-// frame factory, help, the socket later starts hand their files to) and runs the application
-// commands' dialogs. The wx application makes one; UI tests make their own.
+// the start-up steps (startup_sequence.h), owns the program's services (program_services_ui.h),
+// the help and the socket later starts hand their files to, and runs the application commands'
+// dialogs. The wx application makes one; UI tests make their own.
 #pragma once
 
 #include <filesystem>
@@ -20,11 +20,9 @@ namespace qx {
 class CHelpBook;
 class CMainFrame;
 class InstanceChannel;
-class ProgramDatabaseRebuilder;
 class ProgramFileConversions;
+class ProgramServiceSet;
 class WxConversionUi;
-class ShellDocViewHost;
-class WxFrameFactory;
 
 class CQuillexShell : public CQuillexApp, public StartupServices {
 public:
@@ -47,6 +45,7 @@ public:
 
     // StartupServices.
     bool HandOffToRunningInstance(const CommandLineInfo& info) override;
+    void InstallServices() override;
     void ListenForOtherInstances() override;
     bool ShiftHeld() override;
     void ResetSettings() override;
@@ -78,6 +77,9 @@ public:
     void OnConvertFile();
     void OnRebuildDatabase();
     void OnAppAbout();
+    // Import Text File: the text file the user chooses (Open Import File) opens in an import
+    // window, with `database` as its target (none: the one chosen last). Null on Cancel.
+    CDocument* ImportTextFile(const std::filesystem::path& database);
 
 private:
     void RegisterCommands();
@@ -85,10 +87,8 @@ private:
 
     std::filesystem::path m_socketPath;
     std::unique_ptr<InstanceChannel> m_channel;
-    std::unique_ptr<ShellDocViewHost> m_host;
-    std::unique_ptr<WxFrameFactory> m_frameFactory;
+    std::unique_ptr<ProgramServiceSet> m_services;
     std::unique_ptr<CHelpBook> m_help;
-    std::unique_ptr<ProgramDatabaseRebuilder> m_rebuilder;
     std::unique_ptr<WxConversionUi> m_conversionUi;
     std::unique_ptr<ProgramFileConversions> m_fileConversions;
     class PollTimer;

@@ -8,6 +8,7 @@ StartupResult RunStartup(StartupServices& services, const CommandLineInfo& info)
     // is on its way out and must not be handed the start.
     if (!info.automation && services.HandOffToRunningInstance(info))
         return StartupResult::HandedOff;
+    services.InstallServices();
     services.ListenForOtherInstances();
     if (info.resetSettings || services.ShiftHeld())
         services.ResetSettings();

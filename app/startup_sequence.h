@@ -11,6 +11,8 @@ public:
     virtual ~StartupServices() = default;
     // True when a running instance took the command line's files: this one then ends.
     virtual bool HandOffToRunningInstance(const CommandLineInfo& info) = 0;
+    // The program's services (program_services.h), before anything can ask for one.
+    virtual void InstallServices() = 0;
     // Becomes the instance that later starts hand their files to.
     virtual void ListenForOtherInstances() = 0;
     // Holding Shift at start (or --reset-settings) returns every setting to its default.
@@ -36,9 +38,9 @@ public:
 
 enum class StartupResult { Running, HandedOff, Failed };
 
-// Runs the steps in their order: single instance, settings (reset first when asked), sockets,
-// splash, styled-text defaults, templates, start-up settings, main frame; then the command
-// line's files, or the restored files, or the Open command when neither opened anything.
+// Runs the steps in their order: single instance, services, settings (reset first when asked),
+// sockets, splash, styled-text defaults, templates, start-up settings, main frame; then the
+// command line's files, or the restored files, or the Open command when neither opened anything.
 StartupResult RunStartup(StartupServices& services, const CommandLineInfo& info);
 
 } // namespace qx

@@ -11,6 +11,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -125,6 +126,12 @@ void DBDocument::RegisterCommands()
         {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
         {ID_NEW_GROUP, [this] { NewGroup(); }, [] { return true; }},
         {ID_IMPORT_WEB_PAGE, [this] { ImportWebPage(*this); }, writable},
+        {ID_IMPORT_TEXT_FILE,
+         [this] {
+             if (const auto& import = GetDatabaseCommandDialogs().importTextFile)
+                 import(*this);
+         },
+         writable},
         {ID_GLOBAL_EDIT, [this] { OnGlobalEdit(*this); }, [=] { return writable() && marked(); }},
         {ID_GLOBAL_FIND_REPLACE, [this] { OnGlobalFindReplace(*this); },
          [=] { return writable() && marked(); }},

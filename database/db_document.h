@@ -96,6 +96,9 @@ struct DatabaseCommandDialogs {
     std::function<void(DBDocument&)> trimClipboardRecordList;
     // The name of a new group, proposed in `name` (the New Group dialog).
     std::function<bool(DBDocument&, std::string& name)> nameNewGroup;
+    // Import Text File: a text file the user chooses opens in an import window with this
+    // database as the target.
+    std::function<void(DBDocument&)> importTextFile;
 };
 void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs);
 const DatabaseCommandDialogs& GetDatabaseCommandDialogs();

@@ -270,9 +270,6 @@ void RecordEditFrame::OnRecordIdChanged(wxCommandEvent&)
 
 void InstallRecordEditWindows(WxFrameFactory& frames)
 {
-    RecordWindowClasses classes = GetRecordWindowClasses();
-    classes.recordView = &RecordEditView::Create;
-    SetRecordWindowClasses(classes);
     frames.RegisterFrameClass(kRecordEditFrameClass,
                               [](wxAuiMDIParentFrame* parent, CDocTemplate&, CDocument& doc) {
                                   return new RecordEditFrame(parent, doc.GetTitle());

@@ -61,7 +61,8 @@ private:
     bool m_showing = false;
 };
 
-// Record windows of every database are RecordEditFrames with a RecordEditView.
+// Record windows of every database are RecordEditFrames made by `frames`; their view is a
+// RecordEditView (RecordWindowClasses::recordView = &RecordEditView::Create).
 void InstallRecordEditWindows(WxFrameFactory& frames);
 
 // Opens record `number` of `document` (-1: a new record) in its record window; with

@@ -67,15 +67,15 @@ CFilePropertiesSheet::CFilePropertiesSheet(wxWindow* parent, const FilePropertie
     LayoutDialog();
 }
 
-void CFilePropertiesSheet::Install()
+FilePropertiesRunner CFilePropertiesSheet::Runner()
 {
-    SetFilePropertiesRunner([](FileProperties& properties) {
+    return [](FileProperties& properties) {
         CFilePropertiesSheet sheet(wxTheApp->GetTopWindow(), properties);
         if (sheet.ShowModal() != wxID_OK)
             return false;
         properties.comment = sheet.GetGeneralPage()->GetComment();
         return true;
-    });
+    };
 }
 
 } // namespace qx

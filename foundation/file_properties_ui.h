@@ -34,8 +34,9 @@ public:
     CFilePropertiesSheet(wxWindow* parent, const FileProperties& properties);
     CFilePropertiesGeneralPage* GetGeneralPage() const { return m_general; }
 
-    // Installs the sheet as the document bases' File Properties.
-    static void Install();
+    // The document bases' File Properties (SetFilePropertiesRunner): the sheet over the
+    // program's top window.
+    static FilePropertiesRunner Runner();
 
 private:
     CFilePropertiesGeneralPage* m_general;

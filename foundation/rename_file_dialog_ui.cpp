@@ -91,14 +91,14 @@ void CRenameFileDlg::OnOk(wxCommandEvent&)
         EndModal(wxID_OK);
 }
 
-void CRenameFileDlg::Install()
+RenameFileRunner CRenameFileDlg::Runner()
 {
-    SetRenameFileRunner([](const std::filesystem::path& path) -> std::optional<std::string> {
+    return [](const std::filesystem::path& path) -> std::optional<std::string> {
         CRenameFileDlg dialog(path, wxTheApp->GetTopWindow());
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
         return dialog.GetNewName();
-    });
+    };
 }
 
 } // namespace qx

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/document_dialogs.h"
+
 class wxButton;
 class wxTextCtrl;
 
@@ -30,8 +32,9 @@ public:
     // The checks of OK: false (after the message) when the new name is refused.
     bool TryAccept();
 
-    // Installs this dialog as the Rename dialog of the document bases.
-    static void Install();
+    // The Rename dialog of the document bases (SetRenameFileRunner), over the program's top
+    // window.
+    static RenameFileRunner Runner();
 
 private:
     void UpdateOk();

@@ -37,10 +37,4 @@ std::vector<RtfFontRecord> SystemRtfFontProvider::FontFamilies()
     return m_fonts;
 }
 
-void InstallSystemRtfFontProvider()
-{
-    static SystemRtfFontProvider provider;
-    SetDefaultRtfFontProvider(&provider);
-}
-
 } // namespace qx

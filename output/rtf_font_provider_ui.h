@@ -16,7 +16,4 @@ private:
     bool m_loaded = false;
 };
 
-// Installs one SystemRtfFontProvider as the default for the rest of the process.
-void InstallSystemRtfFontProvider();
-
 } // namespace qx

@@ -83,10 +83,4 @@ int WxPromptService::Show(const std::string& text, unsigned style, unsigned)
     }
 }
 
-void InstallWxPromptService()
-{
-    static WxPromptService service;
-    SetPromptService(&service);
-}
-
 } // namespace qx

@@ -15,7 +15,4 @@ public:
     int Show(const std::string& text, unsigned style, unsigned helpContext) override;
 };
 
-// Installs a WxPromptService for the rest of the run.
-void InstallWxPromptService();
-
 } // namespace qx

@@ -46,6 +46,8 @@ CRecordPreviewPage::CRecordPreviewPage(wxWindow* parent, ApplyTarget target)
     auto* browse =
         new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* styleRow = new wxBoxSizer(wxHORIZONTAL);
+    styleRow->Add(new wxStaticText(this, wxID_ANY, "&Output Style:"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     styleRow->Add(m_style, 1, wxEXPAND | wxRIGHT, 6);
     styleRow->Add(browse, 0);
 

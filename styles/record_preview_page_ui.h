@@ -38,7 +38,7 @@ public:
     // Refuses (file-not-found report) a style whose file is gone.
     bool SavePage() override;
     wxString GetPageTitle() const override { return "Preview Pane"; }
-    void Apply();
+    void Apply() override;
 
     void ReadLayout(const BibliographyLayout& layout);
     // Sets or clears only the reprint-status bit of the short-form fields.

@@ -7,6 +7,7 @@
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
 #include "app/database_window/db_terms_tab_ui.h"
+#include "app/database_window/group_commands.h"
 #include "app/database_window/group_tabs_ui.h"
 #include "app/search/search_menus.h"
 #include "app/toolbar_layout.h"
@@ -73,6 +74,10 @@ const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
 const std::vector<unsigned> kSearchButtons = {
     ID_NEW_SEARCH,         ID_SEARCH_INSERT_FIELD, ID_SEARCH_INSERT_OPERATOR,
     ID_SEARCH_INSERT_TERM, ID_SEARCH_EXPRESSIONS,  ID_SEARCH_DATABASE};
+
+// The duplicates toolbar, shown while the Duplicates tab is in front.
+const std::vector<unsigned> kDuplicatesButtons = {ID_MARK_BY_SIZE, ID_MARK_BY_DATE,
+                                                  ID_CONFIGURE_DUPLICATES};
 
 wxString TipText(unsigned id)
 {
@@ -164,7 +169,8 @@ bool DBDatabaseFrame::CreateCommonTabs()
 bool DBDatabaseFrame::CreateToolBars()
 {
     return AddToolBar(ID_RECORD_LIST_BAR, kRecordListButtons, true) != nullptr &&
-           AddToolBar(ID_SEARCH_BAR, kSearchButtons, false) != nullptr;
+           AddToolBar(ID_SEARCH_BAR, kSearchButtons, false) != nullptr &&
+           AddToolBar(ID_DUPLICATES_BAR, kDuplicatesButtons, false) != nullptr;
 }
 
 wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigned>& buttons,

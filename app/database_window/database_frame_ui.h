@@ -55,6 +55,7 @@ public:
     // The help context of the tab in front.
     int GetHelpId() const { return m_helpId; }
     void SetHelpId(int id) { m_helpId = id; }
+    unsigned GetHelpContext() const override { return static_cast<unsigned>(m_helpId); }
 
     wxStatusBar* GetPaneBar() const { return m_statusBar; }
     // Asks the views in front for the panes' texts; a changed text is set and its pane fitted.

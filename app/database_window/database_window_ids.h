@@ -23,10 +23,12 @@ inline constexpr unsigned ID_PANE_DATABASE_COUNT = 33791;
 // The hints the preview panes and the record lists follow.
 inline constexpr uint32_t kHintRecordListFontChanged = 0x8008;
 inline constexpr uint32_t kHintPreviewSettingsChanged = 0x800A;
-inline constexpr uint32_t kHintPreviewPaneShown = 0x800B; // object: the frame
-inline constexpr uint32_t kHintPreviewPaneMoved = 0x800C; // object: the frame
+inline constexpr uint32_t kHintPreviewPaneShown = 0x800B;        // object: the frame
+inline constexpr uint32_t kHintPreviewPaneMoved = 0x800C;        // object: the frame
+inline constexpr uint32_t kHintRecordListLayoutChanged = 0x800D; // object: the frame
 
 // Strings of the record lists.
+inline constexpr unsigned IDS_CONFIGURE_RECORD_LIST = 5244;
 inline constexpr unsigned IDS_DELETE_HIGHLIGHTED = 5138;
 inline constexpr unsigned IDS_DELETING_HIGHLIGHTED = 5165;
 inline constexpr unsigned IDS_SORT_ORDER_NAMES = 5263;

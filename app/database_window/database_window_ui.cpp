@@ -1,8 +1,6 @@
 #include "app/database_window/database_window_ui.h"
 
 #include "app/database_window/database_frame_ui.h"
-#include "app/database_window/group_dialogs_ui.h"
-#include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
 
 namespace qx {
@@ -11,10 +9,6 @@ inline constexpr const char* kDatabaseFrameClassName = "DBDatabaseFrame";
 
 void InstallDatabaseWindow(WxFrameFactory& factory)
 {
-    InstallGroupDialogs();
-    DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
-    dialogs.trimClipboardRecordList = &TrimClipboardRecordList;
-    SetDatabaseCommandDialogs(std::move(dialogs));
     factory.RegisterFrameClass(
         kDatabaseFrameClassName,
         [](wxAuiMDIParentFrame* parent, CDocTemplate&, CDocument& doc) -> CMDIChildFrame* {

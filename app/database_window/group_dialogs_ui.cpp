@@ -143,11 +143,13 @@ template <class Dialog> bool RunNameDialog(DBDocument& doc, std::string& name)
 
 } // namespace
 
-void InstallGroupDialogs()
+bool RunNewGroupNameDialog(DBDocument& doc, std::string& name)
 {
-    DatabaseCommandDialogs commands = GetDatabaseCommandDialogs();
-    commands.nameNewGroup = &RunNameDialog<CGroupNameDlg>;
-    SetDatabaseCommandDialogs(std::move(commands));
+    return RunNameDialog<CGroupNameDlg>(doc, name);
+}
+
+GroupDialogs MakeGroupDialogs()
+{
     GroupDialogs groups;
     groups.rename = &RunNameDialog<CRenameGroupDlg>;
     groups.choose = [](DBDocument& doc, std::string& name) {
@@ -157,7 +159,7 @@ void InstallGroupDialogs()
         name = dialog.GetChosenName();
         return true;
     };
-    SetGroupDialogs(std::move(groups));
+    return groups;
 }
 
 } // namespace qx

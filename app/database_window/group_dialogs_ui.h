@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/database_window/group_commands.h"
 #include "database/lists/index_key_list_box_ui.h"
 
 class wxButton;
@@ -70,7 +71,9 @@ private:
     std::string m_chosen;
 };
 
-// Installs the dialogs for the group commands (group_commands.h, the document's New Group).
-void InstallGroupDialogs();
+// The dialogs of the group commands (SetGroupDialogs), and the New Group name dialog of the
+// database document (DatabaseCommandDialogs::nameNewGroup), over the application's top window.
+GroupDialogs MakeGroupDialogs();
+bool RunNewGroupNameDialog(DBDocument& doc, std::string& name);
 
 } // namespace qx

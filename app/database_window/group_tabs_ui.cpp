@@ -5,6 +5,7 @@
 #include <wx/splitter.h>
 
 #include "app/database_window/database_frame_ui.h"
+#include "app/database_window/database_window_ids.h"
 #include "database/db_document.h"
 #include "foundation/settings_table.h"
 #include "foundation/window/font_settings.h"
@@ -306,6 +307,7 @@ void DBDuplicatesTab::OnTabActivated()
 {
     m_view->OnTabActivated();
     Frame().SetHelpId(kHelpDuplicates);
+    Frame().ShowBar(ID_DUPLICATES_BAR);
     Frame().AddCommandView(m_view);
     DBTabPage::OnTabActivated();
 }
@@ -314,6 +316,7 @@ bool DBDuplicatesTab::OnTabDeactivated()
 {
     m_view->OnTabDeactivated();
     Frame().RemoveCommandView(m_view);
+    Frame().HideBar(ID_DUPLICATES_BAR);
     return DBTabPage::OnTabDeactivated();
 }
 

@@ -132,6 +132,10 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
     case kHintMarkedSetChanged:
         m_list.RepaintMarks();
         break;
+    case kHintRecordListFontChanged:
+        if (m_doc.GetDatabase().IsOpen())
+            ApplyDocumentLayout(); // the font comes with the columns
+        break;
     case kHintSortIndexesChanged:
         if (!m_doc.IsSortIndexReady(m_list.GetOrder(), GetListSet()))
             m_list.SetOrder(0, true);
@@ -214,6 +218,8 @@ void DBRecordListView::RegisterPreviewCommands()
         ui.SetCheck(m_preview ? 1 : 0);
     });
     OnCommand(ID_CREATE_PREVIEW_PANE, [this] { TogglePreviewPane(); });
+    OnCommand(ID_CONFIGURE_RECORD_LIST, [this] { ConfigureList(0); });
+    OnCommand(ID_CONFIGURE_PREVIEW_PANE, [this] { ConfigureList(1); });
 }
 
 void DBRecordListView::TogglePreviewPane()

@@ -27,7 +27,9 @@
 
 namespace qx {
 
+class CRecordPreviewPage;
 class DBDocument;
+class DBRecordListLayoutDlg;
 class DBRecordPreviewView;
 class RecordSet;
 
@@ -45,6 +47,11 @@ public:
     DBRecordPreviewView* GetPreviewPane() const { return m_preview; }
     // Creates the pane when there is none, else closes it (command 33902).
     void TogglePreviewPane();
+    // Configure Record List (33780, page 0) and Configure Preview Pane (33909, page 1): the
+    // "Configure Record List" sheet with the Record List and Preview Pane pages, opened on that
+    // page. OK and Apply store the columns and the preview settings in the document and bring
+    // this window's lists (and every list's font) up to date.
+    void ConfigureList(int firstPage);
 
     // The tab in front: the document's layout applied again. The tab left: the column widths
     // the user set are stored in the document's layout (a writable database only).
@@ -100,6 +107,8 @@ private:
     bool BeginDrag();
     void PasteRecords();
     void RegisterPreviewCommands();
+    void ApplyLayoutPage(DBRecordListLayoutDlg& page);
+    void ApplyPreviewPage(CRecordPreviewPage& page);
     bool CreatePreviewPane();
     void ClosePreviewPane();
     // The upper row's height while the pane shows; -1 without a pane.

@@ -81,6 +81,11 @@ bool ChooseTargetDatabase(std::filesystem::path& target)
 
 } // namespace
 
+CInetSearchDoc::Dialogs SearchWindowDialogs()
+{
+    return {&AskSaveResults, &ChooseTargetDatabase};
+}
+
 CInetSearchTab::CInetSearchTab(DBDatabaseFrame& frame, int helpId)
     : DBTabPage(frame), m_helpId(helpId)
 {
@@ -168,7 +173,6 @@ void InstallInternetSearchKind(WxFrameFactory& factory, CDocManager& manager, un
             }
             return frame;
         });
-    CInetSearchDoc::SetDialogs({&AskSaveResults, &ChooseTargetDatabase});
 }
 
 CInetSearchDoc* OpenInternetSearchKind(CDocManager& manager, unsigned templateId)

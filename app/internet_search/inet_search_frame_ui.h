@@ -8,6 +8,7 @@
 
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/internet_search/inet_search_doc.h"
 
 class wxSplitterWindow;
 
@@ -15,7 +16,6 @@ namespace qx {
 
 class CDocManager;
 class CFileDocTemplate;
-class CInetSearchDoc;
 class CInetSearchView;
 class WxFrameFactory;
 
@@ -54,9 +54,12 @@ protected:
 using InetFrameMaker = std::function<CInetSearchFrame*(wxAuiMDIParentFrame*, CInetSearchDoc&)>;
 
 // Registers a kind: its frame class with `factory` and its document template (resource
-// `templateId`, window title `title`) with `manager`, and the search documents' dialogs.
+// `templateId`, window title `title`) with `manager`.
 void InstallInternetSearchKind(WxFrameFactory& factory, CDocManager& manager, unsigned templateId,
                                const char* title, const char* frameClass, InetFrameMaker makeFrame);
+
+// The questions of the search documents (CInetSearchDoc::SetDialogs), over the top window.
+CInetSearchDoc::Dialogs SearchWindowDialogs();
 
 // A new search window of the kind on a new temporary database; null after a reported failure.
 CInetSearchDoc* OpenInternetSearchKind(CDocManager& manager, unsigned templateId);

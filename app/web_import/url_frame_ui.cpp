@@ -35,6 +35,8 @@ PageFont EditorFont()
     return font;
 }
 
+} // namespace
+
 std::optional<std::string> ReadClipboardText()
 {
     wxClipboardLocker lock;
@@ -45,8 +47,6 @@ std::optional<std::string> ReadClipboardText()
         return std::nullopt;
     return WxToUtf8(data.GetText());
 }
-
-} // namespace
 
 int WebPagePaneHeight(int stored, int clientHeight)
 {
@@ -187,20 +187,18 @@ void CURLFrame::OnCloseFrame(wxCloseEvent& event)
     event.Skip();
 }
 
+CView* CreateWebPageViews(CFrame& frame, CDocument& doc)
+{
+    auto* web = dynamic_cast<CURLFrame*>(&frame);
+    return web ? web->CreatePanes(doc) : nullptr;
+}
+
 void InstallWebPageWindows(WxFrameFactory& frames)
 {
-    InstallWebPageRecords();
-    RecordWindowClasses classes = GetRecordWindowClasses();
-    classes.webView = [](CFrame& frame, CDocument& doc) -> CView* {
-        auto* web = dynamic_cast<CURLFrame*>(&frame);
-        return web ? web->CreatePanes(doc) : nullptr;
-    };
-    SetRecordWindowClasses(classes);
     frames.RegisterFrameClass(kURLFrameClass,
                               [](wxAuiMDIParentFrame* parent, CDocTemplate&, CDocument& doc) {
                                   return new CURLFrame(parent, doc.GetTitle());
                               });
-    SetClipboardTextReader(&ReadClipboardText);
 }
 
 } // namespace qx

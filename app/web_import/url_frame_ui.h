@@ -10,6 +10,9 @@
 
 #include <wx/splitter.h>
 
+#include <optional>
+#include <string>
+
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "foundation/styled_text/paige_view_ui.h"
@@ -66,6 +69,11 @@ private:
 // The page pane's height: "URL Pane Height" when above 1, else a third of the client height.
 int WebPagePaneHeight(int stored, int clientHeight);
 
+// Frames of web page records ("CURLFrame") are made by `frames` as CURLFrames.
 void InstallWebPageWindows(WxFrameFactory& frames);
+// The views of a web page record's window (RecordWindowClasses::webView).
+CView* CreateWebPageViews(CFrame& frame, CDocument& doc);
+// The text on the system clipboard (UTF-8), or none (SetClipboardTextReader).
+std::optional<std::string> ReadClipboardText();
 
 } // namespace qx

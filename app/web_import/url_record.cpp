@@ -27,21 +27,18 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-class URLRecordSource : public WebPageRecordSource {
-public:
-    DBRecord* CreateWebPageRecord() override { return new CURLRecord; }
-    bool InitFromUrl(DBRecord& record, const std::string& address) override
-    {
-        auto* web = dynamic_cast<CURLRecord*>(&record);
-        return web && web->LoadFromURL(address);
-    }
-    bool GetCurrentPageAddress(std::string& address) override
-    {
-        return GetCurrentBrowserURL(address);
-    }
-};
-
 } // namespace
+
+bool URLRecordSource::InitFromUrl(DBRecord& record, const std::string& address)
+{
+    auto* web = dynamic_cast<CURLRecord*>(&record);
+    return web && web->LoadFromURL(address);
+}
+
+bool URLRecordSource::GetCurrentPageAddress(std::string& address)
+{
+    return GetCurrentBrowserURL(address);
+}
 
 CURLRecord::CURLRecord(DBRecordStore* store) : DBRecord(store) {}
 
@@ -137,12 +134,6 @@ void CURLRecord::FillPageFields(const std::string& title)
     SetField(TitleFieldFor(GetWorkform()), CStyledString(title));
     SetField(kUrlFieldCode, CStyledString(m_address));
     SetModifiedFlag(true);
-}
-
-void InstallWebPageRecords()
-{
-    static URLRecordSource source;
-    SetWebPageRecordSource(&source);
 }
 
 } // namespace qx

@@ -4,13 +4,14 @@
 // through the browser link (exchange/web/browser_link.h); the web page window shows the file
 // (RenderPage) and fills the title field and the address field (FillPageFields).
 //
-// InstallWebPageRecords makes the record templates of every database create these records.
+// URLRecordSource, installed for every database, makes its record templates create them.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "app/web_import/html_import_parser.h"
+#include "database/db_record_template.h"
 #include "database/record.h"
 
 namespace qx {
@@ -59,7 +60,13 @@ private:
     std::filesystem::path m_contentFile;
 };
 
-// Installs the maker of web page records for every database (once per process).
-void InstallWebPageRecords();
+// The maker of web page records for every database (SetWebPageRecordSource): CURLRecords
+// filled from the page at an address.
+class URLRecordSource : public WebPageRecordSource {
+public:
+    DBRecord* CreateWebPageRecord() override { return new CURLRecord; }
+    bool InitFromUrl(DBRecord& record, const std::string& address) override;
+    bool GetCurrentPageAddress(std::string& address) override;
+};
 
 } // namespace qx

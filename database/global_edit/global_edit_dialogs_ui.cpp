@@ -306,7 +306,7 @@ bool RunGlobalChangeWorkformDialog(wxWindow* parent, ChangeWorkformSettings& val
     return RunModal(dialog, values);
 }
 
-void InstallGlobalEditDialogs()
+GlobalEditDialogs MakeGlobalEditDialogs()
 {
     GlobalEditDialogs dialogs;
     dialogs.globalEdit = [](DBDocument&, GlobalEditSettings& values) {
@@ -321,7 +321,7 @@ void InstallGlobalEditDialogs()
     dialogs.changeWorkform = [](DBDocument&, ChangeWorkformSettings& values) {
         return RunGlobalChangeWorkformDialog(wxTheApp->GetTopWindow(), values);
     };
-    SetGlobalEditDialogs(std::move(dialogs));
+    return dialogs;
 }
 
 } // namespace qx

@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 
 #include "database/global_edit/field_list_picker_ui.h"
+#include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_operations.h"
 
 class wxCheckBox;
@@ -133,7 +134,8 @@ bool RunGlobalFindReplaceDialog(wxWindow* parent, FindReplaceSettings& values,
 bool RunGlobalMoveFieldDialog(wxWindow* parent, MoveFieldSettings& values);
 bool RunGlobalChangeWorkformDialog(wxWindow* parent, ChangeWorkformSettings& values);
 
-// SetGlobalEditDialogs with the dialogs above, parented to the application's top window.
-void InstallGlobalEditDialogs();
+// The dialogs above, parented to the application's top window, as the global edit commands'
+// (SetGlobalEditDialogs).
+GlobalEditDialogs MakeGlobalEditDialogs();
 
 } // namespace qx

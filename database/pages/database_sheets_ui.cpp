@@ -55,9 +55,9 @@ void CDatabaseSettingsSheet::AddPage(CSettingsPage* page)
     GetBookCtrl()->AddPage(page, page->GetPageTitle());
 }
 
-void CDatabaseSettingsSheet::FinishSheet()
+void CDatabaseSettingsSheet::FinishSheet(bool apply)
 {
-    CreateButtons(wxOK | wxCANCEL);
+    CreateButtons(apply ? wxOK | wxCANCEL | wxAPPLY : wxOK | wxCANCEL);
     // Wide enough for every tab, so none hides behind the notebook's scroll arrows.
     int tabs = 0;
     for (const CSettingsPage* page : m_pages)
@@ -73,6 +73,26 @@ void CDatabaseSettingsSheet::FinishSheet()
                 EndModal(wxID_OK);
         },
         wxID_OK);
+    if (apply)
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                if (SavePages())
+                    ApplyPages();
+            },
+            wxID_APPLY);
+}
+
+void CDatabaseSettingsSheet::ApplyPages()
+{
+    for (CSettingsPage* page : m_pages)
+        page->Apply();
+}
+
+void CDatabaseSettingsSheet::SelectPage(size_t index)
+{
+    if (index < m_pages.size())
+        GetBookCtrl()->SetSelection(index);
 }
 
 bool CDatabaseSettingsSheet::SavePages()
@@ -182,9 +202,9 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
     return true;
 }
 
-void InstallDatabaseCommandDialogs()
+DatabaseCommandDialogs MakeDatabaseCommandDialogs()
 {
-    DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
+    DatabaseCommandDialogs dialogs;
     dialogs.chooseCopyTarget = [](DBDocument&, std::filesystem::path& target) {
         return ChooseCopyTarget(wxTheApp->GetTopWindow(), target);
     };
@@ -197,7 +217,7 @@ void InstallDatabaseCommandDialogs()
     dialogs.renumber = [](DBDocument&, RenumberSettings& values) {
         return RunRenumberDialog(wxTheApp->GetTopWindow(), values);
     };
-    SetDatabaseCommandDialogs(std::move(dialogs));
+    return dialogs;
 }
 
 } // namespace qx

@@ -10,6 +10,7 @@
 
 #include <wx/propdlg.h>
 
+#include "database/db_document.h"
 #include "database/db_settings_values.h"
 #include "database/pages/settings_page_ui.h"
 
@@ -29,10 +30,15 @@ public:
         AddPage(page);
         return page;
     }
-    // The buttons and the layout, after the last page.
-    void FinishSheet();
+    // The buttons and the layout, after the last page. With `apply` the sheet has an Apply
+    // button too, which saves every page and then applies each (ApplyPages); the caller
+    // applies them after OK.
+    void FinishSheet(bool apply = false);
     // Saves every page; false (the refusing page selected) when one refuses.
     bool SavePages();
+    void ApplyPages();
+    // Shows the page at `index` in front.
+    void SelectPage(size_t index);
     template <class Page> Page* FindPage() const
     {
         for (CSettingsPage* page : m_pages)
@@ -64,7 +70,9 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target);
 // The Default Database Settings sheet over the "Database Settings" values; OK writes them.
 bool RunDefaultDatabaseSettings(wxWindow* parent);
 
-// SetDatabaseCommandDialogs with the windows above, parented to the application's top window.
-void InstallDatabaseCommandDialogs();
+// The windows above, parented to the application's top window, as the database commands'
+// dialogs (SetDatabaseCommandDialogs); the members the windows of other folders give (new group
+// name, clipboard trim) stay empty.
+DatabaseCommandDialogs MakeDatabaseCommandDialogs();
 
 } // namespace qx

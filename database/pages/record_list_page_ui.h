@@ -43,7 +43,7 @@ public:
     wxString GetPageTitle() const override { return "Record List"; }
     // Refuses a font size that is not a number from 6 to 72 (the size combo is focused).
     bool SavePage() override;
-    void Apply();
+    void Apply() override;
 
     // The font settings and the layout's shown flags, headings and codes.
     void ReadLayout(const RecordListLayout& layout);

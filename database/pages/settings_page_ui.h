@@ -12,6 +12,9 @@ public:
     CSettingsPage(wxWindow* parent, int dialogId) : wxPanel(parent, dialogId) {}
     // False after a message when a value cannot be taken; the page focuses it.
     virtual bool SavePage() { return true; }
+    // A sheet with an Apply button: the page's values take effect (after SavePage accepted
+    // them), on Apply and on OK.
+    virtual void Apply() {}
     // The title of the page's tab.
     virtual wxString GetPageTitle() const = 0;
 };

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/views/print_setup_ui.h"
 
 namespace qx {
 
@@ -42,13 +43,7 @@ int FontUnitsPerInch(wxDC& dc)
 
 wxPrintData& EditorPrintData()
 {
-    static wxPrintData data = [] {
-        wxPrintData initial;
-        if (initial.GetPaperId() == wxPAPER_NONE)
-            initial.SetPaperId(wxPAPER_LETTER);
-        return initial;
-    }();
-    return data;
+    return ProgramPrintData();
 }
 
 CKxEditPrintout::CKxEditPrintout(CKxEditCtrl& ctrl, const wxString& title)

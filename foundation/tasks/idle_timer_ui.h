@@ -3,11 +3,38 @@
 // quiet tick.
 #pragma once
 
+#include <wx/eventfilter.h>
+#include <wx/timer.h>
+
+#include "foundation/tasks/idle_timer_task.h"
+
 namespace qx {
 
-// Installs the timer as the idle tasks' backend (and the input watch); call once after the wx
-// application started. UninstallIdleTimer undoes it before the application ends.
-void InstallIdleTimer();
-void UninstallIdleTimer();
+// The backend of IdleTimerTask (IdleTimerTask::SetBackend); made after the wx application
+// started, it watches the input of every window for its life.
+class WxIdleTimer : public wxTimer, public IdleTimerBackend {
+public:
+    WxIdleTimer();
+    ~WxIdleTimer() override;
+    WxIdleTimer(const WxIdleTimer&) = delete;
+    WxIdleTimer& operator=(const WxIdleTimer&) = delete;
+
+    void Start(unsigned intervalMs) override { wxTimer::Start(static_cast<int>(intervalMs)); }
+    void Stop() override { wxTimer::Stop(); }
+    void Notify() override;
+
+private:
+    // wx offers no look at the pending input of the queue; input events that arrived since
+    // the last tick stand for it.
+    class InputWatch : public wxEventFilter {
+    public:
+        int FilterEvent(wxEvent& event) override;
+        bool TakeSeen();
+
+    private:
+        bool m_seen = false;
+    };
+    InputWatch m_watch;
+};
 
 } // namespace qx

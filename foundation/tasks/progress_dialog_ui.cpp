@@ -81,11 +81,11 @@ void CProgressDialog::OnClose(wxCloseEvent& event)
         event.Veto();
 }
 
-void CProgressDialog::InstallAsProgressFactory()
+ProgressFactory CProgressDialog::Factory()
 {
-    SetProgressFactory([](int32_t low, int32_t high, unsigned titleId) {
+    return [](int32_t low, int32_t high, unsigned titleId) {
         return std::unique_ptr<ProgressReporter>(new CProgressDialog(low, high, titleId));
-    });
+    };
 }
 
 } // namespace qx

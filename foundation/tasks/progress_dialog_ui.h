@@ -36,8 +36,9 @@ public:
     bool IsStopped() const { return m_stopped; }
     int GetBarPosition() const { return m_bar->GetValue(); }
 
-    // Installs the dialog as the reporter that MakeProgress gives (captions by title id).
-    static void InstallAsProgressFactory();
+    // The program's progress factory (SetProgressFactory): a dialog captioned by the title id,
+    // owned by the main window.
+    static ProgressFactory Factory();
 
 private:
     void OnStop(wxCommandEvent& event);

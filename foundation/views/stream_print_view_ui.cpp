@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "foundation/messages/error_reports.h"
+#include "foundation/views/print_setup_ui.h"
 
 namespace qx {
 
@@ -27,8 +28,7 @@ bool CStreamPrintView::PrintStream(std::unique_ptr<EntryStream> stream, wxWindow
                                    bool prompt)
 {
     SetStream(std::move(stream));
-    wxPrinter printer;
-    const bool printed = printer.Print(parent, this, prompt) && !m_failed;
+    const bool printed = PrintWithProgramSetup(parent, *this, prompt) && !m_failed;
     Finish();
     return printed;
 }
@@ -172,7 +172,8 @@ void CStreamPrintView::Finish()
 wxPreviewFrame* ShowStreamPreview(CStreamPrintView* view, CStreamPrintView* forPrinting,
                                   wxWindow* parent, const wxString& title)
 {
-    auto* preview = new wxPrintPreview(view, forPrinting);
+    wxPrintDialogData data(ProgramPrintData());
+    auto* preview = new wxPrintPreview(view, forPrinting, &data);
     auto* frame = new wxPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(800, 900));
     frame->Centre();
     frame->Initialize();

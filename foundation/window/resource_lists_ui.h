@@ -14,7 +14,4 @@ void FillComboFromString(wxItemContainer& combo, unsigned id);
 // nothing when last < first.
 void FillListBoxFromStringRange(wxItemContainer& list, unsigned first, unsigned last);
 
-// Installs the wx clipboard as the backend of ClipboardSession.
-void InstallWxClipboardBackend();
-
 } // namespace qx

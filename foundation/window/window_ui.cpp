@@ -129,9 +129,9 @@ void FillComboWithPrinterFonts(wxItemContainer& combo)
     FillComboWithScreenFonts(combo);
 }
 
-void InstallSystemPrinterFonts()
+PrinterFontSource SystemPrinterFonts()
 {
-    SetPrinterFontSource([] {
+    return [] {
         std::vector<std::pair<std::string, int>> fonts;
         for (const wxString& face : SortedFaces()) {
             std::string name = WxToStored(face);
@@ -140,7 +140,7 @@ void InstallSystemPrinterFonts()
             fonts.emplace_back(std::move(name), IsSymbolFace(face) ? SYMBOL_CHARSET : ANSI_CHARSET);
         }
         return fonts;
-    });
+    };
 }
 
 bool CycleTabFocus(const wxKeyEvent& event, wxWindow& container)

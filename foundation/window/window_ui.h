@@ -37,9 +37,9 @@ wxFont MakeWxFont(const LogFont& font);
 void FillComboWithPointSizes(wxItemContainer& combo);
 void FillComboWithScreenFonts(wxItemContainer& combo);
 void FillComboWithPrinterFonts(wxItemContainer& combo);
-// Installs the system's fonts as the printer's for GetPrinterFontCharset: symbol fonts get
+// The system's fonts as the printer's (for SetPrinterFontSource): symbol fonts get
 // SYMBOL_CHARSET, others ANSI_CHARSET.
-void InstallSystemPrinterFonts();
+PrinterFontSource SystemPrinterFonts();
 
 // Handles Tab (Shift+Tab backward; not with Ctrl or Alt) inside `container`: moves the
 // focus to the next shown, enabled tab-stop descendant, wrapping; a text control losing

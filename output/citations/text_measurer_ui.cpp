@@ -32,10 +32,4 @@ int32_t ScreenTextMeasurer::MeasureTwips(std::string_view face, int32_t pointSiz
     return static_cast<int32_t>(static_cast<int64_t>(width) * kTwipsPerInch / ppi);
 }
 
-void InstallScreenTextMeasurer()
-{
-    static ScreenTextMeasurer measurer;
-    SetDefaultTextMeasurer(&measurer);
-}
-
 } // namespace qx

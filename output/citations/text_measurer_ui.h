@@ -13,7 +13,4 @@ public:
     int32_t MeasureTwips(std::string_view face, int32_t pointSize, std::string_view text) override;
 };
 
-// Installs one ScreenTextMeasurer as the default measurer for the rest of the process.
-void InstallScreenTextMeasurer();
-
 } // namespace qx

@@ -10,6 +10,7 @@
 #include "database/db_document.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/views/print_setup_ui.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 
@@ -358,7 +359,7 @@ CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordList
 CRecordListPreviewView* ShowPrintViewPreview(wxWindow* parent, CRecordListPrintView* view)
 {
     // Laid out for the paper printing will use.
-    wxPrintDialogData data(OutputPrintData());
+    wxPrintDialogData data(ProgramPrintData());
     auto* preview = new wxPrintPreview(view, nullptr, &data);
     if (!preview->IsOk()) {
         delete preview; // deletes the view, which releases its documents

@@ -8,6 +8,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/tasks/progress_dialog_ui.h"
+#include "foundation/views/print_setup_ui.h"
 #include "output/bibliography/bibliography_save.h"
 #include "output/export_file_dialog_ui.h"
 #include "platform/exceptions.h"
@@ -79,12 +80,7 @@ bool CRecordListPrintView::SetOutputStyle(const std::filesystem::path& path)
 bool CRecordListPrintView::PrintCopy(wxWindow* parent, bool prompt)
 {
     CRecordListPrintView copy(m_context, m_output);
-    wxPrintDialogData data(OutputPrintData());
-    wxPrinter printer(&data);
-    const bool printed = printer.Print(parent, &copy, prompt) && !copy.HasFailed();
-    if (printed)
-        OutputPrintData() = printer.GetPrintDialogData().GetPrintData();
-    return printed;
+    return PrintWithProgramSetup(parent, copy, prompt) && !copy.HasFailed();
 }
 
 bool CRecordListPrintView::SaveToFile(wxWindow* parent)
@@ -167,8 +163,7 @@ int DrawAllPages(CStreamPrintView& view, wxDC& dc, int width, int height, int pp
 
 wxPrintData& OutputPrintData()
 {
-    // The program's one print setup, the editors' printing included.
-    return EditorPrintData();
+    return ProgramPrintData();
 }
 
 int PrintToPdfFile(CStreamPrintView& view, const std::filesystem::path& path)

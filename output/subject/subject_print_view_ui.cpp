@@ -4,6 +4,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/settings_table.h"
 #include "foundation/tasks/progress_dialog_ui.h"
+#include "foundation/views/print_setup_ui.h"
 #include "output/export_file_dialog_ui.h"
 #include "output/subject/subject_fields_dlg_ui.h"
 #include "output/subject/subject_setup_page_ui.h"
@@ -204,8 +205,7 @@ bool CSubjectPrintView::PrintCopy(wxWindow* parent, bool prompt)
                            m_selectedTerms);
     if (!copy.PrepareSubjectStream(m_index, m_selectedTerms, m_layout, Output().style))
         return false;
-    wxPrinter printer;
-    return printer.Print(parent, &copy, prompt) && !copy.HasFailed();
+    return PrintWithProgramSetup(parent, copy, prompt) && !copy.HasFailed();
 }
 
 bool CSubjectPrintView::SaveToFile(wxWindow* parent)
@@ -268,8 +268,7 @@ bool PrintSubjectBibliography(wxWindow* parent, const RecordListSource& source)
     std::unique_ptr<CSubjectPrintView> view = start.MakeView(source);
     if (!view)
         return false;
-    wxPrinter printer;
-    return printer.Print(parent, view.get(), true) && !view->HasFailed();
+    return PrintWithProgramSetup(parent, *view, true) && !view->HasFailed();
 }
 
 bool SaveSubjectBibliography(

@@ -88,6 +88,9 @@ void WxFrameFactory::RegisterFrameClass(const std::string& name, FrameMaker make
 
 CFrame* WxFrameFactory::CreateFrame(CDocTemplate& tmpl, CDocument& doc)
 {
+    // Without the main window there is nothing to open a window in.
+    if (!m_parent)
+        return nullptr;
     CMDIChildFrame* frame = nullptr;
     auto it = m_makers.find(tmpl.GetFrameClass());
     if (it != m_makers.end())
@@ -96,6 +99,7 @@ CFrame* WxFrameFactory::CreateFrame(CDocTemplate& tmpl, CDocument& doc)
         frame = new CMDIChildFrame(m_parent, doc.GetTitle());
     if (!frame)
         return nullptr;
+    frame->SetHelpContext(tmpl.GetResourceId());
     frame->CreateViews(tmpl, doc);
     if (m_menuBars)
         if (wxMenuBar* bar = m_menuBars(tmpl.GetResourceId()))

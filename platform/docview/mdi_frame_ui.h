@@ -31,11 +31,18 @@ public:
     void SetFrameTitle(const std::string& title) override;
     std::string GetFrameTitle() const override;
 
+    // The help context of the window (What's This?, F1): its template's resource id, unless
+    // the window says otherwise.
+    virtual unsigned GetHelpContext() const { return m_helpContext; }
+    void SetHelpContext(unsigned context) { m_helpContext = context; }
+
 protected:
     void DestroyWindow() override;
 
 private:
     void OnCloseWindow(wxCloseEvent& event);
+
+    unsigned m_helpContext = 0;
 };
 
 // The wx window a view made for `frame` takes as its parent.
@@ -46,7 +53,10 @@ public:
     using FrameMaker = std::function<CMDIChildFrame*(wxAuiMDIParentFrame* parent,
                                                      CDocTemplate& tmpl, CDocument& doc)>;
 
+    // Frames are children of `parent`; with none (before the main window is made or after it
+    // went) no frame is made.
     explicit WxFrameFactory(wxAuiMDIParentFrame* parent) : m_parent(parent) {}
+    void SetParent(wxAuiMDIParentFrame* parent) { m_parent = parent; }
     // Frames of templates whose frame class is `name` are made by `maker`; other names get the
     // plain CMDIChildFrame.
     void RegisterFrameClass(const std::string& name, FrameMaker maker);

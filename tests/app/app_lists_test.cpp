@@ -125,6 +125,7 @@ public:
     {
         return Log("handoff", running);
     }
+    void InstallServices() override { Log("services"); }
     void ListenForOtherInstances() override { Log("listen"); }
     bool ShiftHeld() override { return shift; }
     void ResetSettings() override { Log("reset"); }
@@ -151,7 +152,7 @@ public:
 TEST(Startup, StepsRunInOrder)
 {
     const std::string common =
-        "handoff listen sockets splash styledtext templates settings frame show";
+        "handoff services listen sockets splash styledtext templates settings frame show";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -177,7 +178,8 @@ TEST(Startup, StepsRunInOrder)
          true,
          true,
          false,
-         "handoff listen reset sockets splash styledtext templates settings frame show files",
+         "handoff services listen reset sockets splash styledtext templates settings frame show "
+         "files",
          StartupResult::Running},
         {"reset switch",
          {"--reset-settings"},
@@ -185,7 +187,8 @@ TEST(Startup, StepsRunInOrder)
          false,
          true,
          true,
-         "handoff listen reset sockets splash styledtext templates settings frame show restored",
+         "handoff services listen reset sockets splash styledtext templates settings frame show "
+         "restored",
          StartupResult::Running},
         {"no frame",
          {},
@@ -193,7 +196,7 @@ TEST(Startup, StepsRunInOrder)
          false,
          false,
          false,
-         "handoff listen sockets splash styledtext templates settings frame",
+         "handoff services listen sockets splash styledtext templates settings frame",
          StartupResult::Failed},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
+#include "tests/app/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
@@ -29,20 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 // Shows a dialog the test answers for a screenshot named `shot` (none without QX_SHOT_DIR).
 void ShowForScreenshot(wxDialog* dialog, const char* shot)
 {
-    if (!shot || !std::getenv("QX_SHOT_DIR"))
-        return;
-    dialog->Show();
-    test::TakeScreenshot(shot);
-    dialog->Hide();
+    if (shot)
+        test::ShowForScreenshot(dialog, shot);
 }
 
 // Answers a GTK file dialog with `path`, once the dialog has taken it (it does so in the
@@ -58,55 +52,13 @@ test::Drive<wxFileDialog> ChooseFile(const fs::path& path, wxString* title = nul
             *proposed = dialog->GetFilename();
         if (dialog->HasFlag(wxFD_MULTIPLE))
             dialog->SetFilterIndex(static_cast<int>(dialog->GetWildcard().Freq('|') / 2));
-        const wxString name = wxString::FromUTF8(path.string());
-        const auto chosen = [dialog] {
-            if (!dialog->HasFlag(wxFD_MULTIPLE))
-                return dialog->GetPath();
-            wxArrayString paths;
-            dialog->GetPaths(paths);
-            return paths.empty() ? wxString() : paths[0];
-        };
-        dialog->SetPath(name);
-        for (int i = 0; i < 400 && chosen() != name; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        test::SetFileDialogPath(dialog, wxString::FromUTF8(path.string()));
         ShowForScreenshot(dialog, shot);
         return wxID_OK;
     });
 }
 
-class ConvertFileUiTest : public ::testing::Test {
-protected:
-    ConvertFileUiTest()
-    {
-        SetProgramFolder(QX_PROGRAM_DATA_DIR);
-        WriteProfileInt("Application Options", "Show Splash Screen", 0);
-    }
-    ~ConvertFileUiTest() override
-    {
-        if (shell && shell->GetMainFrame()) {
-            shell->GetMainFrame()->Close();
-            Pump();
-        }
-        shell.reset();
-        Pump();
-        SetProgramFolder({});
-    }
-    CMainFrame& Start()
-    {
-        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
-        shell->SetOpenDialogAtStart(false);
-        EXPECT_EQ(RunStartup(*shell, ParseCommandLine({})), StartupResult::Running);
-        Pump();
-        return *shell->GetMainFrame();
-    }
-
-    test::ScopedConfigDir config;
-    test::TempDir dir;
-    ScriptedPrompt prompt;
-    std::unique_ptr<CQuillexShell> shell;
-};
+using ConvertFileUiTest = test::ShellFixture;
 
 TEST_F(ConvertFileUiTest, AnEarlierWorkformIsSavedUnderTheNewNameAndOpened)
 {

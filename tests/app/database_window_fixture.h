@@ -13,9 +13,12 @@
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/group_dialogs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
+#include "app/database_window/record_transfer_ui.h"
 #include "app/doc_templates.h"
 #include "database/db_document.h"
+#include "database/pages/database_sheets_ui.h"
 #include "database/record.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
@@ -56,6 +59,12 @@ protected:
         factory = std::make_unique<WxFrameFactory>(parent);
         InstallDatabaseWindow(*factory);
         SetFrameFactory(factory.get());
+        // The dialogs of the window's commands, as the program gives them.
+        DatabaseCommandDialogs dialogs = MakeDatabaseCommandDialogs();
+        dialogs.nameNewGroup = &RunNewGroupNameDialog;
+        dialogs.trimClipboardRecordList = &TrimClipboardRecordList;
+        SetDatabaseCommandDialogs(dialogs);
+        SetGroupDialogs(MakeGroupDialogs());
         RegisterDocTemplates(manager);
         doc = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(path));
         wxTheApp->Yield(true);
@@ -66,6 +75,8 @@ protected:
         manager.CloseAllDocuments(true);
         wxTheApp->Yield(true);
         SetFrameFactory(nullptr);
+        SetGroupDialogs({});
+        SetDatabaseCommandDialogs({});
         parent->Destroy();
         wxTheApp->Yield(true);
         SetDocViewHost(nullptr);

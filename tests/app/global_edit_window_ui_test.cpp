@@ -27,7 +27,10 @@ protected:
 };
 
 struct GlobalEditWindowTest : test::DatabaseWindowFixture {
-    GlobalEditWindowTest() : DatabaseWindowFixture(5) { InstallGlobalEditDialogs(); }
+    GlobalEditWindowTest() : DatabaseWindowFixture(5)
+    {
+        SetGlobalEditDialogs(MakeGlobalEditDialogs());
+    }
     ~GlobalEditWindowTest() override { SetGlobalEditDialogs({}); }
     bool Enabled(unsigned id)
     {

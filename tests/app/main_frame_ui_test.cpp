@@ -57,6 +57,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "styles/output_style_doc.h"
+#include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -86,9 +87,9 @@ protected:
 
     CMainFrame& Start(const std::vector<std::string>& args)
     {
-        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
-        shell->SetOpenDialogAtStart(false);
         prompt = std::make_unique<ScriptedPrompt>();
+        shell = std::make_unique<test::TestShell>(dir.File("q.sock"), *prompt);
+        shell->SetOpenDialogAtStart(false);
         EXPECT_EQ(RunStartup(*shell, ParseCommandLine(args)), StartupResult::Running);
         Pump();
         return *shell->GetMainFrame();

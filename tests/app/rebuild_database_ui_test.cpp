@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
+#include "tests/app/shell_fixture.h"
 #include "tests/database/file_bytes.h"
 #include "tests/exchange/earlier_database_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -25,11 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 // The program's host, with its file dialogs answered from a script: GTK's chooser takes a path
 // set before it is shown only once it runs, so the dialogs themselves are looked at by hand.
@@ -74,56 +71,21 @@ private:
     DocViewHost& m_program;
 };
 
-class RebuildDatabaseUiTest : public ::testing::Test {
+class RebuildDatabaseUiTest : public test::ShellFixture {
 protected:
-    RebuildDatabaseUiTest()
-    {
-        SetProgramFolder(QX_PROGRAM_DATA_DIR);
-        WriteProfileInt("Application Options", "Show Splash Screen", 0);
-    }
     ~RebuildDatabaseUiTest() override
     {
         if (dialogs)
             SetDocViewHost(&dialogs->program);
-        if (shell && shell->GetMainFrame()) {
-            shell->GetMainFrame()->Close();
-            Pump();
-        }
-        shell.reset();
-        Pump();
-        SetProgramFolder({});
     }
     CMainFrame& Start()
     {
-        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
-        shell->SetOpenDialogAtStart(false);
-        EXPECT_EQ(RunStartup(*shell, ParseCommandLine({})), StartupResult::Running);
-        Pump();
+        CMainFrame& frame = ShellFixture::Start();
         dialogs = std::make_unique<Dialogs>(GetDocViewHost());
         SetDocViewHost(&dialogs->scripted);
-        return *shell->GetMainFrame();
-    }
-    // A closed database with `count` records whose IDs are 1, 2, ...
-    fs::path MakeDatabase(const std::string& name, int count)
-    {
-        const auto path = dir.File(name);
-        DBDocument doc;
-        doc.m_bAutoDelete = false;
-        EXPECT_TRUE(doc.OpenFile(path, kOpenCreateIfMissing));
-        for (int i = 1; i <= count; ++i) {
-            DBRecord record;
-            record.SetRecordIdText(std::to_string(i));
-            record.SetField(4, CStyledString("Title " + std::to_string(i)));
-            doc.GetDatabase().AddRecord(record, doc.GetDatabase().NextFreeRecordNumber());
-        }
-        doc.OnCloseDocument();
-        return path;
+        return frame;
     }
 
-    test::ScopedConfigDir config;
-    test::TempDir dir;
-    ScriptedPrompt prompt;
-    std::unique_ptr<CQuillexShell> shell;
     struct Dialogs {
         explicit Dialogs(DocViewHost& host) : program(host), scripted(host) {}
         DocViewHost& program;

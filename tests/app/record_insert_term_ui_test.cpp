@@ -44,9 +44,14 @@ protected:
     RecordInsertTermUi() : DatabaseWindowFixture(3)
     {
         InstallRecordEditWindows(*factory);
+        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
         InstallRecordInsertTerm();
     }
-    ~RecordInsertTermUi() override { SetRecordTermAsker({}); }
+    ~RecordInsertTermUi() override
+    {
+        SetRecordTermAsker({});
+        SetRecordWindowClasses({});
+    }
 };
 
 TEST_F(RecordInsertTermUi, F8InTheAuthorsFieldInsertsTheChosenTermsAtTheCaret)

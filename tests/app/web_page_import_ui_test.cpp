@@ -37,9 +37,15 @@ protected:
     {
         InstallRecordEditWindows(*factory);
         InstallWebPageWindows(*factory);
+        SetRecordWindowClasses({&RecordEditView::Create, &CreateWebPageViews});
+        SetWebPageRecordSource(&webPages);
+        SetClipboardTextReader(&ReadClipboardText);
     }
     ~WebPageImportUi() override
     {
+        SetClipboardTextReader({});
+        SetWebPageRecordSource(nullptr);
+        SetRecordWindowClasses({});
         SetDdeTransport(previousTransport);
         if (wxTheClipboard->Open()) {
             wxTheClipboard->Clear();
@@ -54,6 +60,7 @@ protected:
     }
     CURLFrame* WebFrame() { return dynamic_cast<CURLFrame*>(parent->GetActiveChild()); }
 
+    URLRecordSource webPages;
     test::LocalHttpServer server;
     std::unique_ptr<DdeTransport> noBrowser = MakeInProcessDdeTransport();
     DdeTransport* previousTransport;

@@ -96,7 +96,7 @@ std::vector<std::string> Terms(wxListBox* list)
 }
 
 struct SheetsUiTest : test::DocumentFixture {
-    SheetsUiTest() { InstallDatabaseCommandDialogs(); }
+    SheetsUiTest() { SetDatabaseCommandDialogs(MakeDatabaseCommandDialogs()); }
     ~SheetsUiTest() override { SetDatabaseCommandDialogs({}); }
 };
 

@@ -55,7 +55,7 @@ bool OkEnabled(wxWindow* dialog)
 }
 
 struct GlobalEditUiTest : test::DocumentFixture {
-    GlobalEditUiTest() { InstallGlobalEditDialogs(); }
+    GlobalEditUiTest() { SetGlobalEditDialogs(MakeGlobalEditDialogs()); }
     ~GlobalEditUiTest() override { SetGlobalEditDialogs({}); }
     std::string Title(int32_t number)
     {

@@ -37,6 +37,7 @@ struct RecordWindowFixture : DocumentFixture {
         wxFrames = std::make_unique<WxFrameFactory>(parent);
         SetFrameFactory(wxFrames.get());
         InstallRecordEditWindows(*wxFrames);
+        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
     }
     ~RecordWindowFixture() override
     {
@@ -46,6 +47,7 @@ struct RecordWindowFixture : DocumentFixture {
                 record->OnCloseDocument();
             }
         Pump();
+        SetRecordWindowClasses({});
         SetFrameFactory(nullptr);
         parent->Destroy();
         Pump();

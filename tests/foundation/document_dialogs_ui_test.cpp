@@ -75,7 +75,7 @@ TEST(RenameFileDialogUi, OkFollowsTheNameAndBadNamesAreRefused)
               "A filename cannot contain any of the following characters:\n\t\\/:*?\"<>|");
 
     // Installed as the document bases' Rename dialog: OK gives the typed name, Cancel nothing.
-    CRenameFileDlg::Install();
+    SetRenameFileRunner(CRenameFileDlg::Runner());
     std::optional<std::string> chosen;
     wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")),
                   AnswerRename("other", wxID_CANCEL));
@@ -116,7 +116,7 @@ private:
 
 TEST(FilePropertiesUi, TheSheetEditsTheCommentAndCancelKeepsIt)
 {
-    CFilePropertiesSheet::Install();
+    SetFilePropertiesRunner(CFilePropertiesSheet::Runner());
     FileProperties properties{"notes.qwf", "/data", "caf\xE9", false};
     bool ok = true;
     wxTEST_DIALOG(ok = RunFilePropertiesSheet(properties), AnswerSheet("changed", wxID_CANCEL));

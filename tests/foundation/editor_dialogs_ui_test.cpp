@@ -43,14 +43,9 @@ struct EditorDialogsTest : ::testing::Test {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
-    // A dialog answered by the test is never shown: show it for the screenshot.
     static void ShowForScreenshot(wxDialog* dialog, const std::string& name)
     {
-        if (!std::getenv("QX_SHOT_DIR"))
-            return;
-        dialog->Show();
-        test::TakeScreenshot(name);
-        dialog->Hide();
+        test::ShowForScreenshot(dialog, name);
     }
 
     // Find Next with a find text, as the user types it and presses the button.

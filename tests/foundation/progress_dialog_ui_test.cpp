@@ -105,7 +105,8 @@ struct CountingTask : IdleTimerTask {
 
 TEST(IdleTimerUi, TasksRunOnTheTimer)
 {
-    InstallIdleTimer();
+    WxIdleTimer timer;
+    IdleTimerTask::SetBackend(&timer);
     CountingTask always, idle;
     always.AddAlways();
     idle.AddIdle();
@@ -123,7 +124,7 @@ TEST(IdleTimerUi, TasksRunOnTheTimer)
     always.RemoveAlways();
     idle.RemoveIdle();
     EXPECT_FALSE(IdleTimerTask::TimerRunning());
-    UninstallIdleTimer();
+    IdleTimerTask::SetBackend(nullptr);
 }
 
 } // namespace

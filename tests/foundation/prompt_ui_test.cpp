@@ -41,7 +41,8 @@ private:
 
 TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
 {
-    InstallWxPromptService();
+    WxPromptService service;
+    PromptService* previous = SetPromptService(&service);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
     wxTheApp->SetTopWindow(frame);
     frame->Show();
@@ -72,7 +73,7 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
         "%1 in %2", {StoredArg("Caf\xE9 \x93quoted\x94"), FileNameArg("M\xC3\xBCller.qdt")}));
     EXPECT_EQ(hook.message, wxString::FromUTF8("Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D in "
                                                "M\xC3\xBCller.qdt"));
-    SetPromptService(nullptr);
+    SetPromptService(previous);
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
 }

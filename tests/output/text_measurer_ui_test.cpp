@@ -21,13 +21,5 @@ TEST(ScreenTextMeasurerTest, WidthsGrowWithTextAndSize)
     EXPECT_EQ(measurer.MeasureTwips("Times New Roman", 12, ""), 0);
 }
 
-TEST(ScreenTextMeasurerTest, InstalledAsTheDefault)
-{
-    InstallScreenTextMeasurer();
-    EXPECT_NE(dynamic_cast<ScreenTextMeasurer*>(&DefaultTextMeasurer()), nullptr);
-    SetDefaultTextMeasurer(nullptr);
-    EXPECT_EQ(dynamic_cast<ScreenTextMeasurer*>(&DefaultTextMeasurer()), nullptr);
-}
-
 } // namespace
 } // namespace qx

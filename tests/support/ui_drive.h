@@ -62,6 +62,33 @@ inline void Tick(wxCheckBox* check, bool on)
     check->ProcessWindowEvent(event);
 }
 
+// Puts `path` into a GTK file dialog and waits until the dialog has taken it (it does so in the
+// background); what GetPath (or the first of GetPaths) then answers.
+inline void SetFileDialogPath(wxFileDialog* dialog, const wxString& path)
+{
+    const auto chosen = [dialog] {
+        if (!dialog->HasFlag(wxFD_MULTIPLE))
+            return dialog->GetPath();
+        wxArrayString paths;
+        dialog->GetPaths(paths);
+        return paths.empty() ? wxString() : paths[0];
+    };
+    dialog->SetPath(path);
+    for (int i = 0; i < 400 && chosen() != path; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+// Answers a file dialog with `path`, as the user who picks that file and presses OK.
+inline Drive<wxFileDialog> ChooseFile(const wxString& path)
+{
+    return Drive<wxFileDialog>([path](wxFileDialog* dialog) {
+        SetFileDialogPath(dialog, path);
+        return wxID_OK;
+    });
+}
+
 inline void Press(wxWindow* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());

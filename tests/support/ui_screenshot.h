@@ -24,4 +24,16 @@ inline void TakeScreenshot(const std::string& name)
     wxExecute(wxString::FromUTF8(command), wxEXEC_SYNC | wxEXEC_NODISABLE);
 }
 
+// A dialog the test answers is never shown: shows it for a screenshot named `name`, then hides
+// it again (nothing without QX_SHOT_DIR).
+inline void ShowForScreenshot(wxWindow* dialog, const std::string& name)
+{
+    const char* dir = std::getenv("QX_SHOT_DIR");
+    if (!dir || !*dir)
+        return;
+    dialog->Show();
+    TakeScreenshot(name);
+    dialog->Hide();
+}
+
 } // namespace qx::test

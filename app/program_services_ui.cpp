@@ -1,0 +1,171 @@
+#include "app/program_services_ui.h"
+
+#include <wx/app.h>
+
+#include "app/context_help_ui.h"
+#include "app/database_window/database_window_ui.h"
+#include "app/database_window/go_to_record_dialog_ui.h"
+#include "app/database_window/group_dialogs_ui.h"
+#include "app/database_window/record_list_output_ui.h"
+#include "app/database_window/record_transfer_ui.h"
+#include "app/help_book_ui.h"
+#include "app/insert_term/record_insert_term_ui.h"
+#include "app/insert_term/search_insert_term_ui.h"
+#include "app/internet_search/bkwr_search_frame_ui.h"
+#include "app/internet_search/inet_search_frame_ui.h"
+#include "app/internet_search/pmed_search_frame_ui.h"
+#include "app/main_frame_ui.h"
+#include "app/quillex_shell_ui.h"
+#include "app/web_import/url_frame_ui.h"
+#include "app/web_import/url_record.h"
+#include "database/fields/update_journal_titles_dlg_ui.h"
+#include "database/fields/workform_list.h"
+#include "database/global_edit/global_edit_dialogs_ui.h"
+#include "database/pages/database_sheets_ui.h"
+#include "editing/lists/list_window_ui.h"
+#include "editing/record_edit_frame_ui.h"
+#include "editing/record_edit_view_ui.h"
+#include "editing/workform_view_ui.h"
+#include "foundation/doc_view_host_ui.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/file_properties_ui.h"
+#include "foundation/rename_file_dialog_ui.h"
+#include "foundation/tasks/idle_timer_ui.h"
+#include "foundation/tasks/progress_dialog_ui.h"
+#include "foundation/window/clipboard_session_ui.h"
+#include "foundation/window/window_ui.h"
+#include "output/citations/text_measurer_ui.h"
+#include "output/rtf_font_provider_ui.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/prompt_ui.h"
+#include "styles/output_style_chooser_ui.h"
+
+namespace qx {
+
+namespace {
+
+// The document host of the running program: its recent files go to the application's list
+// and the File menu.
+class ShellDocViewHost : public WxDocViewHost {
+public:
+    explicit ShellDocViewHost(CQuillexShell& shell) : m_shell(shell) {}
+    void AddToRecentFileList(const std::filesystem::path& path) override
+    {
+        m_shell.AddToRecentFileList(path);
+        if (CMainFrame* frame = m_shell.GetMainFrame())
+            frame->UpdateRecentFilesMenu();
+    }
+
+private:
+    CQuillexShell& m_shell;
+};
+
+} // namespace
+
+// The objects behind the services, made in the order they are declared.
+struct ProgramServiceSet::Objects {
+    explicit Objects(CQuillexShell& shell)
+        : documents(shell), rebuilder(shell), help([&shell](wxWindow*, unsigned context) {
+              shell.GetHelp().ShowContext(shell.GetMainFrame(), context);
+          })
+    {
+    }
+
+    WxPromptService prompts;
+    ShellDocViewHost documents;
+    WxFrameFactory frames{nullptr};
+    WxClipboard clipboard;
+    WxIdleTimer idleTimer;
+    ProgramDatabaseRebuilder rebuilder;
+    URLRecordSource webPages;
+    ScreenTextMeasurer textMeasurer;
+    SystemRtfFontProvider rtfFonts;
+    ProgramHelpProvider help;
+    wxHelpProvider* previousHelp = nullptr;
+};
+
+ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
+    : m_objects(std::make_unique<Objects>(shell))
+{
+    Objects& o = *m_objects;
+    ProgramServices& s = m_services;
+    s.prompts = &o.prompts;
+    s.documents = &o.documents;
+    s.frames = &o.frames;
+    s.progress = CProgressDialog::Factory();
+    s.fileProperties = CFilePropertiesSheet::Runner();
+    s.renameFile = CRenameFileDlg::Runner();
+    s.clipboard = &o.clipboard;
+    s.idleTimer = &o.idleTimer;
+    s.printerFonts = SystemPrinterFonts();
+
+    AddApplicationServices(s, shell);
+    s.databaseDialogs = MakeDatabaseCommandDialogs();
+    s.databaseDialogs.nameNewGroup = &RunNewGroupNameDialog;
+    s.databaseDialogs.trimClipboardRecordList = &TrimClipboardRecordList;
+    s.databaseDialogs.importTextFile = [&shell](DBDocument& doc) {
+        shell.ImportTextFile(doc.GetPathName());
+    };
+    s.globalEditDialogs = MakeGlobalEditDialogs();
+    s.groupDialogs = MakeGroupDialogs();
+    s.rebuilder = &o.rebuilder;
+    s.chooseWorkformRemap = [&shell](WorkformRemapMap& map) {
+        return ChooseWorkformRemap(map, TheWorkformList(), shell.GetMainFrame());
+    };
+    s.recordWindows = {&RecordEditView::Create, &CreateWebPageViews};
+    s.webPages = &o.webPages;
+    s.readClipboardText = &ReadClipboardText;
+    s.outputStyles.chooseStyle = [](std::filesystem::path& path) {
+        return ChooseOutputStyleFile(wxTheApp->GetTopWindow(), path);
+    };
+    s.textMeasurer = &o.textMeasurer;
+    s.rtfFonts = &o.rtfFonts;
+    s.searchDialogs = SearchWindowDialogs();
+    InstallProgramServices(s);
+    // What's This? shows a window's page of the help book.
+    o.previousHelp = wxHelpProvider::Set(&o.help);
+
+    // The frames of each kind of document window.
+    InstallDatabaseWindow(o.frames);
+    InstallPubMedSearchWindow(o.frames, shell.GetDocManager());
+    InstallInternetSearchWindow(o.frames, shell.GetDocManager());
+    InstallRecordEditWindows(o.frames);
+    InstallWebPageWindows(o.frames);
+    InstallWorkformWindows(o.frames);
+    InstallListWindows(o.frames);
+
+    // What the record windows and the global edit dialogs borrow from the database window.
+    SetFindReplaceTermPicker(&RunFindReplaceInsertTerm);
+    SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
+        GoToRecordRequest request{text, order};
+        if (!RunGoToRecordDialog(&parent, doc, request))
+            return false;
+        text = request.text;
+        order = request.order;
+        return true;
+    });
+    SetRecordCopier(&CopySpecialRecords);
+    InstallRecordInsertTerm();
+}
+
+ProgramServiceSet::~ProgramServiceSet()
+{
+    SetRecordTermAsker({});
+    SetRecordCopier({});
+    SetGoToRecordAsker({});
+    SetFindReplaceTermPicker({});
+    wxHelpProvider::Set(m_objects->previousHelp);
+    RemoveProgramServices();
+}
+
+void ProgramServiceSet::SetMainFrame(wxAuiMDIParentFrame* frame)
+{
+    m_objects->frames.SetParent(frame);
+}
+
+void ProgramServiceSet::SetMenuBarMaker(std::function<wxMenuBar*(unsigned menuId)> maker)
+{
+    m_objects->frames.SetMenuBarMaker(std::move(maker));
+}
+
+} // namespace qx

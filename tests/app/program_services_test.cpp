@@ -1,0 +1,225 @@
+// The program's services as one set: a set with a member missing installs nothing and names
+// what it lacks; a complete set reaches the parts of the core that use it until it is taken
+// back; the members the application object answers read open documents as edited.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/doc_templates.h"
+#include "app/program_services.h"
+#include "app/quillex_app.h"
+#include "foundation/doc_view_host.h"
+#include "foundation/file_doc_manager.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/view.h"
+#include "styles/output_style_doc.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NoClipboard : ClipboardBackend {
+    bool Open(void*) override { return false; }
+    bool Empty() override { return false; }
+    bool SetData(const std::string&, std::vector<std::uint8_t>) override { return false; }
+    bool Close() override { return false; }
+    std::string LastErrorText() const override { return "none"; }
+};
+
+struct StillTimer : IdleTimerBackend {
+    void Start(unsigned) override {}
+    void Stop() override {}
+};
+
+struct NoRebuilder : DatabaseRebuilder {
+    void RebuildDatabase(const fs::path&, unsigned, bool) override {}
+    void RebuildKeyFile(DBDatabase&, unsigned) override {}
+};
+
+struct NoWebPages : WebPageRecordSource {
+    DBRecord* CreateWebPageRecord() override { return nullptr; }
+    bool InitFromUrl(DBRecord&, const std::string&) override { return false; }
+};
+
+// A complete set of fakes that count what reaches them.
+class FakeServices {
+public:
+    FakeServices()
+    {
+        ProgramServices& s = set;
+        s.prompts = &prompt;
+        s.documents = &host;
+        s.frames = &frames;
+        s.progress = [this](int32_t low, int32_t high, unsigned) {
+            ++progressMade;
+            return std::make_unique<SilentProgress>(low, high);
+        };
+        s.fileProperties = [this](FileProperties&) { return ++propertiesShown, false; };
+        s.renameFile = [this](const fs::path&) -> std::optional<std::string> {
+            ++renamesAsked;
+            return "new";
+        };
+        s.clipboard = &clipboard;
+        s.idleTimer = &timer;
+        s.printerFonts = [] { return std::vector<std::pair<std::string, int>>(); };
+        s.openDatabase = [](const fs::path&, unsigned) { return nullptr; };
+        s.databaseDialogs = {[](DBDocument&, fs::path&) { return false; },
+                             [](DBDocument&, DuplicateSettings&) { return false; },
+                             [](DBDocument&, SortSettings&) { return false; },
+                             [](DBDocument&, RenumberSettings&) { return false; },
+                             [](DBDocument&) {},
+                             [](DBDocument&, std::string&) { return false; },
+                             [](DBDocument&) {}};
+        s.globalEditDialogs = {[](DBDocument&, GlobalEditSettings&) { return false; },
+                               [](DBDocument&, FindReplaceSettings&) { return false; },
+                               [](DBDocument&, MoveFieldSettings&) { return false; },
+                               [](DBDocument&, ChangeWorkformSettings&) { return false; }};
+        s.groupDialogs = {[](DBDocument&, std::string&) { return false; },
+                          [](DBDocument&, std::string&) { return false; }};
+        s.rebuilder = &rebuilder;
+        s.chooseWorkformRemap = [](WorkformRemapMap&) { return false; };
+        s.recordWindows = {[](CFrame&, CDocument&) -> CView* { return nullptr; },
+                           [](CFrame&, CDocument&) -> CView* { return nullptr; }};
+        s.webPages = &webPages;
+        s.readClipboardText = [] { return std::nullopt; };
+        s.openWorkform = [](const fs::path&) { return nullptr; };
+        s.workformSaved = [](CWorkformDoc&) {};
+        s.outputStyles = {[](const fs::path&, OutputStyle&) { return false; },
+                          [this](fs::path& path) {
+                              path = "chosen.qos";
+                              return ++stylesChosen, true;
+                          }};
+        s.openJournalList = [](const std::string&) { return JournalTitleLookup(); };
+        s.addRecentJournalList = [](const fs::path&) {};
+        s.recentDatabases = {[] { return std::vector<fs::path>(); }, [](const fs::path&) {}};
+        s.textMeasurer = &measurer;
+        s.rtfFonts = &fonts;
+        s.searchDialogs = {[] { return IDCANCEL; }, [](fs::path&) { return false; }};
+    }
+
+    ProgramServices set;
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    HeadlessFrameFactory frames;
+    NoClipboard clipboard;
+    StillTimer timer;
+    NoRebuilder rebuilder;
+    NoWebPages webPages;
+    FixedPitchTextMeasurer measurer;
+    FixedRtfFontProvider fonts{{}};
+    int progressMade = 0, propertiesShown = 0, renamesAsked = 0, stylesChosen = 0;
+};
+
+TEST(ProgramServices, ASetWithAMemberMissingIsRefusedAndNamesIt)
+{
+    FakeServices fakes;
+    EXPECT_TRUE(MissingProgramServices(fakes.set).empty());
+    const struct {
+        const char* name;
+        std::function<void(ProgramServices&)> clear;
+    } cases[] = {
+        {"progress", [](ProgramServices& s) { s.progress = {}; }},
+        {"fileProperties", [](ProgramServices& s) { s.fileProperties = {}; }},
+        {"renameFile", [](ProgramServices& s) { s.renameFile = {}; }},
+        {"outputStyles.chooseStyle", [](ProgramServices& s) { s.outputStyles.chooseStyle = {}; }},
+        {"frames", [](ProgramServices& s) { s.frames = nullptr; }},
+        {"databaseDialogs.configureDuplicates",
+         [](ProgramServices& s) { s.databaseDialogs.configureDuplicates = {}; }},
+        {"searchDialogs.askSaveResults",
+         [](ProgramServices& s) { s.searchDialogs.askSaveResults = {}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramServices lacking = fakes.set;
+        c.clear(lacking);
+        EXPECT_EQ(MissingProgramServices(lacking), std::vector<std::string>{c.name});
+        try {
+            InstallProgramServices(lacking);
+            ADD_FAILURE() << "installed";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.name), std::string::npos);
+        }
+        // Nothing of the set reached the core.
+        std::filesystem::path style = "old.qos";
+        ChooseOutputStyle(style);
+        EXPECT_EQ(fakes.stylesChosen, 0);
+        EXPECT_NE(&GetClipboardBackend(), &fakes.clipboard);
+    }
+}
+
+TEST(ProgramServices, ACompleteSetReachesTheCoreUntilTakenBack)
+{
+    FakeServices fakes;
+    InstallProgramServices(fakes.set);
+    EXPECT_EQ(&GetPromptService(), &fakes.prompt);
+    EXPECT_EQ(&GetDocViewHost(), &fakes.host);
+    EXPECT_EQ(GetFrameFactory(), &fakes.frames);
+    EXPECT_EQ(&GetClipboardBackend(), &fakes.clipboard);
+    EXPECT_EQ(&DefaultTextMeasurer(), &fakes.measurer);
+    EXPECT_EQ(DefaultRtfFontProvider(), &fakes.fonts);
+    MakeProgress(0, 10, 5250);
+    FileProperties properties;
+    RunFilePropertiesSheet(properties);
+    EXPECT_EQ(RunRenameFileDialog("a.qdt"), "new");
+    fs::path style = "old.qos";
+    EXPECT_TRUE(ChooseOutputStyle(style));
+    EXPECT_EQ(style, "chosen.qos");
+    EXPECT_EQ(fakes.progressMade, 1);
+    EXPECT_EQ(fakes.propertiesShown, 1);
+
+    RemoveProgramServices();
+    MakeProgress(0, 10, 5250);
+    RunFilePropertiesSheet(properties);
+    RunRenameFileDialog("a.qdt");
+    ChooseOutputStyle(style);
+    EXPECT_EQ(fakes.progressMade, 1);
+    EXPECT_EQ(fakes.propertiesShown, 1);
+    EXPECT_EQ(fakes.renamesAsked, 1);
+    EXPECT_EQ(fakes.stylesChosen, 1);
+    EXPECT_NE(&GetPromptService(), &fakes.prompt);
+}
+
+TEST(ProgramServices, AStyleOpenInAWindowIsReadAsEdited)
+{
+    test::ScopedConfigDir config;
+    test::TempDir dir;
+    ScriptedPrompt prompt;
+    StandardDocViewHost host;
+    HeadlessFrameFactory frames;
+    SetDocViewHost(&host);
+    SetFrameFactory(&frames);
+    CQuillexApp app;
+    DocViewFactories views;
+    views.outputStyle = [](CFrame&, CDocument&) { return new CView; }; // the style's window
+    RegisterDocTemplates(app.GetDocManager(), views);
+    const fs::path path = dir.File("edited.qos");
+    {
+        COutputStyleDoc saved;
+        saved.m_bAutoDelete = false;
+        ASSERT_TRUE(saved.OnNewDocument());
+        saved.Style().referenceListSettings.firstNumber = 1;
+        ASSERT_TRUE(saved.OnSaveDocument(path));
+    }
+    ProgramServices services;
+    AddApplicationServices(services, app);
+
+    OutputStyle read;
+    ASSERT_TRUE(services.outputStyles.readStyle(path, read));
+    EXPECT_EQ(read.referenceListSettings.firstNumber, 1);
+    auto* open = dynamic_cast<COutputStyleDoc*>(app.OpenOutputStyle(path, 0));
+    ASSERT_TRUE(open);
+    open->Style().referenceListSettings.firstNumber = 7; // edited, not saved
+    ASSERT_TRUE(services.outputStyles.readStyle(path, read));
+    EXPECT_EQ(read.referenceListSettings.firstNumber, 7);
+    EXPECT_EQ(app.FindOpenDocument(path), open) << "the window's document stays open";
+    EXPECT_FALSE(services.outputStyles.readStyle(dir.File("missing.qos"), read));
+
+    app.GetDocManager().CloseAllDocuments(true);
+    SetFrameFactory(nullptr);
+    SetDocViewHost(nullptr);
+}
+
+} // namespace
+} // namespace qx
