@@ -44,6 +44,7 @@
 #include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/file_doc_manager.h"
+#include "foundation/file_properties_ui.h"
 #include "foundation/files/paths.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -55,6 +56,7 @@
 #include "resources/menus.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
+#include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
@@ -120,8 +122,7 @@ const std::vector<Command>& ApplicationCommands()
     static const std::vector<Command> commands = {
         {ID_FILE_NEW, "&New...\tCtrl+N", kBar | kTool},
         {ID_FILE_OPEN, "&Open...\tCtrl+O", kBar | kTool},
-        {ID_FILE_PRINT_SETUP, "Print Se&tup...", kBar, When::awaiting,
-         "the page setup of the printing services comes with them"},
+        {ID_FILE_PRINT_SETUP, "Print Se&tup...", kBar},
         {ID_APP_EXIT, "E&xit", kBar},
         {ID_INTERNET_SEARCH, "&Internet Search", kBar},
         {ID_PUBMED_SEARCH, "&PubMed Search", kBar},
@@ -133,8 +134,7 @@ const std::vector<Command>& ApplicationCommands()
         {ID_VIEW_CUSTOMIZE, "C&ustomize...", kBar},
         {ID_VIEW_STATUS_BAR, "&Status Bar", kBar},
         {ID_HELP_FINDER, "&Contents and Index\tF1", kBar},
-        {ID_CONTEXT_HELP, "What's &This?\tShift+F1", kBar, When::awaiting,
-         "context help on GTK comes with the program's services"},
+        {ID_CONTEXT_HELP, "What's &This?\tShift+F1", kBar},
         {ID_TECHNICAL_SUPPORT, "Technical &Support", kBar},
         {ID_GUIDED_TOUR, "&Guided Tour", kBar},
         {ID_APP_ABOUT, "&About Quillex", kBar},
@@ -149,8 +149,7 @@ const std::vector<Command>& FileToolCommands()
         {ID_FILE_DELETE, "&Delete...", kBar},
         {ID_CONVERT_FILE, "&Convert File...", kBar},
         {ID_REBUILD_DATABASE, "&Rebuild Database...", kBar},
-        {ID_IMPORT_TEXT_FILE, "Import Text &File...", kBar, When::awaiting,
-         "Import Text File's handler comes with the program's services"},
+        {ID_IMPORT_TEXT_FILE, "Import Text &File...", kBar},
     };
     return commands;
 }
@@ -211,10 +210,8 @@ std::vector<Command> RecordListCommands()
         {ID_EDIT_PASTE, "&Paste\tCtrl+V", kBar | kContext, When::never,
          "enabled while records of a list are on the clipboard"},
         {ID_PREVIEW_PANE, "&Preview Pane\tCtrl+T", kBar | kTool},
-        {ID_CONFIGURE_RECORD_LIST, "&Configure Record List...", kBar | kTool, When::awaiting,
-         "the Record List sheet comes with the program's services"},
-        {ID_CONFIGURE_PREVIEW_PANE, "C&onfigure Preview Pane...", kBar, When::awaiting,
-         "the Preview Pane sheet comes with the program's services"},
+        {ID_CONFIGURE_RECORD_LIST, "&Configure Record List...", kBar | kTool},
+        {ID_CONFIGURE_PREVIEW_PANE, "C&onfigure Preview Pane...", kBar},
         {ID_FILE_PRINT, "&Print...", kBar | kTool},
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", kBar},
         {ID_PREVIEW_BIBLIOGRAPHY, "Print &Bibliography...\tCtrl+P", kBar | kTool},
@@ -699,9 +696,9 @@ protected:
 
     CMainFrame& Start()
     {
-        shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
-        shell->SetOpenDialogAtStart(false);
         prompt = std::make_unique<ScriptedPrompt>();
+        shell = std::make_unique<test::TestShell>(dir.File("q.sock"), *prompt);
+        shell->SetOpenDialogAtStart(false);
         EXPECT_EQ(RunStartup(*shell, ParseCommandLine({})), StartupResult::Running);
         Pump();
         return *shell->GetMainFrame();
@@ -1084,7 +1081,9 @@ TEST_F(EveryCommandReachable, APersonWorksByMenusAndKeysAlone)
                       kinds->SetSelection(0);
                       return wxID_OK;
                   }),
-                  test::ChooseFile(made.string()));
+                  test::ChooseFile(made.string()),
+                  // A new database shows its properties first.
+                  test::Drive<CFilePropertiesSheet>([](auto*) { return wxID_OK; }));
     DBDatabaseFrame* window = DatabaseWindow(frame);
     ASSERT_TRUE(window);
     auto* all = dynamic_cast<DBRecordSetTab*>(window->GetPage(0));

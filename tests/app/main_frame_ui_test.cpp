@@ -311,10 +311,10 @@ TEST_F(ShellUiTest, AProgramStartedForClientsShowsNothingAndLeavesTheUsersFilesA
     const auto style = MakeStyle("handed.qos");
     WriteProfileString(CFileDocManager::kRestoredFilesSection, "file1", users.string());
     WriteProfileInt("Application Options", "Show Splash Screen", 1);
-    shell = std::make_unique<CQuillexShell>(dir.File("q.sock"));
+    prompt = std::make_unique<ScriptedPrompt>();
+    shell = std::make_unique<test::TestShell>(dir.File("q.sock"), *prompt);
     shell->SetOpenDialogAtStart(false);
     shell->SetAutomationStart(true);
-    prompt = std::make_unique<ScriptedPrompt>();
     ASSERT_EQ(RunStartup(*shell, ParseCommandLine({"--automation"})), StartupResult::Running);
     Pump();
     for (wxWindow* window : wxTopLevelWindows)
