@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <optional>
+
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 
@@ -22,30 +24,6 @@ constexpr int kWheelRows = 3;
 wxColour System(wxSystemColour index)
 {
     return wxSystemSettings::GetColour(index);
-}
-
-wxFontEncoding EncodingOf(int charSet)
-{
-    switch (charSet) {
-    case 161:
-        return wxFONTENCODING_CP1253;
-    case 162:
-        return wxFONTENCODING_CP1254;
-    case 177:
-        return wxFONTENCODING_CP1255;
-    case 178:
-        return wxFONTENCODING_CP1256;
-    case 186:
-        return wxFONTENCODING_CP1257;
-    case 204:
-        return wxFONTENCODING_CP1251;
-    case 222:
-        return wxFONTENCODING_CP874;
-    case 238:
-        return wxFONTENCODING_CP1250;
-    default:
-        return wxFONTENCODING_CP1252;
-    }
 }
 
 // The virtual-key code of a wx key that the character notification reports, 0 for others.
@@ -113,12 +91,7 @@ GridColour FromWxColour(const wxColour& colour)
 
 wxString GridText(const std::string& bytes, int charSet)
 {
-    static std::map<wxFontEncoding, wxCSConv> converters;
-    const wxFontEncoding encoding = EncodingOf(charSet);
-    auto it = converters.find(encoding);
-    if (it == converters.end())
-        it = converters.emplace(encoding, wxCSConv(encoding)).first;
-    return wxString(bytes.data(), it->second, bytes.size());
+    return Utf8ToWx(StoredRunToUtf8(bytes, static_cast<std::uint8_t>(charSet)));
 }
 
 int32_t GridKeyState(const wxKeyboardState& state)

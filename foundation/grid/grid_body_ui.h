@@ -29,7 +29,8 @@ public:
 cairo_t* CairoContextOf(wxDC& dc);
 wxColour ToWxColour(GridColour colour);
 GridColour FromWxColour(const wxColour& colour);
-// An 8-bit text of the given character set (0 and 1 Windows-1252) for the toolkit.
+// An 8-bit text of the given character set (0 and 1 Windows-1252) for the toolkit, through
+// the text edge (stored_text.h).
 wxString GridText(const std::string& bytes, int charSet = 0);
 
 class GridTopHeading;

@@ -5,7 +5,7 @@
 // Fonts on this system are Unicode and have no script-suffixed families, so the maps of
 // suffixed names stay empty and GetScriptFace always answers false; GetPlainFace still strips
 // a known suffix, so documents written elsewhere name the installed family. The character
-// set of typed text is chosen per character (PickCharsetFor), not from the keyboard.
+// set of typed text is chosen per character (stored_text.h), not from the keyboard.
 #pragma once
 
 #include <cstdint>

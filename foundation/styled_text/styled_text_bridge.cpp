@@ -3,27 +3,14 @@
 #include <algorithm>
 
 #include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/stored_text.h"
 
 namespace qx {
 namespace {
 
-constexpr std::uint8_t kFallbackCharsets[] = {0,   238, 204, 161, 162, 186, 177,
-                                              178, 163, 222, 128, 134, 129, 136};
-
 const CharsetCodec& CodecOf(const FormatRun& format)
 {
     return CharsetCodec::For(format.charSet, format.sourceSet, format.faceName);
-}
-
-// The format a character is stored in when `format`'s set cannot hold it.
-FormatRun FallbackFormat(const FormatRun& format, std::uint8_t charSet)
-{
-    FormatRun fallback = format;
-    fallback.charSet = charSet;
-    fallback.sourceSet = FormatRun::kSourceWindows;
-    if (format.charSet == FormatRun::kSymbolCharset)
-        fallback.SetFaceName("");
-    return fallback;
 }
 
 } // namespace
@@ -59,69 +46,28 @@ DecodedStyledText DecodeStyledString(const CStyledString& string)
     return decoded;
 }
 
-int PickCharsetFor(char32_t c, std::uint8_t preferred)
+int AppendEncodedText(CStyledString& out, std::u32string_view text, const FormatRun& format)
 {
-    if (CharsetCodec::For(preferred).CanEncode(c))
-        return preferred;
-    for (const std::uint8_t charSet : kFallbackCharsets) {
-        if (CharsetCodec::For(charSet).CanEncode(c))
-            return charSet;
-    }
-    return -1;
-}
-
-void AppendEncodedText(CStyledString& out, std::u32string_view text, const FormatRun& format)
-{
-    const CharsetCodec& own = CodecOf(format);
-    std::string pending;
-    FormatRun pendingFormat = format;
-    auto flush = [&] {
-        out.AppendRun(pending.data(), static_cast<int>(pending.size()), pendingFormat);
-        pending.clear();
-    };
-    for (const char32_t c : text) {
-        char bytes[2];
-        int count = own.Encode(c, bytes);
-        const FormatRun* target = &format;
-        FormatRun fallback;
-        if (count == 0) {
-            const int charSet = PickCharsetFor(c, format.charSet);
-            if (charSet >= 0) {
-                fallback = FallbackFormat(format, static_cast<std::uint8_t>(charSet));
-                count = CharsetCodec::For(fallback.charSet).Encode(c, bytes);
-                target = &fallback;
-            } else {
-                bytes[0] = '?';
-                count = 1;
-            }
-        }
-        if (!pending.empty() && !pendingFormat.IsSameFormat(*target))
-            flush();
-        if (pending.empty())
-            pendingFormat = *target;
-        pending.append(bytes, static_cast<std::size_t>(count));
-    }
-    if (!pending.empty())
-        flush();
+    return AppendUnicodeToStored(out, text, format);
 }
 
 int EncodedWidth(char32_t c, const FormatRun& format)
 {
     if (c < 0x80)
         return 1;
-    char bytes[2];
-    const int count = CodecOf(format).Encode(c, bytes);
-    if (count != 0)
-        return count;
-    const int charSet = PickCharsetFor(c, format.charSet);
-    return charSet >= 0 ? CharsetCodec::For(static_cast<std::uint8_t>(charSet)).Encode(c, bytes)
-                        : 1;
+    CStyledString probe;
+    std::vector<std::uint8_t> widths;
+    AppendUnicodeToStored(probe, std::u32string_view(&c, 1), format, &widths);
+    return widths.front();
 }
 
 void ByteOffsetMap::Append(std::u32string_view text, const FormatRun& format)
 {
-    for (const char32_t c : text) {
-        if (c >= 0x80 && EncodedWidth(c, format) == 2)
+    CStyledString stored;
+    std::vector<std::uint8_t> widths;
+    AppendUnicodeToStored(stored, text, format, &widths);
+    for (const std::uint8_t width : widths) {
+        if (width == 2)
             m_doubles.push_back(m_chars);
         ++m_chars;
     }

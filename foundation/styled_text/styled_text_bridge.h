@@ -4,8 +4,9 @@
 // DecodeStyledString gives the characters of each run with both offsets; AppendEncodedText
 // turns edited characters back into bytes and runs. Together they are exact: decoding a
 // styled string and encoding each decoded run in its own format gives the same text and runs.
-// A character the run's set cannot hold takes the first set of PickCharsetFor that can (so a
-// typed "ł" in a Western run becomes byte 0xB3 of set 238); one that no set holds becomes "?".
+// A character the run's set cannot hold takes the set the text edge chooses for it
+// (stored_text.h: a typed "ł" in a Western run becomes byte 0xB3 of set 238); one that no set
+// holds becomes "?".
 //
 // ByteOffsetMap converts between character positions (the window's) and byte offsets (the
 // stored text's); they differ only where a character takes two bytes (double-byte sets).
@@ -40,15 +41,10 @@ DecodedStyledText DecodeStyledString(const CStyledString& string);
 // The characters of `bytes` in a run of this format.
 std::u32string DecodeRunText(std::string_view bytes, const FormatRun& format);
 
-// The character set for a character that `preferred` cannot hold: the first of 0, 238, 204,
-// 161, 162, 186, 177, 178, 163, 222, 128, 134, 129, 136 that holds it; -1 when none does.
-int PickCharsetFor(char32_t c, std::uint8_t preferred);
-
-// Appends `text` to `out` in `format` (its length is ignored), merging with equal neighbours.
-// Characters the format's set cannot hold form runs in the set PickCharsetFor gives (a symbol
-// run's face is dropped for them, since the symbol face cannot show them); "?" in the
-// format's own set when no set holds them.
-void AppendEncodedText(CStyledString& out, std::u32string_view text, const FormatRun& format);
+// Appends `text` to `out` in `format` (its length is ignored), merging with equal neighbours;
+// characters the format's set cannot hold form runs in the sets the text edge chooses (a
+// symbol run's face is dropped for them). Answers the count stored as "?" (no set holds them).
+int AppendEncodedText(CStyledString& out, std::u32string_view text, const FormatRun& format);
 
 // The bytes one character takes in a run of this format: 1 or 2.
 int EncodedWidth(char32_t c, const FormatRun& format);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -246,6 +247,32 @@ std::string Utf8ToStored(std::string_view utf8, CodePage codePage)
     }
     out.resize(static_cast<size_t>(length));
     return out;
+}
+
+bool CharsetBytesToUtf8(std::string_view bytes, std::string_view charset, std::string& utf8)
+{
+    std::string name(charset);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "utf-8" || name == "utf8") {
+        utf8 = ValidUtf8(bytes);
+        return true;
+    }
+    if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii")
+        name = "windows-1252";
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(name.c_str(), &error));
+    if (U_FAILURE(error) || !converter)
+        return false;
+    std::u16string wide(bytes.size() * 2 + 2, u'\0');
+    const int32_t length =
+        ucnv_toUChars(converter.get(), wide.data(), static_cast<int32_t>(wide.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &error);
+    if (U_FAILURE(error))
+        return false;
+    wide.resize(static_cast<std::size_t>(length));
+    utf8 = Utf16ToUtf8(wide);
+    return true;
 }
 
 std::string StringTableToUtf8(std::string_view text)

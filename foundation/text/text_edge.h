@@ -60,6 +60,12 @@ std::string StoredToUtf8(std::string_view bytes, CodePage codePage = CodePage::k
 // lacks becomes '?'.
 std::string Utf8ToStored(std::string_view utf8, CodePage codePage = CodePage::kWindows1252);
 
+// Outside bytes in a named character set (an IANA or ICU name from a page or a server, such
+// as "iso-8859-2", "shift_jis" or "utf-8") as valid UTF-8; false, with `utf8` untouched, when
+// the name is not known. ISO-8859-1 and ASCII read as Windows-1252, as browsers read them.
+// Bytes the set does not define become U+FFFD.
+bool CharsetBytesToUtf8(std::string_view bytes, std::string_view charset, std::string& utf8);
+
 // A string-table text (or a text built from one, such as a count message) as UTF-8.
 std::string StringTableToUtf8(std::string_view text);
 

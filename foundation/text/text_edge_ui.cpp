@@ -16,6 +16,15 @@ std::string WxToUtf8(const wxString& text)
     return text.utf8_string();
 }
 
+std::u32string WxToUnicode(const wxString& text)
+{
+    std::u32string out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+        out += static_cast<char32_t>(c.GetValue());
+    return out;
+}
+
 wxString StoredToWx(std::string_view bytes, CodePage codePage)
 {
     return Utf8ToWx(StoredToUtf8(bytes, codePage));

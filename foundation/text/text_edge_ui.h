@@ -18,6 +18,9 @@ namespace qx {
 wxString Utf8ToWx(std::string_view utf8);
 std::string WxToUtf8(const wxString& text);
 
+// The characters of a control's text.
+std::u32string WxToUnicode(const wxString& text);
+
 // Stored bytes in `codePage` and back ('?' for a character the code page lacks).
 wxString StoredToWx(std::string_view bytes, CodePage codePage = CodePage::kWindows1252);
 std::string WxToStored(const wxString& text, CodePage codePage = CodePage::kWindows1252);

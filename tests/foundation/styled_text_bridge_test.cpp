@@ -137,7 +137,8 @@ TEST(StyledTextBridgeTest, TypedCharactersTakeASetThatHoldsThem)
         {U"ł", InSet(0, "Arial"), {{"\xB3", 238}}, "Arial", 1},
         {U"aπb", InSet(0), {{"a", 0}, {"\xF0", 161}, {"b", 0}}, "", 1},
         {U"αa", InSet(2, "Symbol"), {{"a", 2}, {"a", 0}}, "", 1}, // symbol face dropped for "a"
-        {U"日", InSet(0), {{"\x93\xFA", 128}}, "", 2},
+        {U"日", InSet(0), {{"\xC8\xD5", 134}}, "", 2},
+        {U"ễ", InSet(0), {{"\xEA\xDE", 163}}, "", 2}, // 1258: a letter and a tone mark
         {U"😀x", InSet(238), {{"?x", 238}}, "", 1},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,90 @@
+// The text edge's choice of character sets for outside text, and the way back to Unicode.
+#include "foundation/text/stored_text.h"
+
+#include <gtest/gtest.h>
+
+namespace qx {
+namespace {
+
+std::vector<int> CharsetsOf(const CStyledString& s)
+{
+    std::vector<int> sets;
+    for (const FormatRun& run : s.GetRuns())
+        sets.push_back(run.charSet);
+    return sets;
+}
+
+TEST(StoredTextTest, EachScriptTakesItsOwnCodePageAndReadsBackIdentical)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> charSets;
+    };
+    const Case cases[] = {
+        {"Müller, Zoë", {0}},
+        {"Dvořák, Antonín", {238}},
+        {"Łódź – Żółć", {238}},
+        {"Nguyễn Văn Thiệu, Đặng", {163}},
+        {"İstanbul Ğüş", {162}},
+        {"Ģirts Ķēniņš", {186}},
+        {"Пример: Чехов", {204}},
+        {"Ελληνικά ΑΒΓ", {161}},
+        {"王小明 北京", {134}},
+        {"臺灣大學", {136}},
+        {"東京大学の研究", {128}},
+        {"한국어 연구", {129}},
+        {"שלום", {177}},
+        {"مرحبا", {178}},
+        {"ภาษาไทย", {222}},
+        {"x ≥ 5", {0, 2}},
+        {"Dvořák, Øresund", {238, 0}},
+        {"Smith and Иванов", {0, 204}},
+        {"Tanaka 田中 and Wang 王", {0, 134, 0, 134}},
+        {"1999 – Пример", {204}}, // digits and signs join the run they stand in
+    };
+    for (const Case& c : cases) {
+        int replaced = -1;
+        const CStyledString stored = Utf8ToStyled(c.text, &replaced);
+        EXPECT_EQ(replaced, 0) << c.text;
+        EXPECT_EQ(CharsetsOf(stored), c.charSets) << c.text;
+        EXPECT_EQ(StyledToUtf8(stored), c.text) << c.text;
+    }
+}
+
+TEST(StoredTextTest, DecomposedInputIsComposedFirst)
+{
+    // Library catalogues send base letters followed by combining marks.
+    const CStyledString decomposed = Utf8ToStyled("Dvor\xCC\x8C"
+                                                  "a\xCC\x81k");
+    const CStyledString composed = Utf8ToStyled("Dvořák");
+    EXPECT_EQ(decomposed.GetText(), composed.GetText());
+    EXPECT_EQ(CharsetsOf(decomposed), std::vector<int>{238});
+    // Vietnamese is stored as 1258 holds it: a letter and a tone mark; it reads back composed.
+    const CStyledString vietnamese = Utf8ToStyled("ễ");
+    EXPECT_EQ(vietnamese.GetText(), "\xEA\xDE");
+    EXPECT_EQ(StyledToUtf8(vietnamese), "ễ");
+}
+
+TEST(StoredTextTest, WhatNoCodePageHoldsIsReplacedAndCounted)
+{
+    int replaced = 0;
+    const CStyledString stored = Utf8ToStyled("a😀b\xFF"
+                                              "c",
+                                              &replaced);
+    EXPECT_EQ(replaced, 2); // the emoji and the invalid byte
+    EXPECT_EQ(stored.GetText(), "a?b?c");
+    EXPECT_EQ(CountUnstorableCharacters(U"Łódź 😀 王 ≥ 🎉"), 2);
+    EXPECT_EQ(UnstorableCharactersMessage(1), "1 character could not be stored");
+    EXPECT_EQ(UnstorableCharactersMessage(3), "3 characters could not be stored");
+}
+
+TEST(StoredTextTest, Utf8DecodingReplacesBrokenSequences)
+{
+    EXPECT_EQ(Utf8ToUnicode("a\xC3"), U"a\uFFFD");
+    EXPECT_EQ(Utf8ToUnicode("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx");
+    EXPECT_EQ(Utf8ToUnicode("\xF0\x9F\x98\x80"), U"😀");
+    EXPECT_EQ(UnicodeToUtf8(U"Łx😀"), "Łx😀");
+}
+
+} // namespace
+} // namespace qx
