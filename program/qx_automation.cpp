@@ -46,6 +46,7 @@
 #include "database/fields/workform_definition.h"
 #include "database/record.h"
 #include "foundation/styled_string.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/transfer/object_variant.h"
 #include "platform/exceptions.h"
@@ -132,14 +133,14 @@ void PrintRecordImage(const std::vector<uint8_t>& bytes)
                 record.GetRecordIdNumber(), record.GetWorkform());
     for (int n = 1; n <= kRecordFieldCount; ++n)
         if (!record.GetField(n).IsEmpty())
-            std::printf("  %02d %s\n", n, Utf8(record.GetField(n).GetText()).c_str());
+            std::printf("  %02d %s\n", n, StyledToUtf8(record.GetField(n)).c_str());
 }
 
 void PrintStyledImage(const std::vector<uint8_t>& bytes)
 {
     CStyledString string;
     VariantToStyledString({kVariantByteArray, bytes}, string);
-    std::printf("\"%s\", %d format runs\n", Utf8(string.GetText()).c_str(),
+    std::printf("\"%s\", %d format runs\n", StyledToUtf8(string).c_str(),
                 string.GetRuns().GetSize());
 }
 
@@ -183,8 +184,9 @@ int ShowWorkform(AutomationClient& client, int16_t id)
     return 0;
 }
 
-// Reads the next record of the text; false at the end.
-bool ReadRecord(std::istream& in, DBRecord& record)
+// Reads the next record of the text; false at the end. Characters no code page holds are
+// stored as "?" and counted in `replaced`.
+bool ReadRecord(std::istream& in, DBRecord& record, int& replaced)
 {
     bool any = false;
     std::string line;
@@ -208,7 +210,9 @@ bool ReadRecord(std::istream& in, DBRecord& record)
             const int16_t n = ShortArg(key);
             if (n < 1 || n > kRecordFieldCount)
                 throw UsageError{};
-            record.SetField(n, CStyledString(Utf8ToStored(value)));
+            int here = 0;
+            record.SetField(n, Utf8ToStyled(value, &here));
+            replaced += here;
         }
     }
     return any;
@@ -266,13 +270,14 @@ int Import(AutomationClient& client, const std::vector<std::string>& args, bool 
     }
     client.BeginImport(import, discard, mark);
     std::vector<std::vector<uint8_t>> images;
+    int replaced = 0;
     while (true) {
         DBRecord record;
         record.m_bAutoDelete = false;
         record.SetWorkform(0);
         record.SetRecordIdNumber(0);
         record.SetRecordIdText("");
-        if (!ReadRecord(in, record))
+        if (!ReadRecord(in, record, replaced))
             break;
         images.push_back(ObjectToVariant(record).bytes);
     }
@@ -282,6 +287,8 @@ int Import(AutomationClient& client, const std::vector<std::string>& args, bool 
     client.Release(app, kApplicationInterface);
     std::printf("imported %ld, discarded %ld, failed %ld\n", counts.imported, counts.discarded,
                 counts.failed);
+    if (replaced > 0)
+        std::printf("%s (stored as \"?\")\n", UnstorableCharactersMessage(replaced).c_str());
     return counts.failed ? 1 : 0;
 }
 

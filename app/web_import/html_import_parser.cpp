@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/web_import/html_lexer.h"
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge.h"
 #include "output/styled_output_sink.h"
+#include "output/styled_string_output.h"
 
 namespace qx {
 
@@ -19,11 +21,11 @@ constexpr size_t kMaxTitleLength = 32000;
 
 struct NamedCharacter {
     std::string_view name;
-    char byte;
+    std::string_view utf8;
 };
 constexpr NamedCharacter kNamedCharacters[] = {
-    {"lt", '<'},      {"gt", '>'},        {"amp", '&'},       {"quot", '"'},
-    {"ouml", '\xF6'}, {"ntilde", '\xF1'}, {"egrave", '\xE8'}, {"nbsp", ' '},
+    {"lt", "<"},   {"gt", ">"},     {"amp", "&"},    {"quot", "\""},
+    {"ouml", "ö"}, {"ntilde", "ñ"}, {"egrave", "è"}, {"nbsp", " "},
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -34,17 +36,36 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// The byte of a numeric reference: the code itself up to 255, else the Windows-1252 byte of
-// that character, else "?"; none for 0 and for what is no character.
+// The character of a numeric reference (UTF-8); none for 0 and for what is no character.
 std::string NumericCharacter(uint32_t code)
 {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return {};
-    if (code <= 0xFF)
-        return std::string(1, static_cast<char>(code));
-    char bytes[2];
-    const int count = CharsetCodec::For(0).Encode(static_cast<char32_t>(code), bytes);
-    return count == 1 ? std::string(1, bytes[0]) : std::string("?");
+    const char32_t character = code;
+    return UnicodeToUtf8(std::u32string_view(&character, 1));
+}
+
+// At most `limit` bytes of UTF-8 text, never ending inside a character.
+std::string_view CutUtf8(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+        --limit;
+    return text.substr(0, limit);
+}
+
+// Writes UTF-8 text in runs of the code pages that hold it; answers the characters that none
+// holds (written as "?").
+int WriteUtf8(StyledOutputSink& sink, std::string_view text, const FontDescriptor& font)
+{
+    CStyledString stored;
+    const FormatRun format(SinkStyleToRunStyle(font.style),
+                           static_cast<uint16_t>(std::clamp(font.pointSize, 0, 0xFFFF)),
+                           font.Face(), 0);
+    const int replaced = AppendUtf8ToStored(stored, text, format);
+    WriteStyledStringToSink(sink, stored);
+    return replaced;
 }
 
 // How a tag's attributes may look: the names it takes, how many at least and at most.
@@ -109,6 +130,7 @@ public:
     Renderer(StyledOutputSink& sink, const PageFont& font) : m_sink(sink), m_font(font) {}
 
     std::string Run(std::string_view page);
+    int Replaced() const { return m_replaced; }
 
 private:
     enum class TextMode { first, title, preformatted, ignore };
@@ -141,14 +163,14 @@ private:
     SpaceMode m_space = SpaceMode::ignore;
     int m_breaks = 0;
     std::string m_title;
+    int m_replaced = 0;
 };
 
 void Renderer::Write(const std::string& text)
 {
     if (text.empty())
         return;
-    m_sink.m_currentFont = FontDescriptor(m_face, m_style, m_font.pointSize, 0);
-    m_sink.WriteBytes(text.data(), static_cast<int>(text.size()));
+    m_replaced += WriteUtf8(m_sink, text, FontDescriptor(m_face, m_style, m_font.pointSize, 0));
 }
 
 void Renderer::Text(const std::string& text)
@@ -160,7 +182,7 @@ void Renderer::Text(const std::string& text)
         Write(text);
         break;
     case TextMode::title:
-        m_title += text.substr(0, kMaxTitleLength - std::min(kMaxTitleLength, m_title.size()));
+        m_title += CutUtf8(text, kMaxTitleLength - std::min(kMaxTitleLength, m_title.size()));
         break;
     case TextMode::preformatted:
         m_breaks = 0;
@@ -373,7 +395,7 @@ std::string Renderer::Run(std::string_view page)
             if (it == std::end(kNamedCharacters))
                 Space(" ");
             else
-                Text(std::string(1, it->byte));
+                Text(std::string(it->utf8));
             break;
         }
         case HtmlToken::numericRef:
@@ -411,12 +433,18 @@ std::string Renderer::Run(std::string_view page)
 
 } // namespace
 
-std::string RenderHtmlPage(std::string_view page, StyledOutputSink& sink, const PageFont& font)
+std::string RenderHtmlPage(std::string_view page, StyledOutputSink& sink, const PageFont& font,
+                           int* replaced)
 {
-    return Renderer(sink, font).Run(page);
+    Renderer renderer(sink, font);
+    std::string title = renderer.Run(ValidUtf8(page));
+    if (replaced)
+        *replaced = renderer.Replaced();
+    return title;
 }
 
-void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const PageFont& font)
+void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const PageFont& font,
+                       int* replaced)
 {
     sink.m_currentFont = FontDescriptor(font.face, 0, font.pointSize, 0);
     sink.BeginOutput();
@@ -430,8 +458,10 @@ void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const Page
         text += page[i] == '\n' ? '\r' : page[i];
     }
     text += '\r';
-    sink.m_currentFont = FontDescriptor(font.face, 0, font.pointSize, 0);
-    sink.WriteBytes(text.data(), static_cast<int>(text.size()));
+    const int count =
+        WriteUtf8(sink, ValidUtf8(text), FontDescriptor(font.face, 0, font.pointSize, 0));
+    if (replaced)
+        *replaced = count;
     sink.EndBody();
     sink.EndOutput();
 }

@@ -6,9 +6,10 @@
 // the page's title. A malformed element is skipped up to its ">"; an element cut off by the end
 // of the page ends the parse, and what was written stays.
 //
-// The page is single-byte text in Windows-1252 (the loader converts other charsets). Output
-// goes through a StyledOutputSink: 13 ends a paragraph. HR carries the horizontal rule (a line
-// break, "-----", a line break).
+// The page is UTF-8 (the loader converts other charsets; invalid sequences read as U+FFFD).
+// Output goes through a StyledOutputSink, each stretch of text in runs of the code pages that
+// hold it (stored_text.h): 13 ends a paragraph. HR carries the horizontal rule (a line break,
+// "-----", a line break).
 //
 // ReadPlainTextPage shows a text page: each line as it is, its line feed made a paragraph
 // end, one more paragraph end after the last line.
@@ -29,11 +30,14 @@ struct PageFont {
     int pointSize = 10;
 };
 
-// Renders `page` into `sink` (BeginOutput .. EndOutput); answers the first title (empty when
-// the page has none).
-std::string RenderHtmlPage(std::string_view page, StyledOutputSink& sink, const PageFont& font);
+// Renders `page` into `sink` (BeginOutput .. EndOutput); answers the first title (UTF-8, empty
+// when the page has none). `replaced` (when given) gets the count of characters no code page
+// holds, written as "?".
+std::string RenderHtmlPage(std::string_view page, StyledOutputSink& sink, const PageFont& font,
+                           int* replaced = nullptr);
 
-// Writes a plain text page into `sink` (BeginOutput .. EndOutput).
-void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const PageFont& font);
+// Writes a plain text page (UTF-8) into `sink` (BeginOutput .. EndOutput).
+void ReadPlainTextPage(std::string_view page, StyledOutputSink& sink, const PageFont& font,
+                       int* replaced = nullptr);
 
 } // namespace qx

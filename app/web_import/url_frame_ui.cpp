@@ -11,6 +11,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/profile_items.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "output/paige_output_sink_ui.h"
 #include "platform/prompt.h"
@@ -64,8 +65,12 @@ void CURLTextView::OnInitialUpdate()
     const PageFont font = EditorFont();
     PaigeOutputSink sink(this);
     sink.m_pageFormat.defaultFont = FontDescriptor(font.face, 0, font.pointSize, 0);
-    const std::string title = record->RenderPage(sink, font);
-    record->FillPageFields(title);
+    int replaced = 0;
+    const std::string title = record->RenderPage(sink, font, &replaced);
+    replaced += record->FillPageFields(title);
+    if (replaced > 0)
+        DoMessageBox(UnstorableCharactersMessage(replaced) + "; they are shown as \"?\".",
+                     MB_OK | MB_ICONEXCLAMATION);
     // The record view shows the fields just filled.
     record->UpdateAllViews(this, 0, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/message_text.h"
+#include "foundation/text/stored_text.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
@@ -106,7 +107,8 @@ void CURLRecord::DeleteContents()
     DBRecord::DeleteContents();
 }
 
-std::string CURLRecord::RenderPage(StyledOutputSink& sink, const PageFont& font) const
+std::string CURLRecord::RenderPage(StyledOutputSink& sink, const PageFont& font,
+                                   int* replaced) const
 {
     std::ifstream in(m_contentFile, std::ios::binary);
     if (!in) {
@@ -116,8 +118,8 @@ std::string CURLRecord::RenderPage(StyledOutputSink& sink, const PageFont& font)
     }
     const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (m_contentKind == kContentHtml)
-        return RenderHtmlPage(page, sink, font);
-    ReadPlainTextPage(page, sink, font);
+        return RenderHtmlPage(page, sink, font, replaced);
+    ReadPlainTextPage(page, sink, font, replaced);
     return {};
 }
 
@@ -129,11 +131,13 @@ int CURLRecord::TitleFieldFor(int16_t workform)
     return uses4 || !uses9 ? kTitleField : kSecondaryTitleField;
 }
 
-void CURLRecord::FillPageFields(const std::string& title)
+int CURLRecord::FillPageFields(const std::string& title)
 {
-    SetField(TitleFieldFor(GetWorkform()), CStyledString(title));
+    int replaced = 0;
+    SetField(TitleFieldFor(GetWorkform()), Utf8ToStyled(title, &replaced));
     SetField(kUrlFieldCode, CStyledString(m_address));
     SetModifiedFlag(true);
+    return replaced;
 }
 
 } // namespace qx

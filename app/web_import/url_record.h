@@ -43,12 +43,15 @@ public:
     int GetContentKind() const { return m_contentKind; }
     const std::filesystem::path& GetContentFile() const { return m_contentFile; }
 
-    // Shows the content file in `sink` as HTML or as plain text; answers the page's title
-    // (empty for text). A file that cannot be read is reported and shows nothing.
-    std::string RenderPage(StyledOutputSink& sink, const PageFont& font) const;
-    // The title goes into the title field (TitleFieldFor the record's workform), the address
-    // into field 38; the record is marked modified.
-    void FillPageFields(const std::string& title);
+    // Shows the content file (UTF-8) in `sink` as HTML or as plain text; answers the page's
+    // title (UTF-8, empty for text). A file that cannot be read is reported and shows nothing.
+    // `replaced` (when given) gets the count of characters no code page holds ("?" instead).
+    std::string RenderPage(StyledOutputSink& sink, const PageFont& font,
+                           int* replaced = nullptr) const;
+    // The title (UTF-8) goes into the title field (TitleFieldFor the record's workform), the
+    // address into field 38; the record is marked modified. Answers the count of the title's
+    // characters no code page holds.
+    int FillPageFields(const std::string& title);
     // Field 4, unless the workform uses field 9 and not field 4: then field 9.
     static int TitleFieldFor(int16_t workform);
 

@@ -163,11 +163,12 @@ private:
         return m_utf8 ? Utf8ToStored(bytes) : std::string(bytes);
     }
 
-    // The column's text; longer than a field holds, it is cut and `cut` set.
-    CStyledString FieldText(std::string_view bytes, bool& cut) const
+    // The column's text; longer than a field holds, it is cut and `cut` set. Characters no code
+    // page holds are counted in `replaced`.
+    CStyledString FieldText(std::string_view bytes, bool& cut, int& replaced) const
     {
-        CStyledString text =
-            m_utf8 ? ImportedText(bytes, TaggedCharset::kUtf8) : CStyledString(std::string(bytes));
+        CStyledString text = m_utf8 ? ImportedText(bytes, TaggedCharset::kUtf8, &replaced)
+                                    : CStyledString(std::string(bytes));
         cut = text.GetLength() > static_cast<int>(kMaxFieldLength);
         if (cut)
             text = text.Left(static_cast<int>(kMaxFieldLength));
@@ -273,6 +274,7 @@ private:
         const std::vector<int> fields = ColumnFields(line.fields.size());
         std::vector<std::pair<int, CStyledString>> values;
         std::vector<int> cuts;
+        int replaced = 0;
         ++m_recordIndex;
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             if (line.fields[i].empty())
@@ -283,9 +285,11 @@ private:
                          " that the workform " + Quoted(StoredToUtf8(Definition().GetName())) +
                          " has");
             bool cut = false;
-            values.emplace_back(fields[i], FieldText(line.fields[i], cut));
+            int here = 0;
+            values.emplace_back(fields[i], FieldText(line.fields[i], cut, here));
             if (cut)
                 cuts.push_back(fields[i]);
+            replaced += here;
         }
         const int16_t workform = RecordWorkformId();
         const RecordImporter::Result stored = m_importer.Add([&](DBRecord& record) {
@@ -301,6 +305,7 @@ private:
             ++result.counts.imported;
             for (const int n : cuts)
                 result.counts.AddCut(m_recordIndex, StoredToUtf8(Definition().GetFieldLabel(n)));
+            result.counts.AddReplaced(m_recordIndex, replaced);
             break;
         case RecordImporter::Outcome::Discarded:
             ++result.counts.discarded;

@@ -74,6 +74,16 @@ void ImportReport::AddCut(int32_t record, const std::string& field)
         cuts.push_back({record, field});
 }
 
+void ImportReport::AddReplaced(int32_t record, int64_t count)
+{
+    if (count <= 0)
+        return;
+    charactersReplaced += count;
+    ++replacedRecords;
+    if (replacedIn.size() < kRecordsNamed)
+        replacedIn.push_back(record);
+}
+
 int32_t ImportReport::SkippedCount() const
 {
     int32_t count = 0;
@@ -90,9 +100,14 @@ std::string ImportReportDetails(const ImportReport& report)
     for (const ImportReport::Skip& skip : report.skipped)
         text += "Records skipped: " + Count(skip.count) + ", " + skip.reason + " (" +
                 RecordList(skip.records, skip.count) + ")\n";
-    if (report.charactersReplaced > 0)
-        text += "Characters that could not be stored and were replaced: " +
-                Count(report.charactersReplaced) + "\n";
+    if (report.charactersReplaced > 0) {
+        text += "Characters that could not be stored and were replaced by \"?\": " +
+                Count(report.charactersReplaced);
+        // The records are named when the import says where they were.
+        if (!report.replacedIn.empty())
+            text += " (" + RecordList(report.replacedIn, report.replacedRecords) + ")";
+        text += "\n";
+    }
     if (report.cutCount > 0) {
         text += "Values cut to 32,000 characters: " + Count(report.cutCount) + " (";
         for (std::size_t i = 0; i < report.cuts.size(); ++i)

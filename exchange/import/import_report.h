@@ -33,12 +33,18 @@ struct ImportReport {
     int32_t imported = 0;
     int32_t discarded = 0; // duplicates
     std::vector<Skip> skipped;
+    // Characters no code page holds, stored as "?" (stored_text.h), the records that held
+    // them and the first kRecordsNamed of those.
     int64_t charactersReplaced = 0;
+    int32_t replacedRecords = 0;
+    std::vector<int32_t> replacedIn;
     int32_t cutCount = 0;
     std::vector<Cut> cuts; // the first kRecordsNamed
 
     void AddSkipped(const std::string& reason, int32_t record);
     void AddCut(int32_t record, const std::string& field);
+    // Counts `count` characters of the record replaced (nothing for 0).
+    void AddReplaced(int32_t record, int64_t count);
     int32_t SkippedCount() const;
 };
 

@@ -320,7 +320,9 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
         if (bytes.empty())
             continue;
         CStyledString& field = record.fields[static_cast<std::size_t>(n - 1)];
-        field = ImportedText(bytes, m_config.charset);
+        int replaced = 0;
+        field = ImportedText(bytes, m_config.charset, &replaced);
+        record.replacedCharacters += replaced;
         if (field.GetLength() > kMaxImportedFieldLength) {
             field = field.Left(kMaxImportedFieldLength);
             build.cut = true;

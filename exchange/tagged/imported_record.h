@@ -41,6 +41,7 @@ struct ImportedRecord {
     std::string recordId;
     std::array<CStyledString, kTaggedFieldCount> fields; // fields 1-45 at 0-44
     std::vector<int> cutFields;                          // fields whose text was cut
+    int replacedCharacters = 0;                          // stored as "?": no code page holds them
 
     const CStyledString& Field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
     bool IsEmpty() const;

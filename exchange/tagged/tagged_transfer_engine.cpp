@@ -185,10 +185,12 @@ bool TaggedTransferEngine::StoreRecord(const TaggedRecordText& text)
     if (!m_sink->AddRecord(record, number))
         return Fail("The import stopped at record " + std::to_string(m_recordIndex) + " of " +
                     Quoted(m_filePath) + ": it could not be saved.");
-    if (number < 0)
+    if (number < 0) {
         ++m_report.discarded;
-    else
+    } else {
         ++m_report.imported;
+        m_report.AddReplaced(m_recordIndex, record.replacedCharacters);
+    }
     return true;
 }
 

@@ -3,55 +3,12 @@
 #include <array>
 #include <vector>
 
-#include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 
 namespace qx {
 
 namespace {
-
-// Strict UTF-8 (no overlong forms, no surrogates); false at the first invalid sequence.
-bool DecodeUtf8(std::string_view bytes, std::u32string& out)
-{
-    out.clear();
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-            minimum = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-            minimum = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i <= static_cast<std::size_t>(extra))
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        out.push_back(c);
-        i += 1 + extra;
-    }
-    return true;
-}
 
 // The mnemonic form writes the characters that mark its own syntax as names in braces.
 std::string UnescapeMnemonics(std::string_view text)
@@ -128,16 +85,13 @@ std::string MarcSubfields(std::string_view value, std::string_view codes, std::s
     return result;
 }
 
-CStyledString ImportedText(std::string_view bytes, TaggedCharset charset)
+CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced)
 {
-    if (charset == TaggedCharset::kWindows1252 || IsAscii(bytes))
+    if (replaced)
+        *replaced = 0;
+    if (charset == TaggedCharset::kWindows1252 || IsAscii(bytes) || !IsValidUtf8(bytes))
         return CStyledString(std::string(bytes));
-    std::u32string characters;
-    if (!DecodeUtf8(bytes, characters))
-        return CStyledString(std::string(bytes));
-    CStyledString text;
-    AppendEncodedText(text, characters, FormatRun());
-    return text;
+    return Utf8ToStyled(bytes, replaced);
 }
 
 } // namespace qx

@@ -30,9 +30,10 @@ std::string DoiAddress(std::string_view text);
 std::string MarcSubfields(std::string_view value, std::string_view codes,
                           std::string_view join = " ", bool anywhere = false);
 
-// The file's bytes as stored text. Windows-1252 bytes are stored as they are; UTF-8 is
-// converted, characters outside Windows-1252 kept in runs of the character set that holds
-// them ("?" when none does); bytes that are not valid UTF-8 are taken as Windows-1252.
-CStyledString ImportedText(std::string_view bytes, TaggedCharset charset);
+// The file's bytes as stored text. Windows-1252 bytes are stored as they are; UTF-8 goes
+// through the text edge (stored_text.h: composed, each character in a run of the character set
+// that holds it, "?" when none does, counted in `replaced` when given); bytes that are not
+// valid UTF-8 are taken as Windows-1252.
+CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced = nullptr);
 
 } // namespace qx

@@ -74,14 +74,18 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 
 } // namespace
 
-std::string PageBytesToStored(std::string_view body, const std::string& contentType)
+std::string PageBytesToUtf8(std::string_view body, const std::string& contentType)
 {
     std::string charset = CharsetIn(contentType);
     if (charset.empty())
         charset = CharsetIn(body.substr(0, 2048));
-    const bool utf8 = charset == "utf-8" || charset == "utf8" ||
-                      (charset.empty() && !IsAscii(body) && IsValidUtf8(body));
-    return utf8 ? Utf8ToStored(body) : std::string(body);
+    if (charset.empty())
+        charset = IsValidUtf8(body) ? "utf-8" : "windows-1252";
+    std::string utf8;
+    // A charset no converter knows reads as the Western code page, as browsers do.
+    if (!CharsetBytesToUtf8(body, charset, utf8))
+        CharsetBytesToUtf8(body, "windows-1252", utf8);
+    return utf8;
 }
 
 bool NetworkPageSource::Attach(const std::string& address)
@@ -143,7 +147,7 @@ bool NetworkPageSource::WriteContent(std::FILE* file)
 {
     if (m_body.empty())
         return false;
-    const std::string stored = PageBytesToStored(m_body, m_contentType);
+    const std::string stored = PageBytesToUtf8(m_body, m_contentType);
     for (size_t at = 0; at < stored.size(); at += kChunk) {
         const size_t size = std::min(kChunk, stored.size() - at);
         if (std::fwrite(stored.data() + at, 1, size, file) != size)

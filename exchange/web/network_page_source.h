@@ -2,8 +2,9 @@
 // the browser's network object stood. Only http and https, also for redirects (at most 10);
 // a connection time-out, a stall time-out and a size cap bound the wait and the memory. A
 // transport error or an HTTP status of 400 and above is a failure whose text ReportError
-// shows. The content is handed on as Windows-1252 bytes: a page in UTF-8 (by its
-// Content-Type, its <meta> charset, or, with neither, by being valid UTF-8) is converted.
+// shows. The content is handed on in UTF-8, converted from the charset of its Content-Type or
+// its <meta> element, or, with neither, taken as UTF-8 when it is valid UTF-8 and else as
+// Windows-1252.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,7 @@ private:
     std::string m_error;
 };
 
-// `body` as Windows-1252 bytes, by the charset of `contentType` or of the page itself.
-std::string PageBytesToStored(std::string_view body, const std::string& contentType);
+// `body` as UTF-8, by the charset of `contentType` or of the page itself.
+std::string PageBytesToUtf8(std::string_view body, const std::string& contentType);
 
 } // namespace qx

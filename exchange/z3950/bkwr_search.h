@@ -58,4 +58,9 @@ struct YazSearchOptions {
 // other, each through its own connection, with USMARC records rendered in MARC line form.
 std::unique_ptr<BkwrSearch> MakeYazSearch(YazSearchOptions options = {});
 
+// How a MARC record whose raw (ISO 2709) bytes are `raw` is rendered as MARC lines in UTF-8:
+// from UTF-8 when its leader says so (position 9 "a"), else from MARC-8, whose combining
+// marks come out after their letters (the text edge composes them when storing).
+const char* MarcRenderSpec(const char* raw, int length);
+
 } // namespace qx

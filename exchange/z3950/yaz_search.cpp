@@ -14,6 +14,13 @@
 
 namespace qx {
 
+const char* MarcRenderSpec(const char* raw, int length)
+{
+    // Leader position 9 "a" marks a record in UTF-8; any other is MARC-8.
+    const bool utf8 = raw != nullptr && length > 9 && (raw[9] == 'a' || raw[9] == 'A');
+    return utf8 ? "render; charset=utf-8" : "render; charset=marc8,utf-8";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -326,8 +333,10 @@ void YazSearch::CollectBatch()
                                      " could not be retrieved: " + (message ? message : ""));
             continue;
         }
+        int rawLength = 0;
+        const char* raw = ZOOM_record_get(record, "raw", &rawLength);
         int length = 0;
-        const char* text = ZOOM_record_get(record, "render; charset=marc8,utf-8", &length);
+        const char* text = ZOOM_record_get(record, MarcRenderSpec(raw, rawLength), &length);
         if (text && length > 0)
             Queue(Kind::kRecord, id, std::string(text, static_cast<std::size_t>(length)));
     }

@@ -7,7 +7,8 @@ namespace qx {
 namespace {
 
 // Records the runs a page renders to: paragraph ends as "|", and each change of format as
-// "{b}", "{i}", "{bi}" or "{}" (plain), with "{Courier New}" for a face change.
+// "{b}", "{i}", "{bi}" or "{}" (plain), with "{Courier New}" for a face change and "{#238}"
+// for a change of character set.
 class RunRecorder : public StyledOutputSink {
 public:
     void WriteRun(const char* text, int length) override
@@ -16,6 +17,10 @@ public:
         if (font.Face() != m_face) {
             m_face = font.Face();
             out += "{" + m_face + "}";
+        }
+        if (font.CharsetByte() != m_charset) {
+            m_charset = font.CharsetByte();
+            out += "{#" + std::to_string(m_charset) + "}";
         }
         if (font.style != m_style) {
             m_style = font.style;
@@ -32,6 +37,7 @@ public:
 private:
     std::string m_face = "Times New Roman";
     uint32_t m_style = 0;
+    uint8_t m_charset = 0;
 };
 
 struct Rendered {
@@ -100,7 +106,8 @@ TEST(HtmlImportParser, TitleRules)
     };
     const Case cases[] = {
         {"<title> First  one </title><title>Second</title>", " First one "},
-        {"<TITLE>A &amp; B&#233;</TITLE>", "A & B\xE9"},
+        {"<TITLE>A &amp; B&#233;</TITLE>", "A & Bé"},
+        {"<title>Łódź 王</title>", "Łódź 王"},
         {"<html>no title</html>", ""},
         {"<title>cut off", "cut off"},
     };
@@ -109,6 +116,21 @@ TEST(HtmlImportParser, TitleRules)
     std::string longTitle = "<title>";
     longTitle.append(40000, 'x');
     EXPECT_EQ(Render(longTitle).title.size(), 32000u);
+}
+
+TEST(HtmlImportParser, EveryScriptTakesTheCodePageThatHoldsIt)
+{
+    // Stored bytes: "Łódź" in 1250, "王" in GBK, "≥" in the symbol font; an emoji no code
+    // page holds is counted and shown as "?".
+    RunRecorder sink;
+    int replaced = -1;
+    RenderHtmlPage("<b>\xC5\x81\xC3\xB3"
+                   "d\xC5\xBA</b> &#29579; &#8805; \xF0\x9F\x98\x80",
+                   sink, PageFont{}, &replaced);
+    EXPECT_EQ(sink.out, "{#238}{b}\xA3\xF3"
+                        "d\x9F{#0}{} {#134}\xCD\xF5{#0} {Symbol}{#2}\xB3"
+                        "{Times New Roman}{#0} ?");
+    EXPECT_EQ(replaced, 1);
 }
 
 TEST(HtmlImportParser, PlainTextKeepsLinesAndEndsWithAParagraph)

@@ -103,20 +103,29 @@ TEST_F(TaggedTransferTest, TheReportCountsEveryRecordRead)
         << "TY  - JOUR\nTI  - Kept\nER  - \n"
         << "TY  - GEN\nER  - \n"
         << "TY  - JOUR\nTI  - Long\nAB  - " << std::string(40000, 'a') << "\nER  - \n"
-        << "TY  - JOUR\nER  - \n";
+        << "TY  - JOUR\nER  - \n"
+        << "TY  - JOUR\nTI  - Smile \xF0\x9F\x98\x80 and \xE2\x9C\x85 \xC5\x81\xC3\xB3"
+           "d\xC5\xBA\nER  - \n";
     TaggedTransferEngine engine = MakeEngine();
     ASSERT_TRUE(RunImport(engine, file, kConfigDir / "RIS.cfg")) << engine.GetLastError();
     const ImportReport& report = engine.GetReport();
-    EXPECT_EQ(report.read, 4);
-    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.read, 5);
+    EXPECT_EQ(report.imported, 3);
     EXPECT_EQ(report.SkippedCount(), 2);
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].records, (std::vector<int32_t>{2, 4}));
     EXPECT_EQ(report.cutCount, 1);
     ASSERT_EQ(report.cuts.size(), 1u);
     EXPECT_EQ(report.cuts[0].record, 3);
+    // An emoji and a check mark no code page holds; the Polish letters are stored.
+    EXPECT_EQ(report.charactersReplaced, 2);
+    EXPECT_EQ(report.replacedIn, std::vector<int32_t>{5});
     const std::string text = ImportReportText(report);
-    EXPECT_NE(text.find("Records read: 4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Records read: 5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Characters that could not be stored and were replaced by \"?\": 2 "
+                        "(record 5)"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Records skipped: 2, holding no field that the format reads (records 2, "
                         "4)"),
               std::string::npos)
