@@ -140,7 +140,7 @@ void CopyFormatted(benchmark::State& state)
             CopyOutcome::copied)
             state.SkipWithError("not copied");
         std::unique_ptr<wxDataObject> data(
-            NewStyledOutputDataObject(blocks.rtf, wxString::FromUTF8(StoredToUtf8(blocks.text))));
+            NewStyledOutputDataObject(blocks.rtf, wxString::FromUTF8(ValidUtf8(blocks.text))));
         benchmark::DoNotOptimize(data);
     }
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "output/charset_code_points.h"
+#include "foundation/text/stored_text.h"
 
 namespace qx {
 
@@ -50,6 +50,7 @@ void HtmlOutputWriter::BeginBody()
 {
     m_listOpen = false;
     WriteOutput("<html>\r\n");
+    WriteOutput("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n");
     WriteOutput("\r\n<title>");
     WriteOutput("Title");
     WriteOutput("</title>\r\n");
@@ -94,7 +95,10 @@ void HtmlOutputWriter::WriteRun(const char* text, int length)
         WriteOutput("\r\n<li>");
         return;
     }
-    WriteEscaped(text, length);
+    const std::string utf8 =
+        StoredRunToUtf8(std::string_view(text, static_cast<std::size_t>(length)),
+                        m_currentFont.CharsetByte(), 0, m_currentFont.Face());
+    WriteEscaped(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 void HtmlOutputWriter::WriteStyleChanges()
@@ -165,11 +169,9 @@ void HtmlOutputWriter::WriteEscaped(const char* text, int length)
         case '>':
             WriteOutput("&gt;");
             break;
-        default: {
-            const std::uint32_t codePoint = UpperByteCodePoint(m_currentFont.CharsetByte(), c);
-            WriteOutput("&#" + std::to_string(codePoint) + ";");
+        default: // UTF-8 bytes of a character beyond ASCII, which end a link
+            WriteOutput(std::string_view(text + i, 1));
             break;
-        }
         }
     }
     WriteLinked(text + stretch, length - stretch);

@@ -2,8 +2,8 @@
 // italic, underline, superscript and subscript become tags (face, size and charset do not);
 // paragraphs end in <p>, centred ones are wrapped in <center>; numbered entries written as a
 // lone tab, the number and a tab become an ordered list whose items replace the numbers; web
-// addresses in the text become links. Bytes 128-255 become character references through the
-// code page of the text's charset.
+// addresses in the text become links. The page is UTF-8 and says so in a meta element: each
+// piece is read in the code page of its charset.
 #pragma once
 
 #include "output/file_output_writer.h"

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "foundation/styled_text/charset_codec.h"
 #include "output/charset_code_points.h"
 
 namespace qx {
@@ -100,16 +102,23 @@ void RtfOutputWriter::WriteEscapedText(std::string_view text, std::uint8_t chars
 {
     static constexpr char kHex[] = "0123456789abcdef";
     // Readers decode \'hh through the document's ANSI code page and ignore \cchs, so bytes of
-    // other code pages also name their character with \u (signed 16-bit), the \'hh staying as
-    // the fallback for readers without it. The symbol font keeps its own bytes.
+    // other code pages also name their character with \u (signed 16-bit), the \'hh bytes
+    // staying as the fallback for readers without it (\uc says how many). Text is walked by
+    // character: a double-byte character's second byte may look like "\\", "{" or "}". The
+    // symbol font keeps its own bytes.
     const bool namesCharacters =
         charset != Charset::kAnsi && charset != Charset::kDefault && charset != Charset::kSymbol;
+    const CharsetCodec& codec = CharsetCodec::For(charset);
+    std::u32string characters;
+    std::vector<std::uint8_t> widths;
+    codec.Decode(text, characters, &widths);
     std::size_t stretch = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < characters.size(); at += widths[k], ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
         std::string_view escape;
         std::string hexEscape;
-        switch (c) {
+        switch (widths[k] == 1 ? c : 0x80) {
         case 9:
             escape = "\\tab ";
             break;
@@ -131,23 +140,34 @@ void RtfOutputWriter::WriteEscapedText(std::string_view text, std::uint8_t chars
         case '}':
             escape = "\\}";
             break;
-        default:
-            if (c < 128)
+        default: {
+            if (widths[k] == 1 && c < 128)
                 continue;
-            if (const std::uint32_t codePoint = UpperByteCodePoint(charset, c);
-                namesCharacters && codePoint != c && codePoint <= 0xFFFF) {
-                const int value = codePoint > 0x7FFF ? static_cast<int>(codePoint) - 0x10000
-                                                     : static_cast<int>(codePoint);
-                hexEscape = "\\u" + std::to_string(value);
+            const char32_t character = characters[k];
+            const bool named = namesCharacters && character <= 0xFFFF &&
+                               (character < CharsetCodec::kRawByteBase ||
+                                character > CharsetCodec::kRawByteBase + 0xFF);
+            if (named) {
+                if (widths[k] != m_unicodeSkip) {
+                    m_unicodeSkip = widths[k];
+                    hexEscape = "\\uc" + std::to_string(m_unicodeSkip);
+                }
+                const int value = character > 0x7FFF ? static_cast<int>(character) - 0x10000
+                                                     : static_cast<int>(character);
+                hexEscape += "\\u" + std::to_string(value);
             }
-            hexEscape += {'\\', '\'', kHex[c >> 4], kHex[c & 0x0F]};
+            for (std::size_t b = at; b < at + widths[k]; ++b) {
+                const auto byte = static_cast<unsigned char>(text[b]);
+                hexEscape += {'\\', '\'', kHex[byte >> 4], kHex[byte & 0x0F]};
+            }
             escape = hexEscape;
             break;
         }
-        WriteTextStretch(text.substr(stretch, i - stretch));
-        stretch = i + 1;
+        }
+        WriteTextStretch(text.substr(stretch, at - stretch));
+        stretch = at + widths[k];
         WriteToken(escape);
-        if (c == 12)
+        if (widths[k] == 1 && c == 12)
             WriteNewLine();
     }
     WriteTextStretch(text.substr(stretch));
@@ -338,6 +358,7 @@ void RtfOutputWriter::WriteCharacterFormat()
         WriteToken("}");
     WriteToken("{");
     m_groupOpen = true;
+    m_unicodeSkip = 1; // a group starts with the reader's default
     WriteFontNumber();
     WriteNumberToken("\\cchs", m_currentFont.CharsetByte());
     WritePointSize();

@@ -79,6 +79,8 @@ private:
     Variant m_variant;
     RtfFontProvider* m_fontProvider;
     int m_room = kLineWidth;
+    // Fallback bytes after each \u in the open group (\uc): 1 until a double-byte character.
+    std::uint8_t m_unicodeSkip = 1;
     bool m_atParagraphStart = true;
     FontDescriptor m_lastFont;
     ParagraphFormat m_lastParagraph;

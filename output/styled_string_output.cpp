@@ -6,6 +6,7 @@ namespace qx {
 
 namespace {
 
+constexpr std::uint32_t kMacCharset = 77;
 constexpr std::uint32_t kCarriedBits =
     SinkStyle::kBold | SinkStyle::kItalic | SinkStyle::kUnderline;
 static_assert(kCarriedBits == (FormatRun::kBold | FormatRun::kItalic | FormatRun::kUnderline));
@@ -62,8 +63,12 @@ void WriteStyledStringToSink(StyledOutputSink& sink, const CStyledString& string
         if (length == 0)
             continue;
         const std::string face = run.GetFaceName();
-        FontDescriptor font = face.empty() ? FontDescriptor(defaults.Face(), 0, 0, defaults.charset)
-                                           : FontDescriptor(face, 0, 0, run.charSet);
+        // A run without a face still names the code page of its bytes.
+        const std::uint32_t charset = run.sourceSet == FormatRun::kSourceMacintosh ? kMacCharset
+                                      : run.charSet > FormatRun::kDefaultCharset || !face.empty()
+                                          ? run.charSet
+                                          : defaults.charset;
+        FontDescriptor font = FontDescriptor(face.empty() ? defaults.Face() : face, 0, 0, charset);
         font.style = RunStyleToSinkStyle(run.styleBits);
         font.pointSize = run.pointSize != 0 ? run.pointSize : defaults.pointSize;
         sink.m_currentFont = font;

@@ -1,5 +1,7 @@
 #include "output/text_output_writer.h"
 
+#include "foundation/text/stored_text.h"
+
 namespace qx {
 
 namespace {
@@ -16,11 +18,12 @@ void TextOutputWriter::WriteRun(const char* text, int length)
     if (length <= 0)
         return;
     const char last = text[length - 1];
-    if (last != kLineBreakByte && last != kParagraphEndByte) {
-        WriteOutput(text, static_cast<std::size_t>(length));
+    const bool endsLine = last == kLineBreakByte || last == kParagraphEndByte;
+    const std::size_t bytes = static_cast<std::size_t>(endsLine ? length - 1 : length);
+    WriteOutput(StoredRunToUtf8(std::string_view(text, bytes), m_currentFont.CharsetByte(), 0,
+                                m_currentFont.Face()));
+    if (!endsLine)
         return;
-    }
-    WriteOutput(text, static_cast<std::size_t>(length - 1));
     WriteOutput(kLineEnd);
     if (last == kParagraphEndByte) {
         // Whole blank lines only: half a line rounds up.

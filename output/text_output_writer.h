@@ -1,7 +1,7 @@
-// TextOutputWriter: writes formatted output as plain text. Line breaks and paragraph ends
-// become CR LF, a paragraph with space after gets its blank lines (SpaceAfterHalfLines, half a
-// line rounded up: 1, 2 and 2 for the codes 1 to 3), and tabs, page breaks and all other bytes
-// pass through unchanged. Styles are dropped.
+// TextOutputWriter: writes formatted output as plain text in UTF-8 (each piece read in the code
+// page of its character set). Line breaks and paragraph ends become CR LF, a paragraph with
+// space after gets its blank lines (SpaceAfterHalfLines, half a line rounded up: 1, 2 and 2
+// for the codes 1 to 3), and tabs and page breaks pass through unchanged. Styles are dropped.
 #pragma once
 
 #include "output/file_output_writer.h"

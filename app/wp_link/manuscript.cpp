@@ -13,6 +13,7 @@
 #include "app/wp_link/citation_objects.h"
 #include "app/wp_link/citation_options_parser.h"
 #include "foundation/styled_string.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/transfer/object_variant.h"
 #include "styles/records/bibliography_layout.h"
@@ -171,29 +172,51 @@ std::string StyledTextToRtf(const CStyledString& text)
     const std::string& bytes = text.GetText();
     const FormatRunArray& runs = text.GetRuns();
     std::size_t at = 0;
-    const auto write = [&](std::size_t length, uint16_t style) {
+    const auto write = [&](std::size_t length, const FormatRun& run) {
         std::string words;
-        if (style & FormatRun::kBold)
+        if (run.styleBits & FormatRun::kBold)
             words += "\\b";
-        if (style & FormatRun::kItalic)
+        if (run.styleBits & FormatRun::kItalic)
             words += "\\i";
-        if (style & FormatRun::kUnderline)
+        if (run.styleBits & FormatRun::kUnderline)
             words += "\\ul";
-        if (style & FormatRun::kSuperscript)
+        if (run.styleBits & FormatRun::kSuperscript)
             words += "\\super";
-        else if (style & FormatRun::kSubscript)
+        else if (run.styleBits & FormatRun::kSubscript)
             words += "\\sub";
         // A blank ends the control words; without any it would be text.
         out += words.empty() ? "{" : "{" + words + ' ';
-        for (std::size_t i = at; i < at + length && i < bytes.size(); ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
+        length = std::min(length, bytes.size() - std::min(at, bytes.size()));
+        // Western text keeps its bytes (\'hh in the document's code page); any other code page
+        // names its characters (\u, "?" for readers without it).
+        const bool western =
+            run.sourceSet == FormatRun::kSourceWindows && run.charSet <= FormatRun::kDefaultCharset;
+        const std::u32string characters =
+            western ? std::u32string()
+                    : Utf8ToUnicode(StoredRunToUtf8(std::string_view(bytes).substr(at, length),
+                                                    run.charSet, run.sourceSet, run.faceName));
+        const std::size_t count = western ? length : characters.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = western ? static_cast<unsigned char>(bytes[at + i]) : characters[i];
             if (c == '\\' || c == '{' || c == '}') {
                 out += '\\';
                 out += static_cast<char>(c);
-            } else if (c >= 128 || c < 32) {
+            } else if ((c >= 128 && western) || c < 32) {
                 char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", c);
+                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned>(c));
                 out += hex;
+            } else if (c >= 128) {
+                const auto unit = [&out](char32_t u) {
+                    const int value =
+                        u > 0x7FFF ? static_cast<int>(u) - 0x10000 : static_cast<int>(u);
+                    out += "\\u" + std::to_string(value) + '?';
+                };
+                if (c >= 0x10000) {
+                    unit(0xD800 + ((c - 0x10000) >> 10));
+                    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    unit(c);
+                }
             } else {
                 out += static_cast<char>(c);
             }
@@ -202,9 +225,9 @@ std::string StyledTextToRtf(const CStyledString& text)
         at += length;
     };
     for (int r = 0; r < runs.GetSize() && at < bytes.size(); ++r)
-        write(static_cast<std::size_t>(std::max(runs[r].length, 0)), runs[r].styleBits);
+        write(static_cast<std::size_t>(std::max(runs[r].length, 0)), runs[r]);
     if (at < bytes.size())
-        write(bytes.size() - at, 0);
+        write(bytes.size() - at, FormatRun());
     return out;
 }
 
@@ -279,9 +302,10 @@ std::string ReadFileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string TextList(const std::string& stored)
+// The text list file is UTF-8 (the text writer's).
+std::string TextList(const std::string& file)
 {
-    std::string list = StoredToUtf8(stored);
+    const std::string list = ValidUtf8(file);
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n'))
@@ -346,7 +370,7 @@ ManuscriptResult FormatManuscript(AutomationClient& client, std::string_view doc
                 continue;
             CStyledString text;
             VariantToStyledString({kVariantByteArray, texts[f++]}, text);
-            formatted[g] = rtf ? StyledTextToRtf(text) : StoredToUtf8(text.GetText());
+            formatted[g] = rtf ? StyledTextToRtf(text) : StyledToUtf8(text);
             result.formatted += citations[g].members.size();
         }
         const std::string listPath = client.GetReferenceListFilename(bibliography);

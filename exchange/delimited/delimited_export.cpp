@@ -1,7 +1,9 @@
 #include "exchange/delimited/delimited_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
@@ -9,6 +11,8 @@
 #include "database/record_set.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
 
@@ -23,32 +27,57 @@ bool IsLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-// The text of one column, made safe for the format (see the header).
+// A format character (a Windows-1252 byte) as it stands in the UTF-8 file.
+std::string FormatCharacter(char c)
+{
+    return c ? StringTableToUtf8(std::string_view(&c, 1)) : std::string();
+}
+
+// The length of the UTF-8 character that starts at `lead`.
+std::size_t CharacterLength(unsigned char lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The text of one column (UTF-8), made safe for the format (see the header). Characters are
+// compared whole, so a separator beyond ASCII never matches part of another character.
 std::string ColumnText(std::string_view text, const DelimitedFormat& format)
 {
-    std::string out(text);
+    const std::string delimiter = FormatCharacter(format.delimiter);
+    const std::string field = FormatCharacter(format.fieldSeparator);
+    const std::string record = FormatCharacter(format.recordSeparator);
+    const std::string replacement = FormatCharacter(format.replacement);
+    std::vector<std::string_view> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length =
+            std::min(CharacterLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    std::string out;
+    out.reserve(text.size());
     if (format.delimitFields && format.delimiter) {
-        const char d = format.delimiter;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            if (out[i] != d)
-                continue;
-            if (format.replacement) {
-                out[i] = format.replacement;
-            } else if (i + 1 < out.size() && (out[i + 1] == format.fieldSeparator ||
-                                              out[i + 1] == format.recordSeparator)) {
-                out[i] = ' ';
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i] != delimiter) {
+                out += characters[i];
+            } else if (format.replacement) {
+                out += replacement;
+            } else {
+                const bool beforeSeparator =
+                    i + 1 < characters.size() &&
+                    (characters[i + 1] == field || characters[i + 1] == record);
+                out += beforeSeparator ? std::string_view(" ") : characters[i];
             }
         }
         return out;
     }
-    const auto breaksLine = [&](char c) {
-        return c == format.fieldSeparator || c == format.recordSeparator || IsLineBreak(c);
+    const auto breaksLine = [&](std::string_view c) {
+        return c == field || c == record || c == "\r" || c == "\n";
     };
-    const char replacement =
-        format.replacement && !breaksLine(format.replacement) ? format.replacement : ' ';
-    for (char& c : out)
-        if (breaksLine(c))
-            c = replacement;
+    const std::string usable =
+        format.replacement && !breaksLine(replacement) ? replacement : std::string(" ");
+    for (const std::string_view c : characters)
+        out += breaksLine(c) ? std::string_view(usable) : c;
     return out;
 }
 
@@ -56,19 +85,20 @@ void AppendColumn(std::string& line, bool first, std::string_view text,
                   const DelimitedFormat& format)
 {
     if (!first)
-        line += format.fieldSeparator;
+        line += FormatCharacter(format.fieldSeparator);
     const bool enclose = format.delimitFields && format.delimiter;
     if (enclose)
-        line += format.delimiter;
+        line += FormatCharacter(format.delimiter);
     line += ColumnText(text, format);
     if (enclose)
-        line += format.delimiter;
+        line += FormatCharacter(format.delimiter);
 }
 
+// `text` is a plain Windows-1252 text (names and labels).
 void AppendQuoted(std::string& line, std::string_view text)
 {
     line += '"';
-    for (char c : text)
+    for (char c : StringTableToUtf8(text))
         line += c == '"' ? '\'' : c;
     line += '"';
 }
@@ -101,11 +131,12 @@ std::string DelimitedRecordLine(const DBRecord& record, const WorkformListBase& 
     std::string line;
     bool first = true;
     if (format.workformIndicators) {
-        AppendColumn(line, first, WorkformCode(record.GetWorkform(), workforms), format);
+        AppendColumn(line, first, StringTableToUtf8(WorkformCode(record.GetWorkform(), workforms)),
+                     format);
         first = false;
     }
     if (format.recordIds) {
-        AppendColumn(line, first, record.GetRecordIdText(), format);
+        AppendColumn(line, first, StringTableToUtf8(record.GetRecordIdText()), format);
         first = false;
     }
     const WorkformDefinition* definition = workforms.FindById(record.GetWorkform());
@@ -113,14 +144,14 @@ std::string DelimitedRecordLine(const DBRecord& record, const WorkformListBase& 
         if (!format.all45Fields && !definition->IsFieldUsed(n))
             continue;
         const bool written = !options.selectedFieldsOnly || options.fields.Contains(n);
-        AppendColumn(line, first, written ? std::string_view(record.GetField(n).GetText()) : "",
+        AppendColumn(line, first, written ? StyledToUtf8(record.GetField(n)) : std::string(),
                      format);
         first = false;
     }
     if (format.recordSeparator == kCarriageReturn)
         line += kCrLf;
     else
-        line += format.recordSeparator;
+        line += FormatCharacter(format.recordSeparator);
     return line;
 }
 
@@ -192,6 +223,8 @@ bool ExportMarkedRecords(DBDocument& document, const std::filesystem::path& path
         ReportFileException(path, &e, true, framework_msg::kFailedToSaveDoc);
         return false;
     }
+    // The byte order mark tells spreadsheets and the delimited import that the file is UTF-8.
+    out << kUtf8ByteOrderMark;
     DelimitedExportWriter writer(&document, &document.GetDatabase().GetMarkedRecords(), out,
                                  workforms);
     writer.SetFormat(format, options);

@@ -2,8 +2,9 @@
 // records, the DelimitedExportWriter pass over a record set, and ExportMarkedRecords, the
 // core of "Export Marked Records..." once its dialogs are answered.
 //
-// Text goes out as the stored bytes of the fields (styles are not written). So that every
-// file the export writes reads back as it was written:
+// Text goes out in UTF-8 (the file starts with a byte order mark): each field read in the
+// code pages of its runs, names, labels and record IDs as Windows-1252; styles are not
+// written. So that every file the export writes reads back as it was written:
 // - unquoted (no delimiting), the field separator, the record separator, CR and LF inside a
 //   field text, workform code or record ID become the replacement character (a space when
 //   none is set, or when the replacement is itself one of those characters);

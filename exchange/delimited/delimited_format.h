@@ -38,6 +38,9 @@
 
 namespace qx {
 
+// The start of a UTF-8 file: the export writes it, the import takes a file starting with it
+// as UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr char kCarriageReturn = '\r';
 inline constexpr std::string_view kWorkformDefinitionTag = "<Workform Definition>";
 

@@ -31,7 +31,6 @@ namespace qx {
 
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kField38 = 38;
 
 [[noreturn]] void Stop(unsigned messageId, int column = 0, std::string detail = {})

@@ -48,7 +48,7 @@ bool PutBlocksOnClipboard(const ClipboardBlocks& blocks)
 {
     wxDataObject* data =
         NewStyledOutputDataObject(WithoutTerminator(blocks.rtf),
-                                  wxString::FromUTF8(StoredToUtf8(WithoutTerminator(blocks.text))));
+                                  wxString::FromUTF8(ValidUtf8(WithoutTerminator(blocks.text))));
     const ClipboardWriter& writer = InstalledWriter();
     if (writer ? writer(data) : WriteToSystemClipboard(data))
         return true;

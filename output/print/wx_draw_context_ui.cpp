@@ -1,11 +1,13 @@
 #include "output/print/wx_draw_context_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <wx/dcclient.h>
 
 #include "foundation/text/stored_letters.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
 
@@ -22,7 +24,19 @@ constexpr double kWholeWordPixels = 40;
 
 wxString RunText(const FontSpec& spec, std::string_view bytes)
 {
-    return StoredToWx(bytes, PageOf(spec));
+    return Utf8ToWx(StoredRunToUtf8(bytes, spec.charset, spec.sourceSet, spec.face));
+}
+
+// Whether each byte of the text is one character of its own: not in the double-byte sets,
+// nor a combining mark of the Vietnamese one.
+bool BytesAreCharacters(const FontSpec& spec, std::string_view text)
+{
+    const bool plain = spec.sourceSet != 0 || spec.charset < 128 || spec.charset == 161 ||
+                       spec.charset == 162 || spec.charset == 177 || spec.charset == 178 ||
+                       spec.charset == 186 || spec.charset == 204 || spec.charset == 222 ||
+                       spec.charset == 238;
+    return plain || std::all_of(text.begin(), text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -129,6 +143,11 @@ FontMetrics WxMeasureContext::GetMetrics(const FontSpec& font)
 
 std::int32_t WxMeasureContext::GetTextWidth(const FontSpec& font, std::string_view text)
 {
+    Font& entry = Find(font);
+    if (!BytesAreCharacters(font, text)) {
+        m_dc.SetFont(entry.font);
+        return m_dc.GetTextExtent(RunText(font, text)).x;
+    }
     std::int32_t width = 0;
     ForEachCharacter(font, text, [&](size_t, size_t, std::int32_t w) { width += w; });
     return width;

@@ -10,7 +10,9 @@ namespace {
 using test::DriveWriter;
 using test::WriteIn;
 
-constexpr const char* kHead = "<html>\r\n\r\n<title>Title</title>\r\n\r\n<body>\r\n";
+constexpr const char* kHead =
+    "<html>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "\r\n<title>Title</title>\r\n\r\n<body>\r\n";
 constexpr const char* kTail = "</body>\r\n</html>\r\n";
 
 struct HtmlCase {
@@ -57,17 +59,24 @@ TEST(HtmlOutputWriterTest, Golden)
          [](StyledOutputSink& s) { WriteIn(s, 0, "a", 30, "Courier New", 0); }, "a"},
         {"escapes and breaks", [](StyledOutputSink& s) { WriteIn(s, 0, "<a>\"&\"\nb\fc\td\ve"); },
          "&lt;a&gt;&quot;&amp;&quot;<br>\r\nb<hr>\r\nc\td\ve"},
-        {"Latin byte keeps its value", [](StyledOutputSink& s) { WriteIn(s, 0, "caf\xe9 \x80"); },
-         "caf&#233; &#128;"},
+        {"Western bytes as UTF-8", [](StyledOutputSink& s) { WriteIn(s, 0, "caf\xe9 \x80"); },
+         "café €"},
         {"Cyrillic and Greek bytes through their code pages",
          [](StyledOutputSink& s) {
              WriteIn(s, 0, "\xcc\xee", 12, "Arial", 204);
              WriteIn(s, 0, "\xe1", 12, "Arial", 161);
              WriteIn(s, 0, "\xb9", 12, "Arial", 238);
          },
-         "&#1052;&#1086;&#945;&#261;"},
-        {"symbol font", [](StyledOutputSink& s) { WriteIn(s, 0, "\xa5\xb3\x90", 12, "Symbol", 2); },
-         "&#8734;&#8805;&#144;"},
+         "Моαą"},
+        {"double-byte code pages, a second byte that looks like a backslash",
+         [](StyledOutputSink& s) {
+             WriteIn(s, 0, "\xcd\xf5<", 12, "SimSun", 134);
+             WriteIn(s, 0, "\x83\x5c", 12, "MS Mincho", 128);
+         },
+         "王&lt;ソ"},
+        {"symbol font, an undefined byte kept as a private character",
+         [](StyledOutputSink& s) { WriteIn(s, 0, "\xa5\xb3\x90", 12, "Symbol", 2); },
+         "∞≥\xEF\x82\x90"},
     };
     for (const HtmlCase& c : cases) {
         HtmlOutputWriter writer;

@@ -113,6 +113,17 @@ TEST(RtfOutputWriterTest, BodyGolden)
          "\r\n\\pard\\li0\\ri0\\fi0\\f2\\cchs204\\fs24\r\n{\\f2\\cchs204\\fs24 "
          "\\u1052\\'cc\\u1081\\'e9}"
          "{\\cchs2\\fs24 \\'e9\\'a5}{\\f2\\cchs0\\fs24 \r\n\\'e9\\par }}"},
+        {"double-byte characters are named whole, with two fallback bytes", Variant::kStandard,
+         [](StyledOutputSink& s) {
+             // Shift-JIS "ソ" ends in the byte of a backslash; the Latin letter in between
+             // needs no \uc change.
+             WriteIn(s, 0,
+                     "\x83\x5c"
+                     "a\xb1\r",
+                     12, "Arial", 128);
+         },
+         "\r\n\\pard\\li0\\ri0\\fi0\\f2\\cchs128\\fs24\r\n{\\f2\\cchs128\\fs24 "
+         "\\uc2\\u12477\\'83\\'5ca\\uc1\\u-143\\'b1\\par }}"},
         {"spacing", Variant::kStandard,
          [](StyledOutputSink& s) {
              s.m_currentParagraph.spaceAfter = 3;

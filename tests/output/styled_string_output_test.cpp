@@ -83,7 +83,7 @@ TEST(WriteStyledStringToSinkTest, RunsTakeTheirFormatOrTheDefaults)
                 {FormatRun(0x0001, 10, "Arial", 4, 0), FormatRun(0x0000, 0, "", 1, 204),
                  FormatRun(0x0300, 9, "Symbol", 3, 2)}),
          {{"Arial", 0x01, 10, 0, "Bold"},
-          {"Courier New", 0x00, 9, 238, "x"},
+          {"Courier New", 0x00, 9, 204, "x"}, // a run without a face keeps its code page
           {"Symbol", 0x00, 9, 2, "Y\t"},
           {"Symbol", 0x00, 9, 2, "z"}}},
         {"superscript run",
