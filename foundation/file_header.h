@@ -42,7 +42,7 @@ inline constexpr uint16_t kOutputStyleFileKind = 0x8005;
 inline constexpr uint16_t kOutputStyleFileVersion = 0x0500;
 inline constexpr uint16_t kTermListFileKind = 0x8006;
 inline constexpr uint16_t kJournalListFileKind = 0x8007;
-inline constexpr uint16_t kListFileVersion = 0x0301;
+inline constexpr uint16_t kListFileVersion = 0x0302;
 inline constexpr uint16_t kSiblingOutputStyleFileKind = 0xC005;
 inline constexpr uint16_t kSiblingOutputStyleFileVersion = 0x0005;
 

@@ -1,6 +1,7 @@
 #include "database/collation/code_page_letters.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace qx {
 namespace {
@@ -8,8 +9,10 @@ namespace {
 // Two characters per byte, bytes 0x80-0xFF, sixteen to a row.
 // First: the letter ('A'-'Z', 'a'-'z'; '1'/'!' thorn, '2'/'@' eth, '3'/'#' ae, '4'/'$' oe,
 // '%' sharp s), or '-' for a symbol that Windows-1252 has at the same code, '#' twice for one
-// it lacks. Second: the accent (' ' none, ' acute, ` grave, ^ circumflex, : diaeresis,
-// ~ tilde, o ring, / stroke, v caron, , cedilla, k ogonek, u breve, " double acute, . dot).
+// it lacks, '*' for a combining accent. Second: the accent (' ' none, ' acute, ` grave,
+// ^ circumflex, : diaeresis, ~ tilde, o ring, / stroke, v caron, , cedilla or comma below,
+// k ogonek, u breve, " double acute, . dot above, _ macron, h horn, q hook above, d dot below,
+// i dotless).
 constexpr const char* kCp1252Cells[8] = {
     "--------------------Sv--4 --Zv--", "--------------------sv--$ --zvY:",
     "--------------------------------", "--------------------------------",
@@ -23,6 +26,58 @@ constexpr const char* kCp1250Cells[8] = {
     "R'A'A^AuA:L'C'C,CvE'EkE:EvI'I^Dv", "D/N'NvO'O^O\"O:--RvUoU'U\"U:Y'T,% ",
     "r'a'a^aua:l'c'c,cve'eke:evi'i^dv", "d/n'nvo'o^o\"o:--rvuou'u\"u:y't,##",
 };
+
+constexpr const char* kCp1254Cells[8] = {
+    "--##----------------Sv--4 ######", "##------------------sv--$ ####Y:",
+    "--------------------------------", "--------------------------------",
+    "A`A'A^A~A:Ao3 C,E`E'E^E:I`I'I^I:", "GuN~O`O'O^O~O:--O/U`U'U^U:I.S,% ",
+    "a`a'a^a~a:ao# c,e`e'e^e:i`i'i^i:", "gun~o`o'o^o~o:--o/u`u'u^u:iis,y:",
+};
+
+constexpr const char* kCp1257Cells[8] = {
+    "--##--##--------##--##--########", "##--------------##--##--########",
+    "--##------##----O/--R,--------3 ", "----------------o/--r,--------# ",
+    "AkIkA_C'A:AoEkE_CvE'Z'E.G,K,I_L,", "SvN'N,O'O_O~O:--UkL/S'U_U:Z.Zv% ",
+    "akika_c'a:aoeke_cve'z'e.g,k,i_l,", "svn'n,o'o_o~o:--ukl/s'u_u:z.zv##",
+};
+
+constexpr const char* kCp1258Cells[8] = {
+    "--##----------------##--4 ######", "##------------------##--$ ####Y:",
+    "--------------------------------", "--------------------------------",
+    "A`A'A^AuA:Ao3 C,E`E'E^E:*`I'I^I:", "D/N~*qO'O^OhO:--O/U`U'U^U:Uh*~% ",
+    "a`a'a^aua:ao# c,e`e'e^e:*'i'i^i:", "d/n~*do'o^oho:--o/u`u'u^u:uh##y:",
+};
+
+// Windows-1253 letters outside the plain alphabet (capitals 0xC1-0xD9, small 0xE1-0xF9).
+struct GreekCell {
+    uint8_t code;
+    uint8_t capital;
+    Accent accent;
+    bool small;
+};
+constexpr GreekCell kCp1253Accented[] = {
+    {0xA2, 0xC1, Accent::Acute, false},         {0xB8, 0xC5, Accent::Acute, false},
+    {0xB9, 0xC7, Accent::Acute, false},         {0xBA, 0xC9, Accent::Acute, false},
+    {0xBC, 0xCF, Accent::Acute, false},         {0xBE, 0xD5, Accent::Acute, false},
+    {0xBF, 0xD9, Accent::Acute, false},         {0xC0, 0xC9, Accent::DiaeresisAcute, true},
+    {0xDA, 0xC9, Accent::Diaeresis, false},     {0xDB, 0xD5, Accent::Diaeresis, false},
+    {0xDC, 0xC1, Accent::Acute, true},          {0xDD, 0xC5, Accent::Acute, true},
+    {0xDE, 0xC7, Accent::Acute, true},          {0xDF, 0xC9, Accent::Acute, true},
+    {0xE0, 0xD5, Accent::DiaeresisAcute, true}, {0xF2, 0xD3, Accent::None, true}, // final sigma
+    {0xFA, 0xC9, Accent::Diaeresis, true},      {0xFB, 0xD5, Accent::Diaeresis, true},
+    {0xFC, 0xCF, Accent::Acute, true},          {0xFD, 0xD5, Accent::Acute, true},
+    {0xFE, 0xD9, Accent::Acute, true},
+};
+
+// Windows-1251 capitals in the order of Cp1251Letter; Ё is Е with a diaeresis.
+constexpr uint8_t kCyrillicOrder[] = {
+    0xC0, 0xC1, 0xC2, 0xC3, 0xA5, 0x81, 0xC4, 0x80, 0xC5, 0xAA, 0xC6, 0xC7, 0xBD, 0xC8, 0xB2, 0xAF,
+    0xC9, 0xA3, 0xCA, 0x8D, 0xCB, 0x8A, 0xCC, 0xCD, 0x8C, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0x8E, 0xD3,
+    0xA1, 0xD4, 0xD5, 0xD6, 0xD7, 0x8F, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,
+};
+constexpr uint8_t kCyrillicCapitalYo = 0xA8;
+constexpr uint8_t kFirstCyrillicWeight = 0x81;
+constexpr uint8_t kCyrillicCapitalYe = 0xC5;
 
 Accent AccentOf(char mark)
 {
@@ -53,6 +108,16 @@ Accent AccentOf(char mark)
         return Accent::DoubleAcute;
     case '.':
         return Accent::DotAbove;
+    case '_':
+        return Accent::Macron;
+    case 'h':
+        return Accent::Horn;
+    case 'q':
+        return Accent::HookAbove;
+    case 'd':
+        return Accent::DotBelow;
+    case 'i':
+        return Accent::Dotless;
     default:
         return Accent::None;
     }
@@ -70,6 +135,11 @@ CodePageGlyph GlyphFromCells(const char* const cells[8], uint8_t code)
         return glyph;
     if (letter == '#' && mark == '#') {
         glyph.kind = CodePageGlyph::Kind::OwnSymbol;
+        return glyph;
+    }
+    if (letter == '*') {
+        glyph.kind = CodePageGlyph::Kind::Mark;
+        glyph.accent = AccentOf(mark);
         return glyph;
     }
     glyph.kind = CodePageGlyph::Kind::Letter;
@@ -135,6 +205,45 @@ CodePageGlyph Cp1252Glyph(uint8_t code)
 CodePageGlyph Cp1250Glyph(uint8_t code)
 {
     return GlyphFromCells(kCp1250Cells, code);
+}
+
+CodePageGlyph Cp1254Glyph(uint8_t code)
+{
+    return GlyphFromCells(kCp1254Cells, code);
+}
+CodePageGlyph Cp1257Glyph(uint8_t code)
+{
+    return GlyphFromCells(kCp1257Cells, code);
+}
+CodePageGlyph Cp1258Glyph(uint8_t code)
+{
+    return GlyphFromCells(kCp1258Cells, code);
+}
+
+AlphabetLetter Cp1253Letter(uint8_t code)
+{
+    for (const GreekCell& cell : kCp1253Accented)
+        if (cell.code == code)
+            return {cell.capital, cell.accent, cell.small};
+    if (code >= 0xC1 && code <= 0xD9 && code != 0xD2)
+        return {code, Accent::None, false};
+    if (code >= 0xE1 && code <= 0xF9)
+        return {static_cast<uint8_t>(code - 0x20), Accent::None, true};
+    return {};
+}
+
+AlphabetLetter Cp1251Letter(uint8_t code)
+{
+    const uint8_t capital = Cp1251CapitalOf(code);
+    const bool small = capital != 0;
+    const uint8_t letter = small ? capital : code;
+    const bool yo = letter == kCyrillicCapitalYo;
+    const uint8_t placed = yo ? kCyrillicCapitalYe : letter;
+    for (size_t i = 0; i < std::size(kCyrillicOrder); ++i)
+        if (kCyrillicOrder[i] == placed)
+            return {static_cast<uint8_t>(kFirstCyrillicWeight + i),
+                    yo ? Accent::Diaeresis : Accent::None, small};
+    return {};
 }
 
 uint8_t Cp1251CapitalOf(uint8_t code)

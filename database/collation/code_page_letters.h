@@ -25,8 +25,14 @@ enum class Accent : uint8_t {
     Breve,
     DoubleAcute,
     DotAbove,
+    Macron,
+    Horn,
+    HookAbove,
+    DotBelow,
+    Dotless,        // the Turkish dotless i
+    DiaeresisAcute, // Greek dialytika with tonos
 };
-inline constexpr int kAccentCount = 14;
+inline constexpr int kAccentCount = 20;
 
 // Letter ids: 'A'-'Z' for the Latin base letters and these for letters of their own.
 inline constexpr char kLetterThorn = '1';
@@ -41,6 +47,7 @@ struct CodePageGlyph {
         Letter,
         Symbol,    // a non-letter that Windows-1252 has at the same code
         OwnSymbol, // a non-letter (or unused code) that Windows-1252 lacks
+        Mark,      // a combining accent (Windows-1258 tone marks): no letter of its own
     };
     Kind kind = Kind::Symbol;
     char letter = 0; // letter id, for Kind::Letter
@@ -48,10 +55,28 @@ struct CodePageGlyph {
     bool small = false;
 };
 
-// Bytes 128-255 of Windows-1252 (Western) and Windows-1250 (Central European). Bytes below
-// 128 are ASCII: callers handle them.
+// Bytes 128-255 of Windows-1252 (Western), 1250 (Central European), 1254 (Turkish), 1257
+// (Baltic) and 1258 (Vietnamese). Bytes below 128 are ASCII: callers handle them.
 CodePageGlyph Cp1252Glyph(uint8_t code);
 CodePageGlyph Cp1250Glyph(uint8_t code);
+CodePageGlyph Cp1254Glyph(uint8_t code);
+CodePageGlyph Cp1257Glyph(uint8_t code);
+CodePageGlyph Cp1258Glyph(uint8_t code);
+
+// A letter of an alphabet that sorts by its capital: the capital's weight (0: no letter), the
+// accent it carries and whether it is the small form.
+struct AlphabetLetter {
+    uint8_t weight = 0;
+    Accent accent = Accent::None;
+    bool small = false;
+};
+// Windows-1253: the weight is the code of the capital Greek letter, without tonos or dialytika.
+AlphabetLetter Cp1253Letter(uint8_t code);
+// Windows-1251: the weight (0x81 and up) is the place of the letter's capital in one Cyrillic
+// order for the languages the code page serves: Russian, with Ґ Ѓ after Г, Ђ after Д, Є after
+// Е, Ѕ after З, І Ї after И, Ј after Й, Ќ after К, Љ after Л, Њ after Н, Ћ after Т, Ў after У
+// and Џ after Ч; Ё is Е with a diaeresis.
+AlphabetLetter Cp1251Letter(uint8_t code);
 
 // Windows-1251: the capital whose small form is code, or 0 when code is not a small Cyrillic
 // letter; and whether code is a Cyrillic letter at all.

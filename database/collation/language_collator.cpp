@@ -39,24 +39,26 @@ void LanguageCollator::SetTable(uint8_t lead, std::unique_ptr<WeightTable> table
 namespace {
 
 // Versions: the listed table versions plus 100, because these tables are our own and a key
-// file built with other tables must be offered the rebuild.
-constexpr uint16_t kVersionGeneral = 101;
-constexpr uint16_t kVersionCzech = 104;
-constexpr uint16_t kVersionDanish = 103;
-constexpr uint16_t kVersionFinnish = 102;
-constexpr uint16_t kVersionFrench = 101;
-constexpr uint16_t kVersionPolish = 103;
-constexpr uint16_t kVersionRussian = 101;
-constexpr uint16_t kVersionSpanish = 101;
+// file built with other tables must be offered the rebuild; one more since every language
+// weighs the letters of the other Latin code pages, Greek and Cyrillic.
+constexpr uint16_t kVersionGeneral = 102;
+constexpr uint16_t kVersionCzech = 105;
+constexpr uint16_t kVersionDanish = 104;
+constexpr uint16_t kVersionFinnish = 103;
+constexpr uint16_t kVersionFrench = 102;
+constexpr uint16_t kVersionPolish = 104;
+constexpr uint16_t kVersionRussian = 102;
+constexpr uint16_t kVersionSpanish = 102;
 
 // Secondary weights by Accent: None, Acute, Grave, Circumflex, Diaeresis, Tilde, Ring, Stroke,
-// Caron, Cedilla, Ogonek, Breve, DoubleAcute, DotAbove.
-constexpr std::array<uint8_t, kAccentCount> kGeneralAccents = {2, 3,  4,  5,  6,  7,  8,
-                                                               9, 10, 11, 12, 13, 14, 15};
-constexpr std::array<uint8_t, kAccentCount> kCzechAccents = {2,  5,  6,  7,  4,  8,  14,
-                                                             13, 10, 11, 12, 10, 15, 3};
-constexpr std::array<uint8_t, kAccentCount> kPolishAccents = {2,  3, 4,  5,  6, 7,  13,
-                                                              12, 9, 10, 11, 9, 14, 15};
+// Caron, Cedilla, Ogonek, Breve, DoubleAcute, DotAbove, Macron, Horn, HookAbove, DotBelow,
+// Dotless, DiaeresisAcute. 16 stays free (Finnish and Swedish W).
+constexpr std::array<uint8_t, kAccentCount> kGeneralAccents = {
+    2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};
+constexpr std::array<uint8_t, kAccentCount> kCzechAccents = {2,  5,  6,  7, 4,  8,  14, 13, 10, 11,
+                                                             12, 10, 15, 3, 17, 18, 19, 20, 21, 22};
+constexpr std::array<uint8_t, kAccentCount> kPolishAccents = {
+    2, 3, 4, 5, 6, 7, 13, 12, 9, 10, 11, 9, 14, 15, 17, 18, 19, 20, 21, 22};
 // Finnish and Swedish W: one letter with V, told apart at the accent level.
 constexpr uint8_t kSecondaryW = 16;
 
@@ -81,18 +83,28 @@ LanguageRules SpacedRules(std::array<uint8_t, kAccentCount> accents, std::string
 
 std::unique_ptr<LanguageCollator> MakeCollator(uint16_t version, const LanguageRules& rules,
                                                bool reverse, std::vector<Digraph> digraphs,
-                                               uint8_t extraMarker)
+                                               bool russianCyrillic = false)
 {
     auto collator = std::make_unique<LanguageCollator>(version, reverse, std::move(digraphs));
     auto windows = std::make_unique<WeightTable>(BuildWindowsLatinTable(rules));
     collator->SetTable(kMarkerMacRoman,
                        std::make_unique<WeightTable>(BuildMacRomanTable(*windows)));
-    if (extraMarker == kMarkerCentralEuropean)
-        collator->SetTable(
-            extraMarker, std::make_unique<WeightTable>(BuildCentralEuropeanTable(rules, *windows)));
-    else if (extraMarker == kMarkerCyrillic)
-        collator->SetTable(extraMarker,
-                           std::make_unique<WeightTable>(BuildCyrillicTable(*windows)));
+    const std::pair<uint8_t, CodePageGlyph (*)(uint8_t)> latin[] = {
+        {kMarkerCentralEuropean, Cp1250Glyph},
+        {kMarkerTurkish, Cp1254Glyph},
+        {kMarkerBaltic, Cp1257Glyph},
+        {kMarkerOtherScript, Cp1258Glyph},
+    };
+    for (const auto& [marker, glyphOf] : latin)
+        collator->SetTable(marker, std::make_unique<WeightTable>(
+                                       BuildLatinCodePageTable(rules, *windows, glyphOf, marker)));
+    collator->SetTable(kMarkerGreek, std::make_unique<WeightTable>(
+                                         BuildAlphabetTable(rules, kMarkerGreek, Cp1253Letter)));
+    collator->SetTable(kMarkerCyrillic,
+                       std::make_unique<WeightTable>(
+                           russianCyrillic
+                               ? BuildCyrillicTable(*windows)
+                               : BuildAlphabetTable(rules, kMarkerCyrillic, Cp1251Letter)));
     collator->SetTable(0, std::move(windows));
     return collator;
 }
@@ -118,20 +130,20 @@ void RegisterSortLanguages()
         return;
     auto registry = std::make_unique<Registry>();
     const LanguageRules general = GeneralRules();
-    Add(*registry, "General", 1, MakeCollator(kVersionGeneral, general, false, {}, 0));
+    Add(*registry, "General", 1, MakeCollator(kVersionGeneral, general, false, {}));
     Add(*registry, "Czech", 2,
         MakeCollator(
             kVersionCzech,
             SpacedRules(kCzechAccents,
                         "A B C CvD E F G H I J K L M N O P Q R RvS SvT U V W X Y Z Zv1 2 "),
-            false, {{'c', 'h', 81}}, kMarkerCentralEuropean));
+            false, {{'c', 'h', 81}}));
     Add(*registry, "Danish and Norwegian", 3,
         MakeCollator(
             kVersionDanish,
             SpacedRules(kGeneralAccents,
                         "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 3 A:O/O:Ao1 2 ",
                         {{"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
-            false, {}, 0));
+            false, {}));
     Add(*registry, "Finnish and Swedish", 4,
         MakeCollator(
             kVersionFinnish,
@@ -139,8 +151,8 @@ void RegisterSortLanguages()
                         "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z AoA:O:O/1 2 ",
                         {{"W ", "V ", kSecondaryW},
                          {"U:", "Y ", kGeneralAccents[static_cast<int>(Accent::Diaeresis)]}}),
-            false, {}, 0));
-    Add(*registry, "French", 5, MakeCollator(kVersionFrench, general, true, {}, 0));
+            false, {}));
+    Add(*registry, "French", 5, MakeCollator(kVersionFrench, general, true, {}));
     Add(*registry, "Polish", 7,
         MakeCollator(
             kVersionPolish,
@@ -148,14 +160,14 @@ void RegisterSortLanguages()
                 kPolishAccents,
                 "A AkB C C'D E EkF G H I J K L L/M N N'O O'P Q R S S'T U V W X Y Z Z'Z.1 2 ", {},
                 true),
-            false, {}, kMarkerCentralEuropean));
+            false, {}));
     Add(*registry, "Russian (Cyrillic)", 9,
-        MakeCollator(kVersionRussian, general, false, {}, kMarkerCyrillic));
+        MakeCollator(kVersionRussian, general, false, {}, true));
     Add(*registry, "Spanish (Traditional)", 8,
         MakeCollator(kVersionSpanish,
                      SpacedRules(kGeneralAccents,
                                  "A B C D E F G H I J K L M N N~O P Q R S T U V W X Y Z 1 2 "),
-                     false, {{'c', 'h', 71}, {'l', 'l', 89}}, 0));
+                     false, {{'c', 'h', 71}, {'l', 'l', 89}}));
     registry->languages.push_back(SortLanguage{"System Specific", kSortLanguageSystem, nullptr});
     g_registry = registry.release(); // lives until exit
 }

@@ -33,13 +33,20 @@ using WeightTable = std::array<WeightEntry, 256>;
 
 inline constexpr uint8_t kExpansionMark = 0x81;
 inline constexpr uint8_t kNoAccentWeight = 2;
+// A primary weight of 0 (with no prefix) writes nothing at level 1: combining accents.
+inline constexpr uint8_t kIgnorablePrimary = 0;
 
 // Script markers of flattened key text that the built-in tables cover.
 inline constexpr uint8_t kMarkerWindowsLatin = 0x81;
 inline constexpr uint8_t kMarkerMacRoman = 0x82;
 inline constexpr uint8_t kMarkerSymbol = 0x83;
+inline constexpr uint8_t kMarkerGreek = 0x94;
+inline constexpr uint8_t kMarkerTurkish = 0x95;
+inline constexpr uint8_t kMarkerBaltic = 0x98;
 inline constexpr uint8_t kMarkerCyrillic = 0x99;
 inline constexpr uint8_t kMarkerCentralEuropean = 0x9B;
+// Any other set (Windows-1258, Vietnamese, among them): the tables read its bytes as 1258.
+inline constexpr uint8_t kMarkerOtherScript = 0xFF;
 
 // Two letters that a language sorts as one (Czech and Spanish "ch", Spanish "ll"), matched
 // without case; only ASCII letters take part.

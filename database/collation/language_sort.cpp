@@ -70,6 +70,8 @@ const WeightEntry& ExpansionPart(const LanguageCollator& collator, const WeightE
 
 void WritePrimary(KeyWriter& out, const WeightEntry& entry)
 {
+    if (entry.prefix == 0 && entry.primary == kIgnorablePrimary)
+        return; // a combining accent counts at level 2 only
     if (entry.prefix != 0)
         out.Put(entry.prefix);
     out.Put(entry.primary);

@@ -13,7 +13,8 @@
 namespace qx {
 namespace {
 
-constexpr uint16_t kSystemVersionBase = 102;
+// One more since the marker of any other set reads as Vietnamese (1258), as the tables do.
+constexpr uint16_t kSystemVersionBase = 103;
 
 // The user's locale; C and POSIX carry no collation preference, so they get the root order.
 const char* CollationLocale()
@@ -69,6 +70,8 @@ const char* CodePageOfMarker(uint8_t marker)
         return "windows-874";
     case 0x9B:
         return "windows-1250";
+    case 0xFF:
+        return "windows-1258";
     default:
         return "windows-1252";
     }

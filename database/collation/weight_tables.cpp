@@ -20,7 +20,7 @@ using LetterKey = std::pair<char, Accent>;
 LetterKey KeyOfCell(const char* cell)
 {
     // The cell notation's accents; a cell always names a capital.
-    static constexpr char kMarks[] = " '`^:~o/v,ku\".";
+    static constexpr char kMarks[] = " '`^:~o/v,ku\"._hqdiw";
     const char* mark = std::strchr(kMarks, cell[1]);
     if (!mark || cell[1] == '\0')
         throw std::logic_error("bad letter cell");
@@ -168,17 +168,22 @@ WeightTable BuildMacRomanTable(const WeightTable& windows)
     return table;
 }
 
-WeightTable BuildCentralEuropeanTable(const LanguageRules& rules, const WeightTable& windows)
+WeightTable BuildLatinCodePageTable(const LanguageRules& rules, const WeightTable& windows,
+                                    CodePageGlyph (*glyphOf)(uint8_t), uint8_t marker)
 {
     const LetterWeights letters(rules);
     WeightTable table = windows;
     for (unsigned c = 0x80; c < 256; ++c) {
         const auto code = static_cast<uint8_t>(c);
-        const CodePageGlyph glyph = Cp1250Glyph(code);
+        const CodePageGlyph glyph = glyphOf(code);
         if (glyph.kind == CodePageGlyph::Kind::Letter)
             table[c] = letters.Entry(glyph);
+        else if (glyph.kind == CodePageGlyph::Kind::Mark)
+            table[c] =
+                WeightEntry{0, kIgnorablePrimary,
+                            rules.accentWeights[static_cast<int>(glyph.accent)], kCapitalTertiary};
         else if (glyph.kind == CodePageGlyph::Kind::OwnSymbol)
-            table[c] = Plain(kMarkerCentralEuropean, code);
+            table[c] = Plain(marker, code);
         // else: the same symbol as Windows-1252 at this code keeps its weight
     }
     return table;
@@ -193,6 +198,22 @@ WeightTable BuildCyrillicTable(const WeightTable& windows)
             table[c] = WeightEntry{0, capital, kNoAccentWeight, kSmallTertiary};
         else
             table[c] = Plain(0, code);
+    }
+    return table;
+}
+
+WeightTable BuildAlphabetTable(const LanguageRules& rules, uint8_t marker,
+                               AlphabetLetter (*letterOf)(uint8_t))
+{
+    WeightTable table;
+    for (unsigned c = 0; c < 256; ++c) {
+        const auto code = static_cast<uint8_t>(c);
+        const AlphabetLetter letter = letterOf(code);
+        table[c] = letter.weight == 0
+                       ? Plain(marker, code)
+                       : WeightEntry{marker, letter.weight,
+                                     rules.accentWeights[static_cast<int>(letter.accent)],
+                                     letter.small ? kSmallTertiary : kCapitalTertiary};
     }
     return table;
 }

@@ -45,10 +45,20 @@ WeightTable BuildWindowsLatinTable(const LanguageRules& rules);
 // the Symbol font weigh 0x83 and their Symbol code, other ones 0x82 and their own code; the
 // fi and fl ligatures expand.
 WeightTable BuildMacRomanTable(const WeightTable& windows);
-// Windows-1250 (0x9B) by the same rules; symbols Windows-1252 lacks weigh 0x9B and their code.
-WeightTable BuildCentralEuropeanTable(const LanguageRules& rules, const WeightTable& windows);
-// Windows-1251 (0x99): А-Я weigh their codes, small letters their capitals' with tertiary 3,
-// every other character its own code.
+// A Latin code page other than Windows-1252 (glyphOf: Cp1250Glyph for marker 0x9B, Cp1254Glyph
+// for 0x95, Cp1257Glyph for 0x98, Cp1258Glyph for 0xFF) by the same rules: each letter weighs
+// as the language places it (its base letter with the accent as secondary, unless it is a
+// letter of the language's own); a combining accent has no primary weight, only its accent;
+// symbols Windows-1252 lacks weigh the marker and their code.
+WeightTable BuildLatinCodePageTable(const LanguageRules& rules, const WeightTable& windows,
+                                    CodePageGlyph (*glyphOf)(uint8_t), uint8_t marker);
+// Windows-1251 (0x99), the Russian language's table: А-Я weigh their codes, small letters their
+// capitals' with tertiary 3, every other character its own code.
 WeightTable BuildCyrillicTable(const WeightTable& windows);
+// An alphabet after Latin (Greek: marker 0x94, Cp1253Letter; Cyrillic for every language but
+// Russian: 0x99, Cp1251Letter): each letter weighs the marker and its letter's weight, its
+// accent as secondary; other characters the marker and their code.
+WeightTable BuildAlphabetTable(const LanguageRules& rules, uint8_t marker,
+                               AlphabetLetter (*letterOf)(uint8_t));
 
 } // namespace qx

@@ -24,10 +24,13 @@ bool IsAsciiAlnum(uint8_t c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Z and z with caron (142, 158) are letters too: without them a word such as "Žák" lost its
+// first letter from every key.
 bool IsWindowsWordChar(uint8_t c)
 {
-    return IsAsciiAlnum(c) || c == 138 || c == 140 || c == 154 || c == 156 || c == 159 ||
-           c == 160 || (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || c >= 248;
+    return IsAsciiAlnum(c) || c == 138 || c == 140 || c == 142 || c == 154 || c == 156 ||
+           c == 158 || c == 159 || c == 160 || (c >= 192 && c <= 214) || (c >= 216 && c <= 246) ||
+           c >= 248;
 }
 
 bool IsMacWordChar(uint8_t c)

@@ -21,7 +21,6 @@ namespace qx {
 class CLanguageSort;
 
 inline constexpr size_t kKeyBufferSize = 256;
-inline constexpr uint8_t kMarkerOtherScript = 0xFF;
 
 // The script marker of a run's characters (by face, source set and character set).
 uint8_t ScriptMarkerOfRun(const FormatRun& run);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "database/index/key_text.h"
 #include "database/storage/btree_cursor.h"
@@ -132,6 +134,29 @@ void ListFile::ReadHeader()
 {
     m_entries.Attach(this);
     BTPagedFile::ReadHeader();
+    if (GetVersion() < kListFileVersion && IsWritable())
+        UpgradeKeys();
+}
+
+void ListFile::UpgradeKeys()
+{
+    // Collected first: the walk must not see the tree change under it.
+    std::vector<std::pair<std::string, ListEntry>> moved;
+    BTreeCursor cursor(&m_entries);
+    for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
+        ListEntry entry;
+        if (!cursor.ReadObject(entry))
+            continue;
+        const std::string stored = cursor.GetKeyText();
+        if (MakeListKey(entry) != stored)
+            moved.emplace_back(stored, std::move(entry));
+    }
+    for (auto& [stored, entry] : moved) {
+        m_entries.RemoveObject(stored);
+        m_entries.StoreObject(entry, MakeListKey(entry));
+    }
+    SetVersion(kListFileVersion);
+    FlushHeader();
 }
 
 void ListFile::OnClosed()

@@ -9,7 +9,7 @@
 // | reserved          | u16, u16        | 0, 0                                              |
 // | file kind         | u16             | kTermListFileKind 0x8006, kJournalListFileKind    |
 // |                   |                 | 0x8007                                            |
-// | version           | u16             | kListFileVersion 0x0301                           |
+// | version           | u16             | kListFileVersion 0x0302                           |
 // | title, comment    | strings         | archive string form                               |
 // | free pages        | u32, u32        | free-page count, free-list head                   |
 // | entry tree header | 5 x u32, u16    | btree.h                                           |
@@ -23,8 +23,11 @@
 // too, while an accent makes another key. The collation is not stored: it is always General.
 //
 // A file of another kind, a newer version, foreign magic or non-zero reserved words is refused
-// when opened (CArchiveException badSchema). Every change goes into the pages at once; the
-// header (tree root and counters) is written by FlushHeader and on Close.
+// when opened (CArchiveException badSchema). Keys follow the collation tables of their version:
+// a file of version 0x0301 opened for writing has every entry whose key the current tables
+// make differently stored again under its new key, and becomes version kListFileVersion. Every
+// change goes into the pages at once; the header (tree root and counters) is written by FlushHeader
+// and on Close.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +87,9 @@ public:
     void OnAborted() override;
 
 private:
+    // Stores again under their current keys the entries an older version keyed otherwise.
+    void UpgradeKeys();
+
     CLanguageSort m_collation;
     TextKeyTree m_entries;
 };

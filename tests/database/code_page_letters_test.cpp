@@ -25,8 +25,15 @@ UChar32 Decode(const char* codePage, uint8_t byte)
     return out[0];
 }
 
+// The combining character of each accent (none for the stroke, dotless and Greek accents).
+constexpr char16_t kMarks[kAccentCount] = {0,      0x0301, 0x0300, 0x0302, 0x0308, 0x0303, 0x030A,
+                                           0,      0x030C, 0x0327, 0x0328, 0x0306, 0x030B, 0x0307,
+                                           0x0304, 0x031B, 0x0309, 0x0323, 0,      0};
+
 std::u16string Expected(const CodePageGlyph& glyph)
 {
+    if (glyph.kind == CodePageGlyph::Kind::Mark)
+        return std::u16string(1, kMarks[static_cast<int>(glyph.accent)]);
     static const std::map<char, std::u16string> specials = {
         {kLetterThorn, u"\u00DE\u00FE"},  {kLetterEth, u"\u00D0\u00F0"},
         {kLetterAE, u"\u00C6\u00E6"},     {kLetterOE, u"\u0152\u0153"},
@@ -42,11 +49,11 @@ std::u16string Expected(const CodePageGlyph& glyph)
                                                              {u'D', u'\u0110'}, {u'd', u'\u0111'}};
         return std::u16string(1, strokes.at(base));
     }
-    static const char16_t marks[kAccentCount] = {0, 0x0301, 0x0300, 0x0302, 0x0308, 0x0303, 0x030A,
-                                                 0, 0x030C, 0x0327, 0x0328, 0x0306, 0x030B, 0x0307};
+    if (glyph.accent == Accent::Dotless)
+        return glyph.small ? u"\u0131" : u"I";
     std::u16string decomposed(1, base);
     if (glyph.accent != Accent::None)
-        decomposed += marks[static_cast<int>(glyph.accent)];
+        decomposed += kMarks[static_cast<int>(glyph.accent)];
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
     UChar composed[8] = {};
@@ -60,11 +67,14 @@ TEST(CodePageLettersTest, LatinTablesMatchTheCodePages)
 {
     for (unsigned code = 0x80; code < 0x100; ++code) {
         const auto byte = static_cast<uint8_t>(code);
-        const CodePageGlyph glyphs[2] = {Cp1252Glyph(byte), Cp1250Glyph(byte)};
-        const char* pages[2] = {"windows-1252", "windows-1250"};
-        for (int p = 0; p < 2; ++p) {
+        const CodePageGlyph glyphs[5] = {Cp1252Glyph(byte), Cp1250Glyph(byte), Cp1254Glyph(byte),
+                                         Cp1257Glyph(byte), Cp1258Glyph(byte)};
+        const char* pages[5] = {"windows-1252", "windows-1250", "windows-1254", "windows-1257",
+                                "windows-1258"};
+        for (int p = 0; p < 5; ++p) {
             const UChar32 actual = Decode(pages[p], byte);
-            if (glyphs[p].kind == CodePageGlyph::Kind::Letter) {
+            if (glyphs[p].kind == CodePageGlyph::Kind::Letter ||
+                glyphs[p].kind == CodePageGlyph::Kind::Mark) {
                 EXPECT_EQ(Expected(glyphs[p]), std::u16string(1, static_cast<char16_t>(actual)))
                     << pages[p] << " " << std::hex << code;
             } else if (glyphs[p].kind == CodePageGlyph::Kind::Symbol) {
@@ -73,11 +83,36 @@ TEST(CodePageLettersTest, LatinTablesMatchTheCodePages)
                 const bool cased = u_isupper(actual) || u_islower(actual);
                 EXPECT_TRUE(!cased || actual == 0xB5 || actual == 0x192)
                     << pages[p] << " " << std::hex << code;
-                if (p == 1) {
+                if (p > 0) {
                     EXPECT_EQ(actual, Decode("windows-1252", byte)) << std::hex << code;
                 }
             }
         }
+    }
+}
+
+TEST(CodePageLettersTest, GreekAndCyrillicLettersKnowTheirCapitals)
+{
+    for (unsigned code = 0x80; code < 0x100; ++code) {
+        const auto byte = static_cast<uint8_t>(code);
+        const UChar32 greek = Decode("windows-1253", byte);
+        const AlphabetLetter letter = Cp1253Letter(byte);
+        const bool isGreekLetter = u_isalpha(greek) && greek >= 0x370 && greek <= 0x3FF;
+        EXPECT_EQ(letter.weight != 0, isGreekLetter) << std::hex << code;
+        if (letter.weight != 0) {
+            // The capital is the base letter of the character, without its accents.
+            UErrorCode status = U_ZERO_ERROR;
+            const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+            UChar one[2] = {static_cast<UChar>(greek), 0};
+            UChar parts[8] = {};
+            unorm2_normalize(nfd, one, 1, parts, 8, &status);
+            const UChar32 base = greek == 0x3C2 ? 0x3A3 : u_toupper(parts[0]);
+            EXPECT_EQ(Decode("windows-1253", letter.weight), base) << std::hex << code;
+            EXPECT_EQ(letter.small, u_islower(greek) != 0) << std::hex << code;
+        }
+        const UChar32 cyrillic = Decode("windows-1251", byte);
+        EXPECT_EQ(Cp1251Letter(byte).weight != 0, u_isalpha(cyrillic) && cyrillic >= 0x400)
+            << std::hex << code;
     }
 }
 

@@ -51,8 +51,10 @@ TEST(LanguageSortTest, GoldenKeys)
         // ß expands into s s; a symbol-font character has no table and weighs its marker.
         {1, "\x81\xDF", 0, "53 53 01 01 03 03"},
         {1, "\x83\x70", 0, "83 70"},
-        // Cyrillic under General: the marker and the raw code.
-        {1, "\x99\xE0", 2, "99 E0"},
+        // Cyrillic under General: the marker and the letter's place in the alphabet.
+        {1, "\x99\xE0", 2, "99 81"},
+        // A Windows-1258 tone mark has no letter weight, only its accent.
+        {1, "e\xFF\xDE", 2, "45 01 02 07"},
         // Macintosh Roman é weighs as Windows é; the Macintosh pi as the Symbol font's pi.
         {1, "\x82\x8E", 2, "45 01 03"},
         {1, "\x82\xB9", 2, "83 70"},
@@ -223,11 +225,11 @@ TEST(LanguageSortTest, RegistryOrderAndVersions)
         EXPECT_EQ(GetSortLanguage(static_cast<int>(i)).id, expected[i].second);
     }
     // Our own tables carry versions no key file of other tables holds.
-    const std::pair<int, int> versions[] = {{1, 101}, {2, 104}, {3, 103}, {4, 102},
-                                            {5, 101}, {7, 103}, {8, 101}, {9, 101}};
+    const std::pair<int, int> versions[] = {{1, 102}, {2, 105}, {3, 104}, {4, 103},
+                                            {5, 102}, {7, 104}, {8, 102}, {9, 102}};
     for (auto [id, version] : versions)
         EXPECT_EQ(CLanguageSort(id).GetSortVersion(), version) << id;
-    EXPECT_EQ(CLanguageSort(kSortLanguageSystem).GetSortVersion() & 0xFF, 102);
+    EXPECT_EQ(CLanguageSort(kSortLanguageSystem).GetSortVersion() & 0xFF, 103);
     EXPECT_NE(CLanguageSort(kSortLanguageSystem).GetSortVersion(), 2);
 }
 

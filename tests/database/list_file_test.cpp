@@ -123,7 +123,7 @@ TEST_F(ListFileTest, HeaderCarriesKindVersionAndTheEntryTree)
     ASSERT_GE(bytes.size(), 1024u + 2048u);
     const std::vector<uint8_t> fixed(bytes.begin(), bytes.begin() + 16);
     EXPECT_EQ(fixed, (std::vector<uint8_t>{0xB4, 0xF4, 0x5C, 0x00, 0x0C, 0xC1, 0x9A, 0x00, 0, 0, 0,
-                                           0, 0x07, 0x80, 0x01, 0x03}));
+                                           0, 0x07, 0x80, 0x02, 0x03}));
     // Title "Journals", empty comment, no free pages, then the tree: one leaf, one object.
     const size_t tree = 16 + 1 + 8 + 1 + 8;
     const auto u32 = [&](size_t at) {
@@ -190,7 +190,7 @@ TEST_F(ListFileTest, ForeignHeadersAreRefused)
     } damages[] = {
         {"magic", 0, {0xB5}},
         {"reserved word", 8, {1}},
-        {"newer version", 14, {0x02, 0x03}},
+        {"newer version", 14, {0x03, 0x03}},
         {"journal kind", 12, {0x07, 0x80}},
     };
     for (const auto& damage : damages) {
@@ -256,6 +256,45 @@ TEST_F(ListFileTest, DeleteAndReadByPosition)
     EXPECT_TRUE(file.DeleteListEntry(ListEntry("MANGO", "")));
     EXPECT_FALSE(file.DeleteListEntry(ListEntry("Mango", "")));
     EXPECT_EQ(file.EntryCount(), 2u);
+}
+
+TEST_F(ListFileTest, AnOlderFileIsKeyedAgainByTheCurrentTablesWhenOpenedForWriting)
+{
+    // "Żak" in code page 1250 as an older file keyed it (its raw bytes after the marker).
+    CStyledString polish;
+    polish.AppendRun("\xAF"
+                     "ak",
+                     3, FormatRun(0, 0, "", 0, 238));
+    {
+        ListFile file(kTermListFileKind);
+        Create(file, "old.qjl");
+        file.AddListEntry(ListEntry("Zawada", "a"));
+        ListEntry entry(polish, "b");
+        file.Entries().StoreObject(entry, "\x9B\xAF"
+                                          "AK");
+        file.Close();
+    }
+    test::Patch(dir.File("old.qjl"), 14, {0x01, 0x03}); // version 0x0301
+    {
+        ListFile file(kTermListFileKind);
+        ASSERT_TRUE(Open(file, "old.qjl", CFile::modeRead | CFile::shareDenyWrite));
+        ListEntry found;
+        EXPECT_FALSE(file.FindListEntry(polish, found)); // read only: left as it is
+        file.Close();
+    }
+    ListFile file(kTermListFileKind);
+    ASSERT_TRUE(Open(file, "old.qjl"));
+    EXPECT_EQ(file.GetVersion(), kListFileVersion);
+    ListEntry found;
+    ASSERT_TRUE(file.FindListEntry(polish, found));
+    EXPECT_EQ(found.second.GetText(), "b");
+    // Ż sorts with Z now: "Żak" before "Zawada".
+    const std::vector<ListEntry> entries = AllEntries(file);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].second.GetText(), "b");
+    file.Close();
+    EXPECT_EQ(test::Slice(ReadBytes(dir.File("old.qjl")), 14, 2),
+              (std::vector<uint8_t>{0x02, 0x03}));
 }
 
 TEST_F(ListFileTest, JournalLookupMatchesOnTheKeyAndKeepsTheRuns)

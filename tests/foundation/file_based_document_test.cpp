@@ -269,7 +269,7 @@ TEST_F(FileDocumentTest, FilesAreRecognisedByHeaderWhateverTheirExtension)
          CDocTemplate::noAttempt},
         {"b.txt", Header(0x0000, kTermListFileKind, 0x0301), CDocTemplate::noAttempt,
          CDocTemplate::yesAttemptNative},
-        {"newer.qjl", Header(0x0000, kTermListFileKind, 0x0302), CDocTemplate::noAttempt,
+        {"newer.qjl", Header(0x0000, kTermListFileKind, 0x0303), CDocTemplate::noAttempt,
          CDocTemplate::noAttempt},
         {"short.qwf", {'a', 'b', 'c', 'd', 'e'}, CDocTemplate::noAttempt, CDocTemplate::noAttempt},
         {"empty.qjl", {}, CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptNative},
