@@ -27,6 +27,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -618,6 +619,29 @@ void RecordEditView::LoadFields()
     LayoutFields();
 }
 
+bool RecordEditView::ConfirmUnstorableCharacters()
+{
+    int count = 0;
+    CPaigeEdit* first = nullptr;
+    for (const auto& row : m_rows) {
+        if (!row.editor || !row.editor->IsModified())
+            continue;
+        const int here = CountUnstorableCharacters(WxToUnicode(row.editor->GetValue()));
+        if (here > 0 && !first)
+            first = row.editor;
+        count += here;
+    }
+    if (count == 0)
+        return true;
+    const std::string text = UnstorableCharactersMessage(count) +
+                             ": no character set holds them, and they would be saved as \"?\"."
+                             "\n\nSave the record anyway?";
+    if (DoMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        return true;
+    first->SetFocus();
+    return false;
+}
+
 bool RecordEditView::SaveFields()
 {
     DBRecord* record = GetRecord();
@@ -639,6 +663,8 @@ bool RecordEditView::SaveFields()
             return false;
         }
     }
+    if (!ConfirmUnstorableCharacters())
+        return false;
     bool any = false;
     DefaultFontScope font;
     for (int f = 1; f <= kRecordFieldCount; ++f) {

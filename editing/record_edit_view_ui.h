@@ -266,6 +266,10 @@ private:
     int FitEditorHeight(CPaigeEdit& editor);
     void LoadFields();
     bool SaveFields();
+    // Before a save: when the changed fields hold characters no code page holds (they would be
+    // stored as "?"), tells the user and answers whether to save anyway; Cancel puts the
+    // caret in the first such field.
+    bool ConfirmUnstorableCharacters();
     void SaveReprintStatus();
     void LoadReprintStatus();
     CPaigeEdit* MakeEditor(int id);
