@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <span>
 #include <unordered_map>
 
@@ -83,10 +84,18 @@ Script ScriptOf(char32_t c)
     }
 }
 
+// Asked for every character and candidate set: kept apart from CharsetCodec::For's locked
+// lookup once known.
 const CharsetCodec& CodecOfSet(std::uint8_t charSet)
 {
-    return CharsetCodec::For(charSet, FormatRun::kSourceWindows,
-                             charSet == kSymbol ? "Symbol" : "");
+    static std::array<std::atomic<const CharsetCodec*>, 256> known{};
+    const CharsetCodec* codec = known[charSet].load(std::memory_order_acquire);
+    if (!codec) {
+        codec = &CharsetCodec::For(charSet, FormatRun::kSourceWindows,
+                                   charSet == kSymbol ? "Symbol" : "");
+        known[charSet].store(codec, std::memory_order_release);
+    }
+    return *codec;
 }
 
 // The simplified-character set: Chinese text with characters Big5 holds but this one does
@@ -530,6 +539,36 @@ std::string StoredRunToUtf8(std::string_view bytes, std::uint8_t charSet, std::u
     std::u32string out;
     CharsetCodec::For(charSet, sourceSet, face).Decode(bytes, out);
     return UnicodeToUtf8(NormalizeNfc(out));
+}
+
+int StoredCharacterStart(const CStyledString& text, int offset)
+{
+    const std::string& bytes = text.GetText();
+    if (offset <= 0 || offset >= static_cast<int>(bytes.size()))
+        return offset;
+    int start = 0;
+    for (const FormatRun& run : text.GetRuns()) {
+        const int length = std::clamp(run.length, 0, static_cast<int>(bytes.size()) - start);
+        if (offset < start + length) {
+            const CharsetCodec& codec = CharsetCodec::For(run.charSet, run.sourceSet, run.faceName);
+            if (!codec.IsDoubleByte())
+                return offset;
+            std::u32string characters;
+            std::vector<std::uint8_t> widths;
+            codec.Decode(std::string_view(bytes).substr(static_cast<std::size_t>(start),
+                                                        static_cast<std::size_t>(length)),
+                         characters, &widths);
+            int at = start;
+            for (const std::uint8_t width : widths) {
+                if (offset < at + width)
+                    return at;
+                at += width;
+            }
+            return offset;
+        }
+        start += length;
+    }
+    return offset;
 }
 
 std::u32string Utf8ToUnicode(std::string_view utf8)

@@ -57,6 +57,11 @@ std::string StyledToUtf8(const CStyledString& text);
 std::string StoredRunToUtf8(std::string_view bytes, std::uint8_t charSet,
                             std::uint8_t sourceSet = 0, std::string_view face = {});
 
+// The offset where the character that holds byte `offset` of the text begins: `offset` itself
+// on a character boundary, one less inside a double-byte character. Offsets outside the text
+// come back as they are.
+int StoredCharacterStart(const CStyledString& text, int offset);
+
 // UTF-8 <-> UTF-32; invalid UTF-8 reads as U+FFFD.
 std::u32string Utf8ToUnicode(std::string_view utf8);
 std::string UnicodeToUtf8(std::u32string_view text);

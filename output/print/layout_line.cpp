@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text/stored_text.h"
 #include "output/styled_output_sink.h"
 
 namespace qx {
@@ -236,12 +237,18 @@ int LayoutLine::Fill(CStyledString& text, const ParagraphFormat& format, std::in
                 text = text.Mid(chunk.start);
                 return result;
             }
-            // No break on an empty line: as many bytes as fit, at least one.
+            // No break on an empty line: as many bytes as fit, at least one character; a
+            // double-byte character is never cut in two.
             int fit = std::max(low, 1);
             while (fit < visible && prefixWidth(fit + 1) <= available)
                 ++fit;
             while (fit > 1 && prefixWidth(fit) > available)
                 --fit;
+            if (fit < visible) {
+                const int start = StoredCharacterStart(text, chunk.start + fit) - chunk.start;
+                if (start != fit)
+                    fit = start > 0 ? start : fit + 1;
+            }
             AddToBlock(text.Mid(chunk.start, fit), prefixWidth(fit));
             const int result = EndLine(kLineContinues, format, area);
             text = text.Mid(chunk.start + fit);

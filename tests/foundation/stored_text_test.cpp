@@ -78,6 +78,16 @@ TEST(StoredTextTest, WhatNoCodePageHoldsIsReplacedAndCounted)
     EXPECT_EQ(UnstorableCharactersMessage(3), "3 characters could not be stored");
 }
 
+TEST(StoredTextTest, CharacterStartsOfDoubleByteRuns)
+{
+    CStyledString text("ab");
+    text.AppendRun("\xCD\xF5\xCD\xF5", 4, FormatRun(0, 0, "", 0, 134));
+    text.AppendRun("c", 1, FormatRun());
+    const int starts[] = {0, 1, 2, 2, 4, 4, 6, 7};
+    for (int offset = 0; offset < 8; ++offset)
+        EXPECT_EQ(StoredCharacterStart(text, offset), starts[offset]) << offset;
+}
+
 TEST(StoredTextTest, Utf8DecodingReplacesBrokenSequences)
 {
     EXPECT_EQ(Utf8ToUnicode("a\xC3"), U"a\uFFFD");

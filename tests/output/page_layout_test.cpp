@@ -62,6 +62,20 @@ TEST(PageLayout, AChunkThatDoesNotFitMovesWholeToTheNextLine)
     EXPECT_EQ(f.Dump(), "Hi /abcdefghijklmnopqrst/uvw");
 }
 
+TEST(PageLayout, ADoubleByteCharacterIsNeverCutInTwo)
+{
+    // Fifteen Chinese characters (GBK, two bytes each) and no space: 21 columns take ten.
+    std::string wang;
+    for (int i = 0; i < 15; ++i)
+        wang += "\xCD\xF5";
+    PageSinkFixture f;
+    f.Begin(21, 10);
+    f.sink.m_currentFont.charset = 134;
+    f.Write(wang + "\r");
+    f.End();
+    EXPECT_EQ(f.Dump(), wang.substr(0, 20) + "/" + wang.substr(20));
+}
+
 TEST(PageLayout, DefaultTabStopsFollowTheLeftIndentUpToTheRightEdge)
 {
     struct Case {
