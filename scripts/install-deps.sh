@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang libclang-rt-dev clang-format
   ghostscript
+  fonts-droid-fallback
   libglib2.0-dev libglib2.0-bin dbus-daemon dbus-bin x11-utils
   libyaz-dev yaz
 )
