@@ -40,7 +40,8 @@ namespace {
 
 // Versions: the listed table versions plus 100, because these tables are our own and a key
 // file built with other tables must be offered the rebuild; one more since every language
-// weighs the letters of the other Latin code pages, Greek and Cyrillic.
+// weighs the letters of the other Latin code pages, Greek and Cyrillic, and orders the other
+// scripts as Unicode does.
 constexpr uint16_t kVersionGeneral = 102;
 constexpr uint16_t kVersionCzech = 105;
 constexpr uint16_t kVersionDanish = 104;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "database/collation/system_sort_key.h"
@@ -68,12 +69,28 @@ const WeightEntry& ExpansionPart(const LanguageCollator& collator, const WeightE
     return (*table)[part == 0 ? entry.primary : entry.secondary];
 }
 
+// The scripts of the Windows sets come after Latin in the order of their Unicode blocks:
+// Greek, Cyrillic, Hebrew, Arabic, Thai, Japanese, Chinese (simplified, traditional), Korean.
+// Their markers trade places among themselves; every other marker keeps its byte.
+uint8_t ScriptOrder(uint8_t marker)
+{
+    static constexpr std::pair<uint8_t, uint8_t> kOrder[] = {
+        {0x94, 0x90}, {0x99, 0x91}, {0x96, 0x92}, {0x97, 0x93}, {0x9A, 0x94},
+        {0x90, 0x96}, {0x92, 0x97}, {0x93, 0x99}, {0x91, 0x9A},
+    };
+    for (const auto& [from, to] : kOrder) {
+        if (marker == from)
+            return to;
+    }
+    return marker;
+}
+
 void WritePrimary(KeyWriter& out, const WeightEntry& entry)
 {
     if (entry.prefix == 0 && entry.primary == kIgnorablePrimary)
         return; // a combining accent counts at level 2 only
     if (entry.prefix != 0)
-        out.Put(entry.prefix);
+        out.Put(ScriptOrder(entry.prefix));
     out.Put(entry.primary);
 }
 
@@ -99,7 +116,7 @@ void WriteLevel1(const LanguageCollator& collator, KeyWriter& out, const char* s
         i += 2;
         const WeightTable* table = collator.GetTable(c);
         if (!table) {
-            out.Put(c);
+            out.Put(ScriptOrder(c));
             out.Put(ch);
             continue;
         }

@@ -39,6 +39,34 @@ bool BytesAreCharacters(const FontSpec& spec, std::string_view text)
                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A few letters of the set's own script. Their glyphs may come from a fallback font (Pango
+// picks one from the desktop's fonts) that reaches higher or lower than the run's own font.
+std::string_view ScriptSample(const FontSpec& spec)
+{
+    if (spec.sourceSet != 0)
+        return {};
+    switch (spec.charset) {
+    case 128:
+        return "日本語かなカナ";
+    case 129:
+        return "한국어";
+    case 134:
+        return "中文字体";
+    case 136:
+        return "中文字體";
+    case 163:
+        return "Ễỵ";
+    case 177:
+        return "עברית";
+    case 178:
+        return "عربي";
+    case 222:
+        return "ไทยญู";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 wxFont MakeWxFont(const FontSpec& spec, double pixelHeight)
@@ -88,6 +116,13 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
     entry->metrics.ascent = fm.ascent;
     entry->metrics.externalLeading = fm.externalLeading;
     entry->metrics.averageCharWidth = fm.averageWidth;
+    if (const std::string_view sample = ScriptSample(spec); !sample.empty()) {
+        wxCoord width = 0, height = 0, descent = 0;
+        m_dc.GetTextExtent(Utf8ToWx(sample), &width, &height, &descent);
+        const std::int32_t below = std::max(fm.height - fm.ascent, descent);
+        entry->metrics.ascent = std::max(entry->metrics.ascent, height - descent);
+        entry->metrics.height = entry->metrics.ascent + below;
+    }
     for (int byte = 32; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);
         wxString text = RunText(spec, std::string_view(&c, 1));
@@ -190,7 +225,12 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
             return;
         // A word keeps the blanks after it, so the drawn text (a PDF's, say) reads as typed.
         const std::string_view bytes = text.substr(unitStart, end - unitStart);
-        m_dc.DrawText(RunText(font, bytes), unitX, top);
+        // Placed by its own baseline: where a fallback font supplies glyphs, the text sits
+        // lower than the run's font's ascent says.
+        const wxString shown = RunText(font, bytes);
+        wxCoord width = 0, height = 0, descent = 0;
+        m_dc.GetTextExtent(shown, &width, &height, &descent);
+        m_dc.DrawText(shown, unitX, baseline - (height - descent));
         if (drawn) {
             const size_t ink = bytes.find_last_not_of(' ');
             const wxString visible =

@@ -31,16 +31,17 @@ struct Entry {
 };
 
 // In the order the list shows them, sorted by author: Latin letters with their base letter,
-// then Chinese by its code page (pinyin), Greek and Cyrillic in their alphabets.
+// then Greek and Cyrillic in their alphabets, then names in Chinese characters by the Chinese
+// code page (pinyin: Wang before Xia).
 const Entry kEntries[] = {
     {"Čapek, Karel", "Válka s mloky", "Lidové noviny"},
     {"Łukasiewicz, Jan", "O zasadzie sprzeczności u Arystotelesa", "Przegląd Filozoficzny"},
     {"Nguyễn, Văn Thiệu", "Lịch sử Việt Nam", "Tạp chí Nghiên cứu"},
     {"Żeromski, Stefan", "Przedwiośnie", "Tygodnik"},
-    {"王小明", "中国古代史研究", "历史研究"},
-    {"夏目漱石", "吾輩は猫である", "ホトトギス"},
     {"Παπαδόπουλος, Γιώργος", "Ελληνική ιστορία", "Επιστήμη"},
     {"Достоевский, Фёдор", "Преступление и наказание", "Русский вестник"},
+    {"王小明", "中国古代史研究", "历史研究"},
+    {"夏目漱石", "吾輩は猫である", "ホトトギス"},
 };
 
 void Pump()
@@ -118,7 +119,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     test::TakeScreenshot("multilingual_record_list");
 
     // The record window shows the Chinese record's fields as they were stored.
-    list.MoveToRow(4);
+    list.MoveToRow(6);
     const int32_t chinese = list.GetListBox().GetCurrentRecord();
     DBRecord* record = OpenRecordEditWindow(*doc, chinese);
     ASSERT_TRUE(record);
@@ -167,6 +168,8 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     ASSERT_NE(preview, nullptr);
     Pump();
     EXPECT_GE(preview->GetPrintView().GetPageSink().GetPageCount(), 1);
+    preview->SetZoomState(3); // 100%, as Zoom In reaches it
+    Pump();
     test::TakeScreenshot("multilingual_print_preview");
     preview->Close(true);
     Pump();

@@ -51,8 +51,9 @@ TEST(LanguageSortTest, GoldenKeys)
         // ß expands into s s; a symbol-font character has no table and weighs its marker.
         {1, "\x81\xDF", 0, "53 53 01 01 03 03"},
         {1, "\x83\x70", 0, "83 70"},
-        // Cyrillic under General: the marker and the letter's place in the alphabet.
-        {1, "\x99\xE0", 2, "99 81"},
+        // Cyrillic under General: the script's place after Greek and the letter's place in the
+        // alphabet.
+        {1, "\x99\xE0", 2, "91 81"},
         // A Windows-1258 tone mark has no letter weight, only its accent.
         {1, "e\xFF\xDE", 2, "45 01 02 07"},
         // Macintosh Roman é weighs as Windows é; the Macintosh pi as the Symbol font's pi.

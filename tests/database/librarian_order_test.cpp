@@ -1,7 +1,7 @@
 // Names and titles in many languages, stored as imports store them, sort as a librarian of each
 // language expects: in the default collation letters with diacritics sort with their base letter
-// in every Latin code page, Greek and Cyrillic in their alphabets after Latin; the language
-// sorts keep their own letters.
+// in every Latin code page, Greek and Cyrillic in their alphabets, and the scripts after Latin
+// in the order of their Unicode blocks; the language sorts keep their own letters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +59,10 @@ TEST(LibrarianOrderTest, NamesSortAsEachLanguageExpects)
          {"Гончар, О.", "Ґонта, І.", "Дорошенко, П.", "Иваненко, В.", "Іванишин, Р.", "Їжак, М."}},
         {1, "Serbian", {"Драговић, Д.", "Ђурић, Ђ.", "Јовановић, Ј.", "Каралић, К.", "Љубић, Љ."}},
         {1, "Greek", {"Αθανασίου, Α.", "Άλφα, Β.", "αλφα, Γ.", "Βασιλείου, Δ.", "Ωρολογάς, Ε."}},
-        {1, "Latin before Greek and Cyrillic", {"Zeman, M.", "Αθανασίου, Α.", "Абрамов, А."}},
+        {1,
+         "Latin, then the other scripts in the order of their Unicode blocks",
+         {"Zeman, M.", "Ωρολογάς, Ε.", "Абрамов, А.", "עגנון, ש", "محفوظ، نجيب", "สุนทรภู่", "あさだ",
+          "王小明", "張愛玲", "김영하"}},
         {1, "Chinese by its code page (pinyin)", {"李明", "王小明", "张伟"}},
         {1, "Japanese kana in their order", {"あさだ", "かとう", "さとう"}},
     };
