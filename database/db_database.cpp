@@ -130,6 +130,11 @@ void DBDatabase::Abort()
 void DBDatabase::Close()
 {
     CheckNotBusy();
+    if (const CFileException* failure = GetWriteFailure()) {
+        const CFileException raised = *failure;
+        Abort();
+        throw raised;
+    }
     CloseIndexCache();
     BTPagedFile::Close();
     m_keyFile.Close();
@@ -212,8 +217,17 @@ void DBDatabase::RequireWritable()
         CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
 }
 
+const CFileException* DBDatabase::GetWriteFailure() const
+{
+    if (const CFileException* failure = BTPagedFile::GetWriteFailure())
+        return failure;
+    return m_keyFile.GetWriteFailure();
+}
+
 void DBDatabase::FlushHeader()
 {
+    if (const CFileException* failure = GetWriteFailure())
+        throw CFileException(*failure);
     if (IsOpen() && !BTPagedFile::IsWritable()) {
         // Only the index-cache file (and a key file rebuilt beside the read-only data file)
         // take changes; one waiting for a read-only file cannot be stored.
@@ -235,11 +249,11 @@ KeyFile& DBDatabase::GetIndexCacheFile()
 {
     if (m_indexCache.IsOpen())
         return m_indexCache;
-    m_indexCachePath = MakeTempFileName();
+    m_indexCachePath = MakeTempFilePath();
     m_indexCache.SetPath(m_indexCachePath);
-    m_indexCache.Create();
     CFileException error;
-    if (!m_indexCache.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+    if (!m_indexCache.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                               &error))
         CFileException::Throw(error.m_cause, error.m_lOsError, m_indexCachePath);
     return m_indexCache;
 }

@@ -75,6 +75,9 @@ inline constexpr unsigned IDS_JOURNAL_BAD_ENTRY = 4194;
 inline constexpr unsigned IDS_JOURNAL_DATA_FILE_SHORT = 4195;
 inline constexpr unsigned IDS_JOURNAL_PENDING_READ_ONLY = 4196;
 inline constexpr unsigned IDS_KEY_FILE_DAMAGED = 4197;
+inline constexpr unsigned IDS_JOURNAL_CUT = 4198;
+inline constexpr unsigned IDS_JOURNAL_KEY_FILE_SHORT = 4199;
+inline constexpr unsigned IDS_DATABASE_WRITE_FAILED = 5998;
 
 // What opening a database found (DBDatabase::Open).
 struct DatabaseOpenResult {
@@ -168,6 +171,8 @@ public:
     // Both files closed without writing; pending changes are lost. Deletes the index-cache file.
     void Abort() override;
     // Writes both files back (when writable) and closes them; deletes the index-cache file.
+    // After a failed write (GetWriteFailure) nothing more is written: both files are closed
+    // as by Abort and that failure is raised.
     void Close() override;
     // Creates both files with the exact names (DBFileSet::New).
     void Create() override;
@@ -190,8 +195,13 @@ public:
     // Writes the named objects, groups and both headers, then syncs both files to disk; the
     // index-cache file too when it is open. Read-only: flushes the index-cache file only, and
     // raises the read-only error (CFileException accessDenied) when pages of the database's
-    // own files were changed.
+    // own files were changed. After a failed write, raises that failure and writes nothing.
     void FlushHeader() override;
+    // The first write of either file (or of the journal) that failed since the database was
+    // opened, null when none did. What the session changed since the last completed flush can
+    // then no longer be stored soundly: the database writes nothing more, and the next open
+    // puts the last completed flush back from the journal.
+    const CFileException* GetWriteFailure() const;
     // The read-only error unless the database is closed or writable. Record changes and
     // StoreObject raise it before changing anything.
     void RequireWritable();

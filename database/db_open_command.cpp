@@ -22,6 +22,10 @@ std::string JournalDamageText(const RollbackOutcome& journal)
         return LoadMessageText(IDS_JOURNAL_BAD_HEADER);
     case RollbackOutcome::badEntry:
         return LoadMessageText(IDS_JOURNAL_BAD_ENTRY, {TextArg(std::to_string(journal.entry))});
+    case RollbackOutcome::journalShort:
+        return LoadMessageText(IDS_JOURNAL_CUT);
+    case RollbackOutcome::keyFileShort:
+        return LoadMessageText(IDS_JOURNAL_KEY_FILE_SHORT);
     case RollbackOutcome::dataFileShort:
     case RollbackOutcome::noDamage:
         break;

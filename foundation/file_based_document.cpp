@@ -333,12 +333,25 @@ void CFileBasedDocument::OnCloseDocument()
     DeleteContents();
     CQFile& file = GetStorageFile();
     try {
-        file.Close();
+        if (m_closeWithoutWriting)
+            file.Abort();
+        else
+            file.Close();
     } catch (std::exception& e) {
         Report(file.GetPath(), &e, true, framework_msg::kFailedToSaveDoc);
     }
     if (m_bAutoDelete)
         delete this;
+}
+
+void CFileBasedDocument::CloseWithoutWriting()
+{
+    m_closeWithoutWriting = true;
+    const bool held = m_refCount >= 1;
+    OnCloseDocument();
+    // Held, it lives on without windows until the last Release; its file closes now.
+    if (held)
+        GetStorageFile().Abort();
 }
 
 bool CFileBasedDocument::SaveModified()

@@ -107,6 +107,11 @@ public:
     bool OnOpenDocument(const std::filesystem::path& path) override;
     bool OnSaveDocument(const std::filesystem::path& path) override;
     void OnCloseDocument() override;
+    // Closes the document without writing anything more to its file, which was found damaged
+    // or failed a write: another write could spread the damage. Unsaved changes are lost (a
+    // database's journal puts its last completed save back at the next open). A document
+    // someone holds loses its windows and its file at once and goes at the last Release.
+    void CloseWithoutWriting();
     bool SaveModified() override;
     bool DoFileSave() override;
 
@@ -116,6 +121,7 @@ private:
     bool ReopenStorage(const std::filesystem::path& path);
 
     int m_refCount = 0;
+    bool m_closeWithoutWriting = false;
     uint16_t m_storedKind = 0;
     uint16_t m_storedVersion = 0;
 };

@@ -383,14 +383,29 @@ void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
     ReadAt(offset, buffer, count);
 }
 
+template <class Write> void BTPagedFile::NotingFailure(Write&& write)
+{
+    try {
+        write();
+    } catch (const CFileCapacityException&) {
+        throw; // refused before anything was written
+    } catch (const CFileException& e) {
+        if (!m_writeFailure)
+            m_writeFailure = std::make_unique<CFileException>(e);
+        throw;
+    }
+}
+
 void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count)
 {
-    FinishWrites();
-    BeforeWriteUpTo(uint64_t{offset} + count);
-    if (m_journal)
-        m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
-    Seek(offset, begin);
-    Write(buffer, count);
+    NotingFailure([&] {
+        FinishWrites();
+        BeforeWriteUpTo(uint64_t{offset} + count);
+        if (m_journal)
+            m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
+        Seek(offset, begin);
+        Write(buffer, count);
+    });
 }
 
 void BTPagedFile::ReadImage(PageBuffer& page)
@@ -574,13 +589,15 @@ void BTPagedFile::SaveOldSlots(const PageBuffer& page)
 
 void BTPagedFile::WritePages(PageBuffer* const* pages, size_t count)
 {
-    FinishWrites();
-    if (m_journal) {
-        for (size_t i = 0; i < count; ++i)
-            SaveOldSlots(*pages[i]);
-        m_journal->Sync();
-    }
-    WriteBatch(pages, count, true);
+    NotingFailure([&] {
+        FinishWrites();
+        if (m_journal) {
+            for (size_t i = 0; i < count; ++i)
+                SaveOldSlots(*pages[i]);
+            m_journal->Sync();
+        }
+        WriteBatch(pages, count, true);
+    });
 }
 
 void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicting)
@@ -668,7 +685,7 @@ void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
 void BTPagedFile::WritePage(PageBuffer& page)
 {
     PageBuffer* const one = &page;
-    WriteBatch(&one, 1);
+    NotingFailure([&] { WriteBatch(&one, 1); });
 }
 
 void BTPagedFile::LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length,
@@ -740,15 +757,17 @@ void BTPagedFile::FinishWrites()
 {
     if (m_flight.empty())
         return;
-    if (!m_flightFailed) {
-        if (std::exception_ptr error = m_writer->Wait()) {
-            m_flightFailed = true;
-            std::rethrow_exception(error);
+    NotingFailure([&] {
+        if (!m_flightFailed) {
+            if (std::exception_ptr error = m_writer->Wait()) {
+                m_flightFailed = true;
+                std::rethrow_exception(error);
+            }
+        } else {
+            // Written again on this thread; the slots stay in m_flight until that succeeds.
+            WriteRuns(m_flight, GetFileChangeWatcher() != nullptr);
         }
-    } else {
-        // Written again on this thread; the slots stay in m_flight until that succeeds.
-        WriteRuns(m_flight, GetFileChangeWatcher() != nullptr);
-    }
+    });
     m_flight.clear();
     m_flightFailed = false;
 }
@@ -784,14 +803,18 @@ unsigned BTPagedFile::Read(void* buffer, unsigned count)
 
 void BTPagedFile::Write(const void* buffer, unsigned count)
 {
-    FinishWrites();
-    CQFile::Write(buffer, count);
+    NotingFailure([&] {
+        FinishWrites();
+        CQFile::Write(buffer, count);
+    });
 }
 
 void BTPagedFile::Flush()
 {
-    FinishWrites();
-    CQFile::Flush();
+    NotingFailure([&] {
+        FinishWrites();
+        CQFile::Flush();
+    });
 }
 
 void BTPagedFile::Abort()
@@ -928,6 +951,11 @@ void BTPagedFile::ReadHeader()
 
 void BTPagedFile::WriteHeader()
 {
+    NotingFailure([&] { WriteHeaderNow(); });
+}
+
+void BTPagedFile::WriteHeaderNow()
+{
     FinishWrites();
     std::vector<PageBuffer*> dirty;
     m_cache.ForEachPage(*this, [&dirty](PageBuffer& page) {
@@ -958,6 +986,7 @@ void BTPagedFile::OnClosed()
     m_writer.reset();
     m_flight.clear();
     m_flightFailed = false;
+    m_writeFailure.reset();
     if (m_writeAhead)
         m_writeAhead->Clear();
     m_cache.Unregister(*this);

@@ -215,6 +215,10 @@ public:
     void FinishWrites();
     // Waits for the background write without taking its outcome.
     void AwaitWrites() const;
+    // The first write of this file (or of its journal) that failed since it was opened: a
+    // full disk, an input/output error. Pages may have reached the file in part; what the
+    // cache holds may be half of a change that was under way. Null when none failed.
+    const CFileException* GetWriteFailure() const { return m_writeFailure.get(); }
     uint64_t GetLength() const override;
     void SetLength(uint64_t length) override;
     unsigned Read(void* buffer, unsigned count) override;
@@ -224,6 +228,8 @@ public:
     void Abort() override;
 
 protected:
+    // WriteHeader's work, without noting its failure.
+    void WriteHeaderNow();
     // Writes count slots (SlotSize() bytes each, from slots[i]) to the neighbouring slots from
     // offset with positioned writes; CFileException on failure. Runs on the background writer
     // too: it touches nothing of the file's but the handle.
@@ -275,6 +281,8 @@ private:
     // Sorts the slots by offset and does what must precede their writes on this thread
     // (journal, mapping); answers whether a FileChangeWatcher listens.
     bool PrepareSlots(std::vector<SlotWrite>& slots);
+    // Runs a write of this file, keeping the first failure (GetWriteFailure).
+    template <class Write> void NotingFailure(Write&& write);
     // Writes sorted slots, each run of adjacent slots (up to 64) with one write; through
     // CFile::Write where a watcher hears of them (this thread only).
     void WriteRuns(const std::vector<SlotWrite>& slots, bool watched);
@@ -298,6 +306,7 @@ private:
     std::unique_ptr<SlotWriter> m_writer; // made by the first background write
     std::vector<SlotWrite> m_flight;      // slots of that write, by offset; empty when none
     bool m_flightFailed = false;          // its error was thrown: write them again first
+    std::unique_ptr<CFileException> m_writeFailure; // the first failed write; null when none
     bool m_backgroundWrites = true;
     bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;

@@ -5,16 +5,25 @@
 // evicted from the cache) or during one leaves trees that point into pages of a later state.
 //
 // File "<data file>-journal", little-endian:
-//   header: u32 kJournalMagic, u32 version 1, u64 length of file 0, u64 length of file 1
-//           (kNoFile when it did not exist), u32 checksum of the 24 bytes before it;
+//   header: u32 kJournalMagic, u32 version 2, u64 length of file 0, u64 length of file 1
+//           (kNoFile when it did not exist), u32 checksum of the 24 bytes before it; then
+//           u64 committed length (the journal's length at its last completed sync, header
+//           included), u32 checksum of the 36 bytes before it;
 //   entries: u32 kEntryMagic, u32 file index, u64 offset, u32 length n, u32 checksum of the
 //            bytes, then the n bytes the file held there at the checkpoint.
-// A torn last entry is ignored: its bytes were not yet overwritten when the process died.
-// Any other damage (a bad header on a journal that holds entries, an entry failing its checks
-// before the last, a data file shorter than the checkpoint) leaves every file as it stands and
-// the journal in place, with a copy aside: applying part of it, or deleting it, would lose
-// the only record of what the interrupted flush overwrote.
-// File 0 is the data file, file 1 the key file. The data and key file formats are unchanged.
+// The journal is written under a temporary name and appears under its own only once its
+// header is on disk, so a journal that stands there always has a whole header. Each sync
+// writes the entries, syncs them, then records the new committed length and syncs again,
+// before any write it guards goes ahead. So entries past the committed length guard nothing
+// (a kill while they were written: ignored), and a journal shorter than its committed length
+// was cut after the fact: refused, as is any other damage (a bad header, an entry before the
+// committed length failing its checks, a data or key file shorter than the checkpoint). A
+// refusal leaves every file as it stands and the journal in place, with one copy aside:
+// applying part of it, or deleting it, would lose the only record of what the interrupted
+// flush overwrote. Version 1 journals (28-byte header, no committed length) are still read:
+// zeros after their last entry are a torn end, but one that stops inside an entry may have
+// been cut and is refused. File 0 is the data file, file 1 the key file. The data and key file
+// formats are unchanged.
 //
 // Writes: BeforeWrite saves what a write is about to overwrite (once per place between two
 // checkpoints) and syncs the journal before the write goes ahead. Checkpoint syncs the files
@@ -27,6 +36,7 @@
 #include <filesystem>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace qx {
 
@@ -41,14 +51,34 @@ struct RollbackOutcome {
     };
     enum Damage {
         noDamage,
-        badHeader,     // the header fails its checks though entries follow it
-        badEntry,      // entry number `entry` (from 1) fails its checks and is not the last
+        badHeader,     // the header is cut short or fails its checks
+        badEntry,      // entry number `entry` (from 1) fails its checks and guards a write
         dataFileShort, // the data file is shorter than it was at the checkpoint
+        journalShort,  // the journal is shorter than its last completed sync: it was cut
+        keyFileShort,  // the key file is shorter than it was at the checkpoint
     };
     Kind kind = none;
     Damage damage = noDamage;
     uint32_t entry = 0;
     std::filesystem::path copy; // damaged: the copy of the journal set aside (empty if none)
+};
+
+// A journal read apart from the files it restores: what RollBack would apply. Rebuild
+// Database reads a damaged database's data file through it.
+struct JournalImage {
+    struct Entry {
+        unsigned index; // 0 data file, 1 key file
+        uint64_t offset;
+        size_t at; // where its bytes start in `bytes` below
+        uint32_t count;
+    };
+    std::vector<uint8_t> bytes;
+    uint64_t lengths[2] = {0, 0}; // the files' lengths at the checkpoint (kNoFile: none)
+    std::vector<Entry> entries;   // every entry that guards a write, in file order
+    RollbackOutcome::Damage damage = RollbackOutcome::noDamage;
+    uint32_t badEntry = 0; // badEntry: its number (from 1)
+    // A header torn before anything was overwritten (version 1 only): nothing to apply.
+    bool empty = false;
 };
 
 class RollbackJournal {
@@ -68,7 +98,8 @@ public:
     const std::filesystem::path& GetPath() const { return m_path; }
     static std::filesystem::path PathFor(const std::filesystem::path& dataPath);
 
-    // Writes the header (the files' lengths now) unless the journal is started already.
+    // Writes the header (the files' lengths now) unless the journal is started already, and
+    // puts the journal in place at once (a key-file rebuild relies on it before it writes).
     void Start();
     bool IsStarted() const { return m_fd >= 0; }
     // Saves the bytes at [offset, offset + count) of file `index` (0 data, 1 key) that the
@@ -81,7 +112,7 @@ public:
     // Syncs both files (by path) and deletes the journal; nothing when it is not started.
     void Checkpoint();
     // Closes the journal and leaves it on disk (the database was aborted: the next writable
-    // open puts the checkpoint back).
+    // open puts the checkpoint back). One that guarded no write yet is removed.
     void Leave();
 
     // When a journal stands beside the data file and checks out in full: restores the files it
@@ -99,14 +130,38 @@ public:
     // Where the first copy of a damaged journal goes ("<journal>.damaged", then
     // "<journal>.damaged2" ... when that name is taken).
     static std::filesystem::path DamagedCopyPath(const std::filesystem::path& dataPath);
+    // Reads and checks the journal's bytes against the files' present lengths (kNoFile for a
+    // file that is missing): the entries to apply, or the damage found.
+    static JournalImage Parse(std::vector<uint8_t> bytes, uint64_t dataLength, uint64_t keyLength);
+    // Writes, as a new file at copyPath (created exclusively), the data file as it stood at the
+    // checkpoint of the journal beside it (the key file is at keyPath): its bytes up to the
+    // checkpoint length with every data-file entry put back, as far as a damaged journal can be
+    // read. The data file and the journal are left as they are. False (nothing made) when no
+    // journal stands beside it or its header cannot be read. CFileException when a file cannot be
+    // read or written.
+    static bool CopyCheckpointDataFile(const std::filesystem::path& dataPath,
+                                       const std::filesystem::path& keyPath,
+                                       const std::filesystem::path& copyPath);
+    // The journal beside the data file, read whole; empty when there is none.
+    static std::vector<uint8_t> ReadJournal(const std::filesystem::path& dataPath);
 
 private:
+    // Opens the journal under its temporary name and writes a header (not yet synced).
+    void Begin();
+    // Puts a begun journal in place: committed length, sync, rename, sync of the folder.
+    void Publish();
+    // A copy of a damaged journal's bytes aside (an equal copy made before is reused); its
+    // path, empty when none could be made.
+    static std::filesystem::path KeepDamagedCopy(const std::filesystem::path& dataPath,
+                                                 const std::vector<uint8_t>& bytes);
     // RollBack with the data file open (dataFd) and locked.
     static RollbackOutcome RollBackLocked(int dataFd, const std::filesystem::path& dataPath,
                                           const std::filesystem::path& keyPath);
 
     std::filesystem::path m_path, m_dataPath, m_keyPath;
     int m_fd = -1;
+    bool m_published = false; // the journal stands under its own name
+    uint64_t m_end = 0;       // the journal's length
     uint64_t m_lengths[2] = {0, 0};
     std::set<std::pair<unsigned, uint64_t>> m_saved; // (file, offset) saved since the checkpoint
     bool m_unsynced = false;

@@ -7,6 +7,8 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "database/sort_index_definitions.h"
+#include "database/storage/rollback_journal.h"
+#include "foundation/files/file_services.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
@@ -23,6 +25,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCopyOfPrefix = "Copy of ";
+
+// The source read as it stood at its journal's checkpoint, removed when the copy is done.
+struct CheckpointCopy {
+    ~CheckpointCopy()
+    {
+        if (!path.empty()) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    }
+    fs::path path;
+};
 
 // Whether `target` would write over a file of the database at `source`.
 bool IsSourceFile(const fs::path& target, const fs::path& source)
@@ -180,7 +194,19 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
 {
     DatabaseHeaderReader source;
     source.SetPath(sourcePath);
+    CheckpointCopy checkpoint;
     try {
+        // A journal stands beside a database whose last save did not finish (a kill, a full
+        // disk, a refused open): what the data file holds past the journal's checkpoint was
+        // never committed, so the records are read from the data file as it stood there.
+        if (RollbackJournal::IsPending(sourcePath)) {
+            const fs::path copy = MakeTempFilePath();
+            if (RollbackJournal::CopyCheckpointDataFile(sourcePath, KeyFilePathFor(sourcePath),
+                                                        copy)) {
+                checkpoint.path = copy;
+                source.SetPath(copy);
+            }
+        }
         CFileException error;
         if (!source.OpenFile(CFile::modeRead | CFile::shareExclusive, &error)) {
             ReportFileException(sourcePath, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);

@@ -99,21 +99,37 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
 {
     DBDocument& doc = RequireDocument();
     RaisePendingBudget(doc);
-    // A record of its own, never shown: it closes when this call ends, whatever happens.
-    DBRecord record(&doc);
-    if (!record.InitNewRecord())
-        return {};
-    fill(record);
-    MoveJournalTitleFields(record, nullptr, m_services.GetWorkforms());
-    if (!CheckLengths(record))
-        return {};
-    if (m_discard && doc.HasDuplicate(record))
-        return {Outcome::Discarded, -1};
-    record.SetMarkWhenSaved(m_mark);
-    // The duplicate rule ran above; the save itself neither drops nor asks.
-    if (!record.SaveRecord(kNewRecordNumber, 0))
-        return {};
-    return {Outcome::Saved, record.GetRecordNumber()};
+    Result result;
+    {
+        // A record of its own, never shown: it closes when this block ends, whatever happens.
+        DBRecord record(&doc);
+        if (!record.InitNewRecord())
+            return {};
+        fill(record);
+        MoveJournalTitleFields(record, nullptr, m_services.GetWorkforms());
+        if (!CheckLengths(record))
+            return {};
+        if (m_discard && doc.HasDuplicate(record))
+            return {Outcome::Discarded, -1};
+        record.SetMarkWhenSaved(m_mark);
+        // The duplicate rule ran above; the save itself neither drops nor asks.
+        if (record.SaveRecord(kNewRecordNumber, 0))
+            result = {Outcome::Saved, record.GetRecordNumber()};
+    }
+    if (result.outcome == Outcome::Failed)
+        AbandonAfterFailedWrite();
+    return result;
+}
+
+void RecordImporter::AbandonAfterFailedWrite()
+{
+    DBDocument* doc = GetDocument();
+    if (!doc || !doc->GetDatabase().GetWriteFailure())
+        return;
+    // Its windows would show records that never reached the file; the next open shows the
+    // last completed save.
+    doc->CloseWithoutWriting();
+    Attach(nullptr);
 }
 
 void RecordImporter::Finish()
@@ -121,11 +137,15 @@ void RecordImporter::Finish()
     DBDocument& doc = RequireDocument();
     // The commit writes every pending set, whatever the limit.
     RestorePendingBudget();
-    // The views hear of the records stored so far even when the commit fails.
+    // The views hear of the records stored so far even when the commit fails, unless it
+    // failed to write: then the database closes (AbandonAfterFailedWrite).
     try {
         doc.GetDatabase().FlushHeader();
     } catch (...) {
-        doc.BroadcastUpdate(kHintRecordsChanged);
+        if (doc.GetDatabase().GetWriteFailure())
+            AbandonAfterFailedWrite();
+        else
+            doc.BroadcastUpdate(kHintRecordsChanged);
         throw;
     }
     doc.BroadcastUpdate(kHintRecordsChanged);

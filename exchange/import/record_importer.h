@@ -71,10 +71,15 @@ public:
     // Commits the database (header written, files flushed) and sends hint 0x8000 to the
     // document's views. File errors of the commit pass to the caller, after the hint. Without
     // a document: InvalidArgumentError.
+    //
+    // Once a write of the database has failed (a full disk: DBDatabase::GetWriteFailure), Add
+    // and Finish close the document without writing and let it go: what it held past its last
+    // completed save is lost, and later calls find no document.
     void Finish();
 
 private:
     DBDocument& RequireDocument() const;
+    void AbandonAfterFailedWrite();
     // Refuses, with its message, a record whose ID or a field is too long.
     bool CheckLengths(const DBRecord& record) const;
     // The pending-set budget of the document's indexes: raised to kImportPendingSetBytes

@@ -20,7 +20,7 @@ using test::kWriteFlags;
 using test::ReadBytes;
 using Bytes = std::vector<uint8_t>;
 
-constexpr size_t kJournalHeaderSize = 28;
+constexpr size_t kJournalHeaderSize = 40;
 constexpr size_t kEntryHeaderSize = 24;
 // Offsets in a new database's header (empty title and comment): the title index's tree.
 constexpr size_t kTitleTreeAt = 16 + 2 + 8 + 6 * 22;
@@ -28,7 +28,8 @@ constexpr size_t kTitleTreeAt = 16 + 2 + 8 + 6 * 22;
 struct OpenFindingsTest : test::DatabaseFixture {
     // Three records flushed, then forty more written to the data file only, and the process
     // gone: the journal holds what the forty overwrote. Answers the checkpoint's data length.
-    uint64_t MakeInterruptedFlush()
+    // With `keyFileToo`, the key file's pages were written as well.
+    uint64_t MakeInterruptedFlush(bool keyFileToo = false)
     {
         DBDatabase db;
         Open(db, kCreateFlags);
@@ -38,6 +39,8 @@ struct OpenFindingsTest : test::DatabaseFixture {
         const uint64_t checkpoint = fs::file_size(path);
         for (int i = 0; i < 40; ++i)
             AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i)));
+        if (keyFileToo)
+            db.GetKeyFile().FlushHeader();
         db.BTPagedFile::FlushHeader();
         db.Abort(); // the journal stays, as after a kill
         EXPECT_TRUE(fs::exists(Journal()));
@@ -74,6 +77,7 @@ TEST_F(OpenFindingsTest, ADamagedJournalIsKeptAndTheOpenRefusedWithWhatHappened)
         const char* what;
         unsigned detailId;
         std::function<void(uint64_t checkpoint)> damage;
+        bool keyFileToo = false;
     };
     const auto flip = [this](uint64_t at) {
         const Bytes bytes = ReadBytes(Journal());
@@ -85,9 +89,13 @@ TEST_F(OpenFindingsTest, ADamagedJournalIsKeptAndTheOpenRefusedWithWhatHappened)
          [&](uint64_t) { flip(kJournalHeaderSize + kEntryHeaderSize + 5); }},
         {"data file cut short", IDS_JOURNAL_DATA_FILE_SHORT,
          [&](uint64_t checkpoint) { fs::resize_file(path, checkpoint - 1024); }},
+        {"journal cut short", IDS_JOURNAL_CUT,
+         [&](uint64_t) { fs::resize_file(Journal(), fs::file_size(Journal()) - 7); }},
+        {"key file cut short", IDS_JOURNAL_KEY_FILE_SHORT,
+         [&](uint64_t) { fs::resize_file(KeyPath(), 2048); }, true},
     };
     for (const Case& c : cases) {
-        const uint64_t checkpoint = MakeInterruptedFlush();
+        const uint64_t checkpoint = MakeInterruptedFlush(c.keyFileToo);
         c.damage(checkpoint);
         const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath()),
                     journal = ReadBytes(Journal());
@@ -102,30 +110,31 @@ TEST_F(OpenFindingsTest, ADamagedJournalIsKeptAndTheOpenRefusedWithWhatHappened)
         EXPECT_EQ(ReadBytes(KeyPath()), key) << c.what;
         EXPECT_EQ(ReadBytes(Journal()), journal) << c.what;
         EXPECT_EQ(ReadBytes(dir.File("refs.qdt-journal.damaged")), journal) << c.what;
-        // It stays refused: the next open finds the same journal.
+        // It stays refused: the next open finds the same journal, and its copy is not made
+        // again.
         OpenRefused(kWriteFlags);
         EXPECT_TRUE(fs::exists(Journal()));
+        EXPECT_FALSE(fs::exists(dir.File("refs.qdt-journal.damaged2"))) << c.what;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
     }
 }
 
-TEST_F(OpenFindingsTest, OnlyATornLastEntryIsSkipped)
+TEST_F(OpenFindingsTest, OnlyEntriesPastTheLastSyncAreSkipped)
 {
-    MakeInterruptedFlush();
-    const uint64_t size = fs::file_size(Journal());
-    fs::resize_file(Journal(), size - 7);
-    EXPECT_EQ(RecordCount(), 3);
-    EXPECT_FALSE(fs::exists(Journal()));
-
-    // The last entry whole but failing its checksum is torn as well; zeros after the last
-    // entry are the torn end of the file.
+    // What a kill leaves while entries were written and before their sync: bytes past the
+    // length the header names, a whole entry, then a torn one.
     MakeInterruptedFlush();
     Bytes journal = ReadBytes(Journal());
-    journal.back() ^= 1;
-    journal.resize(journal.size() + 100, 0);
+    const uint8_t* count = journal.data() + kJournalHeaderSize + 16;
+    const size_t length = count[0] | count[1] << 8 | count[2] << 16;
+    const Bytes entry(journal.begin() + kJournalHeaderSize,
+                      journal.begin() + kJournalHeaderSize + kEntryHeaderSize + length);
+    journal.insert(journal.end(), entry.begin(), entry.end());
+    journal.insert(journal.end(), entry.begin(), entry.begin() + 100);
     test::WriteBytes(Journal(), journal);
     EXPECT_EQ(RecordCount(), 3);
+    EXPECT_FALSE(fs::exists(Journal()));
 }
 
 TEST_F(OpenFindingsTest, AReadOnlyOpenNeverShowsAnInterruptedFlush)

@@ -187,25 +187,30 @@ TEST_F(RollbackJournalTest, ANewDatabaseNeverTakesTheJournalOfAnOldOne)
     db.Close();
 }
 
-TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
+TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandled)
 {
     test::WriteBytes(path, Bytes(2048, 1));
     test::WriteBytes(KeyPath(), Bytes(1024, 2));
     RollbackJournal journal;
     journal.SetPaths(path, KeyPath());
+    const fs::path journalPath = RollbackJournal::PathFor(path);
     {
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
-        journal.BeforeWrite(0, file, 100, 10);
+        journal.Save(0, file, 100, 10);
+        // Not in place until its first sync: a death before it guarded no write.
+        EXPECT_FALSE(fs::exists(journalPath));
+        journal.Sync();
+        EXPECT_TRUE(fs::exists(journalPath));
         journal.BeforeWrite(0, file, 100, 10);  // saved once
         journal.BeforeWrite(0, file, 4000, 10); // past the checkpoint's end: nothing to keep
         test::Patch(path, 100, Bytes(10, 9));
         journal.BeforeWrite(0, file, 200, 10);
         test::Patch(path, 200, Bytes(10, 9));
+        journal.Save(0, file, 300, 10); // never synced: the write it would guard never came
     }
     journal.Leave();
-    const fs::path journalPath = RollbackJournal::PathFor(path);
-    fs::resize_file(journalPath, fs::file_size(journalPath) - 3); // the second entry is torn
+    fs::resize_file(journalPath, fs::file_size(journalPath) - 3); // and torn besides
     test::WriteBytes(path, [&] {
         Bytes grown = ReadBytes(path);
         grown.resize(6000, 7);
@@ -216,7 +221,7 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
     const Bytes after = ReadBytes(path);
     ASSERT_EQ(after.size(), 2048u); // cut back to its checkpoint length
     EXPECT_EQ(after[100], 1);       // restored
-    EXPECT_EQ(after[200], 9);       // torn entry: left as it is
+    EXPECT_EQ(after[200], 1);
     EXPECT_FALSE(fs::exists(journalPath));
 
     // No journal: a stray ".old" is all that is left of a finished rebuild.
@@ -224,6 +229,54 @@ TEST_F(RollbackJournalTest, TornEntriesAndStrayFilesAreHandled)
     test::WriteBytes(old, Bytes(10, 0));
     EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::none);
     EXPECT_FALSE(fs::exists(old));
+}
+
+// A journal cut at any length is never taken for a torn one: every open is refused with the
+// journal kept, and only the whole journal opens (to the checkpoint).
+TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
+{
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        for (const char* id : {"10", "20", "30"})
+            AddRecord(db, id);
+        db.FlushHeader();
+        for (int i = 0; i < 4; ++i)
+            AddRecord(db, std::to_string(100 + i), std::string(200, static_cast<char>('a' + i)));
+        db.GetKeyFile().FlushHeader(); // entries of both files
+        db.BTPagedFile::FlushHeader();
+        db.Abort();
+    }
+    const fs::path journalPath = RollbackJournal::PathFor(path);
+    const Bytes journal = ReadBytes(journalPath), data = ReadBytes(path),
+                key = ReadBytes(KeyPath());
+    ASSERT_GT(journal.size(), 2000u);
+    int silent = 0;
+    for (size_t cut = 0; cut < journal.size(); ++cut) {
+        test::WriteBytes(journalPath, Bytes(journal.begin(), journal.begin() + cut));
+        DBDatabase db;
+        db.SetPath(path);
+        const DatabaseOpenResult result = db.Open(kWriteFlags);
+        if (result.status != DatabaseOpenResult::journalDamaged || !fs::exists(journalPath)) {
+            ++silent;
+            ADD_FAILURE() << "cut at " << cut << ": status " << result.status;
+            if (db.IsOpen())
+                db.Abort();
+            break;
+        }
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().find(".damaged") != std::string::npos)
+                fs::remove(entry.path());
+    }
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_EQ(ReadBytes(KeyPath()), key);
+
+    test::WriteBytes(journalPath, journal);
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    EXPECT_EQ(Ids(db), (std::vector<std::string>{"10", "20", "30"}));
+    db.Close();
 }
 
 } // namespace

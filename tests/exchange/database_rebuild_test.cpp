@@ -7,6 +7,8 @@
 
 #include "database/database_header_reader.h"
 #include "database/sort_index_definitions.h"
+#include "database/storage/rollback_journal.h"
+#include "foundation/files/temp_folder.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/transfer/object_variant.h"
@@ -161,6 +163,33 @@ TEST_F(RebuildTest, CopiesEveryRecordGroupAndSetting)
     // The indexes were built as records arrived: new records continue the numbering.
     EXPECT_EQ(copied.NextRecordId(), sourceNextId);
     copied.Close();
+}
+
+// A save that never finished (a kill, a full disk) left records in the data file past its
+// journal's checkpoint: Rebuild copies the last completed save, never those, and leaves the
+// database and its journal as they were.
+TEST_F(RebuildTest, AnUnfinishedSaveIsNotBroughtBackAsIfSaved)
+{
+    MakeSource();
+    for (int i = 0; i < 40; ++i)
+        AddRecord(db(), std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
+    db().BTPagedFile::FlushHeader();
+    db().Abort();
+    doc.reset();
+    const fs::path journal = RollbackJournal::PathFor(path);
+    ASSERT_TRUE(fs::exists(journal));
+    const auto before = test::ReadBytes(path), journalBefore = test::ReadBytes(journal);
+    steps.targets = {copy};
+
+    EXPECT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(test::ReadBytes(journal), journalBefore);
+    const auto images = Images(copy);
+    EXPECT_EQ(images.size(), 4u);
+    for (int32_t n : {numbers[0], numbers[1], numbers[2], numbers[4]})
+        EXPECT_TRUE(images.count(n)) << n;
+    // The copy it read went with the rebuild.
+    EXPECT_TRUE(fs::is_empty(GetProcessTempFolder()));
 }
 
 TEST_F(RebuildTest, StopKeepsTheRecordsCopiedAndStillCopiesTheGroups)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "database/record_id.h"
+#include "database/storage/rollback_journal.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/converter_import_sink.h"
 #include "exchange/import/import_interface.h"
 #include "exchange/import/record_importer.h"
+#include "platform/file_watch.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {
@@ -216,6 +218,57 @@ TEST_F(ImportFixture, AnImportRaisesThePendingBudgetTillItEndsThenPutsItBack)
     EXPECT_EQ(budget.Limit(), before);
     second.Finish();
     EXPECT_EQ(budget.Limit(), before);
+}
+
+// Refuses every write to the key file once armed, as a disk does when it is full.
+struct FullKeyFileDisk : FileChangeWatcher {
+    FullKeyFileDisk() : previous(SetFileChangeWatcher(this)) {}
+    ~FullKeyFileDisk() override { SetFileChangeWatcher(previous); }
+    void OnWrite(const std::filesystem::path& path, uint64_t, const void*, size_t) override
+    {
+        if (full && path.extension() == ".qdx")
+            CFileException::ThrowOsError(ENOSPC, path);
+    }
+    void OnSetLength(const std::filesystem::path&, uint64_t) override {}
+    void OnSync(const std::filesystem::path&) override {}
+    void OnRemove(const std::filesystem::path&) override {}
+    void OnRename(const std::filesystem::path&, const std::filesystem::path&) override {}
+    bool full = false;
+    FileChangeWatcher* previous;
+};
+
+// A full disk in the middle of an import: the database writes nothing more and closes, the
+// importer has no document left, and the database opens again at its last completed save
+// (no blank records that never reached the file).
+TEST_F(ImportFixture, AFullDiskEndsTheImportAtTheLastCompletedSave)
+{
+    const auto addBook = [](RecordImporter& importer, int i) {
+        return importer.Add([i](DBRecord& record) {
+            record.SetField(4, CStyledString("Title " + std::to_string(i)));
+        });
+    };
+    RecordImporter importer(services);
+    importer.Attach(doc.get());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(addBook(importer, i).outcome, RecordImporter::Outcome::Saved);
+    importer.Finish();
+    {
+        FullKeyFileDisk disk;
+        for (int i = 20; i < 60; ++i)
+            ASSERT_EQ(addBook(importer, i).outcome, RecordImporter::Outcome::Saved);
+        disk.full = true;
+        EXPECT_THROW(importer.Finish(), CFileException);
+        EXPECT_NE(db().GetWriteFailure(), nullptr);
+        EXPECT_EQ(importer.GetDocument(), nullptr);
+        EXPECT_FALSE(db().IsOpen()); // closed without another write
+        EXPECT_TRUE(std::filesystem::exists(RollbackJournal::PathFor(path)));
+    }
+    doc->RemoveView(&view);
+    doc.reset();
+    DBDatabase reopened;
+    Open(reopened, test::kWriteFlags);
+    EXPECT_EQ(reopened.GetAllRecords().Count(), 20);
+    reopened.Close();
 }
 
 TEST_F(ImportFixture, ConverterCallsWithoutADatabaseAnswerZero)
