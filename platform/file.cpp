@@ -67,9 +67,12 @@ bool CFile::Open(const std::filesystem::path& path, unsigned flags, CFileExcepti
     }
     if (flags & modeCreate)
         oflags |= O_CREAT;
+    const bool createNew = (flags & modeCreateNew) == modeCreateNew;
+    if (createNew)
+        oflags |= O_EXCL | O_NOFOLLOW;
     int fd;
     do
-        fd = ::open(path.c_str(), oflags, 0666);
+        fd = ::open(path.c_str(), oflags, createNew ? 0600 : 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);

@@ -36,6 +36,9 @@ public:
         modeNoInherit = 0x0080,
         modeCreate = 0x1000,
         modeNoTruncate = 0x2000,
+        // A new file only (modeCreate included): fails when anything, a link too, is at the
+        // path; readable and writable by this user only. For temporary files.
+        modeCreateNew = 0x11000,
         typeText = 0x4000,
         typeBinary = 0x8000,
     };

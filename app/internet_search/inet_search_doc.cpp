@@ -6,6 +6,7 @@
 
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"
+#include "foundation/files/temp_folder.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/exceptions.h"
@@ -23,13 +24,11 @@ CInetSearchDoc::Dialogs& InstalledDialogs()
     return dialogs;
 }
 
-// A new folder only this user can enter, in the system's temporary folder.
+// A new folder only this user can enter, in the process's temporary folder (which goes with
+// the process, or at the next start after a kill).
 std::filesystem::path MakePrivateFolder()
 {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
+    const std::filesystem::path base = GetProcessTempFolder();
     std::string pattern = (base / "qxXXXXXX").native();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -71,9 +70,8 @@ CInetSearchDoc::~CInetSearchDoc()
 bool CInetSearchDoc::OpenTemporaryDatabase()
 {
     m_folder = MakePrivateFolder();
-    if (m_folder.empty()) {
-        CFileException::ThrowOsError(errno, std::filesystem::temp_directory_path());
-    }
+    if (m_folder.empty())
+        CFileException::ThrowOsError(errno, GetProcessTempFolder());
     m_path = m_folder / "results.qdt";
     if (!OpenFile(m_path, kOpenCreateIfMissing))
         return false;

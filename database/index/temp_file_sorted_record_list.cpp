@@ -40,10 +40,10 @@ TempFileSortedRecordList::~TempFileSortedRecordList()
 
 void TempFileSortedRecordList::OpenTempFile()
 {
-    m_file.SetPath(MakeTempFileName());
-    m_file.Create();
+    m_file.SetPath(MakeTempFilePath());
     CFileException error;
-    if (!m_file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+    if (!m_file.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                         &error))
         CFileException::Throw(error.m_cause, error.m_lOsError, m_file.GetPath());
     Attach(&m_file, Database());
 }

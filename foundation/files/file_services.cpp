@@ -4,12 +4,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "foundation/files/temp_folder.h"
 #include "platform/archive.h"
 
 namespace qx {
@@ -37,19 +39,24 @@ uint64_t GetFreeDiskSpace(const std::filesystem::path& path)
 
 std::filesystem::path MakeTempFileName()
 {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        folder = "/tmp";
+    const std::filesystem::path folder = GetProcessTempFolder();
     std::string pattern = (folder / "qxXXXXXX").native();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data()); // O_EXCL, mode 0600
     if (fd < 0)
-        CFileException::ThrowOsError(errno, pattern);
+        CFileException::ThrowOsError(errno, folder);
     fchmod(fd, S_IRUSR | S_IWUSR);
     close(fd);
     return std::filesystem::path(name.data());
+}
+
+std::filesystem::path MakeTempFilePath()
+{
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = GetProcessTempFolder();
+    // Unique within the process's own folder; the exclusive create catches anything else.
+    return folder / ("qx" + std::to_string(++counter));
 }
 
 void SerializeToFile(CObject& object, CFile& file, bool load)

@@ -18,11 +18,14 @@ inline constexpr uint64_t kFreeSpaceUnknown = UINT64_MAX;
 // not exist yet, its nearest existing folder); kFreeSpaceUnknown when the system cannot tell.
 uint64_t GetFreeDiskSpace(const std::filesystem::path& path);
 
-// Creates a new empty file with a unique name in the system's temporary folder ($TMPDIR, else
-// /tmp), named "qx" and six random characters, readable and writable by this user only, and
-// answers its path. The name is taken and the file created in one step, so no other process
-// can slip a file or link in between. CFileException when no file can be created.
+// Creates a new empty file with a unique name in this process's temporary folder
+// (foundation/files/temp_folder.h), named "qx" and six random characters, readable and
+// writable by this user only, and answers its path. The name is taken and the file created in
+// one step. CFileException when no file can be created.
 std::filesystem::path MakeTempFileName();
+// A unique name for a temporary file in the same folder, not yet taken: the caller creates
+// the file with CFile::modeCreateNew, which fails rather than open anything already there.
+std::filesystem::path MakeTempFilePath();
 
 // Positions the file at 0, stores the object into it (or loads it, with load) through an
 // archive with a 4096-byte buffer, closes the archive and positions the file at 0 again. When

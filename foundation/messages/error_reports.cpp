@@ -29,6 +29,8 @@ unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultI
             return AFX_IDP_FAILED_DISK_FULL;
         case CFileException::accessDenied:
             return saving ? AFX_IDP_FAILED_ACCESS_WRITE : AFX_IDP_FAILED_ACCESS_READ;
+        case CFileException::tooManyOpenFiles:
+            return IDS_TOO_MANY_OPEN_FILES;
         default:
             return defaultId;
         }
@@ -41,7 +43,6 @@ unsigned ChooseIoMessageId(const CException* e, bool saving, unsigned defaultId)
     if (const auto* file = dynamic_cast<const CFileException*>(e)) {
         switch (file->m_cause) {
         case CFileException::genericException:
-        case CFileException::tooManyOpenFiles:
         case CFileException::invalidFile:
         case CFileException::directoryFull:
         case CFileException::badSeek:

@@ -70,11 +70,11 @@ ReferenceListSortTree::ReferenceListSortTree(CitationSortSettings settings)
     : m_file(kKeyFileKind, kKeyFileVersion), m_settings(std::move(settings))
 {
     m_sort.SetLanguage(m_settings.languageSortId);
-    m_file.SetPath(MakeTempFileName());
+    m_file.SetPath(MakeTempFilePath());
     try {
-        m_file.Create();
         CFileException error;
-        if (!m_file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error))
+        if (!m_file.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                             &error))
             CFileException::Throw(error.m_cause, error.m_lOsError, m_file.GetPath());
     } catch (...) {
         std::error_code ignored;

@@ -111,12 +111,10 @@ void SubjectIndex::IndexFile::ReadHeader()
 
 SubjectIndex::SubjectIndex(DBDatabase& database) : m_database(database)
 {
-    // The name comes with its file, made with mode 0600; opening it in place (no delete and
-    // create again) keeps that file and its mode.
-    m_file.SetPath(MakeTempFileName());
+    m_file.SetPath(MakeTempFilePath());
     try {
         CFileException error;
-        if (!m_file.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+        if (!m_file.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
                              &error))
             CFileException::Throw(error.m_cause, error.m_lOsError, m_file.GetPath());
     } catch (...) {

@@ -52,8 +52,10 @@ ScopedTempFolder::~ScopedTempFolder()
 
 std::size_t ScopedTempFolder::FileCount() const
 {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Path()),
-                                                  std::filesystem::directory_iterator()));
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Path()))
+        count += !entry.is_directory();
+    return count;
 }
 
 std::filesystem::path DataDir()

@@ -51,7 +51,8 @@ public:
     ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_dir.Path(); }
-    // The number of files and folders in it.
+    // The number of files in it and in the folders below it (the folders themselves, such as
+    // the process's own temporary folder, do not count).
     std::size_t FileCount() const;
 
 private:
