@@ -5,11 +5,16 @@
 
 #include "app/automation/automation_host_ui.h"
 #include "app/command_line.h"
+#include "app/failure_reports.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "app/shell_registration.h"
 #include "app/single_instance.h"
 #include "app/startup_sequence.h"
+#include "foundation/file_doc_manager.h"
+#include "foundation/files/temp_folder.h"
+#include "platform/docview/mdi_frame_ui.h"
+#include "platform/prompt_ui.h"
 
 namespace qx {
 
@@ -21,6 +26,15 @@ CommandLineInfo ReadCommandLine(int argc, wxChar** argv)
     for (int i = 1; i < argc; ++i)
         args.push_back(wxString(argv[i]).utf8_string());
     return ParseCommandLine(args);
+}
+
+// The document shown by the window whose handler ran, if any.
+CDocument* DocumentOfHandler(wxEvtHandler* handler)
+{
+    for (auto* window = dynamic_cast<wxWindow*>(handler); window; window = window->GetParent())
+        if (auto* frame = dynamic_cast<CMDIChildFrame*>(window))
+            return frame->GetActiveDocument();
+    return nullptr;
 }
 
 } // namespace
@@ -49,9 +63,18 @@ bool QuillexWxApp::OnInit()
     SetAppDisplayName("Quillex 5");
     const CommandLineInfo info = ReadCommandLine(argc, argv);
     m_shell = std::make_unique<CQuillexShell>(InstanceChannel::DefaultSocketPath());
+    m_failures = std::make_unique<FailureReports>(m_shell->GetDocManager(), [this] {
+        CallAfter([this] {
+            if (m_failures)
+                m_failures->Flush();
+        });
+    });
+    SetFailureBoundary(m_failures.get());
     m_shell->SetAutomationStart(info.automation);
     switch (RunStartup(*m_shell, info)) {
     case StartupResult::Running: {
+        // Temporary files of earlier runs that were killed or crashed.
+        SweepTempFolders();
         // Other programs on the desktop reach the automation objects on the session bus.
         m_automation = std::make_unique<AutomationHost>(*m_shell);
         if (!m_automation->Start() && info.automation)
@@ -74,6 +97,8 @@ bool QuillexWxApp::OnInit()
     case StartupResult::Failed:
         break;
     }
+    SetFailureBoundary(nullptr);
+    m_failures.reset();
     m_shell.reset();
     return false;
 }
@@ -86,8 +111,36 @@ int QuillexWxApp::OnRun()
 int QuillexWxApp::OnExit()
 {
     m_automation.reset();
+    SetFailureBoundary(nullptr);
+    m_failures.reset();
     m_shell.reset();
     return wxApp::OnExit();
+}
+
+void QuillexWxApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                                    wxEvent& event) const
+{
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        TakeCurrentFailure(DocumentOfHandler(handler));
+    }
+}
+
+void QuillexWxApp::ProcessPendingEvents()
+{
+    // Calls made with CallAfter run here without passing CallEventHandler.
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        TakeCurrentFailure();
+    }
+}
+
+bool QuillexWxApp::OnExceptionInMainLoop()
+{
+    TakeCurrentFailure();
+    return true;
 }
 
 } // namespace qx

@@ -10,6 +10,7 @@ namespace qx {
 
 class AutomationHost;
 class CQuillexShell;
+class FailureReports;
 
 class QuillexWxApp : public wxApp {
 public:
@@ -23,10 +24,18 @@ public:
     int OnRun() override;
     int OnExit() override;
 
+    // No exception leaves an event handler, a pending call or the main loop: each goes to the
+    // failure reports (app/failure_reports.h) and the program goes on.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                          wxEvent& event) const override;
+    void ProcessPendingEvents() override;
+    bool OnExceptionInMainLoop() override;
+
     CQuillexShell* GetShell() const { return m_shell.get(); }
 
 private:
     std::unique_ptr<CQuillexShell> m_shell;
+    std::unique_ptr<FailureReports> m_failures;
     std::unique_ptr<AutomationHost> m_automation;
     bool m_handedOff = false;
 };

@@ -29,6 +29,7 @@
 #include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
+#include "foundation/messages/failure_boundary.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/print_setup_ui.h"
@@ -84,7 +85,15 @@ wxBitmap SplashBitmap()
 class CQuillexShell::PollTimer : public wxTimer {
 public:
     explicit PollTimer(CQuillexShell& shell) : m_shell(shell) {}
-    void Notify() override { m_shell.PollOtherInstances(); }
+    // A timer's tick is no event handler: a failure is taken here, or it would end the program.
+    void Notify() override
+    {
+        try {
+            m_shell.PollOtherInstances();
+        } catch (...) {
+            TakeCurrentFailure();
+        }
+    }
 
 private:
     CQuillexShell& m_shell;

@@ -1,5 +1,6 @@
 #include "foundation/tasks/idle_timer_ui.h"
 
+#include "foundation/messages/failure_boundary.h"
 namespace qx {
 
 int WxIdleTimer::InputWatch::FilterEvent(wxEvent& event)
@@ -30,9 +31,14 @@ WxIdleTimer::~WxIdleTimer()
     wxEvtHandler::RemoveFilter(&m_watch);
 }
 
+// A timer's tick is no event handler: a failure is taken here, or it would end the program.
 void WxIdleTimer::Notify()
 {
-    IdleTimerTask::Tick(m_watch.TakeSeen());
+    try {
+        IdleTimerTask::Tick(m_watch.TakeSeen());
+    } catch (...) {
+        TakeCurrentFailure();
+    }
 }
 
 } // namespace qx
