@@ -1,5 +1,7 @@
 #include "app/quillex_app.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app/open_paths.h"
@@ -49,6 +51,18 @@ private:
 void ReportInvalidPath(const std::string& text)
 {
     MessageBoxById(AFX_IDP_INVALID_FILENAME, {TextArg(text)}, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Only regular files open: reading a pipe waits for a writer that may never come, and a
+// device never ends. False (after a message) for anything else that exists at the path.
+bool IsOpenableFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return true; // a missing file is reported by the open
+    MessageBoxById(S_ISDIR(st.st_mode) ? IDS_OPEN_FOLDER : IDS_OPEN_NOT_A_FILE, {FileNameArg(path)},
+                   MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 } // namespace
@@ -272,6 +286,8 @@ CDocument* CQuillexApp::OpenDocumentFile(const std::string& text)
         ReportInvalidPath(text);
         return nullptr;
     }
+    if (!IsOpenableFile(path))
+        return nullptr;
     CWaitCursor wait;
     if (FindOpenDocument(path))
         return GenericOpen(path); // the manager brings the open document forward

@@ -39,6 +39,8 @@ inline constexpr unsigned IDS_UNKNOWN_FORMAT =
 inline constexpr unsigned IDS_DELETE_STILL_OPEN = 5900; // the document stayed open: not deleted
 inline constexpr unsigned IDS_CONVERT_FAILED = 5901;    // a converter took the file and failed
 inline constexpr unsigned IDS_DELETE_FAILED = 5902;     // the file could not be removed
+inline constexpr unsigned IDS_OPEN_FOLDER = 5990;       // a folder was given to open
+inline constexpr unsigned IDS_OPEN_NOT_A_FILE = 5991;   // a device, pipe or socket
 
 // Conversions of earlier-version and foreign files. Each Convert step answers nothing when the
 // file is not of its kind, else the document made (null after a reported failure). The base

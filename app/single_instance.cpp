@@ -1,6 +1,10 @@
 #include "app/single_instance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,13 +14,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace qx {
 
 namespace {
 
 constexpr const char kMagic[] = "QX1\n";
 constexpr std::size_t kMaxRequest = 1 << 20;
-constexpr int kReadTimeoutMs = 500;
 constexpr int kAnswerTimeoutMs = 3000;
 
 // A folder only this user owns and enters (not a link).
@@ -99,24 +104,24 @@ int ConnectTo(const std::filesystem::path& path)
     return fd;
 }
 
-// Reads one request until its sender closes (or it grows past the largest one).
-bool ReadRequest(int fd, std::vector<std::string>& files)
+// FNV-1a, for a short file name from a session's key.
+uint64_t HashText(const std::string& text)
 {
-    std::string data;
-    char buffer[4096];
-    while (data.size() <= kMaxRequest) {
-        if (!WaitFor(fd, POLLIN, kReadTimeoutMs))
-            return false;
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    return ParseInstanceRequest(data, files);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+std::string SocketName()
+{
+    const std::string key = InstanceChannel::SessionKey();
+    if (key.empty())
+        return "quillex5.sock";
+    char name[40];
+    std::snprintf(name, sizeof name, "quillex5-%016llx.sock",
+                  static_cast<unsigned long long>(HashText(key)));
+    return name;
 }
 
 } // namespace
@@ -143,14 +148,22 @@ std::filesystem::path InstanceChannel::DefaultSocketPath()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime && IsPrivateFolder(runtime))
-        return std::filesystem::path(runtime) / "quillex5.sock";
+        return std::filesystem::path(runtime) / SocketName();
     const std::filesystem::path folder = "/tmp/quillex-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // A folder someone else made (or a link) under that name is never used.
     if (!IsPrivateFolder(folder))
         return {};
-    return folder / "quillex5.sock";
+    return folder / SocketName();
+}
+
+std::string InstanceChannel::SessionKey()
+{
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return std::string(name) + "=" + value;
+    return {};
 }
 
 InstanceChannel::InstanceChannel(std::filesystem::path socketPath) : m_path(std::move(socketPath))
@@ -159,6 +172,14 @@ InstanceChannel::InstanceChannel(std::filesystem::path socketPath) : m_path(std:
 
 InstanceChannel::~InstanceChannel()
 {
+    if (m_reader.joinable()) {
+        const char stop = 0;
+        [[maybe_unused]] const ssize_t n = write(m_wake[1], &stop, 1);
+        m_reader.join();
+    }
+    for (int& end : m_wake)
+        if (end >= 0)
+            close(end);
     if (m_fd >= 0) {
         close(m_fd);
         unlink(m_path.c_str());
@@ -209,30 +230,92 @@ bool InstanceChannel::Listen()
         }
     }
     umask(old);
-    if (bound != 0 || listen(fd, 8) != 0) {
+    if (bound != 0 || listen(fd, 8) != 0 || pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         close(fd);
         return false;
     }
     m_fd = fd;
+    m_reader = std::thread([this] { Serve(); });
     return true;
 }
 
 std::vector<std::vector<std::string>> InstanceChannel::Poll()
 {
-    std::vector<std::vector<std::string>> requests;
-    while (m_fd >= 0) {
-        const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_received, {});
+}
+
+void InstanceChannel::Serve()
+{
+    using Clock = std::chrono::steady_clock;
+    struct Connection {
+        int fd;
+        Clock::time_point deadline;
+        std::string data;
+    };
+    std::vector<Connection> connections;
+    const auto drop = [&](std::size_t i) {
+        close(connections[i].fd);
+        connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (;;) {
+        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_fd, POLLIN, 0}};
+        for (const Connection& c : connections)
+            fds.push_back({c.fd, POLLIN, 0});
+        int timeout = -1;
+        const Clock::time_point now = Clock::now();
+        for (const Connection& c : connections) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count();
+            timeout = timeout < 0
+                          ? static_cast<int>(std::max<long long>(left, 0))
+                          : std::min(timeout, static_cast<int>(std::max<long long>(left, 0)));
+        }
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
-        Fd hold(client);
-        std::vector<std::string> files;
-        if (!PeerIsSameUser(client) || !ReadRequest(client, files))
-            continue;
-        const char answer = 1;
-        send(client, &answer, 1, MSG_NOSIGNAL);
-        requests.push_back(std::move(files));
+        if (fds[0].revents)
+            break;
+        // Requests first, from the end, so that dropping one leaves the indexes before it.
+        for (std::size_t i = connections.size(); i-- > 0;) {
+            Connection& c = connections[i];
+            if (fds[i + 2].revents) {
+                char buffer[4096];
+                const ssize_t n = recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                    continue;
+                if (n > 0 && c.data.size() + static_cast<std::size_t>(n) <= kMaxRequest) {
+                    c.data.append(buffer, static_cast<std::size_t>(n));
+                    continue;
+                }
+                // The sender is done (or sent too much, or failed).
+                std::vector<std::string> files;
+                if (n == 0 && ParseInstanceRequest(c.data, files)) {
+                    const char answer = 1;
+                    send(c.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_received.push_back(std::move(files));
+                }
+                drop(i);
+            } else if (Clock::now() >= c.deadline) {
+                drop(i); // too slow: its time is up
+            }
+        }
+        if (fds[1].revents & POLLIN) {
+            for (;;) {
+                const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (client < 0)
+                    break;
+                if (connections.size() >= kMaxConnections || !PeerIsSameUser(client)) {
+                    close(client);
+                    continue;
+                }
+                connections.push_back(
+                    {client, Clock::now() + std::chrono::milliseconds(kRequestDeadlineMs), {}});
+            }
+        }
     }
-    return requests;
+    for (const Connection& c : connections)
+        close(c.fd);
 }
 
 } // namespace qx

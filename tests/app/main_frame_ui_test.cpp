@@ -3,6 +3,9 @@
 // restart, files handed over by a later start, the about box and the help.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -48,6 +51,7 @@
 #include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/messages/messages.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/transfer/object_variant.h"
@@ -335,6 +339,29 @@ TEST_F(ShellUiTest, AProgramStartedForClientsShowsNothingAndLeavesTheUsersFilesA
     // Now the window is the user's: closing it records what is open.
     Close();
     EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), std::vector<fs::path>{style});
+}
+
+// A pipe would hold the window until a writer came, a device never ends, a folder is no
+// document: each is refused with its own message, at once, from the socket or the command line.
+TEST_F(ShellUiTest, HandedPipesDevicesAndFoldersAreRefusedWithAMessage)
+{
+    const fs::path fifo = dir.File("pipe.qdt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.File("folder.qdt"));
+    Start({"/dev/zero"});
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].text,
+              FormatString(LoadResourceString(IDS_OPEN_NOT_A_FILE), {"/dev/zero"}));
+    prompt->Clear();
+    const auto before = std::chrono::steady_clock::now();
+    shell->TakeHandedFiles({fifo.string(), dir.File("folder.qdt").string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_EQ(prompt->Shown()[0].text,
+              FormatString(LoadResourceString(IDS_OPEN_NOT_A_FILE), {fifo.string()}));
+    EXPECT_EQ(prompt->Shown()[1].text,
+              FormatString(LoadResourceString(IDS_OPEN_FOLDER), {dir.File("folder.qdt").string()}));
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
 }
 
 // Takes New off the "File" bar and moves Open to its top, then OK.
