@@ -1,5 +1,7 @@
 #include "database/db_record_template.h"
 
+#include "database/db_busy_guard.h"
+
 #include <exception>
 
 #include "database/db_document.h"
@@ -278,7 +280,14 @@ DBRecord* DBURLRecordTemplate::OpenWebPageRecord(const std::string& address, CFr
     if (!record)
         return nullptr;
     AddRecordDocument(*record);
-    if (!source->InitFromUrl(*record, address)) {
+    bool loaded = false;
+    {
+        // The page is read while events run (its progress window offers Stop): the database
+        // must not close under the new record meanwhile.
+        const DatabaseBusyGuard busy(GetDatabaseDocument()->GetDatabase());
+        loaded = source->InitFromUrl(*record, address);
+    }
+    if (!loaded) {
         delete record;
         return nullptr;
     }

@@ -3,9 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
 #include "foundation/text/message_text.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
@@ -58,7 +63,13 @@ struct Transfer {
     std::string* body;
     size_t maxBytes;
     bool tooLarge = false;
+    std::atomic<bool> stop{false};
 };
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer*>(user)->stop ? 1 : 0; // non-zero ends the transfer
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
@@ -103,6 +114,7 @@ bool NetworkPageSource::Attach(const std::string& address)
     }
     std::string errorText(CURL_ERROR_SIZE, '\0');
     Transfer transfer{&m_body, m_options.maxBytes};
+    m_stopped = false;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -117,14 +129,40 @@ bool NetworkPageSource::Attach(const std::string& address)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText.data());
-    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    // The transfer runs apart; this thread keeps the windows alive and offers Stop.
+    std::atomic<bool> done{false};
+    CURLcode result = CURLE_OK;
+    std::thread worker([&] {
+        result = curl_easy_perform(curl);
+        done = true;
+    });
+    {
+        const int64_t start = SteadyMilliseconds();
+        const auto total = static_cast<int32_t>(m_options.totalTimeoutMs);
+        std::unique_ptr<ProgressReporter> progress = MakeProgress(0, total, IDS_READING_PAGE);
+        while (!done) {
+            const auto elapsed =
+                static_cast<int32_t>(std::min<int64_t>(SteadyMilliseconds() - start, total));
+            if (!transfer.stop && !progress->UpdateProgress(elapsed))
+                transfer.stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    worker.join();
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         m_contentType = type;
     curl_easy_cleanup(curl);
-    if (transfer.tooLarge) {
+    if (transfer.stop) {
+        m_stopped = true;
+        m_error = "Stopped.";
+    } else if (transfer.tooLarge) {
         m_error = "The page is larger than " + std::to_string(m_options.maxBytes >> 20) + " MB.";
     } else if (result != CURLE_OK) {
         errorText.resize(errorText.find('\0'));
@@ -158,7 +196,7 @@ bool NetworkPageSource::WriteContent(std::FILE* file)
 
 void NetworkPageSource::ReportError()
 {
-    if (Failed())
+    if (Failed() && !m_stopped)
         MessageBoxById(IDS_PAGE_NOT_LOADED, {TextArg(m_address), TextArg(m_error)},
                        MB_OK | MB_ICONEXCLAMATION);
 }

@@ -1,10 +1,12 @@
 // NetworkPageSource: a page read from the network with an HTTP GET (libcurl), standing where
 // the browser's network object stood. Only http and https, also for redirects (at most 10);
-// a connection time-out, a stall time-out and a size cap bound the wait and the memory. A
-// transport error or an HTTP status of 400 and above is a failure whose text ReportError
-// shows. The content is handed on in UTF-8, converted from the charset of its Content-Type or
-// its <meta> element, or, with neither, taken as UTF-8 when it is valid UTF-8 and else as
-// Windows-1252.
+// a connection time-out, a stall time-out, an overall time limit and a size cap bound the wait
+// and the memory. The transfer runs on a thread of its own while the calling (main) thread
+// shows a progress window with Stop (MakeProgress, 5995) and goes on handling events; Stop
+// ends the transfer at once. A transport error or an HTTP status of 400 and above is a
+// failure whose text ReportError shows; a stop is a failure without a message. The content is
+// handed on in UTF-8, converted from the charset of its Content-Type or its <meta> element,
+// or, with neither, taken as UTF-8 when it is valid UTF-8 and else as Windows-1252.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +17,13 @@
 
 namespace qx {
 
+inline constexpr unsigned IDS_READING_PAGE = 5995; // the progress window's title
+
 struct PageFetchOptions {
     long connectTimeoutMs = 15000;
     long stallTimeoutS = 30;
     size_t maxBytes = size_t{16} << 20;
+    long totalTimeoutMs = 120000; // the whole transfer, however slowly the bytes come
 };
 
 class NetworkPageSource : public BrowserPageSource {
@@ -32,6 +37,8 @@ public:
     bool WriteContent(std::FILE* file) override;
     void ReportError() override;
     bool Failed() const override { return !m_error.empty(); }
+    // The user pressed Stop while the page was read.
+    bool Stopped() const { return m_stopped; }
 
     const std::string& GetContentType() const { return m_contentType; }
     // Why the page could not be read (UTF-8); empty when it was.
@@ -43,6 +50,7 @@ private:
     std::string m_contentType;
     std::string m_body;
     std::string m_error;
+    bool m_stopped = false;
 };
 
 // `body` as UTF-8, by the charset of `contentType` or of the page itself.

@@ -1,6 +1,7 @@
 #include "foundation/tasks/idle_timer_ui.h"
 
 #include "foundation/messages/failure_boundary.h"
+
 namespace qx {
 
 int WxIdleTimer::InputWatch::FilterEvent(wxEvent& event)

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "exchange/web/browser_link.h"
 #include "exchange/web/network_page_source.h"
 #include "foundation/browser/dde_arguments.h"
 #include "foundation/browser/dde_transport.h"
 #include "foundation/browser/netscape_dde_client.h"
+#include "foundation/tasks/progress.h"
 #include "platform/prompt.h"
 #include "tests/exchange/local_http_server.h"
 
@@ -106,6 +109,60 @@ TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
     EXPECT_NE(prompt.Shown()[0].text.find("404"), std::string::npos) << prompt.Shown()[0].text;
     EXPECT_FALSE(NetworkPageSource().Attach("file:///etc/passwd"));
     EXPECT_FALSE(NetworkPageSource().Attach("ftp://example.org/"));
+}
+
+// Counts its calls (the calling thread is free meanwhile) and answers Stop from the n-th on.
+class StopAfter : public ProgressReporter {
+public:
+    StopAfter(int calls, int& made) : m_calls(calls), m_made(made) {}
+    bool UpdateProgress(int32_t) override { return ++m_made < m_calls; }
+
+private:
+    int m_calls;
+    int& m_made;
+};
+
+TEST(WebPageSource, ASlowPageEndsAtTheTimeLimitOrAtStop)
+{
+    test::LocalHttpServer server(
+        [](const std::string&) { return Answer("late", "text/html; charset=utf-8", 200); });
+    test::LocalHttpServer slow([](const std::string&) -> test::HttpPage {
+        return {{200, "late", 20000}, "text/html", {}};
+    });
+    using Clock = std::chrono::steady_clock;
+    int updates = 0;
+    SetProgressFactory([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
+        return std::make_unique<StopAfter>(1000000, updates);
+    });
+    {
+        // The stall limit alone would wait 30 s.
+        NetworkPageSource source(PageFetchOptions{2000, 30, 2048, 800});
+        const auto start = Clock::now();
+        ASSERT_TRUE(source.Attach(slow.Root() + "page"));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(source.Failed());
+        EXPECT_FALSE(source.Stopped());
+        EXPECT_GT(updates, 5); // the caller's thread ran on while the page was read
+    }
+    SetProgressFactory([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
+        return std::make_unique<StopAfter>(10, updates);
+    });
+    {
+        updates = 0;
+        ScriptedPrompt prompt;
+        NetworkPageSource source;
+        const auto start = Clock::now();
+        ASSERT_TRUE(source.Attach(slow.Root() + "page"));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+        EXPECT_TRUE(source.Stopped());
+        EXPECT_TRUE(source.Failed());
+        source.ReportError();
+        EXPECT_TRUE(prompt.Shown().empty()); // the user stopped it: nothing to tell
+    }
+    SetProgressFactory(nullptr);
+    NetworkPageSource quick;
+    ASSERT_TRUE(quick.Attach(server.Root() + "page"));
+    EXPECT_FALSE(quick.Failed()) << quick.GetErrorText();
 }
 
 TEST(WebPageSource, ClipboardAddresses)
