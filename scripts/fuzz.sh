@@ -7,4 +7,7 @@ export CC=clang CXX=clang++
 qx_build -DQX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 name="${1:?name of a fuzz target (fuzz/fuzz_<name>.cpp)}"; shift
 mkdir -p "$BUILD_DIR/corpus/$name"
-exec "$BUILD_DIR/fuzz/fuzz_$name" "$BUILD_DIR/corpus/$name" "$ROOT/fuzz/corpus/$name" "$@"
+# libFuzzer ends at once on a folder that does not exist: the seeds go only when there are some.
+seeds=("$BUILD_DIR/corpus/$name")
+[[ -d "$ROOT/fuzz/corpus/$name" ]] && seeds+=("$ROOT/fuzz/corpus/$name")
+exec "$BUILD_DIR/fuzz/fuzz_$name" "${seeds[@]}" "$@"
