@@ -383,7 +383,7 @@ void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
     ReadAt(offset, buffer, count);
 }
 
-template <class Write> void BTPagedFile::NotingFailure(Write&& write)
+template <class WriteFn> void BTPagedFile::NotingFailure(WriteFn&& write)
 {
     try {
         write();

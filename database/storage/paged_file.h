@@ -282,7 +282,7 @@ private:
     // (journal, mapping); answers whether a FileChangeWatcher listens.
     bool PrepareSlots(std::vector<SlotWrite>& slots);
     // Runs a write of this file, keeping the first failure (GetWriteFailure).
-    template <class Write> void NotingFailure(Write&& write);
+    template <class WriteFn> void NotingFailure(WriteFn&& write);
     // Writes sorted slots, each run of adjacent slots (up to 64) with one write; through
     // CFile::Write where a watcher hears of them (this thread only).
     void WriteRuns(const std::vector<SlotWrite>& slots, bool watched);
