@@ -1,5 +1,6 @@
 #include "database/storage/btree_node.h"
 
+#include <algorithm>
 #include <string>
 
 #include "database/storage/storage_damage.h"
@@ -82,7 +83,9 @@ void NodeView::Validate(const std::filesystem::path& path, uint32_t offset) cons
     };
     const uint8_t type = Type();
     if (type != kLeafNode && type != kBranchNode)
-        damaged("not a node page");
+        damaged(std::all_of(m_image, m_image + kPageSize, [](uint8_t b) { return b == 0; })
+                    ? "the page holds only zeros"
+                    : "not a node page");
     const int count = Count();
     const uint32_t start = NodeItemsAt(type);
     // The directory needs count + 1 entries below 2048 and must not meet the items.

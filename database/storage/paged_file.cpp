@@ -434,9 +434,12 @@ uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image, PageI
     uint8_t* stream = inflater.Buffer();
     read(offset, stream);
     const uint32_t length = LoadU16(stream);
-    if (length == 0 || length > kMaxStreamLength)
-        ThrowDamage(GetPath(),
-                    "compressed page at " + std::to_string(offset) + " has a bad length");
+    if (length == 0 || length > kMaxStreamLength) {
+        const bool zeroed =
+            std::all_of(stream, stream + kCompressedSlotSize, [](uint8_t b) { return b == 0; });
+        ThrowDamage(GetPath(), "compressed page at " + std::to_string(offset) +
+                                   (zeroed ? " holds only zeros" : " has a bad length"));
+    }
     uint32_t slot = 0;
     if (length > kSlotStreamRoom) {
         slot = LoadU32(stream + kOverflowOffsetAt);

@@ -715,9 +715,12 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
         uint32_t at; // relative to the first page slot, or back from its stream's end
         std::vector<uint8_t> bytes;
         bool fromStreamEnd = false;
+        const char* says = nullptr; // in the damage's detail
     };
     const std::vector<Case> cases = {
-        {"length word 0", true, 0, {0x00, 0x00}},
+        {"length word 0", true, 0, {0x00, 0x00}, false, "has a bad length"},
+        {"zeroed slot", true, 0, std::vector<uint8_t>(1280, 0), false, "holds only zeros"},
+        {"zeroed page", false, 0, std::vector<uint8_t>(2048, 0), false, "holds only zeros"},
         {"zlib header: not deflate", true, 2, {0x79, 0x00}},
         {"zlib header: window past 32 KB", true, 2, {0x88, 0x1C}},
         {"zlib header: check bits", true, 2, {0x78, 0x02}},
@@ -726,7 +729,7 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
         {"length word past two slots", true, 0, {0xFB, 0x09}},
         {"garbage stream", true, 2, {0x12, 0x34, 0x56, 0x78}},
         {"length word cutting the stream", true, 0, {0x10, 0x00}},
-        {"node type", false, 0, {0x09}},
+        {"node type", false, 0, {0x09}, false, "not a node page"},
         {"node count", false, 2, {0x00, 0x40}},
     };
     for (const Case& c : cases) {
@@ -750,7 +753,14 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
         Patch(path, at, c.bytes);
         TreeFile file;
         ASSERT_TRUE(file.Open(path, c.compressed)) << c.name;
-        EXPECT_THROW(CheckBTree(file.tree), CDatabaseDamageException) << c.name;
+        try {
+            CheckBTree(file.tree);
+            ADD_FAILURE() << c.name << ": no damage found";
+        } catch (const CDatabaseDamageException& e) {
+            if (c.says)
+                EXPECT_NE(e.m_detail.find(c.says), std::string::npos)
+                    << c.name << ": " << e.m_detail;
+        }
         EXPECT_THROW(file.tree.Insert(TextTree::Item("new", 0, "x")), CDatabaseDamageException)
             << c.name;
         file.Abort();
