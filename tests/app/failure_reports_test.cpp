@@ -13,6 +13,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
+#include "resources/string_table.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
