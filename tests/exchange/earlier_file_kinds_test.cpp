@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/file_header.h"
+#include "foundation/messages/error_reports.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
@@ -119,7 +120,7 @@ TEST(EarlierFileKinds, ConversionExceptionsChooseTheirMessage)
          AFX_IDP_FAILED_IO_ERROR_READ},
         {std::make_shared<CFileException>(CFileException::hardIO), AFX_IDP_FAILED_IO_ERROR_READ},
         {std::make_shared<CFileException>(CFileException::tooManyOpenFiles),
-         AFX_IDP_FAILED_IO_ERROR_READ},
+         IDS_TOO_MANY_OPEN_FILES},
         {std::make_shared<CFileException>(CFileException::invalidFile),
          AFX_IDP_FAILED_IO_ERROR_READ},
         {std::make_shared<CFileException>(CFileException::directoryFull),

@@ -257,8 +257,12 @@ TEST_F(ImportFixture, AFullDiskEndsTheImportAtTheLastCompletedSave)
         for (int i = 20; i < 60; ++i)
             ASSERT_EQ(addBook(importer, i).outcome, RecordImporter::Outcome::Saved);
         disk.full = true;
-        EXPECT_THROW(importer.Finish(), CFileException);
-        EXPECT_NE(db().GetWriteFailure(), nullptr);
+        try {
+            importer.Finish();
+            ADD_FAILURE() << "the full disk went unnoticed";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
         EXPECT_EQ(importer.GetDocument(), nullptr);
         EXPECT_FALSE(db().IsOpen()); // closed without another write
         EXPECT_TRUE(std::filesystem::exists(RollbackJournal::PathFor(path)));

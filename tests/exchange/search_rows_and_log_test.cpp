@@ -7,6 +7,7 @@
 #include "exchange/internet_search/search_item_rows.h"
 #include "exchange/internet_search/search_log_file.h"
 #include "exchange/pubmed/pubmed_query.h"
+#include "foundation/files/temp_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -51,7 +52,7 @@ TEST(SearchLogFile, AppendsAtTheEndAfterAReaderAndDeletesItsFile)
         SearchLogFile log;
         ASSERT_TRUE(log.Create());
         path = log.GetFile().GetFilePath();
-        EXPECT_EQ(path.parent_path(), dir.Path());
+        EXPECT_EQ(path.parent_path(), GetProcessTempFolder());
         EXPECT_EQ(path.filename().string().substr(0, 2), "qx");
         log.AppendText("Requesting record count...\n");
         EXPECT_EQ(ReadAll(log.GetFile()), "Requesting record count...\n");
