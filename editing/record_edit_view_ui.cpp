@@ -32,6 +32,7 @@
 #include "platform/docview/frame.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 namespace {
@@ -999,9 +1000,7 @@ void RecordEditView::OnViewMouse(wxMouseEvent& event)
     m_textCursor = false;
     SetCursor(wxNullCursor);
     editor->SetFocus();
-    long position = 0;
-    if (editor->HitTest(editor->ScreenToClient(screen), &position) != wxTE_HT_UNKNOWN)
-        editor->SetInsertionPoint(position);
+    editor->SetInsertionPointAt(editor->ScreenToClient(screen));
 }
 
 void RecordEditView::OnReprintButton(wxCommandEvent&)
@@ -1010,9 +1009,9 @@ void RecordEditView::OnReprintButton(wxCommandEvent&)
     const unsigned ids[] = {RecordCommand::kReprintInFile, RecordCommand::kReprintNotInFile,
                             RecordCommand::kReprintOnRequest};
     for (int i = 0; i < 3; ++i)
-        menu.Append(static_cast<int>(ids[i]), kReprintStatusTexts[i]);
+        menu.Append(WxIdOfCommand(ids[i]), kReprintStatusTexts[i]);
     menu.Bind(wxEVT_MENU,
-              [this](wxCommandEvent& e) { SetReprintStatus(static_cast<unsigned>(e.GetId())); });
+              [this](wxCommandEvent& e) { SetReprintStatus(CommandOfWxId(e.GetId())); });
     PopupMenu(&menu,
               m_statusButton->GetPosition() + wxPoint(0, m_statusButton->GetSize().GetHeight()));
 }

@@ -47,6 +47,16 @@ void CPaigeEdit::Init()
     if (wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML) == nullptr)
         wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
     Bind(wxEVT_KEY_DOWN, &CPaigeEdit::OnKeyDown, this);
+    // The control's own click right of an empty last line leaves its caret after the
+    // paragraph end; what is typed or pasted next would open a new paragraph.
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        KeepCaretInText();
+        event.Skip();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        KeepCaretInText();
+        event.Skip();
+    });
     Bind(wxEVT_RICHTEXT_CONTENT_INSERTED, &CPaigeEdit::OnContentChanged, this);
     Bind(wxEVT_RICHTEXT_CONTENT_DELETED, &CPaigeEdit::OnContentChanged, this);
     Bind(wxEVT_RICHTEXT_STYLE_CHANGED, &CPaigeEdit::OnContentChanged, this);
@@ -124,6 +134,52 @@ long CPaigeEdit::ToPosition(int offset) const
 int CPaigeEdit::ToOffset(long position) const
 {
     return BuildOffsetMap().ToByte(static_cast<int>(position));
+}
+
+void CPaigeEdit::SetInsertionPoint(long pos)
+{
+    wxRichTextCtrl::SetInsertionPoint(std::clamp(pos, 0L, GetLastPosition()));
+}
+
+void CPaigeEdit::SetInsertionPointAt(const wxPoint& point)
+{
+    // The hit test and caret rule of the control's own click.
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    long position = 0;
+    wxRichTextObject* hitObject = nullptr;
+    wxRichTextObject* contextObject = nullptr;
+    const int hit =
+        GetBuffer().HitTest(dc, context, GetUnscaledPoint(GetLogicalPoint(point)), position,
+                            &hitObject, &contextObject, wxRICHTEXT_HITTEST_NO_NESTED_OBJECTS);
+    if (hit == wxRICHTEXT_HITTEST_NONE) {
+        SetInsertionPoint(GetLastPosition());
+        return;
+    }
+    SelectNone();
+    SetCaretPositionAfterClick(&GetBuffer(), std::clamp(position, 0L, GetLastPosition()), hit);
+}
+
+void CPaigeEdit::KeepCaretInText()
+{
+    // The caret position is that of the character before the caret.
+    const long last = GetLastPosition();
+    if (GetCaretPosition() > last - 1)
+        SetCaretPosition(last - 1);
+}
+
+void CPaigeEdit::Paste()
+{
+    KeepCaretInText();
+    wxRichTextCtrl::Paste();
+}
+
+void CPaigeEdit::WriteText(const wxString& text)
+{
+    KeepCaretInText();
+    wxRichTextCtrl::WriteText(text);
 }
 
 int CPaigeEdit::GetTextLength() const

@@ -78,6 +78,14 @@ public:
     // The faces and sizes that runs leave to the default are shown in.
     PaigeDefaults GetDefaults() const;
 
+    // Never past the end: a caret beyond the last paragraph would put what is typed next on
+    // a line of its own.
+    void SetInsertionPoint(long pos) override;
+    // Places the caret at a point of the control (client coordinates) as a click there does.
+    void SetInsertionPointAt(const wxPoint& point);
+    void Paste() override;
+    void WriteText(const wxString& text) override;
+
     int GetTextLength() const;
     // Height in pixels of the laid-out text.
     int GetContentHeight();
@@ -157,6 +165,8 @@ private:
     void LayoutWhenShown();
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Brings a caret left past the end of the text back to the end.
+    void KeepCaretInText();
     void OnContentChanged(wxRichTextEvent& event);
     void OnSelectionChanged(wxRichTextEvent& event);
     void OnFocus(wxFocusEvent& event);

@@ -335,6 +335,40 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
     settings::DefaultWorkform.Set("Journal, Article");
 }
 
+TEST_F(RecordEditWindowUiTest, F5AfterF9CopiesTheFieldOfTheRecordJustStored)
+{
+    // As a person enters records: type, F9 to store and start the next, F5 in a field.
+    RecordEditFrame* frame = Open(kNewRecordNumber);
+    ASSERT_TRUE(frame);
+    frame->Raise();
+    RecordEditView& view = View(frame);
+    const auto press = [](wxWindow* target, int key) {
+        target->SetFocus();
+        for (int i = 0; i < 100 && wxWindow::FindFocus() != target; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        wxUIActionSimulator().Char(key);
+        for (int i = 0; i < 10; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    };
+    CPaigeEdit* author = view.GetFieldEditor(1);
+    ASSERT_TRUE(author);
+    author->SetFocus();
+    author->WriteText("Smith, J.");
+    const int32_t before = db().GetAllRecords().Count();
+    press(author, WXK_F9);
+    EXPECT_EQ(db().GetAllRecords().Count(), before + 1);
+    ASSERT_EQ(Record(frame).GetRecordNumber(), kNewRecordNumber);
+    author = view.GetFieldEditor(1);
+    ASSERT_TRUE(author);
+    EXPECT_EQ(author->GetValue(), "");
+    press(author, WXK_F5);
+    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), "Smith, J.");
+}
+
 TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
 {
     const int32_t brown = AddFilled(0, "1", {{1, "Brown, A."}, {4, "B"}});
