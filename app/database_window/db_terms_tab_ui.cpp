@@ -18,6 +18,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/font_settings.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -42,18 +43,13 @@ void DBTermsView::TermsListBox::OnCurrentRowChanged(int32_t row, GridNotificatio
     m_view.ShowCurrentSet(false);
 }
 
-void DBTermsView::TermsListBox::OnCellRightClick(int32_t row, GridNotification& record)
-{
-    CIndexKeyListBox::OnCellRightClick(row, record);
-    m_view.ShowContextMenu();
-}
-
 DBTermsView::DBTermsView(wxWindow* parent, DBDocument& doc)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS),
       m_doc(&doc), m_list(*this)
 {
     GridListWindow* window = m_list.CreateListWindow(kTermsListStyle, this, 0, 0, 200, 200);
     m_list.Bind(window, nullptr, true);
+    m_list.SetContextMenu([this](const wxPoint&) { ShowContextMenu(); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
@@ -141,12 +137,11 @@ void DBTermsView::ShowContextMenu()
 {
     wxMenu menu;
     for (const auto& item : kTermMenu)
-        menu.AppendRadioItem(static_cast<int>(item.command), StringTableToWx(item.text));
+        menu.AppendRadioItem(WxIdOfCommand(item.command), StringTableToWx(item.text));
     if (m_command != 0)
-        menu.Check(static_cast<int>(m_command), true);
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        ShowTermIndex(static_cast<unsigned>(event.GetId()));
-    });
+        menu.Check(WxIdOfCommand(m_command), true);
+    menu.Bind(wxEVT_MENU,
+              [this](wxCommandEvent& event) { ShowTermIndex(CommandOfWxId(event.GetId())); });
     PopupMenu(&menu);
 }
 

@@ -60,7 +60,6 @@ private:
     public:
         explicit TermsListBox(DBTermsView& view) : m_view(view) {}
         void OnCurrentRowChanged(int32_t row, GridNotification& record) override;
-        void OnCellRightClick(int32_t row, GridNotification& record) override;
 
     private:
         DBTermsView& m_view;

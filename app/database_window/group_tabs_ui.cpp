@@ -125,6 +125,9 @@ DBGroupListView::DBGroupListView(wxWindow* parent, DBDocument& doc)
     GridListWindow* window =
         m_list.CreateListWindow(wxVSCROLL | wxBORDER_THEME, this, 0, 0, 200, 200);
     m_list.Bind(window, nullptr, true);
+    m_list.SetContextMenu([this](const wxPoint& point) {
+        ShowContextMenu(m_list.GridWindow()->ClientToScreen(point));
+    });
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(

@@ -13,6 +13,14 @@ void CIndexKeyListBox::Bind(GridListWindow* window, TextKeyTree* tree, bool with
     LayoutChildren();
 }
 
+void CIndexKeyListBox::OnCellRightClick(int32_t row, GridNotification& record)
+{
+    CCursorListBox::OnCellRightClick(row, record);
+    // On the release: a menu opened on the press would take the release as a choice.
+    if (record.button == 0 && m_contextMenu)
+        m_contextMenu(wxPoint(record.pointX, record.pointY));
+}
+
 void CIndexKeyListBox::LayoutChildren()
 {
     CGridListBox::LayoutChildren();

@@ -3,6 +3,8 @@
 // exactly as wide as "00000".
 #pragma once
 
+#include <functional>
+
 #include "database/lists/index_key_rows.h"
 #include "foundation/grid/cursor_list_box_ui.h"
 
@@ -20,12 +22,21 @@ public:
     bool GetCurrentRecordSet(RecordSet& set) { return m_rows.GetCurrentRecordSet(set); }
     bool GetCurrentItem(CStyledString& out) { return m_rows.GetCurrentItem(out); }
 
+    // Called on a right-button release over a row (which the press made current), with the
+    // point in the grid (GridWindow): the list's context menu.
+    void SetContextMenu(std::function<void(const wxPoint&)> show)
+    {
+        m_contextMenu = std::move(show);
+    }
+    void OnCellRightClick(int32_t row, GridNotification& record) override;
+
     // The base layout, then the count column as wide as "00000" and the name column the rest
     // of the grid's width less 2 pixels.
     void LayoutChildren() override;
 
 private:
     IndexKeyRows m_rows;
+    std::function<void(const wxPoint&)> m_contextMenu;
 };
 
 } // namespace qx

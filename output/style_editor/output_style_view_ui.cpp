@@ -221,13 +221,13 @@ void COutputStyleView::PopupCommandMenu(wxWindow* button, bool fields)
     wxMenu menu;
     if (fields) {
         for (const FieldFormatCommand& command : FieldFormatCommands())
-            menu.Append(static_cast<int>(command.id), command.text);
+            menu.Append(WxIdOfCommand(command.id), command.text);
     } else {
         for (const MenuEntry& entry : kSpecialItems)
-            menu.Append(static_cast<int>(entry.id), SpecialLabel(entry.text));
+            menu.Append(WxIdOfCommand(entry.id), SpecialLabel(entry.text));
     }
     menu.Bind(wxEVT_MENU,
-              [this](wxCommandEvent& event) { RunCommand(static_cast<unsigned>(event.GetId())); });
+              [this](wxCommandEvent& event) { RunCommand(CommandOfWxId(event.GetId())); });
     button->PopupMenu(&menu, 0, button->GetSize().y);
 }
 

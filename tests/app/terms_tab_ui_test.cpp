@@ -2,6 +2,8 @@
 // counts, the records of the current term, and the counts after records change.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/database_window/db_terms_tab_ui.h"
 #include "app/database_window/term_list_combo_button_ui.h"
@@ -105,6 +107,34 @@ TEST_F(TermsTabUi, WorkformsListEachWorkformWithItsRecords)
     frame->SetActivePage(0);
     wxTheApp->Yield(true);
     EXPECT_GT(settings::FirstColumnWidth.Get(), 0);
+}
+
+TEST_F(TermsTabUi, RightClickOnATermOffersTheListsAndSwitches)
+{
+    ShowTab();
+    frame->Raise();
+    Choose(0);
+    wxTheApp->Yield(true);
+    DBTermsView& view = *Tab().GetTermsView();
+    ASSERT_EQ(view.GetShownCommand(), ID_VIEW_AUTHORS);
+    // A right click with the mouse on a term opens the menu; its mnemonic picks Keywords.
+    wxWindow* grid = view.GetList().GridWindow();
+    wxTimer pick;
+    pick.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        test::TakeScreenshot("terms_context_menu");
+        wxUIActionSimulator().Char('k');
+    });
+    pick.StartOnce(400);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(grid->ClientToScreen(wxPoint(20, 8)));
+    wxTheApp->Yield(true);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 100 && view.GetShownCommand() != ID_VIEW_KEYWORDS; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(view.GetShownCommand(), ID_VIEW_KEYWORDS);
+    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), "Keywords");
 }
 
 } // namespace
