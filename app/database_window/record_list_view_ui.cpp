@@ -19,6 +19,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/pane_splitter_ui.h"
 #include "foundation/views/resource_menu_ui.h"
+#include "platform/docview/cmd_target.h"
 #include "platform/docview/frame.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
@@ -42,6 +43,7 @@ DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID
     BindListEvents();
     // Drops land on the rows, the grid child of the list window.
     m_list.GridWindow()->SetDropTarget(new RecordListDropTarget(*this));
+    m_list.GridWindow()->Bind(wxEVT_KEY_DOWN, &DBRecordListView::OnListKey, this);
     RegisterPreviewCommands();
     // The list with the focus makes this the frame's active view.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
@@ -301,6 +303,30 @@ std::unique_ptr<wxMenu> DBRecordListView::MakeContextMenu()
             menu->Prepend(own.Remove(own.FindItemByPosition(i)));
     }
     return menu;
+}
+
+void DBRecordListView::OnListKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    unsigned id = 0;
+    if ((modifiers == wxMOD_CONTROL && key == 'C') ||
+        (modifiers == wxMOD_CONTROL && key == WXK_INSERT))
+        id = ID_EDIT_COPY;
+    else if ((modifiers == wxMOD_CONTROL && key == 'V') ||
+             (modifiers == wxMOD_SHIFT && key == WXK_INSERT))
+        id = ID_EDIT_PASTE;
+    CFrame* frame = GetParentFrame();
+    if (id == 0 || !frame) {
+        event.Skip();
+        return;
+    }
+    CCmdUI state(id);
+    state.DoUpdate(*frame);
+    if (state.m_bEnabled)
+        frame->OnCmdMsg(id, nullptr);
+    else
+        wxBell();
 }
 
 void DBRecordListView::ShowContextMenu(const wxPoint& point)

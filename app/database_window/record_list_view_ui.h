@@ -103,6 +103,9 @@ public:
 private:
     void BindListEvents();
     void ShowContextMenu(const wxPoint& point);
+    // Ctrl+C and Ctrl+V (Ctrl+Insert, Shift+Insert) on the rows: the Copy and Paste of the
+    // list's menu, when they apply.
+    void OnListKey(wxKeyEvent& event);
     void ApplyDocumentLayout();
     bool BeginDrag();
     void PasteRecords();

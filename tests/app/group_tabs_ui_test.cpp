@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
@@ -190,6 +192,73 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{2});
     other->DeleteRecords(SetOf({2}), 5165);
     EXPECT_FALSE(ClipboardHoldsRecords());
+}
+
+TEST_F(GroupTabsUi, CtrlCAndCtrlVOnTheListsCopyAndPasteRecords)
+{
+    const auto otherPath = dir.File("other.qdt");
+    test::MakeDatabase(otherPath, 3);
+    DBDatabaseFrame* source = nullptr;
+    DBDocument* other = Open(otherPath, source);
+    ASSERT_TRUE(other && source && frame);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    // The keys go to the list that has the focus, as the user presses them.
+    const auto press = [](wxWindow* rows, int key) {
+        rows->SetFocus();
+        for (int i = 0; i < 100 && wxWindow::FindFocus() != rows; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        ASSERT_EQ(wxWindow::FindFocus(), rows);
+        wxUIActionSimulator().Char(key, wxMOD_CONTROL);
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    };
+    Highlight(*source, 1, 2);
+    press(AllRecords(*source).GetListBox().GridWindow(), 'c');
+    EXPECT_TRUE(ClipboardHoldsRecords());
+    ASSERT_TRUE(ReadClipboardRecords());
+    EXPECT_EQ(ReadClipboardRecords()->records.Count(), 2);
+
+    frame->Activate();
+    press(AllRecords(*frame).GetListBox().GridWindow(), 'v');
+    EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), kRecords + 2);
+    EXPECT_EQ(Ids(*doc, doc->GetDatabase().GetMarkedRecords()),
+              (std::vector<std::string>{"2", "3"}));
+}
+
+TEST_F(GroupTabsUi, RightClickOnAGroupOpensItsMenu)
+{
+    ASSERT_TRUE(frame);
+    Highlight(*frame, 0, 1);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr));
+    frame->SetActivePage(TabOf(*frame, "Groups"));
+    frame->Raise();
+    wxTheApp->Yield(true);
+    // The menu's New item (its mnemonic) makes a second group.
+    nextGroupName = "Second";
+    wxTimer pick;
+    pick.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        test::TakeScreenshot("groups_context_menu");
+        wxUIActionSimulator().Char('n');
+    });
+    pick.StartOnce(400);
+    wxWindow* rows = Groups().GetGroupListView()->GetList().GridWindow();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rows->ClientToScreen(wxPoint(20, 8)));
+    wxTheApp->Yield(true);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    auto& groups = Groups().GetGroupListView()->GetList().Grid();
+    for (int i = 0; i < 100 && groups.GetRowCount() < 2; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(groups.GetRowCount(), 2);
 }
 
 TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
