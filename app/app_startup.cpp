@@ -14,6 +14,7 @@
 #include "foundation/file_doc_template.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/text/char_tables.h"
 #include "platform/docview/doc_template.h"
 #include "platform/profile.h"
@@ -45,18 +46,18 @@ struct InitialFolderRule {
     unsigned templateId;
     const char* setting;
     std::optional<FileKind> kind; // the kind whose preferred folder fills an empty value
-    const char* programSubfolder; // otherwise this folder below the program's folder
 };
 
+// Text files to import come from the desktop's Downloads folder.
 constexpr std::array<InitialFolderRule, 8> kInitialFolders{{
-    {kDatabaseTemplateId, "Initial Database Path", FileKind::Database, nullptr},
-    {kInternetSearchTemplateId, "Initial Database Path", FileKind::Database, nullptr},
-    {kPubMedSearchTemplateId, "Initial Database Path", FileKind::Database, nullptr},
-    {kOutputStyleTemplateId, "Initial Output Style Path", FileKind::OutputStyle, nullptr},
-    {kJournalListTemplateId, "Initial Lists Path", FileKind::List, nullptr},
-    {kTermListTemplateId, "Initial Lists Path", FileKind::List, nullptr},
-    {kWorkformTemplateId, "Initial Workform Path", FileKind::Workform, nullptr},
-    {kImportFileTemplateId, "Initial Text Path", std::nullopt, "Download"},
+    {kDatabaseTemplateId, "Initial Database Path", FileKind::Database},
+    {kInternetSearchTemplateId, "Initial Database Path", FileKind::Database},
+    {kPubMedSearchTemplateId, "Initial Database Path", FileKind::Database},
+    {kOutputStyleTemplateId, "Initial Output Style Path", FileKind::OutputStyle},
+    {kJournalListTemplateId, "Initial Lists Path", FileKind::List},
+    {kTermListTemplateId, "Initial Lists Path", FileKind::List},
+    {kWorkformTemplateId, "Initial Workform Path", FileKind::Workform},
+    {kImportFileTemplateId, "Initial Text Path", std::nullopt},
 }};
 
 const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
@@ -127,11 +128,16 @@ std::filesystem::path CQuillexApp::GetInitialDirectory(CDocTemplate* tmpl)
     const char* setting = rule ? rule->setting : kInitialApplicationPath;
     std::string folder = GetProfileString(kDirectories, setting);
     if (folder.empty()) {
-        if (rule && rule->kind)
-            folder = GetFileKindFolders(*rule->kind).GetPreferredFolder().string();
+        // The user's folder of the kind (databases without a template), never the program's;
+        // the home folder while that folder does not exist yet.
+        std::filesystem::path start;
+        if (!rule)
+            start = GetFileKindFolders(FileKind::Database).GetPreferredFolder();
+        else if (rule->kind)
+            start = GetFileKindFolders(*rule->kind).GetPreferredFolder();
         else
-            folder =
-                JoinPath(GetProgramFolder(), rule ? rule->programSubfolder : "Database").string();
+            start = GetUserSpecialFolder(UserFolder::Downloads);
+        folder = ExistingStartFolder(start).string();
         WriteProfileString(kDirectories, setting, folder);
     }
     return folder;

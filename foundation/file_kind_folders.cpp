@@ -5,6 +5,7 @@
 
 #include "foundation/files/folder_walk.h"
 #include "foundation/files/paths.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/char_tables.h"
 #include "platform/docview/doc_host.h"
@@ -92,6 +93,8 @@ std::filesystem::path FileKindFolders::MakeUniqueFileName(const std::string& nam
                                                           const std::string& extension) const
 {
     const std::filesystem::path folder = GetPreferredFolder();
+    // The user's folder is made when the first file goes into it.
+    MakeFolders(folder);
     // The OEM step of the stored design gave accented letters codes outside the allowed set, so
     // they end as "_" like every other character that a short name cannot hold.
     std::string base;
@@ -134,9 +137,23 @@ void UpdateFileKindFolders()
         FileKindFolders& folders = GetFileKindFolders(entry.kind);
         folders.ClearFolders();
         folders.AddFolder(JoinPath(GetProgramFolder(), entry.folderName));
-        for (const std::string& folder : SplitFolderList(entry.userFolder->Get()))
+        const std::vector<std::string> own = SplitFolderList(entry.userFolder->Get());
+        if (own.empty())
+            folders.AddFolder(DefaultUserFolder(entry.kind));
+        for (const std::string& folder : own)
             folders.AddFolder(folder);
     }
+}
+
+std::filesystem::path DefaultUserFolder(FileKind kind)
+{
+    if (kind == FileKind::Database)
+        if (auto documents = GetUserSpecialFolder(UserFolder::Documents); !documents.empty())
+            return documents;
+    for (const KindTable& entry : kKinds)
+        if (entry.kind == kind)
+            return GetUserDataFolder() / entry.folderName;
+    return GetUserDataFolder();
 }
 
 std::vector<std::string> SplitFolderList(std::string_view list)

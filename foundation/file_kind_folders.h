@@ -3,9 +3,11 @@
 //
 // Each of the five kinds has a process-wide FileKindFolders: its default extension, the
 // extensions it accepts (the current one and that of the earlier version), and the folders to
-// search: first the built-in folder below the program's folder, then the user's folders from the
-// "Directories" settings when any are set. UpdateFileKindFolders rebuilds the lists (at start-up
-// and after the preferences change); until then the lists are empty.
+// search: first the built-in folder below the program's folder (read only), then the user's
+// folders from the "Directories" settings, or the kind's folder among the user's own folders
+// (DefaultUserFolder) when none is set, so new files never go into the program's folder.
+// UpdateFileKindFolders rebuilds the lists (at start-up and after the preferences change);
+// until then the lists are empty.
 //
 // | kind         | default | accepted   | built-in folder | user folder setting      |
 // |--------------|---------|------------|-----------------|--------------------------|
@@ -41,13 +43,14 @@ public:
     // Appends the full path of every file of the kind in each folder (not their subfolders),
     // folder by folder, one search per accepted extension.
     void FindFiles(std::vector<std::filesystem::path>& files) const;
-    // Where new files go: the user's folder when there is one (the second), else the built-in
-    // one; empty before the first UpdateFileKindFolders.
+    // Where new files go: the user's folder (the second), else the first; empty before the
+    // first UpdateFileKindFolders.
     std::filesystem::path GetPreferredFolder() const;
     // A full path in the preferred folder for a new file named after `name`, with a short
     // (8-character) name that no file uses yet: the name upper-cased, characters outside
     // A-Z 0-9 _^$~!#%&-{}()@'` replaced by "_", cut to 8, then numbered (7 + 1 digit, 6 + 2,
-    // 5 + 3). Empty when every candidate is taken. `extension` is appended as given.
+    // 5 + 3). Empty when every candidate is taken. `extension` is appended as given. The
+    // folder is made when it does not exist yet.
     std::filesystem::path MakeUniqueFileName(const std::string& name,
                                              const std::string& extension) const;
 
@@ -62,6 +65,10 @@ FileKindFolders& GetFileKindFolders(FileKind kind);
 // Rebuilds the five folder lists from the program's folder and the "Directories" settings
 // (each a ";"-separated list of folders).
 void UpdateFileKindFolders();
+// The user's folder of a kind while its setting is empty: the desktop's Documents folder for
+// databases (when it exists), else the kind's folder name below GetUserDataFolder
+// ($XDG_DATA_HOME/quillex/Forms, ...).
+std::filesystem::path DefaultUserFolder(FileKind kind);
 
 // The non-empty folders of a ";"-separated list, in order.
 std::vector<std::string> SplitFolderList(std::string_view list);

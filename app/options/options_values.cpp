@@ -34,7 +34,7 @@ OptionsValues OptionsValues::FromSettings(bool statusBarVisible)
     values.listsFolders = settings::ListsFilePath.Get();
     values.expressionsFolder = settings::ExpressionsFilePath.Get();
     if (values.expressionsFolder.empty())
-        values.expressionsFolder = GetProgramFolder().string();
+        values.expressionsFolder = GetDefaultExpressionsFolder().string();
     values.discardResults = Choice(settings::InternetDiscardResults.Get(), 3, 1);
     values.saveResults = Choice(settings::InternetSaveResults.Get(), 2, 0);
     values.promptForRange = Choice(settings::InternetPromptForRange.Get(), 3, 0);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/expressions_path.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_spans.h"
 #include "platform/archive.h"
@@ -95,6 +96,7 @@ bool SavedExpressionList::Save()
             m_keepDamagedFile = false;
         }
         const std::vector<uint8_t> bytes = WriteEntries(m_entries);
+        MakeFolders(path.parent_path());
         CFile file;
         CFileException error;
         if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive,

@@ -41,6 +41,7 @@ TEST(RecentFileList, NewestFirstMovesToTopAndKeepsItsSize)
 TEST(RecentFileList, StartUpDropsMissingFilesAndSeedsAnEmptiedList)
 {
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     test::TempDir dir;
     SetProgramFolder(dir.Path());
     fs::create_directories(dir.File("Database"));
@@ -71,14 +72,18 @@ TEST(RecentFileList, StartUpDropsMissingFilesAndSeedsAnEmptiedList)
 TEST(InitialDirectory, EmptySettingsAreFilledAndSetAlsoWritesTheApplicationPath)
 {
     test::AppFixture f;
+    test::ScopedHome home;
+    fs::create_directories(home.Path() / "Documents");
     SetProgramFolder(f.dir.Path());
     UpdateFileKindFolders();
+    // The dialogs start in the user's folders, never the program's: the Documents folder for
+    // databases, the home folder while a kind's own folder does not exist yet.
     CDocTemplate* db = f.app.GetTemplate(kDatabaseTemplateId);
-    EXPECT_EQ(f.app.GetInitialDirectory(db),
-              GetFileKindFolders(FileKind::Database).GetPreferredFolder());
-    EXPECT_EQ(f.app.GetInitialDirectory(nullptr), JoinPath(f.dir.Path(), "Database"));
+    EXPECT_EQ(f.app.GetInitialDirectory(db), home.Path() / "Documents");
+    EXPECT_EQ(f.app.GetInitialDirectory(nullptr), home.Path() / "Documents");
     EXPECT_EQ(GetProfileString("Directories", "Initial Application Path"),
-              JoinPath(f.dir.Path(), "Database").string());
+              (home.Path() / "Documents").string());
+    EXPECT_EQ(f.app.GetInitialDirectory(f.app.GetTemplate(kWorkformTemplateId)), home.Path());
 
     f.app.SetInitialDirectory(db, "/data/refs");
     EXPECT_EQ(GetProfileString("Directories", "Initial Database Path"), "/data/refs");

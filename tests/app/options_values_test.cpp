@@ -51,14 +51,15 @@ TEST(OptionsValuesTest, ExistingFolderCheck)
 TEST(OptionsValuesTest, StoredValuesLandInTheSettingsAndTheFolderLists)
 {
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     ProfileItem::ForgetAll();
     test::TempDir dir;
     SetProgramFolder(dir.Path());
     settings::ExpressionsFilePath.Set("/elsewhere");
     settings::ExpressionsFilePath.Set("");
     OptionsValues values = OptionsValues::FromSettings(true);
-    // An empty expressions setting shows the program's folder.
-    EXPECT_EQ(values.expressionsFolder, GetProgramFolder().string());
+    // An empty expressions setting shows the user's data folder, where the lists are kept.
+    EXPECT_EQ(values.expressionsFolder, (home.Path() / ".local/share/quillex").string());
     settings::ExpressionsFilePath.Set("/elsewhere");
     values.showSplashScreen = false;
     values.toolTips = false;
@@ -72,7 +73,7 @@ TEST(OptionsValuesTest, StoredValuesLandInTheSettingsAndTheFolderLists)
     EXPECT_FALSE(again.toolTips);
     EXPECT_TRUE(again.reloadLastFile);
     EXPECT_EQ(again.databaseFolders, "/data/refs;/data/more");
-    // The program's folder is stored as an empty text.
+    // The default folder is stored as an empty text.
     EXPECT_EQ(
         file.GetString(ProfileSectionKey("Directories"), "Expressions File Path").value_or("unset"),
         "");

@@ -6,6 +6,7 @@
 
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/settings_table.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,17 +31,28 @@ protected:
     static void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     test::TempDir program;
     test::TempDir user;
 };
 
 TEST_F(FileKindFoldersTest, FoldersComeFromTheProgramAndTheUserSetting)
 {
+    // Without a setting new files go to the user's own folder, never the program's.
     UpdateFileKindFolders();
     FileKindFolders& lists = GetFileKindFolders(FileKind::List);
     const fs::path builtIn = JoinPath(GetProgramFolder(), "Lists");
-    EXPECT_EQ(lists.GetFolders(), std::vector<fs::path>{builtIn});
-    EXPECT_EQ(lists.GetPreferredFolder(), builtIn);
+    const fs::path ownLists = home.Path() / ".local/share/quillex/Lists";
+    EXPECT_EQ(lists.GetFolders(), (std::vector<fs::path>{builtIn, ownLists}));
+    EXPECT_EQ(lists.GetPreferredFolder(), ownLists);
+    EXPECT_EQ(GetFileKindFolders(FileKind::Workform).GetPreferredFolder(),
+              home.Path() / ".local/share/quillex/Forms");
+    EXPECT_EQ(GetFileKindFolders(FileKind::Database).GetPreferredFolder(),
+              home.Path() / ".local/share/quillex/Database");
+    fs::create_directories(home.Path() / "Documents");
+    UpdateFileKindFolders();
+    EXPECT_EQ(GetFileKindFolders(FileKind::Database).GetPreferredFolder(),
+              home.Path() / "Documents");
 
     settings::ListsFilePath.Set(user.Path().string());
     // The built-in folder spelt another way is listed once; in another letter case it is
@@ -63,6 +75,43 @@ TEST_F(FileKindFoldersTest, FoldersComeFromTheProgramAndTheUserSetting)
     lists.FindFiles(found);
     EXPECT_EQ(found,
               (std::vector<fs::path>{builtIn / "a.qjl", builtIn / "b.LST", user.Path() / "d.QJL"}));
+}
+
+TEST_F(FileKindFoldersTest, TheFirstNewFileMakesTheUsersFolder)
+{
+    UpdateFileKindFolders();
+    const fs::path forms = home.Path() / ".local/share/quillex/Forms";
+    ASSERT_FALSE(fs::exists(forms));
+    EXPECT_EQ(GetFileKindFolders(FileKind::Workform).MakeUniqueFileName("Report", ".QWF"),
+              forms / "REPORT.QWF");
+    EXPECT_TRUE(fs::is_directory(forms));
+    EXPECT_TRUE(fs::is_empty(program.Path() / "Lists"));
+}
+
+TEST(UserFoldersTest, DesktopFoldersComeFromUserDirsWithHomeFallbacks)
+{
+    const fs::path home = "/home/ana";
+    const std::string dirs = "# written by xdg-user-dirs-update\n"
+                             "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                             "XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n"
+                             "XDG_DOWNLOAD_DIR=\"/data/Stažené\"\n"
+                             "XDG_MUSIC_DIR=\"relative\"\n";
+    EXPECT_EQ(ReadUserDirsEntry(dirs, "XDG_DOCUMENTS_DIR", home), "/home/ana/Dokumenty");
+    EXPECT_EQ(ReadUserDirsEntry(dirs, "XDG_DOWNLOAD_DIR", home), "/data/Stažené");
+    EXPECT_EQ(ReadUserDirsEntry(dirs, "XDG_MUSIC_DIR", home), fs::path());
+    EXPECT_EQ(ReadUserDirsEntry(dirs, "XDG_VIDEOS_DIR", home), fs::path());
+    EXPECT_EQ(ReadUserDirsEntry(dirs, "XDG_DOCUMENTS", home), fs::path());
+
+    test::ScopedHome scoped;
+    EXPECT_EQ(GetHomeFolder(), scoped.Path());
+    EXPECT_EQ(GetUserSpecialFolder(UserFolder::Documents), fs::path());
+    fs::create_directories(scoped.Path() / ".config");
+    fs::create_directories(scoped.Path() / "Dokumenty");
+    std::ofstream(scoped.Path() / ".config/user-dirs.dirs") << dirs;
+    EXPECT_EQ(GetUserSpecialFolder(UserFolder::Documents), scoped.Path() / "Dokumenty");
+    // A dialog starts in the nearest folder that exists, never outside the home folder.
+    EXPECT_EQ(ExistingStartFolder(scoped.Path() / "Dokumenty/a/b"), scoped.Path() / "Dokumenty");
+    EXPECT_EQ(ExistingStartFolder("/nonexistent/x"), scoped.Path());
 }
 
 TEST_F(FileKindFoldersTest, UniqueShortNamesAreNumberedToMakeRoom)

@@ -125,11 +125,14 @@ TEST(TitleSortKey, ItemTextsOfSameTitleInTwoFolders)
 TEST_F(ProgramFolderTest, ExpressionsFolderSetting)
 {
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     ProfileItem::ForgetAll();
     EXPECT_EQ(OmitApplicationFolder("/opt/quillex/"), "");
+    EXPECT_EQ(OmitApplicationFolder((home.Path() / ".local/share/quillex").string()), "");
     EXPECT_EQ(OmitApplicationFolder("/opt/quillex"), "/opt/quillex");
     EXPECT_EQ(OmitApplicationFolder("/opt/Quillex/"), "/opt/Quillex/");
-    EXPECT_EQ(GetExpressionsFilePath("Recent").native(), "/opt/quillex/Recent");
+    // Saved expressions are the user's: never in the program's folder.
+    EXPECT_EQ(GetExpressionsFilePath("SrchExpr"), home.Path() / ".local/share/quillex/SrchExpr");
     settings::ExpressionsFilePath.Set("/home/ann/queries");
     EXPECT_EQ(GetExpressionsFilePath("Recent").native(), "/home/ann/queries/Recent");
     ProfileItem::ForgetAll();

@@ -35,6 +35,29 @@ ScopedConfigDir::~ScopedConfigDir()
         ::unsetenv("QUILLEX_CONFIG_DIR");
 }
 
+namespace {
+const char* const kHomeVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+}
+
+ScopedHome::ScopedHome()
+{
+    for (int i = 0; i < 3; ++i)
+        if (const char* old = std::getenv(kHomeVariables[i]))
+            m_previous[i] = old;
+    ::setenv("HOME", m_dir.Path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_dir.Path() / ".local" / "share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_dir.Path() / ".config").c_str(), 1);
+}
+
+ScopedHome::~ScopedHome()
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_previous[i])
+            ::setenv(kHomeVariables[i], m_previous[i]->c_str(), 1);
+        else
+            ::unsetenv(kHomeVariables[i]);
+}
+
 ScopedTempFolder::ScopedTempFolder()
 {
     if (const char* old = std::getenv("TMPDIR"))

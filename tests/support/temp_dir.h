@@ -40,6 +40,23 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// Gives the process a home folder of its own for the lifetime of the object: HOME points at a
+// fresh folder, XDG_DATA_HOME and XDG_CONFIG_HOME at its ".local/share" and ".config" (not
+// made); the previous values come back afterwards.
+class ScopedHome {
+public:
+    ScopedHome();
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+    std::optional<std::string> m_previous[3];
+};
+
 // Points the system's temporary folder (TMPDIR) at a fresh folder of its own for the lifetime
 // of the object, so a test sees every temporary file the code leaves; restores the previous
 // value afterwards.

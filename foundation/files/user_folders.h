@@ -1,0 +1,39 @@
+// The user's own folders on this desktop. Files the user makes (databases, converted
+// workforms, saved search expressions, downloads) go here and never into the program's
+// folder, which an installed program cannot write and every user shares.
+//
+// | folder         | where                                                                  |
+// |----------------|------------------------------------------------------------------------|
+// | home           | $HOME, else the home folder of the account                             |
+// | program data   | $XDG_DATA_HOME/quillex, else ~/.local/share/quillex                    |
+// | documents      | XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents |
+// | downloads      | XDG_DOWNLOAD_DIR of the same file, else ~/Downloads                    |
+//
+// Nothing here makes a folder; MakeFolders does, when a file is about to be written.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace qx {
+
+std::filesystem::path GetHomeFolder();
+std::filesystem::path GetUserDataFolder();
+
+enum class UserFolder { Documents, Downloads };
+// The desktop's folder of that kind when it exists, else empty.
+std::filesystem::path GetUserSpecialFolder(UserFolder which);
+
+// The value of one entry (such as "XDG_DOCUMENTS_DIR") of a user-dirs.dirs text, with
+// "$HOME" at its start replaced by `home`; empty when the entry is missing or not absolute.
+std::filesystem::path ReadUserDirsEntry(std::string_view text, std::string_view name,
+                                        const std::filesystem::path& home);
+
+// The folder itself when it exists, else its nearest existing parent inside the home folder,
+// else the home folder: where a file dialog can start.
+std::filesystem::path ExistingStartFolder(const std::filesystem::path& folder);
+
+// Makes the folder and its missing parents; false when it still does not exist.
+bool MakeFolders(const std::filesystem::path& folder);
+
+} // namespace qx
