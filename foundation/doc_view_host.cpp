@@ -2,6 +2,7 @@
 
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/messages/open_failure.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -25,6 +26,16 @@ void StandardDocViewHost::ReportSaveLoadException(const std::filesystem::path& p
         MessageBoxById(framework_msg::kFileSharing, {FileNameArg(GetFileTitle(path))},
                        MB_OK | MB_ICONERROR, framework_msg::kFileSharing);
         return;
+    }
+    // A file whose contents did not read: say whether it is damaged, newer or not ours.
+    if (!saving && dynamic_cast<CArchiveException*>(error)) {
+        const OpenFailure reason = DiagnoseOpenFailure(path);
+        if (reason == OpenFailure::newerVersion || reason == OpenFailure::damaged ||
+            reason == OpenFailure::empty) {
+            const unsigned id = OpenFailureMessageId(reason);
+            DoMessageBox(OpenFailureMessage(reason, path), MB_OK | MB_ICONERROR, id);
+            return;
+        }
     }
     ReportFileException(path, dynamic_cast<CException*>(error), saving, defaultId);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/file_doc_template.h"
+#include "foundation/messages/open_failure.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/document.h"
 #include "platform/docview/frame.h"
@@ -32,6 +33,12 @@ CDocument* CFileDocManager::OpenDocumentFile(const std::filesystem::path& reques
         path = full.lexically_normal();
 
     return CDocManager::OpenDocumentFile(path);
+}
+
+void CFileDocManager::ReportUnrecognisedFile(const std::filesystem::path& path)
+{
+    GetDocViewHost().ShowMessage(OpenFailureMessageId(DiagnoseOpenFailure(path)),
+                                 path.filename().string());
 }
 
 CDocument* CFileDocManager::ShowOpenDocument(CDocTemplate& tmpl, CDocument* open)

@@ -39,6 +39,8 @@ public:
 protected:
     // A document open without a window gets a frame (null when that fails).
     CDocument* ShowOpenDocument(CDocTemplate& tmpl, CDocument* open) override;
+    // Names the file and why it did not open (DiagnoseOpenFailure).
+    void ReportUnrecognisedFile(const std::filesystem::path& path) override;
     // Stores the list in the profile, replacing what the section held.
     virtual void WriteRestoredFiles(const std::vector<std::filesystem::path>& paths);
     // The folder file dialogs of `tmpl` start in, and its update after a dialog; the

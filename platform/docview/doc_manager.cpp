@@ -46,12 +46,17 @@ CDocument* CDocManager::OpenDocumentFile(const std::filesystem::path& path)
     CDocument* open = nullptr;
     CDocTemplate* best = FindBestTemplate(path, open);
     if (!best) {
-        GetDocViewHost().ShowMessage(framework_msg::kFailedToOpenDoc);
+        ReportUnrecognisedFile(path);
         return nullptr;
     }
     if (open)
         return ShowOpenDocument(*best, open);
     return best->OpenDocumentFile(&path);
+}
+
+void CDocManager::ReportUnrecognisedFile(const std::filesystem::path& path)
+{
+    GetDocViewHost().ShowMessage(framework_msg::kFailedToOpenDoc, path.filename().string());
 }
 
 CDocument* CDocManager::ShowOpenDocument(CDocTemplate&, CDocument* open)

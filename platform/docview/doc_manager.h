@@ -51,6 +51,9 @@ protected:
     // Brings an already open document forward (its first frame, then the main window) and
     // answers it; null when that fails.
     virtual CDocument* ShowOpenDocument(CDocTemplate& tmpl, CDocument* open);
+    // Tells the user that no template takes the file; the default shows the framework's
+    // "%1 could not be opened." with the file's name.
+    virtual void ReportUnrecognisedFile(const std::filesystem::path& path);
 
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templateList;
