@@ -12,6 +12,7 @@
 #include "app/quillex_app.h"
 #include "app/toolbar_layout.h"
 #include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/font_boxes.h"
 #include "foundation/window/window_ui.h"
@@ -204,7 +205,7 @@ void CMainFrame::OnFontDropDown(wxCommandEvent& event)
 wxString DefaultFontBoxText(unsigned id)
 {
     if (id == ID_FONT_NAME)
-        return StoredToWx(GetProfileString("Edit Record Options", "Font Name", "Times New Roman"));
+        return StoredToWx(settings::EditRecordFontName.Get());
     return wxString::Format("%d", GetProfileInt("Edit Record Options", "Font Size", 10));
 }
 

@@ -101,10 +101,19 @@ void CProfileInt::Set(int value)
     WriteProfileInt(Section(), Entry(), value);
 }
 
+const std::string& CProfileString::Default() const
+{
+    if (m_source) {
+        m_default = m_source();
+        m_source = nullptr;
+    }
+    return m_default;
+}
+
 const std::string& CProfileString::Get() const
 {
     if (!m_read) {
-        m_value = GetProfileString(Section(), Entry(), m_default);
+        m_value = GetProfileString(Section(), Entry(), Default());
         m_read = true;
     }
     return m_value;

@@ -75,13 +75,20 @@ public:
         : ProfileItem(section, entry), m_default(defaultText ? defaultText : "")
     {
     }
+    // A default found at first use (such as the desktop's serif face).
+    using DefaultSource = std::string (*)();
+    CProfileString(const char* section, const char* entry, DefaultSource source)
+        : ProfileItem(section, entry), m_source(source)
+    {
+    }
     const std::string& Get() const;
     void Set(const std::string& text);
-    const std::string& Default() const { return m_default; }
+    const std::string& Default() const;
     void Forget() override { m_read = false; }
 
 private:
-    std::string m_default;
+    mutable std::string m_default;
+    mutable DefaultSource m_source = nullptr;
     mutable bool m_read = false;
     mutable std::string m_value;
 };

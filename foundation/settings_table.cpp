@@ -1,5 +1,7 @@
 #include "foundation/settings_table.h"
 
+#include "foundation/window/desktop_fonts.h"
+
 namespace qx::settings {
 
 // "Application Options"
@@ -23,14 +25,14 @@ CProfileString InitialListsPath("Directories", "Initial Lists Path", "");
 CProfileString InitialTextPath("Directories", "Initial Text Path", "");
 
 // "OutputStyle Options"
-CProfileString OutputStyleFontName("OutputStyle Options", "Default Font Name", "Times New Roman");
+CProfileString OutputStyleFontName("OutputStyle Options", "Default Font Name", &DesktopSerifFace);
 CProfileInt OutputStyleFontSize("OutputStyle Options", "Default Font Size", 10);
 CProfileInt OutputStyleViewInvisibles("OutputStyle Options", "View Invisibles", 0);
 
 // "Record List Options"
 CProfileInt ShowPreviewPane("Record List Options", "Show Preview Pane", 0);
 CProfileInt PreviewPanePosition("Record List Options", "Preview Pane Position", 0);
-CProfileString RecordListFontName("Record List Options", "Font Name", "MS Sans Serif");
+CProfileString RecordListFontName("Record List Options", "Font Name", &DesktopSansFace);
 CProfileInt RecordListFontSize("Record List Options", "Font Size", 8);
 CProfileInt FirstRowHeight("Record List Options", "First Row Height", 250);
 CProfileInt FirstColumnWidth("Record List Options", "First Column Width", 250);
@@ -47,7 +49,7 @@ CProfileInt LanguageSortId("Database Settings", "Language Sort ID", 1);
 
 // "Edit Record Options"
 CProfileString DefaultWorkform("Edit Record Options", "Default Workform", "Journal, Article");
-CProfileString EditRecordFontName("Edit Record Options", "Font Name", "Times New Roman");
+CProfileString EditRecordFontName("Edit Record Options", "Font Name", &DesktopSerifFace);
 CProfileInt EditRecordFontSize("Edit Record Options", "Font Size", 10);
 CProfileInt ShowInvisibles("Edit Record Options", "Show Invisibles", 0);
 CProfileInt ShowFieldNumbers("Edit Record Options", "Show Field Numbers", 1);

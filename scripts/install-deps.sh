@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libwxgtk3.2-dev libpango1.0-dev zlib1g-dev libicu-dev libcurl4-openssl-dev
+  libwxgtk3.2-dev libpango1.0-dev libfontconfig-dev zlib1g-dev libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang libclang-rt-dev clang-format
   ghostscript

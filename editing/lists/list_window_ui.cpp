@@ -13,6 +13,7 @@
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/window/desktop_fonts.h"
 #include "foundation/window/window_ui.h"
 #include "platform/docview/frame.h"
 #include "platform/exceptions.h"
@@ -25,7 +26,6 @@ namespace qx {
 namespace {
 
 constexpr const char* kListFrameClass = "CListFrame";
-constexpr const char* kDefaultListFace = "MS Sans Serif";
 constexpr int kDefaultListPoints = 8;
 
 GridColour ToGridColour(const wxColour& colour)
@@ -386,7 +386,7 @@ void CGenericListView::OnUpdate(CView*, uint32_t, CObject*)
 
 void CGenericListView::ApplyFont()
 {
-    m_grid.SetFont(ReadFontSettings(kListOptionsSection, kDefaultListFace, kDefaultListPoints));
+    m_grid.SetFont(ReadFontSettings(kListOptionsSection, DesktopSansFace(), kDefaultListPoints));
 }
 
 void CGenericListView::Broadcast()
@@ -459,7 +459,7 @@ void CGenericListView::DeleteEntries()
 
 void CGenericListView::ChooseFont()
 {
-    const std::string face = GetProfileString(kListOptionsSection, "Font Name", kDefaultListFace);
+    const std::string face = GetProfileString(kListOptionsSection, "Font Name", DesktopSansFace());
     const int points =
         std::abs(GetProfileInt(kListOptionsSection, "Font Size", kDefaultListPoints));
     CListFontDlg dialog(this, face, points);

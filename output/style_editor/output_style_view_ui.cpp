@@ -8,6 +8,7 @@
 #include <wx/wrapsizer.h>
 
 #include "foundation/profile_items.h"
+#include "foundation/settings_table.h"
 #include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -42,7 +43,7 @@ CProfileInt& ViewInvisiblesSetting()
 
 // The default font of every output style view, read again by each new view.
 struct DefaultFont {
-    std::string face = "Times New Roman";
+    std::string face;
     int size = 10;
 };
 DefaultFont& SharedDefaultFont()
@@ -54,7 +55,7 @@ DefaultFont& SharedDefaultFont()
 void ReadDefaultFont()
 {
     DefaultFont& font = SharedDefaultFont();
-    font.face = GetProfileString(kOptions, "Default Font Name", "Times New Roman").substr(0, 31);
+    font.face = settings::OutputStyleFontName.Get().substr(0, 31);
     font.size = GetProfileInt(kOptions, "Default Font Size", 10);
 }
 
@@ -435,7 +436,7 @@ void COutputStyleView::ApplyFontSheet(const FontSheetData& data)
     StyleTemplatePage* page = GetActivePage();
     if (page && !page->SaveData())
         return;
-    WriteProfileString(kOptions, "Default Font Name", data.defaultFace);
+    settings::OutputStyleFontName.Set(data.defaultFace);
     WriteProfileInt(kOptions, "Default Font Size", data.defaultPointSize);
     font.face = data.defaultFace;
     font.size = data.defaultPointSize;

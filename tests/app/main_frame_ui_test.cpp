@@ -55,6 +55,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/transfer/object_variant.h"
+#include "foundation/window/desktop_fonts.h"
 #include "output/print/record_list_output.h"
 #include "platform/docview/document.h"
 #include "platform/profile.h"
@@ -687,7 +688,7 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     update();
     EXPECT_FALSE(name->IsEnabled());
     EXPECT_FALSE(size->IsEnabled());
-    EXPECT_EQ(name->GetValue(), "Times New Roman");
+    EXPECT_EQ(name->GetValue().utf8_string(), DesktopSerifFace());
     EXPECT_EQ(size->GetValue(), "10");
 
     DBRecord* record = OpenRecordEditWindow(doc, number, nullptr, 0);
@@ -703,7 +704,7 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     update();
     EXPECT_TRUE(name->IsEnabled());
     EXPECT_TRUE(size->IsEnabled());
-    EXPECT_EQ(name->GetValue(), "Times New Roman");
+    EXPECT_EQ(name->GetValue().utf8_string(), DesktopSerifFace());
     EXPECT_EQ(size->GetValue(), "10");
 
     ChooseInBox(*size, "14");

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "foundation/settings_table.h"
+#include "foundation/window/desktop_fonts.h"
 #include "platform/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,13 +50,10 @@ const TableRow kTable[] = {
     {&settings::InitialOutputStylePath, "Directories", "Initial Output Style Path", 0, ""},
     {&settings::InitialListsPath, "Directories", "Initial Lists Path", 0, ""},
     {&settings::InitialTextPath, "Directories", "Initial Text Path", 0, ""},
-    {&settings::OutputStyleFontName, "OutputStyle Options", "Default Font Name", 0,
-     "Times New Roman"},
     {&settings::OutputStyleFontSize, "OutputStyle Options", "Default Font Size", 10, nullptr},
     {&settings::OutputStyleViewInvisibles, "OutputStyle Options", "View Invisibles", 0, nullptr},
     {&settings::ShowPreviewPane, "Record List Options", "Show Preview Pane", 0, nullptr},
     {&settings::PreviewPanePosition, "Record List Options", "Preview Pane Position", 0, nullptr},
-    {&settings::RecordListFontName, "Record List Options", "Font Name", 0, "MS Sans Serif"},
     {&settings::RecordListFontSize, "Record List Options", "Font Size", 8, nullptr},
     {&settings::FirstRowHeight, "Record List Options", "First Row Height", 250, nullptr},
     {&settings::FirstColumnWidth, "Record List Options", "First Column Width", 250, nullptr},
@@ -65,7 +63,6 @@ const TableRow kTable[] = {
     {&settings::WarnDuplicates, "Database Settings", "Warn Duplicates", 0, nullptr},
     {&settings::LanguageSortId, "Database Settings", "Language Sort ID", 1, nullptr},
     {&settings::DefaultWorkform, "Edit Record Options", "Default Workform", 0, "Journal, Article"},
-    {&settings::EditRecordFontName, "Edit Record Options", "Font Name", 0, "Times New Roman"},
     {&settings::EditRecordFontSize, "Edit Record Options", "Font Size", 10, nullptr},
     {&settings::ShowInvisibles, "Edit Record Options", "Show Invisibles", 0, nullptr},
     {&settings::ShowFieldNumbers, "Edit Record Options", "Show Field Numbers", 1, nullptr},
@@ -119,6 +116,20 @@ TEST_F(ProfileItems, EveryItemOfTheTableReadsItsDefaultAndPersistsOnlyChanges)
     ProfileItem::ForgetAll();
     EXPECT_EQ(settings::ShowSplashScreen.Get(), 6);
     EXPECT_EQ(settings::DefaultWorkform.Get(), "Journal, Articlex");
+}
+
+TEST_F(ProfileItems, FontNamesDefaultToTheDesktopsOwnFamilies)
+{
+    // Not the faces of another system: the families fontconfig gives for serif and sans.
+    EXPECT_FALSE(DesktopSerifFace().empty());
+    EXPECT_FALSE(DesktopSansFace().empty());
+    EXPECT_EQ(settings::EditRecordFontName.Get(), DesktopSerifFace());
+    EXPECT_EQ(settings::OutputStyleFontName.Get(), DesktopSerifFace());
+    EXPECT_EQ(settings::RecordListFontName.Get(), DesktopSansFace());
+    EXPECT_EQ(settings::EditRecordFontName.Default(), DesktopSerifFace());
+    settings::EditRecordFontName.Set("Gentium");
+    ProfileItem::ForgetAll();
+    EXPECT_EQ(settings::EditRecordFontName.Get(), "Gentium");
 }
 
 TEST_F(ProfileItems, NeverReadItemsStillPersistAValueEqualToTheDefault)
