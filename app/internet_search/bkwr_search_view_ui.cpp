@@ -122,7 +122,7 @@ void CBkwrSearchView::ShowError(const std::string& text)
 bool CBkwrSearchView::ShowNoMatches()
 {
     wxMessageDialog dialog(this, wxString::FromUTF8(LoadMessageText(kMsgNoMatches)),
-                           "Quillex for Windows", wxOK | wxCANCEL | wxICON_INFORMATION);
+                           wxTheApp->GetAppDisplayName(), wxOK | wxCANCEL | wxICON_INFORMATION);
     dialog.SetOKCancelLabels("OK", "&View Log");
     return dialog.ShowModal() == wxID_CANCEL;
 }

@@ -55,7 +55,7 @@ int AskSaveResults()
                            "will be discarded when this window is closed. If you would like to "
                            "keep any of these records, you need to either save them to a new "
                            "database or copy them to an existing database.",
-                           "Quillex for Windows", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+                           wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
     dialog.SetYesNoCancelLabels("&Save", "&Discard", "Cancel");
     switch (dialog.ShowModal()) {
     case wxID_YES:

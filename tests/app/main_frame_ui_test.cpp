@@ -397,7 +397,7 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
     {
         CAboutDlg about(&frame);
         about.Show();
-        EXPECT_EQ(about.GetTitle(), "About Quillex for Windows");
+        EXPECT_EQ(about.GetTitle(), "About Quillex 5");
         Pump();
         // Every text fits its control.
         for (wxWindow* child : about.GetChildren()) {
