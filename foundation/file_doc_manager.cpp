@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "foundation/file_doc_template.h"
 #include "foundation/messages/open_failure.h"
@@ -51,19 +52,28 @@ CDocument* CFileDocManager::ShowOpenDocument(CDocTemplate& tmpl, CDocument* open
 
 std::vector<std::filesystem::path> CFileDocManager::RestoredFiles() const
 {
-    std::vector<std::filesystem::path> list;
+    // In the order of the main window's tabs, so they come back as they stood; documents
+    // whose frames have no place keep the order they were opened in, template by template.
+    std::vector<std::pair<int, std::filesystem::path>> shown;
     for (const auto& tmpl : GetTemplates()) {
         if (tmpl->GetDocString(CDocTemplate::fileNewName).empty())
             continue;
         for (CDocument* doc : tmpl->GetDocuments()) {
             if (doc->GetPathName().empty() || doc->GetViews().empty())
                 continue;
-            // The list's own rule: the latest added first, a path already present moves up.
-            list.erase(std::remove(list.begin(), list.end(), doc->GetPathName()), list.end());
-            list.insert(list.begin(), doc->GetPathName());
-            if (list.size() > static_cast<size_t>(kRestoredFilesCount))
-                list.pop_back();
+            const CFrame* frame = doc->GetViews().front()->GetParentFrame();
+            const int order = frame ? frame->GetWindowOrder() : -1;
+            shown.emplace_back(order < 0 ? INT_MAX : order, doc->GetPathName());
         }
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::filesystem::path> list;
+    for (const auto& [order, path] : shown) {
+        if (std::find(list.begin(), list.end(), path) == list.end())
+            list.push_back(path);
+        if (list.size() == static_cast<size_t>(kRestoredFilesCount))
+            break;
     }
     return list;
 }

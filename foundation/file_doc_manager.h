@@ -30,8 +30,11 @@ public:
     bool DoPromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
                           CDocTemplate* tmpl) override;
 
-    // The paths that close-all records, latest first: every document with a path and a view
-    // whose template has a file-new name; at most kRestoredFilesCount, no duplicates.
+    // The paths that close-all records, in the order of the frames' places among the main
+    // window's tabs (CFrame::GetWindowOrder; documents without a place after them in the order
+    // they were opened): every document with a path and a view whose template has a file-new
+    // name; at most kRestoredFilesCount, no duplicates. Reopened in this order, the tabs
+    // come back as they stood.
     std::vector<std::filesystem::path> RestoredFiles() const;
     // What the last close-all recorded, in order (for "Reload Last File" at start-up).
     static std::vector<std::filesystem::path> ReadRestoredFiles();

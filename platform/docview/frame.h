@@ -56,6 +56,8 @@ public:
     virtual std::string GetFrameTitle() const = 0;
     // Updates the caption from the document's title.
     virtual void OnUpdateFrameTitle();
+    // The frame's place among the main window's tabs (0 the first), -1 when it has none.
+    virtual int GetWindowOrder() const { return -1; }
 
     bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
 

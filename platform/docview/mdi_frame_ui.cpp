@@ -42,6 +42,13 @@ void CMDIChildFrame::RestoreFrame()
         main->Iconize(false);
 }
 
+int CMDIChildFrame::GetWindowOrder() const
+{
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    wxAuiNotebook* tabs = parent ? parent->GetNotebook() : nullptr;
+    return tabs ? tabs->GetPageIndex(const_cast<CMDIChildFrame*>(this)) : -1;
+}
+
 void CMDIChildFrame::ShowFrame(bool visible)
 {
     Show(visible);

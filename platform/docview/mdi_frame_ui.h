@@ -30,6 +30,7 @@ public:
     bool IsFrameVisible() const override;
     void SetFrameTitle(const std::string& title) override;
     std::string GetFrameTitle() const override;
+    int GetWindowOrder() const override;
 
     // The help context of the window (What's This?, F1): its template's resource id, unless
     // the window says otherwise.

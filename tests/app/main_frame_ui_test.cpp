@@ -269,6 +269,27 @@ TEST_F(ShellUiTest, ClosingAsksForEachModifiedDocumentAndCancelKeepsTheProgram)
 TEST_F(ShellUiTest, PlacementAndBarLayoutComeBackAfterARestart)
 {
     {
+TEST_F(ShellUiTest, TabsComeBackInTheOrderTheyStood)
+{
+    const auto first = MakeDatabase("first.qdt");
+    const auto second = MakeDatabase("second.qdt");
+    const auto style = MakeStyle("apa.qos");
+    const auto tabs = [this] {
+        std::vector<std::string> titles;
+        wxAuiNotebook* notebook = shell->GetMainFrame()->GetNotebook();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            titles.push_back(notebook->GetPageText(i).utf8_string());
+        return titles;
+    };
+    Start({first.string(), style.string(), second.string()});
+    const std::vector<std::string> before = tabs();
+    EXPECT_EQ(before, (std::vector<std::string>{"first", "apa", "second"}));
+    Stop();
+    EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), (std::vector<fs::path>{first, style, second}));
+    Start({});
+    EXPECT_EQ(tabs(), before);
+}
+
         CMainFrame& frame = Start({});
         frame.Maximize(false);
         frame.SetSize(60, 50, 800, 600);

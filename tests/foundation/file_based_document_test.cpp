@@ -497,8 +497,9 @@ TEST_F(FileDocumentTest, RestoredFilesAndFileDialogExtensions)
 
     WriteProfileString(CFileDocManager::kRestoredFilesSection, "file9", "stale");
     manager.CloseAllDocuments(false);
+    // Frames without a place among tabs: in the order the documents were opened.
     EXPECT_EQ(CFileDocManager::ReadRestoredFiles(),
-              (std::vector<fs::path>{dir.File("list.qjl"), dir.File("b.qwf"), dir.File("a.qwf")}));
+              (std::vector<fs::path>{dir.File("a.qwf"), dir.File("b.qwf"), dir.File("list.qjl")}));
     hold.Reset();
 
     struct Case {
