@@ -112,7 +112,9 @@ DBDatabaseFrame::DBDatabaseFrame(wxAuiMDIParentFrame* parent, DBDocument& doc)
 bool DBDatabaseFrame::CreateFrameContent()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_barSizer = new wxBoxSizer(wxVERTICAL);
+    // The bars stand side by side: one shown or hidden with its tab (the search bar) changes
+    // the row's width only, so the tabs below never move.
+    m_barSizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_barSizer, 0, wxEXPAND);
     SetSizer(sizer);
     if (!CreateToolBars() || !CreateStatusBar())
@@ -199,7 +201,7 @@ wxToolBar* DBDatabaseFrame::AddToolBar(unsigned barId, const std::vector<unsigne
         bar->Destroy();
         return nullptr;
     }
-    m_barSizer->Add(bar, 0, wxEXPAND);
+    m_barSizer->Add(bar, 0, wxEXPAND | wxRIGHT, FromDIP(8));
     m_barSizer->Show(bar, shown);
     m_bars[barId] = bar;
     return bar;

@@ -187,5 +187,20 @@ TEST_F(DatabaseWindowUi, ClosingTheWindowClosesTheDatabaseAndItOpensAgain)
     }
 }
 
+TEST_F(DatabaseWindowUi, TheTabsStayWhereTheyAreWhenTheSearchBarShows)
+{
+    ASSERT_TRUE(frame);
+    wxTheApp->Yield(true);
+    const int top = frame->GetTabs()->GetScreenPosition().y;
+    frame->SetActivePage(2); // Search: its bar shows
+    wxTheApp->Yield(true);
+    EXPECT_TRUE(frame->IsBarShown(ID_SEARCH_BAR));
+    EXPECT_EQ(frame->GetTabs()->GetScreenPosition().y, top);
+    test::TakeScreenshot("database_search_tab_bars");
+    frame->SetActivePage(0);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(frame->GetTabs()->GetScreenPosition().y, top);
+}
+
 } // namespace
 } // namespace qx
