@@ -747,6 +747,8 @@ void RecordEditView::OnEditorChanged(wxCommandEvent& event)
     if (FitEditorHeight(*editor) != before) {
         Layout();
         FitInside();
+        // The rows below moved: drawn rows and the gaps they left are painted again.
+        Refresh();
     }
     if (DBRecord* record = GetRecord())
         record->SetModifiedFlag(true);

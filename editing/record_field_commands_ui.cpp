@@ -186,6 +186,7 @@ bool RecordEditView::InsertTermText(CPaigeEdit& editor, std::string_view separat
     if (FitEditorHeight(editor) != before) {
         Layout();
         FitInside();
+        Refresh();
     }
     editor.SetModified(true);
     if (DBRecord* record = GetRecord())

@@ -91,6 +91,30 @@ TEST_F(RecordEditWindowUiTest, TypingGrowsTheRowAndBoldTextIsStoredBold)
     EXPECT_FALSE(Record(frame).IsModified());
 }
 
+TEST_F(RecordEditWindowUiTest, AGrowingFieldRepaintsTheRowsItMoves)
+{
+    settings::ShowEmptyFields.Set(1);
+    const int32_t n = AddFilled(0, "1", {{4, "Short"}, {20, "1999"}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    RecordEditView& view = View(frame);
+    ASSERT_FALSE(view.HasFieldEditorMade(20)); // drawn by the view itself
+    Pump();
+    wxRegion painted;
+    view.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.Union(view.GetUpdateRegion());
+        event.Skip();
+    });
+    CPaigeEdit* title = view.GetFieldEditor(4);
+    title->SetFocus();
+    title->SetInsertionPointEnd();
+    title->WriteText("\nsecond line\nthird line");
+    Pump();
+    // The drawn year row moved down: its old and new places are painted again.
+    const wxPoint year = view.GetFieldLabel(20)->GetPosition() + wxPoint(200, 4);
+    EXPECT_EQ(painted.Contains(year), wxInRegion) << year.x << "," << year.y;
+}
+
 TEST_F(RecordEditWindowUiTest, F4StepsForwardAndF3Back)
 {
     const int32_t a = AddFilled(0, "1", {{4, "First"}});
