@@ -116,6 +116,12 @@ void RecordEditView::RegisterCommands()
         ui.SetCheck(IsMarked() ? 1 : 0);
     });
 
+    OnCommand(kClearMarked, [this] { OnClearMarkedSet(); });
+    OnUpdateCommand(kClearMarked, [this](CCmdUI& ui) {
+        DBDocument* document = GetDatabaseDocument();
+        ui.Enable(document && document->GetDatabase().GetMarkedRecords().Count() > 0);
+    });
+
     OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
     OnUpdateCommand(kShowEmptyFields, [=](CCmdUI& ui) {
         ui.Enable(stored());
@@ -336,6 +342,22 @@ void RecordEditView::OnNewRecord()
     record->AddRef();
     ShowInThisFrame(kNewRecordNumber, *record);
     record->Release();
+}
+
+void RecordEditView::OnClearMarkedSet()
+{
+    DBDocument* document = GetDatabaseDocument();
+    if (!document)
+        return;
+    const int32_t marked = document->GetDatabase().GetMarkedRecords().Count();
+    if (marked == 0)
+        return;
+    // A button beside the record's own mark: the marks of every record go, so ask first.
+    if (DoMessageBox(LoadMessageText(IDS_CLEAR_MARKED_SET, {TextArg(document->GetTitle()),
+                                                            TextArg(std::to_string(marked))}),
+                     MB_OKCANCEL | MB_ICONQUESTION, RecordCommand::kClearMarked) != IDOK)
+        return;
+    document->ClearMarkedSet();
 }
 
 void RecordEditView::OnDeleteRecord()

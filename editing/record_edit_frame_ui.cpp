@@ -52,7 +52,8 @@ struct ToolButton {
 };
 const ToolButton kMarkTools[] = {
     {RecordCommand::kToggleMark, wxART_TICK_MARK, "Mark or unmark this record"},
-    {RecordCommand::kClearMarked, wxART_DELETE, "Clear the marked set"},
+    // Not the red cross of a Cancel or Delete: it unmarks every record (after asking).
+    {RecordCommand::kClearMarked, "edit-clear-all", "Clear the marked set of the database"},
 };
 const ToolButton kViewTools[] = {
     {RecordCommand::kConfigureEditRecord, wxART_HELP_SETTINGS, "Configure Edit Record"},

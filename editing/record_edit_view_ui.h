@@ -102,6 +102,7 @@ inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
 inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
 inline constexpr unsigned IDS_DELETE_RECORD = 5136;
+inline constexpr unsigned IDS_CLEAR_MARKED_SET = 4606;
 
 // Asks for Go to Record's key text (UTF-8) and sort order, preset with the window's; false when
 // cancelled. The program sets the record list's dialog.
@@ -290,6 +291,8 @@ private:
     void OnToolStep(RecordStep step);
     bool OnSort(unsigned index);
     void OnToggleMark();
+    // The toolbar's Clear Marked Set: unmarks every record of the database, after asking.
+    void OnClearMarkedSet();
     void OnToggleEmptyFields();
     void OnGoToRecord();
     void InsertSymbol();

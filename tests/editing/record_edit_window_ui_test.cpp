@@ -393,6 +393,33 @@ TEST_F(RecordEditWindowUiTest, F5AfterF9CopiesTheFieldOfTheRecordJustStored)
     EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), "Smith, J.");
 }
 
+TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
+{
+    const int32_t a = AddFilled(0, "1", {{4, "First"}});
+    const int32_t b = AddFilled(0, "2", {{4, "Second"}});
+    db().GetMarkedRecords().Add(a);
+    db().GetMarkedRecords().Add(b);
+    RecordEditFrame* frame = Open(a);
+    ASSERT_TRUE(frame);
+    wxToolBar* bar = frame->GetRecordToolBar();
+    ASSERT_TRUE(bar && bar->FindById(static_cast<int>(RecordCommand::kClearMarked)));
+    const auto click = [&] {
+        wxCommandEvent tool(wxEVT_TOOL, static_cast<int>(RecordCommand::kClearMarked));
+        tool.SetEventObject(bar);
+        bar->ProcessWindowEvent(tool);
+        Pump();
+    };
+    prompt.Answer({IDCANCEL});
+    click();
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown().back().text.find("2 records are marked"), std::string::npos);
+    EXPECT_EQ(db().GetMarkedRecords().Count(), 2);
+    prompt.Answer({IDOK});
+    click();
+    EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
+    test::TakeScreenshot("record_toolbar_clear_marked");
+}
+
 TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
 {
     const int32_t brown = AddFilled(0, "1", {{1, "Brown, A."}, {4, "B"}});
