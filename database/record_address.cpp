@@ -192,6 +192,21 @@ bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch)
     return plan.kind == AddressPlan::web && NetscapeOpenURL(plan.target);
 }
 
+std::string OpenerFailureMessage(int exitStatus, const std::string& target)
+{
+    switch (exitStatus) {
+    case 0:
+        return {};
+    case 2:
+        return LoadMessageText(IDS_ADDRESS_FILE_MISSING, {TextArg(target)});
+    case 3:
+    case 255: // the opener itself is missing
+        return LoadMessageText(IDS_NO_PROGRAM_OPENS_ADDRESS, {TextArg(target)});
+    default:
+        return LoadMessageText(IDS_CANNOT_OPEN_ADDRESS, {TextArg(target)});
+    }
+}
+
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch)
 {

@@ -18,6 +18,8 @@ inline constexpr unsigned IDS_NO_VALID_URL = 4143;
 inline constexpr unsigned IDS_OPEN_PROGRAM_QUESTION = 4145;
 inline constexpr unsigned IDS_CANNOT_OPEN_ADDRESS = 4146;
 inline constexpr unsigned IDS_MAIL_ATTACHMENT_QUESTION = 4147;
+inline constexpr unsigned IDS_NO_PROGRAM_OPENS_ADDRESS = 4607;
+inline constexpr unsigned IDS_ADDRESS_FILE_MISSING = 4608;
 inline constexpr int kUrlFieldCode = 38;
 
 // What a field's text names, and what opening it takes.
@@ -66,8 +68,14 @@ bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch);
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch);
 
+// What to tell the user when the opener ended with `exitStatus` for `target` (xdg-open's
+// statuses: 2 the file is missing, 3 no program on the computer opens it, such as no web
+// browser, 255 no opener at all; any other failure: 4146); empty for 0.
+std::string OpenerFailureMessage(int exitStatus, const std::string& target);
+
 // The program's launcher: starts the argument vector without a shell and without waiting
-// (record_address_ui.cpp).
+// (record_address_ui.cpp). When the opener later ends with a failure (no browser installed,
+// a missing file), OpenerFailureMessage is shown then.
 bool LaunchOpener(const std::vector<std::string>& argv);
 
 } // namespace qx

@@ -443,6 +443,18 @@ TEST(RecordAddressTest, AsksBeforeRunningAndReportsAFailedStart)
     EXPECT_EQ(prompt.Shown().back().text, "\"https://example.org\" could not be opened.");
 }
 
+TEST(RecordAddressTest, AnOpenerThatFailsLaterSaysWhy)
+{
+    EXPECT_EQ(OpenerFailureMessage(0, "https://example.org"), "");
+    EXPECT_NE(OpenerFailureMessage(3, "https://example.org").find("install a web browser"),
+              std::string::npos);
+    EXPECT_NE(OpenerFailureMessage(255, "https://example.org").find("no program"),
+              std::string::npos);
+    EXPECT_EQ(OpenerFailureMessage(2, "/home/a/paper.pdf"),
+              "\"/home/a/paper.pdf\" could not be opened: the file does not exist.");
+    EXPECT_EQ(OpenerFailureMessage(4, "x"), "\"x\" could not be opened.");
+}
+
 // --- Go To and the sort names
 
 TEST(GoToRecordTest, ItemsAndOrders)

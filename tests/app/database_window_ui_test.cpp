@@ -17,6 +17,7 @@
 #include "app/doc_templates.h"
 #include "database/db_document.h"
 #include "database/record.h"
+#include "database/record_address.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -185,6 +186,19 @@ TEST_F(DatabaseWindowUi, ClosingTheWindowClosesTheDatabaseAndItOpensAgain)
         ASSERT_TRUE(frame);
         EXPECT_EQ(List(0).GetRowCount(), kRecords);
     }
+}
+
+TEST_F(DatabaseWindowUi, AnOpenerThatFindsNoBrowserIsReportedWhenItEnds)
+{
+    // xdg-open ends with 3 when no program (no web browser) opens the address.
+    ASSERT_TRUE(LaunchOpener({"/bin/sh", "-c", "exit 3", "https://example.org"}));
+    for (int i = 0; i < 300 && prompt.Shown().empty(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("https://example.org"), std::string::npos);
+    EXPECT_NE(prompt.Shown()[0].text.find("install a web browser"), std::string::npos);
 }
 
 TEST_F(DatabaseWindowUi, TheTabsStayWhereTheyAreWhenTheSearchBarShows)
