@@ -138,6 +138,17 @@ void DBRecordPreviewView::ShowContextMenu(wxContextMenuEvent& event)
     menu.Append(WxIdOfCommand(ID_EDIT_COPY), "&Copy\tCtrl+C");
     menu.Append(WxIdOfCommand(ID_EDIT_SELECT_ALL), "Select &All\tCtrl+A");
     menu.AppendSeparator();
+    // The pane's own text, on paper.
+    menu.Append(WxIdOfCommand(kPrintCommand), "&Print...");
+    menu.Append(WxIdOfCommand(kPrintPreviewCommand), "Print Pre&view");
+    menu.Enable(WxIdOfCommand(kPrintCommand), GetLastPosition() > 0);
+    menu.Enable(WxIdOfCommand(kPrintPreviewCommand), GetLastPosition() > 0);
+    menu.Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { PrintText(); }, WxIdOfCommand(kPrintCommand));
+    menu.Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { PreviewText(); },
+        WxIdOfCommand(kPrintPreviewCommand));
+    menu.AppendSeparator();
     menu.Append(WxIdOfCommand(ID_CONFIGURE_PREVIEW_PANE), "C&onfigure Preview Pane...");
     wxPoint point = event.GetPosition();
     point = point == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(point);

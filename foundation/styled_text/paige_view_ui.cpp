@@ -1,11 +1,16 @@
 #include "foundation/styled_text/paige_view_ui.h"
 
+#include <wx/app.h>
+#include <wx/print.h>
+#include <wx/richtext/richtextprint.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/styled_text/find_text.h"
 #include "foundation/tasks/progress_dialog_ui.h"
+#include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_ui.h"
 
 namespace qx {
@@ -46,6 +51,26 @@ private:
     CPaigeView& m_view;
 };
 
+// A printout over its own copy of the text: the preview window outlives nothing it points at.
+class OwnedTextPrintout : public wxRichTextPrintout {
+public:
+    OwnedTextPrintout(const wxString& title, std::shared_ptr<wxRichTextBuffer> text)
+        : wxRichTextPrintout(title), m_text(std::move(text))
+    {
+        SetRichTextBuffer(m_text.get());
+    }
+
+private:
+    std::shared_ptr<wxRichTextBuffer> m_text;
+};
+
+// The printer's setup, kept for the rest of the run as a print dialog keeps it.
+wxPrintDialogData& PrintSetup()
+{
+    static wxPrintDialogData data;
+    return data;
+}
+
 } // namespace
 
 CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
@@ -65,6 +90,10 @@ CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
     for (const int command : {PaigeCommand::kFind, PaigeCommand::kReplace}) {
         OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
     }
+    OnCommand(kPrintCommand, [this] { PrintText(); });
+    OnCommand(kPrintPreviewCommand, [this] { PreviewText(); });
+    for (const unsigned command : {kPrintCommand, kPrintPreviewCommand})
+        OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
     OnCommand(PaigeCommand::kRepeat, [] {});
     OnUpdateCommand(PaigeCommand::kRepeat, [](CCmdUI&) {});
     Bind(wxEVT_FIND, &CPaigeView::OnFindEvent, this);
@@ -85,6 +114,42 @@ CPaigeView::~CPaigeView()
 CView* CPaigeView::Create(CFrame& frame, CDocument&)
 {
     return new CPaigeView(FrameWindow(frame));
+}
+
+wxString CPaigeView::GetPrintTitle() const
+{
+    if (CDocument* doc = GetDocument(); doc && !doc->GetTitle().empty())
+        return wxString::FromUTF8(doc->GetTitle());
+    return _("Preview");
+}
+
+bool CPaigeView::PrintText()
+{
+    auto text = std::make_shared<wxRichTextBuffer>(GetBuffer());
+    OwnedTextPrintout printout(GetPrintTitle(), text);
+    wxPrinter printer(&PrintSetup());
+    const bool printed = printer.Print(this, &printout, true);
+    if (printed)
+        PrintSetup() = printer.GetPrintDialogData();
+    return printed;
+}
+
+wxWindow* CPaigeView::PreviewText()
+{
+    if (GetLastPosition() == 0)
+        return nullptr;
+    auto text = std::make_shared<wxRichTextBuffer>(GetBuffer());
+    auto* preview = new wxPrintPreview(new OwnedTextPrintout(GetPrintTitle(), text),
+                                       new OwnedTextPrintout(GetPrintTitle(), text), &PrintSetup());
+    if (!preview->IsOk()) {
+        delete preview;
+        return nullptr;
+    }
+    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(this), GetPrintTitle(),
+                                     wxDefaultPosition, FromDIP(wxSize(700, 800)));
+    frame->Initialize();
+    frame->Show();
+    return frame;
 }
 
 wxFindReplaceDialog* CPaigeView::GetFindDialog()

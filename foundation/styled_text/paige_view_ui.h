@@ -2,6 +2,10 @@
 // text view of imported web pages derive from it). Besides the control's edit commands it
 // answers Find and Replace with one modeless find dialog shared by all such views.
 //
+// Print (57607) prints the text and Print Preview (57609) shows its pages, laid out on the
+// printer's pages by the toolkit's styled-text printing; both take a copy of the text, so the
+// view may change or close while a preview is open.
+//
 // Find and replace texts take "^t", "^l" and "^p" for tab, line break and paragraph end.
 // Replace changes the selection only when it is a match (otherwise it finds the next one);
 // Replace All runs under the progress dialog, can be stopped (what is done stays), resumes
@@ -22,6 +26,8 @@ class CFrame;
 class CPaigeView : public CPaigeEdit, public CView {
 public:
     static constexpr int kFindMargin = 32;
+    static constexpr unsigned kPrintCommand = 57607;
+    static constexpr unsigned kPrintPreviewCommand = 57609;
     static constexpr unsigned kReplacingTitleId = 5313;
 
     explicit CPaigeView(wxWindow* parent, wxWindowID id = wxID_ANY);
@@ -42,6 +48,14 @@ public:
     void ReplaceText(const wxString& find, const wxString& replace, bool down, bool matchCase);
     // Answers the number of replacements.
     int ReplaceAllText(const wxString& find, const wxString& replace, bool matchCase);
+
+    // The print dialog, then the pages to the printer; false when cancelled or failed.
+    bool PrintText();
+    // A preview window of the pages (the top-level window's child); null when there is
+    // nothing to show or the printer's pages could not be laid out.
+    wxWindow* PreviewText();
+    // The title on the pages and the windows: the document's, else "Preview".
+    wxString GetPrintTitle() const;
 
 private:
     void OnFindEvent(wxFindDialogEvent& event);

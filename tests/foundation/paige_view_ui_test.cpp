@@ -1,7 +1,9 @@
 // The styled-text view's Find, Replace and Replace All, and its one shared find dialog.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/print.h>
 
 #include "foundation/styled_text/paige_view_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
@@ -114,6 +116,32 @@ TEST_F(PaigeViewUi, OneFindDialogForAllViews)
     close.SetEventObject(replace);
     m_view->ProcessWindowEvent(close);
     EXPECT_EQ(CPaigeView::GetFindDialog(), nullptr);
+}
+
+TEST_F(PaigeViewUi, PrintPreviewShowsTheTextsPagesAndOutlivesTheView)
+{
+    EXPECT_EQ(m_view->PreviewText(), nullptr); // nothing to print
+    std::string text;
+    for (int line = 1; line <= 150; ++line)
+        text += "Line " + std::to_string(line) + " of a long formatted reference list\r";
+    Load(text);
+    CCmdUI print(CPaigeView::kPrintPreviewCommand);
+    print.DoUpdate(*m_view);
+    EXPECT_TRUE(print.m_bEnabled);
+    auto* preview = dynamic_cast<wxPreviewFrame*>(m_view->PreviewText());
+    ASSERT_TRUE(preview);
+    wxTheApp->Yield(true);
+    ASSERT_TRUE(preview->GetControlBar()->GetPrintPreview());
+    EXPECT_GE(preview->GetControlBar()->GetPrintPreview()->GetMaxPage(), 2); // 150 lines take pages
+    // The view goes (its window stays, as the main window does); the preview keeps its own
+    // copy of the text and still draws.
+    m_view->Destroy();
+    wxTheApp->Yield(true);
+    preview->GetControlBar()->GetPrintPreview()->SetCurrentPage(2);
+    preview->Refresh();
+    preview->Update();
+    preview->Destroy();
+    wxTheApp->Yield(true);
 }
 
 } // namespace
