@@ -520,6 +520,9 @@ std::unique_ptr<wxMenu> CGenericListView::MakeContextMenu() const
     item(ID_EXPORT_LIST, "&Export List...");
     menu->AppendSeparator();
     item(ListCommand::kFont, "F&ont...");
+    menu->AppendSeparator();
+    // The list file's title and comment (the document's File Properties).
+    item(ID_FILE_PROPERTIES, "P&roperties...");
     return menu;
 }
 

@@ -13,6 +13,7 @@
 #include "editing/lists/list_entry_dialogs_ui.h"
 #include "editing/lists/list_window_ui.h"
 #include "foundation/doc_view_host.h"
+#include "foundation/document_dialogs.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/grid/grid_body_ui.h"
@@ -20,6 +21,7 @@
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -176,6 +178,28 @@ TEST_F(ListWindowUi, AnEmptyListOffersOnlyAdd)
          {ListCommand::kEdit, ListCommand::kDelete, ListCommand::kClear, ListCommand::kSelectAll})
         EXPECT_FALSE(Enabled(frame, id)) << id;
     EXPECT_EQ(Grid(frame).Grid().GetColumnCount(), 2);
+}
+
+TEST_F(ListWindowUi, PropertiesInTheMenuEditTheListsComment)
+{
+    CListFrame* frame = Open<CTermListDoc>("terms.qjl", {});
+    ASSERT_TRUE(frame);
+    const std::unique_ptr<wxMenu> menu = View(frame).MakeContextMenu();
+    wxMenuItem* properties = nullptr;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->GetItemLabelText() == "Properties...")
+            properties = item;
+    ASSERT_TRUE(properties);
+    const unsigned id = CommandOfWxId(properties->GetId());
+    EXPECT_TRUE(Enabled(frame, id));
+    SetFilePropertiesRunner([](FileProperties& shown) {
+        EXPECT_EQ(shown.fileName, "terms.qjl");
+        shown.comment = "Keywords of the muscle project";
+        return true;
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(id, nullptr));
+    SetFilePropertiesRunner(nullptr);
+    EXPECT_EQ(document->GetCommentString(), "Keywords of the muscle project");
 }
 
 TEST_F(ListWindowUi, TermsAreAddedEditedAndDeletedThroughTheToolbarKeysAndDialogs)
