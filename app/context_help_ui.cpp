@@ -3,6 +3,7 @@
 #include <wx/dialog.h>
 
 #include "database/pages/settings_page_ui.h"
+#include "foundation/window/help_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 
 namespace qx {
@@ -24,8 +25,15 @@ unsigned HelpContextOf(wxWindow* window)
 
 bool ProgramHelpProvider::ShowHelp(wxWindowBase* window)
 {
+    for (wxWindowBase* at = window; at; at = at->GetParent()) {
+        const std::string text = GetHelp(at).utf8_string();
+        if (IsHelpPageName(text))
+            return m_showPage(text);
+        if (at->IsTopLevel())
+            break;
+    }
     auto* shown = static_cast<wxWindow*>(window);
-    m_show(shown, HelpContextOf(shown));
+    m_showContext(shown, HelpContextOf(shown));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/cshelp.h>
 
@@ -13,18 +14,23 @@ namespace qx {
 // The help context of `window`; 0 when none is found.
 unsigned HelpContextOf(wxWindow* window);
 
-// The help provider of the program: a window's help goes to `show` with the window and its
-// context.
-class ProgramHelpProvider : public wxHelpProvider {
+// The help provider of the program (What's This?, a dialog's Help button through ShowHelpPage):
+// the book's page that the window or its nearest parent names as its help goes to `showPage`;
+// else the window and its help context go to `showContext`.
+class ProgramHelpProvider : public wxSimpleHelpProvider {
 public:
+    using ShowPage = std::function<bool(const std::string& page)>;
     using ShowContext = std::function<void(wxWindow* window, unsigned context)>;
-    explicit ProgramHelpProvider(ShowContext show) : m_show(std::move(show)) {}
+    ProgramHelpProvider(ShowPage showPage, ShowContext showContext)
+        : m_showPage(std::move(showPage)), m_showContext(std::move(showContext))
+    {
+    }
 
-    wxString GetHelp(const wxWindowBase*) override { return {}; }
     bool ShowHelp(wxWindowBase* window) override;
 
 private:
-    ShowContext m_show;
+    ShowPage m_showPage;
+    ShowContext m_showContext;
 };
 
 // Runs What's This? over `window`: returns once the user clicked (the clicked window's help is

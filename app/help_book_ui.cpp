@@ -6,6 +6,7 @@
 #include <wx/display.h>
 #include <wx/html/helpfrm.h>
 
+#include "app/help_topics.h"
 #include "foundation/files/paths.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
@@ -62,11 +63,18 @@ bool CHelpBook::ShowKeyword(wxWindow* parent, const std::string& keyword)
 
 bool CHelpBook::ShowContext(wxWindow* parent, unsigned context)
 {
-    if (!Load(parent))
-        return false;
-    if (context != 0 && m_controller->Display(static_cast<int>(context)))
-        return Shown(true);
-    return Shown(m_controller->DisplayContents());
+    // A window's help context is its help id or its template's resource id.
+    std::string page = HelpPageForHelpId(static_cast<int>(context));
+    if (page.empty())
+        page = HelpPageForTemplate(context);
+    return ShowPage(parent, page);
+}
+
+bool CHelpBook::ShowPage(wxWindow* parent, const std::string& page)
+{
+    if (page.empty())
+        return ShowContents(parent);
+    return Load(parent) && Shown(m_controller->Display(wxString::FromUTF8(page)));
 }
 
 bool CHelpBook::ShowTour(wxWindow* parent)

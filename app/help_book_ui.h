@@ -19,11 +19,14 @@ public:
     bool ShowContents(wxWindow* parent);
     // The topic indexed under `keyword` ("Technical Support", "Preview Window").
     bool ShowKeyword(wxWindow* parent, const std::string& keyword);
-    // The page whose contents entry carries the help context `context` (its "ID"), else the
-    // contents.
+    // The page of the help context `context` (a database window tab's help id or a window's
+    // template id: help_topics.h), else the contents.
     bool ShowContext(wxWindow* parent, unsigned context);
     // The guided tour's page.
     bool ShowTour(wxWindow* parent);
+    // A page of the book ("searching.html", "recordwindow.html#symbol"); the contents when
+    // `page` is empty.
+    bool ShowPage(wxWindow* parent, const std::string& page);
     // The viewer's frame while it is shown, else null (for tests and closing).
     wxWindow* GetFrame() const;
 

@@ -65,9 +65,14 @@ private:
 // The objects behind the services, made in the order they are declared.
 struct ProgramServiceSet::Objects {
     explicit Objects(CQuillexShell& shell)
-        : documents(shell), rebuilder(shell), help([&shell](wxWindow*, unsigned context) {
-              shell.GetHelp().ShowContext(shell.GetMainFrame(), context);
-          })
+        : documents(shell), rebuilder(shell),
+          help(
+              [&shell](const std::string& page) {
+                  return shell.GetHelp().ShowPage(shell.GetMainFrame(), page);
+              },
+              [&shell](wxWindow*, unsigned context) {
+                  shell.GetHelp().ShowContext(shell.GetMainFrame(), context);
+              })
     {
     }
 
@@ -122,7 +127,7 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     s.rtfFonts = &o.rtfFonts;
     s.searchDialogs = SearchWindowDialogs();
     InstallProgramServices(s);
-    // What's This? shows a window's page of the help book.
+    // What's This? and the dialogs' Help buttons show a page of the help book.
     o.previousHelp = wxHelpProvider::Set(&o.help);
 
     // The frames of each kind of document window.

@@ -14,8 +14,10 @@
 #include "app/convert/file_conversions.h"
 #include "app/convert/rebuild_database_command.h"
 #include "app/custom_file_dialog_ui.h"
+#include "app/database_window/database_frame_ui.h"
 #include "app/doc_templates.h"
 #include "app/help_book_ui.h"
+#include "app/help_topics.h"
 #include "app/internet_search/bkwr_search_frame_ui.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
@@ -147,7 +149,8 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_IMPORT_TEXT_FILE, [this] { ImportTextFile({}); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { RunPrintSetup(m_mainFrame); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    OnCommand(ID_HELP_FINDER, [this] { m_help->ShowContents(m_mainFrame); });
+    // F1: the page of the window in front, with the contents beside it.
+    OnCommand(ID_HELP_FINDER, [this] { m_help->ShowPage(m_mainFrame, HelpPageOfActiveWindow()); });
     OnCommand(ID_CONTEXT_HELP, [this] { RunContextHelp(m_mainFrame); });
     OnCommand(ID_HELP_INDEX, [this] { m_help->ShowContents(m_mainFrame); });
     OnCommand(ID_TECHNICAL_SUPPORT,
@@ -156,6 +159,17 @@ void CQuillexShell::RegisterCommands()
     OnCommand(ID_OPTIONS, [this] { RunOptions(m_mainFrame, &GetDocManager()); });
     OnCommand(ID_PUBMED_SEARCH, [this] { OpenPubMedSearchWindow(GetDocManager()); });
     OnCommand(ID_INTERNET_SEARCH, [this] { OpenInternetSearchWindow(GetDocManager()); });
+}
+
+std::string CQuillexShell::HelpPageOfActiveWindow() const
+{
+    wxWindow* active = m_mainFrame ? m_mainFrame->GetActiveChild() : nullptr;
+    if (auto* database = dynamic_cast<DBDatabaseFrame*>(active))
+        return HelpPageForHelpId(database->GetHelpId());
+    auto* frame = dynamic_cast<CFrame*>(active);
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+    return tmpl ? HelpPageForTemplate(tmpl->GetResourceId()) : std::string();
 }
 
 bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)

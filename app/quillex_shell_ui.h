@@ -42,6 +42,9 @@ public:
     void CloseHiddenDocuments();
     // Called when the main frame is gone: the services it used are released.
     void OnMainFrameDestroyed();
+    // The help book's page of the window in front (HelpPageForHelpId, HelpPageForTemplate);
+    // empty when none is in front or it has none (F1 then shows the contents).
+    std::string HelpPageOfActiveWindow() const;
 
     // StartupServices.
     bool HandOffToRunningInstance(const CommandLineInfo& info) override;

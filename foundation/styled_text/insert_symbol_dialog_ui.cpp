@@ -10,6 +10,7 @@
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/symbol_grid.h"
+#include "foundation/window/help_page_ui.h"
 #include "foundation/window/window_ui.h"
 
 namespace qx {
@@ -163,7 +164,9 @@ CInsertSymbolDlg::CInsertSymbolDlg(const LogFont& initial, InsertCallback callba
     m_insert = new wxButton(this, kInsertId, _("&Insert"));
     m_close = new wxButton(this, wxID_CANCEL, _("Close"));
     auto* help = new wxButton(this, wxID_HELP, _("&Help"));
-    help->Disable(); // no help book yet
+    help->Enable(CanShowHelpPages());
+    help->Bind(wxEVT_BUTTON,
+               [this](wxCommandEvent&) { ShowHelpPage(this, "recordwindow.html#symbol"); });
     buttons->Add(m_insert);
     buttons->Add(m_close, 0, wxLEFT, 5);
     buttons->Add(help, 0, wxLEFT, 5);

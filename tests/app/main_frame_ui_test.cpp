@@ -2,6 +2,9 @@
 // menus and status bar, shut-down with a modified document, placement and bar layout across a
 // restart, files handed over by a later start, the about box and the help.
 #include <gtest/gtest.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
@@ -266,9 +269,6 @@ TEST_F(ShellUiTest, ClosingAsksForEachModifiedDocumentAndCancelKeepsTheProgram)
     EXPECT_EQ(CFileDocManager::ReadRestoredFiles(), (std::vector<fs::path>{form, style}));
 }
 
-TEST_F(ShellUiTest, PlacementAndBarLayoutComeBackAfterARestart)
-{
-    {
 TEST_F(ShellUiTest, TabsComeBackInTheOrderTheyStood)
 {
     const auto first = MakeDatabase("first.qdt");
@@ -290,6 +290,9 @@ TEST_F(ShellUiTest, TabsComeBackInTheOrderTheyStood)
     EXPECT_EQ(tabs(), before);
 }
 
+TEST_F(ShellUiTest, PlacementAndBarLayoutComeBackAfterARestart)
+{
+    {
         CMainFrame& frame = Start({});
         frame.Maximize(false);
         frame.SetSize(60, 50, 800, 600);
@@ -441,6 +444,39 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
     EXPECT_TRUE(shell->GetHelp().ShowKeyword(&frame, "Technical Support"));
     Pump();
     test::TakeScreenshot("shell_help_support");
+}
+
+TEST_F(ShellUiTest, F1ShowsThePageOfTheWindowInFront)
+{
+    const auto db = MakeDatabase("refs.qdt");
+    CMainFrame& frame = Start({db.string()});
+    auto* database = dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild());
+    ASSERT_TRUE(database);
+    frame.Raise();
+    const auto opened = [this] {
+        auto* help = dynamic_cast<wxHtmlHelpFrame*>(shell->GetHelp().GetFrame());
+        return help ? help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string()
+                    : std::string();
+    };
+    // F1 as the user presses it, in the All Records tab, then in the Search tab.
+    const auto pressF1 = [&frame](wxWindow* focus) {
+        focus->SetFocus();
+        Pump();
+        wxUIActionSimulator().Char(WXK_F1);
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        frame.Raise();
+    };
+    pressF1(database->GetPage(0));
+    EXPECT_NE(opened().find("records.html"), std::string::npos) << opened();
+    test::TakeScreenshot("help_records");
+    database->SetActivePage(2);
+    Pump();
+    pressF1(database->GetPage(2));
+    EXPECT_NE(opened().find("searching.html"), std::string::npos) << opened();
+    EXPECT_EQ(shell->HelpPageOfActiveWindow(), "searching.html");
 }
 
 TEST_F(ShellUiTest, TheWordProcessorLinkGetsTheMarkedRecordsOfTheDatabaseWindowInFront)

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/cshelp.h>
 #include <wx/frame.h>
 
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
@@ -93,6 +94,40 @@ TEST(InsertSymbolDialogUi, TheCallbackPutsTheSymbolIntoTheControl)
     ASSERT_EQ(text.GetRuns().GetSize(), 2);
     EXPECT_EQ(text.GetRuns()[1].charSet, 2);
     EXPECT_EQ(text.GetRuns()[1].GetFaceName(), "Symbol");
+}
+
+// The program's help provider stands in: it records the page each window asks for.
+class PageRecorder : public wxSimpleHelpProvider {
+public:
+    bool ShowHelp(wxWindowBase* window) override
+    {
+        pages.push_back(GetHelp(window).utf8_string());
+        return true;
+    }
+    std::vector<std::string> pages;
+};
+
+TEST(InsertSymbolDialogUi, HelpShowsTheDialogsPageWhenTheProgramHasItsBook)
+{
+    const auto help = [](CInsertSymbolDlg& dialog) {
+        return dynamic_cast<wxButton*>(dialog.FindWindow(wxID_HELP));
+    };
+    {
+        CInsertSymbolDlg dialog(FontOf("Arial", 0), [](auto&&...) {});
+        ASSERT_TRUE(help(dialog));
+        EXPECT_FALSE(help(dialog)->IsEnabled()); // no help book to show
+    }
+    auto* recorder = new PageRecorder;
+    delete wxHelpProvider::Set(recorder);
+    {
+        CInsertSymbolDlg dialog(FontOf("Arial", 0), [](auto&&...) {});
+        ASSERT_TRUE(help(dialog)->IsEnabled());
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(help(dialog));
+        help(dialog)->ProcessWindowEvent(click);
+        EXPECT_EQ(recorder->pages, std::vector<std::string>{"recordwindow.html#symbol"});
+    }
+    delete wxHelpProvider::Set(nullptr);
 }
 
 } // namespace
