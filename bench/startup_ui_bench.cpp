@@ -27,26 +27,14 @@ using Clock = std::chrono::steady_clock;
 // no window came.
 double TimeOneStart(Display* display, const std::string& file)
 {
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, True); // drop what came before
+    qx::test::WatchMappedWindows(display);
     char* argv[] = {const_cast<char*>(QX_PROGRAM_PATH), const_cast<char*>(file.c_str()), nullptr};
     const auto start = Clock::now();
     pid_t pid = 0;
     if (::posix_spawn(&pid, QX_PROGRAM_PATH, nullptr, nullptr, argv, environ) != 0)
         return -1;
-    std::optional<Window> frame;
-    const auto limit = start + std::chrono::seconds(60);
-    while (!frame && Clock::now() < limit) {
-        while (XPending(display) && !frame) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify &&
-                qx::test::WindowTitle(display, event.xmap.window).rfind("Quillex 5", 0) == 0)
-                frame = event.xmap.window;
-        }
-        if (!frame)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    const std::optional<Window> frame =
+        qx::test::WaitForMainWindow(display, start + std::chrono::seconds(60));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (frame)
         qx::test::SendDeleteWindow(display, *frame);

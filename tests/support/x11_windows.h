@@ -1,5 +1,5 @@
 // Finding, closing and waiting for a started program's X windows: shared by the tests that
-// start the real program and the start-up benchmark.
+// start the real program and the start-up and exit benchmarks.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -89,6 +89,32 @@ inline std::optional<Window> FindWindow(Display* display, Window root, const std
     if (children)
         XFree(children);
     return found;
+}
+
+// Mapped windows of the display are reported from here on (before starting the program
+// whose main window WaitForMainWindow waits for); what came before is dropped.
+inline void WatchMappedWindows(Display* display)
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, True);
+}
+
+// The program's main window ("Quillex 5", maybe naming a document) once it is mapped; none
+// when it did not come by `limit`.
+inline std::optional<Window> WaitForMainWindow(Display* display,
+                                               std::chrono::steady_clock::time_point limit)
+{
+    while (std::chrono::steady_clock::now() < limit) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify &&
+                WindowTitle(display, event.xmap.window).rfind("Quillex 5", 0) == 0)
+                return event.xmap.window;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return std::nullopt;
 }
 
 inline void SendDeleteWindow(Display* display, Window window)
