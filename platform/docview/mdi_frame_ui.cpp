@@ -9,10 +9,19 @@
 namespace qx {
 
 CMDIChildFrame::CMDIChildFrame(wxAuiMDIParentFrame* parent, const std::string& title)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(title))
 {
+    // Made here rather than by the base's constructor, so that the realize handling below is
+    // already this class's when the window is made.
+    Create(parent, wxID_ANY, wxString::FromUTF8(title));
     Bind(wxEVT_CLOSE_WINDOW, &CMDIChildFrame::OnCloseWindow, this);
 }
+
+#ifdef __WXGTK__
+void CMDIChildFrame::GTKHandleRealized()
+{
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 void CMDIChildFrame::ActivateFrame()
 {

@@ -31,6 +31,12 @@ public:
     void SetFrameTitle(const std::string& title) override;
     std::string GetFrameTitle() const override;
     int GetWindowOrder() const override;
+#ifdef __WXGTK__
+    // A tab is a plain child window in GTK: the top-level window's realize work (decorations,
+    // icons, resize grip) would take it for a GtkWindow and warn, so only the plain window's
+    // is done.
+    void GTKHandleRealized() override;
+#endif
 
     // The help context of the window (What's This?, F1): its template's resource id, unless
     // the window says otherwise.

@@ -1,8 +1,12 @@
 // Document frames as wx MDI children, and command routing from the main frame.
 #include <gtest/gtest.h>
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/panel.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/docview/doc_manager.h"
 #include "platform/docview/doc_template.h"
@@ -87,6 +91,49 @@ TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
     wxTheApp->Yield(true);
     EXPECT_EQ(g_liveDocs, 0);
     SetFrameFactory(nullptr);
+    parent->Destroy();
+    wxTheApp->Yield(true);
+}
+
+// The toolkit's warnings and criticals while it lives (GTK and GObject write them to standard
+// error, where nobody reads them).
+class ToolkitWarnings {
+public:
+    ToolkitWarnings()
+    {
+        for (const char* domain : {"Gtk", "GLib-GObject", "Gdk"})
+            m_handlers.emplace_back(domain, g_log_set_handler(domain,
+                                                              GLogLevelFlags(G_LOG_LEVEL_WARNING |
+                                                                             G_LOG_LEVEL_CRITICAL),
+                                                              &ToolkitWarnings::Note, this));
+    }
+    ~ToolkitWarnings()
+    {
+        for (const auto& [domain, id] : m_handlers)
+            g_log_remove_handler(domain, id);
+    }
+    std::vector<std::string> messages;
+
+private:
+    static void Note(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
+    {
+        static_cast<ToolkitWarnings*>(self)->messages.emplace_back(message);
+    }
+    std::vector<std::pair<const char*, guint>> m_handlers;
+};
+
+TEST(DocViewUi, ATabMadeInTheShownMainWindowRaisesNoToolkitWarnings)
+{
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main");
+    parent->Show();
+    wxTheApp->Yield(true);
+    ToolkitWarnings warnings;
+    auto* child = new CMDIChildFrame(parent, "tab");
+    child->Show();
+    wxTheApp->Yield(true);
+    EXPECT_EQ(warnings.messages, std::vector<std::string>{});
+    child->Destroy();
+    wxTheApp->Yield(true);
     parent->Destroy();
     wxTheApp->Yield(true);
 }
