@@ -61,7 +61,7 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
         EXPECT_EQ(page->GetIncrementEdit()->GetValue(), "10");
         EXPECT_TRUE(page->GetCheck(CConfigureEditRecordPage::kShowFieldNumbersId)->GetValue());
         page->GetSizeCombo()->SetValue("14");
-        page->GetFontCombo()->SetValue("DejaVu Serif");
+        page->GetFontCombo()->SetValue("DejaVu Sans Mono");
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowFieldNumbersId), false);
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowEmptyFieldsId), false);
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowRecordToolbarId), false);
@@ -78,7 +78,7 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
     EXPECT_EQ(StoredInt("Database Settings", "Record ID Increment"), 5u);
     EXPECT_EQ(SettingsStore(SettingsStore::DefaultPath())
                   .GetString(ProfileSectionKey("Edit Record Options"), "Font Name"),
-              "DejaVu Serif");
+              "DejaVu Sans Mono");
     EXPECT_EQ(doc->GetRenumberSettings().increment, 5);
 
     for (RecordEditFrame* frame : {one, two}) {
