@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/search/run_search.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "database/global_edit/global_edit_operations.h"
+#include "database/search/run_search.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
 #include "foundation/doc_view_host.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"

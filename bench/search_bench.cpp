@@ -82,12 +82,12 @@
 #include <string>
 #include <vector>
 
-#include "app/search/run_search.h"
-#include "app/search/search_nodes.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
+#include "database/search/run_search.h"
+#include "database/search/search_nodes.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
 #include "database/storage/file_capacity.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/search/search_parser.h"
+#include "database/search/search_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,11 +7,11 @@
 #include <exception>
 #include <string>
 
-#include "app/search/run_search.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
-#include "app/search/typed_search_text.h"
 #include "database/db_database.h"
+#include "database/search/run_search.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
+#include "database/search/typed_search_text.h"
 #include "platform/prompt.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "app/search/run_search.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_id.h"
+#include "database/search/run_search.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
 

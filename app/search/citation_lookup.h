@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/search/search_nodes.h"
+#include "database/search/search_nodes.h"
 #include "platform/exceptions.h"
 
 namespace qx {

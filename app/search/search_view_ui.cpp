@@ -9,7 +9,6 @@
 
 #include "app/database_window/record_list_view_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
-#include "app/search/database_search.h"
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_fields_dialog_ui.h"
@@ -17,6 +16,7 @@
 #include "app/search/search_text_insert.h"
 #include "database/db_document.h"
 #include "database/fields/workform_definition.h"
+#include "database/search/database_search.h"
 #include "foundation/messages/messages.h"
 #include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/search/citation_lookup.h"
-#include "app/search/search_parser.h"
 #include "database/record.h"
+#include "database/search/search_parser.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {

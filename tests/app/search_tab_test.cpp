@@ -2,12 +2,12 @@
 // looks, a search stopped part way, and the menus and lists of saved expressions.
 #include <gtest/gtest.h>
 
-#include "app/search/database_search.h"
 #include "app/search/expression_choice.h"
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_menus.h"
 #include "app/search/search_text_insert.h"
 #include "database/fields/workform_definition.h"
+#include "database/search/database_search.h"
 #include "foundation/tasks/progress.h"
 #include "tests/database/database_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/search/search_lexer.h"
+#include "database/search/search_lexer.h"
 
 #include <array>
 

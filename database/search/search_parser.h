@@ -30,8 +30,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/search/search_lexer.h"
-#include "app/search/search_nodes.h"
+#include "database/search/search_lexer.h"
+#include "database/search/search_nodes.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "app/search/search_text_match.h"
+#include "database/search/search_text_match.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The nodes answered from an index alone: workform names, record IDs and groups.
-#include "app/search/search_nodes.h"
+#include "database/search/search_nodes.h"
 
-#include "app/search/search_source.h"
 #include "database/fields/workform_list.h"
 #include "database/index/sorted_record_cursor.h"
 #include "database/index/sorted_record_list.h"
 #include "database/record.h"
+#include "database/search/search_source.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/text_key_tree.h"
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/search/search_text_match.h"
 #include "database/fields/date_value.h"
 #include "database/record_set.h"
+#include "database/search/search_text_match.h"
 #include "foundation/field_set.h"
 
 namespace qx {

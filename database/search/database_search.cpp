@@ -1,12 +1,12 @@
-#include "app/search/database_search.h"
+#include "database/search/database_search.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "app/search/run_search.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
 #include "database/db_database.h"
+#include "database/search/run_search.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/tasks/progress.h"
 

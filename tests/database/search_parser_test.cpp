@@ -1,12 +1,12 @@
 // Search expressions to trees, or to the message the parser chose.
-#include "app/search/search_parser.h"
+#include "database/search/search_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "app/search/search_lexer.h"
-#include "app/search/typed_search_text.h"
+#include "database/search/search_lexer.h"
+#include "database/search/typed_search_text.h"
 
 namespace qx {
 namespace {

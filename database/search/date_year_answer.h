@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/search/search_nodes.h"
-#include "app/search/search_text_match.h"
+#include "database/search/search_nodes.h"
+#include "database/search/search_text_match.h"
 
 namespace qx {
 

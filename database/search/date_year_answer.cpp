@@ -1,4 +1,4 @@
-#include "app/search/date_year_answer.h"
+#include "database/search/date_year_answer.h"
 
 #include <functional>
 

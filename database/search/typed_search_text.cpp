@@ -1,4 +1,4 @@
-#include "app/search/typed_search_text.h"
+#include "database/search/typed_search_text.h"
 
 #include <unicode/ucnv.h>
 

@@ -1,4 +1,4 @@
-#include "app/search/term_key_words.h"
+#include "database/search/term_key_words.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/search/search_text_match.h"
 #include "database/collation/language_collator.h"
 #include "database/collation/language_sort.h"
 #include "database/index/stored_set_range.h"
 #include "database/index/stored_set_union.h"
 #include "database/index/term_index.h"
 #include "database/record_set.h"
+#include "database/search/search_text_match.h"
 #include "database/storage/btree_cursor.h"
 #include "foundation/text/char_tables.h"
 

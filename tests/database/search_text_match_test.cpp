@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/search/search_text_match.h"
+#include "database/search/search_text_match.h"
 #include "foundation/text/char_tables.h"
 
 namespace qx {

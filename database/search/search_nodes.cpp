@@ -1,13 +1,10 @@
 // The logical nodes and the field nodes.
-#include "app/search/search_nodes.h"
+#include "database/search/search_nodes.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-#include "app/search/date_year_answer.h"
-#include "app/search/search_source.h"
-#include "app/search/term_key_words.h"
 #include "database/fields/call_number_key.h"
 #include "database/fields/workform_list.h"
 #include "database/index/date_index.h"
@@ -15,6 +12,9 @@
 #include "database/index/term_index.h"
 #include "database/index/word_prefix_index.h"
 #include "database/record.h"
+#include "database/search/date_year_answer.h"
+#include "database/search/search_source.h"
+#include "database/search/term_key_words.h"
 #include "foundation/text/text_spans.h"
 #include "platform/parallel_for.h"
 

@@ -1,4 +1,4 @@
-#include "app/search/search_source.h"
+#include "database/search/search_source.h"
 
 #include "database/db_database.h"
 #include "database/db_index_set.h"

@@ -1,4 +1,4 @@
-#include "app/search/search_parser.h"
+#include "database/search/search_parser.h"
 
 #include <algorithm>
 #include <array>

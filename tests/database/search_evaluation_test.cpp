@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/search/run_search.h"
-#include "app/search/search_nodes.h"
-#include "app/search/search_parser.h"
-#include "app/search/search_source.h"
 #include "database/fields/workform_list.h"
 #include "database/index/term_index.h"
 #include "database/index/word_prefix_index.h"
+#include "database/search/run_search.h"
+#include "database/search/search_nodes.h"
+#include "database/search/search_parser.h"
+#include "database/search/search_source.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {

@@ -1,12 +1,12 @@
-#include "app/search/run_search.h"
+#include "database/search/run_search.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "app/search/search_nodes.h"
-#include "app/search/search_source.h"
 #include "database/record.h"
+#include "database/search/search_nodes.h"
+#include "database/search/search_source.h"
 #include "database/stored_record_reader.h"
 #include "platform/parallel_for.h"
 
