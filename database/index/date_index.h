@@ -89,6 +89,17 @@ public:
         FindAfter(query, allRecords, result, workerLeaves);
     }
 
+    // The answers for a year alone, exact from the keys' years (a key's year whatever its era,
+    // as the record test compares years). Keys that lie in `workerLeaves` leaves or more are
+    // read on worker threads as above.
+    // The records with a start key of a year below `bound`.
+    RecordSet StartYearsBelow(uint32_t bound, size_t workerLeaves = SIZE_MAX);
+    // Into `sure` the records with an end key of year `floor` or later; into `maybe` those
+    // of the rest with an end key of year 0 (a range written end first, which the test
+    // compares by its start).
+    void EndYearsFrom(uint32_t floor, RecordSet& sure, RecordSet& maybe,
+                      size_t workerLeaves = SIZE_MAX);
+
 protected:
     // A text without a year is not indexed.
     void AddFieldText(int32_t number, const CStyledString& field) override;

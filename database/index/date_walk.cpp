@@ -4,11 +4,10 @@ namespace qx {
 namespace {
 constexpr uint32_t kNotBeforeChrist = 0x80000000u;
 constexpr int kYearShift = 16;
-constexpr uint32_t kLargestKeyYear = 0x7FFF;
 
 uint32_t KeyYear(const DatePart& part)
 {
-    return part.year < kLargestKeyYear ? part.year : kLargestKeyYear;
+    return part.year < kLargestDateKeyYear ? part.year : kLargestDateKeyYear;
 }
 } // namespace
 

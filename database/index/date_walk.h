@@ -17,6 +17,8 @@
 namespace qx {
 
 inline constexpr uint32_t kDateFrontKeyLimit = 0x80010000u;
+// Years from this one on share the index's largest key year.
+inline constexpr uint16_t kLargestDateKeyYear = 0x7FFF;
 
 // The index key of a date part. A year too large for the key's 15 bits is kept as the
 // largest one, so that keys keep the order of the years the tests compare.

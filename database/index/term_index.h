@@ -8,12 +8,16 @@
 // the index, and a change of them calls for a rebuild of the key file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "database/index/field_index.h"
 #include "database/index/record_set_cache.h"
 #include "database/index/record_set_tree.h"
+#include "database/index/stored_set_union.h"
 #include "database/index/term_extractors.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
@@ -44,6 +48,18 @@ public:
     void LookupRecordSet(const std::string& key, RecordSet& result) { result = m_sets.Read(key); }
     // The key of the first term of text (plain text in one run), empty when it has none.
     std::string TermKeyOf(const CStyledString& text) const;
+
+    // Unites into `result` the set of every term whose key (under the context's collation)
+    // shows that the term's first word, folded, is `word` (`truncated`: begins with `word`),
+    // and whose name (the term as one of its records wrote it) `takes` accepts; `takes` is
+    // called on worker threads too. `word` is folded and holds only A-Z and 0-9; any other word
+    // adds nothing, and so do keys of the System Specific and "none" languages. At most
+    // `keyLimit` keys are visited: the terms past them are left out. Without a limit, keys that
+    // lie in `workerLeaves` leaves or more are read on worker threads from copies of the
+    // leaves (stored_set_range.h), with the same answer.
+    void AddFirstWordTerms(std::string_view word, bool truncated,
+                           const StoredSetUnion::NameTest& takes, RecordSet& result,
+                           uint32_t keyLimit = UINT32_MAX, size_t workerLeaves = SIZE_MAX);
 
 protected:
     // Each term with a non-empty key: the record is added to its set, and when it was not a

@@ -3,6 +3,7 @@
 #include "database/fields/workform_list.h"
 #include "database/index/record_set_tree.h"
 #include "database/record.h"
+#include "database/storage/btree_cursor.h"
 
 namespace qx {
 
@@ -61,6 +62,20 @@ void WorkformIndex::RecordSetsAfterOrSame(const std::string& name, RecordSet& re
 {
     RecordSetsAfter(name, result);
     result.UnionWith(m_sets.Read(name));
+}
+
+void WorkformIndex::RecordSetsNamed(const std::function<bool(const std::string& name)>& takes,
+                                    RecordSet& result)
+{
+    result = RecordSet();
+    BTreeCursor cursor(&Tree());
+    for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
+        if (!takes(cursor.GetKeyText()))
+            continue;
+        RecordSet set;
+        if (cursor.ReadObject(set))
+            result.UnionWith(set);
+    }
 }
 
 } // namespace qx

@@ -8,6 +8,7 @@
 // propagate.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "database/index/record_set_cache.h"
@@ -39,6 +40,10 @@ public:
     void RecordSetsAfter(const std::string& name, RecordSet& result);
     void RecordSetsBeforeOrSame(const std::string& name, RecordSet& result);
     void RecordSetsAfterOrSame(const std::string& name, RecordSet& result);
+
+    // The union of the sets of the names `takes` accepts, each name as its key holds it.
+    void RecordSetsNamed(const std::function<bool(const std::string& name)>& takes,
+                         RecordSet& result);
 
     // The key of a workform id: its name.
     std::string NameOf(int16_t workform) const;

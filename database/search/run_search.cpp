@@ -54,7 +54,6 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
     numbers.reserve(static_cast<size_t>(set.Count()));
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
         numbers.push_back(n);
-    DBDatabase& database = source.Database();
     FieldSet fields;
     node.AddTestedFields(fields);
     std::unique_ptr<StoredRecordReader> reader;
@@ -69,12 +68,11 @@ bool KeepMatchingOnWorkers(const SearchNode& node, SearchSource& source, RecordS
         const size_t pieces = (end - begin + kRecordsPerPiece - 1) / kRecordsPerPiece;
         // A progress call may have let the database change: the branch pages are read again.
         if (!reader || !reader->IsCurrent()) {
-            reader = std::make_unique<StoredRecordReader>(
-                database, std::span<const int32_t>(numbers).subspan(begin));
+            reader = source.ListedRecords(std::span<const int32_t>(numbers).subspan(begin));
             listedFrom = begin;
         }
         ParallelFor(pieces, [&](size_t piece) {
-            SearchSource own(database);
+            SearchSource own = source.ForWorker();
             DBRecord record;
             StoredRecordReader::Buffers buffers;
             const size_t first = begin + piece * kRecordsPerPiece;

@@ -4,10 +4,9 @@
 #include "database/fields/workform_list.h"
 #include "database/index/sorted_record_cursor.h"
 #include "database/index/sorted_record_list.h"
+#include "database/index/workform_index.h"
 #include "database/record.h"
 #include "database/search/search_source.h"
-#include "database/storage/btree_cursor.h"
-#include "database/storage/text_key_tree.h"
 
 namespace qx {
 
@@ -70,15 +69,8 @@ bool TextSearchNode::Matches(const DBRecord& record, SearchSource& source) const
 SearchAnswer TextSearchNode::Answer(SearchSource& source) const
 {
     RecordSet result;
-    TextKeyTree& tree = source.WorkformTree();
-    BTreeCursor cursor(&tree);
-    for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext()) {
-        if (!TestName(FoldText(cursor.GetKeyText())))
-            continue;
-        RecordSet set;
-        if (cursor.ReadObject(set))
-            result.UnionWith(set);
-    }
+    source.WorkformNames().RecordSetsNamed(
+        [this](const std::string& name) { return TestName(FoldText(name)); }, result);
     result.SetName(CStyledString());
     return {std::move(result), RecordSet()};
 }
@@ -100,23 +92,10 @@ void TextSearchNode::Print(std::string& out) const
 
 // --- record IDs
 
-namespace {
-
-// The search item of a text, as the sort index seeks it: its first part only.
-SortItem RecordIdSearchItem(SortedRecordList& index, const std::string& text)
-{
-    SortItem item;
-    BTreeCursor scratch(&index);
-    index.SeekTextKey(text, true, scratch, &item);
-    return item;
-}
-
-} // namespace
-
 bool RecordIdSearchNode::Matches(const DBRecord& record, SearchSource& source) const
 {
     SortedRecordList& index = source.RecordIdIndex();
-    const SortItem search = RecordIdSearchItem(index, m_text);
+    const SortItem search = index.MakeSearchItem(m_text);
     const SortItem own = index.MakeRecordKey(record);
     return OrderHolds(m_op, index.CompareFirstParts(own, search));
 }

@@ -8,13 +8,13 @@
 #include "database/fields/call_number_key.h"
 #include "database/fields/workform_list.h"
 #include "database/index/date_index.h"
+#include "database/index/date_walk.h"
+#include "database/index/stored_set_union.h"
 #include "database/index/term_extractors.h"
 #include "database/index/term_index.h"
 #include "database/index/word_prefix_index.h"
 #include "database/record.h"
-#include "database/search/date_year_answer.h"
 #include "database/search/search_source.h"
-#include "database/search/term_key_words.h"
 #include "foundation/text/text_spans.h"
 #include "platform/parallel_for.h"
 
@@ -369,10 +369,16 @@ SearchAnswer TermSearchNode::Answer(SearchSource& source) const
     }
     if (m_leadingStar || !source.ReadsWholeTerms())
         return answer;
+    // A term's key is its words' collation key, which leaves out characters that the word
+    // match takes for letters (such as ª or µ): a word the key spells may run on in the text
+    // ("Smithª"). A term whose name fails the match is left to the test.
+    const StoredSetUnion::NameTest takes = [&](const std::string& name) {
+        return WordMatches(FoldText(name), m_term, false, m_trailingStar);
+    };
     for (TermIndex* index : source.TermIndexes())
         if (IsSubset(FieldSetOf(index->GetFields()), m_fields))
-            AddFirstWordTerms(*index, m_term, m_trailingStar, answer.sure, source.TermKeyLimit(),
-                              source.WorkerTermLeaves());
+            index->AddFirstWordTerms(m_term, m_trailingStar, takes, answer.sure,
+                                     source.TermKeyLimit(), source.WorkerTermLeaves());
     // A key leaves out characters that the word match takes for letters (such as Ž), so a key
     // word may be only part of a word of the text: the word index, which keeps the words as the
     // match reads them, must hold the word too.
@@ -430,10 +436,26 @@ SearchAnswer CompareSearchNode::Answer(SearchSource& source) const
 {
     if (!Intersects(m_fields, DateFields) || !IsSubset(m_fields, DateFields))
         return Everything(source);
-    if (m_fields == DateFields && IsYearAlone(m_date))
-        return DateYearAnswer(source.Dates(), m_op, m_date.start.year, source.WorkerTermLeaves());
-    RecordSet result;
     DateIndex& dates = source.Dates();
+    if (m_fields == DateFields && IsYearAlone(m_date)) {
+        // Exact from the keys' years: "<" and "<=" compare the start year, ">" and ">=" the
+        // last year (a range's end), as the record test does.
+        const uint32_t year = m_date.start.year;
+        SearchAnswer answer;
+        switch (m_op) {
+        case SearchCompare::Less:
+        case SearchCompare::LessOrEqual:
+            answer.sure = dates.StartYearsBelow(m_op == SearchCompare::Less ? year : year + 1,
+                                                source.WorkerTermLeaves());
+            break;
+        default:
+            dates.EndYearsFrom(m_op == SearchCompare::Greater ? year + 1 : year, answer.sure,
+                               answer.maybe, source.WorkerTermLeaves());
+            break;
+        }
+        return answer;
+    }
+    RecordSet result;
     switch (m_op) {
     case SearchCompare::Less:
         dates.FindBefore(m_date, source.AllRecords(), result, source.WorkerTermLeaves());

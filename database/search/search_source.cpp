@@ -2,6 +2,7 @@
 
 #include "database/db_database.h"
 #include "database/db_index_set.h"
+#include "database/stored_record_reader.h"
 
 namespace qx {
 
@@ -27,9 +28,9 @@ DateIndex& SearchSource::Dates()
     return m_database.GetIndexes().GetDateIndex();
 }
 
-TextKeyTree& SearchSource::WorkformTree()
+WorkformIndex& SearchSource::WorkformNames()
 {
-    return m_database.GetIndexes().GetWorkformIndex().Tree();
+    return m_database.GetIndexes().GetWorkformIndex();
 }
 
 SortedRecordList& SearchSource::RecordIdIndex()
@@ -57,6 +58,11 @@ const WorkformListBase& SearchSource::Workforms()
 void SearchSource::ReadRecord(DBRecord& record, int32_t number)
 {
     m_database.ReadRecord(record, number);
+}
+
+std::unique_ptr<StoredRecordReader> SearchSource::ListedRecords(std::span<const int32_t> numbers)
+{
+    return std::make_unique<StoredRecordReader>(m_database, numbers);
 }
 
 } // namespace qx

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "database/record_set.h"
@@ -19,9 +21,10 @@ class DBDatabase;
 class DBRecord;
 class DateIndex;
 class SortedRecordList;
+class StoredRecordReader;
 class TermIndex;
-class TextKeyTree;
 class WordPrefixIndex;
+class WorkformIndex;
 class WorkformListBase;
 
 class SearchSource {
@@ -33,8 +36,8 @@ public:
     // The author, title, journal and keyword indexes.
     std::array<TermIndex*, 4> TermIndexes();
     DateIndex& Dates();
-    // The workform index's tree: each workform name with its records.
-    TextKeyTree& WorkformTree();
+    // The workform index: each workform name with its records.
+    WorkformIndex& WorkformNames();
     // Sort index 0, in record-ID order.
     SortedRecordList& RecordIdIndex();
     bool GroupExists(const std::string& name);
@@ -44,6 +47,10 @@ public:
     const WorkformListBase& Workforms();
     // Reads stored record n (the database's errors propagate).
     void ReadRecord(DBRecord& record, int32_t number);
+    // A reader of the listed records for worker threads (stored_record_reader.h).
+    std::unique_ptr<StoredRecordReader> ListedRecords(std::span<const int32_t> numbers);
+    // A source of the same database with the default settings, for a worker's record tests.
+    SearchSource ForWorker() { return SearchSource(m_database); }
 
     // Whether term nodes read whole terms from the term indexes for records they surely match
     // (on by default). Reading them costs a key walk; an and of candidate sets is often few
@@ -69,8 +76,6 @@ public:
 
     // Scratch text for the record tests; its content is the caller's until the next call.
     std::string& FoldBuffer() { return m_fold; }
-
-    DBDatabase& Database() { return m_database; }
 
 private:
     DBDatabase& m_database;

@@ -1,4 +1,13 @@
-#include "database/search/term_key_words.h"
+// Reading the first word of a term index key back as folded letters, so that a word search
+// can take the records of whole terms as matches without reading them.
+//
+// A term key (key_text.h) is the collation key of a term's words joined by blanks. With the
+// tables of a built-in sort language, a key without an accent level (every character had no
+// accent) spells its words at level 1, one weight per character. A weight can be read back
+// when every character that weighs it alone folds to one and the same ASCII letter or digit;
+// the two weights of an expanding letter (Æ as A, E) are never read as those two letters.
+// Keys of the System Specific and "none" languages are not read (nothing is answered).
+#include "database/index/term_index.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +22,7 @@
 #include "database/collation/language_sort.h"
 #include "database/index/stored_set_range.h"
 #include "database/index/stored_set_union.h"
-#include "database/index/term_index.h"
 #include "database/record_set.h"
-#include "database/search/search_text_match.h"
 #include "database/storage/btree_cursor.h"
 #include "foundation/text/char_tables.h"
 
@@ -201,10 +208,11 @@ bool SeekAtOrAfter(TextKeyTree& tree, BTreeCursor& cursor, const std::string& te
 
 } // namespace
 
-void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, RecordSet& result,
-                       uint32_t keyLimit, size_t workerLeaves)
+void TermIndex::AddFirstWordTerms(std::string_view word, bool truncated,
+                                  const StoredSetUnion::NameTest& takes, RecordSet& result,
+                                  uint32_t keyLimit, size_t workerLeaves)
 {
-    const CLanguageSort& collation = index.Context().collation;
+    const CLanguageSort& collation = m_context.collation;
     const int language = collation.GetLanguage();
     if (word.empty() || language == kSortLanguageNone || language == kSortLanguageSystem)
         return;
@@ -218,13 +226,7 @@ void AddFirstWordTerms(TermIndex& index, std::string_view word, bool truncated, 
             return;
         prefix += static_cast<char>(weight);
     }
-    // The set's name is the term as one of its records wrote it. A key leaves out characters
-    // that the word match takes for letters (such as ª or µ), so a word the key spells may
-    // run on in the text ("Smithª"): a term whose name fails the match is left to the test.
-    const StoredSetUnion::NameTest takes = [&](const std::string& name) {
-        return WordMatches(FoldText(name), word, false, truncated);
-    };
-    TextKeyTree& tree = index.Tree();
+    TextKeyTree& tree = Tree();
     StoredSetUnion terms;
     // Without a limit on the keys, every key of the range is visited: they may as well be read
     // on workers. The range holds the keys the walk below reads before it stops.
