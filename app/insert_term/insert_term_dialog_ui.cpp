@@ -127,7 +127,7 @@ void CInsertTermDlg::OnSourceChanged()
         OnTermsChanged();
     } else if (auto* list = dynamic_cast<CGenericListDoc*>(m_sourceDoc.Get())) {
         m_termsBox->Disable();
-        m_grid.ShowTermList(list, &list->GetListFile().Entries());
+        m_grid.ShowTermList(&list->GetListFile());
     } else {
         m_termsBox->Enable();
     }

@@ -27,8 +27,8 @@ public:
     // Another tree (or none); not owned.
     void SetTree(BTree* tree);
     BTree* Tree() const { return m_cursor.Tree(); }
-    // The cursor the list reads its objects with, at the position last moved to.
-    BTreeCursor& Cursor() { return m_cursor; }
+    // The object at the position last moved to (BTreeCursor::ReadObject).
+    template <class T> bool ReadObject(T& object) { return m_cursor.ReadObject(object); }
 
     int32_t ObjectCount() const override;
     bool MoveFirst() override;

@@ -27,7 +27,7 @@ void IndexKeyRows::ReadRow(RowCursor&, ListRow& row)
 {
     ++m_reads;
     RecordSet set;
-    if (!m_source.Cursor().ReadObject(set))
+    if (!m_source.ReadObject(set))
         return;
     row.texts[0] = set.GetName();
     if (m_withCounts)
@@ -44,7 +44,7 @@ bool IndexKeyRows::ReadCurrent(RecordSet& set)
         return false;
     try {
         m_source.SetPosition(row.position);
-        return m_source.Cursor().ReadObject(set);
+        return m_source.ReadObject(set);
     } catch (const CException&) {
         return false;
     }

@@ -15,10 +15,7 @@ public:
 
     void Bind(GridListWindow* window, TextKeyTree* tree);
     void ShowTermIndex(TextKeyTree* tree) { m_rows.ShowTermIndex(tree); }
-    bool ShowTermList(TermListEntries* entries, TextKeyTree* tree)
-    {
-        return m_rows.ShowTermList(entries, tree);
-    }
+    bool ShowTermList(ListFile* list) { return m_rows.ShowTermList(list); }
     bool GetCurrentItem(CStyledString& out) { return m_rows.GetCurrentItem(out); }
     bool GetSelectedNote(CStyledString& out) { return m_rows.GetSelectedNote(out); }
 

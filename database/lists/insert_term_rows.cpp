@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "database/lists/list_file.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/grid/grid_operations.h"
@@ -53,9 +54,9 @@ void InsertTermRows::ShowTermIndex(TextKeyTree* tree)
 {
     if (!Grid())
         return;
-    if (m_entries) {
+    if (m_list) {
         TakeWidthsFromGrid();
-        m_entries = nullptr;
+        m_list = nullptr;
     }
     m_source.SetTree(tree);
     SetSource(tree ? &m_source : nullptr);
@@ -64,16 +65,16 @@ void InsertTermRows::ShowTermIndex(TextKeyTree* tree)
     FitColumnsToWidth(*Grid(), 1);
 }
 
-bool InsertTermRows::ShowTermList(TermListEntries* entries, TextKeyTree* tree)
+bool InsertTermRows::ShowTermList(ListFile* list)
 {
     if (!Grid())
         return false;
     GridRedrawLock lock(*Grid());
-    if (m_entries)
+    if (m_list)
         TakeWidthsFromGrid();
-    m_entries = entries;
-    m_source.SetTree(tree);
-    SetSource(tree ? &m_source : nullptr);
+    m_list = list;
+    m_source.SetTree(list ? &list->Entries() : nullptr);
+    SetSource(list ? &m_source : nullptr);
     Grid()->StretchLastColumn(false);
     Grid()->SetColumnCount(2);
     Grid()->SetColumnWidth(0, m_widths[0]);
@@ -85,35 +86,30 @@ bool InsertTermRows::ShowTermList(TermListEntries* entries, TextKeyTree* tree)
 
 void InsertTermRows::ReadRow(RowCursor&, ListRow& row)
 {
-    if (m_entries) {
-        CStyledString texts[3];
-        if (!m_entries->ReadEntry(m_source.Cursor(), texts))
+    if (m_list) {
+        ListEntry entry;
+        if (!m_source.ReadObject(entry))
             return;
-        row.texts[0] = Plain(texts[0]);
-        row.texts[1] = Plain(Note(texts));
+        row.texts[0] = Plain(entry.first);
+        row.texts[1] = Plain(entry.Note(m_list->IsJournalList()));
         return;
     }
     RecordSet set;
-    if (m_source.Cursor().ReadObject(set))
+    if (m_source.ReadObject(set))
         row.texts[0] = Plain(set.GetName());
 }
 
-const CStyledString& InsertTermRows::Note(const CStyledString (&texts)[3]) const
-{
-    return m_entries && m_entries->IsJournalList() ? texts[2] : texts[1];
-}
-
-bool InsertTermRows::ReadCurrentEntry(CStyledString (&texts)[3])
+bool InsertTermRows::ReadCurrentEntry(ListEntry& entry)
 {
     const int32_t current = CurrentRow();
-    if (current < 0 || !m_entries)
+    if (current < 0 || !m_list)
         return false;
     const ListRow& row = GetRow(current);
     if (row.position.page == 0)
         return false;
     try {
         m_source.SetPosition(row.position);
-        return m_entries->ReadEntry(m_source.Cursor(), texts);
+        return m_source.ReadObject(entry);
     } catch (const CException&) {
         return false;
     }
@@ -122,11 +118,11 @@ bool InsertTermRows::ReadCurrentEntry(CStyledString (&texts)[3])
 bool InsertTermRows::GetCurrentItem(CStyledString& out)
 {
     out.Empty();
-    if (m_entries) {
-        CStyledString texts[3];
-        if (!ReadCurrentEntry(texts))
+    if (m_list) {
+        ListEntry entry;
+        if (!ReadCurrentEntry(entry))
             return false;
-        out = texts[0];
+        out = entry.first;
         return true;
     }
     const int32_t current = CurrentRow();
@@ -138,7 +134,7 @@ bool InsertTermRows::GetCurrentItem(CStyledString& out)
     try {
         m_source.SetPosition(row.position);
         RecordSet set;
-        if (!m_source.Cursor().ReadObject(set))
+        if (!m_source.ReadObject(set))
             return false;
         out = set.GetName();
         return true;
@@ -149,10 +145,10 @@ bool InsertTermRows::GetCurrentItem(CStyledString& out)
 
 bool InsertTermRows::GetSelectedNote(CStyledString& out)
 {
-    CStyledString texts[3];
-    if (!ReadCurrentEntry(texts))
+    ListEntry entry;
+    if (!ReadCurrentEntry(entry))
         return false;
-    out = Note(texts);
+    out = entry.Note(m_list->IsJournalList());
     return !out.IsEmpty();
 }
 
@@ -163,7 +159,7 @@ bool InsertTermRows::LoadColumnWidths()
 
 void InsertTermRows::SaveColumnWidths()
 {
-    if (m_entries)
+    if (m_list)
         TakeWidthsFromGrid();
     char text[32];
     std::snprintf(text, sizeof text, "%d,%d", m_widths[0], m_widths[1]);

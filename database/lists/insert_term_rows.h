@@ -3,8 +3,6 @@
 // the entries of a term or journal list (two columns, "Term" and "Note"), and keeps the two
 // column widths the user gave the list form, which persist in "Term List Options" /
 // "Column Widths.1" as "%d,%d".
-//
-// A list document belongs to a higher layer; it reaches these rows through TermListEntries.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +14,9 @@
 
 namespace qx {
 
+class ListEntry;
+class ListFile;
 class TextKeyTree;
-
-// What a term or journal list document offers the list: its kind and its entries' texts.
-class TermListEntries {
-public:
-    virtual ~TermListEntries() = default;
-    // A journal list keeps the note in its third text, a term list in its second.
-    virtual bool IsJournalList() const = 0;
-    // The three texts of the entry at the cursor; false when it cannot be read.
-    virtual bool ReadEntry(BTreeCursor& cursor, CStyledString (&texts)[3]) = 0;
-};
 
 // "Term List Options" / "Column Widths.1".
 extern CProfileString TermListColumnWidths;
@@ -45,9 +35,9 @@ public:
     void Bind(TextKeyTree* tree);
     // A term index (or none) in one stretched column filling the grid.
     void ShowTermIndex(TextKeyTree* tree);
-    // A list's entries in two columns of the kept widths, fitted to the grid. True.
-    bool ShowTermList(TermListEntries* entries, TextKeyTree* tree);
-    TermListEntries* Entries() const { return m_entries; }
+    // A list's entries (term and note; a journal list keeps the note in its third text) in two
+    // columns of the kept widths, fitted to the grid. True.
+    bool ShowTermList(ListFile* list);
 
     // The current row's text with its runs: the entry's term or the set's name.
     bool GetCurrentItem(CStyledString& out);
@@ -67,11 +57,10 @@ protected:
 
 private:
     void TakeWidthsFromGrid();
-    bool ReadCurrentEntry(CStyledString (&texts)[3]);
-    const CStyledString& Note(const CStyledString (&texts)[3]) const;
+    bool ReadCurrentEntry(ListEntry& entry);
 
     BTreeRowCursor m_source;
-    TermListEntries* m_entries = nullptr;
+    ListFile* m_list = nullptr;
     int m_widths[2] = {kDefaultTermWidth, kDefaultNoteWidth};
 };
 

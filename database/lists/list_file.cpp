@@ -104,6 +104,48 @@ bool ListFile::ReadListEntryAt(ListEntry& entry, uint32_t n)
     return cursor.MoveToIndex(n) && cursor.ReadObject(entry);
 }
 
+bool ListFile::ReplaceListEntry(const ListEntry& old, const ListEntry& edited)
+{
+    const std::string oldKey = MakeListKey(old);
+    const std::string newKey = MakeListKey(edited);
+    ListEntry copy(edited);
+    if (newKey == oldKey) {
+        m_entries.StoreObject(copy, newKey);
+        return true;
+    }
+    ListEntry stored;
+    if (m_entries.ReadObject(stored, newKey)) {
+        if (MessageBoxById(IDS_REPLACE_LIST_ENTRY,
+                           {StoredArg(stored.first.GetText()), StoredArg(edited.first.GetText())},
+                           MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return false;
+        m_entries.StoreObject(copy, newKey);
+    } else if (!m_entries.AddObject(copy, newKey)) {
+        return false;
+    }
+    m_entries.RemoveObject(oldKey);
+    return true;
+}
+
+int32_t ListFile::RowOf(const CStyledString& first)
+{
+    const auto count = static_cast<int32_t>(EntryCount());
+    if (count == 0)
+        return -1;
+    const std::string key = qx::MakeListKey(first, m_collation);
+    // The first row whose key is not below the key.
+    BTreeCursor cursor(&m_entries);
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (cursor.MoveToIndex(mid) && cursor.GetKeyText() < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return std::min(lo, count - 1);
+}
+
 bool ListFile::FindListEntry(const CStyledString& first, ListEntry& entry)
 {
     return m_entries.ReadObject(entry, qx::MakeListKey(first, m_collation));

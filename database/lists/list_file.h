@@ -60,6 +60,7 @@ public:
 
     TextKeyTree& Entries() { return m_entries; }
     uint32_t EntryCount() const { return m_entries.ObjectCount(); }
+    bool IsJournalList() const { return GetKind() == kJournalListFileKind; }
     const CLanguageSort& Collation() const { return m_collation; }
 
     // The key of the entry (of its first string).
@@ -73,6 +74,14 @@ public:
     bool DeleteListEntry(const ListEntry& entry);
     // The entry at position n (from 0) in key order; false (entry untouched) when none.
     bool ReadListEntryAt(ListEntry& entry, uint32_t n);
+    // Replaces `old` (as read from the list) by `edited`. Under the same key the entry is
+    // rewritten in place. Under another key that an entry already holds, the user is asked
+    // whether to replace that entry; only Yes changes anything. `old` goes only once `edited`
+    // is stored, so a refused or failed store leaves the list as it was. True when stored.
+    bool ReplaceListEntry(const ListEntry& old, const ListEntry& edited);
+    // The row of the first entry at or after `first`'s key, at most the last row; -1 when the
+    // list is empty.
+    int32_t RowOf(const CStyledString& first);
     // The entry stored under the key of `first`; false when none.
     bool FindListEntry(const CStyledString& first, ListEntry& entry);
     // The journal lookup: the abbreviation (second string, with its runs) of the entry whose key

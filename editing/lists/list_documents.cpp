@@ -4,7 +4,6 @@
 #include <climits>
 #include <exception>
 
-#include "database/storage/btree_cursor.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
@@ -42,17 +41,6 @@ CGenericListDoc::~CGenericListDoc()
 {
     if (m_file.IsOpen())
         m_file.Abort();
-}
-
-bool CGenericListDoc::ReadEntry(BTreeCursor& cursor, CStyledString (&texts)[3])
-{
-    ListEntry entry;
-    if (!cursor.ReadObject(entry))
-        return false;
-    texts[0] = std::move(entry.first);
-    texts[1] = std::move(entry.second);
-    texts[2] = std::move(entry.third);
-    return true;
 }
 
 bool CGenericListDoc::ImportTextFile(const std::filesystem::path& path)

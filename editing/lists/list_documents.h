@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "database/lists/insert_term_rows.h"
 #include "database/lists/list_file.h"
 #include "database/lists/list_text.h"
 #include "foundation/file_based_document.h"
@@ -28,7 +27,7 @@ inline constexpr unsigned IDS_EXPORTING_LIST = 5177;           // "Exporting Lis
 inline constexpr unsigned IDS_JOURNAL_LIST_HEADINGS = 5212;    // "Journal Title" ...
 inline constexpr unsigned IDS_TERM_LIST_HEADINGS = 5310;       // "Term", "Note"
 
-class CGenericListDoc : public CQDocument, public TermListEntries {
+class CGenericListDoc : public CQDocument {
     QX_DECLARE_DYNAMIC(CGenericListDoc)
 public:
     explicit CGenericListDoc(uint16_t kind);
@@ -50,9 +49,7 @@ public:
     // Fills an emptied entry from one line of an imported text file (without its newline).
     virtual void ParseImportLine(ListEntry& entry, std::string_view line) const = 0;
 
-    // TermListEntries.
-    bool IsJournalList() const override { return m_file.GetKind() == kJournalListFileKind; }
-    bool ReadEntry(BTreeCursor& cursor, CStyledString (&texts)[3]) override;
+    bool IsJournalList() const { return m_file.IsJournalList(); }
 
     // Asks whether DOS characters are to be translated (Cancel ends here), then imports the
     // text file with a progress window. Afterwards, also after Stop, Cancel or an error, the

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "database/lists/list_file.h"
-#include "database/storage/btree_cursor.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 
@@ -162,29 +161,6 @@ std::string DeleteListEntriesQuestion(long count)
     return FormatCountMessage(IDS_DELETE_LIST_ENTRIES, count);
 }
 
-bool ReplaceListEntry(ListFile& file, const ListEntry& old, const ListEntry& edited)
-{
-    const std::string oldKey = file.MakeListKey(old);
-    const std::string newKey = file.MakeListKey(edited);
-    ListEntry copy(edited);
-    if (newKey == oldKey) {
-        file.Entries().StoreObject(copy, newKey);
-        return true;
-    }
-    ListEntry stored;
-    if (file.Entries().ReadObject(stored, newKey)) {
-        if (MessageBoxById(IDS_REPLACE_LIST_ENTRY,
-                           {StoredArg(stored.first.GetText()), StoredArg(edited.first.GetText())},
-                           MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
-            return false;
-        file.Entries().StoreObject(copy, newKey);
-    } else if (!file.Entries().AddObject(copy, newKey)) {
-        return false;
-    }
-    file.Entries().RemoveObject(oldKey);
-    return true;
-}
-
 int32_t DeleteListRows(ListFile& file, const std::set<int32_t>& rows, std::string& firstText)
 {
     int32_t removed = 0;
@@ -198,25 +174,6 @@ int32_t DeleteListRows(ListFile& file, const std::set<int32_t>& rows, std::strin
         ++removed;
     }
     return removed;
-}
-
-int32_t ListRowOf(ListFile& file, const CStyledString& first)
-{
-    const auto count = static_cast<int32_t>(file.EntryCount());
-    if (count == 0)
-        return -1;
-    const std::string key = MakeListKey(first, file.Collation());
-    // The first row whose key is not below the key.
-    BTreeCursor cursor(&file.Entries());
-    int32_t lo = 0, hi = count;
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (cursor.MoveToIndex(mid) && cursor.GetKeyText() < key)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return std::min(lo, count - 1);
 }
 
 } // namespace qx

@@ -72,19 +72,9 @@ std::string FormatListColumnWidths(const std::array<int, 3>& widths);
 // The Delete question for n highlighted rows (message 5328).
 std::string DeleteListEntriesQuestion(long count);
 
-// Replaces `old` (as read from the list) by `edited`. Under the same key the entry is
-// rewritten in place. Under another key that an entry already holds, the user is asked
-// whether to replace that entry; only Yes changes anything. `old` goes only once `edited`
-// is stored, so a refused or failed store leaves the list as it was. True when stored.
-bool ReplaceListEntry(ListFile& file, const ListEntry& old, const ListEntry& edited);
-
 // Removes the entries of the rows (ascending, as they stand before the first removal);
 // `firstText` receives the first removed entry's first text. Stops at a row that cannot be
 // read, keeping the removals made. Answers the number removed.
 int32_t DeleteListRows(ListFile& file, const std::set<int32_t>& rows, std::string& firstText);
-
-// The row of the first entry at or after `first`'s key, at most the last row; -1 when the
-// list is empty.
-int32_t ListRowOf(ListFile& file, const CStyledString& first);
 
 } // namespace qx

@@ -70,12 +70,13 @@ void ListEntryRows::SetDocument(CGenericListDoc* doc, int32_t columns)
 
 void ListEntryRows::ReadRow(RowCursor&, ListRow& row)
 {
-    CStyledString texts[3];
-    if (!m_doc || !m_doc->ReadEntry(m_source.Cursor(), texts))
+    ListEntry entry;
+    if (!m_doc || !m_source.ReadObject(entry))
         return;
     // Plain, in the grid's font; at most 255 characters a cell.
+    const CStyledString* texts[3] = {&entry.first, &entry.second, &entry.third};
     for (size_t i = 0; i < 3; ++i)
-        row.texts[i] = CStyledString(texts[i].GetText().substr(0, kListEntryFieldLength));
+        row.texts[i] = CStyledString(texts[i]->GetText().substr(0, kListEntryFieldLength));
 }
 
 // --- Grid.
@@ -171,7 +172,7 @@ void CListEntryGrid::RefreshAt(const CStyledString& first)
 
 int32_t CListEntryGrid::ListRowOfText(const CStyledString& first)
 {
-    return m_rows.Document() ? ListRowOf(m_rows.Document()->GetListFile(), first) : -1;
+    return m_rows.Document() ? m_rows.Document()->GetListFile().RowOf(first) : -1;
 }
 
 void CListEntryGrid::RefreshKeepingRow()
@@ -429,7 +430,7 @@ void CGenericListView::EditEntry()
     if (!RunListEntryDialog(this, IsJournalList(), edited))
         return;
     try {
-        if (!ReplaceListEntry(doc->GetListFile(), old, edited))
+        if (!doc->GetListFile().ReplaceListEntry(old, edited))
             edited = old;
     } catch (const CException& e) {
         ReportException(e);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/lists/insert_term_rows.h"
+#include "database/lists/list_file.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/grid/grid_layout.h"
@@ -34,24 +35,6 @@ TEST(InsertTermRows, ColumnWidthSettingsAreTakenOnlyWhenSound)
     }
 }
 
-// Entries read from the record sets of a tree: term = name, note = "note " + name, journal
-// note = "journal " + name.
-class SetEntries : public TermListEntries {
-public:
-    bool journal = false;
-    bool IsJournalList() const override { return journal; }
-    bool ReadEntry(BTreeCursor& cursor, CStyledString (&texts)[3]) override
-    {
-        RecordSet set;
-        if (!cursor.ReadObject(set))
-            return false;
-        texts[0] = set.GetName();
-        texts[1] = set.GetName().GetText() == "Bare" ? "" : "note " + set.GetName().GetText();
-        texts[2] = "journal " + set.GetName().GetText();
-        return true;
-    }
-};
-
 class InsertTermRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,6 +52,18 @@ protected:
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             ASSERT_TRUE(file.tree.AddObject(set, key));
         }
+        // The same entries in a term list and a journal list: note "note " + term in the second
+        // text (none for "Bare"), "journal " + term in the third.
+        for (ListFile* list : {&terms, &journals}) {
+            const auto listPath = dir.File(list == &terms ? "terms.qjl" : "journals.qjl");
+            list->SetPath(listPath);
+            list->Create();
+            CFileException error;
+            ASSERT_TRUE(list->OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+            for (const std::string term : {"Aspirin", "Bare", "Codeine"})
+                ASSERT_TRUE(list->AddListEntry(
+                    ListEntry(term, term == "Bare" ? "" : "note " + term, "journal " + term)));
+        }
         grid.SetViewSize(549, 200);
         rows.SetGrid(&grid);
         rows.Bind(&file.tree);
@@ -76,6 +71,8 @@ protected:
     void TearDown() override
     {
         file.Abort();
+        terms.Abort();
+        journals.Abort();
         ProfileItem::ForgetAll();
     }
 
@@ -84,14 +81,15 @@ protected:
     test::BasicTreeFile<TextKeyTree> file;
     GridState grid;
     InsertTermRows rows;
-    SetEntries entries;
+    ListFile terms{kTermListFileKind};
+    ListFile journals{kJournalListFileKind};
 };
 
 TEST_F(InsertTermRowsTest, WidthsSurviveSwitchingAndClosing)
 {
     EXPECT_EQ(rows.TermWidth(), kDefaultTermWidth);
     EXPECT_EQ(rows.NoteWidth(), kDefaultNoteWidth);
-    ASSERT_TRUE(rows.ShowTermList(&entries, &file.tree));
+    ASSERT_TRUE(rows.ShowTermList(&terms));
     std::vector<int> fitted{375, 174}; // integer percentages: 376 and 173
     GridFitColumns(fitted, 549, 2);
     EXPECT_EQ(grid.ColumnWidths(), fitted);
@@ -102,7 +100,7 @@ TEST_F(InsertTermRowsTest, WidthsSurviveSwitchingAndClosing)
     EXPECT_EQ(grid.GetColumnWidth(0), 549);
     EXPECT_EQ(rows.TermWidth(), 200);
 
-    rows.ShowTermList(&entries, &file.tree);
+    rows.ShowTermList(&terms);
     std::vector<int> expected{200, 174};
     GridFitColumns(expected, 549, 2);
     EXPECT_EQ(grid.ColumnWidths(), expected);
@@ -125,7 +123,7 @@ TEST_F(InsertTermRowsTest, WidthsSurviveSwitchingAndClosing)
 
 TEST_F(InsertTermRowsTest, NotesOfTermAndJournalLists)
 {
-    rows.ShowTermList(&entries, &file.tree);
+    rows.ShowTermList(&terms);
     EXPECT_EQ(rows.GetRow(0).texts[1].GetText(), "note Aspirin");
     EXPECT_EQ(rows.GetRow(0).texts[0].GetRuns().GetSize(), 1);
     CStyledString note;
@@ -137,8 +135,7 @@ TEST_F(InsertTermRowsTest, NotesOfTermAndJournalLists)
     ASSERT_TRUE(rows.GetCurrentItem(item));
     EXPECT_EQ(item.GetText(), "Bare");
 
-    entries.journal = true;
-    rows.ShowTermList(&entries, &file.tree);
+    rows.ShowTermList(&journals);
     ASSERT_TRUE(rows.GetSelectedNote(note));
     EXPECT_EQ(note.GetText(), "journal Aspirin");
 

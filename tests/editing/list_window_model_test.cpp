@@ -141,9 +141,9 @@ TEST_F(ListEditTest, DeletingRowsRemovesExactlyThoseEntries)
     // Rows past the end stop the loop, keeping what was removed.
     EXPECT_EQ(DeleteListRows(file(), {0, 9}, first), 1);
     EXPECT_EQ(Terms(), (std::vector<std::string>{"Beta", "Epsilon", "Eta"}));
-    EXPECT_EQ(ListRowOf(file(), "epsilon"), 1);
-    EXPECT_EQ(ListRowOf(file(), "Zulu"), 2); // past the end: the last row
-    EXPECT_EQ(ListRowOf(file(), "Aardvark"), 0);
+    EXPECT_EQ(file().RowOf("epsilon"), 1);
+    EXPECT_EQ(file().RowOf("Zulu"), 2); // past the end: the last row
+    EXPECT_EQ(file().RowOf("Aardvark"), 0);
 }
 
 TEST_F(ListEditTest, AnEditedEntryReplacesTheOldOneOnlyWhenItIsStored)
@@ -154,27 +154,27 @@ TEST_F(ListEditTest, AnEditedEntryReplacesTheOldOneOnlyWhenItIsStored)
         return found;
     };
     // The same key (case differs): rewritten in place, no question.
-    EXPECT_TRUE(ReplaceListEntry(file(), entry("Beta"), ListEntry("BETA", "new note")));
+    EXPECT_TRUE(file().ReplaceListEntry(entry("Beta"), ListEntry("BETA", "new note")));
     EXPECT_TRUE(prompt.Shown().empty());
     EXPECT_EQ(entry("beta").second.GetText(), "new note");
     EXPECT_EQ(file().EntryCount(), 7u);
 
     // A free key: stored, the old one gone.
-    EXPECT_TRUE(ReplaceListEntry(file(), entry("Eta"), ListEntry("Theta", "")));
+    EXPECT_TRUE(file().ReplaceListEntry(entry("Eta"), ListEntry("Theta", "")));
     EXPECT_EQ(Terms(), (std::vector<std::string>{"Alpha", "BETA", "Delta", "Epsilon", "Gamma",
                                                  "Theta", "Zeta"}));
 
     // Another entry's key: asked; No and Cancel leave the list as it was, Yes replaces.
     for (int answer : {IDNO, IDCANCEL}) {
         prompt.Answer({answer});
-        EXPECT_FALSE(ReplaceListEntry(file(), entry("Zeta"), ListEntry("gamma", "from zeta")));
+        EXPECT_FALSE(file().ReplaceListEntry(entry("Zeta"), ListEntry("gamma", "from zeta")));
         EXPECT_EQ(entry("Zeta").first.GetText(), "Zeta");
         EXPECT_EQ(entry("Gamma").second.GetText(), "note Gamma");
     }
     ASSERT_EQ(prompt.Shown().size(), 2u);
     EXPECT_EQ(prompt.Shown()[0].text, "Replace existing \"Gamma\" with \"gamma\"?");
     prompt.Answer({IDYES});
-    EXPECT_TRUE(ReplaceListEntry(file(), entry("Zeta"), ListEntry("gamma", "from zeta")));
+    EXPECT_TRUE(file().ReplaceListEntry(entry("Zeta"), ListEntry("gamma", "from zeta")));
     EXPECT_EQ(Terms(),
               (std::vector<std::string>{"Alpha", "BETA", "Delta", "Epsilon", "gamma", "Theta"}));
 }
