@@ -7,8 +7,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
-#include "database/storage/page_cache.h"
-#include "database/storage/page_cache_setting.h"
+#include "database/page_cache_setting.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
@@ -79,7 +78,7 @@ void CQuillexApp::LoadStartupSettings()
     InstallOutputStyleOpener();
     LoadWorkformFiles();
     BuildLetterFoldTable();
-    ApplyPageCacheSetting(PageCache::Instance());
+    ApplyPageCacheSetting();
     WriteProfileString(kApplicationOptions, "Application Pathname", GetProgramFolder().string());
 
     const std::pair<CRecentFileList*, FileKind> lists[] = {{&m_recentDatabases, FileKind::Database},

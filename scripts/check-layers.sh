@@ -3,7 +3,9 @@
 #  - a folder includes nothing from a higher layer (editing, output and exchange are peers
 #    and include none of each other);
 #  - wxWidgets is included only by *_ui.h and *_ui.cpp files and by program/;
-#  - a core file (not *_ui.*) includes no *_ui.h header.
+#  - a core file (not *_ui.*) includes no *_ui.h header;
+#  - the storage engine (database/storage/) is included only inside database/, save by the
+#    output passes that sort through temporary trees of their own.
 # Prints each breach and exits 1 if there is any. Tests, benchmarks and fuzz targets are free.
 set -euo pipefail
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -15,6 +17,10 @@ BEGIN {
     split("platform=0 resources=1 foundation=2 database=3 styles=4 editing=5 output=5 " \
           "exchange=5 app=6 program=7", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, "="); rank[kv[1]] = kv[2] }
+    split("output/citations/reference_list_sort.h output/citations/reference_list_sort.cpp " \
+          "output/subject/subject_index.h output/subject/subject_bibliography_pass.h",
+          trees, " ")
+    for (i in trees) sortTrees[trees[i]] = 1
 }
 {
     file = $0; sub(/:.*/, "", file)
@@ -36,6 +42,9 @@ BEGIN {
         print file ":" num ": " top " includes " target " from layer " dep; bad++
     }
     if (target ~ /_ui\.h$/ && !ui) { print file ":" num ": core file includes UI header " target; bad++ }
+    if (target ~ /^database\/storage\// && top != "database" && !(file in sortTrees)) {
+        print file ":" num ": " top " includes the storage engine " target; bad++
+    }
 }
 END {
     if (bad) { print bad " include(s) break the layers"; exit 1 }

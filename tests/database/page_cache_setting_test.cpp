@@ -1,4 +1,4 @@
-#include "database/storage/page_cache_setting.h"
+#include "database/page_cache_setting.h"
 
 #include <gtest/gtest.h>
 

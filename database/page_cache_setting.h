@@ -16,7 +16,8 @@ extern CProfileInt PageCacheMegabytes;
 
 // The setting's bytes, kept between 4 MB and 4 GB.
 size_t PageCacheBytesSetting();
-// Sizes the cache (the program's by default) from the setting; called once at start-up.
+// Sizes the cache from the setting: the program's is sized once at start-up.
 void ApplyPageCacheSetting(PageCache& cache);
+void ApplyPageCacheSetting();
 
 } // namespace qx

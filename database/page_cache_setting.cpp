@@ -1,4 +1,4 @@
-#include "database/storage/page_cache_setting.h"
+#include "database/page_cache_setting.h"
 
 #include <algorithm>
 
@@ -19,6 +19,11 @@ size_t PageCacheBytesSetting()
 void ApplyPageCacheSetting(PageCache& cache)
 {
     cache.SetByteLimit(PageCacheBytesSetting());
+}
+
+void ApplyPageCacheSetting()
+{
+    ApplyPageCacheSetting(PageCache::Instance());
 }
 
 } // namespace qx
