@@ -54,4 +54,11 @@ void RenameDatabaseFiles(const DBFileSet& from, const fs::path& to)
     }
 }
 
+bool CopyCommittedDataFile(const std::filesystem::path& dataPath,
+                           const std::filesystem::path& copyPath)
+{
+    return RollbackJournal::IsPending(dataPath) &&
+           RollbackJournal::CopyCheckpointDataFile(dataPath, KeyFilePathFor(dataPath), copyPath);
+}
+
 } // namespace qx

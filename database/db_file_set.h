@@ -32,4 +32,11 @@ std::filesystem::path KeyFilePathFor(const std::filesystem::path& dataPath);
 // stray key file at the target. A key file that cannot be moved puts the data file back.
 void RenameDatabaseFiles(const DBFileSet& from, const std::filesystem::path& to);
 
+// For a database whose last save did not finish (its journal stands beside it and no other
+// process holds it): writes, as a new file at `copyPath`, the data file as it stood when that
+// save began, and answers true. False (nothing made) when no save is pending or the journal's
+// header cannot be read. CFileException when a file cannot be read or written.
+bool CopyCommittedDataFile(const std::filesystem::path& dataPath,
+                           const std::filesystem::path& copyPath);
+
 } // namespace qx

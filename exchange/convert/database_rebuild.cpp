@@ -4,10 +4,10 @@
 #include "database/database_header_reader.h"
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
+#include "database/db_file_set.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "database/sort_index_definitions.h"
-#include "database/storage/rollback_journal.h"
 #include "foundation/files/file_services.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -199,13 +199,9 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
         // A journal stands beside a database whose last save did not finish (a kill, a full
         // disk, a refused open): what the data file holds past the journal's checkpoint was
         // never committed, so the records are read from the data file as it stood there.
-        if (RollbackJournal::IsPending(sourcePath)) {
-            const fs::path copy = MakeTempFilePath();
-            if (RollbackJournal::CopyCheckpointDataFile(sourcePath, KeyFilePathFor(sourcePath),
-                                                        copy)) {
-                checkpoint.path = copy;
-                source.SetPath(copy);
-            }
+        if (const fs::path copy = MakeTempFilePath(); CopyCommittedDataFile(sourcePath, copy)) {
+            checkpoint.path = copy;
+            source.SetPath(copy);
         }
         CFileException error;
         if (!source.OpenFile(CFile::modeRead | CFile::shareExclusive, &error)) {
