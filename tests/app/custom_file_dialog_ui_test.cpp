@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
