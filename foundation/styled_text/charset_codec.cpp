@@ -245,7 +245,8 @@ void CharsetCodec::Decode(std::string_view bytes, std::u32string& out,
                 ++i;
             }
         }
-        out.push_back(c != 0 ? c : kRawByteBase + b);
+        // A zero byte is NUL in every set, not a byte the set leaves undefined.
+        out.push_back(c != 0 || b == 0 ? c : kRawByteBase + b);
         if (widths)
             widths->push_back(width);
     }

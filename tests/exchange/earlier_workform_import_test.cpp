@@ -29,6 +29,7 @@ protected:
         SetProgramFolder(dir.File("program"));
         fs::create_directories(dir.File("program/Forms"));
         UpdateFileKindFolders();
+        fs::create_directories(GetFileKindFolders(FileKind::Workform).GetPreferredFolder());
         list.Add(std::make_unique<WorkformDefinition>("Journal Article", 3, WorkformLabels{}, ""));
     }
     ~EarlierWorkformImportTest() override
@@ -53,9 +54,14 @@ protected:
         fs::rename(written, dir.File(name));
     }
     void WriteIni(const std::string& text) { std::ofstream(dir.File("Quillex3.ini")) << text; }
-    fs::path Imported(const std::string& name) { return dir.File("program/Forms/" + name); }
+    // Imported workforms go to the user's workform folder, never the program's.
+    fs::path Imported(const std::string& name)
+    {
+        return GetFileKindFolders(FileKind::Workform).GetPreferredFolder() / name;
+    }
 
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     test::TempDir dir;
     ScriptedPrompt prompt;
     StandardDocViewHost host;

@@ -224,14 +224,15 @@ TEST(TaggedValuesTest, SubfieldsCitationsAndDois)
 
 TEST(TaggedValuesTest, TextIsConvertedToStoredCodePages)
 {
-    // Windows-1252 characters become their bytes; others take a run of a set that holds them.
+    // Windows-1252 characters become their bytes; others take a run of a set that holds them,
+    // which keeps the letters of the same word that it holds too.
     const CStyledString western = ImportedText("M\xC3\xBCller", TaggedCharset::kUtf8);
     EXPECT_EQ(western.GetText(), "M\xFCller");
     ASSERT_EQ(western.GetRuns().GetSize(), 1);
 
     const CStyledString polish = ImportedText("\xC5\x81ukasz", TaggedCharset::kUtf8);
     EXPECT_EQ(polish.GetText(), "\xA3ukasz");
-    ASSERT_EQ(polish.GetRuns().GetSize(), 2);
+    ASSERT_EQ(polish.GetRuns().GetSize(), 1);
     EXPECT_EQ(polish.GetRuns()[0].charSet, 238);
 
     // Not UTF-8 after all: the bytes are taken as Windows-1252, never lost.

@@ -80,11 +80,12 @@ TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
         const char* content; // null: loading failed
     };
     const Case cases[] = {
-        {"page", kContentHtml, "<title>Caf\xE9</title>"},
-        {"latin", kContentText, "caf\xE9"},
-        {"meta", kContentHtml, "<meta charset=\"utf-8\">\x96"},
+        // Handed on in UTF-8 whatever the page's own charset.
+        {"page", kContentHtml, "<title>Caf\xC3\xA9</title>"},
+        {"latin", kContentText, "caf\xC3\xA9"},
+        {"meta", kContentHtml, "<meta charset=\"utf-8\">\xE2\x80\x93"},
         {"image", kContentNone, "GIF89a"},
-        {"moved", kContentHtml, "<title>Caf\xE9</title>"},
+        {"moved", kContentHtml, "<title>Caf\xC3\xA9</title>"},
         {"elsewhere", kContentNone, nullptr}, // redirects stay on http and https
         {"missing", kContentNone, nullptr},
         {"big", kContentNone, nullptr}, // past the size cap

@@ -149,7 +149,7 @@ TEST_F(BibliographySaveTest, ASetWritesItsMembersOnly)
     output.layout.referenceList.numbered = 0;
     Save(0, dir.File("two.txt"));
     EXPECT_EQ(ReadFile(dir.File("two.txt")),
-              "Smith, John. A study of caf\xe9s. Nature 1999.\r\n\r\n"
+              "Smith, John. A study of caf\xc3\xa9s. Nature 1999.\r\n\r\n"
               "Brown, Lee. Third. Cell 2010.\r\n\r\n");
 }
 

@@ -51,7 +51,7 @@ TEST_F(CopyFormattedTest, BothBlocksHoldTheEntriesInTheLayoutsOrder)
         // The title, then each entry with its space after as a blank line.
         const std::string adams = "Adams, Kay. Why. Science 2004.\r\n\r\n";
         const std::string brown = "Brown, Lee. Third. Cell 2010.\r\n\r\n";
-        const std::string smith = "Smith, John. Caf\xe9s. Nature 1999.\r\n\r\n";
+        const std::string smith = "Smith, John. Caf\xc3\xa9s. Nature 1999.\r\n\r\n";
         const std::string expected =
             "Reference List\r\n\r\n" + (ascending ? adams + brown + smith : smith + brown + adams);
         EXPECT_EQ(blocks.text, expected + '\0');

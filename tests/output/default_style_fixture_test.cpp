@@ -106,7 +106,7 @@ TEST(DefaultStyleFixtureTest, PlainText)
     EXPECT_EQ(FormatFixture(writer),
               "\t1. \tLund, Karl B. Ice and time.  Polar Studies. 99;12: 3:45-67.Read twice.\r\n"
               "\t2. \tBerg, Anna. Rivers. 2nd ed. Oslo: Fjord Press; 2001.\r\n"
-              "\t3. \tNystr\xF6m, Eva. Deltas. In: Berg, Anna, ed. Rivers.  Oslo: Fjord Press; "
+              "\t3. \tNystr\xC3\xB6m, Eva. Deltas. In: Berg, Anna, ed. Rivers.  Oslo: Fjord Press; "
               "2001:10-20.\r\n"
               "\t4. \t1850.\r\n");
 }
