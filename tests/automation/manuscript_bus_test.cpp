@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 #include "tests/automation/client_process.h"
 #include "tests/automation/server_fixture.h"
+#include "tests/support/process_temp_folder.h"
 
 namespace qx {
 namespace {
@@ -87,7 +88,7 @@ struct ManuscriptBus : test::AutomationServerFixture {
         return run.out;
     }
 
-    test::ScopedTempFolder temp;
+    test::ScopedProcessTempFolder temp;
     std::filesystem::path database = dir.File("refs.qdt");
 };
 
@@ -101,7 +102,7 @@ TEST_F(ManuscriptBus, FormatsATextManuscriptInAnAuthorDateStyle)
     EXPECT_EQ(Format("manuscript.txt", "APA-7", output), kLeftAsTyped);
     EXPECT_EQ(ReadText(output), ReadText(std::string(QX_MANUSCRIPT_DIR) + "/expected_apa.txt"));
     EXPECT_EQ(server.GetObjectCount(), 0u);
-    EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the reference list file is gone";
+    EXPECT_EQ(temp.FileCount(), 0u) << "the reference list file is gone";
 }
 
 TEST_F(ManuscriptBus, FormatsATextManuscriptInANumberedStyle)

@@ -1,38 +1,14 @@
 // The internet search views' temporary logs and their rows of search items.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
 #include "exchange/internet_search/search_item_rows.h"
 #include "exchange/internet_search/search_log_file.h"
 #include "exchange/pubmed/pubmed_query.h"
 #include "foundation/files/temp_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/process_temp_folder.h"
 
 namespace qx {
 namespace {
-
-// Points $TMPDIR (where temporary files go) at a folder for the test's lifetime.
-class ScopedTmpDir {
-public:
-    explicit ScopedTmpDir(const std::filesystem::path& dir)
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            m_previous = old;
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~ScopedTmpDir()
-    {
-        if (m_previous)
-            setenv("TMPDIR", m_previous->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> m_previous;
-};
 
 std::string ReadAll(CFile& file)
 {
@@ -45,14 +21,14 @@ std::string ReadAll(CFile& file)
 
 TEST(SearchLogFile, AppendsAtTheEndAfterAReaderAndDeletesItsFile)
 {
-    test::TempDir dir;
-    ScopedTmpDir tmp(dir.Path());
+    test::ScopedProcessTempFolder temp;
     std::filesystem::path path;
     {
         SearchLogFile log;
         ASSERT_TRUE(log.Create());
         path = log.GetFile().GetFilePath();
         EXPECT_EQ(path.parent_path(), GetProcessTempFolder());
+        EXPECT_EQ(path.parent_path().parent_path().parent_path(), temp.Path());
         EXPECT_EQ(path.filename().string().substr(0, 2), "qx");
         log.AppendText("Requesting record count...\n");
         EXPECT_EQ(ReadAll(log.GetFile()), "Requesting record count...\n");
@@ -66,7 +42,7 @@ TEST(SearchLogFile, AppendsAtTheEndAfterAReaderAndDeletesItsFile)
         EXPECT_TRUE(std::filesystem::exists(path));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_EQ(temp.FileCount(), 0u);
 }
 
 TEST(SearchLogFile, AClosedLogIgnoresEveryOperation)

@@ -1,11 +1,11 @@
 // The Import File window's tagged transfer: source, temporary copy, messages and counts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "exchange/tagged/tagged_file_transfer.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/process_temp_folder.h"
 
 namespace qx {
 namespace {
@@ -13,33 +13,15 @@ namespace {
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
 
 struct TaggedFileTransferTest : test::DocumentFixture {
-    TaggedFileTransferTest()
-    {
-        std::filesystem::create_directories(temp);
-        const char* previous = std::getenv("TMPDIR");
-        if (previous)
-            m_previousTmp = previous;
-        setenv("TMPDIR", temp.c_str(), 1);
-        std::ofstream(source) << "TY  - Book\nTI  - From the file\n\n";
-    }
-    ~TaggedFileTransferTest() override
-    {
-        if (m_previousTmp)
-            setenv("TMPDIR", m_previousTmp->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    TaggedFileTransferTest() { std::ofstream(source) << "TY  - Book\nTI  - From the file\n\n"; }
     TaggedTransferRequest Request()
     {
         return {source, std::nullopt, kConfigDir / "Tagged.cfg", path};
     }
-    bool TempIsEmpty() const { return std::filesystem::is_empty(temp); }
+    bool TempIsEmpty() const { return temp.FileCount() == 0; }
 
-    std::filesystem::path temp = dir.File("tmp");
+    test::ScopedProcessTempFolder temp;
     std::filesystem::path source = dir.File("sample.txt");
-
-private:
-    std::optional<std::string> m_previousTmp;
 };
 
 TEST_F(TaggedFileTransferTest, EditedTextGoesThroughATemporaryCopyNamedAfterTheUsersFile)

@@ -3,7 +3,6 @@
 #include "output/subject/subject_index.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "database/fields/workform_list.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/output/subject_fixture.h"
+#include "tests/support/process_temp_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -152,42 +152,21 @@ TEST_F(SubjectIndexTest, TermsHeldInMemoryReachTheTreeWhateverTheirNumber)
     EXPECT_EQ(rows[1].second, 1);
 }
 
-// Temporary files go into a folder of the test's own (TMPDIR) for its length.
-struct PrivateTempFolder {
-    PrivateTempFolder()
-    {
-        const char* old = std::getenv("TMPDIR");
-        saved = old ? old : "";
-        had = old != nullptr;
-        setenv("TMPDIR", dir.Path().c_str(), 1);
-    }
-    ~PrivateTempFolder()
-    {
-        if (had)
-            setenv("TMPDIR", saved.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-    bool IsEmpty() const { return std::filesystem::is_empty(dir.Path()); }
-    test::TempDir dir;
-    std::string saved;
-    bool had = false;
-};
-
 TEST_F(SubjectIndexTest, TheTemporaryFileIsPrivateAndGoesWithTheIndexOnEveryPath)
 {
     AddThree();
-    PrivateTempFolder temp;
+    test::ScopedProcessTempFolder temp;
     {
         const std::unique_ptr<SubjectIndex> index = Index({46});
         ASSERT_TRUE(index);
         const std::filesystem::path path = index->GetFilePath();
-        EXPECT_EQ(path.parent_path(), temp.dir.Path());
+        EXPECT_EQ(path.parent_path(), GetProcessTempFolder());
+        EXPECT_EQ(path.parent_path().parent_path().parent_path(), temp.Path());
         EXPECT_EQ(path.filename().string().rfind("qx", 0), 0u);
         EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
-    EXPECT_TRUE(temp.IsEmpty());
+    EXPECT_EQ(temp.FileCount(), 0u);
 
     // Stop during the build: no index, and no file left behind.
     test::ScriptedProgressFactory progress;
@@ -195,7 +174,7 @@ TEST_F(SubjectIndexTest, TheTemporaryFileIsPrivateAndGoesWithTheIndexOnEveryPath
     EXPECT_FALSE(Index({46}));
     ASSERT_FALSE(progress.ranges.empty());
     EXPECT_EQ(progress.ranges[0].titleId, IDS_BUILDING_SUBJECT_TERMS);
-    EXPECT_TRUE(temp.IsEmpty());
+    EXPECT_EQ(temp.FileCount(), 0u);
 }
 
 } // namespace
