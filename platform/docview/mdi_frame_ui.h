@@ -40,8 +40,14 @@ public:
 
     // The help context of the window (What's This?, F1): its template's resource id, unless
     // the window says otherwise.
-    virtual unsigned GetHelpContext() const { return m_helpContext; }
-    void SetHelpContext(unsigned context) { m_helpContext = context; }
+    virtual unsigned GetHelpContext() const
+    {
+        return m_helpContext;
+    }
+    void SetHelpContext(unsigned context)
+    {
+        m_helpContext = context;
+    }
 
 protected:
     void DestroyWindow() override;
