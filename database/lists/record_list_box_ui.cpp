@@ -9,6 +9,7 @@
 
 #include "database/db_document.h"
 #include "database/lists/record_list_arithmetic.h"
+#include "foundation/messages/failure_boundary.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/window/font_settings.h"
@@ -95,7 +96,14 @@ void CRecordListBox::ShowReadFailureLater(const RowReadFailure& failure)
     if (!Window())
         return;
     Window()->CallAfter([failure] {
-        if (failure.messageId != 0)
+        if (failure.failure) {
+            // Damage shows the program's damage message and closes the database.
+            try {
+                std::rethrow_exception(failure.failure);
+            } catch (...) {
+                TakeCurrentFailure();
+            }
+        } else if (failure.messageId != 0)
             MessageBoxById(failure.messageId, MB_OK | MB_ICONEXCLAMATION);
         else if (!failure.text.empty())
             tell(failure.text, MB_ICONEXCLAMATION);

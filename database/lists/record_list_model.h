@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ struct RowReadFailure {
     int32_t record = -1;    // -1 when the cursor found no record for the row
     unsigned messageId = 0; // a message of the string table, or 0
     std::string text;       // an exception's own text when messageId is 0
+    // The exception itself, for the program's failure reports (damage closes the database).
+    std::exception_ptr failure;
 };
 
 struct RecordListHooks {
@@ -192,7 +195,8 @@ private:
     int32_t StepFromNearbyRow(int32_t n);
     void FillRow(RecordListRow& slot);
     bool ReadRecordOf(RecordListRow& slot, DBRecord& record);
-    void ReportFailure(const RecordListRow& slot, unsigned messageId, const std::string& text);
+    void ReportFailure(const RecordListRow& slot, unsigned messageId, const std::string& text,
+                       std::exception_ptr failure = nullptr);
     // Counts the members before `number` in list order; -1 when it is not in the list.
     int32_t CountBefore(int32_t number);
     // Whether the list's items are just the set's records, so a row is an item's ordinal.

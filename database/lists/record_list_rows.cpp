@@ -152,10 +152,10 @@ int32_t RecordListModel::SeekRow(int32_t n)
 }
 
 void RecordListModel::ReportFailure(const RecordListRow& slot, unsigned messageId,
-                                    const std::string& text)
+                                    const std::string& text, std::exception_ptr failure)
 {
     if (m_hooks.onReadFailure)
-        m_hooks.onReadFailure({slot.row, slot.record, messageId, text});
+        m_hooks.onReadFailure({slot.row, slot.record, messageId, text, std::move(failure)});
 }
 
 bool RecordListModel::ReadRecordOf(RecordListRow& slot, DBRecord& record)
@@ -172,7 +172,7 @@ bool RecordListModel::ReadRecordOf(RecordListRow& slot, DBRecord& record)
     } catch (const CUserException&) {
         return false; // reported where it was raised
     } catch (const std::exception& e) {
-        ReportFailure(slot, 0, e.what());
+        ReportFailure(slot, 0, e.what(), std::current_exception());
         return false;
     }
 }
