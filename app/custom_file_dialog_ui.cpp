@@ -2,9 +2,27 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace qx {
 
 namespace {
+
+// The toolkit marks a mnemonic with '_'; the program's texts mark it with '&' ("&&" is an '&').
+std::string GtkMnemonics(const wxString& text)
+{
+    const std::string in = text.utf8_string();
+    std::string out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '&' && i + 1 < in.size())
+            out += in[++i] == '&' ? "&" : std::string("_") + in[i];
+        else if (in[i] == '_')
+            out += "__";
+        else
+            out += in[i];
+    }
+    return out;
+}
 
 // wx has no call for the accept button's label; GTK has, and it is loaded already.
 void RelabelAcceptButton(void* dialogWidget, const wxString& text)
@@ -18,7 +36,7 @@ void RelabelAcceptButton(void* dialogWidget, const wxString& text)
     if (!dialogWidget || !getWidget || !setLabel)
         return;
     if (void* button = getWidget(dialogWidget, kResponseAccept))
-        setLabel(button, text.utf8_str().data());
+        setLabel(button, GtkMnemonics(text).c_str());
 }
 
 } // namespace
