@@ -39,44 +39,50 @@ TEST(CustomFileDialogUi, OkTextReadOnlyBoxAndTheChosenFileReachTheCaller)
     std::ofstream(file) << "x";
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
     frame->Show();
-    CCustomFileDialog dialog(frame, "Delete", dir.Path().string(), wxString(), "Any file|*",
-                             wxFD_OPEN | wxFD_FILE_MUST_EXIST, true, false, "&Delete");
-    EXPECT_EQ(AcceptLabel(dialog), "_Delete");
+    {
+        // The dialog goes before the frame that owns it.
+        CCustomFileDialog dialog(frame, "Delete", dir.Path().string(), wxString(), "Any file|*",
+                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST, true, false, "&Delete");
+        EXPECT_EQ(AcceptLabel(dialog), "_Delete");
 
-    // While the dialog runs: tick Read only by its mnemonic, type the file's path, Enter.
-    std::string labelShown;
-    int step = 0;
-    wxTimer drive;
-    drive.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxUIActionSimulator keys;
-        switch (step++) {
-        case 0:
-            labelShown = AcceptLabel(dialog);
-            test::TakeScreenshot("custom_file_dialog");
-            keys.Char('r', wxMOD_ALT);
-            break;
-        case 1:
-            keys.Char('l', wxMOD_CONTROL);
-            break;
-        case 2:
-            keys.Text(file.c_str());
-            break;
-        case 3:
-            keys.Char(WXK_RETURN);
-            break;
-        default:
-            // Still open: give up rather than hang.
-            dialog.EndModal(wxID_CANCEL);
-            drive.Stop();
-        }
-    });
-    drive.Start(500);
-    const int answer = dialog.ShowModal();
-    drive.Stop();
-    EXPECT_EQ(answer, wxID_OK);
-    EXPECT_EQ(labelShown, "_Delete");
-    EXPECT_TRUE(dialog.IsReadOnlyChosen());
-    EXPECT_EQ(dialog.GetPath().utf8_string(), file.string());
+        // While the dialog runs: tick Read only by its mnemonic, type the file's path, Enter.
+        std::string labelShown;
+        int step = 0;
+        wxTimer drive;
+        drive.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxUIActionSimulator keys;
+            switch (step++) {
+            case 0:
+                labelShown = AcceptLabel(dialog);
+                test::TakeScreenshot("custom_file_dialog");
+                keys.Char('r', wxMOD_ALT);
+                break;
+            case 1:
+                keys.Char('l', wxMOD_CONTROL);
+                break;
+            case 2:
+                keys.Text(file.c_str());
+                break;
+            case 3:
+                test::TakeScreenshot("custom_file_dialog_typed");
+                keys.Char(WXK_RETURN);
+                break;
+            default:
+                // Still open after a few seconds: give up rather than hang.
+                if (step > 10) {
+                    dialog.EndModal(wxID_CANCEL);
+                    drive.Stop();
+                }
+            }
+        });
+        drive.Start(500);
+        const int answer = dialog.ShowModal();
+        drive.Stop();
+        EXPECT_EQ(answer, wxID_OK);
+        EXPECT_EQ(labelShown, "_Delete");
+        EXPECT_TRUE(dialog.IsReadOnlyChosen());
+        EXPECT_EQ(dialog.GetPath().utf8_string(), file.string());
+    }
     frame->Destroy();
     wxTheApp->Yield(true);
 }
