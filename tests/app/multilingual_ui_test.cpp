@@ -9,6 +9,7 @@
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
 #include "database/db_index_set.h"
+#include "database/db_record_template.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "foundation/settings_table.h"
@@ -60,6 +61,7 @@ protected:
     MultilingualUi() : DatabaseWindowFixture(0, wxSize(1180, 720))
     {
         InstallRecordEditWindows(*factory);
+        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
         settings::ShowPreviewPane.Set(0);
         if (!doc)
             return;
@@ -81,7 +83,11 @@ protected:
         SetPreviewSettings(*doc, preview);
         Pump();
     }
-    ~MultilingualUi() override { settings::ShowPreviewPane.Set(0); }
+    ~MultilingualUi() override
+    {
+        SetRecordWindowClasses({});
+        settings::ShowPreviewPane.Set(0);
+    }
 
     std::string AuthorOf(int32_t number)
     {
@@ -127,6 +133,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     auto* recordFrame =
         dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
     ASSERT_TRUE(recordFrame);
+    ASSERT_TRUE(recordFrame->GetRecordView());
     RecordEditView& view = *recordFrame->GetRecordView();
     CPaigeEdit* authors = view.GetFieldEditor(1);
     CPaigeEdit* title = view.GetFieldEditor(4);
