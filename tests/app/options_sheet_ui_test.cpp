@@ -15,6 +15,7 @@
 #include "app/options/internet_options_page_ui.h"
 #include "app/options/options_sheet_ui.h"
 #include "database/pages/database_sheets_ui.h"
+#include "foundation/expressions_path.h"
 #include "foundation/files/paths.h"
 #include "foundation/profile_items.h"
 #include "platform/docview/doc_manager.h"
@@ -91,7 +92,7 @@ TEST_F(OptionsUiTest, ChangedPreferencesLandInTheSettingsFileAndTakeEffect)
         general->GetSplash()->SetValue(false);
         auto* folders = sheet->FindPage<CFileLocationsPage>();
         EXPECT_EQ(folders->GetEdit(CFileLocationsPage::kExpressions)->GetValue(),
-                  wxString::FromUTF8(GetProgramFolder().string()));
+                  wxString::FromUTF8(GetDefaultExpressionsFolder().string()));
         for (int i = 0; i < 3; ++i) // the third is listed already
             folders->BrowseForFolder(CFileLocationsPage::kDatabases);
         folders->BrowseForFolder(CFileLocationsPage::kExpressions);
