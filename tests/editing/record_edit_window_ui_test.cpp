@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <wx/dnd.h>
 #include <wx/modalhook.h>
@@ -109,9 +110,13 @@ TEST_F(RecordEditWindowUiTest, AGrowingFieldRepaintsTheRowsItMoves)
     title->SetFocus();
     title->SetInsertionPointEnd();
     title->WriteText("\nsecond line\nthird line");
-    Pump();
-    // The drawn year row moved down: its old and new places are painted again.
+    // The drawn year row moved down: its old and new places are painted again. The server's
+    // expose events arrive when they do, so the test waits for them a little.
     const wxPoint year = view.GetFieldLabel(20)->GetPosition() + wxPoint(200, 4);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    do
+        Pump();
+    while (painted.Contains(year) != wxInRegion && std::chrono::steady_clock::now() < until);
     EXPECT_EQ(painted.Contains(year), wxInRegion) << year.x << "," << year.y;
 }
 
