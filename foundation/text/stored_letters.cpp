@@ -31,7 +31,9 @@ StoredChar ClassOf(UChar32 c, std::uint8_t length)
     out.length = length;
     if (c < 0 || c == 0xFFFD)
         return out;
-    out.letterOrDigit = u_isUAlphabetic(c) || u_isdigit(c);
+    // A combining mark (Vietnamese stores "ệ" as "ê" and a dot below) belongs to its word.
+    out.letterOrDigit = u_isUAlphabetic(c) || u_isdigit(c) ||
+                        (U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_MC_MASK)) != 0;
     out.upper = u_isupper(c) || u_istitle(c);
     out.caseless = u_isUAlphabetic(c) && !u_hasBinaryProperty(c, UCHAR_CASED);
     return out;

@@ -19,6 +19,7 @@
 #include "database/fields/workform_list.h"
 #include "database/lists/list_file.h"
 #include "foundation/files/paths.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/reference_list_writer.h"
@@ -949,6 +950,45 @@ TEST_F(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
         }
         EXPECT_EQ(lines, expected[style.name]) << style.name;
     }
+}
+
+// Names and titles typed in other scripts: a Vietnamese name's letters with two marks (stored
+// as a letter and a combining mark) stay in their word, so its initials are the words' own.
+TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
+{
+    Open("APA-7");
+    numbers.clear();
+    const std::vector<std::vector<std::pair<int, const char*>>> references = {
+        {{1, "Łukasiewicz, Jan"},
+         {4, "O zasadzie sprzeczności u Arystotelesa"},
+         {10, "Przegląd Filozoficzny"},
+         {20, "1910"},
+         {22, "5"}},
+        {{1, "Nguyễn, Văn Thiệu"},
+         {4, "Lịch sử Việt Nam"},
+         {10, "Tạp chí Nghiên cứu"},
+         {20, "1925"},
+         {22, "3"}},
+    };
+    for (const auto& fields : references) {
+        DBRecord record;
+        record.SetWorkform(0); // journal article
+        record.SetRecordIdText(std::to_string(numbers.size() + 1));
+        for (const auto& [field, text] : fields)
+            record.SetField(field, Utf8ToStyled(text));
+        const int32_t number = db().NextFreeRecordNumber();
+        db().AddRecord(record, number);
+        numbers.push_back(number);
+    }
+    // Compared composed: a run of the Vietnamese code page reads back with its combining marks.
+    std::vector<std::string> lines;
+    for (const std::string& line : Bibliography())
+        lines.push_back(UnicodeToUtf8(NormalizeNfc(Utf8ToUnicode(line))));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "References", "",
+                         "Łukasiewicz, J. (1910). O zasadzie sprzeczności u Arystotelesa. Przegląd "
+                         "Filozoficzny, 5.",
+                         "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp Chí Nghiên Cứu, 3."}));
 }
 
 } // namespace
