@@ -2,13 +2,15 @@
 //
 // Inside the core, text is bytes, and each kind of text has its own encoding:
 //
-// | kind             | bytes are                                                    | to UTF-8 |
-// |------------------|--------------------------------------------------------------|----------------------|
-// | stored text      | the code page of its format run (CodePageOfRun)              | StoredToUtf8
-// | | string-table text| Windows-1252 (resources/string_table.h)                      |
-// StringTableToUtf8    | | file names       | the file system's bytes, UTF-8 on this system |
-// FileNameToUtf8       | | display text     | UTF-8: what the prompt service, window titles and the
-// | ValidUtf8            | |                  | terminal take |                      |
+// clang-format off
+// | kind              | bytes are                                            | to UTF-8          |
+// |-------------------|------------------------------------------------------|-------------------|
+// | stored text       | the code page of its format run (CodePageOfRun)      | StoredToUtf8      |
+// | string-table text | Windows-1252 (resources/string_table.h)              | StringTableToUtf8 |
+// | file names        | the file system's bytes, UTF-8 on this system        | FileNameToUtf8    |
+// | display text      | UTF-8: what the prompt service, window titles and    | ValidUtf8         |
+// |                   | the terminal take                                    |                   |
+// clang-format on
 //
 // Text becomes UTF-8 only where it leaves the core (windows through text_edge_ui.h, the prompt
 // service, the terminal), and only through these conversions; nothing else converts. Messages
