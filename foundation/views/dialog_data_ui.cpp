@@ -3,38 +3,10 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/escaped_text.h"
 
 namespace qx {
-namespace {
-
-// Stored text is Windows-1252 bytes.
-const wxCSConv& StoredTextConv()
-{
-    static const wxCSConv conv(wxFONTENCODING_CP1252);
-    return conv;
-}
-
-wxString ToControlText(const std::string& text)
-{
-    return wxString(text.data(), StoredTextConv(), text.size());
-}
-
-// A character the code page lacks becomes "?" rather than emptying the whole text.
-std::string FromControlText(const wxString& text)
-{
-    if (const wxScopedCharBuffer bytes = text.mb_str(StoredTextConv());
-        bytes.length() || text.empty())
-        return std::string(bytes.data(), bytes.length());
-    std::string out;
-    for (wxUniChar c : text) {
-        const wxScopedCharBuffer one = wxString(c).mb_str(StoredTextConv());
-        out += one.length() == 1 ? one.data()[0] : '?';
-    }
-    return out;
-}
-
-} // namespace
 
 void DDX_EscapedText(wxWindow* dialog, bool saveAndValidate, int controlId, std::string& text)
 {
@@ -42,9 +14,9 @@ void DDX_EscapedText(wxWindow* dialog, bool saveAndValidate, int controlId, std:
     if (!edit)
         return;
     if (saveAndValidate)
-        text = UnescapeControlCharacters(FromControlText(edit->GetValue()));
+        text = UnescapeControlCharacters(WxToStored(edit->GetValue()));
     else
-        edit->ChangeValue(ToControlText(EscapeControlCharacters(text)));
+        edit->ChangeValue(StoredToWx(EscapeControlCharacters(text)));
 }
 
 void DDX_ListBoxStrings(wxWindow* dialog, bool saveAndValidate, int controlId,
@@ -56,11 +28,11 @@ void DDX_ListBoxStrings(wxWindow* dialog, bool saveAndValidate, int controlId,
     if (saveAndValidate) {
         items.clear();
         for (unsigned i = 0; i < list->GetCount(); ++i)
-            items.push_back(FromControlText(list->GetString(i)));
+            items.push_back(WxToStored(list->GetString(i)));
     } else {
         list->Clear();
         for (const std::string& item : items)
-            list->Append(ToControlText(item));
+            list->Append(StoredToWx(item));
     }
 }
 

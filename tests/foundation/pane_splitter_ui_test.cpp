@@ -120,5 +120,31 @@ TEST_F(PaneFixture, EscapedTextAndListBoxExchange)
     EXPECT_TRUE(items.empty());
 }
 
+// Stored text outside Windows-1252 on either side: nothing empties the whole text.
+TEST_F(PaneFixture, ExchangedTextKeepsWhatTheCodePageLacks)
+{
+    auto* edit = new wxTextCtrl(frame, 2095, "");
+    // A byte the code page leaves undefined shows as its control and comes back as it was.
+    std::string value = "a\x81z";
+    DDX_EscapedText(frame, false, 2095, value);
+    EXPECT_EQ(edit->GetValue(), wxString::FromUTF8("a\xC2\x81z"));
+    DDX_EscapedText(frame, true, 2095, value);
+    EXPECT_EQ(value, "a\x81z");
+
+    const struct {
+        const char* typed; // UTF-8
+        const char* stored;
+    } cases[] = {
+        {"\xCE\xB1 caf\xC3\xA9", "? caf\xE9"},
+        {"\xE2\x82\xAC 5", "\x80 5"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        edit->ChangeValue(wxString::FromUTF8(c.typed));
+        DDX_EscapedText(frame, true, 2095, value);
+        EXPECT_EQ(value, c.stored) << c.typed;
+    }
+}
+
 } // namespace
 } // namespace qx
