@@ -8,9 +8,7 @@
 #include <wx/dialog.h>
 
 #include "foundation/field_set.h"
-
-class wxListBox;
-class wxStaticText;
+#include "foundation/views/field_picker_ui.h"
 
 namespace qx {
 
@@ -18,27 +16,21 @@ class CSelectedFieldsDlg : public wxDialog {
 public:
     static constexpr int kDialogId = 3087;
     static constexpr int kListId = 2110;
-    static constexpr int kCountId = 2257;
-    static constexpr int kSelectAllId = 33918 - 32768; // window ids stay below 32767
-    static constexpr int kSelectNoneId = 33924 - 32768;
 
     // `fields` is the caller's and outlives the dialog.
     CSelectedFieldsDlg(FieldSet& fields, wxWindow* parent);
 
-    wxListBox* GetList() const { return m_list; }
+    wxListBox* GetList() const { return m_picker.GetList(); }
     // The count line as shown.
-    wxString GetCountText() const;
-    void SelectAllFields(bool select);
+    wxString GetCountText() const { return m_picker.GetCountText(); }
+    void SelectAllFields(bool select) { m_picker.SelectAll(select); }
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
 private:
-    void ShowCount();
-
     FieldSet& m_fields;
-    wxListBox* m_list = nullptr;
-    wxStaticText* m_count = nullptr;
+    FieldPicker m_picker;
 };
 
 } // namespace qx

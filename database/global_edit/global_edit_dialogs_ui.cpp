@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "database/fields/field_pickers_ui.h"
 #include "database/fields/workform_definition.h"
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_commands.h"
@@ -71,6 +72,9 @@ wxTextCtrl* MakeTextEdit(wxWindow* dialog, int id, bool multiLine)
     return new wxTextCtrl(dialog, id, wxEmptyString, wxDefaultPosition, size, style);
 }
 
+// The field list of both dialogs.
+const FieldPicker::Look kFieldList = {2218, wxSize(180, 110), "&Fields:"};
+
 FindReplaceTermPicker& TermPicker()
 {
     static FindReplaceTermPicker picker;
@@ -86,8 +90,9 @@ void SetFindReplaceTermPicker(FindReplaceTermPicker picker)
 
 CGlobalEditDlg::CGlobalEditDlg(wxWindow* parent, const GlobalEditSettings& values)
     : wxDialog(parent, kDialogId, "Global Edit"), m_values(values),
-      m_picker(this, [this] { EnableOk(this, m_picker.HasSelection()); })
+      m_picker(this, kFieldList, [this] { EnableOk(this, m_picker.HasSelection()); })
 {
+    FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());
     auto* buttons = OkCancelColumn(this);
     buttons->Add(m_picker.ButtonSizer(), 0, wxEXPAND);
     auto* main = new wxBoxSizer(wxVERTICAL);
@@ -119,8 +124,9 @@ bool CGlobalEditDlg::TransferDataFromWindow()
 CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values,
                                              DBDocument* doc)
     : wxDialog(parent, kDialogId, "Global Find/Replace"), m_values(values), m_doc(doc),
-      m_picker(this, [this] { UpdateOk(); })
+      m_picker(this, kFieldList, [this] { UpdateOk(); })
 {
+    FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());
     auto* buttons = OkCancelColumn(this);
     buttons->Add(m_picker.ButtonSizer(), 0, wxEXPAND);
     auto* main = new wxBoxSizer(wxVERTICAL);

@@ -14,9 +14,9 @@
 
 #include <wx/dialog.h>
 
-#include "database/global_edit/field_list_picker_ui.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_operations.h"
+#include "foundation/views/field_picker_ui.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -42,13 +42,13 @@ public:
 
     CGlobalEditDlg(wxWindow* parent, const GlobalEditSettings& values);
     const GlobalEditSettings& GetValues() const { return m_values; }
-    FieldListPicker& GetPicker() { return m_picker; }
+    FieldPicker& GetPicker() { return m_picker; }
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
 private:
     GlobalEditSettings m_values;
-    FieldListPicker m_picker;
+    FieldPicker m_picker;
     wxChoice* m_mode;
 };
 
@@ -66,7 +66,7 @@ public:
     CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values,
                           DBDocument* doc = nullptr);
     const FindReplaceSettings& GetValues() const { return m_values; }
-    FieldListPicker& GetPicker() { return m_picker; }
+    FieldPicker& GetPicker() { return m_picker; }
     wxTextCtrl* GetFindEdit() const { return m_find; }
     wxTextCtrl* GetReplaceEdit() const { return m_replace; }
     bool TransferDataToWindow() override;
@@ -79,7 +79,7 @@ private:
 
     FindReplaceSettings m_values;
     DBDocument* m_doc;
-    FieldListPicker m_picker;
+    FieldPicker m_picker;
     wxTextCtrl* m_find;
     wxTextCtrl* m_replace;
     wxCheckBox* m_matchCase;

@@ -6,12 +6,11 @@
 
 #include <wx/dialog.h>
 
+#include "foundation/views/field_picker_ui.h"
 #include "output/subject/subject_index.h"
 
 class wxButton;
 class wxCheckBox;
-class wxListBox;
-class wxStaticText;
 
 namespace qx {
 
@@ -19,30 +18,24 @@ class CSubjectFieldsDlg : public wxDialog {
 public:
     static constexpr int kDialogId = 3148;
     static constexpr int kListId = 2110;
-    static constexpr int kCountId = 2257;
     static constexpr int kEachAuthorId = 2157;
     static constexpr int kSplitId = 2188;
-    static constexpr int kSelectAllId = 33918 - 32768; // window ids stay below 32767
-    static constexpr int kSelectNoneId = 33924 - 32768;
 
     // `options` is the caller's and outlives the dialog; line n stands for subject bit n + 1.
     CSubjectFieldsDlg(SubjectFieldOptions& options, wxWindow* parent);
 
-    wxListBox* GetList() const { return m_list; }
+    wxListBox* GetList() const { return m_picker.GetList(); }
     wxCheckBox* GetEachAuthorBox() const { return m_eachAuthor; }
     wxCheckBox* GetSplitBox() const { return m_split; }
-    wxString GetCountText() const;
-    void SelectAllFields(bool select);
+    wxString GetCountText() const { return m_picker.GetCountText(); }
+    void SelectAllFields(bool select) { m_picker.SelectAll(select); }
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
 private:
-    void ShowCount();
-
     SubjectFieldOptions& m_options;
-    wxListBox* m_list = nullptr;
-    wxStaticText* m_count = nullptr;
+    FieldPicker m_picker;
     wxCheckBox* m_eachAuthor = nullptr;
     wxCheckBox* m_split = nullptr;
     wxButton* m_ok = nullptr;

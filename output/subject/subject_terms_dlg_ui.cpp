@@ -2,8 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "foundation/grid/grid_body_ui.h"
 #include "output/subject/subject_index.h"
@@ -11,8 +9,6 @@
 namespace qx {
 
 namespace {
-
-constexpr const char* kCountFormat = "%ld Term(s) Selected";
 
 GridColour SystemColour(wxSystemColour which)
 {
@@ -111,56 +107,29 @@ CSubjectTermsDlg::CSubjectTermsDlg(SubjectIndex& index, const RecordSet& selecte
     window->SetId(kListId);
     m_list.Bind(window, &index.GetTree(), true);
     m_list.SetSelectedRows(selected);
-    m_list.onSelectionChanged = [this] { ShowCount(); };
-    m_count = new wxStaticText(this, kCountId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(new wxStaticText(this, wxID_ANY, "&Selected Terms:"), 0, wxBOTTOM, 4);
-    left->Add(window, 1, wxEXPAND);
-    left->Add(m_count, 0, wxEXPAND | wxTOP, 4);
-
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    m_ok = new wxButton(this, wxID_OK, "OK");
-    m_ok->SetDefault();
-    buttons->Add(m_ok, 0, wxEXPAND | wxBOTTOM, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 4);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxEXPAND | wxBOTTOM, 12);
-    auto* all = new wxButton(this, kSelectAllId, "Select &All");
-    auto* none = new wxButton(this, kSelectNoneId, "Select &None");
-    buttons->Add(all, 0, wxEXPAND | wxBOTTOM, 4);
-    buttons->Add(none, 0, wxEXPAND);
-    all->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectAllTerms(true); });
-    none->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectAllTerms(false); });
-
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(left, 1, wxEXPAND | wxALL, 8);
-    top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 8);
-    SetSizerAndFit(top);
+    m_pick = std::make_unique<PickList>(
+        this, window, "&Selected Terms:", "%d Term(s) Selected",
+        PickList::Calls{[this] { return static_cast<int>(m_list.GetSelectedCount()); },
+                        [this](bool select) { PickAll(select); },
+                        [this] { m_ok->Enable(m_list.GetSelectedCount() > 0); }});
+    m_ok = LayOutPickDialog(*this, m_pick->ListSizer(), *m_pick);
+    m_list.onSelectionChanged = [this] { m_pick->Changed(); };
     m_list.LayoutChildren();
-    ShowCount();
-    CentreOnParent();
+    m_pick->Changed();
 }
 
-wxString CSubjectTermsDlg::GetCountText() const
-{
-    return m_count->GetLabel();
-}
-
-void CSubjectTermsDlg::ShowCount()
-{
-    const long count = m_list.GetSelectedCount();
-    m_count->SetLabel(wxString::Format(kCountFormat, count));
-    m_ok->Enable(count > 0);
-}
-
-void CSubjectTermsDlg::SelectAllTerms(bool select)
+void CSubjectTermsDlg::PickAll(bool select)
 {
     if (select)
         m_list.SelectAll();
     else
         m_list.ClearSelection();
-    ShowCount();
+}
+
+void CSubjectTermsDlg::SelectAllTerms(bool select)
+{
+    PickAll(select);
+    m_pick->Changed();
 }
 
 bool RunSubjectTermsDialog(wxWindow* parent, SubjectIndex& index, RecordSet& selected)

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/dialog.h>
 
 #include "database/lists/index_key_list_box_ui.h"
 #include "database/record_set.h"
+#include "foundation/views/pick_list_ui.h"
 
 class wxButton;
-class wxStaticText;
 
 namespace qx {
 
@@ -48,23 +49,20 @@ class CSubjectTermsDlg : public wxDialog {
 public:
     static constexpr int kDialogId = 3149;
     static constexpr int kListId = 2344;
-    static constexpr int kCountId = 2257;
-    static constexpr int kSelectAllId = 33918 - 32768; // window ids stay below 32767
-    static constexpr int kSelectNoneId = 33924 - 32768;
 
     // Shows the index's terms with `selected` (row numbers) chosen.
     CSubjectTermsDlg(SubjectIndex& index, const RecordSet& selected, wxWindow* parent);
 
     CSubjectTermListBox& GetList() { return m_list; }
     const RecordSet& GetSelectedRows() const { return m_list.GetSelectedRows(); }
-    wxString GetCountText() const;
+    wxString GetCountText() const { return m_pick->GetCountText(); }
     void SelectAllTerms(bool select);
 
 private:
-    void ShowCount();
+    void PickAll(bool select);
 
     CSubjectTermListBox m_list;
-    wxStaticText* m_count = nullptr;
+    std::unique_ptr<PickList> m_pick;
     wxButton* m_ok = nullptr;
 };
 

@@ -73,10 +73,10 @@ TEST_F(GlobalEditUiTest, FindReplaceFromTheDialogChangesTheMarkedRecords)
     Drive<CGlobalFindReplaceDlg> drive([](CGlobalFindReplaceDlg* dialog) {
         dialog->InitDialog();
         dialog->GetPicker().SelectAll(false);
-        EXPECT_EQ(dialog->GetPicker().GetCount()->GetLabel(), "0 Field(s) Selected");
+        EXPECT_EQ(dialog->GetPicker().GetCountText(), "0 Field(s) Selected");
         EXPECT_FALSE(OkEnabled(dialog));
         SelectField(dialog->GetPicker().GetList(), 4);
-        EXPECT_EQ(dialog->GetPicker().GetCount()->GetLabel(), "1 Field(s) Selected");
+        EXPECT_EQ(dialog->GetPicker().GetCountText(), "1 Field(s) Selected");
         dialog->GetFindEdit()->ChangeValue("");
         dialog->GetFindEdit()->SetValue(""); // OK follows the find text
         EXPECT_FALSE(OkEnabled(dialog));
@@ -106,9 +106,9 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
         CGlobalEditDlg dialog(nullptr, GlobalEditSettings{});
         dialog.InitDialog();
         EXPECT_FALSE(OkEnabled(&dialog));
-        wxCommandEvent click(wxEVT_BUTTON, FieldListPicker::kSelectAllId);
-        dialog.FindWindow(FieldListPicker::kSelectAllId)->ProcessWindowEvent(click);
-        EXPECT_EQ(dialog.GetPicker().GetCount()->GetLabel(), "45 Field(s) Selected");
+        wxCommandEvent click(wxEVT_BUTTON, PickList::kSelectAllId);
+        dialog.FindWindow(PickList::kSelectAllId)->ProcessWindowEvent(click);
+        EXPECT_EQ(dialog.GetPicker().GetCountText(), "45 Field(s) Selected");
         EXPECT_TRUE(OkEnabled(&dialog));
     }
     {
