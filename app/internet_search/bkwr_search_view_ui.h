@@ -37,13 +37,7 @@ private:
     void RegisterCommands();
 
     // CInetSearchView.
-    SearchState GetSearchState() const override { return m_session->GetState(); }
-    void SaveDefaultQuery() override { m_session->SaveDefaultQuery(); }
-    void StartSearch() override { m_session->Search(); }
-    void PauseSearch() override { m_session->Pause(); }
-    void ResumeSearch() override { m_session->Resume(); }
-    SearchLogFile& StatusLog() override { return m_session->StatusLog(); }
-    SearchLogFile& RecordLog() override { return m_session->RecordLog(); }
+    InternetSearchSession& Session() const override { return *m_session; }
 
     // BkwrSearchHost.
     void SetStatusText(const std::string& text) override { SetStatus(text); }

@@ -69,7 +69,7 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
     m_rowsPanel = new SearchRowsPanel(this, rows);
     m_rowsPanel->SetEnterHandler([this] {
         // Enter starts a search only while none runs.
-        if (GetSearchState() == SearchState::kIdle)
+        if (Session().GetState() == SearchState::kIdle)
             RunSearch();
     });
     top->Add(m_rowsPanel, 1, wxEXPAND);
@@ -96,7 +96,7 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
     OnCommand(ID_INET_NEW_SEARCH, [this] {
         m_rows->ResetToDefault();
         m_rows->SetCurrentCell({SearchItemRows::kTermColumn, 0});
-        SaveDefaultQuery();
+        Session().SaveDefaultQuery();
         PushRows();
         FocusCurrentCell();
     });
@@ -118,7 +118,7 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
                     [this](CCmdUI& ui) { ui.Enable(m_rows->GetRowCount() > 1); });
     OnCommand(ID_INET_CLEAR_RESULTS, [this] { ClearResults(); });
     OnUpdateCommand(ID_INET_CLEAR_RESULTS, [this](CCmdUI& ui) {
-        ui.Enable(m_doc.HasRecords() && GetSearchState() == SearchState::kIdle);
+        ui.Enable(m_doc.HasRecords() && Session().GetState() == SearchState::kIdle);
     });
     OnCommand(ID_INET_VIEW_LOG, [this] { ViewLog(); });
     OnCommand(ID_INET_INSERT_TERM, [this] { InsertTerm(); });
@@ -129,16 +129,16 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
 
 void CInetSearchView::RegisterSearchCommands()
 {
-    const auto state = [this] { return GetSearchState(); };
+    const auto state = [this] { return Session().GetState(); };
     OnCommand(ID_INET_SEARCH, [this] { RunSearch(); });
     OnUpdateCommand(ID_INET_SEARCH, [this, state](CCmdUI& ui) {
         PullRows();
         ui.Enable(state() == SearchState::kIdle && !m_rows->AreAllTermsEmpty());
     });
-    OnCommand(ID_INET_PAUSE, [this] { PauseSearch(); });
+    OnCommand(ID_INET_PAUSE, [this] { Session().Pause(); });
     OnUpdateCommand(ID_INET_PAUSE,
                     [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kSearching); });
-    OnCommand(ID_INET_RESUME, [this] { ResumeSearch(); });
+    OnCommand(ID_INET_RESUME, [this] { Session().Resume(); });
     OnUpdateCommand(ID_INET_RESUME,
                     [state](CCmdUI& ui) { ui.Enable(state() == SearchState::kPaused); });
     OnCommand(ID_INET_STOP, [this] { StopSearch(); });
@@ -232,7 +232,7 @@ void CInetSearchView::RunSearch()
     PullRows();
     if (m_rows->AreAllTermsEmpty())
         return;
-    StartSearch();
+    Session().Search();
 }
 
 void CInetSearchView::InsertTerm()
@@ -383,7 +383,7 @@ bool CInetSearchView::ConfirmClearResults()
 
 void CInetSearchView::ViewLog()
 {
-    SearchLogDialog dialog(this, StatusLog(), RecordLog());
+    SearchLogDialog dialog(this, Session().StatusLog(), Session().RecordLog());
     m_logDialog = &dialog;
     dialog.ShowModal();
     m_logDialog = nullptr;

@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include "exchange/internet_search/internet_options.h"
+#include "exchange/internet_search/internet_search_session.h"
 #include "exchange/internet_search/search_item_rows.h"
 #include "exchange/internet_search/search_log_file.h"
 #include "platform/docview/view.h"
@@ -63,14 +64,8 @@ public:
 protected:
     // Lays out the rows panel over `rows` and the status line; registers the shared commands.
     void BuildPane(SearchItemRows& rows);
-    virtual SearchState GetSearchState() const = 0;
-    virtual void SaveDefaultQuery() = 0;
-    // The kind's search of the rows (pulled, not all terms empty).
-    virtual void StartSearch() = 0;
-    virtual void PauseSearch() = 0;
-    virtual void ResumeSearch() = 0;
-    virtual SearchLogFile& StatusLog() = 0;
-    virtual SearchLogFile& RecordLog() = 0;
+    // The kind's session: its state, default query, search commands and logs.
+    virtual InternetSearchSession& Session() const = 0;
 
     void PullRows();
     void PushRows();

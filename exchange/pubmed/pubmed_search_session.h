@@ -16,6 +16,7 @@
 #include <string>
 
 #include "exchange/internet_search/internet_options.h"
+#include "exchange/internet_search/internet_search_session.h"
 #include "exchange/internet_search/main_thread_bridge.h"
 #include "exchange/internet_search/search_log_file.h"
 #include "exchange/pubmed/pubmed_download.h"
@@ -48,7 +49,7 @@ public:
     virtual SearchLogSink* LiveLog() { return nullptr; }
 };
 
-class PubMedSearchSession : private PubMedDownloadEvents {
+class PubMedSearchSession : public InternetSearchSession, private PubMedDownloadEvents {
 public:
     // `document` receives the records; `configPath` is the MEDLINE import format.
     PubMedSearchSession(PubMedSearchHost& host, DBDocument& document,
@@ -59,23 +60,23 @@ public:
     // Makes both logs (reported when they cannot be made); false when either failed.
     bool CreateLogs();
     PubMedSearchRows& Rows() { return m_rows; }
-    SearchState GetState() const { return m_state; }
-    SearchLogFile& StatusLog() { return m_statusLog; }
-    SearchLogFile& RecordLog() { return m_recordLog; }
+    SearchState GetState() const override { return m_state; }
+    SearchLogFile& StatusLog() override { return m_statusLog; }
+    SearchLogFile& RecordLog() override { return m_recordLog; }
     int32_t Received() const { return m_received; }
     int32_t Expected() const { return m_expected; }
 
     // "Pubmed Search"/"Default Query": the rows of the last search started.
     bool LoadDefaultQuery();
-    void SaveDefaultQuery();
+    void SaveDefaultQuery() override;
 
     // The service the next search uses (by default the server of the settings).
     void SetServiceOptions(PubMedServiceOptions options) { m_options = std::move(options); }
 
     // Starts a search of the rows; false when it did not start (a message was shown).
-    bool Search();
-    void Pause();
-    void Resume();
+    bool Search() override;
+    void Pause() override;
+    void Resume() override;
     // Ends the running search and waits for the worker.
     void StopSearch();
     // Main thread: answers the worker's queued events.

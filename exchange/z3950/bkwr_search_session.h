@@ -15,6 +15,7 @@
 #include <string>
 
 #include "exchange/internet_search/internet_options.h"
+#include "exchange/internet_search/internet_search_session.h"
 #include "exchange/internet_search/search_log_file.h"
 #include "exchange/tagged/import_record_sink.h"
 #include "exchange/tagged/record_text_converter.h"
@@ -46,7 +47,7 @@ public:
     virtual SearchLogSink* LiveLog() { return nullptr; }
 };
 
-class BkwrSearchSession : private BkwrSearchEvents {
+class BkwrSearchSession : public InternetSearchSession, private BkwrSearchEvents {
 public:
     // `document` receives the records. `formatFolder` holds the per-database import formats
     // (<database id>.cfg); `fallbackFormat` is used for a database without its own.
@@ -57,20 +58,20 @@ public:
     ~BkwrSearchSession() override;
 
     bool CreateLogs();
-    SearchLogFile& StatusLog() { return m_statusLog; }
-    SearchLogFile& RecordLog() { return m_recordLog; }
+    SearchLogFile& StatusLog() override { return m_statusLog; }
+    SearchLogFile& RecordLog() override { return m_recordLog; }
     BkwrHostList& Hosts() { return m_hosts; }
     const BkwrSelection& Selection() const { return m_selection; }
     void SetSelection(BkwrSelection selection);
     BkwrSearchItemRows& Rows() { return m_rows; }
-    SearchState GetState() const { return m_state; }
+    SearchState GetState() const override { return m_state; }
     std::string HostsText() const { return HostsDisplayText(m_selection); }
 
     // At window start: Idle; the "Default Databases" selection, else the default target; then
     // the "Default Query" rows, else the default rows.
     void ResetSearch();
     bool LoadDefaultQuery();
-    void SaveDefaultQuery();
+    void SaveDefaultQuery() override;
     void SaveDefaultDatabases();
     // "Select Hosts": false when cancelled.
     bool SelectHosts();
@@ -78,9 +79,9 @@ public:
     void RefreshFieldLists();
 
     // Starts a search of the rows; false when it did not start.
-    bool Search();
-    void Pause();
-    void Resume();
+    bool Search() override;
+    void Pause() override;
+    void Resume() override;
     // The Stop command: no "no matches" notice follows.
     void Stop();
     // Ends the search: Stopping, "Terminating...", the connection closed.
