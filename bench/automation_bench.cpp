@@ -5,34 +5,29 @@
 // new database; the time runs from the first call to the end of EndImport. Target: 5,000 records
 // per second or more. Run it on a bus of its own:
 //   dbus-run-session -- build/bench/automation_bench [N]
-#include <gio/gio.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/automation/automation_bus_names.h"
 #include "app/automation/automation_client.h"
 #include "app/automation/automation_server.h"
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
+#include "bench/server_thread.h"
 #include "database/record.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/import_interface.h"
-#include "foundation/doc_view_host.h"
 #include "foundation/transfer/object_variant.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> Image(const bench::GeneratedReference& ref)
@@ -59,14 +54,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-automation-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
+    const bench::HeadlessProgram program("automation");
+    const fs::path& folder = program.Folder();
 
     std::vector<std::vector<uint8_t>> images;
     bench::ReferenceGenerator generator(20260101, 0.0);
@@ -87,33 +76,21 @@ int main(int argc, char** argv)
             direct.AddRecord({kVariantByteArray, image}, number);
         }
         direct.EndImport();
-        directSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        directSeconds = Seconds(start);
         direct.AttachDocument(nullptr);
     }
 
-    // The server: its own main context, so its calls are dispatched on its own thread.
-    GMainContext* context = g_main_context_new();
-    GMainLoop* loop = g_main_loop_new(context, FALSE);
-    std::promise<bool> ready;
-    std::thread serverThread([&] {
-        g_main_context_push_thread_default(context);
-        {
-            DefaultApplicationServices services;
-            AutomationServer server(services);
-            std::string error;
-            const bool started = server.Start(nullptr, &error);
-            if (!started)
-                std::fprintf(stderr, "%s\n", error.c_str());
-            ready.set_value(started);
-            if (started)
-                g_main_loop_run(loop);
-        }
-        g_main_context_pop_thread_default(context);
+    const bench::ServerThread serverThread([](const auto& run) {
+        DefaultApplicationServices services;
+        AutomationServer server(services);
+        std::string error;
+        const bool started = server.Start(nullptr, &error);
+        if (!started)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        run(started);
     });
-    if (!ready.get_future().get()) {
-        serverThread.join();
+    if (!serverThread.Started())
         return 1;
-    }
 
     double seconds = 0;
     long saved = 0;
@@ -126,23 +103,12 @@ int main(int argc, char** argv)
         for (const auto& [ok, number] : client.AddRecords(import, images))
             saved += ok && number >= 0 ? 1 : 0;
         client.EndImport(import);
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds = Seconds(start);
         client.Release(import, automation::kImportInterface);
         client.Release(app, automation::kApplicationInterface);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
-    g_main_context_invoke(
-        context,
-        [](gpointer l) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(l));
-            return G_SOURCE_REMOVE;
-        },
-        loop);
-    serverThread.join();
-    g_main_loop_unref(loop);
-    g_main_context_unref(context);
-    fs::remove_all(folder);
 
     std::printf("in this process: %zu records in %.2f s, %.0f records/s\n", n, directSeconds,
                 directSeconds > 0 ? static_cast<double>(n) / directSeconds : 0.0);

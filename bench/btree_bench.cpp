@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "database/storage/btree.h"
 #include "database/storage/paged_file.h"
 #include "platform/archive.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace qx;
+using bench::Seconds;
 
 constexpr int kCount = 1000000;
 constexpr size_t kKeySize = 12;
@@ -93,11 +95,6 @@ const char* PhaseName(Phase phase)
 }
 
 std::map<Phase, double> g_qx, g_sqlite;
-
-double Seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
 
 void Open(PairFile& file, const std::filesystem::path& path)
 {

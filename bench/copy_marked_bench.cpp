@@ -7,49 +7,34 @@
 // the target is 1.5 or less. Measured (release build, 100,000 records, shared 8-core machine
 // under load): add and close 13.6-14.2 s, copy 11.8-13.5 s, ratio 0.83-0.99; 10,000 records:
 // 1.28 s against 0.91 s.
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/generated_database.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
-#include "foundation/doc_view_host.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-copy-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const bench::HeadlessProgram program("copy");
+    const fs::path& folder = program.Folder();
     const fs::path source = folder / "source.qdt";
     const fs::path target = folder / "copy.qdt";
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt; // every box answered with its default, none shown
 
     bench::ReferenceGenerator generator(20240611);
     const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
@@ -84,8 +69,5 @@ int main(int argc, char** argv)
                 copied ? "complete" : "FAILED");
     std::printf("ratio copy / add:                  %8.2f  (target 1.5 or less)\n", copy / add);
     std::printf("data files: source %.1f MB, copy %.1f MB\n", sourceBytes / 1e6, targetBytes / 1e6);
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return copied ? 0 : 1;
 }

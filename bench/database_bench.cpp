@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
 #include "database/storage/btree_cursor.h"
@@ -42,18 +43,14 @@
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
 
 constexpr uint64_t kSeed = 20261214;
 // A tenth of the records are deleted (10,000 of 100,000).
 constexpr size_t kDeletedPart = 10;
 constexpr int kSortRows = 50;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // What both sides measure; passed from the child through a pipe.
 struct Figures {

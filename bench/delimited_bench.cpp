@@ -3,16 +3,14 @@
 // the Comma and the Tab preset (timed), and each file is imported into a new database as the
 // Import File window does (timed, commit included). Target: under 5 s each. Prints seconds and
 // records per second.
-#include <time.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
@@ -21,29 +19,14 @@
 #include "exchange/delimited/delimited_import.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/record_importer.h"
-#include "foundation/doc_view_host.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::CpuSeconds;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// Processor time of the whole process (worker threads included), beside the wall time: the
-// machine may be shared.
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::unique_ptr<DBDocument> OpenNew(const fs::path& path)
 {
@@ -83,15 +66,8 @@ void Fill(DBDocument& doc, const std::vector<bench::GeneratedReference>& refs)
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-delimited-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt;
+    const bench::HeadlessProgram program("delimited");
+    const fs::path& folder = program.Folder();
 
     bool ok = true;
     const DelimitedFormatType types[] = {DelimitedFormatType::Comma, DelimitedFormatType::Tab};
@@ -131,9 +107,5 @@ int main(int argc, char** argv)
                     importSeconds, result.counts.imported / importSeconds, result.counts.imported,
                     importCpuSeconds);
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return ok ? 0 : 1;
 }

@@ -5,37 +5,29 @@
 // find and replace pass (timed). Prints the records per second (target: at least 50,000 when
 // the text is rarely found) and checks the indexes afterwards: a keyword search finds the new
 // word in exactly the changed records and the old one nowhere.
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "database/global_edit/global_edit_operations.h"
 #include "database/search/run_search.h"
 #include "database/search/search_parser.h"
 #include "database/search/search_source.h"
-#include "foundation/doc_view_host.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
 
 constexpr int kPlantEvery = 1000;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
@@ -70,16 +62,9 @@ int32_t CountFound(DBDatabase& db, const std::string& expression)
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-replace-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const bench::HeadlessProgram program("replace");
+    const fs::path& folder = program.Folder();
     const fs::path path = folder / "refs.qdt";
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt;
 
     bench::ReferenceGenerator generator(20240611);
     const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
@@ -131,9 +116,5 @@ int main(int argc, char** argv)
             status = 1;
         doc.OnCloseDocument();
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return status;
 }

@@ -6,32 +6,28 @@
 // thread of this process with the database open; the time runs from the first lookup to the
 // finished document. Target: under 2 s for 2,000 citations. Run it on a bus of its own:
 //   dbus-run-session -- build/bench/manuscript_bench [N] [M]
-#include <gio/gio.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <string>
-#include <thread>
 
 #include "app/automation/automation_client.h"
 #include "app/automation/automation_server.h"
 #include "app/wp_link/manuscript.h"
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
+#include "bench/server_thread.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "exchange/import/application_services.h"
-#include "foundation/doc_view_host.h"
 #include "foundation/text/text_edge.h"
-#include "platform/docview/frame.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
 
 std::string LastName(const std::string& author)
@@ -91,44 +87,25 @@ int main(int argc, char** argv)
     }
     const size_t citations = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
     const size_t records = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-manuscript-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
-    const fs::path database = folder / "refs.qdt";
+    const bench::HeadlessProgram program("manuscript");
+    const fs::path database = program.Folder() / "refs.qdt";
     const auto made = Clock::now();
     const std::string manuscript = MakeData(database, records, citations);
-    std::printf("database of %zu records made in %.1f s\n", records,
-                std::chrono::duration<double>(Clock::now() - made).count());
+    std::printf("database of %zu records made in %.1f s\n", records, Seconds(made));
 
-    GMainContext* context = g_main_context_new();
-    GMainLoop* loop = g_main_loop_new(context, FALSE);
-    std::promise<bool> ready;
-    std::thread serverThread([&] {
-        g_main_context_push_thread_default(context);
-        {
-            StandardDocViewHost host;
-            SetDocViewHost(&host);
-            HeadlessFrameFactory frames;
-            SetFrameFactory(&frames);
-            // Open for the whole run, as a database the user has open in a window.
-            DocumentRef open(OpenDatabaseDocument(database, 0));
-            DefaultApplicationServices services;
-            AutomationServer server(services);
-            std::string error;
-            const bool started = open && server.Start(nullptr, &error);
-            if (!started)
-                std::fprintf(stderr, "%s\n", error.c_str());
-            ready.set_value(started);
-            if (started)
-                g_main_loop_run(loop);
-        }
-        g_main_context_pop_thread_default(context);
+    const bench::ServerThread serverThread([&database](const auto& run) {
+        // Open for the whole run, as a database the user has open in a window.
+        DocumentRef open(OpenDatabaseDocument(database, 0));
+        DefaultApplicationServices services;
+        AutomationServer server(services);
+        std::string error;
+        const bool started = open && server.Start(nullptr, &error);
+        if (!started)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        run(started);
     });
-    if (!ready.get_future().get()) {
-        serverThread.join();
+    if (!serverThread.Started())
         return 1;
-    }
 
     int status = 0;
     for (const char* style : {"APA-7", "Vancouver"}) {
@@ -138,7 +115,7 @@ int main(int argc, char** argv)
             const ManuscriptResult result = FormatManuscript(
                 client, manuscript, std::string(QX_SHIPPED_STYLES_DIR) + "/" + style + ".qos",
                 database.string());
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const double seconds = Seconds(start);
             std::printf("%s: %zu citations formatted, %zu left as typed, %zu bytes, in %.2f s "
                         "(target 2 s for 2,000)\n",
                         style, result.formatted, result.problems.size(), result.document.size(),
@@ -152,16 +129,5 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
-    g_main_context_invoke(
-        context,
-        [](gpointer l) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(l));
-            return G_SOURCE_REMOVE;
-        },
-        loop);
-    serverThread.join();
-    g_main_loop_unref(loop);
-    g_main_context_unref(context);
-    fs::remove_all(folder);
     return status;
 }

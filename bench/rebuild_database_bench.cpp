@@ -4,9 +4,7 @@
 // rebuild's copy: read record by record from the data file alone, each record stored under its
 // own number with every index built as it arrives, the groups copied, the new database closed
 // (timed). Prints both times and their ratio (target: 1.5 or less).
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,24 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/generated_database.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "exchange/convert/database_rebuild.h"
-#include "foundation/doc_view_host.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // Names the target and counts the records of the shown copy.
 struct BenchSteps : RebuildSteps {
@@ -55,17 +47,10 @@ struct BenchSteps : RebuildSteps {
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-rebuild-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const bench::HeadlessProgram program("rebuild");
+    const fs::path& folder = program.Folder();
     const fs::path source = folder / "source.qdt";
     const fs::path target = folder / "rebuilt.qdt";
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt; // every box answered with its default, none shown
 
     bench::ReferenceGenerator generator(20240611);
     const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
@@ -84,7 +69,8 @@ int main(int argc, char** argv)
     std::error_code ec;
     const auto sourceBytes = fs::file_size(source, ec);
     const auto targetBytes = fs::file_size(target, ec);
-    const bool complete = steps.copied == static_cast<int32_t>(n) && prompt.Shown().empty();
+    const bool complete =
+        steps.copied == static_cast<int32_t>(n) && program.Prompts().Shown().empty();
     std::printf("%zu records\n", n);
     std::printf("add into a new database and close: %8.2f s\n", add);
     std::printf("rebuild into a new database:       %8.2f s  (%d records, %s)\n", rebuild,
@@ -92,8 +78,5 @@ int main(int argc, char** argv)
     std::printf("ratio rebuild / add:               %8.2f  (target 1.5 or less)\n", rebuild / add);
     std::printf("data files: source %.1f MB, rebuilt %.1f MB\n", sourceBytes / 1e6,
                 targetBytes / 1e6);
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return complete ? 0 : 1;
 }

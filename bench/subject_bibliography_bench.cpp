@@ -7,36 +7,28 @@
 // Measured (release build, 100,000 records, 240 keyword terms, shared 8-core machine under
 // load): index 11.4 s (290 s before terms were held in memory between writes), first page
 // 0.23 s.
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
-#include "foundation/doc_view_host.h"
 #include "output/styled_output_sink.h"
 #include "output/subject/subject_bibliography_stream.h"
 #include "output/subject/subject_index.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 void Fill(DBRecord& record, const bench::GeneratedReference& ref)
 {
@@ -64,16 +56,9 @@ struct ParagraphCounter : StyledOutputSink {
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-subject-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
+    const bench::HeadlessProgram program("subject");
+    const fs::path& folder = program.Folder();
     const fs::path path = folder / "refs.qdt";
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt;
 
     {
         bench::ReferenceGenerator generator(20261215);
@@ -150,9 +135,5 @@ int main(int argc, char** argv)
     std::printf("%zu records, %d keyword terms\n", n, terms);
     std::printf("subject index by keyword:          %8.3f s\n", build);
     std::printf("first page (%ld paragraphs):        %8.3f s\n", paragraphs, firstPage);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return 0;
 }

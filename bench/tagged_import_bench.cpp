@@ -5,11 +5,8 @@
 // the database closed at the end). The reading alone (records built, nothing stored) is timed
 // too, to show where the time goes. Target: under 6 s for MEDLINE and RIS, 10 s for the
 // others. Prints seconds and records per second.
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,36 +15,22 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "exchange/tagged/imported_record.h"
 #include "exchange/tagged/tagged_reader.h"
 #include "exchange/tagged/tagged_text_source.h"
 #include "exchange/tagged/tagged_transfer_engine.h"
-#include "foundation/doc_view_host.h"
 #include "foundation/text/text_edge.h"
-#include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
 
 using namespace qx;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::CpuSeconds;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// Processor time of the whole process (worker threads included), beside the wall time: the
-// machine may be shared.
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::string U(const std::string& stored)
 {
@@ -341,15 +324,8 @@ bool Import(const fs::path& file, const fs::path& configPath, const fs::path& da
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const fs::path folder =
-        fs::temp_directory_path() / ("qx-tagged-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    setenv("QUILLEX_CONFIG_DIR", folder.c_str(), 1);
-    StandardDocViewHost host;
-    SetDocViewHost(&host);
-    HeadlessFrameFactory frames;
-    SetFrameFactory(&frames);
-    ScriptedPrompt prompt;
+    const bench::HeadlessProgram program("tagged");
+    const fs::path& folder = program.Folder();
 
     const fs::path configs = fs::path(QX_SHIPPED_CONFIG_DIR);
     bench::ReferenceGenerator generator(20240611);
@@ -385,9 +361,5 @@ int main(int argc, char** argv)
                     name, fs::file_size(file) / 1e6, readSeconds, read / readSeconds, seconds,
                     imported / seconds, imported, cpuSeconds, target);
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    SetFrameFactory(nullptr);
-    SetDocViewHost(nullptr);
     return ok ? 0 : 1;
 }
