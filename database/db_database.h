@@ -54,46 +54,27 @@
 #include "database/storage/text_key_tree.h"
 #include "foundation/files/free_space_gauge.h"
 #include "foundation/text/stop_word_list.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 
 class DBDatabase;
-
-// Message ids of opening and record storage.
-inline constexpr unsigned IDS_DATABASE_DAMAGED = 4100;
-inline constexpr unsigned IDS_CONVERT_DATABASE = 5146;
-inline constexpr unsigned IDS_CONVERTING_DATABASE = 5147;
-inline constexpr unsigned IDS_KEY_FILE_MISSING = 5149;
-inline constexpr unsigned IDS_REBUILDING_KEY_FILE = 5150;
-inline constexpr unsigned IDS_UPDATE_KEY_FILE = 5151;
-inline constexpr unsigned IDS_UPDATE_KEY_FILE_SORTING = 5152;
-inline constexpr unsigned IDS_UPDATING_DATABASE_VERSION = 5153;
-inline constexpr unsigned IDS_UPDATE_DATABASE = 5158;
-inline constexpr unsigned IDS_JOURNAL_DAMAGED = 4192;
-inline constexpr unsigned IDS_JOURNAL_BAD_HEADER = 4193;
-inline constexpr unsigned IDS_JOURNAL_BAD_ENTRY = 4194;
-inline constexpr unsigned IDS_JOURNAL_DATA_FILE_SHORT = 4195;
-inline constexpr unsigned IDS_JOURNAL_PENDING_READ_ONLY = 4196;
-inline constexpr unsigned IDS_KEY_FILE_DAMAGED = 4197;
-inline constexpr unsigned IDS_JOURNAL_CUT = 4198;
-inline constexpr unsigned IDS_JOURNAL_KEY_FILE_SHORT = 4199;
-inline constexpr unsigned IDS_DATABASE_WRITE_FAILED = 5998;
 
 // What opening a database found (DBDatabase::Open).
 struct DatabaseOpenResult {
     enum Status {
         opened,
         dataFileError,          // the data file could not be opened: fileError
-        needsConversion,        // a version below 1024 (message 5146)
-        needsUpdate,            // a version from 1024 to 1029 (5158)
-        keyFileMissing,         // (5149)
-        keyFileOutdated,        // a key file of version 1046 or earlier (5151)
-        keyFileSortingOutdated, // another collation version (5152)
-        keyFileDamaged,         // the key file fails its checks at open: detail (4197)
+        needsConversion,        // a version below 1024 (IDS_CONVERT_DATABASE)
+        needsUpdate,            // a version from 1024 to 1029 (IDS_UPDATE_DATABASE)
+        keyFileMissing,         // (IDS_KEY_FILE_MISSING)
+        keyFileOutdated,        // a key file of version 1046 or earlier (IDS_UPDATE_KEY_FILE)
+        keyFileSortingOutdated, // another collation version (IDS_UPDATE_KEY_FILE_SORTING)
+        keyFileDamaged,         // the key file fails its checks: detail (IDS_KEY_FILE_DAMAGED)
         keyFileError,           // the key file could not be opened: fileError or archiveError
-        damaged,                // the data file is damaged: detail (4100)
-        journalDamaged,         // a journal that cannot be applied in full: journal (4192)
-        journalPending,         // a read-only open while a journal waits (4196)
+        damaged,                // the data file is damaged: detail (IDS_DATABASE_DAMAGED)
+        journalDamaged,         // a journal not applied in full: journal (IDS_JOURNAL_DAMAGED)
+        journalPending,         // read-only while a journal waits (IDS_JOURNAL_PENDING_READ_ONLY)
     };
     Status status = opened;
     CFileException fileError;

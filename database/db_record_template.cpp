@@ -13,6 +13,7 @@
 #include "platform/docview/view.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_web_import.h"
 
 namespace qx {
 namespace {
@@ -67,7 +68,7 @@ void ImportWebPage(DBDocument& document)
     WebPageRecordSource* source = WebPageSource();
     std::string address;
     if (!source || !source->GetCurrentPageAddress(address)) {
-        MessageBoxById(IDS_NO_BROWSER_PAGE, MB_OK | MB_ICONINFORMATION);
+        MessageBoxById(IDS_NO_BROWSER_WINDOW, MB_OK | MB_ICONINFORMATION);
         return;
     }
     CWaitCursor wait;

@@ -17,6 +17,7 @@
 
 #include "platform/docview/doc_template.h"
 #include "resources/command_ids.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 
@@ -24,7 +25,6 @@ class DBDocument;
 class DBRecord;
 class RecordSet;
 
-inline constexpr unsigned IDS_RECORD_DELETED_FROM = 4137;
 inline constexpr unsigned IDR_RECORD_WINDOW = 131;
 inline constexpr const char* kRecordDocStrings = "Edit Record\n\n\n\n\n\n";
 inline constexpr const char* kRecordEditFrameClass = "RecordEditFrame";
@@ -68,9 +68,8 @@ public:
 // Installs a source (not owned; nullptr removes it); answers the previous one.
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source);
 
-inline constexpr unsigned IDS_NO_BROWSER_PAGE = 4144;
-// Import Web Page of a database: message 4144 when no browser shows a page; else, under the
-// wait cursor, a new web page record of that page in a new window.
+// Import Web Page of a database: IDS_NO_BROWSER_WINDOW when no browser shows a page; else, under
+// the wait cursor, a new web page record of that page in a new window.
 void ImportWebPage(DBDocument& document);
 
 class DBRecordTemplate : public CDocTemplate {

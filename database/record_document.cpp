@@ -13,13 +13,13 @@
 #include "platform/docview/view.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 namespace {
 
 constexpr unsigned IDS_SAVE_RECORD_CHANGES = 4096;
 constexpr unsigned IDS_RECORD_IS_DUPLICATE = 4136;
-constexpr unsigned IDS_RECORD_DELETED = 4137;
 constexpr unsigned IDS_INVALID_RECORD_ID = 4140;
 
 // Saves by the user warn about duplicates when the setting says so.
@@ -76,7 +76,8 @@ bool DBRecord::LoadRecord(int32_t number)
     try {
         if (!m_store->ContainsRecord(number)) {
             DoMessageBox(
-                LoadMessageText(IDS_RECORD_DELETED, {TextArg(m_store->GetDocumentTitle())}), MB_OK);
+                LoadMessageText(IDS_RECORD_DELETED_FROM, {TextArg(m_store->GetDocumentTitle())}),
+                MB_OK);
             return false;
         }
         m_store->ReadRecord(*this, number);

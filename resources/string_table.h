@@ -6,7 +6,8 @@
 //
 // The entries live in `strings_<area>.inc` files beside this header, one per area of the
 // program, each a list of `{id, "text"},` lines included by string_table.cpp. Add an area
-// by adding its file and one #include line there; ids are unique across all files.
+// by adding its file and one #include line there; ids are unique across all files. The ids the
+// code names stand beside them in `strings_<area>.h`, one name each.
 #pragma once
 
 #include <cstddef>

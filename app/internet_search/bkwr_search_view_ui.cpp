@@ -14,12 +14,12 @@
 #include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned kMsgNoMatches = 4133;
 // While a search runs, often enough that the next batch is asked for as soon as one arrives;
 // otherwise rarely enough to cost nothing.
 constexpr int kSearchPumpMilliseconds = 10;

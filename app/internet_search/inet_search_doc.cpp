@@ -11,12 +11,11 @@
 #include "platform/docview/frame.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
-
-constexpr unsigned kMsgSavingDatabase = 5208;
 
 CInetSearchDoc::Dialogs& InstalledDialogs()
 {

@@ -28,19 +28,16 @@
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned kMsgClearResults = 5206;
-constexpr unsigned kMsgReady = 33881;
 // How long records that arrived wait before the views show them.
 constexpr int kArrivalsShownMs = 200;
-constexpr unsigned kEditUndo = 57643;
-constexpr unsigned kEditSelectAll = 57642;
-constexpr unsigned kEditCommands[] = {kEditUndo,     ID_EDIT_CUT,   ID_EDIT_COPY,
-                                      ID_EDIT_PASTE, ID_EDIT_CLEAR, kEditSelectAll};
+constexpr unsigned kEditCommands[] = {ID_EDIT_UNDO,  ID_EDIT_CUT,   ID_EDIT_COPY,
+                                      ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL};
 
 bool IsEditCommand(unsigned id)
 {
@@ -189,8 +186,8 @@ void CInetSearchView::RegisterEditCommands()
             ui.Enable(edit && test(*edit));
         });
     };
-    on(kEditUndo, [](wxTextCtrl& edit) { edit.Undo(); });
-    enable(kEditUndo, [](wxTextCtrl& edit) { return edit.CanUndo(); });
+    on(ID_EDIT_UNDO, [](wxTextCtrl& edit) { edit.Undo(); });
+    enable(ID_EDIT_UNDO, [](wxTextCtrl& edit) { return edit.CanUndo(); });
     on(ID_EDIT_CUT, [](wxTextCtrl& edit) { edit.Cut(); });
     enable(ID_EDIT_CUT, [](wxTextCtrl& edit) { return edit.CanCopy(); });
     on(ID_EDIT_COPY, [](wxTextCtrl& edit) { edit.Copy(); });
@@ -204,8 +201,8 @@ void CInetSearchView::RegisterEditCommands()
             edit.Remove(from, to);
     });
     // A one-line box keeps its caret at the end in view by itself.
-    on(kEditSelectAll, [](wxTextCtrl& edit) { edit.SelectAll(); });
-    enable(kEditSelectAll, [](wxTextCtrl& edit) { return !edit.IsEmpty(); });
+    on(ID_EDIT_SELECT_ALL, [](wxTextCtrl& edit) { edit.SelectAll(); });
+    enable(ID_EDIT_SELECT_ALL, [](wxTextCtrl& edit) { return !edit.IsEmpty(); });
 }
 
 bool CInetSearchView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)

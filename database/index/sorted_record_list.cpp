@@ -78,7 +78,7 @@ private:
 
 [[noreturn]] void Inconsistent()
 {
-    AbortWithMessage(kMsgDatabaseInconsistent);
+    AbortWithMessage(IDS_DATABASE_DAMAGED);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 // the database keeps it in its SORT named object.
 //
 // An inconsistent index (an item to remove that is missing, an item to insert that exists)
-// shows kMsgDatabaseInconsistent and ends the command with CUserException (AbortWithMessage).
+// shows IDS_DATABASE_DAMAGED and ends the command with CUserException (AbortWithMessage).
 // Main thread only.
 #pragma once
 
@@ -30,6 +30,7 @@
 
 #include "database/index/sort_order.h"
 #include "database/storage/btree.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 
@@ -38,7 +39,6 @@ class SortedListDatabase;
 
 inline constexpr size_t kMaxSortItem = 128;
 inline constexpr size_t kSortItemPartRoom = 123; // all parts with their NULs
-inline constexpr unsigned kMsgDatabaseInconsistent = 4100;
 
 using SortItem = std::vector<uint8_t>;
 
@@ -95,7 +95,7 @@ public:
     // The record's item (needs a database).
     SortItem MakeRecordKey(const DBRecord& record) const;
 
-    // Each: kMsgDatabaseInconsistent and CUserException on an inconsistent index.
+    // Each: IDS_DATABASE_DAMAGED and CUserException on an inconsistent index.
     void AddRecord(const DBRecord& record);
     // Nothing when both records give the same item.
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord);

@@ -55,7 +55,7 @@ void TempFileSortedRecordList::Build()
     DBRecord record;
     for (int32_t n = m_records.NextMember(-1); n >= 0; n = m_records.NextMember(n)) {
         if (!Database()->ReadRecord(record, n))
-            AbortWithMessage(kMsgDatabaseInconsistent);
+            AbortWithMessage(IDS_DATABASE_DAMAGED);
         AddRecord(record);
     }
     m_file.FlushHeader();

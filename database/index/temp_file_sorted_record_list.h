@@ -24,7 +24,7 @@ public:
     // CFileException (cause, error, file name) when it cannot be opened.
     void OpenTempFile();
     // Opens the file when needed, adds every record of the set in record-number order and
-    // flushes the file's header. A missing record shows kMsgDatabaseInconsistent and raises
+    // flushes the file's header. A missing record shows IDS_DATABASE_DAMAGED and raises
     // CUserException.
     void Build();
 

@@ -98,7 +98,7 @@ const RecordListRow& RecordListModel::GetRow(int32_t n)
         }
     }
     if (record < 0) {
-        ReportFailure(slot, kMsgDatabaseInconsistent, {});
+        ReportFailure(slot, IDS_DATABASE_DAMAGED, {});
         return slot;
     }
     slot.page = m_cursor.Position().Page();
@@ -163,7 +163,7 @@ bool RecordListModel::ReadRecordOf(RecordListRow& slot, DBRecord& record)
     if (!m_doc)
         return false;
     if (!m_doc->ContainsRecord(slot.record)) {
-        ReportFailure(slot, kMsgDatabaseInconsistent, {});
+        ReportFailure(slot, IDS_DATABASE_DAMAGED, {});
         return false;
     }
     try {

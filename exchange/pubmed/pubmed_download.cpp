@@ -10,20 +10,12 @@
 #include "foundation/messages/messages.h"
 #include "foundation/profile_items.h"
 #include "foundation/text/message_text.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned kMsgSubmitting = 5232;
-constexpr unsigned kMsgRequestComplete = 5229;
-constexpr unsigned kMsgRequestingCount = 5237;
-constexpr unsigned kMsgDownloading = 5238;
-constexpr unsigned kMsgBadAddress = 5987;
-constexpr unsigned kMsgHttpStatus = 5240;
-constexpr unsigned kMsgUnreadableAnswer = 5245;
-constexpr unsigned kMsgServerError = 5246;
-constexpr unsigned kMsgAnswerTooLarge = 5247;
 // How long a transfer waits for the network before it looks at the stop flag again.
 constexpr int kStopCheckMs = 50;
 

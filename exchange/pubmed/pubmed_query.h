@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exchange/internet_search/search_item_rows.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
@@ -32,10 +33,6 @@ inline constexpr int32_t kPubMedFieldAuthor = 2;
 inline constexpr int32_t kPubMedFieldKeywords = 10;
 inline constexpr int32_t kPubMedFieldTitle = 12;
 inline constexpr int32_t kPubMedFieldAnyField = 1;
-
-// Messages of the query builder.
-inline constexpr unsigned kMsgPubMedIdsOnly = 4134;
-inline constexpr unsigned kMsgPubMedIdsAndOnly = 4135;
 
 // Escapes typed text for an address, byte by byte: a space becomes "+"; bytes below 0x20 and
 // above 0x7F and the characters that would change what the address means (& + [ ] ( ) ' % #

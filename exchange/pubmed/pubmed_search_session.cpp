@@ -4,15 +4,12 @@
 #include "foundation/text/message_text.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned kMsgNoMatches = 4133;
-constexpr unsigned kMsgTerminating = 5209;
-constexpr unsigned kMsgProgress = 5236;
-constexpr unsigned kMsgReady = 33881;
 constexpr const char* kDefaultQuerySection = "Pubmed Search";
 constexpr const char* kDefaultQueryEntry = "Default Query";
 constexpr const char* kResultsTitle = "PubMed Search";

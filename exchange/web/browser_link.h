@@ -17,11 +17,9 @@
 #include <optional>
 #include <string>
 
-namespace qx {
+#include "resources/strings_web_import.h"
 
-inline constexpr unsigned IDS_NO_BROWSER_WINDOW = 4144;
-inline constexpr unsigned IDS_NOT_HTML_OR_TEXT = 5181;
-inline constexpr unsigned IDS_PAGE_NOT_LOADED = 5187;
+namespace qx {
 
 // Content kinds of a page.
 inline constexpr int kContentNone = -1;

@@ -6,13 +6,12 @@
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "platform/profile.h"
+#include "resources/strings_internet_search.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned kMsgTerminating = 5209;
-constexpr unsigned kMsgReady = 33881;
 constexpr const char* kSection = "Z39.50 Search";
 constexpr const char* kDefaultQueryEntry = "Default Query";
 constexpr const char* kDefaultDatabasesEntry = "Default Databases";

@@ -300,7 +300,7 @@ TEST_F(RecordListSelectionTest, RowsThatCannotBeFoundAreReportedOnceAndLeftBlank
             model.GetRow(r);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].row, 39);
-    EXPECT_EQ(failures[0].messageId, kMsgDatabaseInconsistent);
+    EXPECT_EQ(failures[0].messageId, IDS_DATABASE_DAMAGED);
     EXPECT_EQ(model.GetRow(39).record, -1);
     EXPECT_EQ(model.GetRow(39).texts[0].GetText(), "");
 }
