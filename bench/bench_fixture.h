@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "database/db_document.h"
 #include "foundation/doc_view_host.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
@@ -69,5 +71,18 @@ private:
     HeadlessFrameFactory m_frames;
     ScriptedPrompt m_prompt;
 };
+
+// Opens the database at `path` as a document the benchmark owns (not deleted when it closes);
+// false, after a line on stderr, when it does not open.
+inline bool OpenBenchDocument(DBDocument& doc, const std::filesystem::path& path)
+{
+    doc.m_bAutoDelete = false;
+    if (!doc.OpenFile(path, 0)) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        return false;
+    }
+    doc.SetPathName(path, false);
+    return true;
+}
 
 } // namespace qx::bench

@@ -48,12 +48,8 @@ int main(int argc, char** argv)
     double copy = 0;
     {
         DBDocument doc;
-        doc.m_bAutoDelete = false;
-        if (!doc.OpenFile(source, 0)) {
-            std::fprintf(stderr, "cannot open %s\n", source.c_str());
+        if (!bench::OpenBenchDocument(doc, source))
             return 1;
-        }
-        doc.SetPathName(source, false);
         doc.GetDatabase().GetMarkedRecords().AssignMembers(doc.GetDatabase().GetAllRecords());
         start = Clock::now();
         copied = doc.CopyMarkedRecordsTo(target); // the target closes when the copy lets it go

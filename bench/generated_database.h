@@ -24,10 +24,11 @@ inline void FillRecord(DBRecord& record, const GeneratedReference& ref)
     record.SetField(45, CStyledString(Join(ref.keywords, "\r\n")));
 }
 
-// Creates the database at `path` with one record per reference and closes it; false (after a
-// line on stderr) when it cannot be created.
+// Creates the database at `path` with one record per reference, filled by `fill`, and closes
+// it; false (after a line on stderr) when it cannot be created.
 inline bool BuildGeneratedDatabase(const std::filesystem::path& path,
-                                   const std::vector<GeneratedReference>& refs)
+                                   const std::vector<GeneratedReference>& refs,
+                                   void (*fill)(DBRecord&, const GeneratedReference&) = FillRecord)
 {
     DBDatabase db;
     db.SetPath(path);
@@ -38,7 +39,7 @@ inline bool BuildGeneratedDatabase(const std::filesystem::path& path,
     }
     for (const auto& ref : refs) {
         DBRecord fresh;
-        FillRecord(fresh, ref);
+        fill(fresh, ref);
         db.AddRecord(fresh, db.NextFreeRecordNumber());
     }
     db.Close();

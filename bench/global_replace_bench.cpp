@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_fixture.h"
+#include "bench/generated_database.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "database/global_edit/global_edit_operations.h"
@@ -68,32 +69,14 @@ int main(int argc, char** argv)
 
     bench::ReferenceGenerator generator(20240611);
     const std::vector<bench::GeneratedReference> refs = generator.Generate(n);
-    {
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                         &error)) {
-            std::fprintf(stderr, "cannot create %s\n", path.c_str());
-            return 1;
-        }
-        for (const auto& ref : refs) {
-            DBRecord fresh;
-            Fill(fresh, ref);
-            db.AddRecord(fresh, db.NextFreeRecordNumber());
-        }
-        db.Close();
-    }
+    if (!bench::BuildGeneratedDatabase(path, refs, Fill))
+        return 1;
 
     int status = 0;
     {
         DBDocument doc;
-        doc.m_bAutoDelete = false;
-        if (!doc.OpenFile(path, 0)) {
-            std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        if (!bench::OpenBenchDocument(doc, path))
             return 1;
-        }
-        doc.SetPathName(path, false);
         FindReplaceSettings settings;
         for (int f = 1; f <= kRecordFieldCount; ++f)
             settings.fields.Set(f);

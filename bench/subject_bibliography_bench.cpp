@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_fixture.h"
+#include "bench/generated_database.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "output/styled_output_sink.h"
@@ -60,23 +61,9 @@ int main(int argc, char** argv)
     const fs::path& folder = program.Folder();
     const fs::path path = folder / "refs.qdt";
 
-    {
-        bench::ReferenceGenerator generator(20261215);
-        DBDatabase db;
-        db.SetPath(path);
-        CFileException error;
-        if (!db.OpenFile(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                         &error)) {
-            std::fprintf(stderr, "cannot create %s\n", path.c_str());
-            return 1;
-        }
-        for (const auto& ref : generator.Generate(n)) {
-            DBRecord fresh;
-            Fill(fresh, ref);
-            db.AddRecord(fresh, db.NextFreeRecordNumber());
-        }
-        db.Close();
-    }
+    bench::ReferenceGenerator generator(20261215);
+    if (!bench::BuildGeneratedDatabase(path, generator.Generate(n), Fill))
+        return 1;
 
     COutputStyleDoc style;
     style.m_bAutoDelete = false;
@@ -91,12 +78,8 @@ int main(int argc, char** argv)
     long paragraphs = 0;
     {
         DBDocument doc;
-        doc.m_bAutoDelete = false;
-        if (!doc.OpenFile(path, 0)) {
-            std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        if (!bench::OpenBenchDocument(doc, path))
             return 1;
-        }
-        doc.SetPathName(path, false);
         SubjectFieldOptions options;
         options.fields.Set(46); // keywords
         auto start = Clock::now();
