@@ -296,13 +296,7 @@ void CRecordListBox::OnGridMouse(wxMouseEvent& event)
         const int32_t row = grid->RowAt(event.GetY());
         m_model.OnRowButton(row, false, keys);
     } else if (event.LeftIsDown() && m_model.MouseState() == ListMouseState::dragging) {
-        // Above or below the rows the pointer pulls the next row in, so the list scrolls.
-        const int height = std::max(grid->GetRowHeight(), 1);
-        const int y = event.GetY();
-        const int32_t row = y < 0 ? grid->GetTopRow() - 1 : grid->GetTopRow() + y / height;
-        const int32_t target = std::clamp(row, 0, count - 1);
-        if (target != grid->GetCurrentRow())
-            grid->MoveCurrentRow(target, keys);
+        grid->DragCurrentRow(event.GetY(), count, keys);
     } else {
         event.Skip();
     }

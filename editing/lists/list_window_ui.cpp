@@ -277,13 +277,7 @@ void CListEntryGrid::OnGridMouse(wxMouseEvent& event)
             grid->ReleaseMouse();
         m_selection.OnRelease();
     } else if (event.LeftIsDown() && grid->HasCapture()) {
-        // Above or below the rows the pointer pulls the next row in, so the list scrolls.
-        const int height = std::max(grid->GetRowHeight(), 1);
-        const int y = event.GetY();
-        const int32_t row = y < 0 ? grid->GetTopRow() - 1 : grid->GetTopRow() + y / height;
-        const int32_t target = std::clamp(row, 0, count - 1);
-        if (target != grid->GetCurrentRow())
-            grid->MoveCurrentRow(target, keys);
+        grid->DragCurrentRow(event.GetY(), count, keys);
     } else {
         event.Skip();
     }

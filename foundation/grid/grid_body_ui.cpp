@@ -154,6 +154,15 @@ void GridBody::MoveCurrentRow(int32_t row, int32_t keyState)
     m_keyState = 0;
 }
 
+void GridBody::DragCurrentRow(int y, int32_t count, int32_t keyState)
+{
+    const int height = std::max(GetRowHeight(), 1);
+    const int32_t row = y < 0 ? GetTopRow() - 1 : GetTopRow() + y / height;
+    const int32_t target = std::clamp(row, 0, count - 1);
+    if (target != GetCurrentRow())
+        MoveCurrentRow(target, keyState);
+}
+
 void GridBody::OnCurrentRowSet(int32_t)
 {
     Send(kGridCurrentRowChanged, GetCurrentRow(), m_keyState);

@@ -47,6 +47,10 @@ public:
     void SetLineColour(const wxColour& colour);
     // The current row with the key state its notification carries (mouse and keys).
     void MoveCurrentRow(int32_t row, int32_t keyState);
+    // A drag with the button down at `y` (client pixels) over `count` rows: the row under the
+    // pointer becomes current; above or below the rows the pointer pulls the next row in, so
+    // the list scrolls.
+    void DragCurrentRow(int y, int32_t count, int32_t keyState);
     // Draws the rows on screen into dc (what a paint draws), for a client area of that size.
     void PaintRows(wxDC& dc, const wxSize& size);
 

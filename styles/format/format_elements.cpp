@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/index/term_extractors.h"
 #include "foundation/text/text_spans.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"
@@ -10,19 +11,6 @@
 namespace qx {
 
 namespace {
-
-// The next keyword: leading line ends, blanks and "/" skipped; it runs to a line end or "/".
-TextSpan NextKeyword(std::string_view text)
-{
-    const auto separator = [](char c) { return c == '\r' || c == '\n' || c == '/'; };
-    size_t begin = 0;
-    while (begin < text.size() && (separator(text[begin]) || text[begin] == ' '))
-        ++begin;
-    size_t end = begin;
-    while (end < text.size() && !separator(text[end]))
-        ++end;
-    return {begin, end};
-}
 
 PunctuationComposer& ComposerOf(FormatterState& state)
 {
@@ -265,7 +253,7 @@ CStyledString KeywordsElement::JoinKeywords(const CStyledString& text,
     CStyledString rest = text;
     bool first = true;
     for (;;) {
-        const TextSpan term = NextKeyword(rest.GetText());
+        const TextSpan term = FindTermBounds(rest.GetText());
         if (term.Length() == 0)
             break;
         if (!first)
