@@ -32,6 +32,21 @@ struct HeldDocument {
     DocumentRef ref;
 };
 
+// The record a reference names, read with its database held for as long as the record lives.
+struct ReferencedRecord {
+    ReferencedRecord(CitationServices& services, const VariantBlob& reference)
+    {
+        CitationReference cited;
+        VariantToObject(reference, cited);
+        DBDocument& doc = OpenReferencedDatabase(services, cited);
+        held = DocumentRef(&doc);
+        record.m_bAutoDelete = false;
+        doc.ReadRecord(record, cited.recordNumber);
+    }
+    DocumentRef held;
+    DBRecord record;
+};
+
 } // namespace
 
 VariantBlob CKivMatchCitation::FindMatchingRecords(const std::string& citationText,
@@ -70,16 +85,10 @@ VariantBlob CKivMatchCitation::GetUnformattedCitation(int16_t numberForm,
                                                       const VariantBlob& reference,
                                                       const std::string& options)
 {
-    CitationReference cited;
-    VariantToObject(reference, cited);
-    DBDocument& doc = OpenReferencedDatabase(m_services, cited);
-    HeldDocument held(doc);
-    DBRecord record;
-    record.m_bAutoDelete = false;
-    doc.ReadRecord(record, cited.recordNumber);
+    ReferencedRecord cited(m_services, reference);
     CitationOptions parsed;
     CitationOptionsParser::Parse(options, parsed);
-    return StyledStringToVariant(BuildCitationText(record, numberForm != 0, parsed));
+    return StyledStringToVariant(BuildCitationText(cited.record, numberForm != 0, parsed));
 }
 
 VariantBlob CKivMatchCitation::GetMarkedRecords()
@@ -96,17 +105,11 @@ VariantBlob CKivMatchCitation::GetMarkedRecords()
 
 VariantBlob CKivMatchCitation::GetRecordPreview(const VariantBlob& reference)
 {
-    CitationReference cited;
-    VariantToObject(reference, cited);
-    DBDocument& doc = OpenReferencedDatabase(m_services, cited);
-    HeldDocument held(doc);
-    DBRecord record;
-    record.m_bAutoDelete = false;
-    doc.ReadRecord(record, cited.recordNumber);
+    ReferencedRecord cited(m_services, reference);
     RecordPreviewOptions options;
     options.showEmptyFields = m_services.ShowEmptyFields();
     options.showFieldNumbers = m_services.ShowFieldNumbers();
-    return WriteRecordPreview(record, options);
+    return WriteRecordPreview(cited.record, options);
 }
 
 } // namespace qx
