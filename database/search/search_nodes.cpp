@@ -128,11 +128,25 @@ std::string SearchNode::ToString() const
 
 // --- and, or, not
 
-AndSearchNode::AndSearchNode(SearchNodePtr left, SearchNodePtr right)
-    : m_left(std::move(left)), m_right(std::move(right))
+BinarySearchNode::BinarySearchNode(SearchNodePtr left, SearchNodePtr right, const char* word)
+    : m_left(std::move(left)), m_right(std::move(right)), m_word(word)
 {
 }
-AndSearchNode::~AndSearchNode() = default;
+BinarySearchNode::~BinarySearchNode() = default;
+
+void BinarySearchNode::Print(std::string& out) const
+{
+    out += '(';
+    m_left->Print(out);
+    out += m_word;
+    m_right->Print(out);
+    out += ')';
+}
+
+AndSearchNode::AndSearchNode(SearchNodePtr left, SearchNodePtr right)
+    : BinarySearchNode(std::move(left), std::move(right), " and ")
+{
+}
 
 bool AndSearchNode::Matches(const DBRecord& record, SearchSource& source) const
 {
@@ -206,20 +220,10 @@ SearchAnswer AndSearchNode::Answer(SearchSource& source) const
     return BothOf(m_left->Answer(source), m_right->Answer(source));
 }
 
-void AndSearchNode::Print(std::string& out) const
-{
-    out += '(';
-    m_left->Print(out);
-    out += " and ";
-    m_right->Print(out);
-    out += ')';
-}
-
 OrSearchNode::OrSearchNode(SearchNodePtr left, SearchNodePtr right)
-    : m_left(std::move(left)), m_right(std::move(right))
+    : BinarySearchNode(std::move(left), std::move(right), " or ")
 {
 }
-OrSearchNode::~OrSearchNode() = default;
 
 bool OrSearchNode::Matches(const DBRecord& record, SearchSource& source) const
 {
@@ -234,15 +238,6 @@ SearchAnswer OrSearchNode::Answer(SearchSource& source) const
     result.maybe.UnionWith(right.maybe);
     RemoveMembers(result.maybe, result.sure);
     return result;
-}
-
-void OrSearchNode::Print(std::string& out) const
-{
-    out += '(';
-    m_left->Print(out);
-    out += " or ";
-    m_right->Print(out);
-    out += ')';
 }
 
 NotSearchNode::NotSearchNode(SearchNodePtr operand) : m_operand(std::move(operand)) {}

@@ -57,11 +57,10 @@ public:
 };
 using SearchNodePtr = std::unique_ptr<SearchNode>;
 
-class AndSearchNode final : public SearchNode {
+// A node of two operands, printed "(left <word> right)".
+class BinarySearchNode : public SearchNode {
 public:
-    AndSearchNode(SearchNodePtr left, SearchNodePtr right);
-    ~AndSearchNode() override;
-    bool Matches(const DBRecord& record, SearchSource& source) const override;
+    ~BinarySearchNode() override;
     bool TestsOnWorkers() const override
     {
         return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
@@ -71,33 +70,30 @@ public:
         m_left->AddTestedFields(fields);
         m_right->AddTestedFields(fields);
     }
-    // Sure where both operands are sure; undecided where both hold the record otherwise.
-    SearchAnswer Answer(SearchSource& source) const override;
     void Print(std::string& out) const override;
 
-private:
+protected:
+    BinarySearchNode(SearchNodePtr left, SearchNodePtr right, const char* word);
+
     SearchNodePtr m_left, m_right;
+
+private:
+    const char* m_word;
 };
 
-class OrSearchNode final : public SearchNode {
+class AndSearchNode final : public BinarySearchNode {
+public:
+    AndSearchNode(SearchNodePtr left, SearchNodePtr right);
+    bool Matches(const DBRecord& record, SearchSource& source) const override;
+    // Sure where both operands are sure; undecided where both hold the record otherwise.
+    SearchAnswer Answer(SearchSource& source) const override;
+};
+
+class OrSearchNode final : public BinarySearchNode {
 public:
     OrSearchNode(SearchNodePtr left, SearchNodePtr right);
-    ~OrSearchNode() override;
     bool Matches(const DBRecord& record, SearchSource& source) const override;
-    bool TestsOnWorkers() const override
-    {
-        return m_left->TestsOnWorkers() && m_right->TestsOnWorkers();
-    }
-    void AddTestedFields(FieldSet& fields) const override
-    {
-        m_left->AddTestedFields(fields);
-        m_right->AddTestedFields(fields);
-    }
     SearchAnswer Answer(SearchSource& source) const override;
-    void Print(std::string& out) const override;
-
-private:
-    SearchNodePtr m_left, m_right;
 };
 
 class NotSearchNode final : public SearchNode {
