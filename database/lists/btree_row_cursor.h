@@ -10,6 +10,7 @@
 #include "database/storage/btree.h"
 #include "database/storage/btree_cursor.h"
 #include "foundation/grid/list_row_cache.h"
+#include "platform/exceptions.h"
 
 namespace qx {
 
@@ -29,6 +30,19 @@ public:
     BTree* Tree() const { return m_cursor.Tree(); }
     // The object at the position last moved to (BTreeCursor::ReadObject).
     template <class T> bool ReadObject(T& object) { return m_cursor.ReadObject(object); }
+    // The object at a row's position, taken before; false for a row without one or a read that
+    // fails.
+    template <class T> bool ReadObjectAt(RowPosition position, T& object)
+    {
+        if (position.page == 0)
+            return false;
+        try {
+            SetPosition(position);
+            return ReadObject(object);
+        } catch (const CException&) {
+            return false;
+        }
+    }
 
     int32_t ObjectCount() const override;
     bool MoveFirst() override;

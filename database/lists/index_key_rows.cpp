@@ -3,7 +3,6 @@
 #include <string>
 
 #include "database/storage/text_key_tree.h"
-#include "platform/exceptions.h"
 
 namespace qx {
 
@@ -39,15 +38,7 @@ bool IndexKeyRows::ReadCurrent(RecordSet& set)
     const int32_t current = CurrentRow();
     if (current < 0 || !Grid() || current >= Grid()->GetRowCount())
         return false;
-    const ListRow& row = GetRow(current);
-    if (row.position.page == 0)
-        return false;
-    try {
-        m_source.SetPosition(row.position);
-        return m_source.ReadObject(set);
-    } catch (const CException&) {
-        return false;
-    }
+    return m_source.ReadObjectAt(GetRow(current).position, set);
 }
 
 bool IndexKeyRows::GetCurrentRecordSet(RecordSet& set)

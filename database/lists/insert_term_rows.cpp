@@ -104,15 +104,7 @@ bool InsertTermRows::ReadCurrentEntry(ListEntry& entry)
     const int32_t current = CurrentRow();
     if (current < 0 || !m_list)
         return false;
-    const ListRow& row = GetRow(current);
-    if (row.position.page == 0)
-        return false;
-    try {
-        m_source.SetPosition(row.position);
-        return m_source.ReadObject(entry);
-    } catch (const CException&) {
-        return false;
-    }
+    return m_source.ReadObjectAt(GetRow(current).position, entry);
 }
 
 bool InsertTermRows::GetCurrentItem(CStyledString& out)
