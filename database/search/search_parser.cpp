@@ -76,6 +76,26 @@ SearchNodePtr MakeOrderingNode(int token, const Args&... args)
     }
 }
 
+// The node of a text token ("begins with", "ends with", "exactly", "contains", else "="),
+// one class per token.
+template <class BeginsWith, class EndsWith, class Exactly, class Contains, class Equal,
+          class... Args>
+SearchNodePtr MakeTextNode(int token, const Args&... args)
+{
+    switch (token) {
+    case kTokBeginsWith:
+        return std::make_unique<BeginsWith>(args...);
+    case kTokEndsWith:
+        return std::make_unique<EndsWith>(args...);
+    case kTokExactly:
+        return std::make_unique<Exactly>(args...);
+    case kTokContains:
+        return std::make_unique<Contains>(args...);
+    default:
+        return std::make_unique<Equal>(args...);
+    }
+}
+
 void CheckRecordIdText(const std::string& text)
 {
     if (!CheckRecordId(text))
@@ -305,19 +325,9 @@ SearchExpressionParser::Built SearchExpressionParser::FieldComparison(const Fiel
     Built built;
     built.node = OrChain(
         terms, op == kTokNotEqual,
-        [&](const std::string& term) -> SearchNodePtr {
-            switch (op) {
-            case kTokBeginsWith:
-                return std::make_unique<BeginsWithSearchNode>(fields, term);
-            case kTokEndsWith:
-                return std::make_unique<EndsWithSearchNode>(fields, term);
-            case kTokExactly:
-                return std::make_unique<ExactlySearchNode>(fields, term);
-            case kTokContains:
-                return std::make_unique<ContainsSearchNode>(fields, term);
-            default:
-                return std::make_unique<TermSearchNode>(fields, term);
-            }
+        [&](const std::string& term) {
+            return MakeTextNode<BeginsWithSearchNode, EndsWithSearchNode, ExactlySearchNode,
+                                ContainsSearchNode, TermSearchNode>(op, fields, term);
         },
         built.depth);
     return built;
@@ -338,19 +348,10 @@ SearchExpressionParser::Built SearchExpressionParser::WorkformComparison()
     Built built;
     built.node = OrChain(
         terms, op == kTokNotEqual,
-        [&](const std::string& term) -> SearchNodePtr {
-            switch (op) {
-            case kTokBeginsWith:
-                return std::make_unique<WorkformBeginsWithSearchNode>(term);
-            case kTokEndsWith:
-                return std::make_unique<WorkformEndsWithSearchNode>(term);
-            case kTokExactly:
-                return std::make_unique<WorkformExactlySearchNode>(term);
-            case kTokContains:
-                return std::make_unique<WorkformContainsSearchNode>(term);
-            default:
-                return std::make_unique<WorkformSearchNode>(term);
-            }
+        [&](const std::string& term) {
+            return MakeTextNode<WorkformBeginsWithSearchNode, WorkformEndsWithSearchNode,
+                                WorkformExactlySearchNode, WorkformContainsSearchNode,
+                                WorkformSearchNode>(op, term);
         },
         built.depth);
     return built;
