@@ -26,21 +26,13 @@
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
 
-class DriveSheet : public wxExpectModalBase<CDatabaseSettingsSheet> {
-public:
-    explicit DriveSheet(std::function<int(CDatabaseSettingsSheet*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(CDatabaseSettingsSheet* sheet) const override { return m_act(sheet); }
-
-private:
-    std::function<int(CDatabaseSettingsSheet*)> m_act;
-};
+using DriveSheet = test::Drive<CDatabaseSettingsSheet>;
 
 struct OptionsUiTest : ::testing::Test {
     OptionsUiTest()

@@ -29,6 +29,7 @@
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 #include "tests/app/database_window_fixture.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -244,17 +245,7 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
     ASSERT_EQ(copies.size(), 2u);
 }
 
-// Runs `act` on the modal dialog of type T and answers what it returns.
-template <class T> class Drive : public wxExpectModalBase<T> {
-public:
-    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return m_act(dialog); }
-
-private:
-    std::function<int(T*)> m_act;
-};
+using test::Drive;
 
 TEST_F(RecordPreviewUi, ConfigureCopySpecialStoresWhatTheSheetSets)
 {

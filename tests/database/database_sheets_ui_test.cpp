@@ -25,6 +25,7 @@
 #include "database/pages/stop_list_page_ui.h"
 #include "foundation/settings_table.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -32,17 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `act` on the modal dialog of type T and answers what it returns.
-template <class T> class Drive : public wxExpectModalBase<T> {
-public:
-    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return m_act(dialog); }
-
-private:
-    std::function<int(T*)> m_act;
-};
+using test::Drive;
 
 // The term dialog: types the term and presses OK (or Cancel).
 Drive<CStopListTermDlg> TypeTerm(const wxString& term, int answer = wxID_OK)

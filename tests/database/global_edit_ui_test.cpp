@@ -14,21 +14,13 @@
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
 
-template <class T> class Drive : public wxExpectModalBase<T> {
-public:
-    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return m_act(dialog); }
-
-private:
-    std::function<int(T*)> m_act;
-};
+using test::Drive;
 
 void Choose(wxChoice* choice, int index)
 {

@@ -46,6 +46,7 @@
 #include "tests/styles/default_labels.h"
 #include "tests/styles/stored_template.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -54,16 +55,7 @@ namespace {
 using test::StoredTemplate;
 constexpr ReferenceType kJournalArticle = 0;
 
-template <class T> class Drive : public wxExpectModalBase<T> {
-public:
-    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return m_act(dialog); }
-
-private:
-    std::function<int(T*)> m_act;
-};
+using test::Drive;
 
 // Adds "Journal, Article" (id 0) to the program's workform list once.
 void AddJournalArticleWorkform()

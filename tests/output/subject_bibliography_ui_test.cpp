@@ -27,6 +27,7 @@
 #include "styles/db_stored_settings.h"
 #include "tests/output/subject_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -38,17 +39,7 @@ void Pump()
         wxTheApp->Yield(true);
 }
 
-// Runs `act` on the modal dialog of type T and answers what it returns.
-template <class T> class Drive : public wxExpectModalBase<T> {
-public:
-    explicit Drive(std::function<int(T*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return m_act(dialog); }
-
-private:
-    std::function<int(T*)> m_act;
-};
+using test::Drive;
 
 bool OkEnabled(wxDialog* dialog)
 {
