@@ -45,6 +45,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "tests/app/search_windows_fixture.h"
 #include "tests/exchange/local_http_server.h"
 #include "tests/exchange/raw_tcp_server.h"
 #include "tests/exchange/z3950_test_server.h"
@@ -77,42 +78,9 @@ test::HttpAnswer EUtilities(const std::string& target)
     return {200, body};
 }
 
-// The windows of the program over a private settings folder, with every question answered.
-struct Windows {
-    Windows()
-    {
-        SetProgramFolder(QX_PROGRAM_DATA_DIR);
-        ProfileItem::ForgetAll();
-        PromptForRangeSetting().Set(2); // never ask for a range
-        SaveResultsSetting().Set(1);    // close without asking
-        SetDocViewHost(&host);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
-                                         wxSize(1000, 700));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        InstallPubMedSearchWindow(*factory, manager);
-        InstallInternetSearchWindow(*factory, manager);
-    }
-    ~Windows()
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
-        SetProgramFolder({});
-    }
-
-    test::ScopedConfigDir config;
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
+// The windows of the program over a private settings folder, never asking for a range.
+struct Windows : test::SearchWindows {
+    Windows() { PromptForRangeSetting().Set(2); }
 };
 
 // Runs the event loop until `done` holds, calling `step` at each tick; the longest gap

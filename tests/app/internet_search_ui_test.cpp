@@ -30,6 +30,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "tests/app/search_windows_fixture.h"
 #include "tests/exchange/raw_tcp_server.h"
 #include "tests/exchange/search_log_text.h"
 #include "tests/exchange/z3950_test_server.h"
@@ -40,40 +41,8 @@
 namespace qx {
 namespace {
 
-class InternetSearchUi : public ::testing::Test {
+class InternetSearchUi : public ::testing::Test, protected test::SearchWindows {
 protected:
-    InternetSearchUi()
-    {
-        SetProgramFolder(QX_PROGRAM_DATA_DIR);
-        ProfileItem::ForgetAll();
-        SaveResultsSetting().Set(1);
-        SetDocViewHost(&host);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
-                                         wxSize(1000, 700));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        InstallInternetSearchWindow(*factory, manager);
-    }
-    ~InternetSearchUi() override
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
-        SetProgramFolder({});
-    }
-    bool Enabled(CBkwrSearchFrame& frame, unsigned id)
-    {
-        CCmdUI ui(id);
-        frame.OnCmdMsg(id, &ui);
-        return ui.m_bEnabled;
-    }
-
     // Select Hosts: a host on the loopback interface is added by address and is the only
     // database ticked.
     void ChooseLoopbackHost(CBkwrSearchFrame& frame, const std::string& name, int port,
@@ -96,13 +65,7 @@ protected:
         EXPECT_EQ(frame.GetHostsCaption(), name + ": Default");
     }
 
-    test::ScopedConfigDir config;
     test::TempDir dir;
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
 };
 
 TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)

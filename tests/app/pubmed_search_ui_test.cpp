@@ -33,6 +33,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "tests/app/search_windows_fixture.h"
 #include "tests/exchange/local_http_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
@@ -55,41 +56,16 @@ test::HttpAnswer PubMedServer(const std::string& target)
     return {200, body};
 }
 
-class PubMedSearchUi : public ::testing::Test {
+class PubMedSearchUi : public ::testing::Test, protected test::SearchWindows {
 protected:
     PubMedSearchUi()
     {
-        SetProgramFolder(QX_PROGRAM_DATA_DIR);
         WriteProfileString("Pubmed Search", "Server Address", server.Address());
-        ProfileItem::ForgetAll();
         PromptForRangeSetting().Set(2);
-        SaveResultsSetting().Set(1);
-        SetDocViewHost(&host);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
-                                         wxSize(1000, 700));
-        parent->Show();
-        factory = std::make_unique<WxFrameFactory>(parent);
-        InstallDatabaseWindow(*factory);
-        SetFrameFactory(factory.get());
-        RegisterDocTemplates(manager);
-        InstallPubMedSearchWindow(*factory, manager);
     }
-    ~PubMedSearchUi() override
-    {
-        manager.CloseAllDocuments(true);
-        wxTheApp->Yield(true);
-        SetFrameFactory(nullptr);
-        parent->Destroy();
-        wxTheApp->Yield(true);
-        SetDocViewHost(nullptr);
-        SetProgramFolder({});
-    }
-    bool Enabled(CPmedSearchFrame& frame, unsigned id)
-    {
-        CCmdUI ui(id);
-        frame.OnCmdMsg(id, &ui);
-        return ui.m_bEnabled;
-    }
+    // The server answers until the windows are gone.
+    ~PubMedSearchUi() override { CloseWindows(); }
+
     // Opens a window and waits for `term` (a title) to be searched.
     CPmedSearchView* SearchTitle(const char* term)
     {
@@ -125,13 +101,7 @@ protected:
         wxTheApp->Yield(true);
     }
 
-    test::ScopedConfigDir config;
     test::LocalHttpServer server{&PubMedServer};
-    ScriptedPrompt prompt;
-    StandardDocViewHost host;
-    wxAuiMDIParentFrame* parent = nullptr;
-    std::unique_ptr<WxFrameFactory> factory;
-    CFileDocManager manager;
     CPmedSearchFrame* frame = nullptr;
 };
 
