@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <system_error>
 #include <utility>
 
 #include "database/fields/date_value.h"
@@ -11,7 +10,7 @@
 #include "database/index/sort_key_parts.h"
 #include "database/record.h"
 #include "database/storage/key_file.h"
-#include "foundation/files/file_services.h"
+#include "database/storage/temporary_paged_file.h"
 #include "foundation/text/text_spans.h"
 #include "output/citations/cited_record.h"
 #include "platform/exceptions.h"
@@ -70,17 +69,7 @@ ReferenceListSortTree::ReferenceListSortTree(CitationSortSettings settings)
     : m_file(kKeyFileKind, kKeyFileVersion), m_settings(std::move(settings))
 {
     m_sort.SetLanguage(m_settings.languageSortId);
-    m_file.SetPath(MakeTempFilePath());
-    try {
-        CFileException error;
-        if (!m_file.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
-                             &error))
-            CFileException::Throw(error.m_cause, error.m_lOsError, m_file.GetPath());
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(m_file.GetPath(), ignored);
-        throw;
-    }
+    CreateTemporaryPagedFile(m_file);
     Attach(&m_file);
 }
 
@@ -88,14 +77,7 @@ ReferenceListSortTree::~ReferenceListSortTree()
 {
     // The tree lets go of its pages first; nothing of a file about to be deleted is written.
     Attach(nullptr);
-    try {
-        if (m_file.IsOpen())
-            m_file.Abort();
-    } catch (...) {
-        // A destructor cannot report; the file is a temporary one.
-    }
-    std::error_code ignored;
-    std::filesystem::remove(m_file.GetPath(), ignored);
+    RemoveTemporaryPagedFile(m_file);
 }
 
 uint32_t ReferenceListSortTree::SerialOf(DBRecordStore* database)

@@ -1,7 +1,6 @@
 #include "output/subject/subject_index.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "database/db_database.h"
 #include "database/fields/call_number_key.h"
@@ -12,7 +11,6 @@
 #include "database/record.h"
 #include "database/record_loop.h"
 #include "foundation/file_header.h"
-#include "foundation/files/file_services.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 
@@ -111,31 +109,14 @@ void SubjectIndex::IndexFile::ReadHeader()
 
 SubjectIndex::SubjectIndex(DBDatabase& database) : m_database(database)
 {
-    m_file.SetPath(MakeTempFilePath());
-    try {
-        CFileException error;
-        if (!m_file.OpenFile(CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
-                             &error))
-            CFileException::Throw(error.m_cause, error.m_lOsError, m_file.GetPath());
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(m_file.GetPath(), ignored);
-        throw;
-    }
+    CreateTemporaryPagedFile(m_file);
 }
 
 SubjectIndex::~SubjectIndex()
 {
     // The tree lets go of its pages first; nothing of a file about to be deleted is written.
     m_file.tree.Attach(nullptr);
-    try {
-        if (m_file.IsOpen())
-            m_file.Abort();
-    } catch (...) {
-        // A destructor cannot report; the file is removed all the same.
-    }
-    std::error_code ignored;
-    std::filesystem::remove(m_file.GetPath(), ignored);
+    RemoveTemporaryPagedFile(m_file);
 }
 
 void SubjectIndex::AddTerm(int32_t record, const std::string& key, const CStyledString& term)

@@ -17,6 +17,7 @@
 
 #include "database/record_set.h"
 #include "database/storage/paged_file.h"
+#include "database/storage/temporary_paged_file.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/field_set.h"
 
