@@ -53,11 +53,7 @@ void Pick(wxChoice* choice, const wxString& item)
         if (choice->GetString(i).StartsWith(item))
             index = static_cast<int>(i);
     ASSERT_NE(index, wxNOT_FOUND) << item.utf8_string();
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(index);
-    event.SetEventObject(choice);
-    choice->ProcessWindowEvent(event);
+    test::ChooseItem(choice, index);
 }
 
 void Select(wxListBox* list, const wxString& item)
@@ -69,13 +65,6 @@ void Select(wxListBox* list, const wxString& item)
     event.SetInt(index);
     event.SetEventObject(list);
     list->ProcessWindowEvent(event);
-}
-
-void Click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
 }
 
 std::vector<std::string> Terms(wxListBox* list)
@@ -105,7 +94,7 @@ TEST_F(SheetsUiTest, ConfigureSortsStoresWhatWasChosen)
             ->SetValue(true);
         auto* stops = s->FindPage<CStopListPage>();
         Pick(stops->GetListChoice(), "Author");
-        Click(stops->FindWindow(CStopListPage::kAddId)); // the term dialog comes next
+        test::Press(stops->FindWindow(CStopListPage::kAddId)); // the term dialog comes next
         Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), "French");
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });
@@ -196,7 +185,7 @@ TEST_F(SheetsUiTest, DefaultDatabaseSettingsLandInTheSettingsStore)
         Pick(s->FindPage<CCustomSortPage>()->GetKeyCombo(0), "Date");
         auto* stops = s->FindPage<CStopListPage>();
         Select(stops->GetTerms(), "the");
-        Click(stops->FindWindow(CStopListPage::kDeleteId)); // answered Yes by the prompt
+        test::Press(stops->FindWindow(CStopListPage::kDeleteId)); // answered Yes by the prompt
         Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), "Polish");
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });

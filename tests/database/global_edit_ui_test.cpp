@@ -22,15 +22,6 @@ namespace {
 
 using test::Drive;
 
-void Choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(index);
-    event.SetEventObject(choice);
-    choice->ProcessWindowEvent(event);
-}
-
 // Selects the field's line as a click adds it to the selection.
 void SelectField(wxListBox* list, int field)
 {
@@ -107,7 +98,7 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
         CGlobalMoveFieldDlg dialog(nullptr, MoveFieldSettings{});
         dialog.InitDialog();
         EXPECT_FALSE(OkEnabled(&dialog)); // from and to are both field 1
-        Choose(dialog.GetTo(), 3);
+        test::ChooseItem(dialog.GetTo(), 3);
         EXPECT_TRUE(OkEnabled(&dialog));
         dialog.TransferDataFromWindow();
         EXPECT_EQ(dialog.GetValues().from, 1);
@@ -131,14 +122,6 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
         empty.InitDialog();
         EXPECT_FALSE(OkEnabled(&empty));
     }
-}
-
-// With QX_SHOT_DIR set: each dialog as the user sees it.
-void Press(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
 }
 
 TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
@@ -167,13 +150,14 @@ TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
         c.edit->SetSelection(3, 6);
         wxWindow* button = dialog.FindWindow(c.buttonId);
         ASSERT_TRUE(button && button->IsEnabled());
-        Press(button);
+        test::Press(button);
         EXPECT_EQ(c.edit->GetValue(), "by Smith, J.^tx name");
     }
     EXPECT_EQ(asked, (std::vector<DBDocument*>{&*doc, &*doc}));
     SetFindReplaceTermPicker({});
 }
 
+// With QX_SHOT_DIR set: each dialog as the user sees it.
 TEST_F(GlobalEditUiTest, Screenshots)
 {
     if (!std::getenv("QX_SHOT_DIR"))

@@ -41,16 +41,22 @@ inline Drive<wxFileDialog> ChooseFile(const std::string& path)
     });
 }
 
-// Selects the item with exactly this text and sends the choice event.
-inline void PickItem(wxChoice* choice, const wxString& item)
+// Selects item `index` and sends the choice event.
+inline void ChooseItem(wxChoice* choice, int index)
 {
-    const int index = choice->FindString(item);
-    ASSERT_NE(index, wxNOT_FOUND) << item.utf8_string();
     choice->SetSelection(index);
     wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
     event.SetInt(index);
     event.SetEventObject(choice);
     choice->ProcessWindowEvent(event);
+}
+
+// Selects the item with exactly this text and sends the choice event.
+inline void PickItem(wxChoice* choice, const wxString& item)
+{
+    const int index = choice->FindString(item);
+    ASSERT_NE(index, wxNOT_FOUND) << item.utf8_string();
+    ChooseItem(choice, index);
 }
 
 inline void Tick(wxCheckBox* check, bool on)
