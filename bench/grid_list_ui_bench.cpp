@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/grid_input.h"
 #include "bench/refgen/reference_generator.h"
 #include "bench/refgen/reference_words.h"
 #include "database/lists/index_key_list_box_ui.h"
@@ -105,25 +105,9 @@ struct TermList {
     GridBody& Grid() { return *list.GridWindow(); }
     IndexKeyRows& Rows() { return list.KeyRows(); }
     // Draws the rows on screen as the grid's paint does.
-    void Paint()
-    {
-        wxMemoryDC dc(bitmap);
-        Grid().PaintRows(dc, bitmap.GetSize());
-    }
-    void Key(int code)
-    {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.SetEventObject(&Grid());
-        Grid().GetEventHandler()->ProcessEvent(down);
-    }
-    void Char(char c)
-    {
-        wxKeyEvent typed(wxEVT_CHAR);
-        typed.m_keyCode = typed.m_uniChar = static_cast<wxChar>(c);
-        typed.SetEventObject(&Grid());
-        Grid().GetEventHandler()->ProcessEvent(typed);
-    }
+    void Paint() { bench::PaintGridRows(Grid(), bitmap); }
+    void Key(int code) { bench::SendGridKey(Grid(), code); }
+    void Char(char c) { bench::SendGridChar(Grid(), c); }
     void ResetCounts()
     {
         Rows().ResetObjectReads();

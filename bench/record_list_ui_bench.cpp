@@ -14,7 +14,6 @@
 // Noted figures: see the report of the change that last touched this file.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/grid_input.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_box_ui.h"
@@ -121,18 +121,8 @@ struct RecordList {
         list.ShowSet(Document().GetDatabase().GetAllRecords());
     }
     GridBody& Grid() { return *list.GridWindow(); }
-    void Paint()
-    {
-        wxMemoryDC dc(bitmap);
-        Grid().PaintRows(dc, bitmap.GetSize());
-    }
-    void Key(int code)
-    {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.SetEventObject(&Grid());
-        Grid().GetEventHandler()->ProcessEvent(down);
-    }
+    void Paint() { bench::PaintGridRows(Grid(), bitmap); }
+    void Key(int code) { bench::SendGridKey(Grid(), code); }
 
     std::unique_ptr<DBDocument> doc;
     wxFrame* frame = nullptr;
