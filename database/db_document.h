@@ -62,6 +62,7 @@ inline constexpr unsigned IDS_UPDATE_AVAILABLE_SORTS = 5267;
 inline constexpr unsigned IDS_RENUMBER_QUESTION = 5329;
 inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
 inline constexpr unsigned IDS_GROUPS_READ_ONLY = 4138;
+inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
 
 // Ids of the settings objects a database stores for itself (tag "Obj ").
 inline constexpr uint32_t kBibliographySettingsId = 2000;
@@ -155,16 +156,20 @@ public:
     // is refused): the target's marked set becomes exactly the copies.
     bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
     // Deletes the marked records after question 5137 (OK, Cancel) under progress 5166; a record
-    // open in a window is closed first, without asking. Then the clipboard's record list is
+    // open in a window is closed once deleted, without asking. Then the clipboard's record list is
     // trimmed, the header written and hint 0x8000 sent. False when the user cancelled, Stop was
     // pressed or a deletion failed (reported).
     bool DeleteMarkedRecords();
     // Deletes the members of `records` in ascending record number under progress `captionId`:
     // the deletion the commands above and the record lists share (no question). A record open
-    // in a window is closed first, without asking; then the clipboard's record list is
+    // in a window is closed once deleted, without asking; then the clipboard's record list is
     // trimmed, the header written and hint 0x8000 sent, also after Stop or a failure. False
     // when Stop was pressed or a deletion failed (reported).
     bool DeleteRecords(const RecordSet& records, unsigned captionId);
+    // Delete Record of a record window: stored record `number` goes as one record of
+    // DeleteRecords does (no question, no progress window). When the deletion fails the record
+    // and its window stay (message 4242). False then, or when the header could not be written.
+    bool DeleteRecord(int32_t number);
     // Marked becomes every record that was not marked; hint 0x8001.
     void ExchangeMarkedSet();
     void ClearMarkedSet();
@@ -292,6 +297,11 @@ public:
     int StoreSettingsSlot(uint32_t id);
 
 private:
+    // One record leaves the database, then its window closes without offering to save it.
+    void RemoveRecord(int32_t number);
+    // After deletions: the clipboard's record list is trimmed, the header written and hint
+    // 0x8000 sent. False when the header could not be written (reported).
+    bool EndDeletions();
     // Empties sort index n and stops maintaining it.
     void DropSortIndex(unsigned n);
     // Command handlers: gather the input, call the operation.

@@ -1,5 +1,5 @@
 // The database document's record commands: validating open records, copying records between
-// databases, deleting the marked records and the marked-set commands.
+// databases, deleting records and the marked-set commands.
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/record_pass_support.h"
@@ -158,25 +158,51 @@ bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
                 done = false;
                 break;
             }
-            // The record goes: its window closes without offering to save it.
-            if (DBRecord* open = m_recordTemplate->FindRecordWindow(n))
-                open->OnCloseDocument();
-            m_database.DeleteRecord(n);
+            RemoveRecord(n);
         }
     } catch (const std::exception& e) {
         ReportException(e);
         done = false;
     }
+    return EndDeletions() && done;
+}
+
+bool DBDocument::DeleteRecord(int32_t number)
+{
+    const RecordPassHold hold(this);
+    bool done = true;
+    try {
+        RemoveRecord(number);
+    } catch (const std::exception&) {
+        DoMessageBox(LoadMessageText(IDS_RECORD_NOT_DELETED), MB_OK | MB_ICONEXCLAMATION);
+        done = false;
+    }
+    return EndDeletions() && done;
+}
+
+void DBDocument::RemoveRecord(int32_t number)
+{
+    // Deleted first: a record that cannot be deleted keeps its window.
+    m_database.DeleteRecord(number);
+    if (DBRecord* open = m_recordTemplate->FindRecordWindow(number)) {
+        open->SetModifiedFlag(false);
+        open->OnCloseDocument();
+    }
+}
+
+bool DBDocument::EndDeletions()
+{
     if (const auto& trim = GetDatabaseCommandDialogs().trimClipboardRecordList)
         trim(*this);
+    bool written = true;
     try {
         m_database.FlushHeader();
     } catch (const std::exception& e) {
         ReportException(e);
-        done = false;
+        written = false;
     }
     BroadcastUpdate(kHintRecordsChanged);
-    return done;
+    return written;
 }
 
 void DBDocument::ExchangeMarkedSet()

@@ -369,18 +369,9 @@ void RecordEditView::OnDeleteRecord()
     if (DoMessageBox(LoadMessageText(IDS_DELETE_RECORD), MB_OKCANCEL | MB_ICONQUESTION,
                      RecordCommand::kDeleteRecord) != IDOK)
         return;
-    const int32_t number = record->GetRecordNumber();
-    try {
-        document->GetDatabase().DeleteRecord(number);
-        document->GetDatabase().FlushHeader();
-    } catch (const std::exception&) {
-        // The record stays, and so does its window.
-        DoMessageBox(LoadMessageText(IDS_RECORD_NOT_DELETED), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    record->SetModifiedFlag(false);
-    record->OnCloseDocument();
-    document->BroadcastUpdate(nullptr, kHintRecordsChanged, nullptr);
+    // Through the document, as the lists delete: the database is held busy meanwhile and the
+    // clipboard's record list loses the record.
+    document->DeleteRecord(record->GetRecordNumber());
 }
 
 void RecordEditView::ChangeWorkform(int16_t id)

@@ -100,7 +100,6 @@ inline constexpr unsigned kCopyInTextCitations = 33782;
 
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
-inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
 inline constexpr unsigned IDS_DELETE_RECORD = 5136;
 inline constexpr unsigned IDS_CLEAR_MARKED_SET = 4606;
 

@@ -2,6 +2,8 @@
 // them: groups made from the All Records list appear in the group list with their records,
 // records dropped on a group join it, Copy in one window and Paste in another marks exactly the
 // copies, and Mark by Size keeps one record of each set of duplicates.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -17,6 +19,8 @@
 #include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
 #include "database/record.h"
+#include "editing/record_edit_frame_ui.h"
+#include "editing/record_edit_view_ui.h"
 #include "resources/command_ids.h"
 #include "tests/app/database_window_fixture.h"
 #include "tests/database/record_set_helpers.h"
@@ -192,6 +196,64 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{2});
     other->DeleteRecords(SetOf({2}), 5165);
     EXPECT_FALSE(ClipboardHoldsRecords());
+}
+
+// A record deleted in the list or in its record window leaves the clipboard's record list
+// alike: the record goes from it, and the database is held busy while that happens.
+TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
+{
+    ASSERT_TRUE(frame);
+    InstallRecordEditWindows(*factory);
+    SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+    struct Uninstall {
+        ~Uninstall() { SetRecordWindowClasses({}); }
+    } uninstall;
+    std::vector<bool> busyWhileTrimming;
+    DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
+    dialogs.trimClipboardRecordList = [&](DBDocument& d) {
+        busyWhileTrimming.push_back(d.GetDatabase().IsBusy());
+        TrimClipboardRecordList(d);
+    };
+    SetDatabaseCommandDialogs(dialogs);
+
+    struct Way {
+        const char* name;
+        std::function<void()> deleteFirstRow;
+    };
+    const Way ways[] = {
+        {"list",
+         [&] {
+             Highlight(*frame, 0, 0);
+             prompt.Answer({IDOK});
+             EXPECT_TRUE(frame->OnCmdMsg(ID_DELETE_RECORD, nullptr));
+         }},
+        {"record window",
+         [&] {
+             Highlight(*frame, 0, 0);
+             ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_RECORD, nullptr));
+             wxTheApp->Yield(true);
+             const int32_t first = Members(doc->GetDatabase().GetAllRecords()).front();
+             DBRecord* record = doc->GetRecordTemplate().FindRecordWindow(first);
+             ASSERT_TRUE(record && !record->GetViews().empty());
+             auto* window =
+                 dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
+             ASSERT_TRUE(window);
+             prompt.Answer({IDOK});
+             EXPECT_TRUE(window->RunCommand(RecordCommand::kDeleteRecord));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
+        ASSERT_TRUE(PutRecordsOnClipboard(path, SetOf({all[0], all[1]})));
+        busyWhileTrimming.clear();
+        way.deleteFirstRow();
+        wxTheApp->Yield(true);
+        EXPECT_FALSE(doc->GetDatabase().ContainsRecord(all[0]));
+        EXPECT_EQ(busyWhileTrimming, std::vector<bool>{true});
+        ASSERT_TRUE(ReadClipboardRecords());
+        EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{all[1]});
+    }
 }
 
 TEST_F(GroupTabsUi, CtrlCAndCtrlVOnTheListsCopyAndPasteRecords)

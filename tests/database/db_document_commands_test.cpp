@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -218,6 +219,64 @@ TEST_F(CommandsTest, DeleteMarkedAsksClosesOpenRecordsAndDeletes)
     EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
     EXPECT_EQ(records().FindRecordWindow(n[1]), nullptr); // closed without a question
     EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
+}
+
+// Both doors of a deletion (a set of records, one record of a record window) hold the
+// database busy while they work and trim the clipboard's record list afterwards.
+TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
+{
+    struct Door {
+        const char* name;
+        std::function<bool(DBDocument&, int32_t)> remove;
+    };
+    const Door doors[] = {
+        {"records", [](DBDocument& d, int32_t n) { return d.DeleteRecords(SetOf({n}), 5165); }},
+        {"one record", [](DBDocument& d, int32_t n) { return d.DeleteRecord(n); }},
+    };
+    struct Trim {
+        bool busy, recordGone;
+    };
+    std::vector<Trim> trims;
+    int32_t deleting = -1;
+    DatabaseCommandDialogs dialogs;
+    dialogs.trimClipboardRecordList = [&](DBDocument& d) {
+        trims.push_back({d.GetDatabase().IsBusy(), !d.GetDatabase().ContainsRecord(deleting)});
+    };
+    SetDatabaseCommandDialogs(dialogs);
+    const auto n = AddRecords(int(std::size(doors)));
+    for (size_t i = 0; i < std::size(doors); ++i) {
+        SCOPED_TRACE(doors[i].name);
+        deleting = n[i];
+        DBRecord* open = doc->OpenRecord(deleting, true);
+        ASSERT_NE(open, nullptr);
+        open->SetField(4, CStyledString("Edited, never saved"));
+        trims.clear();
+        view.hints.clear();
+        EXPECT_TRUE(doors[i].remove(*doc, deleting));
+        ASSERT_EQ(trims.size(), 1u);
+        EXPECT_TRUE(trims[0].busy);
+        EXPECT_TRUE(trims[0].recordGone);
+        EXPECT_FALSE(db().IsBusy());
+        EXPECT_FALSE(db().ContainsRecord(deleting));
+        EXPECT_EQ(records().FindRecordWindow(deleting), nullptr); // closed without a question
+        EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
+    }
+    EXPECT_TRUE(ShownTexts().empty());
+    SetDatabaseCommandDialogs({});
+}
+
+TEST_F(CommandsTest, ARecordThatCannotBeDeletedKeepsItsWindow)
+{
+    const auto n = AddRecords(1);
+    doc->OnCloseDocument();
+    doc = std::make_unique<DBDocument>();
+    doc->m_bAutoDelete = false;
+    ASSERT_TRUE(doc->OpenFile(path, kOpenReadOnly));
+    ASSERT_NE(doc->OpenRecord(n[0], true), nullptr);
+    EXPECT_FALSE(doc->DeleteRecord(n[0]));
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"The record could not be deleted."});
+    EXPECT_TRUE(db().ContainsRecord(n[0]));
+    EXPECT_NE(records().FindRecordWindow(n[0]), nullptr);
 }
 
 TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
