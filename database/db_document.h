@@ -170,9 +170,15 @@ public:
     // DeleteRecords does (no question, no progress window). When the deletion fails the record
     // and its window stay (message 4242). False then, or when the header could not be written.
     bool DeleteRecord(int32_t number);
+    // Every record of the database, and the marked set, to read; the commands change them.
+    const RecordSet& GetAllRecords() { return m_database.GetAllRecords(); }
+    const RecordSet& GetMarkedRecords() { return m_database.GetMarkedRecords(); }
     // Marked becomes every record that was not marked; hint 0x8001.
     void ExchangeMarkedSet();
     void ClearMarkedSet();
+    // The members of `records` change sides: marked ones are unmarked, the others marked;
+    // hint 0x8001.
+    void ToggleMarks(const RecordSet& records);
 
     // --- Groups (db_document_groups.cpp). Groups of a read-only database live in memory
     // until it closes; the user is told so once per open document.
@@ -237,6 +243,9 @@ public:
     // then, while more than eight remain, the least recently used (before now) is dropped.
     // A dropped index is emptied and no longer maintained. Index 0 is never dropped.
     void TouchSortIndex(unsigned n);
+    // The sort order and direction the database's lists open in (stored with the header).
+    void SetCurrentSortOrder(unsigned order);
+    void SetCurrentSortDirection(bool ascending);
 
     // CFileBasedDocument.
     CQFile& GetStorageFile() override { return m_database; }

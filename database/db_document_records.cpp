@@ -217,4 +217,10 @@ void DBDocument::ClearMarkedSet()
     BroadcastUpdate(kHintMarkedSetChanged);
 }
 
+void DBDocument::ToggleMarks(const RecordSet& records)
+{
+    m_database.GetMarkedRecords().ToggleMembers(records);
+    BroadcastUpdate(kHintMarkedSetChanged);
+}
+
 } // namespace qx

@@ -136,4 +136,14 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
     return dropped;
 }
 
+void DBDocument::SetCurrentSortOrder(unsigned order)
+{
+    m_database.GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
+}
+
+void DBDocument::SetCurrentSortDirection(bool ascending)
+{
+    m_database.GetNumbering().ascending = ascending ? 1 : 0;
+}
+
 } // namespace qx

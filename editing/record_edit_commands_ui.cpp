@@ -119,7 +119,7 @@ void RecordEditView::RegisterCommands()
     OnCommand(kClearMarked, [this] { OnClearMarkedSet(); });
     OnUpdateCommand(kClearMarked, [this](CCmdUI& ui) {
         DBDocument* document = GetDatabaseDocument();
-        ui.Enable(document && document->GetDatabase().GetMarkedRecords().Count() > 0);
+        ui.Enable(document && document->GetMarkedRecords().Count() > 0);
     });
 
     OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
@@ -148,8 +148,7 @@ bool RecordEditView::IsMarked() const
     if (record->GetRecordNumber() < 0)
         return record->GetMarkWhenSaved();
     DBDocument* document = GetDatabaseDocument();
-    return document &&
-           document->GetDatabase().GetMarkedRecords().Contains(record->GetRecordNumber());
+    return document && document->GetMarkedRecords().Contains(record->GetRecordNumber());
 }
 
 void RecordEditView::OnToggleMark()
@@ -166,8 +165,7 @@ void RecordEditView::OnToggleMark()
         return;
     RecordSet one;
     one.Add(record->GetRecordNumber());
-    document->GetDatabase().GetMarkedRecords().ToggleMembers(one);
-    document->BroadcastUpdate(nullptr, kHintMarkedSetChanged, nullptr);
+    document->ToggleMarks(one);
     UpdateNavigationState();
 }
 
@@ -349,7 +347,7 @@ void RecordEditView::OnClearMarkedSet()
     DBDocument* document = GetDatabaseDocument();
     if (!document)
         return;
-    const int32_t marked = document->GetDatabase().GetMarkedRecords().Count();
+    const int32_t marked = document->GetMarkedRecords().Count();
     if (marked == 0)
         return;
     // A button beside the record's own mark: the marks of every record go, so ask first.

@@ -231,7 +231,7 @@ void RecordEditView::OpenFileOrUrl()
     }
     DBDocument* document = GetDatabaseDocument();
     const std::filesystem::path folder =
-        document ? document->GetDatabase().GetPath().parent_path() : std::filesystem::path();
+        document ? document->GetDataFilePath().parent_path() : std::filesystem::path();
     OpenRecordAddress(StoredToUtf8(text), folder, m_launch);
 }
 

@@ -104,9 +104,8 @@ DBDatabaseFrame::DBDatabaseFrame(wxAuiMDIParentFrame* parent, DBDocument& doc)
     Bind(wxEVT_DESTROY, &DBDatabaseFrame::OnDestroyEvent, this);
     // The document's delimited export, with its windows.
     OnCommand(ID_EXPORT_MARKED_RECORDS, [this] { RunExportMarkedRecords(this, m_doc); });
-    OnUpdateCommand(ID_EXPORT_MARKED_RECORDS, [this](CCmdUI& ui) {
-        ui.Enable(m_doc.GetDatabase().GetMarkedRecords().Count() > 0);
-    });
+    OnUpdateCommand(ID_EXPORT_MARKED_RECORDS,
+                    [this](CCmdUI& ui) { ui.Enable(m_doc.GetMarkedRecords().Count() > 0); });
 }
 
 bool DBDatabaseFrame::CreateFrameContent()

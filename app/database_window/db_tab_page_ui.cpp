@@ -65,7 +65,7 @@ void DBRecordSetTab::SetRecordSet(RecordSet* set)
 
 bool DBRecordSetTab::ShowsMarkedSet()
 {
-    return m_listView->GetRecordSet() == &Frame().GetDocument().GetDatabase().GetMarkedRecords();
+    return m_listView->GetRecordSet() == &Frame().GetDocument().GetMarkedRecords();
 }
 
 void DBRecordSetTab::OnTabActivated()

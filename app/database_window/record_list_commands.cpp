@@ -117,8 +117,7 @@ RecordListFacts DBRecordListCommands::GetFacts(bool withMarks) const
     facts.writable = m_doc.GetDatabase().IsOpen() && m_doc.GetDatabase().CanEdit();
     facts.editorReady = static_cast<bool>(GetRecordWindowClasses().recordView);
     if (withMarks)
-        facts.markedInList =
-            m_list.GetListSet().Intersection(m_doc.GetDatabase().GetMarkedRecords()).Count() > 0;
+        facts.markedInList = m_list.GetListSet().Intersection(m_doc.GetMarkedRecords()).Count() > 0;
     return facts;
 }
 
@@ -184,14 +183,14 @@ bool DBRecordListCommands::ChooseSortOrder(unsigned order)
     if (!m_doc.PrepareSortIndex(order, m_list.GetListSet()))
         return false;
     m_list.SetOrder(order, m_list.IsAscending());
-    m_doc.GetDatabase().GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
+    m_doc.SetCurrentSortOrder(order);
     return true;
 }
 
 void DBRecordListCommands::SetDirection(bool ascending)
 {
     m_list.SetOrder(m_list.GetSortOrder(), ascending);
-    m_doc.GetDatabase().GetNumbering().ascending = ascending ? 1 : 0;
+    m_doc.SetCurrentSortDirection(ascending);
 }
 
 void DBRecordListCommands::ChangeMarks(void (*change)(RecordSet&, const RecordSet&))
@@ -215,7 +214,7 @@ void DBRecordListCommands::UnmarkHighlighted()
 
 void DBRecordListCommands::ToggleSelectedMarks()
 {
-    const RecordSet& marked = m_doc.GetDatabase().GetMarkedRecords();
+    const RecordSet& marked = m_doc.GetMarkedRecords();
     const RecordSet& selection = m_list.GetSelection();
     if (marked.Intersection(selection).Count() < selection.Count())
         MarkHighlighted();

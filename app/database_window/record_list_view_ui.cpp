@@ -62,8 +62,8 @@ void DBRecordListView::BindListEvents()
     events.deleteRecord = [this] { OnCmdMsg(ID_DELETE_RECORD, nullptr); };
     events.goTo = [this](const std::string& text) { RunGoTo(text); };
     events.orderChosen = [this](unsigned order) {
-        m_doc.GetDatabase().GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
-        m_doc.GetDatabase().GetNumbering().ascending = m_list.IsAscending() ? 1 : 0;
+        m_doc.SetCurrentSortOrder(order);
+        m_doc.SetCurrentSortDirection(m_list.IsAscending());
     };
     events.contextMenu = [this](const wxPoint& point) { ShowContextMenu(point); };
     // The empty part of the list (all of an empty one) and the menu key: the same menu, at

@@ -120,7 +120,7 @@ void DBRecordPreviewView::OnUpdate(CView*, uint32_t hint, CObject*)
     if (!m_doc || (hint != kHintRecordsChanged && hint != kHintRecordListFontChanged &&
                    hint != kHintPreviewSettingsChanged))
         return;
-    if (m_shown != -1 && !m_doc->GetDatabase().GetAllRecords().Contains(m_shown))
+    if (m_shown != -1 && !m_doc->ContainsRecord(m_shown))
         m_shown = -1;
     FormatPane();
 }

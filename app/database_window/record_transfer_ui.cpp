@@ -148,7 +148,7 @@ void TrimClipboardRecordList(DBDocument& doc)
         std::optional<RecordTransferData> data = ReadClipboardRecords();
         if (!data || !IsSameDatabaseFile(data->databasePath, doc.GetPathName()))
             return;
-        data->records.IntersectWith(doc.GetDatabase().GetAllRecords());
+        data->records.IntersectWith(doc.GetAllRecords());
         if (data->records.Count() == 0) {
             wxClipboardLocker lock;
             if (!!lock)

@@ -197,7 +197,7 @@ void DBSearchView::OnUpdate(CView*, uint32_t hint, CObject*)
 {
     if (hint == kHintRecordsChanged) {
         const int32_t before = m_results.Count();
-        m_results.IntersectWith(m_doc.GetDatabase().GetAllRecords());
+        m_results.IntersectWith(m_doc.GetAllRecords());
         if (m_resultsView && m_results.Count() != before)
             m_resultsView->GetListBox().RebuildFromSet(m_results);
     } else if (hint >= kHintGroupsFirst && hint <= kHintGroupsLast) {

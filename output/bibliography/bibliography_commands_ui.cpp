@@ -33,7 +33,7 @@ std::unique_ptr<CRecordListPrintView> MakeView(const RecordListSource& source, D
     if (!LoadBibliography(*source.document, output.layout, style))
         return nullptr;
     output.document = source.document;
-    output.records = GetOutputRecordSet(source, source.document->GetDatabase().GetMarkedRecords(),
+    output.records = GetOutputRecordSet(source, source.document->GetMarkedRecords(),
                                         settings::PreviewDisplayedRecords.Get());
     output.style = static_cast<COutputStyleDoc*>(style.Get());
     return std::make_unique<CRecordListPrintView>(source, output);

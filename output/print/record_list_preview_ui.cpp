@@ -184,8 +184,7 @@ void CRecordListPreviewView::SelectShowItem()
     for (const wxString& text : m_show->GetStrings())
         items.push_back(WxToStored(text));
     static const RecordSet kNone;
-    const RecordSet& marked =
-        context.document ? context.document->GetDatabase().GetMarkedRecords() : kNone;
+    const RecordSet& marked = context.document ? context.document->GetMarkedRecords() : kNone;
     const int item = ChooseShowItem(m_view->GetRecordSet(), items, context.listRecords, marked,
                                     context.highlighted, m_show->GetSelection());
     if (item >= 0)
@@ -203,7 +202,7 @@ void CRecordListPreviewView::ShowRecords(int item)
         records = &context.listRecords;
         settings::PreviewDisplayedRecords.Set(0);
     } else if (item == kShowMarkedRecords) {
-        records = &document->GetDatabase().GetMarkedRecords();
+        records = &document->GetMarkedRecords();
         settings::PreviewDisplayedRecords.Set(1);
     } else if (item == kShowHighlightedRecords) {
         records = &context.highlighted;
@@ -346,8 +345,7 @@ CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordList
                                               const BibliographyLayout& layout)
 {
     static const RecordSet kNone;
-    const RecordSet& marked =
-        source.document ? source.document->GetDatabase().GetMarkedRecords() : kNone;
+    const RecordSet& marked = source.document ? source.document->GetMarkedRecords() : kNone;
     BibliographyOutput output;
     output.document = source.document;
     output.records = GetOutputRecordSet(source, marked, settings::PreviewDisplayedRecords.Get());

@@ -61,7 +61,7 @@ struct SubjectCommandStart {
         if (!style)
             return false;
         base.document = document;
-        base.records = GetOutputRecordSet(source, document->GetDatabase().GetMarkedRecords(),
+        base.records = GetOutputRecordSet(source, document->GetMarkedRecords(),
                                           settings::PreviewDisplayedRecords.Get());
         base.style = static_cast<COutputStyleDoc*>(style.Get());
         base.layout = layout.bibliography;
