@@ -22,7 +22,8 @@ constexpr int kLongTextChars = 255;
 constexpr std::int32_t kBibliographyMaxCount = 32768;
 constexpr std::int32_t kCitationMaxCount = 32000;
 
-const std::vector<const char*> kCaseItems = {"Unchanged", "Uppercase", "Lowercase", "Headline"};
+const std::vector<const char*> kCaseItems = {"Unchanged", "Uppercase", "Lowercase", "Headline",
+                                             "Sentence"};
 const std::vector<const char*> kNameOrderItems = {"First Middle Last", "Last, First Middle",
                                                   "Last First Middle", "Last"};
 const std::vector<const char*> kInitialsItems = {"First Middle", "First M.", "F. M. ",

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
+#include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
@@ -32,6 +35,7 @@
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "app/search/search_view_ui.h"
+#include "app/web_import/url_frame_ui.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/pages/database_sheets_ui.h"
@@ -48,6 +52,8 @@
 #include "foundation/files/paths.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "output/style_editor/bibliography_page_ui.h"
+#include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/output_style_view_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
@@ -57,6 +63,7 @@
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 #include "tests/app/test_shell.h"
+#include "tests/exchange/local_http_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
@@ -301,9 +308,9 @@ std::vector<Command> RecordWindowCommands()
         {ID_EDIT_CLEAR, "Cle&ar\tDel", kBar | kContext | kTool},
         {ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A", kBar | kContext},
         {ID_EDIT_FIND, "&Find...\tCtrl+F", kBar, When::never,
-         "a web page record's text view: the web page import's tests open one"},
+         "a web page record's text view: the web page window's case"},
         {ID_EDIT_REPLACE, "R&eplace...\tCtrl+H", kBar, When::never,
-         "a web page record's text view: the web page import's tests open one"},
+         "a web page record's text view: the web page window's case"},
         {ID_FONT_DIALOG, "F&ont...", kBar | kContext},
         {ID_FONT_BOLD, nullptr, kTool},
         {ID_FONT_ITALIC, nullptr, kTool},
@@ -654,8 +661,9 @@ void Check(const std::string& window, const std::vector<Command>& table, const F
             continue;
         SCOPED_TRACE(window + ": command " + std::to_string(command.id) +
                      (command.text ? std::string(" ") + command.text : std::string()));
-        if (command.when == When::never || command.when == When::awaiting)
+        if (command.when == When::never || command.when == When::awaiting) {
             EXPECT_TRUE(command.why && *command.why) << "a reason is owed";
+        }
         const auto it = found.find(command.id);
         ASSERT_NE(it, found.end()) << "not reachable";
         EXPECT_EQ(it->second.places & command.places, command.places)
@@ -665,12 +673,26 @@ void Check(const std::string& window, const std::vector<Command>& table, const F
             return text == it->second.texts.end() ? std::string("(none)")
                                                   : text->second.utf8_string();
         };
-        if (command.text && (command.places & kBar))
+        if (command.text && (command.places & kBar)) {
             EXPECT_EQ(textAt(kBar), command.text);
-        if (command.text && (command.places & kContext))
+        }
+        if (command.text && (command.places & kContext)) {
             EXPECT_EQ(textAt(kContext), command.contextText ? command.contextText : command.text);
-        if (command.when == now)
+        }
+        if (command.when == now) {
             EXPECT_TRUE(it->second.enabled) << "greyed where it applies";
+        }
+    }
+}
+
+// A command left out on purpose is not in the window's table too.
+void CheckLeftOut(const std::vector<Command>& table, const std::vector<LeftOut>& leftOut)
+{
+    for (const LeftOut& left : leftOut) {
+        EXPECT_TRUE(left.why && *left.why) << left.id << ": a reason is owed";
+        EXPECT_TRUE(std::none_of(table.begin(), table.end(),
+                                 [&](const Command& c) { return c.id == left.id; }))
+            << left.id << " is listed as left out and as reachable";
     }
 }
 
@@ -820,10 +842,7 @@ TEST_F(EveryCommandReachable, DatabaseWindow)
     const std::vector<Command> table = DatabaseCommands();
     std::unique_ptr<wxMenu> context = list->MakeContextMenu();
     Check("database window", table, Walk(frame, context.get()), When::first);
-    for (const LeftOut& left : RecordListLeftOut())
-        EXPECT_TRUE(std::none_of(table.begin(), table.end(),
-                                 [&](const Command& c) { return c.id == left.id; }))
-            << left.id << " is listed as left out and as reachable";
+    CheckLeftOut(table, RecordListLeftOut());
 
     // The Groups tab: its group shown, a record of it highlighted.
     Do(frame, ID_NEXT_TAB); // Ctrl+PgDn: Marked Records
@@ -889,8 +908,51 @@ TEST_F(EveryCommandReachable, RecordWindow)
     const std::vector<Command> table = RecordWindowCommands();
     std::unique_ptr<wxMenu> context = view->MakeContextMenu();
     Check("record window", table, Walk(frame, context.get()), When::first);
+    CheckLeftOut(table, RecordWindowLeftOut());
     Do(frame, ID_MARK_HIGHLIGHTED); // Ctrl+M
     Check("record window, marked", table, Walk(frame, nullptr), When::after);
+}
+
+// The web page window: the page's text, in front, offers Find and Replace on the record
+// window's bar, and Find opens its dialog over the page.
+TEST_F(EveryCommandReachable, WebPageWindow)
+{
+    test::LocalHttpServer server([](const std::string&) -> test::HttpPage {
+        return {
+            {200, "<html><head><title>Tides</title></head><body><p>Tides and shells.</body>", 0},
+            "text/html; charset=utf-8",
+            {}};
+    });
+    const fs::path path = MakeDatabase();
+    CMainFrame& frame = Start();
+    ASSERT_TRUE(shell->OpenDocumentFile(path.string()));
+    Pump();
+    // The address copied from a browser's address bar.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(server.Root() + "tides.html"));
+        wxTheClipboard->Close();
+    }
+    Do(frame, ID_IMPORT_WEB_PAGE); // Records > Import Web Page...
+    auto* web = dynamic_cast<CURLFrame*>(frame.GetActiveChild());
+    ASSERT_TRUE(web) << (prompt->Shown().empty() ? "" : prompt->Shown().front().text);
+    CURLTextView* page = web->GetPagePane();
+    ASSERT_TRUE(page && page->GetLastPosition() > 0);
+    // A click in the page makes it the window's view in front.
+    page->SetFocus();
+    web->SetActiveView(page);
+    Pump();
+    test::TakeScreenshot("reachable_web_page");
+    const std::vector<Command> table = {
+        {ID_EDIT_FIND, "&Find...\tCtrl+F", kBar},
+        {ID_EDIT_REPLACE, "R&eplace...\tCtrl+H", kBar},
+    };
+    Check("web page", table, Walk(frame, nullptr), When::first);
+    Do(frame, ID_EDIT_FIND);
+    bool shown = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        shown = shown || (dynamic_cast<wxFindReplaceDialog*>(window) && window->IsShown());
+    EXPECT_TRUE(shown) << "Find opened no dialog";
+    test::TakeScreenshot("web_page_find");
 }
 
 TEST_F(EveryCommandReachable, ListWindows)
@@ -1143,6 +1205,105 @@ TEST_F(EveryCommandReachable, APersonWorksByMenusAndKeysAlone)
     EXPECT_NE(std::find_if(recent.begin(), recent.end(),
                            [&](const fs::path& p) { return IsSameFile(p, made); }),
               recent.end());
+}
+
+// A shipped style opened read-only becomes the user's own by menus and keys: a field format
+// changed, File > Save As an editable copy, a second change saved by Ctrl+S, File > Close,
+// and the copy opened again with both changes; the shipped file stays as it was.
+TEST_F(EveryCommandReachable, AShippedStyleIsSavedAsAnEditableCopyByMenusAndKeys)
+{
+    const fs::path shipped = fs::path(QX_SHIPPED_STYLES_DIR) / "APA-7.qos";
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string shippedBefore = bytes(shipped);
+    CMainFrame& frame = Start();
+    const auto open = [&](const fs::path& path, bool readOnly) {
+        // The Open dialog's "Read only" box starts as it was left.
+        WriteProfileInt("Application Options", "Open Files Read-Only", readOnly ? 1 : 0);
+        wxTEST_DIALOG(Do(frame, ID_FILE_OPEN), test::Drive<wxFileDialog>([&](wxFileDialog* d) {
+                          test::SetFileDialogPath(d, wxString::FromUTF8(path.string()));
+                          return wxID_OK;
+                      }));
+        auto* view = dynamic_cast<COutputStyleView*>(
+            ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
+        if (view) { // the Bibliography tab, on the reference type it shows first
+            view->SelectPage(1);
+            Pump();
+        }
+        return view;
+    };
+    // Fields > Titles (nn)...: the sheet's case box set one step on; the value chosen. The box
+    // shows the case it found first (APA titles are in sentence case).
+    const auto changeTitleCase = [&](unsigned command) {
+        int chosen = -1;
+        wxString shown;
+        wxTEST_DIALOG(Do(frame, command), test::Drive<FormSheetDialog>([&](FormSheetDialog* sheet) {
+                          wxChoice* titleCase = nullptr;
+                          for (wxWindow* child : sheet->Page(0)->GetChildren())
+                              if (!titleCase)
+                                  titleCase = dynamic_cast<wxChoice*>(child);
+                          if (!titleCase)
+                              return wxID_CANCEL;
+                          shown = titleCase->GetStringSelection();
+                          chosen = (titleCase->GetSelection() + 1) %
+                                   static_cast<int>(titleCase->GetCount());
+                          titleCase->SetSelection(chosen);
+                          return sheet->Accept() ? wxID_OK : wxID_CANCEL;
+                      }));
+        EXPECT_EQ(shown, "Sentence");
+        return chosen;
+    };
+    const auto docOf = [](COutputStyleView& view) {
+        return dynamic_cast<COutputStyleDoc*>(view.GetDocument());
+    };
+
+    COutputStyleView* view = open(shipped, true);
+    ASSERT_TRUE(view);
+    COutputStyleDoc* style = docOf(*view);
+    ASSERT_TRUE(style && style->IsReadOnly());
+    test::TakeScreenshot("style_editor_read_only");
+    const ReferenceType type = view->GetBibliographyPage()->GetReferenceType();
+    const int monographic = changeTitleCase(33981); // Titles (09)
+    ASSERT_NE(monographic, -1);
+    EXPECT_TRUE(style->IsModified());
+
+    const fs::path copy = dir.File("my-apa.qos");
+    wxTEST_DIALOG(Do(frame, ID_FILE_SAVE_AS), test::ChooseFile(copy.string()));
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(style->IsReadOnly()) << "the copy is the user's to edit";
+    EXPECT_FALSE(style->IsModified());
+    EXPECT_TRUE(IsSameFile(style->GetPathName(), copy));
+
+    const int analytic = changeTitleCase(33980); // Titles (04)
+    ASSERT_NE(analytic, -1);
+    ASSERT_TRUE(style->IsModified());
+    // Ctrl+S with the focus in the template.
+    CPaigeEdit* editor = view->GetBibliographyPage()->GetDefinitionEditor();
+    editor->SetFocus();
+    wxUIActionSimulator keys;
+    keys.MouseMove(editor->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    Pump();
+    keys.Char('s', wxMOD_CONTROL);
+    Pump();
+    EXPECT_FALSE(style->IsModified()) << "Ctrl+S saved nothing";
+    test::TakeScreenshot("style_editor_saved_copy");
+
+    Do(frame, ID_FILE_CLOSE);
+    EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
+    EXPECT_EQ(bytes(shipped), shippedBefore);
+
+    view = open(copy, false);
+    ASSERT_TRUE(view);
+    style = docOf(*view);
+    ASSERT_TRUE(style);
+    EXPECT_FALSE(style->IsReadOnly());
+    EXPECT_EQ(view->GetBibliographyPage()->GetReferenceType(), type);
+    BibliographyEntryFormat formats;
+    style->LoadEntryFormat(type, formats);
+    EXPECT_EQ(formats.titles[1].titleCase, monographic);
+    EXPECT_EQ(formats.titles[0].titleCase, analytic);
 }
 
 } // namespace
