@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include "foundation/messages/messages.h"
@@ -27,12 +28,18 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
         wxEndBusyCursor();
         throw std::bad_alloc();
     }
+    // The caption's text again inside: desktops that attach dialogs to their owner draw no
+    // caption, and the window would not say what runs.
+    auto* what = new wxStaticText(this, kTextId, Utf8ToWx(title));
     m_bar = new wxGauge(this, kBarId, ProgressRule::kBarRange, wxDefaultPosition, wxSize(280, 16));
     auto* stop = new wxButton(this, wxID_CANCEL, "Stop");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_bar, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
     row->Add(stop, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);
-    SetSizerAndFit(row);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(what, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(row, 0, wxEXPAND);
+    SetSizerAndFit(column);
     CentreOnParent();
     m_bar->SetValue(0);
     SetEscapeId(wxID_CANCEL); // Escape stops; Enter has no OK button to press

@@ -1,4 +1,5 @@
-// CProgressDialog: the progress window of long operations, with a bar and a Stop button.
+// CProgressDialog: the progress window of long operations: a line saying what runs (the
+// caption's text), a bar and a Stop button.
 //
 // Made hidden; shown by the rule of ProgressRule (after 500 ms, when under a fifth is done).
 // While it exists the owner (the parent, else the program's main window) is disabled and the
@@ -22,6 +23,7 @@ class CProgressDialog : public wxDialog, public ProgressReporter {
 public:
     static constexpr int kDialogId = 3119;
     static constexpr int kBarId = 2209;
+    static constexpr int kTextId = 2210; // the line saying what runs
 
     // `title` is the caption, as the user reads it (UTF-8).
     CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,

@@ -43,12 +43,15 @@ struct SlowMachineUser {
             if (!event.IsShown() || stopped)
                 return;
             shown = true;
+            if (auto* line = dialog->FindWindow(CProgressDialog::kTextId))
+                what = line->GetLabel().utf8_string();
             test::TakeScreenshot("progress_window");
             test::Press(dialog->FindWindow(wxID_CANCEL));
             stopped = true;
         });
         wxMilliSleep(700);
     }
+    std::string what; // the window's line saying what runs
     bool ownerEnabled = true;
     bool shown = false;
     bool stopped = false;
@@ -69,6 +72,7 @@ TEST_F(ProgramServicesUi, ALongDeleteShowsTheProgressWindowAndStopEndsIt)
 
     EXPECT_TRUE(user.shown) << "the window came up while the records were deleted";
     EXPECT_TRUE(user.stopped);
+    EXPECT_EQ(user.what, "Deleting Marked Records...");
     EXPECT_FALSE(user.ownerEnabled) << "the main window waits for the operation";
     EXPECT_TRUE(shell->GetMainFrame()->IsEnabled());
     EXPECT_FALSE(ProgressWindow());
