@@ -18,7 +18,7 @@ class CleanFile : public PageCacheClient {
 public:
     void WritePage(PageBuffer& page) override
     {
-        page.dirty = false;
+        MarkPageClean(page);
         ++written;
     }
     uint32_t WriteBatchSize() const override { return 128; }

@@ -200,17 +200,6 @@ bool DBDatabase::AnyFileExists() const
     return BTPagedFile::Exists() || CFile::GetStatus(m_files.key);
 }
 
-namespace {
-
-bool HasUnwrittenPages(BTPagedFile& file)
-{
-    bool dirty = false;
-    file.Cache().ForEachPage(file, [&](PageBuffer& page) { dirty |= page.dirty; });
-    return dirty;
-}
-
-} // namespace
-
 void DBDatabase::RequireWritable()
 {
     if (IsOpen() && !IsWritable())
@@ -234,7 +223,7 @@ void DBDatabase::FlushHeader()
         m_keyFile.FlushHeader();
         if (m_indexCache.IsOpen())
             m_indexCache.FlushHeader();
-        if (HasUnwrittenPages(*this) || (!m_keyFile.IsWritable() && HasUnwrittenPages(m_keyFile)))
+        if (DirtyPageCount() > 0 || (!m_keyFile.IsWritable() && m_keyFile.DirtyPageCount() > 0))
             CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
         return;
     }

@@ -36,8 +36,60 @@ bool PageCache::IsRegistered(const PageCacheClient& file) const
     return std::find(m_files.begin(), m_files.end(), &file) != m_files.end();
 }
 
+void MarkPageDirty(PageBuffer& page)
+{
+    if (page.dirty)
+        return;
+    page.dirty = true;
+    if (page.file)
+        PageCache::LinkDirty(*page.file, &page);
+}
+
+void MarkPageClean(PageBuffer& page)
+{
+    if (!page.dirty)
+        return;
+    if (page.file)
+        PageCache::UnlinkDirty(*page.file, &page);
+    page.dirty = false;
+}
+
+void PageCache::LinkDirty(PageCacheClient& file, PageBuffer* page)
+{
+    // The dirty neighbours: the nearest dirty page either way in the page list decides.
+    PageBuffer* newer = page->newer;
+    PageBuffer* older = page->older;
+    for (;;) {
+        if (!newer || newer->dirty) {
+            older = newer ? newer->dirtyOlder : file.m_dirtyNewest;
+            break;
+        }
+        if (!older || older->dirty) {
+            newer = older ? older->dirtyNewer : file.m_dirtyOldest;
+            break;
+        }
+        newer = newer->newer;
+        older = older->older;
+    }
+    page->dirtyNewer = newer;
+    page->dirtyOlder = older;
+    (newer ? newer->dirtyOlder : file.m_dirtyNewest) = page;
+    (older ? older->dirtyNewer : file.m_dirtyOldest) = page;
+    ++file.m_dirtyCount;
+}
+
+void PageCache::UnlinkDirty(PageCacheClient& file, PageBuffer* page)
+{
+    (page->dirtyNewer ? page->dirtyNewer->dirtyOlder : file.m_dirtyNewest) = page->dirtyOlder;
+    (page->dirtyOlder ? page->dirtyOlder->dirtyNewer : file.m_dirtyOldest) = page->dirtyNewer;
+    page->dirtyNewer = page->dirtyOlder = nullptr;
+    --file.m_dirtyCount;
+}
+
 void PageCache::Unlink(PageCacheClient& file, PageBuffer* page)
 {
+    if (page->dirty)
+        UnlinkDirty(file, page);
     if (page->swept) {
         // The group lies at the oldest end: what is older than its newest page is in it too.
         if (file.m_sweepNewest == page)
@@ -89,10 +141,14 @@ PageBuffer* PageCache::Find(PageCacheClient& file, uint32_t offset)
         if (file.m_sweepNewest != page) {
             Unlink(file, page);
             LinkSwept(file, page);
+            if (page->dirty)
+                LinkDirty(file, page);
         }
     } else if (file.m_newest != page) {
         Unlink(file, page);
         LinkFront(file, page);
+        if (page->dirty)
+            LinkDirty(file, page);
     }
     return page;
 }
@@ -110,8 +166,8 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
     std::vector<PageRef> pinned;
     std::vector<PageBuffer*> batch;
     PageBuffer* page = oldest;
-    for (; page && batch.size() < limit && (!swept || page->swept); page = page->newer) {
-        if (page->pins == 0 && page->dirty) {
+    for (; page && batch.size() < limit && (!swept || page->swept); page = page->dirtyNewer) {
+        if (page->pins == 0) {
             pinned.emplace_back(page);
             batch.push_back(page);
         }
@@ -120,9 +176,8 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
     if (swept) {
         // The group's next write-back takes the dirty pages after these.
         batch.clear();
-        for (; page && batch.size() < limit && page->swept; page = page->newer)
-            if (page->dirty)
-                batch.push_back(page);
+        for (; page && batch.size() < limit && page->swept; page = page->dirtyNewer)
+            batch.push_back(page);
         file.PrepareWriteBack(batch.data(), batch.size());
     }
 }
@@ -133,6 +188,7 @@ PageBuffer* PageCache::Reuse(PageCacheClient& file, PageBuffer* page)
         WriteBack(file, page);
     Unlink(file, page);
     file.m_table.Erase(page->offset);
+    page->file = nullptr;
     --file.m_count;
     --m_inUse;
     return page;
@@ -167,6 +223,7 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
         page = Evict(sweeping && file.m_swept < kSweepPages ? &file : nullptr);
     if (!page)
         CMemoryException::Throw();
+    page->file = &file;
     page->owner = nullptr;
     page->dirty = false;
     page->overflow = false;

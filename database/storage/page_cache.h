@@ -9,6 +9,12 @@
 // first unpinned page is taken, written back first when it is dirty and its file is writable (with
 // the next oldest dirty pages of the file, up to its WriteBatchSize).
 //
+// Each file also links its dirty pages in a list of their own, in the order of its page list, so
+// that a write-back or a flush finds them without passing the clean pages between (nearly all of
+// a large cache while each change is written through). MarkPageDirty places a page there by
+// walking from it to the nearest dirty page or end of the page list either way: no walk for a
+// page just used, which stands at the front.
+//
 // A file may sweep (BeginSweep): visit many pages once each, in order, as a pass that writes
 // the pending sets of an index does. Pages it adds then would push out everything the rest of
 // the work keeps using and be of no use once passed, so they form a group at the file's least
@@ -49,15 +55,21 @@ public:
     virtual bool IsWritable() const = 0;
 
     uint32_t CachedPageCount() const { return m_count; }
+    uint32_t DirtyPageCount() const { return m_dirtyCount; }
     uint32_t PageLimit() const { return m_limit; }
     void SetPageLimit(uint32_t limit) { m_limit = limit; }
 
 private:
     friend class PageCache;
+    friend void MarkPageDirty(PageBuffer& page);
+    friend void MarkPageClean(PageBuffer& page);
     uint32_t m_count = 0;
     uint32_t m_limit = 2147483647;
     PageBuffer* m_newest = nullptr;
     PageBuffer* m_oldest = nullptr;
+    uint32_t m_dirtyCount = 0;
+    PageBuffer* m_dirtyNewest = nullptr;
+    PageBuffer* m_dirtyOldest = nullptr;
     uint32_t m_sweeps = 0;               // BeginSweep calls not ended yet
     uint32_t m_swept = 0;                // pages in the sweep group
     PageBuffer* m_sweepNewest = nullptr; // the group's newest page; the group ends at m_oldest
@@ -128,11 +140,28 @@ public:
         }
     }
 
+    // Every dirty cached page of the file, least recently used first.
+    template <typename Visit> void ForEachDirtyPage(PageCacheClient& file, Visit visit)
+    {
+        for (PageBuffer* page = file.m_dirtyOldest; page;) {
+            PageBuffer* newer = page->dirtyNewer;
+            visit(*page);
+            page = newer;
+        }
+    }
+
     uint32_t BuffersInUse() const { return m_inUse; }
     size_t BytesInUse() const { return size_t{m_inUse} * kBytesPerBuffer; }
 
 private:
+    friend void MarkPageDirty(PageBuffer& page);
+    friend void MarkPageClean(PageBuffer& page);
+    // Takes the page off the file's page list, and off its dirty list when it is dirty (the
+    // mark stays).
     void Unlink(PageCacheClient& file, PageBuffer* page);
+    // Puts a dirty page linked in the page list into the dirty list at the matching place.
+    static void LinkDirty(PageCacheClient& file, PageBuffer* page);
+    static void UnlinkDirty(PageCacheClient& file, PageBuffer* page);
     void LinkFront(PageCacheClient& file, PageBuffer* page);
     // Links the page as the newest of the file's sweep group.
     void LinkSwept(PageCacheClient& file, PageBuffer* page);

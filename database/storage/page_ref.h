@@ -14,6 +14,13 @@ namespace qx {
 inline constexpr uint32_t kPageSize = 2048;
 
 struct PageBuffer;
+class PageCacheClient;
+
+// Marks the page changed since it was read or written (the write-back's business from then on)
+// or written. A cached page also joins or leaves its file's list of dirty pages; these are the
+// only ways a page's dirty mark changes.
+void MarkPageDirty(PageBuffer& page);
+void MarkPageClean(PageBuffer& page);
 
 // Whoever last fetched a page (a tree) and keeps something derived from it: told just before
 // the page is written back, on the writing thread, with the image as it will be stored.
@@ -28,11 +35,24 @@ protected:
 struct PageBuffer {
     PageBuffer* newer = nullptr; // links of the owning file's least-recently-used list
     PageBuffer* older = nullptr;
-    PageOwner* owner = nullptr; // told before a write-back
-    bool dirty = false;
-    bool overflow = false; // the stored (compressed) form uses an overflow slot
-    bool checked = false;  // the image passed the node check since it was read
-    bool swept = false;    // in its file's sweep group (PageCache::BeginSweep)
+    // Links of the file's dirty pages, in the order of the list above.
+    PageBuffer* dirtyNewer = nullptr;
+    PageBuffer* dirtyOlder = nullptr;
+    PageCacheClient* file = nullptr; // the file whose cache holds it; none outside a cache
+    PageOwner* owner = nullptr;      // told before a write-back
+    bool overflow = false;           // the stored (compressed) form uses an overflow slot
+    bool checked = false;            // the image passed the node check since it was read
+    bool swept = false;              // in its file's sweep group (PageCache::BeginSweep)
+
+    bool IsDirty() const { return dirty; }
+
+private:
+    friend class PageCache;
+    friend void MarkPageDirty(PageBuffer& page);
+    friend void MarkPageClean(PageBuffer& page);
+    bool dirty = false; // beside the links: walks of the lists read both
+
+public:
     uint16_t pins = 0;
     uint32_t offset = 0;
     uint8_t image[kPageSize];
@@ -70,7 +90,11 @@ public:
     PageBuffer* Buffer() const { return m_buffer; }
     uint32_t Offset() const { return m_buffer->offset; }
     uint8_t* Image() const { return m_buffer->image; }
-    void MarkDirty() const { m_buffer->dirty = true; }
+    void MarkDirty() const
+    {
+        if (!m_buffer->IsDirty())
+            MarkPageDirty(*m_buffer);
+    }
 
 private:
     void Pin()

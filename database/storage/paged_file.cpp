@@ -659,13 +659,13 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
             m_flightFailed = false;
             m_writer->Start(&m_flight);
             for (size_t i = 0; i < size; ++i)
-                batch[i]->dirty = false;
+                MarkPageClean(*batch[i]);
             return;
         }
         // A failed write leaves the whole batch dirty: pages written already are written again.
         WriteRuns(slots, watched);
         for (size_t i = 0; i < laidOut; ++i)
-            batch[i]->dirty = false;
+            MarkPageClean(*batch[i]);
         if (laidOut < size)
             CMemoryException::Throw();
     }
@@ -960,18 +960,11 @@ void BTPagedFile::WriteHeader()
 void BTPagedFile::WriteHeaderNow()
 {
     FinishWrites();
-    std::vector<PageBuffer*> dirty;
-    m_cache.ForEachPage(*this, [&dirty](PageBuffer& page) {
-        if (page.dirty)
-            dirty.push_back(&page);
-    });
+    std::vector<PageBuffer*> dirty = DirtyPagesInFileOrder();
     // Nothing changed since the header was read or written: nothing is written, not even to
     // the journal.
     if (dirty.empty() && !m_storedHeader.empty() && HeaderImage() == m_storedHeader)
         return;
-    // In file order, so that the writes of neighbouring pages go out as one.
-    std::sort(dirty.begin(), dirty.end(),
-              [](const PageBuffer* a, const PageBuffer* b) { return a->offset < b->offset; });
     if (m_journal) {
         // One sync of the journal covers every slot this flush overwrites.
         m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
@@ -981,6 +974,17 @@ void BTPagedFile::WriteHeaderNow()
     }
     WriteBatch(dirty.data(), dirty.size());
     ArchiveHeader(false);
+}
+
+std::vector<PageBuffer*> BTPagedFile::DirtyPagesInFileOrder()
+{
+    std::vector<PageBuffer*> dirty;
+    dirty.reserve(DirtyPageCount());
+    m_cache.ForEachDirtyPage(*this, [&dirty](PageBuffer& page) { dirty.push_back(&page); });
+    // In file order, so that the writes of neighbouring pages go out as one.
+    std::sort(dirty.begin(), dirty.end(),
+              [](const PageBuffer* a, const PageBuffer* b) { return a->offset < b->offset; });
+    return dirty;
 }
 
 void BTPagedFile::OnClosed()

@@ -239,6 +239,7 @@ private:
     class PageInflater;
     class SlotWriter;
 
+    std::vector<PageBuffer*> DirtyPagesInFileOrder();
     // A new slot of size bytes at the end of the file, within the size limit.
     uint32_t TakeSlot(uint32_t size);
     // Throws damage unless offset names a whole slot of this file.

@@ -41,7 +41,7 @@ public:
         PageBuffer& page = *m_pages[offset];
         std::memset(page.image, 0, kPageSize);
         page.owner = owner;
-        page.dirty = true;
+        MarkPageDirty(page);
         page.checked = false;
         return PageRef(&page);
     }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -17,7 +20,7 @@ public:
     void WritePage(PageBuffer& page) override
     {
         stored[page.offset] = LoadU32(page.image);
-        page.dirty = false;
+        MarkPageClean(page);
         ++writes;
     }
     void WritePages(PageBuffer* const* pages, size_t count) override
@@ -152,6 +155,265 @@ TEST(PageCacheTest, RandomUseWithSweepsLosesNoChange)
             cache.Unregister(file);
         }
     }
+}
+
+// A file that checks every write-back against a walk of its whole page list: the batch is the
+// unpinned dirty pages from the evicted one on, oldest first, and a swept batch's preparation
+// the dirty pages of the group after them.
+class WalkedFile : public MapFile {
+public:
+    uint32_t WriteBatchSize() const override { return 3; }
+    bool IsWritable() const override { return writable; }
+    void WritePages(PageBuffer* const* pages, size_t count) override
+    {
+        std::vector<PageBuffer*> list;
+        cache->ForEachPage(*this, [&](PageBuffer& page) { list.push_back(&page); });
+        std::reverse(list.begin(), list.end());
+        const std::set<const PageBuffer*> batch(pages, pages + count);
+        const bool swept = pages[0]->swept;
+        const size_t limit = swept ? PageCache::kSweepPages / 2 : WriteBatchSize();
+        size_t i = std::find(list.begin(), list.end(), pages[0]) - list.begin();
+        std::vector<uint32_t> expected;
+        for (; i < list.size() && expected.size() < limit && (!swept || list[i]->swept); ++i) {
+            // The write-back pins the pages it writes.
+            if (list[i]->IsDirty() && list[i]->pins == (batch.count(list[i]) ? 1 : 0))
+                expected.push_back(list[i]->offset);
+        }
+        expectedPrepared.clear();
+        for (; swept && i < list.size() && expectedPrepared.size() < limit && list[i]->swept; ++i)
+            if (list[i]->IsDirty())
+                expectedPrepared.push_back(list[i]->offset);
+        EXPECT_EQ(Offsets(pages, count), expected);
+        written.insert(written.end(), expected.begin(), expected.end());
+        MapFile::WritePages(pages, count);
+    }
+    void PrepareWriteBack(PageBuffer* const* pages, size_t count) override
+    {
+        EXPECT_EQ(Offsets(pages, count), expectedPrepared);
+    }
+    static std::vector<uint32_t> Offsets(PageBuffer* const* pages, size_t count)
+    {
+        std::vector<uint32_t> offsets;
+        for (size_t i = 0; i < count; ++i)
+            offsets.push_back(pages[i]->offset);
+        return offsets;
+    }
+
+    PageCache* cache = nullptr;
+    bool writable = true;
+    std::vector<uint32_t> expectedPrepared;
+    std::vector<uint32_t> written; // by write-backs, in order
+};
+
+// The dirty list holds the file's dirty pages in the order of its page list.
+void ExpectDirtyListInPageOrder(PageCache& cache, PageCacheClient& file)
+{
+    std::vector<uint32_t> walked, listed;
+    cache.ForEachPage(file, [&](PageBuffer& page) {
+        if (page.IsDirty())
+            walked.push_back(page.offset);
+    });
+    std::reverse(walked.begin(), walked.end());
+    cache.ForEachDirtyPage(file, [&](PageBuffer& page) { listed.push_back(page.offset); });
+    ASSERT_EQ(listed, walked);
+    ASSERT_EQ(file.DirtyPageCount(), walked.size());
+}
+
+enum class Step {
+    kSet,
+    kRead,
+    kPin,
+    kMarkPinned,
+    kUnpin,
+    kFlush,
+    kDrop,
+    kDropAll,
+    kSweep,
+    kEndSweep,
+    kReadOnly
+};
+
+struct Action {
+    Step step;
+    uint32_t first, last = 0; // pages first to last (last 0: first alone)
+};
+
+void Apply(PageCache& cache, WalkedFile& file, std::map<uint32_t, PageRef>& pinned,
+           const Action& action)
+{
+    const uint32_t last = std::max(action.first, action.last);
+    for (uint32_t n = action.first; n <= last; ++n) {
+        const uint32_t offset = Offset(n);
+        switch (action.step) {
+        case Step::kSet:
+            file.Set(cache, offset, n + 100);
+            break;
+        case Step::kRead:
+            file.Value(cache, offset);
+            break;
+        case Step::kPin:
+            pinned[offset] = file.Get(cache, offset);
+            break;
+        case Step::kMarkPinned: // dirtied wherever it stands in the list
+            pinned.at(offset).MarkDirty();
+            break;
+        case Step::kUnpin:
+            pinned.erase(offset);
+            break;
+        case Step::kFlush: {
+            std::vector<PageBuffer*> dirty;
+            cache.ForEachDirtyPage(file, [&](PageBuffer& page) { dirty.push_back(&page); });
+            for (PageBuffer* page : dirty)
+                file.WritePage(*page);
+            break;
+        }
+        case Step::kDrop:
+            if (PageBuffer* page = cache.Find(file, offset))
+                cache.Discard(file, page);
+            break;
+        case Step::kDropAll:
+            cache.DiscardAll(file);
+            break;
+        case Step::kSweep:
+            cache.BeginSweep(file);
+            break;
+        case Step::kEndSweep:
+            cache.EndSweep(file);
+            break;
+        case Step::kReadOnly:
+            file.writable = !file.writable;
+            break;
+        }
+    }
+}
+
+// Write-backs find their pages through the dirty list, written exactly as a walk of the whole
+// page list would find them, whatever becomes of the pages meanwhile.
+TEST(PageCacheTest, WriteBacksTakeThePagesAWalkOfThePageListFinds)
+{
+    using enum Step;
+    const struct {
+        const char* name;
+        uint32_t buffers;
+        std::vector<Action> actions;
+        std::vector<uint32_t> written; // pages written back, in order; empty: not checked
+    } cases[] = {
+        {"dirtied pages evicted, oldest first",
+         6,
+         {{kSet, 0, 5}, {kRead, 6, 11}},
+         {0, 1, 2, 3, 4, 5}},
+        {"clean pages between the dirty ones",
+         8,
+         {{kRead, 0},
+          {kSet, 1},
+          {kRead, 2, 3},
+          {kSet, 4},
+          {kRead, 5, 6},
+          {kSet, 7},
+          {kRead, 8, 20}},
+         {1, 4, 7}},
+        {"pinned dirty pages stay",
+         6,
+         {{kSet, 0, 3}, {kPin, 1}, {kRead, 4, 10}, {kUnpin, 1}, {kRead, 11, 16}},
+         {0, 2, 3, 1}},
+        {"written twice",
+         6,
+         {{kSet, 0, 2}, {kFlush, 0}, {kSet, 1}, {kRead, 3, 8}, {kSet, 1}, {kRead, 9, 16}},
+         {1, 1}},
+        {"dirtied again after being used",
+         6,
+         {{kSet, 0, 4}, {kRead, 2}, {kSet, 3}, {kSet, 0}, {kRead, 5, 12}},
+         {1, 4, 2, 3, 0}},
+        {"dirtied far from the front",
+         6,
+         {{kPin, 0},
+          {kRead, 1, 2},
+          {kSet, 3},
+          {kRead, 4},
+          {kMarkPinned, 0},
+          {kUnpin, 0},
+          {kRead, 5, 12}},
+         {0, 3}},
+        {"dropped pages",
+         6,
+         {{kSet, 0, 4},
+          {kDrop, 2},
+          {kDrop, 0},
+          {kRead, 5, 12},
+          {kSet, 13},
+          {kDropAll, 0},
+          {kSet, 14, 15},
+          {kRead, 16, 22}},
+         {1, 3, 4, 14, 15}},
+        {"a sweep's group and the pages before it",
+         8,
+         {{kSet, 0, 2},
+          {kSweep, 0},
+          {kSet, 10, 30},
+          {kSet, 12},
+          {kRead, 14},
+          {kEndSweep, 0},
+          {kRead, 40, 50}},
+         {}},
+        {"a read-only file drops its dirty pages",
+         5,
+         {{kSet, 0, 2},
+          {kReadOnly, 0},
+          {kSet, 3},
+          {kRead, 4, 8},
+          {kReadOnly, 0},
+          {kSet, 9, 10},
+          {kRead, 11, 16}},
+         {9, 10}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PageCache cache(test.buffers * PageCache::kBytesPerBuffer);
+        WalkedFile file;
+        file.cache = &cache;
+        std::map<uint32_t, PageRef> pinned;
+        for (const Action& action : test.actions) {
+            Apply(cache, file, pinned, action);
+            ASSERT_NO_FATAL_FAILURE(ExpectDirtyListInPageOrder(cache, file));
+        }
+        if (!test.written.empty()) {
+            std::vector<uint32_t> expected;
+            for (const uint32_t n : test.written)
+                expected.push_back(Offset(n));
+            EXPECT_EQ(file.written, expected);
+        }
+        pinned.clear();
+        while (cache.IsSweeping(file))
+            cache.EndSweep(file);
+        cache.Unregister(file);
+    }
+
+    // And a long random mix of the same.
+    std::mt19937 random(7);
+    PageCache cache(24 * PageCache::kBytesPerBuffer);
+    WalkedFile file;
+    file.cache = &cache;
+    std::map<uint32_t, PageRef> pinned;
+    for (int i = 0; i < 20000; ++i) {
+        const auto step = static_cast<Step>(random() % 100 < 80 ? random() % 2 : random() % 11);
+        uint32_t page = random() % 60;
+        if (step == kMarkPinned || step == kUnpin) {
+            if (pinned.empty())
+                continue;
+            page = (pinned.begin()->first - 1024) / 2048;
+        }
+        if ((step == kPin && pinned.size() >= 8) || (step == kDrop && pinned.count(Offset(page))) ||
+            (step == kDropAll && !pinned.empty()))
+            continue;
+        if (step == kReadOnly && file.writable && random() % 4 != 0)
+            continue;
+        Apply(cache, file, pinned, {step, page});
+        ASSERT_NO_FATAL_FAILURE(ExpectDirtyListInPageOrder(cache, file));
+    }
+    pinned.clear();
+    while (cache.IsSweeping(file))
+        cache.EndSweep(file);
+    cache.Unregister(file);
 }
 
 } // namespace

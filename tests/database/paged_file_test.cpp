@@ -514,14 +514,14 @@ TEST_F(PagedFileTest, SlotsPastTheSizeLimitAreRefusedBeforeAnythingIsWritten)
     std::copy(spills.begin(), spills.end(), second.Image());
     second.MarkDirty();
     EXPECT_THROW(file.FlushHeader(), CFileCapacityException);
-    EXPECT_TRUE(second.Buffer()->dirty);
+    EXPECT_TRUE(second.Buffer()->IsDirty());
     EXPECT_LE(file.GetLength(), 1024u + 2 * 1280);
     EXPECT_THROW(file.FindOverflowSlot(second.Offset()), CFileCapacityException);
 
     // Room again (a real file never gets it back): the same flush goes through.
     file.SetSizeLimit(kSlotOffsetLimit);
     file.FlushHeader();
-    EXPECT_FALSE(second.Buffer()->dirty);
+    EXPECT_FALSE(second.Buffer()->IsDirty());
     first = second = PageRef();
     file.Close();
 }
@@ -889,7 +889,10 @@ TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
             // Three pages of every four rewritten, so that the flush writes runs between gaps,
             // and some items changed.
             PageCache::Instance().ForEachPage(file, [](PageBuffer& page) {
-                page.dirty = (page.offset - kHeaderAreaSize) / kCompressedSlotSize % 4 != 3;
+                if ((page.offset - kHeaderAreaSize) / kCompressedSlotSize % 4 != 3)
+                    MarkPageDirty(page);
+                else
+                    MarkPageClean(page);
             });
             for (int n = 0; n < 400; n += 30) {
                 const std::string key = "k" + std::to_string(n * 37 % 1000);
@@ -897,7 +900,8 @@ TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
                 file.tree.InsertOrReplace(TextTree::Item(key, 0, model[key]));
             }
             int dirty = 0;
-            PageCache::Instance().ForEachPage(file, [&](PageBuffer& page) { dirty += page.dirty; });
+            PageCache::Instance().ForEachPage(file,
+                                              [&](PageBuffer& page) { dirty += page.IsDirty(); });
             file.writesLeft = test.writesLeft;
             file.runsOnly = test.runsOnly;
             try {
@@ -908,8 +912,8 @@ TEST_F(PagedFileTest, FailedWritesKeepPagesDirtyUntilALaterFlush)
             }
             // One batch: none of its pages counts as written.
             int dirtyAfter = 0;
-            PageCache::Instance().ForEachPage(file,
-                                              [&](PageBuffer& page) { dirtyAfter += page.dirty; });
+            PageCache::Instance().ForEachPage(
+                file, [&](PageBuffer& page) { dirtyAfter += page.IsDirty(); });
             EXPECT_EQ(dirtyAfter, dirty);
             file.writesLeft = -1;
             file.Close();

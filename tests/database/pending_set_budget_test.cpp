@@ -27,7 +27,7 @@ public:
 
 class CleanFile : public PageCacheClient {
 public:
-    void WritePage(PageBuffer& page) override { page.dirty = false; }
+    void WritePage(PageBuffer& page) override { MarkPageClean(page); }
     bool IsWritable() const override { return true; }
 };
 
