@@ -9,8 +9,9 @@
 // closes.
 //
 // SQLite is given what ours keeps: the same cache budget (PRAGMA cache_size of our page
-// cache's bytes), tables with indexes for the author terms, keywords, title, journal, word
-// prefixes (first four letters of the words of authors, title, journal and keywords), dates,
+// cache's bytes), tables with indexes for the author terms (a chapter's editors included),
+// keywords, title, journal, word prefixes (first four letters of the words of authors,
+// editors, title, journal and keywords), dates,
 // the workform, the duplicate key and the two sort keys (record ID; author, title, date).
 //
 // Each side runs in its own child process, forked before any reference exists, and makes the
@@ -319,12 +320,18 @@ public:
         Text(m_record, 10, keywords);
         Text(m_record, 11, dupkey);
         Run(m_record);
-        for (const auto& name : r.authors)
+        // A chapter's editors are in our author and word-prefix indexes too (field 7).
+        const bool chapter = r.type == bench::RefType::Chapter;
+        const std::string editors = chapter ? bench::Join(r.editors, "\r\n") : std::string();
+        std::set<std::string> names(r.authors.begin(), r.authors.end());
+        if (chapter)
+            names.insert(r.editors.begin(), r.editors.end());
+        for (const auto& name : names)
             Pair(m_author, n, name);
         for (const auto& word : r.keywords)
             Pair(m_keyword, n, word);
         std::set<std::string> prefixes;
-        for (const std::string* text : {&authors, &r.title, &r.container, &keywords})
+        for (const std::string* text : {&authors, &editors, &r.title, &r.container, &keywords})
             AddPrefixes(*text, prefixes);
         for (const auto& prefix : prefixes)
             Pair(m_prefix, n, prefix);

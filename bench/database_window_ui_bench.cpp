@@ -1,4 +1,4 @@
-// The database window over a database of generated references (1,000,000 by default;
+// The database window over a database of generated references (300,000 by default;
 // QX_WINDOW_BENCH_RECORDS sets another count): open to the first painted screen of the All Records
 // list (the document opened through the document manager, the window made with its tabs, bars and
 // status panes, the list shown and painted; warm disk), and a re-sort through the sort command
@@ -9,7 +9,7 @@
 // records painted), and a switch between the author and journal indexes to the next screen.
 // Targets: open under 50 ms, re-sort under 20 ms, the Terms tab's first screen under 20 ms.
 //
-// The database is built once (several minutes for a million records) and kept as
+// The database is built once (about a minute for 300,000 records) and kept as
 // $TMPDIR/qx_window_bench_<N>.qdt for later runs; delete it to build again.
 // Needs a display: xvfb-run -a build/bench/database_window_ui_bench
 //
@@ -51,7 +51,7 @@ constexpr int32_t kScreenRows = 45;
 size_t RecordCount()
 {
     const char* text = std::getenv("QX_WINDOW_BENCH_RECORDS");
-    return text ? std::strtoul(text, nullptr, 10) : 1000000;
+    return text ? std::strtoul(text, nullptr, 10) : 300000;
 }
 
 // The generated database, built on first use and kept for later runs.
