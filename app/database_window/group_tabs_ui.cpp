@@ -226,7 +226,7 @@ void DBDupeView::OnInitialUpdate()
 void DBDupeView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
 {
     DBRecordListView::OnUpdate(sender, hint, object);
-    if (hint == kHintDuplicatesChanged && GetRecordSet())
+    if (hint == kHintDuplicatesChanged && GetRecordSet() && !IsListWaiting())
         GetListBox().RebuildFromSet(*GetRecordSet());
 }
 
@@ -298,6 +298,7 @@ DBDuplicatesTab::DBDuplicatesTab(DBDatabaseFrame& frame) : DBTabPage(frame) {}
 bool DBDuplicatesTab::CreateViews()
 {
     m_view = new DBDupeView(this, Frame().GetDocument());
+    m_view->BuildListWhenShown();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
     SetSizer(sizer);

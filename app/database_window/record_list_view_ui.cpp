@@ -120,7 +120,9 @@ void DBRecordListView::OnInitialUpdate()
     ApplyDocumentLayout();
     const DataHeaderNumbering& numbering = m_doc.GetDatabase().GetNumbering();
     m_list.Model().SetOrder(numbering.currentSortIndex, numbering.ascending != 0);
-    if (m_shownSet)
+    if (m_shownSet && m_buildWhenShown && !m_inFront)
+        m_listWaiting = true;
+    else if (m_shownSet)
         m_list.ShowSet(*m_shownSet);
 }
 
@@ -128,7 +130,7 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
 {
     switch (hint) {
     case kHintRecordsChanged:
-        if (m_shownSet)
+        if (m_shownSet && !m_listWaiting)
             m_list.RebuildFromSet(*m_shownSet);
         break;
     case kHintMarkedSetChanged:
@@ -164,8 +166,14 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
 
 void DBRecordListView::OnTabActivated()
 {
+    m_inFront = true;
     if (m_doc.GetDatabase().IsOpen())
         ApplyDocumentLayout();
+    if (m_listWaiting) {
+        m_listWaiting = false;
+        if (m_shownSet)
+            m_list.ShowSet(*m_shownSet);
+    }
     if (settings::ShowPreviewPane.Get() == 0)
         return;
     if (!m_preview)
@@ -179,6 +187,7 @@ void DBRecordListView::OnTabActivated()
 
 void DBRecordListView::OnTabDeactivated()
 {
+    m_inFront = false;
     if (m_preview)
         settings::FirstRowHeight.Set(UpperRowHeight());
     DBDatabase& db = m_doc.GetDatabase();
@@ -196,6 +205,7 @@ void DBRecordListView::ReleaseDocument()
         m_preview->ReleaseDocument();
     m_list.Model().SetDocument(nullptr);
     m_list.ShowSet(RecordSet()); // without a document no sorted list is taken
+    m_listWaiting = false;
 }
 
 bool DBRecordListView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)

@@ -53,8 +53,16 @@ public:
     // this window's lists (and every list's font) up to date.
     void ConfigureList(int firstPage);
 
-    // The tab in front: the document's layout applied again. The tab left: the column widths
-    // the user set are stored in the document's layout (a writable database only).
+    // The list is made when its tab first comes to the front, not at the window's first
+    // update (unless the tab is in front then): a tab behind the others costs nothing, however
+    // large its set, until someone looks at it. Set before the first update.
+    void BuildListWhenShown() { m_buildWhenShown = true; }
+    // Whether the list waits for its tab to come to the front (it is empty meanwhile).
+    bool IsListWaiting() const { return m_listWaiting; }
+
+    // The tab in front: the document's layout applied again (and a waiting list made). The
+    // tab left: the column widths the user set are stored in the document's layout (a
+    // writable database only).
     virtual void OnTabActivated();
     virtual void OnTabDeactivated();
     // Gives back the database's sorted list the list holds and forgets the document: done
@@ -126,6 +134,9 @@ private:
     DBRecordPreviewView* m_preview = nullptr;
     DBRecordListGroupCommands m_groupCommands;
     DragIdentity m_dragIdentity = NewDragIdentity();
+    bool m_buildWhenShown = false;
+    bool m_inFront = false;
+    bool m_listWaiting = false;
 };
 
 } // namespace qx

@@ -351,5 +351,41 @@ TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
     test::TakeScreenshot("duplicates_tab");
 }
 
+// The Duplicates tab makes its list when it first comes to the front, with the duplicates of
+// that moment: none is sorted while the window opens.
+TEST_F(GroupTabsUi, TheDuplicatesTabShowsItsListWhenBroughtToTheFront)
+{
+    ASSERT_TRUE(frame);
+    const auto addSame = [&](const char* id) {
+        DBRecord record;
+        record.SetRecordIdText(id);
+        record.SetField(1, CStyledString("Same, A."));
+        record.SetField(4, CStyledString("Same"));
+        doc->GetDatabase().AddRecord(record, doc->GetDatabase().NextFreeRecordNumber());
+        doc->GetDatabase().FlushHeader();
+    };
+    addSame("7");
+    addSame("8");
+    frame->Close();
+    wxTheApp->Yield(true);
+    doc = Open(path, frame);
+    ASSERT_TRUE(frame);
+    const int dupes = TabOf(*frame, "Duplicates");
+    DBDupeView& view = *dynamic_cast<DBDuplicatesTab*>(frame->GetPage(dupes))->GetView();
+    EXPECT_TRUE(view.IsListWaiting());
+    EXPECT_EQ(view.GetRowCount(), 0);
+    addSame("9");
+    doc->BroadcastUpdate(kHintRecordsChanged);
+    EXPECT_TRUE(view.IsListWaiting());
+
+    ASSERT_TRUE(Run(ID_PREVIOUS_TAB)); // Ctrl+PageUp: from the first tab to the last
+    wxTheApp->Yield(true);
+    ASSERT_EQ(frame->GetActivePage(), dupes);
+    EXPECT_FALSE(view.IsListWaiting());
+    EXPECT_EQ(Ids(*doc, view.GetListSet()), (std::vector<std::string>{"7", "8", "9"}));
+    EXPECT_EQ(view.GetRowCount(), 3);
+    test::TakeScreenshot("duplicates_tab_first_shown");
+}
+
 } // namespace
 } // namespace qx
