@@ -241,7 +241,7 @@ bool InstanceChannel::Listen()
 
 std::vector<std::vector<std::string>> InstanceChannel::Poll()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return std::exchange(m_received, {});
 }
 
@@ -292,7 +292,7 @@ void InstanceChannel::Serve()
                 if (n == 0 && ParseInstanceRequest(c.data, files)) {
                     const char answer = 1;
                     send(c.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                    std::lock_guard<std::mutex> lock(m_mutex);
+                    MutexLock lock(m_mutex);
                     m_received.push_back(std::move(files));
                 }
                 drop(i);

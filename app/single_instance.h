@@ -15,11 +15,12 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/mutex.h"
 
 namespace qx {
 
@@ -54,21 +55,21 @@ public:
 
     // The requests received since the last call, each the list of files sent (possibly empty:
     // just come to the front). Never waits.
-    std::vector<std::vector<std::string>> Poll();
+    std::vector<std::vector<std::string>> Poll() EXCLUDES(m_mutex);
 
     // Time a connection has in all to send its request; connections served at once.
     static constexpr int kRequestDeadlineMs = 3000;
     static constexpr std::size_t kMaxConnections = 16;
 
 private:
-    void Serve();
+    void Serve() EXCLUDES(m_mutex);
 
     std::filesystem::path m_path;
     int m_fd = -1;
     int m_wake[2] = {-1, -1}; // a pipe that ends the reading thread
     std::thread m_reader;
-    std::mutex m_mutex;
-    std::vector<std::vector<std::string>> m_received;
+    Mutex m_mutex;
+    std::vector<std::vector<std::string>> m_received GUARDED_BY(m_mutex);
 };
 
 } // namespace qx

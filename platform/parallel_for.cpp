@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/mutex.h"
 
 namespace qx {
 namespace {
@@ -57,11 +57,11 @@ public:
 
     // Runs the job with the workers; false, with nothing run, when another job holds the pool
     // or no worker could be started.
-    bool TryRun(size_t count, const std::function<void(size_t)>& fn)
+    bool TryRun(size_t count, const std::function<void(size_t)>& fn) EXCLUDES(m_mutex)
     {
         {
-            std::unique_lock lock(m_mutex);
-            if (!Begin(lock, fn, count, nullptr))
+            MutexLock lock(m_mutex);
+            if (!Begin(fn, count, nullptr))
                 return false;
         }
         RunPieces(fn, count);
@@ -73,8 +73,9 @@ public:
             while (m_running.load(std::memory_order_acquire) != 0 &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
-            std::unique_lock lock(m_mutex);
-            m_done.wait(lock, [this] { return m_running.load() == 0; });
+            MutexLock lock(m_mutex);
+            while (m_running.load() != 0)
+                m_done.Wait(m_mutex);
             error = End();
         }
         if (error)
@@ -83,28 +84,28 @@ public:
     }
 
     // Hands the job to the workers alone; false when the pool cannot take it.
-    bool TryStart(ParallelJob& job)
+    bool TryStart(ParallelJob& job) EXCLUDES(m_mutex)
     {
-        std::unique_lock lock(m_mutex);
-        return Begin(lock, ParallelJobAccess::Fn(job), ParallelJobAccess::Count(job), &job);
+        MutexLock lock(m_mutex);
+        return Begin(ParallelJobAccess::Fn(job), ParallelJobAccess::Count(job), &job);
     }
 
     // Returns once the pool has ended the job, running its unstarted pieces here.
-    void Finish(ParallelJob& job)
+    void Finish(ParallelJob& job) EXCLUDES(m_mutex)
     {
-        std::unique_lock lock(m_mutex);
+        MutexLock lock(m_mutex);
         while (ParallelJobAccess::InPool(job))
-            FinishStarted(lock);
+            FinishStarted();
     }
 
 private:
-    // With the mutex held: takes the pool for fn and wakes a worker. A started job is
-    // finished first, unless this thread is inside one of its pieces.
-    bool Begin(std::unique_lock<std::mutex>& lock, const std::function<void(size_t)>& fn,
-               size_t count, ParallelJob* started)
+    // Takes the pool for fn and wakes a worker. A started job is finished first, unless this
+    // thread is inside one of its pieces.
+    bool Begin(const std::function<void(size_t)>& fn, size_t count, ParallelJob* started)
+        REQUIRES(m_mutex)
     {
         while (m_started && !t_inPiece)
-            FinishStarted(lock);
+            FinishStarted();
         if (m_busy || !StartWorkers())
             return false;
         m_busy = true;
@@ -120,45 +121,48 @@ private:
         // Waking a sleeping thread is dear (tens of microseconds in a virtual machine), so the
         // caller wakes one worker and each worker that joins wakes more: the caller starts on
         // its own pieces at once.
-        lock.unlock();
-        m_wake.notify_one();
-        lock.lock();
+        {
+            MutexUnlock unlocked(m_mutex);
+            m_wake.NotifyOne();
+        }
         return true;
     }
 
-    // With the mutex held: releases the pool; the job's first error.
-    std::exception_ptr End()
+    // Releases the pool; the job's first error.
+    std::exception_ptr End() REQUIRES(m_mutex)
     {
         m_job = nullptr;
         m_busy = false;
         return std::exchange(m_error, nullptr);
     }
 
-    // With the mutex held, m_started set: runs the started job's unclaimed pieces on this
-    // thread and waits for those running elsewhere; whoever sees it done first ends it.
-    void FinishStarted(std::unique_lock<std::mutex>& lock)
+    // With m_started set: runs the started job's unclaimed pieces on this thread and waits
+    // for those running elsewhere; whoever sees it done first ends it.
+    void FinishStarted() REQUIRES(m_mutex)
     {
         ParallelJob* const job = m_started;
         const uint64_t generation = m_generation;
         const std::function<void(size_t)>& fn = *m_job;
         const size_t count = m_count;
         m_running.fetch_add(1);
-        lock.unlock();
-        RunPieces(fn, count);
-        lock.lock();
+        {
+            MutexUnlock unlocked(m_mutex);
+            RunPieces(fn, count);
+        }
         if (m_running.fetch_sub(1) == 1)
-            m_done.notify_all();
-        m_done.wait(lock, [&] { return m_running.load() == 0 || m_generation != generation; });
+            m_done.NotifyAll();
+        while (m_running.load() != 0 && m_generation == generation)
+            m_done.Wait(m_mutex);
         if (m_started == job && m_generation == generation) {
             ParallelJobAccess::Error(*job) = End();
             ParallelJobAccess::InPool(*job) = false;
             m_started = nullptr;
-            m_done.notify_all();
+            m_done.NotifyAll();
         }
     }
 
-    // Called with the mutex held. A thread that cannot be started leaves the pool smaller.
-    bool StartWorkers()
+    // A thread that cannot be started leaves the pool smaller.
+    bool StartWorkers() REQUIRES(m_mutex)
     {
         if (!m_threads.empty())
             return true;
@@ -170,13 +174,14 @@ private:
         return !m_threads.empty();
     }
 
-    void WorkerLoop()
+    void WorkerLoop() EXCLUDES(m_mutex)
     {
         uint64_t seen = 0;
-        std::unique_lock lock(m_mutex);
+        MutexLock lock(m_mutex);
         for (;;) {
             // A job is joined only while its caller has not yet collected it.
-            m_wake.wait(lock, [&] { return m_job && m_generation != seen; });
+            while (!m_job || m_generation == seen)
+                m_wake.Wait(m_mutex);
             seen = m_generation;
             const std::function<void(size_t)>& fn = *m_job;
             const size_t count = m_count;
@@ -187,17 +192,18 @@ private:
             const size_t left = count - std::min(count, m_next.load());
             const size_t asleep = m_threads.size() - m_joined;
             const size_t wake = std::min<size_t>({2, asleep, left > 1 ? left - 1 : 0});
-            lock.unlock();
-            for (size_t i = 0; i < wake; ++i)
-                m_wake.notify_one();
-            RunPieces(fn, count);
-            lock.lock();
+            {
+                MutexUnlock unlocked(m_mutex);
+                for (size_t i = 0; i < wake; ++i)
+                    m_wake.NotifyOne();
+                RunPieces(fn, count);
+            }
             if (m_running.fetch_sub(1) == 1)
-                m_done.notify_all();
+                m_done.NotifyAll();
         }
     }
 
-    void RunPieces(const std::function<void(size_t)>& fn, size_t count)
+    void RunPieces(const std::function<void(size_t)>& fn, size_t count) EXCLUDES(m_mutex)
     {
         const bool outer = !t_inPiece;
         t_inPiece = true;
@@ -205,31 +211,40 @@ private:
             try {
                 fn(i);
             } catch (...) {
-                std::lock_guard lock(m_mutex);
-                if (!m_error)
-                    m_error = std::current_exception();
-                m_next.store(count);
+                Fail(std::current_exception(), count);
             }
         }
         if (outer)
             t_inPiece = false;
     }
 
+    // Keeps the job's first error and skips the pieces not yet started.
+    void Fail(std::exception_ptr error, size_t count) EXCLUDES(m_mutex)
+    {
+        MutexLock lock(m_mutex);
+        if (!m_error)
+            m_error = std::move(error);
+        m_next.store(count);
+    }
+
     const unsigned m_threadCount;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::vector<std::thread> m_threads;
-    // The current job; all under the mutex except m_next, which hands out the pieces.
-    const std::function<void(size_t)>* m_job = nullptr;
-    size_t m_count = 0;
+    Mutex m_mutex;
+    CondVar m_wake;
+    CondVar m_done;
+    std::vector<std::thread> m_threads GUARDED_BY(m_mutex);
+    // The current job. m_next hands out its pieces without the mutex.
+    const std::function<void(size_t)>* m_job GUARDED_BY(m_mutex) = nullptr;
+    size_t m_count GUARDED_BY(m_mutex) = 0;
     std::atomic<size_t> m_next{0};
-    std::atomic<unsigned> m_running{0}; // workers inside the current job; changed under the mutex
-    size_t m_joined = 0;                // workers that joined the current job
-    uint64_t m_generation = 0;
-    std::exception_ptr m_error;
-    bool m_busy = false;
-    ParallelJob* m_started = nullptr; // the job held when it came from ParallelJob::Start
+    // Workers inside the current job: changed under the mutex, so a waiter on m_done misses no
+    // change; read without it by the caller's spin.
+    std::atomic<unsigned> m_running{0};
+    size_t m_joined GUARDED_BY(m_mutex) = 0; // workers that joined the current job
+    uint64_t m_generation GUARDED_BY(m_mutex) = 0;
+    std::exception_ptr m_error GUARDED_BY(m_mutex);
+    bool m_busy GUARDED_BY(m_mutex) = false;
+    // The job held when it came from ParallelJob::Start.
+    ParallelJob* m_started GUARDED_BY(m_mutex) = nullptr;
 };
 
 // Never destroyed, its workers never joined: a file flushed by a static destructor at exit may

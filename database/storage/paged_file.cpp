@@ -11,7 +11,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
 #include <exception>
@@ -172,69 +171,77 @@ public:
     ~SlotWriter()
     {
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_quit = true;
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
         m_thread.join();
     }
     SlotWriter(const SlotWriter&) = delete;
     SlotWriter& operator=(const SlotWriter&) = delete;
 
     // Starts writing the slots, which stay put until Wait returns; none may be under way.
-    void Start(const std::vector<SlotWrite>* slots)
+    void Start(const std::vector<SlotWrite>* slots) EXCLUDES(m_mutex)
     {
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_slots = slots;
             m_error = nullptr;
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     }
     // Waits for the write started last; answers its error, nullptr when it succeeded.
-    std::exception_ptr Wait()
+    std::exception_ptr Wait() EXCLUDES(m_mutex)
     {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_slots == nullptr; });
+        MutexLock lock(m_mutex);
+        AwaitLocked();
         return std::exchange(m_error, nullptr);
     }
     // Waits for it, leaving its outcome for Wait.
-    void Await()
+    void Await() EXCLUDES(m_mutex)
     {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_slots == nullptr; });
+        MutexLock lock(m_mutex);
+        AwaitLocked();
     }
 
 private:
-    void Run()
+    void AwaitLocked() REQUIRES(m_mutex)
     {
-        std::unique_lock lock(m_mutex);
+        while (m_slots)
+            m_done.Wait(m_mutex);
+    }
+
+    void Run() EXCLUDES(m_mutex)
+    {
+        MutexLock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_quit || m_slots; });
+            while (!m_quit && !m_slots)
+                m_wake.Wait(m_mutex);
             if (!m_slots)
                 return;
             const std::vector<SlotWrite>* slots = m_slots;
-            lock.unlock();
             std::exception_ptr error;
-            try {
-                m_file.WriteRuns(*slots, false);
-            } catch (...) {
-                error = std::current_exception();
+            {
+                MutexUnlock unlocked(m_mutex);
+                try {
+                    m_file.WriteRuns(*slots, false);
+                } catch (...) {
+                    error = std::current_exception();
+                }
             }
-            lock.lock();
             m_error = error;
             m_slots = nullptr;
-            m_done.notify_all();
+            m_done.NotifyAll();
         }
     }
 
     BTPagedFile& m_file;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    const std::vector<SlotWrite>* m_slots = nullptr; // under way
-    std::exception_ptr m_error;
-    bool m_quit = false;
+    Mutex m_mutex;
+    CondVar m_wake;
+    CondVar m_done;
+    const std::vector<SlotWrite>* m_slots GUARDED_BY(m_mutex) = nullptr; // under way
+    std::exception_ptr m_error GUARDED_BY(m_mutex);
+    bool m_quit GUARDED_BY(m_mutex) = false;
     std::thread m_thread; // last: started once the rest is set up
 };
 
@@ -340,7 +347,7 @@ const uint8_t* BTPagedFile::Mapping() const
 {
     uint8_t state = m_mapState.load(std::memory_order_acquire);
     if (state == kNotMapped) {
-        std::lock_guard lock(m_mapMutex);
+        MutexLock lock(m_mapMutex);
         state = m_mapState.load(std::memory_order_relaxed);
         if (state == kNotMapped) {
             state = kUnmappable;

@@ -46,13 +46,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
 #include "database/storage/page_store.h"
 #include "database/storage/page_table.h"
+#include "platform/mutex.h"
 #include "platform/q_file.h"
 
 namespace qx {
@@ -295,7 +295,9 @@ private:
     // shrink the file under it: every open holds a flock, and our only truncation (the
     // journal's rollback) runs under an exclusive one; growth is read past it with pread.
     enum MapState : uint8_t { kNotMapped, kMapped, kUnmappable };
-    mutable std::mutex m_mapMutex;
+    // m_map and m_mapSize are set under m_mapMutex and published by m_mapState's release
+    // store: a copy that reads kMapped reads them without the lock.
+    mutable Mutex m_mapMutex;
     mutable std::atomic<uint8_t> m_mapState{kNotMapped};
     mutable const uint8_t* m_map = nullptr;
     mutable uint64_t m_mapSize = 0;

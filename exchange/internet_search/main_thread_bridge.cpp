@@ -6,16 +6,18 @@ long MainThreadBridge::Send(std::function<long()> call)
 {
     auto entry = std::make_shared<Call>();
     entry->run = std::move(call);
-    std::unique_lock lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (m_closed)
         return 0;
     m_queue.push_back(entry);
-    lock.unlock();
-    m_changed.notify_all();
-    if (m_wake)
-        m_wake();
-    lock.lock();
-    m_changed.wait(lock, [&] { return entry->done || m_closed; });
+    {
+        MutexUnlock unlocked(m_mutex);
+        m_changed.NotifyAll();
+        if (m_wake)
+            m_wake();
+    }
+    while (!entry->done && !m_closed)
+        m_changed.Wait(m_mutex);
     return entry->done ? entry->answer : 0;
 }
 
@@ -27,12 +29,12 @@ void MainThreadBridge::Post(std::function<void()> call)
         return 0L;
     };
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_closed)
             return;
         m_queue.push_back(entry);
     }
-    m_changed.notify_all();
+    m_changed.NotifyAll();
     if (m_wake)
         m_wake();
 }
@@ -42,7 +44,7 @@ void MainThreadBridge::Drain()
     while (true) {
         std::shared_ptr<Call> entry;
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (m_queue.empty() || m_closed)
                 return;
             entry = m_queue.front();
@@ -50,33 +52,36 @@ void MainThreadBridge::Drain()
         }
         const long answer = entry->run();
         {
-            std::lock_guard lock(m_mutex);
+            MutexLock lock(m_mutex);
             entry->answer = answer;
             entry->done = true;
         }
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
 }
 
 void MainThreadBridge::WaitForWork(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, timeout, [this] { return !m_queue.empty() || m_closed; });
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    MutexLock lock(m_mutex);
+    while (m_queue.empty() && !m_closed)
+        if (!m_changed.WaitUntil(m_mutex, until))
+            return;
 }
 
 void MainThreadBridge::Close()
 {
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_closed = true;
         m_queue.clear();
     }
-    m_changed.notify_all();
+    m_changed.NotifyAll();
 }
 
 void MainThreadBridge::Reopen()
 {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_closed = false;
 }
 

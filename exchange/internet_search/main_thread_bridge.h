@@ -9,11 +9,11 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+
+#include "platform/mutex.h"
 
 namespace qx {
 
@@ -27,29 +27,29 @@ public:
     MainThreadBridge& operator=(const MainThreadBridge&) = delete;
 
     // Worker side.
-    long Send(std::function<long()> call);
-    void Post(std::function<void()> call);
+    long Send(std::function<long()> call) EXCLUDES(m_mutex);
+    void Post(std::function<void()> call) EXCLUDES(m_mutex);
 
     // Main thread: runs the queued calls in order, one at a time (a call may drain again).
-    void Drain();
+    void Drain() EXCLUDES(m_mutex);
     // Main thread: waits until a call is queued, the bridge closes or the time passes.
-    void WaitForWork(std::chrono::milliseconds timeout);
-    void Close();
+    void WaitForWork(std::chrono::milliseconds timeout) EXCLUDES(m_mutex);
+    void Close() EXCLUDES(m_mutex);
     // Opens a closed bridge again for the next worker.
-    void Reopen();
+    void Reopen() EXCLUDES(m_mutex);
 
 private:
     struct Call {
         std::function<long()> run;
-        bool done = false;
+        bool done = false; // done and answer under the bridge's m_mutex
         long answer = 0;
     };
 
     std::function<void()> m_wake;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::shared_ptr<Call>> m_queue;
-    bool m_closed = false;
+    Mutex m_mutex;
+    CondVar m_changed;
+    std::deque<std::shared_ptr<Call>> m_queue GUARDED_BY(m_mutex);
+    bool m_closed GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace qx

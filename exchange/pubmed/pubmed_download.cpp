@@ -205,17 +205,17 @@ void PubMedDownloadThread::RequestStop()
 
 void PubMedDownloadThread::Pause()
 {
-    std::lock_guard lock(m_pauseMutex);
+    MutexLock lock(m_pauseMutex);
     m_paused = true;
 }
 
 void PubMedDownloadThread::Resume()
 {
     {
-        std::lock_guard lock(m_pauseMutex);
+        MutexLock lock(m_pauseMutex);
         m_paused = false;
     }
-    m_pauseChanged.notify_all();
+    m_pauseChanged.NotifyAll();
 }
 
 void PubMedDownloadThread::Join()
@@ -226,8 +226,9 @@ void PubMedDownloadThread::Join()
 
 void PubMedDownloadThread::WaitWhilePaused()
 {
-    std::unique_lock lock(m_pauseMutex);
-    m_pauseChanged.wait(lock, [this] { return !m_paused || m_stop.load(); });
+    MutexLock lock(m_pauseMutex);
+    while (m_paused && !m_stop)
+        m_pauseChanged.Wait(m_pauseMutex);
 }
 
 void PubMedDownloadThread::Run()

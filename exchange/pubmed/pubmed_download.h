@@ -15,15 +15,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "foundation/profile_items.h"
+#include "platform/mutex.h"
 
 namespace qx {
 
@@ -102,10 +101,10 @@ public:
     PubMedDownloadThread(const PubMedDownloadThread&) = delete;
     PubMedDownloadThread& operator=(const PubMedDownloadThread&) = delete;
 
-    void RequestStop();
+    void RequestStop() EXCLUDES(m_pauseMutex);
     bool IsStopRequested() const { return m_stop.load(); }
-    void Pause();
-    void Resume();
+    void Pause() EXCLUDES(m_pauseMutex);
+    void Resume() EXCLUDES(m_pauseMutex);
     // True once Run has returned (OnTerminate was called).
     bool IsFinished() const { return m_finished.load(); }
     // Waits for the thread to end. Never call it from inside an event of this worker.
@@ -118,17 +117,17 @@ private:
     void RunSearch();
     // False when the run should end (stopped, or a failure reported).
     bool Get(const std::string& address, std::string& body);
-    void WaitWhilePaused();
+    void WaitWhilePaused() EXCLUDES(m_pauseMutex);
 
     PubMedDownloadEvents& m_events;
     PubMedServiceOptions m_options;
     bool m_idSearch;
     std::string m_query;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop{false}; // read without the lock by the transfer's progress check
     std::atomic<bool> m_finished{false};
-    std::mutex m_pauseMutex;
-    std::condition_variable m_pauseChanged;
-    bool m_paused = false;
+    Mutex m_pauseMutex;
+    CondVar m_pauseChanged;
+    bool m_paused GUARDED_BY(m_pauseMutex) = false;
     std::thread m_thread;
 };
 

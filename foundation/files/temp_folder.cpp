@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/exceptions.h"
+#include "platform/mutex.h"
 
 namespace qx {
 
@@ -66,9 +66,9 @@ class ProcessFolder {
 public:
     ~ProcessFolder() { Remove(); }
 
-    fs::path Get()
+    fs::path Get() EXCLUDES(m_mutex)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         struct stat st {};
         if (!m_path.empty() && ::lstat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return m_path;
@@ -103,9 +103,9 @@ public:
         return m_path;
     }
 
-    void Remove()
+    void Remove() EXCLUDES(m_mutex)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_path.empty())
             return;
         std::error_code ignored;
@@ -148,9 +148,9 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
-    fs::path m_path;
-    int m_lock = -1;
+    Mutex m_mutex;
+    fs::path m_path GUARDED_BY(m_mutex);
+    int m_lock GUARDED_BY(m_mutex) = -1;
 };
 
 ProcessFolder& TheProcessFolder()

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
 #include "foundation/styled_text/symbol_font_table.h"
+#include "platform/mutex.h"
 
 namespace qx {
 namespace {
@@ -216,14 +216,17 @@ void CharsetCodec::BuildSymbolTable(bool rawSymbols)
 const CharsetCodec& CharsetCodec::For(std::uint8_t charSet, std::uint8_t sourceSet,
                                       std::string_view face)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<CharsetCodec>> codecs;
+    struct Codecs {
+        Mutex mutex;
+        std::map<std::string, std::unique_ptr<CharsetCodec>> byName GUARDED_BY(mutex);
+    };
+    static Codecs codecs;
     const bool symbol = charSet == 2 && sourceSet != 1;
     const bool raw = symbol && IsRawSymbolFace(face);
     const std::string key =
         symbol ? (raw ? "#raw-symbol" : "#symbol") : std::string(ConverterName(charSet, sourceSet));
-    std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = codecs[key];
+    MutexLock lock(codecs.mutex);
+    auto& slot = codecs.byName[key];
     if (!slot)
         slot = std::make_unique<CharsetCodec>(symbol ? nullptr : key.c_str(), raw);
     return *slot;
