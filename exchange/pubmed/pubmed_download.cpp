@@ -200,7 +200,13 @@ PubMedDownloadThread::~PubMedDownloadThread()
 
 void PubMedDownloadThread::RequestStop()
 {
-    m_stop = true;
+    {
+        // Set under the lock: a paused worker between its check and its wait sees it or is
+        // woken by the notify.
+        MutexLock lock(m_pauseMutex);
+        m_stop = true;
+    }
+    m_pauseChanged.NotifyAll();
 }
 
 void PubMedDownloadThread::Pause()

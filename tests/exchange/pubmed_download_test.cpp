@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "exchange/pubmed/pubmed_answers.h"
 #include "exchange/pubmed/pubmed_download.h"
@@ -377,15 +379,26 @@ TEST(PubMedDownload, OnlyEncryptedOrLocalServersAreContacted)
 TEST(PubMedDownload, APausedWorkerStillStops)
 {
     test::LocalHttpServer server([](const std::string& t) { return Search(t, 3); });
-    Recorder events;
     PubMedServiceOptions options;
     options.server = server.Address();
-    auto worker = PubMedDownloadThread::Start(events, options, false, "x");
-    worker->Pause();
-    worker->RequestStop();
-    worker->Join();
-    EXPECT_TRUE(worker->IsFinished());
-    EXPECT_EQ(events.WaitForEnd().back(), "terminate");
+    // Stopped before it reaches its pause (before its first request), and once inside it: a
+    // stop wakes a paused worker without a Resume.
+    for (const auto pausedFor : {std::chrono::milliseconds(0), std::chrono::milliseconds(200)}) {
+        SCOPED_TRACE(pausedFor.count());
+        Recorder events;
+        auto worker = PubMedDownloadThread::Start(events, options, false, "x");
+        worker->Pause();
+        std::this_thread::sleep_for(pausedFor);
+        worker->RequestStop();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!worker->IsFinished() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool finished = worker->IsFinished();
+        worker->Resume(); // ends a worker that missed the stop, so the test can end
+        worker->Join();
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(events.WaitForEnd().back(), "terminate");
+    }
 }
 
 } // namespace
