@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libwxgtk3.2-dev libpango1.0-dev libfontconfig-dev zlib1g-dev libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  xvfb xauth clang libclang-rt-dev clang-format
+  xvfb xauth clang libclang-rt-dev clang-format jq
   ghostscript
   fonts-droid-fallback
   libglib2.0-dev libglib2.0-bin dbus-daemon dbus-bin x11-utils
