@@ -16,6 +16,7 @@
 #include "foundation/window/window_placement.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
+#include "platform/settings.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
 
@@ -367,10 +368,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The settings the exit changes (layout, restored files, recent lists) go in one write.
+    SettingsStore::Batch settings(SettingsStore::Default());
     // A window never shown (started for automation clients) leaves the user's layout alone.
     if (IsShown()) {
         SaveBarState();
         SavePlacement();
+        // Hidden, the window no longer repaints as each document's tab goes.
+        Hide();
     }
     m_app.GetDocManager().CloseAllDocuments(false);
     m_app.SaveRecentLists();

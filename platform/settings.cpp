@@ -133,7 +133,7 @@ bool SettingsStore::Set(const std::string& key, const std::string& name, Setting
     if (entry.first.empty())
         entry.first = name;
     entry.second = std::move(value);
-    return Save();
+    return Commit();
 }
 
 bool SettingsStore::SetDword(const std::string& key, const std::string& name, std::uint32_t value)
@@ -158,7 +158,7 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name)
     const auto k = m_tree.find(NormalizeKeyPath(key));
     if (k == m_tree.end() || k->second.values.erase(name) == 0)
         return false;
-    return Save();
+    return Commit();
 }
 
 bool SettingsStore::DeleteTree(const std::string& key)
@@ -177,7 +177,7 @@ bool SettingsStore::DeleteTree(const std::string& key)
             ++it;
         }
     }
-    return removed && Save();
+    return removed && Commit();
 }
 
 bool SettingsStore::KeyExists(const std::string& key) const
@@ -208,6 +208,28 @@ std::vector<std::string> SettingsStore::SubKeys(const std::string& key) const
         names.insert(rest.substr(0, rest.find('\\')));
     }
     return {names.begin(), names.end()};
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store)
+{
+    ++m_store.m_batches;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batches == 0 && m_store.m_held) {
+        m_store.m_held = false;
+        m_store.Save();
+    }
+}
+
+bool SettingsStore::Commit()
+{
+    if (m_batches > 0) {
+        m_held = true;
+        return true;
+    }
+    return Save();
 }
 
 bool SettingsStore::Save()

@@ -8,10 +8,11 @@
 //
 // The store lives in one readable text file (settings_file.h has its form), in
 // $QUILLEX_CONFIG_DIR, else $XDG_CONFIG_HOME/quillex, else ~/.config/quillex. Every change
-// is written at once, atomically: the whole file goes to a temporary file in the same
-// folder, which is synced and then renamed over the old one, so a crash leaves either the
-// old or the new file, never a mixture. A write failure is not reported to the user (as
-// the registry's were not); it is logged to standard error and answered as false.
+// is written at once (or at the end of a Batch, below), atomically: the whole file goes to a
+// temporary file in the same folder, which is synced and then renamed over the old one, so a
+// crash leaves either the old or the new file, never a mixture. A write failure is not
+// reported to the user (as the registry's were not); it is logged to standard error and
+// answered as false.
 //
 // Used from the main thread only.
 #pragma once
@@ -70,14 +71,33 @@ public:
     // crash or a full disk in the middle of a save would.
     void FailNextWriteAfterForTesting(std::size_t bytes) { m_failAfter = bytes; }
 
+    // While a batch lives, the store's changes are held and written together, once, when the
+    // outermost batch ends: a burst of changes (the program's exit) costs one write instead of
+    // one each. Changes made meanwhile answer true; a failed final write is logged as any
+    // other. The store must outlive its batches.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& m_store;
+    };
+
 private:
     bool Set(const std::string& key, const std::string& name, SettingsValue value);
+    // Writes the file now, or when the batch ends.
+    bool Commit();
     bool Save();
 
     std::filesystem::path m_path;
     SettingsTree m_tree;
     std::size_t m_badLines = 0;
     std::optional<std::size_t> m_failAfter;
+    int m_batches = 0;
+    bool m_held = false; // changes waiting for the end of the batch
 };
 
 } // namespace qx

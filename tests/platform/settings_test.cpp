@@ -96,6 +96,33 @@ TEST(SettingsStoreTest, InterruptedSaveKeepsThePreviousFile)
     EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetString(kKey, "Name"), "new");
 }
 
+TEST(SettingsStoreTest, ABatchWritesItsChangesOnceWhenItEnds)
+{
+    test::TempDir dir;
+    SettingsStore store(dir.File("s.reg"));
+    ASSERT_TRUE(store.SetString(kKey, "Kept", "before"));
+    const std::string before = ReadFile(dir.File("s.reg"));
+    {
+        SettingsStore::Batch outer(store);
+        EXPECT_TRUE(store.SetDword(kKey, "Count", 3));
+        {
+            SettingsStore::Batch inner(store);
+            EXPECT_TRUE(store.SetString(kKey, "Name", "new"));
+            EXPECT_TRUE(store.DeleteValue(kKey, "Kept"));
+        }
+        // Held until the outermost batch ends; the store answers the new values meanwhile.
+        EXPECT_EQ(ReadFile(dir.File("s.reg")), before);
+        EXPECT_EQ(store.GetString(kKey, "Name"), "new");
+    }
+    const SettingsStore reread(dir.File("s.reg"));
+    EXPECT_EQ(reread.GetDword(kKey, "Count"), 3u);
+    EXPECT_EQ(reread.GetString(kKey, "Name"), "new");
+    EXPECT_FALSE(reread.GetString(kKey, "Kept"));
+    // After the batch, each change is written at once again.
+    EXPECT_TRUE(store.SetString(kKey, "Later", "x"));
+    EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetString(kKey, "Later"), "x");
+}
+
 TEST(SettingsStoreTest, DamagedLinesAreSkippedNotFatal)
 {
     SettingsTree tree;
