@@ -138,7 +138,8 @@ inline std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit)
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A short wait: the exit benchmark times the end of the process with this.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
 }
