@@ -22,6 +22,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/layout_dc_ui.h"
+#include "foundation/styled_text/line_breaks_ui.h"
 #include "foundation/styled_text/paige_buffer_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
@@ -892,6 +893,7 @@ int RecordEditView::DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wx
         row.drawn->Invalidate(wxRICHTEXT_ALL);
         row.drawn->Layout(dc, context, space, space,
                           wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        BreakLinesAfterSlashes(*row.drawn, dc, context);
         row.drawn->Invalidate(wxRICHTEXT_NONE);
         row.drawnWidth = width;
     }

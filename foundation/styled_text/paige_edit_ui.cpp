@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/styled_text/layout_dc_ui.h"
+#include "foundation/styled_text/line_breaks_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
@@ -431,11 +432,13 @@ void CPaigeEdit::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
     const std::unique_ptr<wxDC> layoutDC = MakeLayoutDC(*this, m_layoutPpi);
     if (!layoutDC) {
         wxRichTextCtrl::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+        BreakLinesAfterSlashes(buffer, dc, context);
         return;
     }
     PrepareDC(*layoutDC);
     layoutDC->SetFont(dc.GetFont());
     wxRichTextCtrl::DoLayoutBuffer(buffer, *layoutDC, context, rect, parentRect, flags);
+    BreakLinesAfterSlashes(buffer, *layoutDC, context);
 }
 
 wxVisualAttributes CPaigeEdit::GetDefaultAttributes() const

@@ -292,6 +292,59 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     }
 }
 
+// A long URL wraps after its slashes, in the row the window draws before the field is reached
+// and in the field's editor alike, and goes on doing so as more is written; the record stores
+// exactly what was written.
+TEST_F(RecordEditWindowUiTest, ALongUrlWrapsAfterItsSlashes)
+{
+    const std::string url = "https://example.org/records/2024/volume-12/issue-3/articles/"
+                            "sleep-and-memory-in-older-adults/supplementary/table-4.pdf";
+    settings::ShowEmptyFields.Set(1);
+    const int32_t n = AddFilled(0, "1", {{4, "A title"}, {38, url.c_str()}});
+    RecordEditFrame* frame = Open(n);
+    ASSERT_TRUE(frame);
+    frame->SetSize(wxSize(520, 700));
+    Pump();
+    RecordEditView& view = View(frame);
+    ASSERT_FALSE(view.HasFieldEditorMade(38)); // drawn by the view
+    int below = 39;
+    while (below <= 45 && !view.GetFieldLabel(below))
+        ++below;
+    ASSERT_LE(below, 45) << "no row below the URL";
+    const int drawnBelow = view.GetFieldLabel(below)->GetPosition().y;
+    CPaigeEdit* field = view.GetFieldEditor(38);
+    ASSERT_TRUE(field);
+    Pump();
+    // The editor's lines take the room the drawn row had.
+    EXPECT_EQ(view.GetFieldLabel(below)->GetPosition().y, drawnBelow);
+
+    const auto lines = [&] {
+        std::vector<std::string> texts;
+        const auto* paragraph = wxDynamicCast(field->GetBuffer().GetChild(0), wxRichTextParagraph);
+        for (const wxRichTextLine* line : paragraph->GetLines()) {
+            const wxRichTextRange range = line->GetAbsoluteRange();
+            texts.push_back(field->GetRange(range.GetStart(), range.GetEnd() + 1).utf8_string());
+        }
+        return texts;
+    };
+    const auto expectSlashEnds = [](const std::vector<std::string>& texts) {
+        ASSERT_GE(texts.size(), 3u);
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            EXPECT_EQ(texts[i].back(), '/') << texts[i];
+    };
+    expectSlashEnds(lines());
+
+    Focus(field);
+    field->SetInsertionPointEnd();
+    field->WriteText("/appendix/figures/figure-2-sleep-stages.png");
+    Pump();
+    expectSlashEnds(lines());
+    const std::string typed = url + "/appendix/figures/figure-2-sleep-stages.png";
+    EXPECT_EQ(field->GetValue().utf8_string(), typed);
+    EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
+    EXPECT_EQ(Stored(n)->GetField(38).GetText(), typed);
+}
+
 TEST_F(RecordEditWindowUiTest, OpenFileOrUrlOpensTheSelectionElseTheAddressField)
 {
     const int32_t n =

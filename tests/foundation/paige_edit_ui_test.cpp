@@ -425,5 +425,72 @@ TEST_F(PaigeEditUi, LaysOutOnceAtTheFinalWidthAndAgainOnlyWhenTheWidthChanges)
     EXPECT_EQ(edit->layouts, 1);
 }
 
+// The lines of the control's paragraph `index`, as text.
+std::vector<wxString> LineTexts(CPaigeEdit& edit, int index)
+{
+    std::vector<wxString> texts;
+    const auto* para = wxDynamicCast(edit.GetBuffer().GetChild(size_t(index)), wxRichTextParagraph);
+    for (const wxRichTextLine* line : para->GetLines()) {
+        const wxRichTextRange range = line->GetAbsoluteRange();
+        texts.push_back(edit.GetRange(range.GetStart(), range.GetEnd() + 1));
+    }
+    return texts;
+}
+
+// A long URL wraps after one of its slashes, never inside a word, and the paragraph below moves
+// down; the caret goes where the lines show. What the control holds, copies and stores is the
+// text as it was given, whatever its lines.
+TEST_F(PaigeEditUi, LongUrlsBreakAfterASlashAndKeepTheirText)
+{
+    auto* edit = new CPaigeEdit(m_frame, wxID_ANY, wxDefaultPosition, wxSize(2000, 300));
+    const std::string url = "https://example.org/records/2024/volume-12/issue-3/articles/"
+                            "sleep-and-memory-in-older-adults/supplementary/table-4.pdf";
+    const CStyledString text = Make({{"See " + url + "\rnext paragraph", Fmt(0)}});
+    SetControlStyledText(*edit, text);
+    edit->LayoutContent();
+    ASSERT_EQ(LineTexts(*edit, 0).size(), 1u);
+    wxTheClipboard->UsePrimarySelection(false);
+    const auto copied = [&] {
+        edit->SelectAll();
+        edit->Copy();
+        wxTextDataObject data;
+        EXPECT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        edit->SetSelection(0, 0);
+        return data.GetText();
+    };
+    const wxString wideCopy = copied();
+
+    edit->SetSize(wxSize(220, 300));
+    edit->LayoutContent();
+    const std::vector<wxString> lines = LineTexts(*edit, 0);
+    ASSERT_GE(lines.size(), 4u);
+    wxString joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += lines[i];
+        if (i + 1 < lines.size()) {
+            EXPECT_TRUE(lines[i].EndsWith("/") || lines[i].EndsWith(" ")) << lines[i];
+        }
+    }
+    EXPECT_EQ(joined.utf8_string(), "See " + url);
+    EXPECT_TRUE(lines[0].StartsWith("See https://")) << lines[0]; // a slash later than the blank
+    const auto* first = wxDynamicCast(edit->GetBuffer().GetChild(0), wxRichTextParagraph);
+    const auto* second = wxDynamicCast(edit->GetBuffer().GetChild(1), wxRichTextParagraph);
+    const wxRichTextLine* last = first->GetLines().back();
+    EXPECT_GE(second->GetPosition().y, last->GetAbsolutePosition().y + last->GetSize().y);
+    EXPECT_GE(edit->GetContentHeight(), second->GetPosition().y + second->GetCachedSize().y);
+
+    // A click at the start of the third line puts the caret after the slash that ends the
+    // second.
+    const wxRichTextLine* third = first->GetLines()[2];
+    edit->SetInsertionPointAt(
+        edit->GetPhysicalPoint(third->GetAbsolutePosition() + wxPoint(1, third->GetSize().y / 2)));
+    EXPECT_EQ(edit->GetInsertionPoint(), third->GetAbsoluteRange().GetStart());
+
+    EXPECT_EQ(Describe(Read(edit)), Describe(text));
+    EXPECT_EQ(copied(), wideCopy);
+}
+
 } // namespace
 } // namespace qx
