@@ -24,6 +24,7 @@
 #include "platform/profile.h"
 #include "resources/command_ids.h"
 #include "tests/app/database_window_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -57,8 +58,7 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
                            },
                            [&](const std::filesystem::path& p) { added.push_back(p); }});
     const std::filesystem::path source = dir.File("pubmed-export.txt");
-    std::filesystem::copy_file(std::filesystem::path(QX_TEST_DATA_DIR) / "tagged" / "medline.txt",
-                               source);
+    std::filesystem::copy_file(qx::test::DataDir() / "tagged" / "medline.txt", source);
     CImportFileDoc text;
     text.m_bAutoDelete = false;
     ASSERT_TRUE(text.OnOpenDocument(source));

@@ -646,7 +646,7 @@ TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
 // in its workform's row.
 TEST_F(ShellUiTest, ReferenceFilesOpenInTheImportWindowByWhatTheyHold)
 {
-    const fs::path corpus = fs::path(QX_TEST_DATA_DIR) / "import-corpus";
+    const fs::path corpus = qx::test::DataDir() / "import-corpus";
     const auto database = MakeDatabase("refs.qdt");
     const struct {
         fs::path file;

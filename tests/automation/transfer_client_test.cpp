@@ -13,11 +13,12 @@
 #include "platform/file.h"
 #include "tests/automation/client_process.h"
 #include "tests/automation/server_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kTaggedDir = std::filesystem::path(QX_TEST_DATA_DIR) / "tagged";
+const std::filesystem::path kTaggedDir = qx::test::DataDir() / "tagged";
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
 
 struct TransferClient : test::AutomationServerFixture {

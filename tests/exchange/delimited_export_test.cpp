@@ -9,6 +9,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "tests/exchange/delimited_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
@@ -17,7 +18,7 @@ using test::DelimitedFixture;
 
 std::string ReadGolden(const std::string& name)
 {
-    const std::filesystem::path path = std::filesystem::path(QX_TEST_DATA_DIR) / "delimited" / name;
+    const std::filesystem::path path = qx::test::DataDir() / "delimited" / name;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

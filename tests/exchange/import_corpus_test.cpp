@@ -18,12 +18,13 @@
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/styled_text_bridge.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const std::filesystem::path kCorpusDir = std::filesystem::path(QX_TEST_DATA_DIR) / "import-corpus";
+const std::filesystem::path kCorpusDir = qx::test::DataDir() / "import-corpus";
 
 const char* const kCorpus[] = {
     "ris-publisher.ris",   "ris-database.ris",   "ris-manager.ris", "ris-utf16.ris",

@@ -12,13 +12,13 @@
 #include "exchange/tagged/import_file_doc.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const std::filesystem::path kMedline =
-    std::filesystem::path(QX_TEST_DATA_DIR) / "tagged" / "medline.txt";
+const std::filesystem::path kMedline = qx::test::DataDir() / "tagged" / "medline.txt";
 
 struct ImportFileViewTest : test::DocumentFixture {
     ImportFileViewTest()

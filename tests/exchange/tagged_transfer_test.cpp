@@ -12,12 +12,13 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/settings_table.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
 const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const std::filesystem::path kDataDir = std::filesystem::path(QX_TEST_DATA_DIR) / "tagged";
+const std::filesystem::path kDataDir = qx::test::DataDir() / "tagged";
 
 struct TaggedTransferTest : test::ImportFixture {
     TaggedTransferTest() { settings::DiscardDuplicates.Set(0); }

@@ -85,8 +85,7 @@ TEST_F(BibliographySaveTest, EachWriterMatchesItsGoldenFile)
         EXPECT_TRUE(result.begun);
         EXPECT_FALSE(result.stopped);
         EXPECT_EQ(result.entries, 3);
-        const std::filesystem::path golden =
-            std::filesystem::path(QX_TEST_DATA_DIR) / "bibliography" / name;
+        const std::filesystem::path golden = qx::test::DataDir() / "bibliography" / name;
         if (std::getenv("QX_WRITE_GOLDEN"))
             std::filesystem::copy_file(dir.File(name), golden,
                                        std::filesystem::copy_options::overwrite_existing);

@@ -214,8 +214,7 @@ TEST_F(SubjectStreamTest, SavedFilesMatchTheirGoldenFilesAndStopStillEndsTheDocu
     };
     for (const std::string name : {"subjects.txt", "subjects.rtf"}) {
         const std::string text = save(name, 0);
-        const std::filesystem::path golden =
-            std::filesystem::path(QX_TEST_DATA_DIR) / "subject" / name;
+        const std::filesystem::path golden = qx::test::DataDir() / "subject" / name;
         if (std::getenv("QX_WRITE_GOLDEN"))
             std::ofstream(golden, std::ios::binary) << text;
         EXPECT_EQ(text, ReadFile(golden)) << name;
