@@ -31,12 +31,13 @@ void AddWorkforms()
     for (int field : {1, 4, 10, 20, 44, 45})
         used.Set(field);
     WorkformList& list = TheWorkformList();
-    list.Add(std::make_unique<WorkformDefinition>("Journal Article", kJournalArticle, used,
-                                                  WorkformLabels{}, ""));
-    list.Add(std::make_unique<WorkformDefinition>("Journal", kJournal, used, WorkformLabels{}, ""));
-    list.Add(std::make_unique<WorkformDefinition>("Journalism", kJournalism, used, WorkformLabels{},
-                                                  ""));
-    list.Add(std::make_unique<WorkformDefinition>("book", kBook, used, WorkformLabels{}, ""));
+    list.Update(std::make_unique<WorkformDefinition>("Journal Article", kJournalArticle, used,
+                                                     WorkformLabels{}, ""));
+    list.Update(
+        std::make_unique<WorkformDefinition>("Journal", kJournal, used, WorkformLabels{}, ""));
+    list.Update(std::make_unique<WorkformDefinition>("Journalism", kJournalism, used,
+                                                     WorkformLabels{}, ""));
+    list.Update(std::make_unique<WorkformDefinition>("book", kBook, used, WorkformLabels{}, ""));
 }
 
 struct Fixed {
