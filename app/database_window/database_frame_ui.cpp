@@ -331,23 +331,36 @@ void DBDatabaseFrame::UpdateStatusPanes()
 {
     if (!m_statusBar || m_closing)
         return;
-    bool resized = false;
+    std::vector<wxString> texts(kPaneCount);
     std::vector<int> widths(kPaneCount, 0);
     widths[0] = -1;
     for (int pane = 0; pane < kPaneCount; ++pane) {
         PaneCmdUI ui(kPaneIds[pane]);
-        const bool answered = OnCmdMsg(kPaneIds[pane], &ui);
-        const wxString text = answered ? wxString::FromUTF8(ui.m_strText) : wxString();
-        if (pane > 0)
+        if (OnCmdMsg(kPaneIds[pane], &ui))
+            texts[static_cast<size_t>(pane)] = wxString::FromUTF8(ui.m_strText);
+        if (pane > 0 && !texts[static_cast<size_t>(pane)].empty())
             widths[static_cast<size_t>(pane)] =
-                text.empty() ? 0 : m_statusBar->GetTextExtent(text).x + FromDIP(16);
-        if (m_statusBar->GetStatusText(pane) != text) {
+                m_statusBar->GetTextExtent(texts[static_cast<size_t>(pane)]).x + FromDIP(16);
+    }
+    // A pane of width 0 has a negative drawing rectangle once its borders are taken off, and
+    // the toolkit refreshes that rectangle on every text change: a pane is emptied while it
+    // still has its width and filled once it has its new one.
+    bool changed = false;
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        const wxString& text = texts[static_cast<size_t>(pane)];
+        if (text.empty() && !m_statusBar->GetStatusText(pane).empty()) {
             m_statusBar->SetStatusText(text, pane);
-            resized = true;
+            changed = true;
         }
     }
-    if (resized)
-        m_statusBar->SetStatusWidths(kPaneCount, widths.data());
+    for (int pane = 0; pane < kPaneCount && !changed; ++pane)
+        changed = m_statusBar->GetStatusText(pane) != texts[static_cast<size_t>(pane)];
+    if (!changed)
+        return;
+    m_statusBar->SetStatusWidths(kPaneCount, widths.data());
+    for (int pane = 0; pane < kPaneCount; ++pane)
+        if (m_statusBar->GetStatusText(pane) != texts[static_cast<size_t>(pane)])
+            m_statusBar->SetStatusText(texts[static_cast<size_t>(pane)], pane);
 }
 
 void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)

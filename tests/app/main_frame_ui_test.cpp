@@ -203,6 +203,30 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     test::TakeScreenshot("shell_main_frame");
 }
 
+// The count panes start with no width and are filled at the first idle moment: the toolkit
+// redraws a pane at every text change, and one of no width asked for a rectangle of negative
+// size ("Invalid rectangle passed" on stderr).
+TEST_F(ShellUiTest, StatusPanesAreFilledWithoutDrawingOutsideThemselves)
+{
+    const auto db = MakeDatabase("refs.qdt");
+    testing::internal::CaptureStderr();
+    CMainFrame& frame = Start({db.string()});
+    auto* window = dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild());
+    ASSERT_TRUE(window);
+    window->SetActivePage(window->GetPageCount() - 1);
+    Pump();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Invalid rectangle"), std::string::npos) << printed;
+    wxStatusBar* panes = window->GetPaneBar();
+    ASSERT_TRUE(panes);
+    EXPECT_EQ(panes->GetStatusText(3), "0 Records in Database");
+    for (int pane = 1; pane < panes->GetFieldsCount(); ++pane) {
+        wxRect rect;
+        ASSERT_TRUE(panes->GetFieldRect(pane, rect));
+        EXPECT_GT(rect.width, 0) << pane;
+    }
+}
+
 TEST_F(ShellUiTest, FileMenuPrintsTheBibliographyOfTheDatabaseWindowInFront)
 {
     const auto path = MakeDatabase("refs.qdt");
