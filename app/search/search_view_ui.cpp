@@ -18,6 +18,7 @@
 #include "database/fields/workform_definition.h"
 #include "database/search/database_search.h"
 #include "foundation/messages/messages.h"
+#include "foundation/settings_table.h"
 #include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -65,6 +66,9 @@ DBSearchView::DBSearchView(wxWindow* parent, DBDocument& doc, wxWindowID id)
              FromDIP(6));
     m_edit = new CPaigeEdit(this, kEditId, wxDefaultPosition, FromDIP(wxSize(-1, 48)),
                             wxRE_MULTILINE | wxBORDER_SIMPLE);
+    m_defaultFace = settings::EditRecordFontName.Get();
+    m_defaultSize = settings::EditRecordFontSize.Get();
+    m_edit->SetDefaultFont(&m_defaultFace, &m_defaultSize);
     top->Add(m_edit, 1, wxEXPAND | wxALL, FromDIP(6));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Loo&k in:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,

@@ -79,6 +79,9 @@ private:
 
     DBDocument& m_doc;
     CPaigeEdit* m_edit = nullptr;
+    // The record editor's font, the edit's default while the view lives.
+    std::string m_defaultFace;
+    int m_defaultSize = 10;
     wxChoice* m_lookIn = nullptr;
     std::vector<std::string> m_lookInItems; // stored text, as the choice shows them
     RecordSet m_results;

@@ -27,7 +27,9 @@
 #include "database/record.h"
 #include "database/search/database_search.h"
 #include "foundation/settings_table.h"
+#include "foundation/styled_text/font_box_commands_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/views/font_boxes.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "tests/app/database_window_fixture.h"
@@ -133,6 +135,11 @@ TEST_F(SearchTabUi, TypedSearchAndEnterFillTheListAndItsCount)
     EXPECT_EQ(View().GetLookIn().GetStringSelection(), "All Records");
     EXPECT_FALSE(Enabled(ID_SEARCH_DATABASE));
     EXPECT_EQ(Pane(2), "0 Records in List");
+    // Typed terms show in the record editor's font, not in the stored default's face name of
+    // another system.
+    CCmdUI face(kFontNameBox);
+    ShowFontBoxState(View().GetEdit(), kFontNameBox, face);
+    EXPECT_EQ(face.m_strText, settings::EditRecordFontName.Get());
 
     View().GetEdit().SetFocus();
     wxUIActionSimulator sim;
