@@ -11,6 +11,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/views/font_boxes.h"
+#include "foundation/views/print_setup_ui.h"
 #include "platform/docview/cmd_target.h"
 #include "resources/command_ids.h"
 
@@ -89,16 +90,16 @@ bool EditorHostCommand(wxWindow& host, CKxEditCtrl* ctrl, unsigned id, CCmdUI* u
 
 void PrintEditorText(wxWindow& host, CKxEditCtrl& ctrl, bool prompt)
 {
-    wxPrintDialogData data(EditorPrintData());
+    wxPrintDialogData data(ProgramPrintData());
     wxPrinter printer(&data);
     CKxEditPrintout printout(ctrl);
     if (printer.Print(&host, &printout, prompt))
-        EditorPrintData() = printer.GetPrintDialogData().GetPrintData();
+        ProgramPrintData() = printer.GetPrintDialogData().GetPrintData();
 }
 
 void PreviewEditorText(wxWindow& host, CKxEditCtrl& ctrl)
 {
-    wxPrintDialogData data(EditorPrintData());
+    wxPrintDialogData data(ProgramPrintData());
     auto* preview = new wxPrintPreview(new CKxEditPrintout(ctrl), new CKxEditPrintout(ctrl), &data);
     if (!preview->IsOk()) {
         delete preview;

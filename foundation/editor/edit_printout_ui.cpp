@@ -41,11 +41,6 @@ int FontUnitsPerInch(wxDC& dc)
 
 } // namespace
 
-wxPrintData& EditorPrintData()
-{
-    return ProgramPrintData();
-}
-
 CKxEditPrintout::CKxEditPrintout(CKxEditCtrl& ctrl, const wxString& title)
     : wxPrintout(title), m_ctrl(ctrl)
 {
@@ -157,7 +152,7 @@ std::vector<wxBitmap> RenderEditorPages(CKxEditCtrl& ctrl, int dpi)
 {
     wxSize paperMM(216, 279);
     if (const wxPrintPaperType* paper =
-            wxThePrintPaperDatabase->FindPaperType(EditorPrintData().GetPaperId()))
+            wxThePrintPaperDatabase->FindPaperType(ProgramPrintData().GetPaperId()))
         paperMM = wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10);
     const auto pixelsAt = [&paperMM](int resolution) {
         return wxSize(static_cast<int>(paperMM.x * resolution / 25.4),
@@ -266,11 +261,11 @@ wxPaperSize CKxPageSetupDialog::GetPaper() const
 
 bool RunEditPageSetup(wxWindow* parent, KxPageMargins& margins)
 {
-    CKxPageSetupDialog dialog(parent, margins, EditorPrintData().GetPaperId());
+    CKxPageSetupDialog dialog(parent, margins, ProgramPrintData().GetPaperId());
     if (dialog.ShowModal() != wxID_OK)
         return false;
     margins = dialog.GetMargins();
-    EditorPrintData().SetPaperId(dialog.GetPaper());
+    ProgramPrintData().SetPaperId(dialog.GetPaper());
     return true;
 }
 

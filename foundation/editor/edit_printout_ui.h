@@ -20,9 +20,6 @@ namespace qx {
 
 class CKxEditCtrl;
 
-// The program's printer settings for the editors.
-wxPrintData& EditorPrintData();
-
 class CKxEditPrintout : public wxPrintout {
 public:
     // The control must outlive the printout.

@@ -161,15 +161,10 @@ int DrawAllPages(CStreamPrintView& view, wxDC& dc, int width, int height, int pp
 
 } // namespace
 
-wxPrintData& OutputPrintData()
-{
-    return ProgramPrintData();
-}
-
 int PrintToPdfFile(CStreamPrintView& view, const std::filesystem::path& path)
 {
     // The paper in points; one device unit a point.
-    wxSize tenthsMm = wxThePrintPaperDatabase->GetSize(OutputPrintData().GetPaperId());
+    wxSize tenthsMm = wxThePrintPaperDatabase->GetSize(ProgramPrintData().GetPaperId());
     if (tenthsMm.x <= 0 || tenthsMm.y <= 0)
         tenthsMm = wxSize(2159, 2794); // US Letter
     const int width = static_cast<int>(std::lround(tenthsMm.x * 72.0 / 254.0));

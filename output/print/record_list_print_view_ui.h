@@ -74,11 +74,7 @@ private:
     DocumentRef m_styleRef;
 };
 
-// The paper and printer settings of formatted output: the print preview lays pages out for
-// them and printing prints on them, so what the preview shows is what prints.
-wxPrintData& OutputPrintData();
-
-// Prints `view`'s pages into a PDF file without a printer, on the paper of OutputPrintData,
+// Prints `view`'s pages into a PDF file without a printer, on the paper of ProgramPrintData,
 // drawn as the print command's printing draws them (Cairo, with the program's own fonts);
 // answers the number of pages written, or -1 when the file could not be written.
 int PrintToPdfFile(CStreamPrintView& view, const std::filesystem::path& path);

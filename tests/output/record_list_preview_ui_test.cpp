@@ -12,6 +12,7 @@
 
 #include "database/db_index_set.h"
 #include "foundation/settings_table.h"
+#include "foundation/views/print_setup_ui.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
@@ -218,7 +219,7 @@ struct MixedBibliographyTest : test::CitationFixture {
         output.layout.outputStylePath = path.string();
         output.layout.referenceList = apa.Style().referenceListSettings;
         output.layout.referenceList.order = 0;
-        OutputPrintData().SetPaperId(wxPAPER_LETTER);
+        ProgramPrintData().SetPaperId(wxPAPER_LETTER);
     }
 
     COutputStyleDoc apa;
