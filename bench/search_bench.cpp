@@ -68,6 +68,12 @@
 // runs alternated, wall ms, old build beside): on 2 cores sch* 11.4 (12.1), process CPU a
 // run 18.2-23.0 (19.8-24.0); on 8 cores 9.1 (9.1); the others unchanged within the noise.
 // Folding and matching fell from about 6% of sch*'s processor time to 3.5%.
+// Then with the allocator's thresholds fixed when the worker pool starts (load 18-20, medians
+// of three alternated runs of 40 --repeat searches, wall ms and calling thread's CPU ms, old
+// build beside): sch* 15.1, 6.0 (24.0, 12.9); smith 9.7, 4.3 (17.3, 11.7); not 10.5, 4.0
+// (25.6, 12.5); date range 6.8, 3.2 (26.4, 16.1). Before, the caller freed the pieces' memory
+// into the workers' arenas and glibc handed it back at once: 111-224 madvise calls in 40 runs
+// of each search (strace -f), each a TLB flush on every core of the process; now none.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>

@@ -1,6 +1,9 @@
 #include "platform/parallel_for.h"
 
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +33,19 @@ unsigned UsableCores()
 }
 
 constexpr std::chrono::microseconds kSpinBeforeSleep{100};
+
+// Pieces allocate on their worker's malloc arena and the caller frees the results. glibc's
+// default thresholds move with every large free and hand the memory back to the kernel at
+// once (madvise, munmap), and each such call flushes the TLB of every core running the
+// process: at 300,000 records that was half the wall time of a search. Fixed thresholds keep
+// blocks up to 32 MB on the arenas and the freed memory mapped for the next job.
+void FixAllocatorThresholds()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 
 // Set while a thread runs pieces of a job: a call from inside one never waits for that job.
 thread_local bool t_inPiece = false;
@@ -166,6 +182,7 @@ private:
     {
         if (!m_threads.empty())
             return true;
+        FixAllocatorThresholds();
         try {
             while (m_threads.size() + 1 < m_threadCount)
                 m_threads.emplace_back([this] { WorkerLoop(); });

@@ -8,6 +8,10 @@
 // another is running (from another thread, or from inside fn) runs its pieces on its own
 // thread, one after the other. A started ParallelJob is the exception: a call from outside it
 // first finishes it (see there).
+//
+// Starting the workers fixes glibc's allocator thresholds for the whole process (blocks up to
+// 32 MB come from the arenas, up to 128 MB of freed memory stays mapped): memory a piece
+// allocates and the caller frees is not handed back to the kernel after every job.
 #pragma once
 
 #include <cstddef>

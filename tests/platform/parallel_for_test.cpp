@@ -1,6 +1,9 @@
 #include "platform/parallel_for.h"
 
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -185,6 +189,29 @@ TEST(ParallelForTest, StartedJobThrowsFromWait)
         }
     }
 }
+
+#if defined(__GLIBC__)
+// Blocks of a megabyte that pieces allocate come from the arenas, not a mapping each, and
+// freeing them on the calling thread keeps the arenas' memory for the next job instead of
+// handing it back to the kernel.
+TEST(ParallelForTest, MemoryFreedAfterAJobStaysWithTheArenas)
+{
+    if (ParallelThreadCount() < 2)
+        GTEST_SKIP() << "one core: no workers";
+    ParallelFor(2, [](size_t) {});
+    constexpr size_t kBlock = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> blocks(64);
+    const size_t mapped = mallinfo2().hblks;
+    ParallelFor(blocks.size(), [&](size_t i) {
+        blocks[i] = std::make_unique<char[]>(kBlock);
+        blocks[i][kBlock - 1] = 1;
+    });
+    EXPECT_EQ(mallinfo2().hblks, mapped);
+    const size_t held = mallinfo2().arena;
+    blocks.clear();
+    EXPECT_EQ(mallinfo2().arena, held);
+}
+#endif
 
 } // namespace
 } // namespace qx
