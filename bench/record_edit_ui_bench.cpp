@@ -1,16 +1,22 @@
-// The record edit window: opening a record whose workform uses 30 fields, all filled, and
-// stepping to the next record of the list with F4. Targets: open under 100 ms, F4 under 30 ms.
+// The record edit window: opening a record whose workform uses 30 fields, all filled,
+// stepping to the next record of the list with F4, and Page Down through the record's fields.
+// Targets: open under 100 ms, F4 under 30 ms. Each run checks that the window shows the
+// record's editors, so a window left without its record view fails instead of timing nothing.
 // Needs a display: xvfb-run -a build/bench/record_edit_ui_bench
 //
 // Noted figures (Xvfb, Release, shared 8-core machine at load average about 10, paired runs):
 // open 80-127 ms CPU / 95-152 ms wall, F4 13-17 ms CPU / 17-21 ms wall. Before rows out of use
 // were drawn instead of holding an editor each (30 text controls, each with its own scrolled
 // window, menu and drop target) open took 155-256 ms CPU and F4 16-25 ms CPU in the same runs.
+// The benchmark had lost its record views (its windows held a plain view: open timed an empty
+// window, F4 found no record view); with them back (load 18-20, four runs): open 75-137 ms CPU
+// / 93-164 ms wall, F4 11-24 ms CPU / 14-30 ms wall, Page Down 5-17 ms CPU / 8-24 ms wall.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +24,7 @@
 
 #include "database/db_database.h"
 #include "database/db_document.h"
+#include "database/db_record_template.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
@@ -65,6 +72,7 @@ struct Bench {
         frames = std::make_unique<WxFrameFactory>(parent);
         SetFrameFactory(frames.get());
         InstallRecordEditWindows(*frames);
+        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
 
         doc = new DBDocument;
         doc->m_bAutoDelete = false;
@@ -90,6 +98,7 @@ struct Bench {
     {
         doc->OnCloseDocument();
         delete doc;
+        SetRecordWindowClasses({});
         SetFrameFactory(nullptr);
         parent->Destroy();
         Pump();
@@ -106,6 +115,23 @@ struct Bench {
     RecordSet list;
 };
 
+// The record window of `record` with its record view and the filled fields' editors, or null.
+RecordEditFrame* FrameOf(DBRecord* record)
+{
+    if (!record || record->GetViews().empty())
+        return nullptr;
+    auto* frame = dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
+    RecordEditView* view = frame ? frame->GetRecordView() : nullptr;
+    return view && view->GetRecord() == record ? frame : nullptr;
+}
+
+// The window shows `number`: its record view holds that record.
+bool Shows(RecordEditFrame& frame, int32_t number)
+{
+    RecordEditView* view = frame.GetRecordView();
+    return view && view->GetRecord() && view->GetRecord()->GetRecordNumber() == number;
+}
+
 void BM_OpenRecordWindow(benchmark::State& state)
 {
     Bench bench;
@@ -114,8 +140,11 @@ void BM_OpenRecordWindow(benchmark::State& state)
         DBRecord* record = OpenRecordEditWindow(*bench.doc, first, &bench.list, 0);
         Bench::Pump();
         state.PauseTiming();
-        if (!record)
-            std::abort();
+        RecordEditFrame* frame = FrameOf(record);
+        if (!frame || !Shows(*frame, first)) {
+            state.SkipWithError("the record window has no record view");
+            break;
+        }
         record->OnCloseDocument();
         Bench::Pump();
         state.ResumeTiming();
@@ -126,23 +155,91 @@ BENCHMARK(BM_OpenRecordWindow)->Unit(benchmark::kMillisecond);
 void BM_StepWithF4(benchmark::State& state)
 {
     Bench bench;
-    DBRecord* record = OpenRecordEditWindow(*bench.doc, bench.list.NextMember(-1), &bench.list, 0);
-    if (!record)
-        std::abort();
+    RecordEditFrame* frame =
+        FrameOf(OpenRecordEditWindow(*bench.doc, bench.list.NextMember(-1), &bench.list, 0));
+    if (!frame) {
+        state.SkipWithError("the record window has no record view");
+        return;
+    }
     Bench::Pump();
-    auto* frame = dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
+    int32_t expected = bench.list.NextMember(-1);
     for (auto _ : state) {
-        if (!frame->RunCommand(RecordCommand::kNext)) {
+        expected = bench.list.NextMember(expected);
+        if (expected < 0 || !frame->RunCommand(RecordCommand::kNext)) {
             state.PauseTiming();
             frame->RunCommand(RecordCommand::kFirst);
+            expected = bench.list.NextMember(-1);
             state.ResumeTiming();
             continue;
         }
         Bench::Pump();
+        state.PauseTiming();
+        const bool shown = Shows(*frame, expected);
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("F4 did not show the next record");
+            break;
+        }
     }
     frame->GetRecordView()->GetRecord()->OnCloseDocument();
     Bench::Pump();
 }
 BENCHMARK(BM_StepWithF4)->Unit(benchmark::kMillisecond);
+
+// Page Down as the user presses it (the window's key hook) through the 30 filled fields, back
+// to the top outside the timing once the last page shows; "pages" is the record's height in
+// window heights.
+void BM_PageDown(benchmark::State& state)
+{
+    Bench bench;
+    RecordEditFrame* frame =
+        FrameOf(OpenRecordEditWindow(*bench.doc, bench.list.NextMember(-1), &bench.list, 0));
+    if (!frame) {
+        state.SkipWithError("the record window has no record view");
+        return;
+    }
+    Bench::Pump();
+    RecordEditView& view = *frame->GetRecordView();
+    auto top = [&] {
+        int x = 0, y = 0;
+        view.GetViewStart(&x, &y);
+        return y;
+    };
+    // The last page shows the end of the record: a further Page Down would scroll nothing.
+    auto atEnd = [&] {
+        int unitX = 0, unitY = 0;
+        view.GetScrollPixelsPerUnit(&unitX, &unitY);
+        return top() * std::max(1, unitY) + view.GetClientSize().GetHeight() >=
+               view.GetVirtualSize().GetHeight();
+    };
+    if (atEnd()) {
+        state.SkipWithError("the record fits on one page");
+        return;
+    }
+    for (auto _ : state) {
+        const int before = top();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_PAGEDOWN;
+        key.SetEventObject(frame);
+        frame->ProcessWindowEvent(key);
+        view.Update();
+        Bench::Pump();
+        state.PauseTiming();
+        if (top() == before) {
+            state.SkipWithError("Page Down did not scroll the record");
+            break;
+        }
+        if (atEnd()) {
+            view.Scroll(0, 0);
+            Bench::Pump();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = static_cast<double>(view.GetVirtualSize().GetHeight()) /
+                              std::max(1, view.GetClientSize().GetHeight());
+    frame->GetRecordView()->GetRecord()->OnCloseDocument();
+    Bench::Pump();
+}
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 
 } // namespace
