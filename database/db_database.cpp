@@ -1,6 +1,7 @@
 #include "database/db_database.h"
 
 #include <cerrno>
+#include <exception>
 #include <system_error>
 
 #include "database/storage/storage_damage.h"
@@ -60,14 +61,23 @@ void DBDatabase::EnsureRoomForChange()
     // end is known, and a change that might not fit is refused before anything is touched.
     // Stored sets take at most kPageGrowth times their images' bytes: keys repeated in every
     // chunk item, leaves at least half full, a compressed page in at most two slots.
+    // A change goes through only while room for two is left after the write-back: the one
+    // under way, and the write-back of it that comes before the next refusal. The estimate
+    // counts an overflow slot for every cached page; when it falls short, the dirty pages are
+    // written so that the decision rests on where the file really ends, which is where it
+    // ends after a reopen too: a refused database stays refused.
     constexpr uint64_t kPageGrowth = 4;
+    const uint64_t refuseBelow = 2 * m_capacityMargins.perChange;
     const uint64_t pending = m_indexes.PendingImageBound();
     for (BTPagedFile* file :
          {static_cast<BTPagedFile*>(this), static_cast<BTPagedFile*>(&m_keyFile)}) {
         if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
             continue;
         m_indexes.WritePending();
-        if (file->RoomAfterWriteBack() < m_capacityMargins.perChange)
+        if (file->RoomAfterWriteBack() >= refuseBelow)
+            continue;
+        file->WriteDirtyPages();
+        if (file->Room() < refuseBelow)
             file->ThrowAtLimit();
     }
 }
@@ -131,9 +141,15 @@ void DBDatabase::Close()
 {
     CheckNotBusy();
     if (const CFileException* failure = GetWriteFailure()) {
-        const CFileException raised = *failure;
+        // Taken before Abort, which ends the files that hold the failure.
+        std::exception_ptr raised;
+        try {
+            ThrowKeptFailure(*failure);
+        } catch (...) {
+            raised = std::current_exception();
+        }
         Abort();
-        throw raised;
+        std::rethrow_exception(raised);
     }
     CloseIndexCache();
     BTPagedFile::Close();
@@ -216,7 +232,7 @@ const CFileException* DBDatabase::GetWriteFailure() const
 void DBDatabase::FlushHeader()
 {
     if (const CFileException* failure = GetWriteFailure())
-        throw CFileException(*failure);
+        ThrowKeptFailure(*failure);
     if (IsOpen() && !BTPagedFile::IsWritable()) {
         // Only the index-cache file (and a key file rebuilt beside the read-only data file)
         // take changes; one waiting for a read-only file cannot be stored.

@@ -241,16 +241,18 @@ public:
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
     // the user exception, nothing changed. Adding, updating and deleting raise the read-only
-    // error on a read-only database. Every change goes on to every index (DBIndexSet) and, for
-    // a deletion, to the marked set and the groups.
+    // error on a read-only database; reading works at any size. Every change goes on to every index
+    // (DBIndexSet) and, for a deletion, to the marked set and the groups.
     void ReadRecord(DBRecord& record, int32_t number) override;
-    // Refuses (4100, nothing written) a number that the record tree already holds. Adding and
-    // updating raise CFileCapacityException (file_capacity.h), nothing changed, when either
-    // file is near the largest size its format allows.
+    // Refuses (4100, nothing written) a number that the record tree already holds. Adding,
+    // updating and deleting raise CFileCapacityException (file_capacity.h), nothing changed,
+    // when either file is within two changes (perChange each) of the largest size its format
+    // allows once its pages are written back; the same after a reopen.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
-    // How near a file's limit the pending sets are written at every change (writeThrough) and
-    // changes are refused (perChange): room for the largest change of one record.
+    // How near a file's limit the pending sets are written at every change (writeThrough), and
+    // the room the largest change of one record may take (perChange): changes are refused 32 MB
+    // before the format's end.
     struct CapacityMargins {
         uint64_t writeThrough = uint64_t{256} << 20;
         uint64_t perChange = uint64_t{16} << 20;

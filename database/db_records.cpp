@@ -30,7 +30,6 @@ void DBDatabase::LoadStoredRecord(DBRecord& record, int32_t number)
     if (number < 0 ||
         !m_records.ReadObjectInto(record, NumberKeyTree::MainKey(static_cast<uint32_t>(number))))
         AbortWithMessage(IDS_DATABASE_DAMAGED);
-    EnsureRoomForChange();
     record.SetRecordNumber(number);
 }
 
@@ -69,6 +68,7 @@ void DBDatabase::DeleteRecord(int32_t number)
     RequireWritable();
     DBRecord before;
     LoadStoredRecord(before, number);
+    EnsureRoomForChange();
     m_records.RemoveObject(static_cast<uint32_t>(number));
     m_indexes.RemoveRecord(before, m_duplicates);
     m_allRecords.Remove(number);

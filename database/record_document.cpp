@@ -8,6 +8,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
@@ -155,7 +156,13 @@ void DBRecord::ReportRecordException(int32_t, const std::exception& e, bool savi
 {
     if (dynamic_cast<const CUserException*>(&e))
         return;
-    const unsigned id = ChooseIoMessageId(dynamic_cast<const CException*>(&e), saving, defaultId);
+    const auto* raised = dynamic_cast<const CException*>(&e);
+    // A failure that names its own cause (the database at its format's end) says so.
+    if (const std::string text = OwnMessageText(raised); !text.empty()) {
+        DoMessageBox(ValidUtf8(text), MB_OK | MB_ICONWARNING, defaultId);
+        return;
+    }
+    const unsigned id = ChooseIoMessageId(raised, saving, defaultId);
     const std::filesystem::path title =
         m_store ? GetFileTitle(m_store->GetDataFilePath()) : std::filesystem::path();
     MessageBoxById(id, {FileNameArg(title)}, MB_OK | MB_ICONWARNING, id);

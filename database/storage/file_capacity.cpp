@@ -5,14 +5,25 @@
 
 namespace qx {
 
-std::string CFileCapacityException::GetErrorMessage() const
+CFileCapacityException::CFileCapacityException(const std::filesystem::path& path,
+                                               unsigned messageId)
+    : CFileMessageException(
+          FormatString(LoadResourceString(messageId), {GetFileDisplayName(path, "")}),
+          genericException, 0, path),
+      m_messageId(messageId)
 {
-    return FormatString(LoadResourceString(m_messageId), {GetFileDisplayName(m_strFileName, "")});
 }
 
 void ThrowCapacity(const std::filesystem::path& path, unsigned messageId)
 {
     throw CFileCapacityException(path, messageId);
+}
+
+void ThrowKeptFailure(const CFileException& failure)
+{
+    if (const auto* capacity = dynamic_cast<const CFileCapacityException*>(&failure))
+        throw CFileCapacityException(*capacity);
+    throw CFileException(failure);
 }
 
 } // namespace qx

@@ -1,12 +1,14 @@
 // The end of a paged file's format: slots are named by 32-bit offsets, so no slot may end past
 // kSlotOffsetLimit. A file that would grow past its limit raises CFileCapacityException, which
-// names the cause rather than a full disk: nothing of the refused slot is written.
+// names the cause rather than a full disk: nothing of the refused slot is written. It carries
+// its message (naming the file) as its own text, so every report shows that message.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "foundation/messages/error_reports.h"
 #include "platform/exceptions.h"
 
 namespace qx {
@@ -17,17 +19,17 @@ inline constexpr uint64_t kSlotOffsetLimit = UINT32_MAX;
 inline constexpr unsigned IDS_INDEX_FILE_AT_LIMIT = 5196;
 inline constexpr unsigned IDS_DATA_FILE_AT_LIMIT = 5197;
 
-class CFileCapacityException : public CFileException {
+class CFileCapacityException : public CFileMessageException {
 public:
-    CFileCapacityException(std::filesystem::path path, unsigned messageId)
-        : CFileException(genericException, 0, std::move(path)), m_messageId(messageId)
-    {
-    }
-    std::string GetErrorMessage() const override;
+    CFileCapacityException(const std::filesystem::path& path, unsigned messageId);
 
     unsigned m_messageId;
 };
 
 [[noreturn]] void ThrowCapacity(const std::filesystem::path& path, unsigned messageId);
+
+// Throws a copy of a kept failure as the kind it is: a capacity failure stays one, so its
+// message still names the cause.
+[[noreturn]] void ThrowKeptFailure(const CFileException& failure);
 
 } // namespace qx

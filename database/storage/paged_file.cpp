@@ -583,8 +583,13 @@ uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
 uint32_t BTPagedFile::TakeSlot(uint32_t size)
 {
     // Offsets are 32-bit: a slot past the limit would wrap onto the header and first pages.
-    if (m_end + size > m_sizeLimit)
+    // A change is refused before it starts while it might not fit (DBDatabase's margins); one
+    // that reaches the limit all the same is left half made, so nothing more may be written.
+    if (m_end + size > m_sizeLimit) {
+        if (!m_writeFailure)
+            m_writeFailure = std::make_unique<CFileCapacityException>(GetPath(), m_capacityMessage);
         ThrowAtLimit();
+    }
     const auto offset = static_cast<uint32_t>(m_end);
     m_end += size;
     return offset;
@@ -964,6 +969,16 @@ void BTPagedFile::WriteHeader()
     NotingFailure([&] { WriteHeaderNow(); });
 }
 
+void BTPagedFile::WriteDirtyPages()
+{
+    NotingFailure([&] {
+        FinishWrites();
+        std::vector<PageBuffer*> dirty = DirtyPagesInFileOrder();
+        if (!dirty.empty())
+            JournalAndWrite(dirty, false);
+    });
+}
+
 void BTPagedFile::WriteHeaderNow()
 {
     FinishWrites();
@@ -972,15 +987,21 @@ void BTPagedFile::WriteHeaderNow()
     // the journal.
     if (dirty.empty() && !m_storedHeader.empty() && HeaderImage() == m_storedHeader)
         return;
+    JournalAndWrite(dirty, true);
+    ArchiveHeader(false);
+}
+
+void BTPagedFile::JournalAndWrite(const std::vector<PageBuffer*>& dirty, bool header)
+{
     if (m_journal) {
         // One sync of the journal covers every slot this flush overwrites.
-        m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
+        if (header)
+            m_journal->Save(m_journalIndex, *this, 0, kHeaderAreaSize);
         for (const PageBuffer* page : dirty)
             SaveOldSlots(*page);
         m_journal->Sync();
     }
     WriteBatch(dirty.data(), dirty.size());
-    ArchiveHeader(false);
 }
 
 std::vector<PageBuffer*> BTPagedFile::DirtyPagesInFileOrder()

@@ -37,7 +37,8 @@
 // reserved words, without it for another kind or a newer version); a header image that would
 // not fit in 1024 bytes is refused before anything is written; page offset 0 raises
 // CFileException badSeek; a slot past the size limit raises CFileCapacityException
-// (file_capacity.h); misaligned or out-of-file offsets, damaged free lists and damaged
+// (file_capacity.h) and, since a change may be half made then, is kept as the write failure;
+// misaligned or out-of-file offsets, damaged free lists and damaged
 // compressed slots raise CDatabaseDamageException naming the file; no free buffer (every cached
 // page pinned) raises CMemoryException; file errors are the platform's CFileException.
 #pragma once
@@ -186,6 +187,9 @@ public:
     }
     // Throws the file's CFileCapacityException.
     [[noreturn]] void ThrowAtLimit() const { ThrowCapacity(GetPath(), m_capacityMessage); }
+    // Writes every dirty page back (not the header), journalled as a flush is, so that
+    // SlotsEnd is where the file will end; failures as a flush's.
+    void WriteDirtyPages();
 
     // Overflow slots of compressed pages, known from reads and writes of this session; a new
     // one is taken at the end of the file.
@@ -282,6 +286,9 @@ private:
     // Sorts the slots by offset and does what must precede their writes on this thread
     // (journal, mapping); answers whether a FileChangeWatcher listens.
     bool PrepareSlots(std::vector<SlotWrite>& slots);
+    // Writes the dirty pages (in file order) after saving what they and, with header, the
+    // header area overwrite in the journal, with one sync.
+    void JournalAndWrite(const std::vector<PageBuffer*>& dirty, bool header);
     // Runs a write of this file, keeping the first failure (GetWriteFailure).
     template <class WriteFn> void NotingFailure(WriteFn&& write);
     // Writes sorted slots, each run of adjacent slots (up to 64) with one write; through

@@ -7,6 +7,12 @@
 
 namespace qx {
 
+std::string OwnMessageText(const CException* e)
+{
+    const auto* own = dynamic_cast<const CFileMessageException*>(e);
+    return own ? own->GetErrorMessage() : std::string();
+}
+
 unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultId)
 {
     if (const auto* archive = dynamic_cast<const CArchiveException*>(e)) {
@@ -68,12 +74,9 @@ void ReportFileException(const std::filesystem::path& path, CException* e, bool 
             return;
         if (auto* file = dynamic_cast<CFileException*>(e); file && file->m_strFileName.empty())
             file->m_strFileName = path;
-        if (auto* own = dynamic_cast<CFileMessageException*>(e)) {
-            const std::string text = own->GetErrorMessage();
-            if (!text.empty()) {
-                DoMessageBox(ValidUtf8(text), MB_OK | MB_ICONEXCLAMATION, defaultId);
-                return;
-            }
+        if (const std::string text = OwnMessageText(e); !text.empty()) {
+            DoMessageBox(ValidUtf8(text), MB_OK | MB_ICONEXCLAMATION, defaultId);
+            return;
         }
         const unsigned id = ChooseFileMessageId(e, saving, defaultId);
         MessageBoxById(id, {FileNameArg(GetFileTitle(path))}, MB_OK | MB_ICONEXCLAMATION, id);

@@ -30,6 +30,10 @@ private:
     std::string m_text;
 };
 
+// The text the exception carries for the user itself (a CFileMessageException's, such as the
+// capacity message naming the file); "" when none. Reports show it before any chosen message.
+std::string OwnMessageText(const CException* e);
+
 // The string id that reports a failed load (or save, with `saving`) of a file:
 // archive exception with cause end of file, bad index, bad class or bad schema: the
 // invalid-format message; file exception by cause: not found or bad path: invalid path;

@@ -1,6 +1,6 @@
 // A database whose key file nears the largest size its format allows refuses the next change
-// with that cause, before touching anything, and keeps every record stored before it. The
-// limit is brought down to a few hundred kilobytes past the file's end.
+// with that cause, before touching anything, keeps every record stored before it, and stays
+// refused after reopens. The limit is brought down to a megabyte past the file's end.
 #include <gtest/gtest.h>
 
 #include "database/storage/file_capacity.h"
@@ -24,9 +24,11 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
     DBDatabase db;
     Open(db, test::kCreateFlags);
     KeyFile& keys = db.GetKeyFile();
-    keys.SetSizeLimit(keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize +
-                      (uint64_t{1} << 20));
-    db.SetCapacityMargins({uint64_t{256} << 10, uint64_t{64} << 10});
+    const uint64_t limit =
+        keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize + (uint64_t{1} << 20);
+    const DBDatabase::CapacityMargins margins{uint64_t{256} << 10, uint64_t{64} << 10};
+    keys.SetSizeLimit(limit);
+    db.SetCapacityMargins(margins);
     int added = 0;
     std::string message;
     for (; added < 20000; ++added) {
@@ -45,21 +47,83 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
               std::string::npos)
         << message;
     EXPECT_NE(message.find("refs.qdx"), std::string::npos) << message;
-    // Refused untouched: the database still holds exactly the records before, and closes.
+    // Refused untouched: the database still holds exactly the records before, shows them
+    // (reading is no change), refuses an update and a deletion too, and closes.
     EXPECT_EQ(db.GetAllRecords().Count(), added);
-    const uint64_t limit = keys.SizeLimit();
-    EXPECT_GT(keys.RoomAfterWriteBack(), 0u);
+    EXPECT_EQ(ReadId(db, added - 1), std::to_string(1000 + added - 1));
+    DBRecord changed;
+    db.ReadRecord(changed, 0);
+    changed.SetField(4, CStyledString("Changed"));
+    EXPECT_THROW(db.UpdateRecord(changed), CFileCapacityException);
+    EXPECT_THROW(db.DeleteRecord(1), CFileCapacityException);
+    EXPECT_EQ(db.GetWriteFailure(), nullptr);
     db.Close();
     EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
 
+    // The limit is a property of the files: after each reopen the next record is refused
+    // again, and every record reads back.
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen);
+        Open(db, test::kWriteFlags);
+        db.GetKeyFile().SetSizeLimit(limit);
+        db.SetCapacityMargins(margins);
+        EXPECT_EQ(db.GetAllRecords().Count(), added);
+        for (int i = 0; i < added; i += std::max(1, added / 20))
+            EXPECT_EQ(ReadId(db, i), std::to_string(1000 + i));
+        DBRecord record;
+        Fill(record, added);
+        EXPECT_THROW(db.AddRecord(record, db.NextFreeRecordNumber()), CFileCapacityException);
+        EXPECT_EQ(db.GetAllRecords().Count(), added);
+        RecordSet found;
+        TermIndex& authors = db.GetIndexes().GetAuthorIndex();
+        authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author3, A.")), found);
+        EXPECT_TRUE(found.Contains(3));
+        db.Close();
+        EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
+    }
+}
+
+// A change that outgrows the margins reaches the limit half made: it becomes the database's
+// write failure, nothing more is written, and the next open shows the last completed flush.
+TEST_F(FileCapacityTest, AChangePastTheMarginsIsAWriteFailureNeverWritten)
+{
+    DBDatabase db;
+    Open(db, test::kCreateFlags);
+    for (int i = 0; i < 5; ++i) {
+        DBRecord record;
+        Fill(record, i);
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    db.FlushHeader();
+    // No margins: the check lets every change start, and the limit stops one midway.
+    db.SetCapacityMargins({0, 0});
+    KeyFile& keys = db.GetKeyFile();
+    keys.SetSizeLimit(keys.SlotsEnd() + kCompressedSlotSize);
+    bool refused = false;
+    int flushed = 5;
+    for (int i = 5; i < 2000 && !refused; ++i) {
+        DBRecord record;
+        Fill(record, i);
+        record.SetField(10, CStyledString(std::string(3000, static_cast<char>('a' + i % 26))));
+        try {
+            db.AddRecord(record, db.NextFreeRecordNumber());
+            db.FlushHeader();
+            flushed = i + 1;
+        } catch (const CFileCapacityException& e) {
+            refused = true;
+            EXPECT_NE(e.GetErrorMessage().find("refs.qdx"), std::string::npos);
+        }
+    }
+    ASSERT_TRUE(refused);
+    ASSERT_NE(db.GetWriteFailure(), nullptr);
+    EXPECT_NE(dynamic_cast<const CFileCapacityException*>(db.GetWriteFailure()), nullptr);
+    EXPECT_THROW(db.FlushHeader(), CFileCapacityException);
+    EXPECT_THROW(db.Close(), CFileCapacityException);
+
     Open(db, test::kWriteFlags);
-    EXPECT_EQ(db.GetAllRecords().Count(), added);
-    for (int i = 0; i < added; i += std::max(1, added / 20))
+    EXPECT_EQ(db.GetAllRecords().Count(), flushed);
+    for (int i = 0; i < flushed; ++i)
         EXPECT_EQ(ReadId(db, i), std::to_string(1000 + i));
-    RecordSet found;
-    TermIndex& authors = db.GetIndexes().GetAuthorIndex();
-    authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author3, A.")), found);
-    EXPECT_TRUE(found.Contains(3));
     db.Close();
 }
 

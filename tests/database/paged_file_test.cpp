@@ -508,6 +508,9 @@ TEST_F(PagedFileTest, SlotsPastTheSizeLimitAreRefusedBeforeAnythingIsWritten)
             << e.GetErrorMessage();
     }
     EXPECT_EQ(file.SlotsEnd(), 1024u + 2 * 1280);
+    // A change may be half made when a slot is refused: the file keeps it as its write failure.
+    ASSERT_NE(file.GetWriteFailure(), nullptr);
+    EXPECT_NE(dynamic_cast<const CFileCapacityException*>(file.GetWriteFailure()), nullptr);
 
     // The overflow slot of a page that no longer fits its slot is refused the same way: the
     // page stays dirty and nothing past the limit reaches the file.
