@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/database_flush_ahead.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
@@ -104,6 +105,62 @@ TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefor
     DBDatabase reopened;
     Open(reopened, kWriteFlags);
     EXPECT_EQ(Ids(reopened).size(), 260u);
+    reopened.Abort();
+}
+
+// A commit written ahead in steps: a death after any step goes back exactly to the commit
+// before, and the commit that follows keeps every record. With nothing changed, the steps
+// write nothing and start no journal.
+TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
+{
+    DBDatabase db;
+    Open(db, kCreateFlags);
+    for (int i = 0; i < 30; ++i)
+        AddRecord(db, std::to_string(10 + i), "Title " + std::to_string(i));
+    db.FlushHeader();
+    const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
+    const std::vector<std::string> committed = Ids(db);
+    db.GetKeyFile().SetPageLimit(40);
+    for (int i = 0; i < 300; ++i)
+        AddRecord(db, std::to_string(500 + i),
+                  std::to_string(i % 7) + " Other words " + std::to_string(i) +
+                      std::string(150, static_cast<char>('a' + i % 26)));
+
+    DatabaseFlushAhead ahead(db);
+    std::vector<fs::path> deaths;
+    while (ahead.Step())
+        deaths.push_back(CopyAsDied("died" + std::to_string(deaths.size())));
+    EXPECT_TRUE(ahead.IsDone());
+    EXPECT_GT(deaths.size(), 10u); // eight indexes, pages, syncs, header areas
+    EXPECT_EQ(db.DirtyPageCount(), 0u);
+    EXPECT_EQ(db.GetKeyFile().DirtyPageCount(), 0u);
+    EXPECT_NE(ReadBytes(KeyPath()), key); // pages were written over the last commit's
+    db.FlushHeader();
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+
+    for (const fs::path& died : deaths) {
+        SCOPED_TRACE(died.filename().string());
+        DBDatabase back;
+        Open(back, kWriteFlags, died);
+        EXPECT_TRUE(prompt.Shown().empty());
+        EXPECT_EQ(Ids(back), committed);
+        back.Abort();
+        EXPECT_EQ(ReadBytes(died), data);
+        EXPECT_EQ(ReadBytes(fs::path(died).replace_extension(".qdx")), key);
+    }
+
+    // Nothing changed since the commit: the steps write nothing and start no journal.
+    const Bytes dataNow = ReadBytes(path), keyNow = ReadBytes(KeyPath());
+    DatabaseFlushAhead idle(db);
+    EXPECT_FALSE(idle.StepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    db.Close();
+    EXPECT_EQ(ReadBytes(path), dataNow);
+    EXPECT_EQ(ReadBytes(KeyPath()), keyNow);
+
+    DBDatabase reopened;
+    Open(reopened, kWriteFlags);
+    EXPECT_EQ(Ids(reopened).size(), 330u);
     reopened.Abort();
 }
 
