@@ -21,6 +21,10 @@ CPmedSearchView::CPmedSearchView(wxWindow* parent, CInetSearchDoc& doc)
     : CInetSearchView(parent, doc),
       m_session(std::make_unique<PubMedSearchSession>(*this, doc, PubMedConfigPath()))
 {
+    m_slice.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (m_session)
+            m_session->PumpWorkerEvents();
+    });
     BuildPane(m_session->Rows());
     m_session->CreateLogs();
     PubMedExpressionList().Load();
@@ -28,6 +32,7 @@ CPmedSearchView::CPmedSearchView(wxWindow* parent, CInetSearchDoc& doc)
 
 CPmedSearchView::~CPmedSearchView()
 {
+    m_slice.Stop();
     m_session.reset(); // stops a running search before the controls go
 }
 
@@ -60,9 +65,10 @@ bool CPmedSearchView::ChooseRetrieveRange(int32_t total, int32_t& choice, int32_
 
 void CPmedSearchView::WakeMainThread()
 {
+    // From any thread; the timer is started on this one.
     CallAfter([this] {
-        if (m_session)
-            m_session->PumpWorkerEvents();
+        if (m_session && !m_slice.IsRunning())
+            m_slice.StartOnce(1);
     });
 }
 

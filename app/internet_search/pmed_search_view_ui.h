@@ -44,6 +44,9 @@ private:
     SearchLogSink* LiveLog() override { return CInetSearchView::LiveLog(); }
 
     std::unique_ptr<PubMedSearchSession> m_session;
+    // Runs the session's next slice once the loop has handled what waits: wake-ups by
+    // CallAfter alone would run back to back with no event handled between them.
+    wxTimer m_slice;
 };
 
 } // namespace qx

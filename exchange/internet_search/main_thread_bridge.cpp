@@ -9,11 +9,12 @@ long MainThreadBridge::Send(std::function<long()> call)
     MutexLock lock(m_mutex);
     if (m_closed)
         return 0;
+    const bool wasEmpty = m_queue.empty();
     m_queue.push_back(entry);
     {
         MutexUnlock unlocked(m_mutex);
         m_changed.NotifyAll();
-        if (m_wake)
+        if (wasEmpty && m_wake)
             m_wake();
     }
     while (!entry->done && !m_closed)
@@ -21,35 +22,42 @@ long MainThreadBridge::Send(std::function<long()> call)
     return entry->done ? entry->answer : 0;
 }
 
-void MainThreadBridge::Post(std::function<void()> call)
+bool MainThreadBridge::Post(std::function<void()> call)
 {
     auto entry = std::make_shared<Call>();
     entry->run = [call = std::move(call)] {
         call();
         return 0L;
     };
+    bool wasEmpty = false;
     {
         MutexLock lock(m_mutex);
+        while (m_queue.size() >= m_maxQueued && !m_closed)
+            m_changed.Wait(m_mutex);
         if (m_closed)
-            return;
+            return false;
+        wasEmpty = m_queue.empty();
         m_queue.push_back(entry);
     }
     m_changed.NotifyAll();
-    if (m_wake)
+    if (wasEmpty && m_wake)
         m_wake();
+    return true;
 }
 
-void MainThreadBridge::Drain()
+bool MainThreadBridge::Drain(std::chrono::steady_clock::time_point until)
 {
     while (true) {
         std::shared_ptr<Call> entry;
         {
             MutexLock lock(m_mutex);
             if (m_queue.empty() || m_closed)
-                return;
+                return false;
             entry = m_queue.front();
             m_queue.pop_front();
         }
+        // A worker waiting for room in the queue goes on at once.
+        m_changed.NotifyAll();
         const long answer = entry->run();
         {
             MutexLock lock(m_mutex);
@@ -57,6 +65,10 @@ void MainThreadBridge::Drain()
             entry->done = true;
         }
         m_changed.NotifyAll();
+        if (std::chrono::steady_clock::now() >= until) {
+            MutexLock lock(m_mutex);
+            return !m_queue.empty() && !m_closed;
+        }
     }
 }
 

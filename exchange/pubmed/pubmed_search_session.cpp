@@ -1,5 +1,7 @@
 #include "exchange/pubmed/pubmed_search_session.h"
 
+#include "database/database_flush_ahead.h"
+#include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/message_text.h"
 #include "platform/profile.h"
@@ -32,7 +34,7 @@ std::string ProgressText(int32_t received, int32_t expected)
 PubMedSearchSession::PubMedSearchSession(PubMedSearchHost& host, DBDocument& document,
                                          std::filesystem::path configPath)
     : m_host(host), m_document(document), m_configPath(std::move(configPath)),
-      m_bridge([&host] { host.WakeMainThread(); })
+      m_bridge([&host] { host.WakeMainThread(); }, kQueuedRecordLimit)
 {
     m_rows.Attach();
 }
@@ -46,6 +48,7 @@ PubMedSearchSession::~PubMedSearchSession()
         m_worker->Join();
         m_worker.reset();
     }
+    m_flushAhead.reset();
     EndConverter();
 }
 
@@ -148,6 +151,7 @@ void PubMedSearchSession::StopSearch()
         WaitForWorker();
     }
     if (m_state != SearchState::kIdle) {
+        m_flushAhead.reset();
         EndConverter();
         SetState(SearchState::kIdle);
     }
@@ -179,9 +183,24 @@ void PubMedSearchSession::WaitForWorker()
     m_bridge.Drain();
 }
 
-void PubMedSearchSession::PumpWorkerEvents()
+void PubMedSearchSession::PumpWorkerEvents(std::chrono::milliseconds slice)
 {
-    m_bridge.Drain();
+    const auto until = std::chrono::steady_clock::now() + slice;
+    bool more = m_bridge.Drain(until);
+    if (!more && m_flushAhead && std::chrono::steady_clock::now() < until) {
+        try {
+            more = m_flushAhead->StepUntil(until);
+        } catch (...) {
+            // The commit meets the failure again and reports it.
+            more = false;
+        }
+        if (!more)
+            FinishSearch();
+    } else if (m_flushAhead) {
+        more = true;
+    }
+    if (more)
+        m_host.WakeMainThread();
 }
 
 void PubMedSearchSession::AppendStatusLog(const std::string& text, bool lineFeed)
@@ -217,7 +236,7 @@ bool PubMedSearchSession::OnReceiveCount(PubMedCountReply& reply)
 
 bool PubMedSearchSession::OnReceiveData(std::string_view record)
 {
-    return m_bridge.Send([this, record] { return HandleData(record) ? 1L : 0L; }) != 0;
+    return m_bridge.Post([this, text = std::string(record)] { HandleData(text); });
 }
 
 void PubMedSearchSession::OnTerminate()
@@ -282,14 +301,25 @@ bool PubMedSearchSession::HandleData(std::string_view record)
 
 void PubMedSearchSession::HandleTerminate()
 {
-    if (m_worker) {
-        SetState(SearchState::kStopping);
-        m_host.SetStatusText(LoadMessageText(kMsgTerminating));
-        WaitForWorker();
-        const std::string ready = LoadMessageText(kMsgReady);
-        m_host.SetStatusText(ready);
-        AppendStatusLog(ready, false);
+    // A Stop that waited for the worker ends the search itself.
+    if (!m_worker) {
+        EndConverter();
+        SetState(SearchState::kIdle);
+        return;
     }
+    SetState(SearchState::kStopping);
+    m_host.SetStatusText(LoadMessageText(kMsgTerminating));
+    WaitForWorker();
+    m_flushAhead = std::make_unique<DatabaseFlushAhead>(m_document.GetDatabase());
+    m_host.WakeMainThread();
+}
+
+void PubMedSearchSession::FinishSearch()
+{
+    m_flushAhead.reset();
+    const std::string ready = LoadMessageText(kMsgReady);
+    m_host.SetStatusText(ready);
+    AppendStatusLog(ready, false);
     EndConverter();
     SetState(SearchState::kIdle);
 }

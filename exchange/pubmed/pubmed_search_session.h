@@ -8,8 +8,17 @@
 // host's WakeMainThread arranges a call of PumpWorkerEvents on the main thread, and the waits
 // for the worker keep running queued events, so the worker always gets its answers. A host
 // callback never waits for the worker.
+//
+// So that the window keeps answering during a fast download, the worker queues records without
+// waiting for each (up to kQueuedRecordLimit; then it waits for room), and PumpWorkerEvents
+// stores them for a slice of time and asks for another call when some are left. When the
+// download ends, the result database's commit is mostly written ahead in such slices
+// (DatabaseFlushAhead) while the search is Stopping; then the commit ends the search. Stop and
+// the closing window store every record queued at once, in order, and commit at once.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,7 +35,13 @@
 
 namespace qx {
 
+class DatabaseFlushAhead;
 class DBDocument;
+
+// Records the worker may queue before it waits for the main thread to store them.
+inline constexpr std::size_t kQueuedRecordLimit = 64;
+// How long one PumpWorkerEvents stores records or writes ahead before the window goes on.
+inline constexpr std::chrono::milliseconds kWorkerSlice{15};
 
 class PubMedSearchHost {
 public:
@@ -43,7 +58,8 @@ public:
     virtual bool ConfirmClearBeforeSearch() = 0;
     // A record was stored: mark the results changed and show them.
     virtual void RecordsArrived() = 0;
-    // Any thread: have PumpWorkerEvents run on the main thread soon. Must not wait.
+    // Any thread: have PumpWorkerEvents run on the main thread soon, after the window has
+    // handled its waiting events. Must not wait.
     virtual void WakeMainThread() = 0;
     // The open log dialog, or null.
     virtual SearchLogSink* LiveLog() { return nullptr; }
@@ -79,8 +95,9 @@ public:
     void Resume() override;
     // Ends the running search and waits for the worker.
     void StopSearch();
-    // Main thread: answers the worker's queued events.
-    void PumpWorkerEvents();
+    // Main thread: answers the worker's queued events and goes on with the end of a search for
+    // about `slice`; asks the host for another call when work is left.
+    void PumpWorkerEvents(std::chrono::milliseconds slice = kWorkerSlice);
 
 private:
     // Worker thread: queue the event and wait for its answer.
@@ -96,6 +113,8 @@ private:
     bool HandleCount(PubMedCountReply& reply);
     bool HandleData(std::string_view record);
     void HandleTerminate();
+    // After the commit written ahead: commits and ends the search.
+    void FinishSearch();
     void AppendStatusLog(const std::string& text, bool lineFeed = true);
     void SetState(SearchState state);
     bool StartConverter();
@@ -114,6 +133,7 @@ private:
     std::optional<PubMedServiceOptions> m_options;
     std::unique_ptr<TaggedImportSink> m_sink;
     std::unique_ptr<RecordTextConverter> m_converter;
+    std::unique_ptr<DatabaseFlushAhead> m_flushAhead; // while a finished download commits
     MainThreadBridge m_bridge;
     std::unique_ptr<PubMedDownloadThread> m_worker;
 };

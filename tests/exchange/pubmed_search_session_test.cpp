@@ -2,6 +2,7 @@
 // stores the records in the result database and keeps the session logs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -53,7 +54,7 @@ struct Host : PubMedSearchHost {
         if (onRecord)
             onRecord();
     }
-    void WakeMainThread() override {}
+    void WakeMainThread() override { ++wakes; }
 
     std::string status;
     std::vector<SearchState> states;
@@ -61,6 +62,7 @@ struct Host : PubMedSearchHost {
     std::optional<std::pair<int32_t, int32_t>> rangeAnswer;
     std::function<void()> onRecord;
     int arrived = 0;
+    std::atomic<int> wakes{0};
 };
 
 struct PubMedSearchTest : test::ImportFixture {
@@ -71,12 +73,12 @@ struct PubMedSearchTest : test::ImportFixture {
         session.CreateLogs();
     }
 
-    void Serve(std::function<test::HttpAnswer(const std::string&)> handler)
+    void Serve(std::function<test::HttpAnswer(const std::string&)> handler, int batchSize = 4)
     {
         server = std::make_unique<test::LocalHttpServer>(std::move(handler));
         PubMedServiceOptions options;
         options.server = server->Address();
-        options.batchSize = 4;
+        options.batchSize = batchSize;
         session.SetServiceOptions(options);
     }
 
@@ -93,6 +95,30 @@ struct PubMedSearchTest : test::ImportFixture {
     }
 
     std::string LogText(SearchLogFile& log) { return test::LogText(log); }
+
+    // The titles of the stored records, in record-number order.
+    std::vector<std::string> Titles()
+    {
+        std::vector<std::string> titles;
+        for (const auto& record : StoredRecords())
+            titles.push_back(record->GetField(4).GetText());
+        return titles;
+    }
+    static std::vector<std::string> TitlesUpTo(int count)
+    {
+        std::vector<std::string> titles;
+        for (int i = 1; i <= count; ++i)
+            titles.push_back("Title " + std::to_string(i));
+        return titles;
+    }
+    // Answers the worker's events one at a time until `records` have been stored, then gives
+    // it time to queue as many as the bridge holds.
+    void StoreThenLetTheWorkerQueue(int records)
+    {
+        while (host.arrived < records)
+            session.PumpWorkerEvents(std::chrono::milliseconds(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
 
     void SetTerm(int field, const std::string& term)
     {
@@ -221,9 +247,45 @@ TEST_F(PubMedSearchTest, NothingFoundErrorsAndBadQueriesEndInIdle)
     }
 }
 
+// The worker queues records without waiting for each; the main thread stores them a slice at a
+// time and asks to be called again while some are left. A search stopped or a window closed
+// with records queued stores all of them at once. Either way every record is kept, in order.
+TEST_F(PubMedSearchTest, QueuedRecordsAreStoredInSlicesAndInOrder)
+{
+    Serve([](const std::string& t) { return PubMedServer(t, 300); }, 100);
+    SetTerm(kPubMedFieldTitle, "heart");
+    ASSERT_TRUE(session.Search());
+    StoreThenLetTheWorkerQueue(1);
+    // A slice with no time left stores one record and asks for the next slice.
+    const int wakes = host.wakes;
+    session.PumpWorkerEvents(std::chrono::milliseconds(0));
+    EXPECT_EQ(host.arrived, 2);
+    EXPECT_GT(host.wakes, wakes);
+    EXPECT_EQ(session.GetState(), SearchState::kSearching);
+    RunUntilIdle();
+    EXPECT_EQ(Titles(), TitlesUpTo(300));
+    EXPECT_EQ(host.states, (std::vector<SearchState>{SearchState::kSearching,
+                                                     SearchState::kStopping, SearchState::kIdle}));
+    EXPECT_EQ(LogText(session.StatusLog()).substr(LogText(session.StatusLog()).size() - 6),
+              "\nReady");
+
+    // Stopped with records queued: those are stored at once, after the ones before them.
+    host.arrived = 0;
+    ASSERT_TRUE(session.Search());
+    StoreThenLetTheWorkerQueue(3);
+    session.StopSearch();
+    EXPECT_EQ(session.GetState(), SearchState::kIdle);
+    EXPECT_GT(host.arrived, 3 + 32); // the queue's records as well
+    EXPECT_LT(host.arrived, 300);
+    std::vector<std::string> titles = Titles();
+    titles.erase(titles.begin(), titles.begin() + 300);
+    EXPECT_EQ(titles, TitlesUpTo(host.arrived));
+}
+
 TEST_F(PubMedSearchTest, PauseThenStopEndsTheSearch)
 {
-    Serve([](const std::string& t) { return PubMedServer(t, 40); });
+    // More records than the worker may queue, so that the pause holds some back.
+    Serve([](const std::string& t) { return PubMedServer(t, 400); });
     SetTerm(kPubMedFieldTitle, "heart");
     host.onRecord = [this] {
         if (host.arrived == 2)
@@ -235,13 +297,13 @@ TEST_F(PubMedSearchTest, PauseThenStopEndsTheSearch)
     session.StopSearch();
     EXPECT_EQ(session.GetState(), SearchState::kIdle);
     EXPECT_EQ(host.status, "Ready"); // not "Paused." any more
-    EXPECT_LT(RecordCount(), 40);
+    EXPECT_LT(RecordCount(), 400);
     EXPECT_GE(RecordCount(), 2);
     // The stopped search is over: a new one starts and runs to its end.
     host.onRecord = nullptr;
     ASSERT_TRUE(session.Search());
     RunUntilIdle();
-    EXPECT_GE(RecordCount(), 42);
+    EXPECT_GE(RecordCount(), 402);
 }
 
 TEST_F(PubMedSearchTest, ClosingDuringASearchAnswersTheWorker)
