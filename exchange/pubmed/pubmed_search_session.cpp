@@ -186,20 +186,19 @@ void PubMedSearchSession::WaitForWorker()
 void PubMedSearchSession::PumpWorkerEvents(std::chrono::milliseconds slice)
 {
     const auto until = std::chrono::steady_clock::now() + slice;
-    bool more = m_bridge.Drain(until);
-    if (!more && m_flushAhead && std::chrono::steady_clock::now() < until) {
-        try {
-            more = m_flushAhead->StepUntil(until);
-        } catch (...) {
-            // The commit meets the failure again and reports it.
-            more = false;
+    const bool more = m_bridge.Drain(until);
+    if (m_flushAhead && !more) {
+        if (m_flushAhead->IsDone()) {
+            FinishSearch(); // the commit gets a slice of its own
+        } else if (std::chrono::steady_clock::now() < until) {
+            try {
+                m_flushAhead->StepUntil(until);
+            } catch (...) {
+                FinishSearch(); // the commit meets the failure again and reports it
+            }
         }
-        if (!more)
-            FinishSearch();
-    } else if (m_flushAhead) {
-        more = true;
     }
-    if (more)
+    if (more || m_flushAhead)
         m_host.WakeMainThread();
 }
 

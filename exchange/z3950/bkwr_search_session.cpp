@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "database/database_flush_ahead.h"
+#include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "platform/profile.h"
@@ -18,6 +20,8 @@ constexpr const char* kDefaultDatabasesEntry = "Default Databases";
 constexpr const char* kResultsTitle = "Internet Search";
 // A library that never reports the close must not hold the program.
 constexpr auto kCloseWaitLimit = std::chrono::seconds(30);
+// How long one Pump writes the commit ahead before the window goes on.
+constexpr auto kFlushSlice = std::chrono::milliseconds(15);
 
 bool IncludeAllFields()
 {
@@ -50,6 +54,7 @@ BkwrSearchSession::~BkwrSearchSession()
     m_search->SetEventSink(nullptr);
     m_search->Abort();
     m_search->Disconnect();
+    m_flushAhead.reset();
     FinishConverters();
 }
 
@@ -221,6 +226,10 @@ void BkwrSearchSession::Stop()
 
 void BkwrSearchSession::StopSearch()
 {
+    if (m_flushAhead) {
+        CompleteSearch();
+        return;
+    }
     if (m_state == SearchState::kIdle && !m_search->IsConnected())
         return;
     SetState(SearchState::kStopping);
@@ -257,7 +266,21 @@ void BkwrSearchSession::CloseConnection()
 
 void BkwrSearchSession::Pump()
 {
-    m_search->Pump();
+    if (!m_flushAhead) {
+        m_search->Pump();
+        return;
+    }
+    // The commit that ends the search gets a pump of its own.
+    if (m_flushAhead->IsDone()) {
+        CompleteSearch();
+        return;
+    }
+    try {
+        m_flushAhead->StepUntil(std::chrono::steady_clock::now() + kFlushSlice);
+    } catch (...) {
+        // The commit meets the failure again and reports it.
+        CompleteSearch();
+    }
 }
 
 void BkwrSearchSession::AppendStatusLog(const std::string& line)
@@ -274,7 +297,17 @@ void BkwrSearchSession::OnClosed()
 
 void BkwrSearchSession::OnSearchComplete()
 {
+    if (m_recordsReceived && !m_converters.empty()) {
+        m_flushAhead = std::make_unique<DatabaseFlushAhead>(m_document.GetDatabase());
+        return;
+    }
+    CompleteSearch();
+}
+
+void BkwrSearchSession::CompleteSearch()
+{
     EventScope scope(m_inEvent);
+    m_flushAhead.reset();
     FinishConverters();
     SetState(SearchState::kIdle);
     m_host.SetStatusText(LoadMessageText(kMsgReady));

@@ -6,7 +6,11 @@
 // resumes and stops it.
 //
 // The search object does its work when Pump is called: the window calls it from a timer. The
-// window supplies a BkwrSearchHost for everything a user sees. Main thread only.
+// window supplies a BkwrSearchHost for everything a user sees. When a search that stored
+// records completes, the result database's commit is mostly written ahead from the next Pump
+// calls, a slice each (DatabaseFlushAhead), while the search is still under way; then the
+// commit ends it. Stopping it then, or destroying the session, commits at once. Main thread
+// only.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +27,7 @@
 
 namespace qx {
 
+class DatabaseFlushAhead;
 class DBDocument;
 
 class BkwrSearchHost {
@@ -96,7 +101,10 @@ private:
     };
 
     void OnClosed() override;
+    // Writes the commit ahead first when records were stored.
     void OnSearchComplete() override;
+    // Commits, then the search is over: Idle, Ready, the "no matches" notice.
+    void CompleteSearch();
     void OnRecord(const std::string& databaseId, std::string_view text) override;
     void OnStatus(const std::string& text) override;
     void OnError(const std::string& hostName, const std::string& text) override;
@@ -122,6 +130,7 @@ private:
     SearchLogFile m_recordLog;
     SearchState m_state = SearchState::kIdle;
     std::map<std::string, Converter> m_converters;
+    std::unique_ptr<DatabaseFlushAhead> m_flushAhead; // while a completed search commits
     bool m_recordsReceived = false;
     bool m_stoppedByUser = false;
     bool m_failed = false; // an error was shown during this search

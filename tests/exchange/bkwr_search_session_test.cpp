@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "database/storage/rollback_journal.h"
 #include "exchange/z3950/bkwr_search_session.h"
 #include "foundation/profile_items.h"
 #include "foundation/settings_table.h"
@@ -119,6 +120,13 @@ struct BkwrSessionTest : test::ImportFixture {
     const std::string& DatabaseId() { return session->Selection().at(0).database.id; }
     std::string LogText(SearchLogFile& log) { return test::LogText(log); }
     BkwrSearchEvents& Events() { return *search->sink; }
+    // The window's timer while a completed search commits.
+    void PumpUntilIdle()
+    {
+        for (int i = 0; i < 1000 && session->GetState() != SearchState::kIdle; ++i)
+            session->Pump();
+        EXPECT_EQ(session->GetState(), SearchState::kIdle);
+    }
 
     test::ScopedConfigDir config;
     test::TempDir formats;
@@ -140,7 +148,10 @@ TEST_F(BkwrSessionTest, ASearchStoresRecordsAndEndsIdle)
     Events().OnBatchDone();
     Events().OnRecord("other_database", "245 10 $a Not stored.\n");
     Events().OnSearchComplete();
-    EXPECT_EQ(session->GetState(), SearchState::kIdle);
+    // The commit is written ahead from the next pumps; then the search is over.
+    EXPECT_EQ(session->GetState(), SearchState::kSearching);
+    PumpUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(RollbackJournal::PathFor(db().GetPath())));
     EXPECT_EQ(search->calls, (std::vector<std::string>{"Start", "Continue", "Disconnect"}));
     EXPECT_EQ(RecordCount(), 1);
     EXPECT_EQ(Stored(db().GetAllRecords().NextMember(-1))->GetField(9).GetText(),
@@ -190,9 +201,23 @@ TEST_F(BkwrSessionTest, EventsAreAnsweredByState)
         EXPECT_EQ(host.arrived, arrived + 1);
         search->holdComplete = search->completePending = false;
         Events().OnSearchComplete();
-        EXPECT_EQ(session->GetState(), SearchState::kIdle);
+        PumpUntilIdle();
         EXPECT_EQ(host.noMatchNotices, 0);
     }
+}
+
+// Stopped, or closed, while the commit is written ahead: it is made at once.
+TEST_F(BkwrSessionTest, StoppingWhileTheCommitIsWrittenAheadCommitsAtOnce)
+{
+    ASSERT_TRUE(session->Search());
+    Events().OnRecord(DatabaseId(), kRecord);
+    Events().OnSearchComplete();
+    ASSERT_EQ(session->GetState(), SearchState::kSearching);
+    session->StopSearch();
+    EXPECT_EQ(session->GetState(), SearchState::kIdle);
+    EXPECT_EQ(host.status, "Ready");
+    EXPECT_EQ(RecordCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(RollbackJournal::PathFor(db().GetPath())));
 }
 
 TEST_F(BkwrSessionTest, PauseSendsNothingAndResumeContinues)
