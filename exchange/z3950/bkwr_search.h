@@ -45,7 +45,8 @@ public:
     virtual bool IsConnected() const = 0;
     // Requests the next batch after a batch-done; nothing while a batch is under way.
     virtual void Continue() = 0;
-    // Does the network work that is ready and delivers queued events; never waits.
+    // Does the network work that is ready and delivers queued events, each for a slice of time
+    // at most (what is left waits for the next call, in order); never waits.
     virtual void Pump() = 0;
 };
 

@@ -28,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 // How long one pump may go on with network work that is ready before the window's other
 // events have their turn.
 constexpr auto kNetworkBudget = std::chrono::milliseconds(15);
+// How long one pump may go on delivering events (storing records) before the window's other
+// events have their turn; what is left goes at the next pump, in order.
+constexpr auto kDeliveryBudget = std::chrono::milliseconds(15);
 
 class YazSearch : public BkwrSearch {
 public:
@@ -56,7 +59,8 @@ private:
     {
         m_events.push_back({kind, std::move(first), std::move(second)});
     }
-    void Deliver();
+    // Delivers queued events, at least one, until the time has passed.
+    void Deliver(Clock::time_point until);
     void StartNextTarget();
     void CloseTarget();
     // True when the connection's socket was ready and its work was done.
@@ -178,14 +182,16 @@ void YazSearch::Pump()
     const Clock::time_point until = Clock::now() + kNetworkBudget;
     while (DoNetworkWork() && Clock::now() < until) {
     }
-    Deliver();
+    Deliver(Clock::now() + kDeliveryBudget);
     // The request for the next batch, asked for by the batch just delivered, goes out now.
     DoNetworkWork();
 }
 
-void YazSearch::Deliver()
+void YazSearch::Deliver(Clock::time_point until)
 {
-    while (!m_events.empty() && !m_delivering) {
+    bool delivered = false;
+    while (!m_events.empty() && !m_delivering && !(delivered && Clock::now() >= until)) {
+        delivered = true;
         Event event = std::move(m_events.front());
         m_events.pop_front();
         if (!m_sink)

@@ -3,6 +3,7 @@
 // answer is reported, and Stop ends a search at once. Skipped when yaz-ztest is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -128,6 +129,30 @@ TEST_F(YazSearchTest, RecordsArriveInBatchesAndAreStored)
     RunUntilIdle();
     EXPECT_EQ(host.noMatchNotices, 1);
     EXPECT_EQ(RecordCount(), 7);
+}
+
+// Records that are slow to store are delivered over several pumps, so that the window
+// handles its events between them; none is lost.
+TEST_F(YazSearchTest, ASlowStoreSpreadsABatchOverPumps)
+{
+    SKIP_WITHOUT_SERVER();
+    SearchHost(server->Port(), "7");
+    int inThisPump = 0;
+    int most = 0;
+    host.onRecord = [&] {
+        most = std::max(most, ++inThisPump);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (session->GetState() != SearchState::kIdle &&
+           std::chrono::steady_clock::now() < deadline) {
+        inThisPump = 0;
+        session->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(host.arrived, 7);
+    EXPECT_EQ(RecordCount(), 7);
+    EXPECT_EQ(most, 1);
 }
 
 TEST_F(YazSearchTest, StopEndsTheSearchAndAHostThatIsDownIsReported)
