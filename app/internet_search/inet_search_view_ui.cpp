@@ -297,6 +297,12 @@ void CInetSearchView::OnUpdate(CView*, uint32_t hint, CObject* object)
 {
     if (hint == kHintSearchFrameClosing && object == static_cast<CObject*>(GetParentFrame()))
         StopSearch();
+    // The views were just told of every record stored (the commit that ends a search tells
+    // them): the list is not rebuilt a second time for the same records.
+    if (hint == kHintRecordsChanged && m_arrivalsWaiting) {
+        m_arrivalsWaiting = false;
+        m_arrivals.Stop();
+    }
 }
 
 wxChoice* CInetSearchView::GetOperatorChoice(int row) const

@@ -44,7 +44,8 @@ public:
 
     // Ends the running search: the Stop command and the closing window take this one path.
     virtual void StopSearch() = 0;
-    // A closing frame of its own ends the search; the view does not redraw on database hints.
+    // A closing frame of its own ends the search; the view does not redraw on database hints,
+    // but one that says records changed tells the views of the records that arrived.
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
     // The edit commands reach the view only while a term box has the focus.
     bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
