@@ -243,8 +243,22 @@ void DBDatabase::FlushHeader()
             CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
         return;
     }
-    BTPagedFile::FlushHeader(); // named objects, groups, pages, header, fsync
-    m_keyFile.FlushHeader();
+    // Named objects, groups, pages, headers; then the syncs. A running journal's checkpoint
+    // syncs both files before it lets the journal go: a sync of each here as well would only
+    // double the commit's waits for the disk.
+    const bool dataOpen = IsOpen() && IsWritable();
+    const bool keyOpen = m_keyFile.IsOpen() && m_keyFile.IsWritable();
+    if (dataOpen)
+        WriteHeader();
+    if (keyOpen)
+        m_keyFile.WriteHeader();
+    m_journal.Sync();
+    if (!m_journal.IsStarted()) {
+        if (dataOpen)
+            CFile::Flush();
+        if (keyOpen)
+            m_keyFile.CFile::Flush();
+    }
     if (m_indexCache.IsOpen())
         m_indexCache.FlushHeader();
     m_journal.Checkpoint(); // both files are on disk: the journal's bytes are no longer needed

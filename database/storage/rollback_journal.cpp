@@ -93,14 +93,18 @@ void RemoveFile(const fs::path& path)
     fs::remove(path, ignored);
 }
 
+// A failed sync is thrown: the journal must stay until the file's bytes are known to be on disk.
 void SyncPath(const fs::path& path)
 {
     NoteSync(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    const int synced = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
+    if (synced != 0)
+        CFileException::ThrowOsError(error, path);
 }
 
 // The folder's entry of a new or renamed file reaches the disk.
