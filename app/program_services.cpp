@@ -2,11 +2,18 @@
 
 #include <stdexcept>
 
+#include "app/app_service_slots.h"
 #include "app/quillex_app.h"
+#include "database/database_services.h"
+#include "editing/editing_services.h"
 #include "editing/lists/list_documents.h"
+#include "exchange/exchange_services.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_template.h"
+#include "foundation/foundation_services.h"
+#include "output/output_services.h"
 #include "styles/output_style_doc.h"
+#include "styles/styles_services.h"
 
 namespace qx {
 
@@ -41,6 +48,7 @@ std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
         {"clipboard", s.clipboard != nullptr},
         {"idleTimer", s.idleTimer != nullptr},
         {"printerFonts", bool(s.printerFonts)},
+        {"fontCharsets", s.fontCharsets != nullptr},
         {"openDatabase", bool(s.openDatabase)},
         {"databaseDialogs.chooseCopyTarget", bool(db.chooseCopyTarget)},
         {"databaseDialogs.configureDuplicates", bool(db.configureDuplicates)},
@@ -57,6 +65,7 @@ std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
         {"groupDialogs.choose", bool(s.groupDialogs.choose)},
         {"rebuilder", s.rebuilder != nullptr},
         {"chooseWorkformRemap", bool(s.chooseWorkformRemap)},
+        {"sortIndexBuild", bool(s.sortIndexBuild)},
         {"recordWindows.recordView", bool(s.recordWindows.recordView)},
         {"recordWindows.webView", bool(s.recordWindows.webView)},
         {"webPages", s.webPages != nullptr},
@@ -141,67 +150,49 @@ void InstallProgramServices(const ProgramServices& s)
     SetPromptService(s.prompts);
     SetDocViewHost(s.documents);
     SetFrameFactory(s.frames);
-    SetProgressFactory(s.progress);
-    SetFilePropertiesRunner(s.fileProperties);
-    SetRenameFileRunner(s.renameFile);
-    SetClipboardBackend(s.clipboard);
-    IdleTimerTask::SetBackend(s.idleTimer);
-    SetPrinterFontSource(s.printerFonts);
+    InstallFoundationServices({s.progress, s.fileProperties, s.renameFile, s.clipboard, s.idleTimer,
+                               s.printerFonts, s.fontCharsets});
+    InstallDatabaseServices({s.openDatabase, s.databaseDialogs, s.globalEditDialogs,
+                             s.sortIndexBuild, s.recordWindows, s.openWorkform, s.workformSaved,
+                             s.rebuilder, s.webPages});
 
-    SetDatabaseDocumentOpener(s.openDatabase);
-    SetDatabaseCommandDialogs(s.databaseDialogs);
-    SetGlobalEditDialogs(s.globalEditDialogs);
-    SetGroupDialogs(s.groupDialogs);
-    SetDatabaseRebuilder(s.rebuilder);
-    SetWorkformRemapChooser(s.chooseWorkformRemap);
-    SetRecordWindowClasses(s.recordWindows);
-    SetWebPageRecordSource(s.webPages);
-    SetClipboardTextReader(s.readClipboardText);
+    InstallStylesServices({s.outputStyles, s.openJournalList});
+    InstallEditingServices({s.addRecentJournalList});
+    InstallOutputServices({s.textMeasurer, s.rtfFonts});
+    InstallExchangeServices({s.recentDatabases, s.readClipboardText});
 
-    SetWorkformOpener(s.openWorkform);
-    SetWorkformSavedHandler(s.workformSaved);
-    SetOutputStyleServices(s.outputStyles);
-    SetJournalListOpener(s.openJournalList);
-    CJournalListDoc::SetRecentJournalListHandler(s.addRecentJournalList);
-    SetRecentDatabaseList(s.recentDatabases);
-
-    SetDefaultTextMeasurer(s.textMeasurer);
-    SetDefaultRtfFontProvider(s.rtfFonts);
-    CInetSearchDoc::SetDialogs(s.searchDialogs);
+    GroupDialogsSlot().Install(s.groupDialogs);
+    WorkformRemapSlot().Install(s.chooseWorkformRemap);
+    SearchDialogsSlot().Install(s.searchDialogs);
 }
 
 void RemoveProgramServices()
 {
-    CInetSearchDoc::SetDialogs({});
-    SetDefaultRtfFontProvider(nullptr);
-    SetDefaultTextMeasurer(nullptr);
+    SearchDialogsSlot().Remove();
+    WorkformRemapSlot().Remove();
+    GroupDialogsSlot().Remove();
 
-    SetRecentDatabaseList({});
-    CJournalListDoc::SetRecentJournalListHandler({});
-    SetJournalListOpener({});
-    SetOutputStyleServices({});
-    SetWorkformSavedHandler({});
-    SetWorkformOpener({});
+    RemoveExchangeServices();
+    RemoveOutputServices();
+    RemoveEditingServices();
+    RemoveStylesServices();
 
-    SetClipboardTextReader({});
-    SetWebPageRecordSource(nullptr);
-    SetRecordWindowClasses({});
-    SetWorkformRemapChooser({});
-    SetDatabaseRebuilder(nullptr);
-    SetGroupDialogs({});
-    SetGlobalEditDialogs({});
-    SetDatabaseCommandDialogs({});
-    SetDatabaseDocumentOpener({});
-
-    SetPrinterFontSource({});
-    IdleTimerTask::SetBackend(nullptr);
-    SetClipboardBackend(nullptr);
-    SetRenameFileRunner({});
-    SetFilePropertiesRunner({});
-    SetProgressFactory({});
+    RemoveDatabaseServices();
+    RemoveFoundationServices();
     SetFrameFactory(nullptr);
     SetDocViewHost(nullptr);
     SetPromptService(nullptr);
+}
+
+void InstallHeadlessServices()
+{
+    InstallEditingHeadlessServices();
+    InstallOutputServices(OutputHeadlessServices());
+    InstallExchangeServices(ExchangeHeadlessServices());
+    GroupDialogsSlot().Install({});
+    WorkformRemapSlot().Install([](WorkformRemapMap&) { return true; });
+    SearchDialogsSlot().Install(
+        {[] { return IDNO; }, [](std::filesystem::path&) { return false; }});
 }
 
 } // namespace qx

@@ -4,7 +4,8 @@
 //
 // Every member is required: InstallProgramServices refuses a set with a member missing, so a
 // window that nothing installed shows up at start-up rather than as a command that silently
-// does nothing. Objects are not owned: they must outlive the installation.
+// does nothing. InstallProgramServices hands each layer its part through the layer's door
+// (<layer>/<layer>_services.h). Objects are not owned: they must outlive the installation.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "exchange/tagged/import_targets.h"
 #include "exchange/web/browser_link.h"
 #include "foundation/document_dialogs.h"
+#include "foundation/font_charset_resolver.h"
 #include "foundation/tasks/idle_timer_task.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/window/clipboard_session.h"
@@ -48,10 +50,12 @@ struct ProgramServices {
     // File Properties and Rename of file-based documents.
     FilePropertiesRunner fileProperties;
     RenameFileRunner renameFile;
-    // The system's clipboard, the timer of idle tasks, the printer's fonts.
+    // The system's clipboard, the timer of idle tasks, the printer's fonts and the character
+    // sets of font names.
     ClipboardBackend* clipboard = nullptr;
     IdleTimerBackend* idleTimer = nullptr;
     PrinterFontSource printerFonts;
+    const FontCharsetResolver* fontCharsets = nullptr;
 
     // Databases opened the program's way, the dialogs of their commands, and Rebuild.
     DatabaseDocumentOpener openDatabase;
@@ -60,6 +64,8 @@ struct ProgramServices {
     GroupDialogs groupDialogs;
     DatabaseRebuilder* rebuilder = nullptr;
     WorkformRemapChooser chooseWorkformRemap;
+    // The sort indexes a database window builds when it first needs one.
+    SortIndexBuildFunction sortIndexBuild;
     // The views of record windows, and records of web pages.
     RecordWindowClasses recordWindows;
     WebPageRecordSource* webPages = nullptr;
@@ -95,5 +101,10 @@ std::vector<std::string> MissingProgramServices(const ProgramServices& services)
 void InstallProgramServices(const ProgramServices& services);
 // Takes them back: the core has no services afterwards.
 void RemoveProgramServices();
+
+// What the program without windows answers, each layer's quiet answers installed through its
+// door: for the command-line tools, fuzzers, benchmarks and test mains. Tests that want fakes
+// install their own over them.
+void InstallHeadlessServices();
 
 } // namespace qx

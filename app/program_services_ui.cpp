@@ -81,6 +81,7 @@ struct ProgramServiceSet::Objects {
     WxFrameFactory frames{nullptr};
     WxClipboard clipboard;
     WxIdleTimer idleTimer;
+    FixedFontCharsetResolver fontCharsets;
     ProgramDatabaseRebuilder rebuilder;
     URLRecordSource webPages;
     ScreenTextMeasurer textMeasurer;
@@ -103,6 +104,7 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     s.clipboard = &o.clipboard;
     s.idleTimer = &o.idleTimer;
     s.printerFonts = SystemPrinterFonts();
+    s.fontCharsets = &o.fontCharsets;
 
     AddApplicationServices(s, shell);
     s.databaseDialogs = MakeDatabaseCommandDialogs();
@@ -117,6 +119,7 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     s.chooseWorkformRemap = [&shell](WorkformRemapMap& map) {
         return ChooseWorkformRemap(map, TheWorkformList(), shell.GetMainFrame());
     };
+    s.sortIndexBuild = &RunSortIndexBuild;
     s.recordWindows = {&RecordEditView::Create, &CreateWebPageViews};
     s.webPages = &o.webPages;
     s.readClipboardText = &ReadClipboardText;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "app/program_services.h"
+
 namespace {
 
 class BenchApp : public wxApp {
@@ -19,6 +21,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    qx::InstallHeadlessServices();
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "cannot start wx (is DISPLAY set? run under xvfb-run)\n");

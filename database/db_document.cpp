@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/database_service_slots.h"
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "database/global_edit/global_edit_commands.h"
@@ -25,7 +26,9 @@ std::vector<DBDocument*>& LiveDocuments()
     return documents;
 }
 
-DBDocument* OpenWithoutWindow(const std::filesystem::path& path, unsigned openFlags)
+} // namespace
+
+DBDocument* OpenDatabaseWithoutWindow(const std::filesystem::path& path, unsigned openFlags)
 {
     for (DBDocument* doc : LiveDocuments())
         if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), path)) {
@@ -45,28 +48,21 @@ DBDocument* OpenWithoutWindow(const std::filesystem::path& path, unsigned openFl
     return doc;
 }
 
-DatabaseDocumentOpener& Opener()
+ServiceSlot<DatabaseDocumentOpener>& DatabaseOpenerSlot()
 {
-    static DatabaseDocumentOpener opener;
-    return opener;
+    static ServiceSlot<DatabaseDocumentOpener> slot("openDatabase");
+    return slot;
 }
 
-DatabaseCommandDialogs& Dialogs()
+ServiceSlot<DatabaseCommandDialogs>& DatabaseDialogsSlot()
 {
-    static DatabaseCommandDialogs dialogs;
-    return dialogs;
-}
-
-} // namespace
-
-void SetDatabaseDocumentOpener(DatabaseDocumentOpener opener)
-{
-    Opener() = std::move(opener);
+    static ServiceSlot<DatabaseCommandDialogs> slot("databaseDialogs");
+    return slot;
 }
 
 DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags)
 {
-    return Opener() ? Opener()(path, openFlags) : OpenWithoutWindow(path, openFlags);
+    return DatabaseOpenerSlot().Get()(path, openFlags);
 }
 
 std::vector<DBDocument*> GetLiveDatabaseDocuments()
@@ -74,14 +70,9 @@ std::vector<DBDocument*> GetLiveDatabaseDocuments()
     return LiveDocuments();
 }
 
-void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs)
-{
-    Dialogs() = std::move(dialogs);
-}
-
 const DatabaseCommandDialogs& GetDatabaseCommandDialogs()
 {
-    return Dialogs();
+    return DatabaseDialogsSlot().Get();
 }
 
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)

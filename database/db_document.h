@@ -8,7 +8,7 @@
 // Sorts and Renumber Database; each command is an operation that tests and other windows
 // call directly (CopyRecordsFrom, DeleteMarkedRecords, ApplyDuplicateSettings, ...), and the
 // questions the commands ask go through the prompt service and the dialogs installed with
-// SetDatabaseCommandDialogs. It keeps the sort indexes few (the sort-index policy), and it
+// database_services.h. It keeps the sort indexes few (the sort-index policy), and it
 // holds the settings objects the database stores for itself (objects "Obj " 2000-2004),
 // loaded on first use; their typed operations live with their classes (styles/).
 //
@@ -74,18 +74,17 @@ inline constexpr int kStoredSettingsCount = 5;
 
 // Opens a database document by path with the open flags of CFileBasedDocument (kOpenNoWindow,
 // kOpenCreateIfMissing, kOpenRefuseReadOnly, kOpenReadOnly): an open document of that file is
-// answered as it is. Null after a reported failure. The program installs its own open routine;
-// the default answers an open DBDocument of that path, else opens a new one without a window.
+// answered as it is. Null after a reported failure. The installed opener (database_services.h)
+// does it: the program's goes through the application, tools' open without a window.
 using DatabaseDocumentOpener =
     std::function<DBDocument*(const std::filesystem::path& path, unsigned openFlags)>;
-void SetDatabaseDocumentOpener(DatabaseDocumentOpener opener);
 DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags);
 // Every database document alive, in the order they were made.
 std::vector<DBDocument*> GetLiveDatabaseDocuments();
 
-// What the commands ask of the user beyond yes and no: the windows install these. Each answers
-// false for Cancel; values come in loaded and go back edited. Without one the command does
-// nothing.
+// What the commands ask of the user beyond yes and no: the windows install these
+// (database_services.h). Each answers false for Cancel; values come in loaded and go back
+// edited. Tools install an empty set: there each command does nothing.
 struct DatabaseCommandDialogs {
     // The database file to copy the marked records into (it may not exist yet).
     std::function<bool(DBDocument&, std::filesystem::path& target)> chooseCopyTarget;
@@ -101,7 +100,6 @@ struct DatabaseCommandDialogs {
     // database as the target.
     std::function<void(DBDocument&)> importTextFile;
 };
-void SetDatabaseCommandDialogs(DatabaseCommandDialogs dialogs);
 const DatabaseCommandDialogs& GetDatabaseCommandDialogs();
 
 // Fills the maintained but empty sort indexes (and an empty duplicate index) of the database
@@ -110,12 +108,10 @@ const DatabaseCommandDialogs& GetDatabaseCommandDialogs();
 // building empty and not maintained.
 using SortIndexBuildFunction =
     std::function<bool(DBDatabase& database, const RecordSet& records, unsigned captionId)>;
-// Installs the build; the default is the SortIndexBuild pass (key_file_rebuild.h). An empty
-// function removes it: no index can then be built and PrepareSortIndex answers false for an
-// index that is not maintained.
-void SetSortIndexBuild(SortIndexBuildFunction build);
-// Runs the installed build; false when none is installed.
+// Runs the installed build (database_services.h; the program and tools install the SortIndexBuild
+// pass of key_file_rebuild.h, RunSortIndexBuild).
 bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned captionId);
+bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
 class DBDocument : public CQDocument, public DBRecordStore {
     QX_DECLARE_SERIAL(DBDocument)

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/key_file_rebuild.h"
 
 namespace qx {
-
-// The sort index pass (key_file_rebuild.h), the default build.
-bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
 namespace {
 
@@ -21,23 +19,17 @@ constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
 constexpr int32_t kSmallSetRecords = 250;
 constexpr int32_t kSmallSetShare = 10; // a set under a tenth of the database is sorted apart
 
-SortIndexBuildFunction& InstalledSortIndexBuild()
-{
-    static SortIndexBuildFunction build = RunSortIndexBuild;
-    return build;
-}
-
 } // namespace
 
-void SetSortIndexBuild(SortIndexBuildFunction build)
+ServiceSlot<SortIndexBuildFunction>& SortIndexBuildSlot()
 {
-    InstalledSortIndexBuild() = std::move(build);
+    static ServiceSlot<SortIndexBuildFunction> slot("sortIndexBuild");
+    return slot;
 }
 
 bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned captionId)
 {
-    const SortIndexBuildFunction& build = InstalledSortIndexBuild();
-    return build && build(database, records, captionId);
+    return SortIndexBuildSlot().Get()(database, records, captionId);
 }
 
 bool DBDocument::IsSmallRecordSet(const RecordSet& records)

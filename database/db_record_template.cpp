@@ -1,5 +1,6 @@
 #include "database/db_record_template.h"
 
+#include "database/database_service_slots.h"
 #include "database/db_busy_guard.h"
 
 #include <exception>
@@ -18,12 +19,6 @@
 namespace qx {
 namespace {
 
-RecordWindowClasses& WindowClasses()
-{
-    static RecordWindowClasses classes;
-    return classes;
-}
-
 WebPageRecordSource*& WebPageSource()
 {
     static WebPageRecordSource* source = nullptr;
@@ -34,7 +29,7 @@ WebPageRecordSource*& WebPageSource()
 CDocTemplate::ViewFactory ViewOf(CDocTemplate::ViewFactory RecordWindowClasses::*member)
 {
     return [member](CFrame& frame, CDocument& doc) -> CView* {
-        const CDocTemplate::ViewFactory& factory = WindowClasses().*member;
+        const CDocTemplate::ViewFactory& factory = RecordWindowsSlot().Get().*member;
         return factory ? factory(frame, doc) : new CView;
     };
 }
@@ -46,14 +41,15 @@ void ShowFailedToCreate()
 
 } // namespace
 
-void SetRecordWindowClasses(RecordWindowClasses classes)
+ServiceSlot<RecordWindowClasses>& RecordWindowsSlot()
 {
-    WindowClasses() = std::move(classes);
+    static ServiceSlot<RecordWindowClasses> slot("recordWindows");
+    return slot;
 }
 
 const RecordWindowClasses& GetRecordWindowClasses()
 {
-    return WindowClasses();
+    return RecordWindowsSlot().Get();
 }
 
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)

@@ -5,7 +5,7 @@
 // Field and Insert Previous Record. DBURLRecordTemplate adds records made from a web page.
 //
 // The record windows' views come from the record editor and the web-page import, which
-// install them with SetRecordWindowClasses; until then a record window holds a plain view.
+// install them (database_services.h); tools install none and a record window holds a plain view.
 // Web-page records are made through the WebPageRecordSource that the import installs; without
 // one, OpenWebPageRecord answers none. Main thread only.
 #pragma once
@@ -38,7 +38,6 @@ struct RecordWindowClasses {
     CDocTemplate::ViewFactory recordView;
     CDocTemplate::ViewFactory webView;
 };
-void SetRecordWindowClasses(RecordWindowClasses classes);
 const RecordWindowClasses& GetRecordWindowClasses();
 
 // A record view that moves through a set of records takes the set and the list position from

@@ -79,7 +79,7 @@ private:
 };
 
 // Runs a SortIndexBuild over the records; true when it succeeded. The database document's
-// default sort index build (SetSortIndexBuild, db_document.h).
+// default sort index build (database_services.h).
 bool RunSortIndexBuild(DBDatabase& database, const RecordSet& records, unsigned captionId);
 
 } // namespace qx

@@ -1,48 +1,34 @@
 #include "foundation/document_dialogs.h"
 
 #include "foundation/files/paths.h"
+#include "foundation/foundation_service_slots.h"
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 
 namespace qx {
-namespace {
 
-FilePropertiesRunner& PropertiesRunner()
+ServiceSlot<FilePropertiesRunner>& FilePropertiesSlot()
 {
-    static FilePropertiesRunner runner;
-    return runner;
+    static ServiceSlot<FilePropertiesRunner> slot("fileProperties");
+    return slot;
 }
 
-RenameFileRunner& RenameRunner()
+ServiceSlot<RenameFileRunner>& RenameFileSlot()
 {
-    static RenameFileRunner runner;
-    return runner;
-}
-
-} // namespace
-
-void SetFilePropertiesRunner(FilePropertiesRunner runner)
-{
-    PropertiesRunner() = std::move(runner);
-}
-
-void SetRenameFileRunner(RenameFileRunner runner)
-{
-    RenameRunner() = std::move(runner);
+    static ServiceSlot<RenameFileRunner> slot("renameFile");
+    return slot;
 }
 
 bool RunFilePropertiesSheet(FileProperties& properties)
 {
-    return PropertiesRunner() ? PropertiesRunner()(properties) : true;
+    return FilePropertiesSlot().Get()(properties);
 }
 
 std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path)
 {
-    if (!RenameRunner())
-        return std::nullopt;
-    return RenameRunner()(path);
+    return RenameFileSlot().Get()(path);
 }
 
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName)

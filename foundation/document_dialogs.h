@@ -1,7 +1,6 @@
 // What the document bases ask of the File Properties sheet and the Rename dialog, and the name
 // rules of Rename. The program installs the wx dialogs (file_properties_ui.h,
-// rename_file_dialog_ui.h); tests install scripted answers. With none installed, the sheet is
-// accepted unchanged and Rename is cancelled.
+// rename_file_dialog_ui.h) through foundation_services.h; tools and tests their own answers.
 #pragma once
 
 #include <filesystem>
@@ -28,8 +27,6 @@ using FilePropertiesRunner = std::function<bool(FileProperties& properties)>;
 using RenameFileRunner =
     std::function<std::optional<std::string>(const std::filesystem::path& path)>;
 
-void SetFilePropertiesRunner(FilePropertiesRunner runner);
-void SetRenameFileRunner(RenameFileRunner runner);
 bool RunFilePropertiesSheet(FileProperties& properties);
 std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path);
 

@@ -34,7 +34,7 @@ public:
     CFilePropertiesSheet(wxWindow* parent, const FileProperties& properties);
     CFilePropertiesGeneralPage* GetGeneralPage() const { return m_general; }
 
-    // The document bases' File Properties (SetFilePropertiesRunner): the sheet over the
+    // The document bases' File Properties (foundation_services.h): the sheet over the
     // program's top window.
     static FilePropertiesRunner Runner();
 

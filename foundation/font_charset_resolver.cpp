@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "foundation/foundation_service_slots.h"
+
 namespace qx {
 
 namespace {
@@ -35,8 +37,6 @@ const ScriptSuffix* FindSuffix(const std::string& face)
     return nullptr;
 }
 
-const FontCharsetResolver* g_resolver = nullptr;
-
 } // namespace
 
 std::optional<uint8_t>
@@ -60,15 +60,15 @@ std::optional<std::string> FixedFontCharsetResolver::GetFontFamilyName(const std
     return face.substr(0, face.size() - std::string(s->suffix).size());
 }
 
-const FontCharsetResolver& GetFontCharsetResolver()
+ServiceSlot<const FontCharsetResolver*>& FontCharsetsSlot()
 {
-    static const FixedFontCharsetResolver fixed;
-    return g_resolver != nullptr ? *g_resolver : fixed;
+    static ServiceSlot<const FontCharsetResolver*> slot("fontCharsets");
+    return slot;
 }
 
-void SetFontCharsetResolver(const FontCharsetResolver* resolver)
+const FontCharsetResolver& GetFontCharsetResolver()
 {
-    g_resolver = resolver;
+    return *FontCharsetsSlot().Get();
 }
 
 } // namespace qx

@@ -36,9 +36,7 @@ public:
                                                  uint8_t charSet) const override;
 };
 
-// The resolver in use: the one last set, else the fixed one.
+// The installed resolver (foundation_services.h): the program and tools install the fixed one.
 const FontCharsetResolver& GetFontCharsetResolver();
-// Installs a resolver (not owned; it must outlive its use); nullptr restores the fixed one.
-void SetFontCharsetResolver(const FontCharsetResolver* resolver);
 
 } // namespace qx

@@ -32,7 +32,7 @@ public:
     // The checks of OK: false (after the message) when the new name is refused.
     bool TryAccept();
 
-    // The Rename dialog of the document bases (SetRenameFileRunner), over the program's top
+    // The Rename dialog of the document bases (foundation_services.h), over the program's top
     // window.
     static RenameFileRunner Runner();
 

@@ -3,12 +3,9 @@
 #include <array>
 #include <string_view>
 
-namespace qx {
+#include "output/output_service_slots.h"
 
-namespace {
-// Set once at start-up and read on the main thread only, like the sinks themselves.
-RtfFontProvider* g_defaultProvider = nullptr;
-} // namespace
+namespace qx {
 
 std::uint8_t GuessFontFamily(const std::string& face)
 {
@@ -38,14 +35,16 @@ std::uint8_t GuessFontFamily(const std::string& face)
     return FontFamily::kDontCare;
 }
 
-void SetDefaultRtfFontProvider(RtfFontProvider* provider)
+// Installed once at start-up and read on the main thread only, like the sinks themselves.
+ServiceSlot<RtfFontProvider*>& RtfFontsSlot()
 {
-    g_defaultProvider = provider;
+    static ServiceSlot<RtfFontProvider*> slot("rtfFonts");
+    return slot;
 }
 
 RtfFontProvider* DefaultRtfFontProvider()
 {
-    return g_defaultProvider;
+    return RtfFontsSlot().Get();
 }
 
 } // namespace qx

@@ -49,9 +49,8 @@ private:
 // symbol and dingbat faces decorative; anything else don't care. Case is ignored.
 std::uint8_t GuessFontFamily(const std::string& face);
 
-// The provider that RTF writers made without one of their own use; null (the default) gives an
-// empty table. The caller keeps ownership and uninstalls it (passes null) before destroying it.
-void SetDefaultRtfFontProvider(RtfFontProvider* provider);
+// The provider that RTF writers made without one of their own use, the installed one
+// (output_services.h): the system's fonts in the program, an empty table in tools.
 RtfFontProvider* DefaultRtfFontProvider();
 
 } // namespace qx

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "database/database_services.h"
 #include "database/fields/built_in_workforms.h"
 #include "platform/prompt.h"
 
@@ -22,6 +23,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    qx::InstallDatabaseHeadlessServices();
     if (argc != 2) {
         std::fprintf(stderr, "usage: qx-make-workforms FOLDER\n");
         return 1;

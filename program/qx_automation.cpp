@@ -42,6 +42,7 @@
 #include "app/automation/automation_bus_names.h"
 #include "app/automation/automation_client.h"
 #include "app/automation/automation_script.h"
+#include "app/program_services.h"
 #include "app/wp_link/manuscript.h"
 #include "database/fields/workform_definition.h"
 #include "database/record.h"
@@ -503,6 +504,7 @@ int Run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    qx::InstallHeadlessServices();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError&) {

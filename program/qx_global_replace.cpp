@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/database_services.h"
 #include "database/db_document.h"
 #include "database/global_edit/global_edit_operations.h"
 #include "foundation/doc_view_host.h"
@@ -73,6 +74,7 @@ std::string StoredText(const char* utf8)
 
 int main(int argc, char** argv)
 {
+    qx::InstallDatabaseHeadlessServices();
     qx::FindReplaceSettings settings;
     for (int n = 1; n <= qx::kRecordFieldCount; ++n)
         settings.fields.Set(n);

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "database/database_services.h"
 #include "database/lists/list_file.h"
 #include "database/lists/list_text.h"
 #include "foundation/text/text_edge.h"
 
 int main(int argc, char** argv)
 {
+    qx::InstallDatabaseHeadlessServices();
     if (argc != 4) {
         std::fprintf(stderr, "usage: qx-make-journal-list SOURCE LIST TITLE\n");
         return 1;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "app/program_services.h"
 #include "database/db_database.h"
 #include "database/search/run_search.h"
 #include "database/search/search_parser.h"
@@ -31,6 +32,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    qx::InstallHeadlessServices();
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-search DATABASE EXPRESSION\n");
         return 2;

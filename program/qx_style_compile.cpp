@@ -8,9 +8,11 @@
 
 #include "styles/output_style_doc.h"
 #include "styles/style_source.h"
+#include "styles/styles_services.h"
 
 int main(int argc, char** argv)
 {
+    qx::InstallStylesHeadlessServices();
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-style-compile SOURCE STYLE\n");
         return 1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/fields/workform_list.h"
+#include "output/output_services.h"
 #include "output/style_editor/style_preview.h"
 #include "output/style_editor/styled_markup.h"
 #include "platform/exceptions.h"
@@ -44,6 +45,7 @@ long ParseReferenceType(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    qx::InstallOutputHeadlessServices();
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: qx-style-preview FILE.qos [TYPE]\n");
         return 2;

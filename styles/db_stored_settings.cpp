@@ -13,6 +13,7 @@
 #include "foundation/text/title_sort_key.h"
 #include "platform/prompt.h"
 #include "styles/output_style_doc.h"
+#include "styles/styles_service_slots.h"
 
 namespace qx {
 
@@ -21,16 +22,15 @@ namespace {
 constexpr char kStyleExtension[] = ".qos";
 constexpr char kPreferredPrefix[] = "ANSI";
 
-OutputStyleServices& Services()
-{
-    static OutputStyleServices services;
-    return services;
-}
-
 bool ReadStyleFile(const std::filesystem::path& path, OutputStyle& style)
 {
-    if (Services().readStyle)
-        return Services().readStyle(path, style);
+    return OutputStylesSlot().Get().readStyle(path, style);
+}
+
+} // namespace
+
+bool ReadOutputStyleFileAlone(const std::filesystem::path& path, OutputStyle& style)
+{
     COutputStyleDoc doc;
     doc.m_bAutoDelete = false;
     if (!doc.OpenFile(path, kOpenReadOnly))
@@ -39,6 +39,8 @@ bool ReadStyleFile(const std::filesystem::path& path, OutputStyle& style)
     style.referenceListSettings = doc.Style().referenceListSettings;
     return true;
 }
+
+namespace {
 
 bool FileExists(const std::string& path)
 {
@@ -121,15 +123,16 @@ template <class T> bool GetLayout(DBDocument& doc, uint32_t id, T& layout)
 
 } // namespace
 
-void SetOutputStyleServices(OutputStyleServices services)
+ServiceSlot<OutputStyleServices>& OutputStylesSlot()
 {
-    Services() = std::move(services);
+    static ServiceSlot<OutputStyleServices> slot("outputStyles");
+    return slot;
 }
 
 bool ChooseOutputStyle(std::filesystem::path& path)
 {
     std::filesystem::path chosen = path;
-    if (!Services().chooseStyle || !Services().chooseStyle(chosen))
+    if (!OutputStylesSlot().Get().chooseStyle(chosen))
         return false;
     path = chosen;
     return true;

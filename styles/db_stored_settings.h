@@ -48,17 +48,18 @@ bool OpenSettingsOutputStyle(DBDocument& doc, BibliographyLayout& layout, bool p
 // taken for a layout that named one.
 bool FindMovedOutputStyle(BibliographyLayout& layout, bool prompt, bool* replacedBy = nullptr);
 
-// How output styles are read and chosen; the program installs its own (the open routine that
-// answers an open style document, the output style file chooser). The defaults read the file
-// and choose nothing.
+// How output styles are read and chosen (styles_services.h): the program installs its own (the
+// open routine that answers an open style document, the output style file chooser); tools read
+// the file alone and choose nothing.
 struct OutputStyleServices {
     // Fills `style` from the style file; false after a report when it cannot be read.
     std::function<bool(const std::filesystem::path&, OutputStyle& style)> readStyle;
     // The chooser, starting at `path`; true with the chosen path in it.
     std::function<bool(std::filesystem::path& path)> chooseStyle;
 };
-void SetOutputStyleServices(OutputStyleServices services);
-// The installed chooser from `path`; false (path unchanged) without one or on Cancel.
+// The style's settings read from its file alone; false after a report when it cannot be read.
+bool ReadOutputStyleFileAlone(const std::filesystem::path& path, OutputStyle& style);
+// The installed chooser from `path`; false (path unchanged) on Cancel.
 bool ChooseOutputStyle(std::filesystem::path& path);
 
 } // namespace qx

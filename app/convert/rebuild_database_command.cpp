@@ -1,5 +1,6 @@
 #include "app/convert/rebuild_database_command.h"
 
+#include "app/app_service_slots.h"
 #include "app/quillex_app.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
@@ -19,17 +20,12 @@ namespace {
 
 constexpr const char* kDatabaseExtension = ".qdt";
 
-WorkformRemapChooser& RemapChooser()
-{
-    static WorkformRemapChooser chooser;
-    return chooser;
-}
-
 } // namespace
 
-void SetWorkformRemapChooser(WorkformRemapChooser chooser)
+ServiceSlot<WorkformRemapChooser>& WorkformRemapSlot()
 {
-    RemapChooser() = std::move(chooser);
+    static ServiceSlot<WorkformRemapChooser> slot("chooseWorkformRemap");
+    return slot;
 }
 
 std::optional<fs::path> ProgramRebuildSteps::ChooseTarget(const fs::path& source,
@@ -60,7 +56,7 @@ bool ProgramRebuildSteps::ImportEarlierWorkforms()
 
 bool ProgramRebuildSteps::ChooseWorkformRemap(WorkformRemapMap& map)
 {
-    return !RemapChooser() || RemapChooser()(map);
+    return WorkformRemapSlot().Get()(map);
 }
 
 bool ProgramRebuildSteps::ShowDocument(DBDocument& document)

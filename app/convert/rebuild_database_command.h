@@ -17,10 +17,9 @@ class CQuillexApp;
 
 inline constexpr unsigned IDS_REPLACE_EXISTING_FILE = 5923;
 
-// The journal-title choices of a conversion (the windows install the dialog); without one
-// the choices stay as remembered and nothing is asked.
+// The journal-title choices of a conversion (the windows install the dialog, tools keep the
+// choices as remembered and ask nothing); false on Cancel.
 using WorkformRemapChooser = std::function<bool(WorkformRemapMap& map)>;
-void SetWorkformRemapChooser(WorkformRemapChooser chooser);
 
 class ProgramRebuildSteps : public RebuildSteps {
 public:

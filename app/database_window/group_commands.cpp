@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "app/app_service_slots.h"
 #include "database/db_document.h"
 #include "database/record_set.h"
 #include "foundation/messages/error_reports.h"
@@ -11,12 +12,6 @@
 namespace qx {
 
 namespace {
-
-GroupDialogs& Dialogs()
-{
-    static GroupDialogs dialogs;
-    return dialogs;
-}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -40,14 +35,15 @@ bool GroupNameFits(const std::string& name)
     return !name.empty() && name.size() <= kMaxGroupNameLength;
 }
 
-void SetGroupDialogs(GroupDialogs dialogs)
+ServiceSlot<GroupDialogs>& GroupDialogsSlot()
 {
-    Dialogs() = std::move(dialogs);
+    static ServiceSlot<GroupDialogs> slot("groupDialogs");
+    return slot;
 }
 
 const GroupDialogs& GetGroupDialogs()
 {
-    return Dialogs();
+    return GroupDialogsSlot().Get();
 }
 
 void GroupHandle::Set(const RecordSet* group)
@@ -93,7 +89,7 @@ bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender)
 {
     const std::string old = group.GetName().GetText();
     std::string name = old;
-    const auto& dialog = Dialogs().rename;
+    const auto& dialog = GetGroupDialogs().rename;
     if (old.empty() || !dialog || !dialog(doc, name) || name == old)
         return false;
     if (!doc.GetDatabase().RenameGroup(group, name))
@@ -127,7 +123,7 @@ RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView*
 bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender)
 {
     std::string name;
-    const auto& dialog = Dialogs().choose;
+    const auto& dialog = GetGroupDialogs().choose;
     if (!dialog || !dialog(doc, name))
         return false;
     RecordSet* group = doc.GetDatabase().FindGroup(name);

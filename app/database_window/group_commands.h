@@ -38,14 +38,14 @@ unsigned CheckRenamedGroupName(DBDatabase& db, const std::string& current, const
 // Not empty and at most kMaxGroupNameLength bytes.
 bool GroupNameFits(const std::string& name);
 
-// The dialogs the group commands run; the windows install them. Each answers false for
-// Cancel. rename gets the current name and gives back the new one; choose gives back the name
-// of the group chosen in the Groups dialog.
+// The dialogs the group commands run; the windows install them (app/program_services.h), tools
+// an empty set: there the commands do nothing. Each answers false for Cancel. rename gets the
+// current name and gives back the new one; choose gives back the name of the group chosen in the
+// Groups dialog.
 struct GroupDialogs {
     std::function<bool(DBDocument&, std::string& name)> rename;
     std::function<bool(DBDocument&, std::string& name)> choose;
 };
-void SetGroupDialogs(GroupDialogs dialogs);
 const GroupDialogs& GetGroupDialogs();
 
 class GroupHandle {

@@ -71,7 +71,7 @@ private:
     std::string m_chosen;
 };
 
-// The dialogs of the group commands (SetGroupDialogs), and the New Group name dialog of the
+// The dialogs of the group commands (app/program_services.h), and the New Group name dialog of the
 // database document (DatabaseCommandDialogs::nameNewGroup), over the application's top window.
 GroupDialogs MakeGroupDialogs();
 bool RunNewGroupNameDialog(DBDocument& doc, std::string& name);

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/app_service_slots.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"
 #include "foundation/files/temp_folder.h"
@@ -16,12 +17,6 @@
 namespace qx {
 
 namespace {
-
-CInetSearchDoc::Dialogs& InstalledDialogs()
-{
-    static CInetSearchDoc::Dialogs dialogs;
-    return dialogs;
-}
 
 // A new folder only this user can enter, in the process's temporary folder (which goes with
 // the process, or at the next start after a kill).
@@ -38,9 +33,10 @@ std::filesystem::path MakePrivateFolder()
 
 } // namespace
 
-void CInetSearchDoc::SetDialogs(Dialogs dialogs)
+ServiceSlot<CInetSearchDoc::Dialogs>& SearchDialogsSlot()
 {
-    InstalledDialogs() = std::move(dialogs);
+    static ServiceSlot<CInetSearchDoc::Dialogs> slot("searchDialogs");
+    return slot;
 }
 
 CInetSearchDoc::CInetSearchDoc(std::string title) : m_kindTitle(std::move(title))
@@ -95,8 +91,7 @@ bool CInetSearchDoc::SaveModified()
         return false;
     if (!ShouldAskToSaveResults(m_resultsChanged, HasRecords()))
         return true;
-    const auto& ask = InstalledDialogs().askSaveResults;
-    const int answer = ask ? ask() : IDNO;
+    const int answer = SearchDialogsSlot().Get().askSaveResults();
     if (answer == IDYES)
         return SaveResultsAs();
     return answer == IDNO;
@@ -150,8 +145,7 @@ bool CInetSearchDoc::ClearResults()
 bool CInetSearchDoc::SaveResultsAs()
 {
     std::filesystem::path target;
-    const auto& choose = InstalledDialogs().chooseTargetDatabase;
-    if (!choose || !choose(target))
+    if (!SearchDialogsSlot().Get().chooseTargetDatabase(target))
         return false;
     std::error_code ec;
     if (std::filesystem::equivalent(target, m_path, ec))

@@ -54,13 +54,12 @@ public:
     bool SaveResultsAs();
 
     // What the window asks: the save question (IDYES save, IDNO discard, IDCANCEL), and the
-    // database to save into (false when cancelled). Installed by the window code; without
-    // them the question answers Discard and no database is chosen.
+    // database to save into (false when cancelled). Installed by the window code
+    // (app/program_services.h); tools answer Discard and choose no database.
     struct Dialogs {
         std::function<int()> askSaveResults;
         std::function<bool(std::filesystem::path&)> chooseTargetDatabase;
     };
-    static void SetDialogs(Dialogs dialogs);
 
 private:
     std::string m_kindTitle;

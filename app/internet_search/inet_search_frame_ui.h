@@ -58,7 +58,7 @@ using InetFrameMaker = std::function<CInetSearchFrame*(wxAuiMDIParentFrame*, CIn
 void InstallInternetSearchKind(WxFrameFactory& factory, CDocManager& manager, unsigned templateId,
                                const char* title, const char* frameClass, InetFrameMaker makeFrame);
 
-// The questions of the search documents (CInetSearchDoc::SetDialogs), over the top window.
+// The questions of the search documents (app/program_services.h), over the top window.
 CInetSearchDoc::Dialogs SearchWindowDialogs();
 
 // A new search window of the kind on a new temporary database; null after a reported failure.

@@ -73,7 +73,7 @@ int WebPagePaneHeight(int stored, int clientHeight);
 void InstallWebPageWindows(WxFrameFactory& frames);
 // The views of a web page record's window (RecordWindowClasses::webView).
 CView* CreateWebPageViews(CFrame& frame, CDocument& doc);
-// The text on the system clipboard (UTF-8), or none (SetClipboardTextReader).
+// The text on the system clipboard (UTF-8), or none (the reader of exchange_services.h).
 std::optional<std::string> ReadClipboardText();
 
 } // namespace qx

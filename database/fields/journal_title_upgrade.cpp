@@ -1,5 +1,6 @@
 #include "database/fields/journal_title_upgrade.h"
 
+#include "database/database_service_slots.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
@@ -17,12 +18,6 @@ constexpr int kJournalField = 10;
 // Ids that earlier versions gave workforms of their own; never offered.
 constexpr int16_t kReservedRemapIds[] = {17762, 21426};
 constexpr int16_t kLastBuiltInId = 25;
-
-WorkformOpener& Opener()
-{
-    static WorkformOpener opener;
-    return opener;
-}
 
 std::string ValueName(int16_t id)
 {
@@ -87,9 +82,10 @@ void SaveWorkformRemapChoices(const WorkformRemapMap& map)
         WriteProfileInt(kWorkformRemapSection, ValueName(id), choice);
 }
 
-void SetWorkformOpener(WorkformOpener opener)
+ServiceSlot<WorkformOpener>& WorkformOpenerSlot()
 {
-    Opener() = std::move(opener);
+    static ServiceSlot<WorkformOpener> slot("openWorkform");
+    return slot;
 }
 
 std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map,
@@ -105,7 +101,7 @@ std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map,
             continue;
         const std::string name = definition->GetName();
         const std::filesystem::path path = definition->GetFilePath();
-        CWorkformDoc* doc = Opener() ? Opener()(path) : nullptr;
+        CWorkformDoc* doc = WorkformOpenerSlot().Get()(path);
         if (!doc) {
             notUpdated.push_back(name);
             continue;

@@ -1,4 +1,5 @@
 #include "database/fields/workform_doc.h"
+#include "database/database_service_slots.h"
 
 #include <algorithm>
 #include <set>
@@ -9,12 +10,6 @@
 
 namespace qx {
 namespace {
-
-WorkformSavedHandler& SavedHandler()
-{
-    static WorkformSavedHandler handler;
-    return handler;
-}
 
 // Open workform documents, so a new id is never one that an unsaved document holds.
 std::set<const CWorkformDoc*>& OpenDocuments()
@@ -70,9 +65,10 @@ std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
                                                 doc.m_fieldSet, doc.m_labels, filePath.string());
 }
 
-void SetWorkformSavedHandler(WorkformSavedHandler handler)
+ServiceSlot<WorkformSavedHandler>& WorkformSavedSlot()
 {
-    SavedHandler() = std::move(handler);
+    static ServiceSlot<WorkformSavedHandler> slot("workformSaved");
+    return slot;
 }
 
 CWorkformDoc::CWorkformDoc()
@@ -139,8 +135,7 @@ bool CWorkformDoc::SaveWorkform(const std::filesystem::path& path, bool renumber
     }
     // The document takes the new path only after this returns; the list gets it now.
     TheWorkformList().Update(MakeWorkformDefinition(*this, target));
-    if (SavedHandler())
-        SavedHandler()(*this);
+    WorkformSavedSlot().Get()(*this);
     return true;
 }
 

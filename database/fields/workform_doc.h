@@ -2,7 +2,7 @@
 // set and 45 labels; its title string (the first string of the common header) is the
 // workform's name, the second the properties comment. Saving publishes the workform: the
 // definition in the process-wide WorkformList is replaced (or added) and the program's open
-// windows are told through the handler installed with SetWorkformSavedHandler.
+// windows are told through the handler installed through database_services.h.
 //
 // Workform file, little-endian, read and written in one pass:
 //
@@ -78,9 +78,8 @@ std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
                                                            const std::filesystem::path& filePath);
 
 // Called after every published save: the program refreshes its database windows and rebuilds
-// the rows of its record windows. None is installed in tools and core tests.
+// the rows of its record windows; tools do nothing (database_services.h).
 using WorkformSavedHandler = std::function<void(CWorkformDoc& doc)>;
-void SetWorkformSavedHandler(WorkformSavedHandler handler);
 
 // Whether two paths name the same file: compared canonically, so a relative path, "." or ".."
 // parts or a link to the same file do not count as another file.

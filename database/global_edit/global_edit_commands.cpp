@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
@@ -10,12 +11,6 @@
 namespace qx {
 
 namespace {
-
-GlobalEditDialogs& Dialogs()
-{
-    static GlobalEditDialogs dialogs;
-    return dialogs;
-}
 
 bool Confirm(unsigned id, std::initializer_list<MessageArg> args)
 {
@@ -66,14 +61,15 @@ void RunCommand(DBDocument& document, const std::function<bool(DBDocument&, Sett
 
 } // namespace
 
-void SetGlobalEditDialogs(GlobalEditDialogs dialogs)
+ServiceSlot<GlobalEditDialogs>& GlobalEditDialogsSlot()
 {
-    Dialogs() = std::move(dialogs);
+    static ServiceSlot<GlobalEditDialogs> slot("globalEditDialogs");
+    return slot;
 }
 
 const GlobalEditDialogs& GetGlobalEditDialogs()
 {
-    return Dialogs();
+    return GlobalEditDialogsSlot().Get();
 }
 
 GlobalEditSettings& TheGlobalEditSettings()
@@ -168,22 +164,24 @@ std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
 
 void OnGlobalEdit(DBDocument& document)
 {
-    RunCommand(document, Dialogs().globalEdit, TheGlobalEditSettings(), RunGlobalEdit);
+    RunCommand(document, GetGlobalEditDialogs().globalEdit, TheGlobalEditSettings(), RunGlobalEdit);
 }
 
 void OnGlobalFindReplace(DBDocument& document)
 {
-    RunCommand(document, Dialogs().findReplace, TheFindReplaceSettings(), RunGlobalFindReplace);
+    RunCommand(document, GetGlobalEditDialogs().findReplace, TheFindReplaceSettings(),
+               RunGlobalFindReplace);
 }
 
 void OnGlobalMoveField(DBDocument& document)
 {
-    RunCommand(document, Dialogs().moveField, TheMoveFieldSettings(), RunGlobalMoveField);
+    RunCommand(document, GetGlobalEditDialogs().moveField, TheMoveFieldSettings(),
+               RunGlobalMoveField);
 }
 
 void OnGlobalChangeWorkform(DBDocument& document)
 {
-    RunCommand(document, Dialogs().changeWorkform, TheChangeWorkformSettings(),
+    RunCommand(document, GetGlobalEditDialogs().changeWorkform, TheChangeWorkformSettings(),
                RunGlobalChangeWorkform);
 }
 

@@ -5,8 +5,8 @@
 // records under a progress window ("Scanning Database..."), tells the views that records
 // changed (hint 0x8000) and shows how many records changed and how many could not be.
 //
-// The windows install the dialogs (SetGlobalEditDialogs); without one a command does nothing.
-// Main thread only.
+// The windows install the dialogs (database_services.h); tools install none: a command does
+// nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,6 @@ struct GlobalEditDialogs {
     std::function<bool(DBDocument&, MoveFieldSettings&)> moveField;
     std::function<bool(DBDocument&, ChangeWorkformSettings&)> changeWorkform;
 };
-void SetGlobalEditDialogs(GlobalEditDialogs dialogs);
 const GlobalEditDialogs& GetGlobalEditDialogs();
 
 // The settings the commands keep for the program's run.

@@ -135,7 +135,7 @@ bool RunGlobalMoveFieldDialog(wxWindow* parent, MoveFieldSettings& values);
 bool RunGlobalChangeWorkformDialog(wxWindow* parent, ChangeWorkformSettings& values);
 
 // The dialogs above, parented to the application's top window, as the global edit commands'
-// (SetGlobalEditDialogs).
+// (database_services.h).
 GlobalEditDialogs MakeGlobalEditDialogs();
 
 } // namespace qx

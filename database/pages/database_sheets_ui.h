@@ -71,7 +71,7 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target);
 bool RunDefaultDatabaseSettings(wxWindow* parent);
 
 // The windows above, parented to the application's top window, as the database commands'
-// dialogs (SetDatabaseCommandDialogs); the members the windows of other folders give (new group
+// dialogs (database_services.h); the members the windows of other folders give (new group
 // name, clipboard trim) stay empty.
 DatabaseCommandDialogs MakeDatabaseCommandDialogs();
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 
+#include "editing/editing_service_slots.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
@@ -17,12 +18,6 @@ QX_IMPLEMENT_SERIAL(CTermListDoc, CGenericListDoc, 0xFFFF)
 QX_IMPLEMENT_SERIAL(CJournalListDoc, CGenericListDoc, 0xFFFF)
 
 namespace {
-
-std::function<void(const std::filesystem::path&)>& RecentJournalListHandler()
-{
-    static std::function<void(const std::filesystem::path&)> handler;
-    return handler;
-}
 
 constexpr unsigned kFailedToSaveDoc = 61698; // the framework's failed-save message
 
@@ -106,14 +101,14 @@ void CJournalListDoc::GetColumnHeadings(std::vector<std::string>& headings) cons
 void CJournalListDoc::SetPathName(const std::filesystem::path& path, bool addToMRU)
 {
     CGenericListDoc::SetPathName(path, false);
-    if (addToMRU && RecentJournalListHandler())
-        RecentJournalListHandler()(GetPathName());
+    if (addToMRU)
+        RecentJournalListSlot().Get()(GetPathName());
 }
 
-void CJournalListDoc::SetRecentJournalListHandler(
-    std::function<void(const std::filesystem::path&)> add)
+ServiceSlot<RecentJournalListHandler>& RecentJournalListSlot()
 {
-    RecentJournalListHandler() = std::move(add);
+    static ServiceSlot<RecentJournalListHandler> slot("addRecentJournalList");
+    return slot;
 }
 
 } // namespace qx

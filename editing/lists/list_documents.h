@@ -78,6 +78,9 @@ public:
     }
 };
 
+// Adds a journal list's path to the program's recent journal lists.
+using RecentJournalListHandler = std::function<void(const std::filesystem::path&)>;
+
 class CJournalListDoc : public CGenericListDoc {
     QX_DECLARE_SERIAL(CJournalListDoc)
 public:
@@ -89,9 +92,8 @@ public:
         ParseJournalImportLine(entry, line);
     }
     // A path that goes to the recent files goes to the recent journal lists instead (the
-    // handler the program installs; none: nowhere).
+    // handler installed through editing_services.h; tools keep none).
     void SetPathName(const std::filesystem::path& path, bool addToMRU = true) override;
-    static void SetRecentJournalListHandler(std::function<void(const std::filesystem::path&)> add);
 };
 
 // Document strings of the two list templates.

@@ -3,30 +3,22 @@
 #include <algorithm>
 
 #include "database/db_document.h"
+#include "exchange/exchange_service_slots.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/doc_manager.h"
 
 namespace qx {
 
-namespace {
-
-RecentDatabaseList& Installed()
+ServiceSlot<RecentDatabaseList>& RecentDatabasesSlot()
 {
-    static RecentDatabaseList list;
-    return list;
-}
-
-} // namespace
-
-void SetRecentDatabaseList(RecentDatabaseList list)
-{
-    Installed() = std::move(list);
+    static ServiceSlot<RecentDatabaseList> slot("recentDatabases");
+    return slot;
 }
 
 void AddToRecentDatabases(const std::filesystem::path& path)
 {
-    if (Installed().add && !path.empty())
-        Installed().add(path);
+    if (!path.empty())
+        RecentDatabasesSlot().Get().add(path);
 }
 
 std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* manager)
@@ -42,9 +34,8 @@ std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* man
         for (CDocument* doc : manager->GetDocuments())
             if (dynamic_cast<DBDocument*>(doc))
                 offer(doc->GetPathName());
-    if (Installed().entries)
-        for (const std::filesystem::path& path : Installed().entries())
-            offer(path);
+    for (const std::filesystem::path& path : RecentDatabasesSlot().Get().entries())
+        offer(path);
     return offered;
 }
 

@@ -1,6 +1,6 @@
 // The databases the Import File window offers as targets: those of the database folders (the
 // window lists them itself), the open databases and the recent database list. The program owns
-// that list and installs it here; without it there is none.
+// that list and installs it (exchange_services.h); tools have none.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +15,7 @@ struct RecentDatabaseList {
     std::function<std::vector<std::filesystem::path>()> entries;
     std::function<void(const std::filesystem::path&)> add;
 };
-void SetRecentDatabaseList(RecentDatabaseList list);
-// Puts the database at the top of the installed list; nothing without one.
+// Puts the database at the top of the installed list.
 void AddToRecentDatabases(const std::filesystem::path& path);
 
 // The open database documents of `manager` (may be null) with a file, in the order opened,

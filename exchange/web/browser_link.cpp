@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/exchange_service_slots.h"
 #include "exchange/web/network_page_source.h"
 #include "foundation/browser/netscape_dde_client.h"
 
@@ -16,12 +17,6 @@ std::vector<BrowserWindow*>& Windows()
 {
     static std::vector<BrowserWindow*> windows;
     return windows;
-}
-
-ClipboardTextReader& ClipboardReader()
-{
-    static ClipboardTextReader reader;
-    return reader;
 }
 
 std::string Lower(std::string text)
@@ -73,8 +68,7 @@ class ClipboardUrlFinder : public BrowserUrlFinder {
 public:
     bool GetCurrentURL(std::string& address) override
     {
-        const ClipboardTextReader& read = ClipboardReader();
-        const std::optional<std::string> text = read ? read() : std::nullopt;
+        const std::optional<std::string> text = ClipboardTextSlot().Get()();
         const std::optional<std::string> found =
             text ? AddressOnClipboardText(*text) : std::nullopt;
         if (!found)
@@ -141,9 +135,10 @@ void UnregisterBrowserWindow(BrowserWindow* window)
     std::erase(Windows(), window);
 }
 
-ClipboardTextReader SetClipboardTextReader(ClipboardTextReader reader)
+ServiceSlot<ClipboardTextReader>& ClipboardTextSlot()
 {
-    return std::exchange(ClipboardReader(), std::move(reader));
+    static ServiceSlot<ClipboardTextReader> slot("readClipboardText");
+    return slot;
 }
 
 std::optional<std::string> AddressOnClipboardText(const std::string& text)

@@ -56,10 +56,9 @@ public:
 void RegisterBrowserWindow(BrowserWindow* window);
 void UnregisterBrowserWindow(BrowserWindow* window);
 
-// The text on the clipboard (UTF-8), set by the program's windows; none when it holds none.
+// The text on the clipboard (UTF-8), read by the program's windows (exchange_services.h); none
+// when it holds none.
 using ClipboardTextReader = std::function<std::optional<std::string>()>;
-// Installs the reader; answers the previous one.
-ClipboardTextReader SetClipboardTextReader(ClipboardTextReader reader);
 
 // The address of the page shown in an open browser; false, without a message, when none is
 // found.

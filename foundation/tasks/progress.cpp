@@ -2,18 +2,16 @@
 
 #include <limits>
 
+#include "foundation/foundation_service_slots.h"
 #include "platform/unattended.h"
 
 namespace qx {
-namespace {
 
-ProgressFactory& InstalledFactory()
+ServiceSlot<ProgressFactory>& ProgressSlot()
 {
-    static ProgressFactory factory;
-    return factory;
+    static ServiceSlot<ProgressFactory> slot("progress");
+    return slot;
 }
-
-} // namespace
 
 int64_t SteadyMilliseconds()
 {
@@ -86,14 +84,7 @@ std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsign
     // Work another program asked for shows no window.
     if (IsUnattended())
         return std::make_unique<SilentProgress>(low, high);
-    if (const ProgressFactory& factory = InstalledFactory())
-        return factory(low, high, titleId);
-    return std::make_unique<SilentProgress>(low, high);
-}
-
-void SetProgressFactory(ProgressFactory factory)
-{
-    InstalledFactory() = std::move(factory);
+    return ProgressSlot().Get()(low, high, titleId);
 }
 
 } // namespace qx

@@ -77,11 +77,10 @@ private:
 };
 
 // Makes the reporter for a long operation over low..high titled by string `titleId`: the
-// installed factory's (the program installs the progress dialog), else a SilentProgress; always
-// a SilentProgress while the work is unattended (platform/unattended.h).
+// installed factory's (foundation_services.h; the program installs the progress dialog, tools
+// a SilentProgress); always a SilentProgress while the work is unattended (platform/unattended.h).
 using ProgressFactory =
     std::function<std::unique_ptr<ProgressReporter>(int32_t low, int32_t high, unsigned titleId)>;
 std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsigned titleId);
-void SetProgressFactory(ProgressFactory factory);
 
 } // namespace qx

@@ -38,7 +38,7 @@ public:
     bool IsStopped() const { return m_stopped; }
     int GetBarPosition() const { return m_bar->GetValue(); }
 
-    // The program's progress factory (SetProgressFactory): a dialog captioned by the title id,
+    // The program's progress factory (foundation_services.h): a dialog captioned by the title id,
     // owned by the main window.
     static ProgressFactory Factory();
 

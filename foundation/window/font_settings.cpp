@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "foundation/foundation_service_slots.h"
 #include "foundation/window/screen_metrics.h"
 #include "platform/profile.h"
 
@@ -15,12 +16,6 @@ namespace {
 std::string CutFace(const std::string& face)
 {
     return face.substr(0, std::min(face.size(), kMaxFaceName));
-}
-
-PrinterFontSource& Source()
-{
-    static PrinterFontSource source;
-    return source;
 }
 
 // Face names compare without regard to ASCII case, as the system's font look-ups do.
@@ -82,9 +77,14 @@ const std::vector<int>& StandardPointSizes()
     return sizes;
 }
 
-void SetPrinterFontSource(PrinterFontSource source)
+ServiceSlot<PrinterFontSource>& PrinterFontsSlot()
 {
-    Source() = std::move(source);
+    static ServiceSlot<PrinterFontSource> slot("printerFonts");
+    return slot;
+}
+
+void ForgetPrinterFontCharsets()
+{
     Charsets().reset();
 }
 
@@ -93,10 +93,10 @@ bool GetPrinterFontCharset(const std::string& face, int& charset)
     if (face.empty())
         return false;
     if (!Charsets()) {
+        const PrinterFontSource& source = PrinterFontsSlot().Get();
         Charsets().emplace();
-        if (Source())
-            for (const auto& [name, set] : Source()())
-                Charsets()->emplace(name, set);
+        for (const auto& [name, set] : source())
+            Charsets()->emplace(name, set);
     }
     const auto it = Charsets()->find(face);
     if (it == Charsets()->end())

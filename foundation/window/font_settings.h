@@ -47,9 +47,6 @@ const std::vector<int>& StandardPointSizes();
 
 // The printer's font families as (face, character set), in the order the system lists them.
 using PrinterFontSource = std::function<std::vector<std::pair<std::string, int>>()>;
-// Installs where the printer fonts come from (the program installs the system's; tests
-// their own) and forgets the faces read so far.
-void SetPrinterFontSource(PrinterFontSource source);
 // True and the face's character set when the printer has the face (the first character
 // set listed for a face wins); false for an empty face or one it lacks. The list is read
 // on the first call.

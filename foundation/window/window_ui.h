@@ -37,7 +37,7 @@ wxFont MakeWxFont(const LogFont& font);
 void FillComboWithPointSizes(wxItemContainer& combo);
 void FillComboWithScreenFonts(wxItemContainer& combo);
 void FillComboWithPrinterFonts(wxItemContainer& combo);
-// The system's fonts as the printer's (for SetPrinterFontSource): symbol fonts get
+// The system's fonts as the printer's (foundation_services.h): symbol fonts get
 // SYMBOL_CHARSET, others ANSI_CHARSET.
 PrinterFontSource SystemPrinterFonts();
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "output/output_service_slots.h"
+
 namespace qx {
 
 namespace {
 
 constexpr int32_t kPageBreakSpaceAfter = 4;
-
-TextMeasurer* g_defaultMeasurer = nullptr;
 
 int32_t RoundUpToGrid(int32_t width)
 {
@@ -27,15 +27,15 @@ int32_t FixedPitchTextMeasurer::MeasureTwips(std::string_view, int32_t pointSize
     return static_cast<int32_t>(em * m_perMille / 1000 * static_cast<int64_t>(text.size()));
 }
 
-void SetDefaultTextMeasurer(TextMeasurer* measurer)
+ServiceSlot<TextMeasurer*>& TextMeasurerSlot()
 {
-    g_defaultMeasurer = measurer;
+    static ServiceSlot<TextMeasurer*> slot("textMeasurer");
+    return slot;
 }
 
 TextMeasurer& DefaultTextMeasurer()
 {
-    static FixedPitchTextMeasurer fallback;
-    return g_defaultMeasurer ? *g_defaultMeasurer : fallback;
+    return *TextMeasurerSlot().Get();
 }
 
 void SetNumberingLayout(const BibliographyLayout& layout, ParagraphFormat& paragraph,

@@ -46,9 +46,8 @@ private:
     int32_t m_perMille;
 };
 
-// The measurer used when none is passed; null (the default) gives a FixedPitchTextMeasurer.
-// The caller keeps ownership and uninstalls it (passes null) before destroying it.
-void SetDefaultTextMeasurer(TextMeasurer* measurer);
+// The measurer used when none is passed, the installed one (output_services.h): the screen's
+// fonts in the program, a FixedPitchTextMeasurer in tools.
 TextMeasurer& DefaultTextMeasurer();
 
 // Multiples of this many twips place the tab stops of numbers.

@@ -1,27 +1,20 @@
 #include "styles/format/journal_list_lookup.h"
 
+#include "styles/styles_service_slots.h"
+
 namespace qx {
 
-namespace {
-
-JournalListOpener& Opener()
+ServiceSlot<JournalListOpener>& JournalListOpenerSlot()
 {
-    static JournalListOpener opener;
-    return opener;
-}
-
-} // namespace
-
-void SetJournalListOpener(JournalListOpener opener)
-{
-    Opener() = std::move(opener);
+    static ServiceSlot<JournalListOpener> slot("openJournalList");
+    return slot;
 }
 
 JournalTitleLookup OpenJournalListLookup(const std::string& path)
 {
-    if (path.empty() || !Opener())
+    if (path.empty())
         return {};
-    return Opener()(path);
+    return JournalListOpenerSlot().Get()(path);
 }
 
 } // namespace qx

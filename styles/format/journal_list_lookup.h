@@ -1,7 +1,7 @@
 // The journal list an output style names, as the formatter uses it: a lookup from a journal
 // title to its abbreviation. The program installs the opener (it opens the list document, or
-// takes the open one); without one, and for a list that cannot be opened, there is no lookup
-// and titles print as they are.
+// takes the open one; styles_services.h); tools open none. For a list that cannot be opened
+// there is no lookup and titles print as they are.
 #pragma once
 
 #include <functional>
@@ -13,10 +13,8 @@ namespace qx {
 
 using JournalListOpener = std::function<JournalTitleLookup(const std::string& path)>;
 
-// Replaces the opener (an empty one removes it).
-void SetJournalListOpener(JournalListOpener opener);
-// The lookup of the journal list at `path`; empty for an empty path, without an opener, or when
-// the opener cannot open it (it has said why). The lookup holds the list open while it lives.
+// The lookup of the journal list at `path`; empty for an empty path or when the opener cannot
+// open it (it has said why). The lookup holds the list open while it lives.
 JournalTitleLookup OpenJournalListLookup(const std::string& path);
 
 } // namespace qx

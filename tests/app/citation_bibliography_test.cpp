@@ -15,6 +15,7 @@
 #include "exchange/import/automation_errors.h"
 #include "output/citations/numbering_layout.h"
 #include "styles/format/journal_list_lookup.h"
+#include "styles/styles_service_slots.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -213,7 +214,7 @@ TEST_F(CitationBibliography, TheStylesJournalListAbbreviatesThroughTheProgramsOp
     std::ofstream(journals).put('x');
     style.Style().journalListPath = journals.string();
     std::vector<std::string> opened;
-    SetJournalListOpener([&](const std::string& listPath) -> JournalTitleLookup {
+    JournalListOpenerSlot().Install([&](const std::string& listPath) -> JournalTitleLookup {
         opened.push_back(listPath);
         return [](const CStyledString& title) {
             return title.GetText() == "Nature" ? CStyledString("Nat.") : CStyledString();
@@ -225,7 +226,6 @@ TEST_F(CitationBibliography, TheStylesJournalListAbbreviatesThroughTheProgramsOp
     bibliography.AddCitation(Reference(cited), "", false);
     Specify(bibliography, 3);
     bibliography.GenerateCitationsAndList();
-    SetJournalListOpener({});
     EXPECT_EQ(opened, std::vector<std::string>{journals.string()});
     EXPECT_EQ(ReadBytes(bibliography.GetReferenceListFilename()),
               "References\r\n\r\n1. \tLee, Min. Nat.\r\n");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include "app/app_service_slots.h"
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
@@ -17,6 +18,7 @@
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
 #include "app/doc_templates.h"
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/pages/database_sheets_ui.h"
 #include "database/record.h"
@@ -63,8 +65,8 @@ protected:
         DatabaseCommandDialogs dialogs = MakeDatabaseCommandDialogs();
         dialogs.nameNewGroup = &RunNewGroupNameDialog;
         dialogs.trimClipboardRecordList = &TrimClipboardRecordList;
-        SetDatabaseCommandDialogs(dialogs);
-        SetGroupDialogs(MakeGroupDialogs());
+        DatabaseDialogsSlot().Install(dialogs);
+        GroupDialogsSlot().Install(MakeGroupDialogs());
         RegisterDocTemplates(manager);
         doc = dynamic_cast<DBDocument*>(manager.OpenDocumentFile(path));
         wxTheApp->Yield(true);
@@ -75,8 +77,8 @@ protected:
         manager.CloseAllDocuments(true);
         wxTheApp->Yield(true);
         SetFrameFactory(nullptr);
-        SetGroupDialogs({});
-        SetDatabaseCommandDialogs({});
+        GroupDialogsSlot().Install({});
+        DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
         parent->Destroy();
         wxTheApp->Yield(true);
         SetDocViewHost(nullptr);

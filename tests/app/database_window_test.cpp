@@ -11,6 +11,7 @@
 #include "app/database_window/go_to_record.h"
 #include "app/database_window/record_list_commands.h"
 #include "app/open_paths.h"
+#include "database/database_service_slots.h"
 #include "database/index/sort_key_names.h"
 #include "database/key_file_rebuild.h"
 #include "database/record.h"
@@ -174,7 +175,7 @@ struct RecordListCommandsTest : DocumentFixture {
     ~RecordListCommandsTest() override
     {
         doc->RemoveView(&hints);
-        SetSortIndexBuild(RunSortIndexBuild);
+        SortIndexBuildSlot().Install(RunSortIndexBuild);
     }
     void Select(std::initializer_list<int> rows)
     {
@@ -312,7 +313,7 @@ TEST_F(RecordListCommandsTest, SortOrderIsPreparedThenShownAndKept)
     EXPECT_EQ(Update(ID_SORT_FIRST + 1).m_nCheck, 0);
 
     // An order that cannot be prepared (the build stopped) changes nothing.
-    SetSortIndexBuild([](DBDatabase&, const RecordSet&, unsigned) { return false; });
+    SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     EXPECT_FALSE(commands.ChooseSortOrder(5));
     EXPECT_EQ(list.order, 4u);
     EXPECT_EQ(db().GetNumbering().currentSortIndex, 4);

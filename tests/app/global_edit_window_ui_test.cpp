@@ -6,6 +6,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "database/database_service_slots.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "tests/app/database_window_fixture.h"
@@ -29,9 +30,9 @@ protected:
 struct GlobalEditWindowTest : test::DatabaseWindowFixture {
     GlobalEditWindowTest() : DatabaseWindowFixture(5)
     {
-        SetGlobalEditDialogs(MakeGlobalEditDialogs());
+        GlobalEditDialogsSlot().Install(MakeGlobalEditDialogs());
     }
-    ~GlobalEditWindowTest() override { SetGlobalEditDialogs({}); }
+    ~GlobalEditWindowTest() override { GlobalEditDialogsSlot().Install(GlobalEditDialogs{}); }
     bool Enabled(unsigned id)
     {
         CCmdUI ui(id);

@@ -3,7 +3,9 @@
 // by Size and Mark by Date of the Duplicates tab.
 #include <gtest/gtest.h>
 
+#include "app/app_service_slots.h"
 #include "app/database_window/group_commands.h"
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "platform/docview/view.h"
 #include "tests/database/db_document_fixture.h"
@@ -33,8 +35,8 @@ struct GroupsTest : test::DocumentFixture {
     {
         if (doc)
             doc->RemoveView(&view);
-        SetDatabaseCommandDialogs({});
-        SetGroupDialogs({});
+        DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
+        GroupDialogsSlot().Install({});
     }
     // Closes the document and opens the file again (read-only when asked).
     void Reopen(unsigned flags = 0)
@@ -57,7 +59,7 @@ struct GroupsTest : test::DocumentFixture {
             text = name;
             return !name.empty();
         };
-        SetDatabaseCommandDialogs(dialogs);
+        DatabaseDialogsSlot().Install(dialogs);
     }
 
     HintView view;
@@ -116,11 +118,11 @@ TEST_F(GroupsTest, AddRemoveRenameAndDeleteReachTheDisk)
     RemoveFromGroup(*doc, *group, SetOf({n[1], n[3]}), &sender);
     EXPECT_EQ(Members(*group), (std::vector<int32_t>{n[0], n[2]}));
 
-    SetGroupDialogs({[](DBDocument&, std::string& name) {
-                         name = "Read";
-                         return true;
-                     },
-                     {}});
+    GroupDialogsSlot().Install({[](DBDocument&, std::string& name) {
+                                    name = "Read";
+                                    return true;
+                                },
+                                {}});
     EXPECT_TRUE(RenameGroupAsked(*doc, *group, &sender));
     EXPECT_EQ(view.hints.back(), kHintGroupRenamed);
 
@@ -149,11 +151,11 @@ TEST_F(GroupsTest, RenameToTheSameNameOrCancelChangesNothing)
 {
     RecordSet* group = db().CreateGroup("Smith");
     for (std::string answer : {"Smith", ""}) {
-        SetGroupDialogs({[answer](DBDocument&, std::string& name) {
-                             name = answer;
-                             return !answer.empty();
-                         },
-                         {}});
+        GroupDialogsSlot().Install({[answer](DBDocument&, std::string& name) {
+                                        name = answer;
+                                        return !answer.empty();
+                                    },
+                                    {}});
         EXPECT_FALSE(RenameGroupAsked(*doc, *group, &sender)) << answer;
     }
     EXPECT_TRUE(view.hints.empty());

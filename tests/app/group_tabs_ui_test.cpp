@@ -17,6 +17,7 @@
 #include "app/database_window/group_tabs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
@@ -43,7 +44,7 @@ protected:
             name = nextGroupName;
             return true;
         };
-        SetDatabaseCommandDialogs(dialogs);
+        DatabaseDialogsSlot().Install(dialogs);
     }
     DBDocument* Open(const std::filesystem::path& file, DBDatabaseFrame*& opened)
     {
@@ -204,9 +205,9 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
 {
     ASSERT_TRUE(frame);
     InstallRecordEditWindows(*factory);
-    SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+    RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
     struct Uninstall {
-        ~Uninstall() { SetRecordWindowClasses({}); }
+        ~Uninstall() { RecordWindowsSlot().Install(RecordWindowClasses{}); }
     } uninstall;
     std::vector<bool> busyWhileTrimming;
     DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
@@ -214,7 +215,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
         busyWhileTrimming.push_back(d.GetDatabase().IsBusy());
         TrimClipboardRecordList(d);
     };
-    SetDatabaseCommandDialogs(dialogs);
+    DatabaseDialogsSlot().Install(dialogs);
 
     struct Way {
         const char* name;

@@ -16,6 +16,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/delimited_pages_ui.h"
+#include "exchange/exchange_service_slots.h"
 #include "exchange/tagged/import_file_doc.h"
 #include "exchange/tagged/import_file_view_ui.h"
 #include "exchange/tagged/import_targets.h"
@@ -53,10 +54,10 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
     WriteProfileString(kImportFileSection, "Database", "");
     const std::filesystem::path recent = dir.File("recent.qdt");
     std::vector<std::filesystem::path> added;
-    SetRecentDatabaseList({[&] {
-                               return std::vector<std::filesystem::path>{recent, path};
-                           },
-                           [&](const std::filesystem::path& p) { added.push_back(p); }});
+    RecentDatabasesSlot().Install({[&] {
+                                       return std::vector<std::filesystem::path>{recent, path};
+                                   },
+                                   [&](const std::filesystem::path& p) { added.push_back(p); }});
     const std::filesystem::path source = dir.File("pubmed-export.txt");
     std::filesystem::copy_file(qx::test::DataDir() / "tagged" / "medline.txt", source);
     CImportFileDoc text;
@@ -98,7 +99,6 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
     text.RemoveView(view);
     ImportTemplate().RemoveDocument(&text);
     window->Destroy();
-    SetRecentDatabaseList({});
 }
 
 TEST_F(ImportExportWindowTest, TheRecordListsExportItemWritesTheRecordsMarkedInIt)

@@ -2,6 +2,7 @@
 // clearing and saving its results.
 #include <gtest/gtest.h>
 
+#include "app/app_service_slots.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "database/record.h"
 #include "exchange/internet_search/internet_options.h"
@@ -37,18 +38,19 @@ struct InetSearchDocTest : test::DocumentFixture {
         results = std::make_unique<CInetSearchDoc>("PubMed Search");
         results->m_bAutoDelete = false;
         EXPECT_TRUE(results->OpenTemporaryDatabase());
-        CInetSearchDoc::SetDialogs({[this] {
-                                        ++asked;
-                                        return answer;
-                                    },
-                                    [this](std::filesystem::path& target) {
-                                        target = chosen;
-                                        return !chosen.empty();
-                                    }});
+        SearchDialogsSlot().Install({[this] {
+                                         ++asked;
+                                         return answer;
+                                     },
+                                     [this](std::filesystem::path& target) {
+                                         target = chosen;
+                                         return !chosen.empty();
+                                     }});
     }
     ~InetSearchDocTest() override
     {
-        CInetSearchDoc::SetDialogs({});
+        SearchDialogsSlot().Install(
+            {[] { return IDNO; }, [](std::filesystem::path&) { return false; }});
         if (results)
             results->OnCloseDocument();
         SetDocViewHost(&host);

@@ -8,6 +8,7 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
+#include "database/database_service_slots.h"
 #include "database/db_index_set.h"
 #include "database/db_record_template.h"
 #include "editing/record_edit_frame_ui.h"
@@ -61,7 +62,7 @@ protected:
     MultilingualUi() : DatabaseWindowFixture(0, wxSize(1180, 720))
     {
         InstallRecordEditWindows(*factory);
-        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+        RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
         settings::ShowPreviewPane.Set(0);
         if (!doc)
             return;
@@ -85,7 +86,7 @@ protected:
     }
     ~MultilingualUi() override
     {
-        SetRecordWindowClasses({});
+        RecordWindowsSlot().Install(RecordWindowClasses{});
         settings::ShowPreviewPane.Set(0);
     }
 

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "app/doc_templates.h"
 #include "app/program_services.h"
 #include "app/quillex_app.h"
+#include "database/record_set.h"
+#include "editing/lists/list_documents.h"
+#include "exchange/tagged/import_targets.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
+#include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
 #include "tests/support/temp_dir.h"
 
@@ -64,6 +69,7 @@ public:
         s.clipboard = &clipboard;
         s.idleTimer = &timer;
         s.printerFonts = [] { return std::vector<std::pair<std::string, int>>(); };
+        s.fontCharsets = &charsets;
         s.openDatabase = [](const fs::path&, unsigned) { return nullptr; };
         s.databaseDialogs = {[](DBDocument&, fs::path&) { return false; },
                              [](DBDocument&, DuplicateSettings&) { return false; },
@@ -80,6 +86,7 @@ public:
                           [](DBDocument&, std::string&) { return false; }};
         s.rebuilder = &rebuilder;
         s.chooseWorkformRemap = [](WorkformRemapMap&) { return false; };
+        s.sortIndexBuild = [](DBDatabase&, const RecordSet&, unsigned) { return false; };
         s.recordWindows = {[](CFrame&, CDocument&) -> CView* { return nullptr; },
                            [](CFrame&, CDocument&) -> CView* { return nullptr; }};
         s.webPages = &webPages;
@@ -109,6 +116,7 @@ public:
     NoWebPages webPages;
     FixedPitchTextMeasurer measurer;
     FixedRtfFontProvider fonts{{}};
+    FixedFontCharsetResolver charsets;
     int progressMade = 0, propertiesShown = 0, renamesAsked = 0, stylesChosen = 0;
 };
 
@@ -170,15 +178,76 @@ TEST(ProgramServices, ACompleteSetReachesTheCoreUntilTakenBack)
     EXPECT_EQ(fakes.propertiesShown, 1);
 
     RemoveProgramServices();
-    MakeProgress(0, 10, 5250);
-    RunFilePropertiesSheet(properties);
-    RunRenameFileDialog("a.qdt");
-    ChooseOutputStyle(style);
+    EXPECT_THROW(MakeProgress(0, 10, 5250), std::logic_error);
+    EXPECT_THROW(RunFilePropertiesSheet(properties), std::logic_error);
+    EXPECT_THROW(RunRenameFileDialog("a.qdt"), std::logic_error);
+    EXPECT_THROW(ChooseOutputStyle(style), std::logic_error);
     EXPECT_EQ(fakes.progressMade, 1);
     EXPECT_EQ(fakes.propertiesShown, 1);
     EXPECT_EQ(fakes.renamesAsked, 1);
     EXPECT_EQ(fakes.stylesChosen, 1);
     EXPECT_NE(&GetPromptService(), &fakes.prompt);
+}
+
+// With nothing installed, each entry point of the core that asks for a service fails loudly,
+// naming the service, instead of quietly doing nothing.
+TEST(ProgramServices, ACoreEntryPointWithItsServiceMissingThrowsNamingIt)
+{
+    RemoveProgramServices();
+    test::TempDir dir;
+    const struct {
+        const char* service;
+        std::function<void()> use;
+    } cases[] = {
+        {"progress", [] { MakeProgress(0, 10, 5250); }},
+        {"fileProperties",
+         [] {
+             FileProperties properties;
+             RunFilePropertiesSheet(properties);
+         }},
+        {"renameFile", [] { RunRenameFileDialog("a.qdt"); }},
+        {"printerFonts",
+         [] {
+             int charset = 0;
+             GetPrinterFontCharset("Arial", charset);
+         }},
+        {"fontCharsets", [] { GetFontCharsetResolver(); }},
+        {"openDatabase", [&dir] { OpenDatabaseDocument(dir.File("a.qdt"), kOpenNoWindow); }},
+        {"databaseDialogs", [] { GetDatabaseCommandDialogs(); }},
+        {"globalEditDialogs", [] { GetGlobalEditDialogs(); }},
+        {"recordWindows", [] { GetRecordWindowClasses(); }},
+        {"sortIndexBuild",
+         [] {
+             DBDatabase database;
+             BuildSortIndexes(database, RecordSet(), 0);
+         }},
+        {"outputStyles",
+         [] {
+             fs::path style = "old.qos";
+             ChooseOutputStyle(style);
+         }},
+        {"openJournalList", [] { OpenJournalListLookup("journals.qjl"); }},
+        {"textMeasurer", [] { DefaultTextMeasurer(); }},
+        {"rtfFonts", [] { DefaultRtfFontProvider(); }},
+        {"addRecentJournalList",
+         [&dir] {
+             CJournalListDoc list;
+             list.m_bAutoDelete = false;
+             list.SetPathName(dir.File("journals.qjl"), true);
+         }},
+        {"recentDatabases", [] { OfferedImportDatabases(nullptr); }},
+        {"recentDatabases", [] { AddToRecentDatabases("a.qdt"); }},
+        {"groupDialogs", [] { GetGroupDialogs(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        try {
+            c.use();
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& error) {
+            EXPECT_EQ(error.what(), std::string(c.service) + " is not installed");
+        }
+    }
 }
 
 TEST(ProgramServices, AStyleOpenInAWindowIsReadAsEdited)

@@ -6,6 +6,7 @@
 
 #include "app/insert_term/insert_term_dialog_ui.h"
 #include "app/insert_term/record_insert_term_ui.h"
+#include "database/database_service_slots.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
@@ -44,13 +45,13 @@ protected:
     RecordInsertTermUi() : DatabaseWindowFixture(3)
     {
         InstallRecordEditWindows(*factory);
-        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+        RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
         InstallRecordInsertTerm();
     }
     ~RecordInsertTermUi() override
     {
         SetRecordTermAsker({});
-        SetRecordWindowClasses({});
+        RecordWindowsSlot().Install(RecordWindowClasses{});
     }
 };
 

@@ -16,6 +16,7 @@
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
 #include "database/pages/database_sheets_ui.h"
@@ -215,9 +216,9 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
     unsortable.bibliography.referenceList.order = 6;
     ASSERT_FALSE(doc->IsSortIndexReady(6, doc->GetDatabase().GetAllRecords()));
     ASSERT_EQ(SetCopySpecialSettings(*doc, unsortable), 0);
-    SetSortIndexBuild([](DBDatabase&, const RecordSet&, unsigned) { return false; });
+    SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     Run(ID_COPY_FORMATTED);
-    SetSortIndexBuild(RunSortIndexBuild);
+    SortIndexBuildSlot().Install(RunSortIndexBuild);
     ASSERT_EQ(SetCopySpecialSettings(*doc, copySpecial), 0);
     EXPECT_TRUE(copies.empty());
     ASSERT_EQ(prompt.Shown().size(), 1u);

@@ -6,6 +6,8 @@
 
 #include "app/database_window/group_commands.h"
 #include "app/database_window/record_transfer.h"
+#include "database/database_service_slots.h"
+#include "database/database_services.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
 #include "platform/archive.h"
@@ -126,7 +128,7 @@ struct HintView : CView {
 struct TransferTest : test::DocumentFixture {
     TransferTest()
     {
-        SetSortIndexBuild(RunSortIndexBuild);
+        SortIndexBuildSlot().Install(RunSortIndexBuild);
         doc->AddView(&view);
     }
     ~TransferTest() override
@@ -135,7 +137,7 @@ struct TransferTest : test::DocumentFixture {
             doc->RemoveView(&view);
         if (other)
             other->OnCloseDocument();
-        SetDatabaseDocumentOpener({});
+        DatabaseOpenerSlot().Install(DatabaseHeadlessServices().openDatabase);
     }
     // A second database "other.qdt" with records "a", "b", "c", left open as `other`.
     std::vector<int32_t> MakeOther()
@@ -148,7 +150,7 @@ struct TransferTest : test::DocumentFixture {
         for (const char* id : {"a", "b", "c"})
             n.push_back(AddRecord(other->GetDatabase(), id, std::string("Other ") + id));
         other->GetDatabase().FlushHeader();
-        SetDatabaseDocumentOpener([this](const std::filesystem::path& file, unsigned) {
+        DatabaseOpenerSlot().Install([this](const std::filesystem::path& file, unsigned) {
             return IsSameDatabaseFile(file, otherPath) ? other.get() : nullptr;
         });
         return n;

@@ -8,6 +8,8 @@
 #include "app/search/search_text_insert.h"
 #include "database/fields/workform_definition.h"
 #include "database/search/database_search.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "tests/database/database_fixture.h"
 
@@ -136,13 +138,13 @@ protected:
     }
     void TearDown() override
     {
-        SetProgressFactory({});
+        ProgressSlot().Install(FoundationHeadlessServices().progress);
         db.Close();
     }
     // Each progress made counts its updates and stops after `stopAfter` (0: never).
     void StopAfter(int32_t stopAfter)
     {
-        SetProgressFactory([this, stopAfter](int32_t low, int32_t high, unsigned title) {
+        ProgressSlot().Install([this, stopAfter](int32_t low, int32_t high, unsigned title) {
             ++windows;
             EXPECT_EQ(title, IDS_SEARCHING_DATABASE);
             struct Counting : SilentProgress {

@@ -8,8 +8,10 @@
 
 #include "app/web_import/url_frame_ui.h"
 #include "app/web_import/url_record.h"
+#include "database/database_service_slots.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
+#include "exchange/exchange_service_slots.h"
 #include "exchange/web/browser_link.h"
 #include "foundation/browser/dde_transport.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -37,15 +39,14 @@ protected:
     {
         InstallRecordEditWindows(*factory);
         InstallWebPageWindows(*factory);
-        SetRecordWindowClasses({&RecordEditView::Create, &CreateWebPageViews});
+        RecordWindowsSlot().Install({&RecordEditView::Create, &CreateWebPageViews});
         SetWebPageRecordSource(&webPages);
-        SetClipboardTextReader(&ReadClipboardText);
+        ClipboardTextSlot().Install(&ReadClipboardText);
     }
     ~WebPageImportUi() override
     {
-        SetClipboardTextReader({});
         SetWebPageRecordSource(nullptr);
-        SetRecordWindowClasses({});
+        RecordWindowsSlot().Install(RecordWindowClasses{});
         SetDdeTransport(previousTransport);
         if (wxTheClipboard->Open()) {
             wxTheClipboard->Clear();

@@ -14,6 +14,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/index/sort_order_setting.h"
 #include "database/pages/custom_sort_pages_ui.h"
@@ -76,8 +77,8 @@ std::vector<std::string> Terms(wxListBox* list)
 }
 
 struct SheetsUiTest : test::DocumentFixture {
-    SheetsUiTest() { SetDatabaseCommandDialogs(MakeDatabaseCommandDialogs()); }
-    ~SheetsUiTest() override { SetDatabaseCommandDialogs({}); }
+    SheetsUiTest() { DatabaseDialogsSlot().Install(MakeDatabaseCommandDialogs()); }
+    ~SheetsUiTest() override { DatabaseDialogsSlot().Install(DatabaseCommandDialogs{}); }
 };
 
 TEST_F(SheetsUiTest, ConfigureSortsStoresWhatWasChosen)

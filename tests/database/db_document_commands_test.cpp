@@ -7,9 +7,13 @@
 #include <iterator>
 #include <set>
 
+#include "database/database_service_slots.h"
+#include "database/database_services.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
 #include "database/renumber_plan.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "platform/docview/view.h"
 #include "tests/database/db_document_fixture.h"
 
@@ -31,14 +35,14 @@ struct SearchResults : DBDocument {
 struct CommandsTest : DocumentFixture {
     CommandsTest()
     {
-        SetSortIndexBuild(RunSortIndexBuild);
+        SortIndexBuildSlot().Install(RunSortIndexBuild);
         doc->AddView(&view);
     }
     ~CommandsTest() override
     {
         if (doc)
             doc->RemoveView(&view);
-        SetDatabaseDocumentOpener({});
+        DatabaseOpenerSlot().Install(DatabaseHeadlessServices().openDatabase);
     }
     static RecordSet SetOf(std::initializer_list<int32_t> numbers)
     {
@@ -145,7 +149,7 @@ TEST_F(CommandsTest, CopyFromSearchResultsGivesNewIds)
     target.FlushHeader();
     target.Close();
 
-    SetDatabaseDocumentOpener([](const std::filesystem::path& file, unsigned flags) {
+    DatabaseOpenerSlot().Install([](const std::filesystem::path& file, unsigned flags) {
         DBDocument* opened = new SearchResults;
         if (!opened->OpenFile(file, flags & kOpenReadOnly)) {
             delete opened;
@@ -242,7 +246,7 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
     dialogs.trimClipboardRecordList = [&](DBDocument& d) {
         trims.push_back({d.GetDatabase().IsBusy(), !d.GetDatabase().ContainsRecord(deleting)});
     };
-    SetDatabaseCommandDialogs(dialogs);
+    DatabaseDialogsSlot().Install(dialogs);
     const auto n = AddRecords(int(std::size(doors)));
     for (size_t i = 0; i < std::size(doors); ++i) {
         SCOPED_TRACE(doors[i].name);
@@ -262,7 +266,7 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
         EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
     }
     EXPECT_TRUE(ShownTexts().empty());
-    SetDatabaseCommandDialogs({});
+    DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
 }
 
 TEST_F(CommandsTest, ARecordThatCannotBeDeletedKeepsItsWindow)
@@ -380,10 +384,10 @@ TEST_F(CommandsTest, RenumberValuesStayWhenTheQuestionIsCancelled)
         values.sortCode = 4;
         return true;
     };
-    SetDatabaseCommandDialogs(dialogs);
+    DatabaseDialogsSlot().Install(dialogs);
     prompt.Answer({IDCANCEL});
     doc->OnCmdMsg(ID_RENUMBER_DATABASE, nullptr);
-    SetDatabaseCommandDialogs({});
+    DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
     EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2"}));
     const RenumberSettings kept = doc->GetRenumberSettings();
     EXPECT_EQ(kept.start, 500);
@@ -410,7 +414,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     titles.warnWhenSaving = true;
     // Stop in the first progress window only: the rebuild for the old options runs through.
     int windows = 0;
-    SetProgressFactory([&](int32_t low, int32_t high, unsigned) {
+    ProgressSlot().Install([&](int32_t low, int32_t high, unsigned) {
         auto progress = std::make_unique<SilentProgress>(low, high);
         if (windows++ == 0)
             progress->Stop();
@@ -418,7 +422,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     });
     view.hints.clear();
     EXPECT_FALSE(doc->ApplyDuplicateSettings(titles));
-    SetProgressFactory({});
+    ProgressSlot().Install(FoundationHeadlessServices().progress);
     EXPECT_EQ(windows, 2);
     EXPECT_FALSE(db().GetIndexes().GetDuplicateOptions().IsDifferent(values.options));
     EXPECT_TRUE(db().GetDuplicateRecords().IsEqual(before));

@@ -12,6 +12,8 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "foundation/doc_view_host.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "platform/docview/frame.h"
 #include "tests/database/database_fixture.h"
@@ -28,13 +30,13 @@ class ScriptedProgressFactory {
 public:
     ScriptedProgressFactory()
     {
-        SetProgressFactory([this](int32_t low, int32_t high,
-                                  unsigned titleId) -> std::unique_ptr<ProgressReporter> {
+        ProgressSlot().Install([this](int32_t low, int32_t high,
+                                      unsigned titleId) -> std::unique_ptr<ProgressReporter> {
             ranges.push_back({low, high, titleId});
             return std::make_unique<Reporter>(*this);
         });
     }
-    ~ScriptedProgressFactory() { SetProgressFactory({}); }
+    ~ScriptedProgressFactory() { ProgressSlot().Install(FoundationHeadlessServices().progress); }
     ScriptedProgressFactory(const ScriptedProgressFactory&) = delete;
     ScriptedProgressFactory& operator=(const ScriptedProgressFactory&) = delete;
 

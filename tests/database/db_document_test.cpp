@@ -1,3 +1,5 @@
+#include "database/database_service_slots.h"
+#include "database/database_services.h"
 #include "database/db_document.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +70,7 @@ struct HintView : CView {
 struct DBDocumentTest : DocumentFixture {
     DBDocumentTest()
     {
-        SetSortIndexBuild(
+        SortIndexBuildSlot().Install(
             [this](DBDatabase& database, const RecordSet& records, unsigned captionId) {
                 EXPECT_EQ(&database, &db());
                 builds.push_back({records.Count(), captionId});
@@ -80,8 +82,8 @@ struct DBDocumentTest : DocumentFixture {
     {
         doc->RemoveView(&docView);
         // Back to the program's own build: later tests in this process sort with it.
-        SetSortIndexBuild(RunSortIndexBuild);
-        SetRecordWindowClasses({});
+        SortIndexBuildSlot().Install(RunSortIndexBuild);
+        RecordWindowsSlot().Install(RecordWindowClasses{});
     }
     RecordSet FirstOf(const std::vector<int32_t>& numbers, size_t count)
     {
@@ -159,7 +161,7 @@ TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
 TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
 {
     const auto n = AddRecords(5);
-    SetRecordWindowClasses({[](CFrame&, CDocument&) -> CView* { return new HintView; }, {}});
+    RecordWindowsSlot().Install({[](CFrame&, CDocument&) -> CView* { return new HintView; }, {}});
     DBRecord* shown = doc->OpenRecord(n[0], true);
     ASSERT_NE(shown, nullptr);
 
@@ -186,9 +188,9 @@ TEST_F(DBDocumentTest, FailedBuildLeavesTheIndexUnmaintained)
     EXPECT_FALSE(doc->PrepareSortIndex(6, db().GetAllRecords()));
     EXPECT_EQ(db().GetIndexes().GetSortSpec(6).maintained, 0);
     EXPECT_TRUE(docView.hints.empty());
-    SetSortIndexBuild({});
-    EXPECT_FALSE(doc->PrepareSortIndex(6, db().GetAllRecords()));
-    EXPECT_EQ(db().GetIndexes().GetSortSpec(6).maintained, 0);
+    // With no build installed the index cannot be prepared, and says why.
+    SortIndexBuildSlot().Remove();
+    EXPECT_THROW(doc->PrepareSortIndex(6, db().GetAllRecords()), std::logic_error);
 }
 
 TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)

@@ -1,3 +1,4 @@
+#include "database/database_service_slots.h"
 #include "database/db_record_template.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,13 @@ struct EditingView : CView, RecordBrowseView {
 struct RecordTemplateTest : DocumentFixture {
     RecordTemplateTest()
     {
-        SetRecordWindowClasses({[this](CFrame&, CDocument&) -> CView* {
-                                    lastView = new EditingView;
-                                    return lastView;
-                                },
-                                {}});
+        RecordWindowsSlot().Install({[this](CFrame&, CDocument&) -> CView* {
+                                         lastView = new EditingView;
+                                         return lastView;
+                                     },
+                                     {}});
     }
-    ~RecordTemplateTest() override { SetRecordWindowClasses({}); }
+    ~RecordTemplateTest() override { RecordWindowsSlot().Install(RecordWindowClasses{}); }
 
     static HeadlessFrame* FrameOf(DBRecord* record)
     {
@@ -208,10 +209,10 @@ TEST_F(RecordTemplateTest, WebPageRecords)
 {
     const auto n = AddRecords(2);
     int webViews = 0;
-    SetRecordWindowClasses({{}, [&](CFrame&, CDocument&) -> CView* {
-                                ++webViews;
-                                return new CView;
-                            }});
+    RecordWindowsSlot().Install({{}, [&](CFrame&, CDocument&) -> CView* {
+                                     ++webViews;
+                                     return new CView;
+                                 }});
     EXPECT_EQ(records().OpenWebPageRecord("https://example.org/a", nullptr), nullptr); // no source
 
     WebSource source;

@@ -1,4 +1,6 @@
 #include "database/index/duplicate_index.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ protected:
     ~DuplicateIndexTest() override
     {
         index.Bind(nullptr);
-        SetProgressFactory(nullptr);
+        ProgressSlot().Install(FoundationHeadlessServices().progress);
     }
 
     // Stores a record; `extra` bytes of text in field 40 change its size but not its key.
@@ -160,7 +162,7 @@ TEST_F(DuplicateIndexTest, MarkingStopsOnStopAndOnAMissingRecord)
     Make(2, "Smith, J.", "Cells", "1990");
     AddAll();
     unsigned caption = 0;
-    SetProgressFactory([&](int32_t low, int32_t high, unsigned id) {
+    ProgressSlot().Install([&](int32_t low, int32_t high, unsigned id) {
         caption = id;
         auto progress = std::make_unique<SilentProgress>(low, high);
         progress->Stop();
@@ -169,7 +171,7 @@ TEST_F(DuplicateIndexTest, MarkingStopsOnStopAndOnAMissingRecord)
     RecordSet marked;
     EXPECT_FALSE(index.MarkBySize(marked));
     EXPECT_EQ(caption, kMsgMarkingDuplicates);
-    SetProgressFactory(nullptr);
+    ProgressSlot().Install(FoundationHeadlessServices().progress);
 
     db.Erase(2);
     EXPECT_FALSE(index.MarkByDate(marked));
@@ -187,7 +189,7 @@ TEST_F(DuplicateIndexTest, RebuildFindsEveryGroupAndAStoppedOneTurnsDetectionOff
     EXPECT_EQ(db.flushes, 1);
 
     int calls = 0;
-    SetProgressFactory([&](int32_t low, int32_t high, unsigned) {
+    ProgressSlot().Install([&](int32_t low, int32_t high, unsigned) {
         auto progress = std::make_unique<SilentProgress>(low, high);
         if (++calls == 1)
             progress->Stop();

@@ -10,6 +10,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "database/database_service_slots.h"
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
@@ -38,8 +39,8 @@ bool OkEnabled(wxWindow* dialog)
 }
 
 struct GlobalEditUiTest : test::DocumentFixture {
-    GlobalEditUiTest() { SetGlobalEditDialogs(MakeGlobalEditDialogs()); }
-    ~GlobalEditUiTest() override { SetGlobalEditDialogs({}); }
+    GlobalEditUiTest() { GlobalEditDialogsSlot().Install(MakeGlobalEditDialogs()); }
+    ~GlobalEditUiTest() override { GlobalEditDialogsSlot().Install(GlobalEditDialogs{}); }
     std::string Title(int32_t number)
     {
         DBRecord record;

@@ -1,3 +1,5 @@
+#include "database/database_service_slots.h"
+#include "database/database_services.h"
 #include "database/fields/journal_title_upgrade.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +135,7 @@ TEST_F(JournalTitleUpgradeTest, ChosenWorkformsAreRewrittenAndFailuresReported)
     workforms.Update(Form(202, {1, 9}, dir.File("missing.qwf").string()));
     workforms.Update(Form(203, {1, 9}, "")); // no file: skipped
     std::vector<std::filesystem::path> opened;
-    SetWorkformOpener([&](const std::filesystem::path& path) -> CWorkformDoc* {
+    WorkformOpenerSlot().Install([&](const std::filesystem::path& path) -> CWorkformDoc* {
         opened.push_back(path);
         if (path.filename() == "missing.qwf")
             return nullptr;
@@ -149,7 +151,7 @@ TEST_F(JournalTitleUpgradeTest, ChosenWorkformsAreRewrittenAndFailuresReported)
     });
     const std::vector<std::string> failed =
         RemapWorkformDefinitions({{201, 1}, {202, 1}, {203, 1}, {204, 0}}, workforms);
-    SetWorkformOpener(nullptr);
+    WorkformOpenerSlot().Install(DatabaseHeadlessServices().openWorkform);
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(failed, std::vector<std::string>{"Form 202"});
     const WorkformDefinition* rewritten = workforms.FindById(201);

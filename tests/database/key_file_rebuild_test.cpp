@@ -1,4 +1,6 @@
 #include "database/key_file_rebuild.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +34,10 @@ private:
 struct ScopedStop {
     explicit ScopedStop(int32_t at)
     {
-        SetProgressFactory(
+        ProgressSlot().Install(
             [at](int32_t, int32_t, unsigned) { return std::make_unique<StopAt>(at); });
     }
-    ~ScopedStop() { SetProgressFactory(nullptr); }
+    ~ScopedStop() { ProgressSlot().Install(FoundationHeadlessServices().progress); }
 };
 
 std::string Members(const RecordSet& set)

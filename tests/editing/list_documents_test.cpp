@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "editing/editing_service_slots.h"
 #include "platform/prompt.h"
 #include "tests/support/temp_dir.h"
 
@@ -102,14 +103,13 @@ TEST_F(ListDocumentsTest, ReopenedListsKeepTheirEntriesAndReadOnlyListsRefuseImp
 TEST_F(ListDocumentsTest, OpenedJournalListsGoToTheRecentJournalLists)
 {
     std::vector<std::filesystem::path> recent;
-    CJournalListDoc::SetRecentJournalListHandler(
+    RecentJournalListSlot().Install(
         [&](const std::filesystem::path& path) { recent.push_back(path); });
     {
         List<CJournalListDoc> list;
         list.doc.SetPathName(dir.File("j.qjl"), true);
         list.doc.SetPathName(dir.File("quiet.qjl"), false);
     }
-    CJournalListDoc::SetRecentJournalListHandler({});
     EXPECT_EQ(recent, std::vector<std::filesystem::path>{dir.File("j.qjl")});
 }
 

@@ -16,6 +16,8 @@
 #include "foundation/document_dialogs.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
@@ -192,13 +194,13 @@ TEST_F(ListWindowUi, PropertiesInTheMenuEditTheListsComment)
     ASSERT_TRUE(properties);
     const unsigned id = CommandOfWxId(properties->GetId());
     EXPECT_TRUE(Enabled(frame, id));
-    SetFilePropertiesRunner([](FileProperties& shown) {
+    FilePropertiesSlot().Install([](FileProperties& shown) {
         EXPECT_EQ(shown.fileName, "terms.qjl");
         shown.comment = "Keywords of the muscle project";
         return true;
     });
     EXPECT_TRUE(frame->OnCmdMsg(id, nullptr));
-    SetFilePropertiesRunner(nullptr);
+    FilePropertiesSlot().Install(FoundationHeadlessServices().fileProperties);
     EXPECT_EQ(document->GetCommentString(), "Keywords of the muscle project");
 }
 

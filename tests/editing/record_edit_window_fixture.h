@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 
+#include "database/database_service_slots.h"
 #include "database/fields/built_in_workforms.h"
 #include "database/fields/workform_list.h"
 #include "editing/record_edit_frame_ui.h"
@@ -37,7 +38,7 @@ struct RecordWindowFixture : DocumentFixture {
         wxFrames = std::make_unique<WxFrameFactory>(parent);
         SetFrameFactory(wxFrames.get());
         InstallRecordEditWindows(*wxFrames);
-        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+        RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
     }
     ~RecordWindowFixture() override
     {
@@ -47,7 +48,7 @@ struct RecordWindowFixture : DocumentFixture {
                 record->OnCloseDocument();
             }
         Pump();
-        SetRecordWindowClasses({});
+        RecordWindowsSlot().Install(RecordWindowClasses{});
         SetFrameFactory(nullptr);
         parent->Destroy();
         Pump();

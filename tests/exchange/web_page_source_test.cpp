@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "exchange/exchange_service_slots.h"
 #include "exchange/web/browser_link.h"
 #include "exchange/web/network_page_source.h"
 #include "foundation/browser/dde_arguments.h"
 #include "foundation/browser/dde_transport.h"
 #include "foundation/browser/netscape_dde_client.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "platform/prompt.h"
 #include "tests/exchange/local_http_server.h"
@@ -132,7 +135,7 @@ TEST(WebPageSource, ASlowPageEndsAtTheTimeLimitOrAtStop)
     });
     using Clock = std::chrono::steady_clock;
     int updates = 0;
-    SetProgressFactory([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
+    ProgressSlot().Install([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
         return std::make_unique<StopAfter>(1000000, updates);
     });
     {
@@ -145,7 +148,7 @@ TEST(WebPageSource, ASlowPageEndsAtTheTimeLimitOrAtStop)
         EXPECT_FALSE(source.Stopped());
         EXPECT_GT(updates, 5); // the caller's thread ran on while the page was read
     }
-    SetProgressFactory([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
+    ProgressSlot().Install([&](int32_t, int32_t, unsigned) -> std::unique_ptr<ProgressReporter> {
         return std::make_unique<StopAfter>(10, updates);
     });
     {
@@ -160,7 +163,7 @@ TEST(WebPageSource, ASlowPageEndsAtTheTimeLimitOrAtStop)
         source.ReportError();
         EXPECT_TRUE(prompt.Shown().empty()); // the user stopped it: nothing to tell
     }
-    SetProgressFactory(nullptr);
+    ProgressSlot().Install(FoundationHeadlessServices().progress);
     NetworkPageSource quick;
     ASSERT_TRUE(quick.Attach(server.Root() + "page"));
     EXPECT_FALSE(quick.Failed()) << quick.GetErrorText();
@@ -217,7 +220,7 @@ TEST(WebPageSource, FindersAskInTheirOrder)
 {
     DdeBrowser dde;
     std::optional<std::string> clipboard = "http://clip.example/";
-    const auto previous = SetClipboardTextReader([&] { return clipboard; });
+    ClipboardTextSlot().Install([&] { return clipboard; });
     std::string address;
 
     {
@@ -241,7 +244,6 @@ TEST(WebPageSource, FindersAskInTheirOrder)
     clipboard = "not an address";
     EXPECT_FALSE(GetCurrentBrowserURL(address));
     EXPECT_EQ(CreatePageSource("mailto:a@b"), nullptr);
-    SetClipboardTextReader(previous);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include "foundation/document_dialogs.h"
 #include "foundation/file_properties_ui.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/rename_file_dialog_ui.h"
 #include "platform/prompt.h"
 #include "tests/support/temp_dir.h"
@@ -75,7 +77,7 @@ TEST(RenameFileDialogUi, OkFollowsTheNameAndBadNamesAreRefused)
               "A filename cannot contain any of the following characters:\n\t\\/:*?\"<>|");
 
     // Installed as the document bases' Rename dialog: OK gives the typed name, Cancel nothing.
-    SetRenameFileRunner(CRenameFileDlg::Runner());
+    RenameFileSlot().Install(CRenameFileDlg::Runner());
     std::optional<std::string> chosen;
     wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")),
                   AnswerRename("other", wxID_CANCEL));
@@ -83,7 +85,7 @@ TEST(RenameFileDialogUi, OkFollowsTheNameAndBadNamesAreRefused)
     wxTEST_DIALOG(chosen = RunRenameFileDialog(dir.File("old.qwf")),
                   AnswerRename("other", wxID_OK));
     EXPECT_EQ(chosen, "other");
-    SetRenameFileRunner(nullptr);
+    RenameFileSlot().Install(FoundationHeadlessServices().renameFile);
 }
 
 class AnswerSheet : public wxExpectModalBase<CFilePropertiesSheet> {
@@ -116,7 +118,7 @@ private:
 
 TEST(FilePropertiesUi, TheSheetEditsTheCommentAndCancelKeepsIt)
 {
-    SetFilePropertiesRunner(CFilePropertiesSheet::Runner());
+    FilePropertiesSlot().Install(CFilePropertiesSheet::Runner());
     FileProperties properties{"notes.qwf", "/data", "caf\xE9", false};
     bool ok = true;
     wxTEST_DIALOG(ok = RunFilePropertiesSheet(properties), AnswerSheet("changed", wxID_CANCEL));
@@ -131,7 +133,7 @@ TEST(FilePropertiesUi, TheSheetEditsTheCommentAndCancelKeepsIt)
     EXPECT_FALSE(sheet.GetGeneralPage()->IsCommentEditable());
     sheet.GetGeneralPage()->SetComment(std::string(300, 'c'));
     EXPECT_EQ(sheet.GetGeneralPage()->GetComment(), std::string(255, 'c'));
-    SetFilePropertiesRunner(nullptr);
+    FilePropertiesSlot().Install(FoundationHeadlessServices().fileProperties);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/settings_table.h"
 #include "platform/archive.h"
 #include "platform/docview/frame.h"
@@ -172,8 +174,8 @@ protected:
         EXPECT_EQ(g_live, 0);
         SetDocViewHost(nullptr);
         SetFrameFactory(nullptr);
-        SetFilePropertiesRunner(nullptr);
-        SetRenameFileRunner(nullptr);
+        FilePropertiesSlot().Install(FoundationHeadlessServices().fileProperties);
+        RenameFileSlot().Install(FoundationHeadlessServices().renameFile);
         settings::OpenFilesReadOnly.Set(0);
     }
     NoteDoc* NewNote(const std::string& body, const fs::path& path)
@@ -427,7 +429,7 @@ TEST_F(FileDocumentTest, SaveAsMovesPagedFilesAndNeverCopiesAFileOntoItself)
     const Bytes existing = {1, 2, 3};
     WriteAll(dir.File("keep.qwf"), existing);
     auto* note = static_cast<NoteDoc*>(noteTemplate->OpenDocumentFileEx(nullptr, 0));
-    SetFilePropertiesRunner([](FileProperties&) { return false; });
+    FilePropertiesSlot().Install([](FileProperties&) { return false; });
     EXPECT_FALSE(note->DoSave(dir.File("keep.qwf")));
     EXPECT_FALSE(note->DoSave(dir.File("new.qwf")));
     EXPECT_EQ(ReadAll(dir.File("keep.qwf")), existing);
@@ -441,7 +443,7 @@ TEST_F(FileDocumentTest, PropertiesRenameAndNotifications)
     doc->AddListener(&listener);
     auto* view = static_cast<HintView*>(doc->GetViews().front());
 
-    SetFilePropertiesRunner([](FileProperties& p) {
+    FilePropertiesSlot().Install([](FileProperties& p) {
         EXPECT_EQ(p.fileName, "old.qwf");
         p.comment = std::string(300, 'c');
         return true;
@@ -459,13 +461,13 @@ TEST_F(FileDocumentTest, PropertiesRenameAndNotifications)
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "fresh.QWF"), 0u);
 
     // A rename onto an existing file fails, is reported, and leaves the document as it was.
-    SetRenameFileRunner([](const fs::path&) { return std::optional<std::string>("taken"); });
+    RenameFileSlot().Install([](const fs::path&) { return std::optional<std::string>("taken"); });
     FrameOf(doc)->OnCmdMsg(ID_FILE_RENAME, nullptr);
     EXPECT_FALSE(host.reports.empty());
     EXPECT_EQ(doc->GetPathName(), dir.File("old.qwf"));
     EXPECT_TRUE(doc->GetStorageFile().IsOpen());
 
-    SetRenameFileRunner([](const fs::path&) { return std::optional<std::string>("new"); });
+    RenameFileSlot().Install([](const fs::path&) { return std::optional<std::string>("new"); });
     FrameOf(doc)->OnCmdMsg(ID_FILE_RENAME, nullptr);
     EXPECT_EQ(doc->GetPathName(), dir.File("new.qwf"));
     EXPECT_EQ(doc->GetTitle(), "new");

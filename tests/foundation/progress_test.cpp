@@ -1,6 +1,8 @@
 // The show rule and bar scaling of progress reporting, on a fake clock.
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 
 namespace qx {
@@ -93,13 +95,13 @@ TEST(ProgressReporter, StopIsStickyAndTheDefaultReporterIsSilent)
     ASSERT_TRUE(reporter);
     EXPECT_TRUE(reporter->UpdateProgress(1));
     int made = 0;
-    SetProgressFactory([&](int32_t low, int32_t high, unsigned title) {
+    ProgressSlot().Install([&](int32_t low, int32_t high, unsigned title) {
         ++made;
         EXPECT_EQ(title, 5250u);
         return std::make_unique<SilentProgress>(low, high);
     });
     MakeProgress(0, 10, 5250);
-    SetProgressFactory(nullptr);
+    ProgressSlot().Install(FoundationHeadlessServices().progress);
     EXPECT_EQ(made, 1);
 }
 

@@ -1,3 +1,5 @@
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/styled_string.h"
 
 #include <gtest/gtest.h>
@@ -263,10 +265,10 @@ TEST(StyledStringTest, NormalizeCharsetsAsksTheResolver)
             return {};
         }
     } noFamily;
-    SetFontCharsetResolver(&noFamily);
+    FontCharsetsSlot().Install(&noFamily);
     CStyledString s = Make({{"x", FormatRun(0, 0, "Arial Cyr", 1)}});
     s.NormalizeCharsets();
-    SetFontCharsetResolver(nullptr);
+    FontCharsetsSlot().Install(FoundationHeadlessServices().fontCharsets);
     EXPECT_EQ(s.GetRuns()[0].GetFaceName(), "");
     EXPECT_EQ(s.GetRuns()[0].charSet, 204);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_service_slots.h"
+#include "foundation/foundation_services.h"
 #include "foundation/window/font_settings.h"
 #include "foundation/window/screen_metrics.h"
 #include "tests/support/temp_dir.h"
@@ -145,11 +147,12 @@ TEST_F(PlacementAndFonts, FontSettings)
 TEST_F(PlacementAndFonts, PrinterFontCharsets)
 {
     int reads = 0;
-    SetPrinterFontSource([&reads] {
+    PrinterFontsSlot().Install([&reads] {
         ++reads;
         return std::vector<std::pair<std::string, int>>{
             {"Arial", 0}, {"Symbol", 2}, {"Arial", 161}};
     });
+    ForgetPrinterFontCharsets();
     int charset = -1;
     EXPECT_FALSE(GetPrinterFontCharset("", charset));
     EXPECT_TRUE(GetPrinterFontCharset("Arial", charset));
@@ -158,7 +161,8 @@ TEST_F(PlacementAndFonts, PrinterFontCharsets)
     EXPECT_EQ(charset, 2);
     EXPECT_FALSE(GetPrinterFontCharset("Missing", charset));
     EXPECT_EQ(reads, 1);
-    SetPrinterFontSource({});
+    PrinterFontsSlot().Install(FoundationHeadlessServices().printerFonts);
+    ForgetPrinterFontCharsets();
     EXPECT_FALSE(GetPrinterFontCharset("Arial", charset));
 }
 

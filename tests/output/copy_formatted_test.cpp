@@ -1,6 +1,7 @@
 // Copy Formatted Records and Copy In-text Citations as the blocks they put on the clipboard:
 // the RTF and the text of the same entries, in the layout's order, each ended by a zero byte;
 // one citation naming every record; Stop and orders that cannot be prepared copy nothing.
+#include "database/database_service_slots.h"
 #include "output/formatted_copy/copy_formatted.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,10 @@ TEST_F(CopyFormattedTest, StopAndUnpreparedOrdersCopyNothing)
     // The call number order's index cannot be built (as when its build is stopped).
     layout.referenceList.order = 6;
     ASSERT_FALSE(doc->IsSortIndexReady(6, db().GetAllRecords()));
-    SetSortIndexBuild([](DBDatabase&, const RecordSet&, unsigned) { return false; });
+    SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     test::StoppingProgress progress;
     const CopyOutcome outcome = Copy(blocks, progress);
-    SetSortIndexBuild(RunSortIndexBuild);
+    SortIndexBuildSlot().Install(RunSortIndexBuild);
     EXPECT_EQ(outcome, CopyOutcome::failed);
     EXPECT_EQ(blocks.text, "old text");
     EXPECT_TRUE(progress.positions.empty());

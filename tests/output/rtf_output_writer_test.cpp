@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "output/output_service_slots.h"
 #include "tests/output/writer_driver.h"
 
 namespace qx {
@@ -273,10 +274,9 @@ TEST(RtfOutputWriterTest, LinesNeverPass80Columns)
 
 TEST(RtfOutputWriterTest, DefaultProviderFillsTheTable)
 {
-    SetDefaultRtfFontProvider(&Fonts());
+    RtfFontsSlot().Install(&Fonts());
     RtfOutputWriter writer;
     const std::string rtf = DriveWriter(writer, [](StyledOutputSink&) {});
-    SetDefaultRtfFontProvider(nullptr);
     EXPECT_EQ(rtf.substr(0, 80), std::string(kDocumentStart).substr(0, 80));
 }
 

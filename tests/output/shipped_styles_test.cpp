@@ -28,6 +28,7 @@
 #include "output/styled_string_output.h"
 #include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
+#include "styles/styles_service_slots.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -259,7 +260,7 @@ std::string Utf8Of(const CStyledString& text)
 // The journal lists the styles name, read from the files the build made.
 void OpenShippedJournalLists()
 {
-    SetJournalListOpener([](const std::string& path) -> JournalTitleLookup {
+    JournalListOpenerSlot().Install([](const std::string& path) -> JournalTitleLookup {
         auto file = std::make_shared<ListFile>(kJournalListFileKind);
         file->SetPath(path);
         CFileException error;
@@ -300,11 +301,7 @@ struct ShippedStyles : test::CitationFixture {
         }
         db().FlushHeader();
     }
-    ~ShippedStyles() override
-    {
-        SetJournalListOpener({});
-        SetProgramFolder({});
-    }
+    ~ShippedStyles() override { SetProgramFolder({}); }
 
     void Open(const std::string& name)
     {

@@ -5,6 +5,7 @@
 #include <wx/init.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    qx::test::AddTestServicesListener();
     // Settings written by the windows under test never reach the user's store.
     qx::test::ScopedConfigDir config;
     wxSetAssertHandler(FailOnWxAssert);
