@@ -5,6 +5,8 @@
 #include <wx/debug.h>
 #include <wx/string.h>
 
+#include "platform/display_text_ui.h"
+
 namespace qx {
 
 namespace {
@@ -21,11 +23,11 @@ void NoteFailedCheck(const wxString& file, int line, const wxString& function,
 std::string DescribeFailedCheck(const wxString& file, int line, const wxString& function,
                                 const wxString& condition, const wxString& message)
 {
-    std::string text = "quillex: failed check in " + function.utf8_string() + " (" +
-                       file.utf8_string() + ":" + std::to_string(line) +
-                       "): " + condition.utf8_string();
+    std::string text = "quillex: failed check in " + WxToDisplayText(function) + " (" +
+                       WxToDisplayText(file) + ":" + std::to_string(line) +
+                       "): " + WxToDisplayText(condition);
     if (!message.empty())
-        text += ": " + message.utf8_string();
+        text += ": " + WxToDisplayText(message);
     return text;
 }
 

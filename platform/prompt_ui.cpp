@@ -2,6 +2,8 @@
 
 #include <wx/msgdlg.h>
 
+#include "platform/display_text_ui.h"
+
 namespace qx {
 namespace {
 
@@ -56,7 +58,7 @@ int WxPromptService::Show(const std::string& text, unsigned style, unsigned)
     else if (defaultAnswer == IDNO || (abort && defaultAnswer == IDRETRY))
         flags |= wxNO_DEFAULT;
 
-    wxMessageDialog dialog(main, wxString::FromUTF8(text),
+    wxMessageDialog dialog(main, DisplayTextToWx(text),
                            wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), flags);
     if ((style & MB_TYPEMASK) == MB_RETRYCANCEL)
         dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));

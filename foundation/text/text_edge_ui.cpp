@@ -1,19 +1,19 @@
 #include "foundation/text/text_edge_ui.h"
 
 #include "foundation/messages/messages.h"
+#include "platform/display_text_ui.h"
 
 namespace qx {
 
 wxString Utf8ToWx(std::string_view utf8)
 {
     // The toolkit answers an empty string for invalid UTF-8: make it valid first.
-    const std::string valid = ValidUtf8(utf8);
-    return wxString::FromUTF8(valid.data(), valid.size());
+    return DisplayTextToWx(ValidUtf8(utf8));
 }
 
 std::string WxToUtf8(const wxString& text)
 {
-    return text.utf8_string();
+    return WxToDisplayText(text);
 }
 
 std::u32string WxToUnicode(const wxString& text)

@@ -2,6 +2,7 @@
 
 #include <wx/toplevel.h>
 
+#include "platform/display_text_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -12,7 +13,7 @@ CMDIChildFrame::CMDIChildFrame(wxAuiMDIParentFrame* parent, const std::string& t
 {
     // Made here rather than by the base's constructor, so that the realize handling below is
     // already this class's when the window is made.
-    Create(parent, wxID_ANY, wxString::FromUTF8(title));
+    Create(parent, wxID_ANY, DisplayTextToWx(title));
     Bind(wxEVT_CLOSE_WINDOW, &CMDIChildFrame::OnCloseWindow, this);
 }
 
@@ -71,14 +72,14 @@ bool CMDIChildFrame::IsFrameVisible() const
 void CMDIChildFrame::SetFrameTitle(const std::string& title)
 {
     // Setting a tab's text, even the same text, lays out and repaints the whole notebook.
-    const wxString text = wxString::FromUTF8(title);
+    const wxString text = DisplayTextToWx(title);
     if (text != GetTitle())
         SetTitle(text);
 }
 
 std::string CMDIChildFrame::GetFrameTitle() const
 {
-    return GetTitle().utf8_string();
+    return WxToDisplayText(GetTitle());
 }
 
 void CMDIChildFrame::DestroyWindow()
@@ -165,7 +166,7 @@ public:
     void SetText(const std::string& text) override
     {
         CCmdUI::SetText(text);
-        m_event.SetText(wxString::FromUTF8(text));
+        m_event.SetText(DisplayTextToWx(text));
     }
 
 private:
