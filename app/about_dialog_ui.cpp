@@ -57,9 +57,9 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString())
     name->SetFont(name->GetFont().Bold().Larger());
     texts->Add(name, 0, wxBOTTOM, 8);
     texts->Add(new wxStaticText(this, wxID_ANY,
-                                wxString::FromUTF8("A bibliographic database manager for Linux.\n"
-                                                   "Copyright \u00A9 Tarn Lanternworks. All "
-                                                   "rights reserved.")),
+                                Utf8ToWx("A bibliographic database manager for Linux.\n"
+                                         "Copyright \u00A9 Tarn Lanternworks. All "
+                                         "rights reserved.")),
                0, wxBOTTOM, 8);
     texts->Add(new wxStaticText(this, wxID_ANY, Credits()));
     row->Add(texts, 1);

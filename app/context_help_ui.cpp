@@ -3,6 +3,7 @@
 #include <wx/dialog.h>
 
 #include "database/pages/settings_page_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/help_page_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 
@@ -26,7 +27,7 @@ unsigned HelpContextOf(wxWindow* window)
 bool ProgramHelpProvider::ShowHelp(wxWindowBase* window)
 {
     for (wxWindowBase* at = window; at; at = at->GetParent()) {
-        const std::string text = GetHelp(at).utf8_string();
+        const std::string text = WxToUtf8(GetHelp(at));
         if (IsHelpPageName(text))
             return m_showPage(text);
         if (at->IsTopLevel())

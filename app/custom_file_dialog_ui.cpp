@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // The toolkit marks a mnemonic with '_'; the program's texts mark it with '&' ("&&" is an '&').
 std::string GtkMnemonics(const wxString& text)
 {
-    const std::string in = text.utf8_string();
+    const std::string in = WxToUtf8(text);
     std::string out;
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] == '&' && i + 1 < in.size())

@@ -136,7 +136,7 @@ wxBitmap ButtonImage(unsigned id)
     font.SetPixelSize(wxSize(0, 11));
     dc.SetFont(font);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    const wxString text = wxString::FromUTF8(label);
+    const wxString text = Utf8ToWx(label);
     const wxSize extent = dc.GetTextExtent(text);
     dc.DrawText(text, (kIconSize - extent.x) / 2, (kIconSize - extent.y) / 2);
     dc.SelectObject(wxNullBitmap);
@@ -333,7 +333,7 @@ void CMainFrame::LoadBarState()
 {
     const std::string perspective = GetProfileString(kToolbarsSection, "Perspective");
     if (!perspective.empty())
-        m_bars.LoadPerspective(wxString::FromUTF8(perspective), false);
+        m_bars.LoadPerspective(Utf8ToWx(perspective), false);
     // Sizes come from the bars as made now, not as stored: their buttons may differ.
     for (const ToolBarResource& bar : MainFrameToolBars())
         if (auto& pane = m_bars.GetPane(PaneName(bar.id)); pane.IsOk() && pane.window)
@@ -343,7 +343,7 @@ void CMainFrame::LoadBarState()
 
 void CMainFrame::SaveBarState()
 {
-    WriteProfileString(kToolbarsSection, "Perspective", m_bars.SavePerspective().utf8_string());
+    WriteProfileString(kToolbarsSection, "Perspective", WxToUtf8(m_bars.SavePerspective()));
 }
 
 void CMainFrame::RunCustomizeDialog(unsigned barId)

@@ -58,7 +58,7 @@ bool CHelpBook::ShowContents(wxWindow* parent)
 bool CHelpBook::ShowKeyword(wxWindow* parent, const std::string& keyword)
 {
     return Load(parent) &&
-           Shown(m_controller->KeywordSearch(wxString::FromUTF8(keyword), wxHELP_SEARCH_INDEX));
+           Shown(m_controller->KeywordSearch(Utf8ToWx(keyword), wxHELP_SEARCH_INDEX));
 }
 
 bool CHelpBook::ShowContext(wxWindow* parent, unsigned context)
@@ -74,7 +74,7 @@ bool CHelpBook::ShowPage(wxWindow* parent, const std::string& page)
 {
     if (page.empty())
         return ShowContents(parent);
-    return Load(parent) && Shown(m_controller->Display(wxString::FromUTF8(page)));
+    return Load(parent) && Shown(m_controller->Display(Utf8ToWx(page)));
 }
 
 bool CHelpBook::ShowTour(wxWindow* parent)

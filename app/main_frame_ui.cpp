@@ -43,7 +43,7 @@ public:
     {
         std::vector<std::filesystem::path> files;
         for (const wxString& name : names)
-            files.emplace_back(name.utf8_string());
+            files.push_back(WxToFileName(name));
         // After the drop finishes: an open may show dialogs.
         m_frame.CallAfter([this, files] { m_frame.OpenDroppedFiles(files); });
         return true;

@@ -13,6 +13,7 @@
 #include "app/startup_sequence.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/temp_folder.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt_ui.h"
 
@@ -24,7 +25,7 @@ CommandLineInfo ReadCommandLine(int argc, wxChar** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(wxString(argv[i]).utf8_string());
+        args.push_back(WxToUtf8(argv[i]));
     return ParseCommandLine(args);
 }
 
@@ -46,7 +47,7 @@ bool QuillexWxApp::Initialize(int& argc, wxChar** argv)
 {
     // Used by the install: quillex --write-desktop-files SHARE-FOLDER PROGRAM-PATH.
     if (argc == 4 && wxString(argv[1]) == "--write-desktop-files") {
-        WriteShellFileTypes(wxString(argv[2]).utf8_string(), wxString(argv[3]).utf8_string());
+        WriteShellFileTypes(WxToFileName(argv[2]), WxToFileName(argv[3]));
         std::exit(0);
     }
     // Before the toolkit starts: --help needs no display.

@@ -342,7 +342,7 @@ bool CQuillexShell::RunOpenDialog(std::vector<std::filesystem::path>& paths, uns
     wxArrayString chosen;
     dialog.GetPaths(chosen);
     for (const wxString& path : chosen)
-        paths.emplace_back(path.utf8_string());
+        paths.push_back(WxToFileName(path));
     if (!paths.empty())
         SetInitialDirectory(nullptr, paths.front().parent_path());
     return true;
@@ -391,7 +391,7 @@ void CQuillexShell::OnConvertFile()
 {
     const int type = GetProfileInt("Directories", "Initial Convert Type", 1);
     wxFileDialog dialog(m_mainFrame, Line(IDS_CONVERT_TITLE, 0),
-                        wxString::FromUTF8(GetProfileString("Directories", "Initial Convert Path")),
+                        Utf8ToWx(GetProfileString("Directories", "Initial Convert Path")),
                         wxString(),
                         "Databases (*.dat;*.vkd;*.lxl)|*.dat;*.vkd;*.lxl|Output Styles "
                         "(*.out;*.qnc;*.os)|*.out;*.qnc;*.os|Term/Journal Lists "
@@ -404,7 +404,7 @@ void CQuillexShell::OnConvertFile()
     dialog.GetPaths(chosen);
     std::vector<std::filesystem::path> paths;
     for (const wxString& path : chosen)
-        paths.emplace_back(path.utf8_string());
+        paths.push_back(WxToFileName(path));
     WriteProfileInt("Directories", "Initial Convert Type", dialog.GetFilterIndex() + 1);
     // The dialog does not move the working folder here: keep the chosen file's folder.
     if (!paths.empty())

@@ -337,7 +337,7 @@ void DBDatabaseFrame::UpdateStatusPanes()
     for (int pane = 0; pane < kPaneCount; ++pane) {
         PaneCmdUI ui(kPaneIds[pane]);
         if (OnCmdMsg(kPaneIds[pane], &ui))
-            texts[static_cast<size_t>(pane)] = wxString::FromUTF8(ui.m_strText);
+            texts[static_cast<size_t>(pane)] = Utf8ToWx(ui.m_strText);
         if (pane > 0 && !texts[static_cast<size_t>(pane)].empty())
             widths[static_cast<size_t>(pane)] =
                 m_statusBar->GetTextExtent(texts[static_cast<size_t>(pane)]).x + FromDIP(16);

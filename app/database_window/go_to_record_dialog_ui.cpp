@@ -27,7 +27,7 @@ CGoToRecordDlg::CGoToRecordDlg(wxWindow* parent, DBDocument& doc, const GoToReco
     grid->AddGrowableCol(1);
 
     m_label = new wxStaticText(this, kLabelId, wxString());
-    m_text = new wxTextCtrl(this, kTextId, wxString::FromUTF8(request.text));
+    m_text = new wxTextCtrl(this, kTextId, Utf8ToWx(request.text));
     m_text->SetMaxLength(kGoToMaxTextLength);
     m_text->SetMinSize(wxSize(FromDIP(260), -1));
     grid->Add(m_label, 0, wxALIGN_CENTER_VERTICAL);
@@ -66,7 +66,7 @@ void CGoToRecordDlg::UpdateLabel()
 GoToRecordRequest CGoToRecordDlg::GetRequest() const
 {
     GoToRecordRequest request;
-    request.text = m_text->GetValue().utf8_string();
+    request.text = WxToUtf8(m_text->GetValue());
     request.order = GoToOrderOfItem(m_orders->GetSelection(), m_openedOrder);
     return request;
 }

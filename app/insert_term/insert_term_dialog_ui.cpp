@@ -89,7 +89,7 @@ CInsertTermDlg::CInsertTermDlg(wxWindow* parent, CDocManager& manager, TermInser
     m_sourceBox->ExchangePath(false, m_source);
     if (m_sourceBox->GetSelection() < 0 && m_sourceBox->GetCount() > 0)
         m_sourceBox->SetSelection(0);
-    const int type = m_termsBox->FindString(wxString::FromUTF8(m_termList), true);
+    const int type = m_termsBox->FindString(Utf8ToWx(m_termList), true);
     m_termsBox->SetSelection(type >= 0 ? type : 0);
     OnSourceChanged();
     Place();
@@ -136,7 +136,7 @@ void CInsertTermDlg::OnSourceChanged()
 
 void CInsertTermDlg::OnTermsChanged()
 {
-    m_termList = m_termsBox->GetStringSelection().utf8_string();
+    m_termList = WxToUtf8(m_termsBox->GetStringSelection());
     if (auto* database = dynamic_cast<DBDocument*>(m_sourceDoc.Get()))
         m_grid.ShowTermIndex(&InsertTermTree(database->GetDatabase(), m_termsBox->GetSelection()));
     UpdateButtons();
@@ -155,7 +155,7 @@ void CInsertTermDlg::SaveData()
 {
     AutoClose.Set(m_closeAfterInsert->GetValue() ? 1 : 0);
     if (m_termsBox->GetSelection() >= 0)
-        m_termList = m_termsBox->GetStringSelection().utf8_string();
+        m_termList = WxToUtf8(m_termsBox->GetStringSelection());
 }
 
 void CInsertTermDlg::Insert(bool note)

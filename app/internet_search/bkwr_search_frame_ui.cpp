@@ -5,6 +5,7 @@
 
 #include "app/internet_search/bkwr_search_view_ui.h"
 #include "app/internet_search/inet_search_ids.h"
+#include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -74,7 +75,7 @@ void CBkwrSearchFrame::SetHostsCaption(const std::string& text)
 {
     if (!m_hostsCaption)
         return;
-    m_hostsCaption->SetLabel(wxString::FromUTF8(text));
+    m_hostsCaption->SetLabel(Utf8ToWx(text));
     m_hostsCaption->SetSize(m_hostsCaption->GetBestSize());
     m_hostsBar->Realize();
     Layout();

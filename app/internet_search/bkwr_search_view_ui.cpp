@@ -12,6 +12,7 @@
 #include "app/search/saved_expression_list.h"
 #include "foundation/files/paths.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/strings_internet_search.h"
@@ -121,7 +122,7 @@ void CBkwrSearchView::ShowError(const std::string& text)
 
 bool CBkwrSearchView::ShowNoMatches()
 {
-    wxMessageDialog dialog(this, wxString::FromUTF8(LoadMessageText(kMsgNoMatches)),
+    wxMessageDialog dialog(this, Utf8ToWx(LoadMessageText(kMsgNoMatches)),
                            wxTheApp->GetAppDisplayName(), wxOK | wxCANCEL | wxICON_INFORMATION);
     dialog.SetOKCancelLabels("OK", "&View Log");
     return dialog.ShowModal() == wxID_CANCEL;

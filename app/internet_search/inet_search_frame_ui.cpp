@@ -13,6 +13,7 @@
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_manager.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/exceptions.h"
@@ -73,7 +74,7 @@ bool ChooseTargetDatabase(std::filesystem::path& target)
                         wxEmptyString, "Databases (*.qdt)|*.qdt", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    target = std::filesystem::path(dialog.GetPath().utf8_string());
+    target = WxToFileName(dialog.GetPath());
     if (target.extension().empty())
         target += ".qdt";
     return true;

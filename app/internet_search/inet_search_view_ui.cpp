@@ -25,6 +25,7 @@
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_menus.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -243,7 +244,7 @@ void CInetSearchView::ReplaceCurrentTerm(const std::string& term)
 {
     const int row = m_rows->GetCurrentRow();
     if (wxTextCtrl* box = m_rowsPanel->GetTermBox(row)) {
-        box->ChangeValue(wxString::FromUTF8(term));
+        box->ChangeValue(Utf8ToWx(term));
         m_rows->Row(row).term = term;
         m_rows->SetCurrentCell({SearchItemRows::kTermColumn, row});
         box->SetFocus();
@@ -352,7 +353,7 @@ void CInetSearchView::FitPaneToRows()
 
 void CInetSearchView::SetStatus(const std::string& text)
 {
-    m_status->SetLabel(wxString::FromUTF8(text));
+    m_status->SetLabel(Utf8ToWx(text));
 }
 
 void CInetSearchView::ClearResults()

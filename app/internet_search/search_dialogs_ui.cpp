@@ -14,6 +14,7 @@
 #include "foundation/editor/edit_host_commands_ui.h"
 #include "foundation/editor/edit_options.h"
 #include "foundation/editor/editor_file_text.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -26,10 +27,7 @@ constexpr long kLogBatchMs = 250;
 // one-character line breaks.
 std::string LogText(std::string_view bytes)
 {
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
-    return ToLfLineBreaks(text.utf8_string());
+    return ToLfLineBreaks(IsValidUtf8(bytes) ? std::string(bytes) : StoredToUtf8(bytes));
 }
 
 long NumberOf(const wxTextCtrl* box)
@@ -89,17 +87,15 @@ bool RetrieveRecordsDialog::TransferDataFromWindow()
         const long from = NumberOf(m_from);
         const long to = NumberOf(m_to);
         if (from < 1 || from > m_total) {
-            tell(wxString::Format("Please enter an integer between 1 and %ld.",
-                                  static_cast<long>(m_total))
-                     .utf8_string(),
+            tell(WxToUtf8(wxString::Format("Please enter an integer between 1 and %ld.",
+                                           static_cast<long>(m_total))),
                  MB_ICONEXCLAMATION);
             m_from->SetFocus();
             return false;
         }
         if (!IsValidRetrieveRange(m_total, from, to)) {
-            tell(wxString::Format("Please enter an integer between %ld and %ld.", from,
-                                  static_cast<long>(m_total))
-                     .utf8_string(),
+            tell(WxToUtf8(wxString::Format("Please enter an integer between %ld and %ld.", from,
+                                           static_cast<long>(m_total))),
                  MB_ICONEXCLAMATION);
             m_to->SetFocus();
             return false;
@@ -200,7 +196,7 @@ void SearchLogDialog::PrintLog()
 
 wxString SearchLogDialog::GetText() const
 {
-    return wxString::FromUTF8(m_text->GetText());
+    return Utf8ToWx(m_text->GetText());
 }
 
 void SearchLogDialog::AddStatusText(std::string_view text)

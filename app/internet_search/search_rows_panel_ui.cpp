@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 SearchRowsPanel::SearchRowsPanel(wxWindow* parent, SearchItemRows& rows)
@@ -45,7 +47,7 @@ void SearchRowsPanel::Pull()
         row.op = c.op ? c.op->GetSelection() : -1;
         const int field = c.field->GetSelection();
         row.field = field == wxNOT_FOUND ? -1 : m_fieldOrder[static_cast<std::size_t>(field)];
-        row.term = c.term->GetValue().utf8_string();
+        row.term = WxToUtf8(c.term->GetValue());
     }
 }
 
@@ -62,7 +64,7 @@ void SearchRowsPanel::Push()
               [&](int32_t a, int32_t b) { return labelOf(a) < labelOf(b); });
     wxArrayString fieldLabels;
     for (int32_t data : m_fieldOrder)
-        fieldLabels.Add(wxString::FromUTF8(labelOf(data)));
+        fieldLabels.Add(Utf8ToWx(labelOf(data)));
     wxArrayString operators;
     for (const auto& name : SearchItemRows::OperatorNames())
         operators.Add(name);
@@ -87,9 +89,8 @@ void SearchRowsPanel::Push()
         const auto at = std::find(m_fieldOrder.begin(), m_fieldOrder.end(), row.field);
         c.field->SetSelection(
             at == m_fieldOrder.end() ? wxNOT_FOUND : static_cast<int>(at - m_fieldOrder.begin()));
-        c.term =
-            new wxTextCtrl(this, SearchItemRows::GetControlId(i, 2), wxString::FromUTF8(row.term),
-                           wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        c.term = new wxTextCtrl(this, SearchItemRows::GetControlId(i, 2), Utf8ToWx(row.term),
+                                wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         m_sizer->Add(c.field, 0, wxALIGN_CENTER_VERTICAL);
         m_sizer->Add(c.term, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
         for (wxWindow* control : {static_cast<wxWindow*>(c.op), static_cast<wxWindow*>(c.field),

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -85,9 +86,9 @@ void SelectHostsDialog::Fill(const BkwrSelection& selection)
     for (std::size_t h = 0; h < hosts.size(); ++h) {
         for (std::size_t d = 0; d < hosts[h].databases.size(); ++d) {
             const BkwrDatabase& database = hosts[h].databases[d];
-            const int item = m_list->Append(
-                wxString::FromUTF8(hosts[h].name + ": " + database.title + " (" + hosts[h].address +
-                                   ":" + std::to_string(hosts[h].port) + ")"));
+            const int item = m_list->Append(Utf8ToWx(hosts[h].name + ": " + database.title + " (" +
+                                                     hosts[h].address + ":" +
+                                                     std::to_string(hosts[h].port) + ")"));
             m_list->Check(item, std::any_of(selection.begin(), selection.end(),
                                             [&](const BkwrTarget& target) {
                                                 return SameDatabase(target, hosts[h], database);
@@ -112,9 +113,9 @@ BkwrSelection SelectHostsDialog::GetSelection() const
 
 bool SelectHostsDialog::AddFromBoxes()
 {
-    const std::string name = m_name->GetValue().Trim().Trim(false).utf8_string();
-    const std::string address = m_address->GetValue().Trim().Trim(false).utf8_string();
-    const std::string database = m_database->GetValue().Trim().Trim(false).utf8_string();
+    const std::string name = WxToUtf8(m_name->GetValue().Trim().Trim(false));
+    const std::string address = WxToUtf8(m_address->GetValue().Trim().Trim(false));
+    const std::string database = WxToUtf8(m_database->GetValue().Trim().Trim(false));
     if (address.empty() || database.empty() || address.find_first_of(" \t/") != std::string::npos) {
         tell("Type the host's address (a name or number, no spaces) and the name of its "
              "database.",

@@ -14,6 +14,7 @@
 #include "app/options/internet_options_page_ui.h"
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -22,11 +23,11 @@ namespace {
 
 bool ChooseWithDialog(wxWindow* parent, std::string& folder)
 {
-    wxDirDialog dialog(parent, "Choose Directory", wxString::FromUTF8(folder),
+    wxDirDialog dialog(parent, "Choose Directory", Utf8ToWx(folder),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    folder = dialog.GetPath().utf8_string();
+    folder = WxToUtf8(dialog.GetPath());
     return true;
 }
 
@@ -86,8 +87,8 @@ CFileLocationsPage::CFileLocationsPage(wxWindow* parent, const OptionsValues& va
     auto* grid = new wxFlexGridSizer(3, 6, 6);
     grid->AddGrowableCol(1);
     for (int f = 0; f < kFieldCount; ++f) {
-        auto* edit = new wxTextCtrl(this, kEditIds[f], wxString::FromUTF8(*texts[f]),
-                                    wxDefaultPosition, ConvertDialogToPixels(wxSize(180, -1)));
+        auto* edit = new wxTextCtrl(this, kEditIds[f], Utf8ToWx(*texts[f]), wxDefaultPosition,
+                                    ConvertDialogToPixels(wxSize(180, -1)));
         edit->SetMaxLength(kFolderTextLimit);
         auto* browse = new wxButton(this, kBrowseIds[f], "...", wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT);
@@ -106,18 +107,18 @@ CFileLocationsPage::CFileLocationsPage(wxWindow* parent, const OptionsValues& va
 void CFileLocationsPage::BrowseForFolder(Field field)
 {
     wxTextCtrl* edit = m_edits[field];
-    const std::string text = edit->GetValue().utf8_string();
+    const std::string text = WxToUtf8(edit->GetValue());
     const std::vector<std::string> listed = SplitFolderList(text);
     std::string folder = field == kExpressions ? text : (listed.empty() ? "" : listed.back());
     if (!Chooser()(this, folder) || folder.empty())
         return;
     const std::string result = field == kExpressions ? folder : AddFolderToList(text, folder);
-    edit->ChangeValue(wxString::FromUTF8(result));
+    edit->ChangeValue(Utf8ToWx(result));
 }
 
 bool CFileLocationsPage::SavePage()
 {
-    const std::string folder = m_edits[kExpressions]->GetValue().utf8_string();
+    const std::string folder = WxToUtf8(m_edits[kExpressions]->GetValue());
     if (IsExistingFolder(folder))
         return true;
     MessageBoxById(IDS_NOT_A_VALID_DIRECTORY, {TextArg(folder)}, MB_OK | MB_ICONEXCLAMATION);
@@ -131,7 +132,7 @@ void CFileLocationsPage::Read(OptionsValues& values) const
                                              &values.outputStyleFolders, &values.listsFolders,
                                              &values.expressionsFolder};
     for (int f = 0; f < kFieldCount; ++f)
-        *texts[f] = m_edits[f]->GetValue().utf8_string();
+        *texts[f] = WxToUtf8(m_edits[f]->GetValue());
     // One trailing "/" of the expressions folder goes, as the check took it.
     std::string& expressions = values.expressionsFolder;
     if (expressions.size() > 1 && expressions.back() == '/')

@@ -43,14 +43,14 @@ constexpr unsigned kEditCommands[] = {PaigeCommand::kCut,   PaigeCommand::kCopy,
 
 void AppendCommand(wxMenu& menu, unsigned id, const char* text)
 {
-    menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text));
+    menu.Append(WxIdOfCommand(id), Utf8ToWx(text));
 }
 
 // An operator with its description: a menu here keeps what follows a tab for a shortcut.
 void AppendOperator(wxMenu& menu, const SearchMenuItem& item)
 {
-    wxString text = wxString::FromUTF8(item.text);
-    text.Replace("\t", wxString::FromUTF8("  \u2013  "));
+    wxString text = Utf8ToWx(item.text);
+    text.Replace("\t", Utf8ToWx("  \u2013  "));
     menu.Append(WxIdOfCommand(item.id), text);
 }
 
