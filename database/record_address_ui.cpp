@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "database/record_address.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 
 namespace qx {
@@ -32,7 +33,7 @@ bool LaunchOpener(const std::vector<std::string>& argv)
 {
     std::vector<wxString> args;
     for (const std::string& arg : argv)
-        args.push_back(wxString::FromUTF8(arg));
+        args.push_back(Utf8ToWx(arg));
     std::vector<const wxChar*> pointers;
     for (const wxString& arg : args)
         pointers.push_back(arg.wc_str());

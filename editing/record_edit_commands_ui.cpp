@@ -12,6 +12,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
@@ -215,7 +216,7 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
 {
     using namespace RecordCommand;
     const auto item = [](wxMenu& menu, unsigned id, const char* text) {
-        menu.Append(WxIdOfCommand(id), wxString::FromUTF8(text));
+        menu.Append(WxIdOfCommand(id), Utf8ToWx(text));
     };
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;

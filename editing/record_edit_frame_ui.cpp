@@ -86,13 +86,12 @@ void RecordEditFrame::CreateRecordToolBar()
     m_toolbar->SetToolBitmapSize(icon);
     auto addTools = [&](std::initializer_list<ToolButton> tools) {
         for (const ToolButton& tool : tools)
-            m_toolbar->AddTool(static_cast<int>(tool.id), wxEmptyString,
-                               wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon),
-                               wxString::FromUTF8(tool.tip),
-                               tool.id == RecordCommand::kToggleMark ||
-                                       tool.id == RecordCommand::kShowEmptyFields
-                                   ? wxITEM_CHECK
-                                   : wxITEM_NORMAL);
+            m_toolbar->AddTool(
+                static_cast<int>(tool.id), wxEmptyString,
+                wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon), Utf8ToWx(tool.tip),
+                tool.id == RecordCommand::kToggleMark || tool.id == RecordCommand::kShowEmptyFields
+                    ? wxITEM_CHECK
+                    : wxITEM_NORMAL);
     };
     m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5243))));
     // Window ids stay below 32767: the command ids of these two are used for their state only.

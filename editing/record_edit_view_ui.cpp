@@ -353,8 +353,8 @@ void RecordEditView::CreateRow(int field)
     });
     if (HasListButton(field)) {
         row.listButton =
-            new wxButton(this, kListButtonId + field, wxString::FromUTF8("\u2026"),
-                         wxDefaultPosition, wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
+            new wxButton(this, kListButtonId + field, Utf8ToWx("\u2026"), wxDefaultPosition,
+                         wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
         row.listButton->SetToolTip("Insert Term");
         // Into its own field, whichever editor is current.
         row.listButton->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
@@ -412,8 +412,8 @@ void RecordEditView::CreateReprintControls()
 {
     if (m_dateEditor)
         return;
-    m_statusButton = new wxButton(this, kStatusButtonId, wxString::FromUTF8("\u25BE"),
-                                  wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_statusButton = new wxButton(this, kStatusButtonId, Utf8ToWx("\u25BE"), wxDefaultPosition,
+                                  wxDefaultSize, wxBU_EXACTFIT);
     m_statusButton->SetToolTip("Reprint Status");
     m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
     m_dateLabel = new wxStaticText(this, wxID_ANY, "Date: ");

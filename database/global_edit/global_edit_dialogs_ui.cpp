@@ -146,8 +146,8 @@ CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplace
 void CGlobalFindReplaceDlg::AddTextRow(wxSizer* column, const char* label, wxTextCtrl* edit,
                                        int buttonId)
 {
-    auto* button = new wxButton(this, buttonId, wxString::FromUTF8("\u201C\u201D"),
-                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* button = new wxButton(this, buttonId, Utf8ToWx("\u201C\u201D"), wxDefaultPosition,
+                                wxDefaultSize, wxBU_EXACTFIT);
     button->SetToolTip("Insert Term");
     button->Enable(m_doc && TermPicker());
     button->Bind(wxEVT_BUTTON, [this, edit](wxCommandEvent&) { InsertTerm(edit); });

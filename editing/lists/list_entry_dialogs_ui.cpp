@@ -11,6 +11,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_ui.h"
 #include "platform/prompt.h"
 
@@ -106,7 +107,7 @@ CListFontDlg::CListFontDlg(wxWindow* parent, const std::string& face, int points
     m_face = new wxComboBox(box->GetStaticBox(), kFaceId, wxEmptyString, wxDefaultPosition,
                             wxSize(FromDIP(200), -1), 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
     FillComboWithScreenFonts(*m_face);
-    m_face->SetValue(wxString::FromUTF8(face));
+    m_face->SetValue(Utf8ToWx(face));
     m_size = new wxComboBox(box->GetStaticBox(), kSizeId, wxEmptyString, wxDefaultPosition,
                             wxSize(FromDIP(80), -1), 0, nullptr, wxCB_DROPDOWN);
     FillComboWithPointSizes(*m_size);
@@ -127,7 +128,7 @@ CListFontDlg::CListFontDlg(wxWindow* parent, const std::string& face, int points
 
 std::string CListFontDlg::GetFace() const
 {
-    return m_face->GetValue().Left(31).utf8_string();
+    return WxToUtf8(m_face->GetValue().Left(31));
 }
 
 int CListFontDlg::GetPoints() const

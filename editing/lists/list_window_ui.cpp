@@ -13,6 +13,7 @@
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/desktop_fonts.h"
 #include "foundation/window/window_ui.h"
 #include "platform/docview/frame.h"
@@ -477,7 +478,7 @@ std::filesystem::path CGenericListView::AskPath(bool save)
         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return {};
-    return std::filesystem::path(dialog.GetPath().utf8_string());
+    return WxToFileName(dialog.GetPath());
 }
 
 void CGenericListView::ImportTextFile()
@@ -505,7 +506,7 @@ std::unique_ptr<wxMenu> CGenericListView::MakeContextMenu() const
     const bool journal = IsJournalList();
     auto menu = std::make_unique<wxMenu>();
     auto item = [&](unsigned id, const char* text) {
-        menu->Append(WxIdOfCommand(id), wxString::FromUTF8(text));
+        menu->Append(WxIdOfCommand(id), Utf8ToWx(text));
     };
     item(ListCommand::kAdd, journal ? "&Add Journal...\tF9" : "&Add Item...\tF9");
     item(ListCommand::kEdit, journal ? "&Edit Journal...\tEnter" : "&Edit Item...\tEnter");
@@ -539,7 +540,7 @@ CListFrame::CListFrame(wxAuiMDIParentFrame* parent, const std::string& title)
     for (const ToolButton& tool : kTools)
         m_toolbar->AddTool(static_cast<int>(tool.id), wxEmptyString,
                            wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon),
-                           wxString::FromUTF8(tool.tip));
+                           Utf8ToWx(tool.tip));
     m_toolbar->Realize();
     m_toolbar->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
         if (!OnCmdMsg(static_cast<unsigned>(event.GetId()), nullptr))

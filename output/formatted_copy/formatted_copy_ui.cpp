@@ -6,7 +6,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
-#include "foundation/text/text_edge.h"
+#include "foundation/text/text_edge_ui.h"
 #include "output/rtf_clipboard_ui.h"
 #include "platform/prompt.h"
 #include "styles/records/bibliography_layout.h"
@@ -46,9 +46,8 @@ void SetClipboardWriter(ClipboardWriter writer)
 
 bool PutBlocksOnClipboard(const ClipboardBlocks& blocks)
 {
-    wxDataObject* data =
-        NewStyledOutputDataObject(WithoutTerminator(blocks.rtf),
-                                  wxString::FromUTF8(ValidUtf8(WithoutTerminator(blocks.text))));
+    wxDataObject* data = NewStyledOutputDataObject(WithoutTerminator(blocks.rtf),
+                                                   Utf8ToWx(WithoutTerminator(blocks.text)));
     const ClipboardWriter& writer = InstalledWriter();
     if (writer ? writer(data) : WriteToSystemClipboard(data))
         return true;

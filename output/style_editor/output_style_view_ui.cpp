@@ -170,19 +170,18 @@ wxSizer* COutputStyleView::MakeBar()
     addButton(StyleEditorCommand::kInsertField, "Insert &Field...", "Insert a field")
         ->Bind(wxEVT_BUTTON,
                [this](wxCommandEvent&) { RunCommand(StyleEditorCommand::kInsertField); });
-    auto* special =
-        addButton(StyleViewCommand::kInsertSpecial, wxString::FromUTF8("Insert Special \u25BE"),
-                  "Insert a special formatting character code");
+    auto* special = addButton(StyleViewCommand::kInsertSpecial, Utf8ToWx("Insert Special \u25BE"),
+                              "Insert a special formatting character code");
     special->Bind(wxEVT_BUTTON,
                   [this, special](wxCommandEvent&) { PopupCommandMenu(special, false); });
     auto* fields =
-        addButton(StyleViewCommand::kConfigureFields, wxString::FromUTF8("Configure Fields \u25BE"),
+        addButton(StyleViewCommand::kConfigureFields, Utf8ToWx("Configure Fields \u25BE"),
                   "Configure formatting for a field");
     fields->Bind(wxEVT_BUTTON, [this, fields](wxCommandEvent&) { PopupCommandMenu(fields, true); });
     bar->AddSpacer(12);
 
     for (const AttributeButton& attribute : kAttributes) {
-        auto* toggle = new wxToggleButton(this, wxID_ANY, wxString::FromUTF8(attribute.label),
+        auto* toggle = new wxToggleButton(this, wxID_ANY, Utf8ToWx(attribute.label),
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         toggle->SetToolTip(attribute.tip);
         if (attribute.bit == EngineStyle::kBold)
