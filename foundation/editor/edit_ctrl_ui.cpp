@@ -10,6 +10,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/editor_file_text.h"
 #include "foundation/editor/find_replace_dialogs_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/command_menu_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -29,7 +30,7 @@ wxFont EditorFont(const std::string& face, int height)
 {
     const int pixels = height < 0 ? -height : (height > 0 ? height : -kDefaultEditorFontHeight);
     wxFont font(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_TELETYPE));
-    const wxString name = wxString::FromUTF8(face);
+    const wxString name = Utf8ToWx(face);
     if (!name.empty() && wxFontEnumerator::IsValidFacename(name))
         font.SetFaceName(name);
     return font;
@@ -177,7 +178,7 @@ bool CKxEditCtrl::PasteText()
             wxTheClipboard->IsSupported(wxDF_TEXT)) {
             wxTextDataObject data;
             if (wxTheClipboard->GetData(data))
-                text = ToLfLineBreaks(data.GetText().utf8_string());
+                text = ToLfLineBreaks(WxToUtf8(data.GetText()));
         }
         wxTheClipboard->Close();
     }
@@ -294,7 +295,7 @@ bool CKxEditCtrl::HandleChar(wxKeyEvent& event)
         return false;
     if (event.ControlDown() && !event.AltDown())
         return false;
-    const std::string utf8 = wxString(key).utf8_string();
+    const std::string utf8 = WxToUtf8(wxString(key));
     if (utf8.size() == 1)
         m_gateway.TypeChar(utf8[0], GetOvertype());
     else

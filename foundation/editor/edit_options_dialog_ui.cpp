@@ -13,6 +13,7 @@
 
 #include "foundation/editor/edit_options.h"
 #include "foundation/tasks/progress.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 
@@ -50,7 +51,7 @@ public:
         faces.Sort();
         m_faces =
             new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(220, 200)), faces);
-        const int found = m_faces->FindString(wxString::FromUTF8(face));
+        const int found = m_faces->FindString(Utf8ToWx(face));
         m_faces->SetSelection(found != wxNOT_FOUND ? found : (faces.empty() ? wxNOT_FOUND : 0));
         m_size = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 4, 72, points);
@@ -66,7 +67,7 @@ public:
         sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
         SetSizerAndFit(sizer);
     }
-    std::string GetFace() const { return m_faces->GetStringSelection().utf8_string(); }
+    std::string GetFace() const { return WxToUtf8(m_faces->GetStringSelection()); }
     int GetPoints() const { return m_size->GetValue(); }
 
 private:
@@ -193,8 +194,8 @@ void CKxEditOptionsDlg::OnColouringClicked()
 
 void CKxEditOptionsDlg::UpdateFontSample()
 {
-    m_sample->SetLabel(wxString::FromUTF8(
-        FontSampleText(m_settings.face, m_settings.fontHeight, ScreenDpi(this))));
+    m_sample->SetLabel(
+        Utf8ToWx(FontSampleText(m_settings.face, m_settings.fontHeight, ScreenDpi(this))));
 }
 
 void CKxEditOptionsDlg::SetEditorFont(const std::string& face, int height)

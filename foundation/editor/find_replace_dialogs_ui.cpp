@@ -8,6 +8,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 namespace {
@@ -17,8 +19,8 @@ wxComboBox* HistoryCombo(wxWindow* parent, const std::string& text,
 {
     wxArrayString items;
     for (const std::string& entry : history)
-        items.Add(wxString::FromUTF8(entry));
-    auto* combo = new wxComboBox(parent, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition,
+        items.Add(Utf8ToWx(entry));
+    auto* combo = new wxComboBox(parent, wxID_ANY, Utf8ToWx(text), wxDefaultPosition,
                                  parent->FromDIP(wxSize(260, -1)), items, wxCB_DROPDOWN);
     return combo;
 }
@@ -32,7 +34,7 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const char* label, wxWindow
 
 std::string Utf8(const wxComboBox* box)
 {
-    return box->GetValue().utf8_string();
+    return WxToUtf8(box->GetValue());
 }
 
 } // namespace

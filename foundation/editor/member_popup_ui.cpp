@@ -4,6 +4,8 @@
 #include <wx/display.h>
 #include <wx/settings.h>
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 namespace {
@@ -121,7 +123,7 @@ void CKxMemberListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
     dc.SetFont(GetFont());
     dc.SetTextForeground(text);
     const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
-    dc.DrawText(wxString::FromUTF8(item.text), rect.x + inset, y);
+    dc.DrawText(Utf8ToWx(item.text), rect.x + inset, y);
 }
 
 CKxTipWnd::CKxTipWnd(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE), m_owner(owner)

@@ -9,6 +9,7 @@
 
 #include "foundation/editor/edit_commands.h"
 #include "foundation/editor/member_popup_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/command_menu_ui.h"
 
 namespace qx {
@@ -267,7 +268,7 @@ void CKxScriptEditCtrl::OnListSelChange()
     if (tip.empty())
         HideTip();
     else
-        m_tip->SetTipText(wxString::FromUTF8(tip));
+        m_tip->SetTipText(Utf8ToWx(tip));
 }
 
 bool CKxScriptEditCtrl::OpenMemberList(bool insertDot, std::uint32_t flags)
@@ -332,7 +333,7 @@ void CKxScriptEditCtrl::ShowSignatureTip(bool immediate)
     }
     const wxPoint point = ScreenPointOf(tipAt);
     m_tip->SetAnchor(point.x, point.y + TextHeight(0) + 1, false);
-    m_tip->SetTipText(wxString::FromUTF8(tip));
+    m_tip->SetTipText(Utf8ToWx(tip));
 }
 
 void CKxScriptEditCtrl::HideTip()

@@ -11,6 +11,7 @@
 
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_ui.h"
 
 namespace qx {
@@ -167,8 +168,8 @@ public:
     PangoLayout* Find(const wxFont& font, const PangoFontDescription* description,
                       const wxString& text)
     {
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        std::string key(utf8.data(), utf8.length());
+        std::string key = WxToUtf8(text);
+        const std::size_t length = key.size();
         const guint hash = pango_font_description_hash(description);
         key.append(reinterpret_cast<const char*>(&hash), sizeof hash);
         if (auto it = m_entries.find(key); it != m_entries.end()) {
@@ -182,7 +183,7 @@ public:
             Erase(m_entries.find(m_ages.front()));
         PangoLayout* layout = pango_layout_new(m_context);
         pango_layout_set_font_description(layout, description);
-        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        pango_layout_set_text(layout, key.data(), static_cast<int>(length));
         font.GTKSetPangoAttrs(layout);
         m_ages.push_back(key);
         Entry entry{layout, pango_font_description_copy(description), std::prev(m_ages.end())};

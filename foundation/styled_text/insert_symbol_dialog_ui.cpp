@@ -10,6 +10,7 @@
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/symbol_grid.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/window/help_page_ui.h"
 #include "foundation/window/window_ui.h"
 
@@ -39,7 +40,7 @@ public:
         m_charSet = charSet;
         // Cell height less a little, in the face, normal weight.
         const int height = std::max(GetClientSize().GetHeight() / kSymbolGridRows - 2, 6);
-        m_font = wxFont(wxFontInfo(wxSize(0, height)).FaceName(wxString::FromUTF8(face)));
+        m_font = wxFont(wxFontInfo(wxSize(0, height)).FaceName(Utf8ToWx(face)));
         Refresh();
     }
     int GetSelectedCode() const { return m_code; }
@@ -194,7 +195,7 @@ CInsertSymbolDlg::CInsertSymbolDlg(const LogFont& initial, InsertCallback callba
 
 void CInsertSymbolDlg::SelectFace(const std::string& face)
 {
-    const wxString name = wxString::FromUTF8(face);
+    const wxString name = Utf8ToWx(face);
     int index = m_face->FindString(name);
     if (index == wxNOT_FOUND && !face.empty())
         index = m_face->Append(name); // a face the screen lacks still shows (substituted)
@@ -204,14 +205,14 @@ void CInsertSymbolDlg::SelectFace(const std::string& face)
 std::string CInsertSymbolDlg::GetSelectedFace() const
 {
     const int index = m_face->GetSelection();
-    return index == wxNOT_FOUND ? std::string() : m_face->GetString(index).ToStdString(wxConvUTF8);
+    return index == wxNOT_FOUND ? std::string() : WxToUtf8(m_face->GetString(index));
 }
 
 void CInsertSymbolDlg::FillSubsets(const std::string& face, std::uint8_t charSet)
 {
     m_subset->Clear();
     for (const SymbolSubset& subset : SymbolSubsetsForFace(face)) {
-        m_subset->Append(wxString::FromUTF8(subset.name),
+        m_subset->Append(Utf8ToWx(subset.name),
                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(subset.charSet)));
     }
     const bool several = m_subset->GetCount() >= 2;

@@ -7,6 +7,7 @@
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/text/text_edge_ui.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "the buffer's characters are UTF-32");
 
@@ -74,10 +75,10 @@ void GetCharsetTag(const wxRichTextAttr& attr, std::uint8_t& charSet, std::uint8
     sourceSet = 0;
     unsigned set = 0;
     unsigned source = 0;
-    if (attr.HasCharacterStyleName() &&
-        std::sscanf(attr.GetCharacterStyleName().utf8_str().data(), "qx:%u:%u", &set, &source) ==
-            2 &&
-        set < 256 && source < 4) {
+    if (!attr.HasCharacterStyleName())
+        return;
+    const std::string name = WxToUtf8(attr.GetCharacterStyleName());
+    if (std::sscanf(name.c_str(), "qx:%u:%u", &set, &source) == 2 && set < 256 && source < 4) {
         charSet = static_cast<std::uint8_t>(set);
         sourceSet = static_cast<std::uint8_t>(source);
     }

@@ -10,6 +10,7 @@
 
 #include "foundation/styled_text/find_text.h"
 #include "foundation/tasks/progress_dialog_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_ui.h"
 
@@ -119,7 +120,7 @@ CView* CPaigeView::Create(CFrame& frame, CDocument&)
 wxString CPaigeView::GetPrintTitle() const
 {
     if (CDocument* doc = GetDocument(); doc && !doc->GetTitle().empty())
-        return wxString::FromUTF8(doc->GetTitle());
+        return Utf8ToWx(doc->GetTitle());
     return _("Preview");
 }
 

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/cmd_target.h"
 #include "resources/command_ids.h"
 
@@ -16,7 +17,7 @@ void AppendCommandItems(wxMenu& menu, CCmdTarget& target,
             menu.AppendSeparator();
             continue;
         }
-        wxMenuItem* item = menu.Append(WxIdOfCommand(entry.id), wxString::FromUTF8(entry.text));
+        wxMenuItem* item = menu.Append(WxIdOfCommand(entry.id), Utf8ToWx(entry.text));
         CCmdUI state(entry.id);
         state.DoUpdate(target);
         item->Enable(state.m_bEnabled);

@@ -135,7 +135,7 @@ void ExpandMenuItemRuns(wxMenu& menu, const std::function<void(CCmdUI&)>& update
             update(state);
             if (!state.m_bTextChanged || state.m_strText.empty())
                 break;
-            wxString text = wxString::FromUTF8(state.m_strText);
+            wxString text = Utf8ToWx(state.m_strText);
             text.Replace("&", "&&"); // a name's "&" is no mnemonic mark
             menu.Insert(position + inserted++, WxIdOfCommand(id), text, StatusTextOf(run.first))
                 ->Enable(state.m_bEnabled);

@@ -3,6 +3,8 @@
 #include <wx/cshelp.h>
 #include <wx/window.h>
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 bool CanShowHelpPages()
@@ -15,7 +17,7 @@ bool ShowHelpPage(wxWindow* window, const std::string& page)
     wxHelpProvider* provider = wxHelpProvider::Get();
     if (!provider || !window)
         return false;
-    provider->AddHelp(window, wxString::FromUTF8(page));
+    provider->AddHelp(window, Utf8ToWx(page));
     return provider->ShowHelp(window);
 }
 
