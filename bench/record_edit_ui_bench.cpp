@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "database/database_service_slots.h"
 #include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"
@@ -72,7 +73,7 @@ struct Bench {
         frames = std::make_unique<WxFrameFactory>(parent);
         SetFrameFactory(frames.get());
         InstallRecordEditWindows(*frames);
-        SetRecordWindowClasses({&RecordEditView::Create, nullptr});
+        RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
 
         doc = new DBDocument;
         doc->m_bAutoDelete = false;
@@ -98,7 +99,7 @@ struct Bench {
     {
         doc->OnCloseDocument();
         delete doc;
-        SetRecordWindowClasses({});
+        RecordWindowsSlot().Install(RecordWindowClasses{});
         SetFrameFactory(nullptr);
         parent->Destroy();
         Pump();
