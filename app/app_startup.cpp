@@ -1,7 +1,6 @@
 // The application's start-up settings pass, its recent lists and the dialogs' starting folders.
 #include <array>
 
-#include "app/database_window/formatting_style.h"
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
 #include "database/db_document.h"
@@ -74,8 +73,6 @@ const InitialFolderRule* RuleFor(CDocTemplate* tmpl)
 void CQuillexApp::LoadStartupSettings()
 {
     UpdateFileKindFolders();
-    // Formatting reads a style open in its editor, unsaved edits included.
-    InstallOutputStyleOpener();
     LoadWorkformFiles();
     BuildLetterFoldTable();
     ApplyPageCacheSetting();

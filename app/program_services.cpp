@@ -66,8 +66,12 @@ std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
         {"rebuilder", s.rebuilder != nullptr},
         {"chooseWorkformRemap", bool(s.chooseWorkformRemap)},
         {"sortIndexBuild", bool(s.sortIndexBuild)},
+        {"findReplaceTerms", bool(s.findReplaceTerms)},
         {"recordWindows.recordView", bool(s.recordWindows.recordView)},
         {"recordWindows.webView", bool(s.recordWindows.webView)},
+        {"goToRecord", bool(s.goToRecord)},
+        {"recordTerms", bool(s.recordTerms)},
+        {"copyRecords", bool(s.copyRecords)},
         {"webPages", s.webPages != nullptr},
         {"readClipboardText", bool(s.readClipboardText)},
         {"openWorkform", bool(s.openWorkform)},
@@ -75,6 +79,7 @@ std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
         {"outputStyles.readStyle", bool(s.outputStyles.readStyle)},
         {"outputStyles.chooseStyle", bool(s.outputStyles.chooseStyle)},
         {"openJournalList", bool(s.openJournalList)},
+        {"openOutputStyle", bool(s.openOutputStyle)},
         {"addRecentJournalList", bool(s.addRecentJournalList)},
         {"recentDatabases.entries", bool(s.recentDatabases.entries)},
         {"recentDatabases.add", bool(s.recentDatabases.add)},
@@ -121,6 +126,13 @@ void AddApplicationServices(ProgramServices& services, CQuillexApp& app)
             return out;
         };
     };
+    // Formatting reads a style open in its editor, unsaved edits included, else the file
+    // without a window.
+    services.openOutputStyle = [&app](const std::string& path) -> DocumentRef {
+        auto* style = dynamic_cast<COutputStyleDoc*>(
+            app.OpenOutputStyle(path, kOpenNoWindow | kOpenReadOnly));
+        return style ? DocumentRef(style) : DocumentRef();
+    };
     services.addRecentJournalList = [&app](const std::filesystem::path& path) {
         app.GetRecentJournalLists().Add(path);
     };
@@ -153,11 +165,11 @@ void InstallProgramServices(const ProgramServices& s)
     InstallFoundationServices({s.progress, s.fileProperties, s.renameFile, s.clipboard, s.idleTimer,
                                s.printerFonts, s.fontCharsets});
     InstallDatabaseServices({s.openDatabase, s.databaseDialogs, s.globalEditDialogs,
-                             s.sortIndexBuild, s.recordWindows, s.openWorkform, s.workformSaved,
-                             s.rebuilder, s.webPages});
+                             s.findReplaceTerms, s.sortIndexBuild, s.recordWindows, s.openWorkform,
+                             s.workformSaved, s.rebuilder, s.webPages});
 
-    InstallStylesServices({s.outputStyles, s.openJournalList});
-    InstallEditingServices({s.addRecentJournalList});
+    InstallStylesServices({s.outputStyles, s.openJournalList, s.openOutputStyle});
+    InstallEditingServices({s.addRecentJournalList, s.goToRecord, s.recordTerms, s.copyRecords});
     InstallOutputServices({s.textMeasurer, s.rtfFonts});
     InstallExchangeServices({s.recentDatabases, s.readClipboardText});
 

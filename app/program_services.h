@@ -21,6 +21,7 @@
 #include "database/fields/journal_title_upgrade.h"
 #include "database/fields/workform_doc.h"
 #include "database/global_edit/global_edit_commands.h"
+#include "editing/record_window_askers.h"
 #include "exchange/tagged/import_targets.h"
 #include "exchange/web/browser_link.h"
 #include "foundation/document_dialogs.h"
@@ -35,6 +36,7 @@
 #include "platform/prompt.h"
 #include "styles/db_stored_settings.h"
 #include "styles/format/journal_list_lookup.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
@@ -66,8 +68,15 @@ struct ProgramServices {
     WorkformRemapChooser chooseWorkformRemap;
     // The sort indexes a database window builds when it first needs one.
     SortIndexBuildFunction sortIndexBuild;
-    // The views of record windows, and records of web pages.
+    // Insert Term beside the texts of Global Find/Replace.
+    FindReplaceTermPicker findReplaceTerms;
+    // The views of record windows, and what they borrow from the database window: Go to
+    // Record, Insert Term and the formatted copy of records.
     RecordWindowClasses recordWindows;
+    GoToRecordAsker goToRecord;
+    RecordTermAsker recordTerms;
+    RecordCopier copyRecords;
+    // Records of web pages.
     WebPageRecordSource* webPages = nullptr;
     ClipboardTextReader readClipboardText;
 
@@ -77,6 +86,7 @@ struct ProgramServices {
     WorkformSavedHandler workformSaved;
     OutputStyleServices outputStyles;
     JournalListOpener openJournalList;
+    OutputStyleOpener openOutputStyle;
     std::function<void(const std::filesystem::path&)> addRecentJournalList;
     RecentDatabaseList recentDatabases;
 

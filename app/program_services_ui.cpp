@@ -120,7 +120,19 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
         return ChooseWorkformRemap(map, TheWorkformList(), shell.GetMainFrame());
     };
     s.sortIndexBuild = &RunSortIndexBuild;
+    // What the record windows and the global edit dialogs borrow from the database window.
+    s.findReplaceTerms = &RunFindReplaceInsertTerm;
     s.recordWindows = {&RecordEditView::Create, &CreateWebPageViews};
+    s.goToRecord = [](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
+        GoToRecordRequest request{text, order};
+        if (!RunGoToRecordDialog(&parent, doc, request))
+            return false;
+        text = request.text;
+        order = request.order;
+        return true;
+    };
+    s.recordTerms = RecordInsertTermAsker();
+    s.copyRecords = &CopySpecialRecords;
     s.webPages = &o.webPages;
     s.readClipboardText = &ReadClipboardText;
     s.outputStyles.chooseStyle = [](std::filesystem::path& path) {
@@ -141,27 +153,10 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     InstallWebPageWindows(o.frames);
     InstallWorkformWindows(o.frames);
     InstallListWindows(o.frames);
-
-    // What the record windows and the global edit dialogs borrow from the database window.
-    SetFindReplaceTermPicker(&RunFindReplaceInsertTerm);
-    SetGoToRecordAsker([](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
-        GoToRecordRequest request{text, order};
-        if (!RunGoToRecordDialog(&parent, doc, request))
-            return false;
-        text = request.text;
-        order = request.order;
-        return true;
-    });
-    SetRecordCopier(&CopySpecialRecords);
-    InstallRecordInsertTerm();
 }
 
 ProgramServiceSet::~ProgramServiceSet()
 {
-    SetRecordTermAsker({});
-    SetRecordCopier({});
-    SetGoToRecordAsker({});
-    SetFindReplaceTermPicker({});
     wxHelpProvider::Set(m_objects->previousHelp);
     RemoveProgramServices();
 }

@@ -14,6 +14,7 @@ namespace qx {
 ServiceSlot<DatabaseDocumentOpener>& DatabaseOpenerSlot();
 ServiceSlot<DatabaseCommandDialogs>& DatabaseDialogsSlot();
 ServiceSlot<GlobalEditDialogs>& GlobalEditDialogsSlot();
+ServiceSlot<FindReplaceTermPicker>& FindReplaceTermsSlot();
 ServiceSlot<SortIndexBuildFunction>& SortIndexBuildSlot();
 ServiceSlot<RecordWindowClasses>& RecordWindowsSlot();
 ServiceSlot<WorkformOpener>& WorkformOpenerSlot();

@@ -10,6 +10,7 @@ void InstallDatabaseServices(const DatabaseServices& s)
     DatabaseOpenerSlot().Install(s.openDatabase);
     DatabaseDialogsSlot().Install(s.databaseDialogs);
     GlobalEditDialogsSlot().Install(s.globalEditDialogs);
+    FindReplaceTermsSlot().Install(s.findReplaceTerms);
     SortIndexBuildSlot().Install(s.sortIndexBuild);
     RecordWindowsSlot().Install(s.recordWindows);
     WorkformOpenerSlot().Install(s.openWorkform);
@@ -26,6 +27,7 @@ void RemoveDatabaseServices()
     WorkformOpenerSlot().Remove();
     RecordWindowsSlot().Remove();
     SortIndexBuildSlot().Remove();
+    FindReplaceTermsSlot().Remove();
     GlobalEditDialogsSlot().Remove();
     DatabaseDialogsSlot().Remove();
     DatabaseOpenerSlot().Remove();
@@ -36,6 +38,8 @@ DatabaseServices DatabaseHeadlessServices()
     DatabaseServices s;
     s.openDatabase = &OpenDatabaseWithoutWindow;
     s.sortIndexBuild = &RunSortIndexBuild;
+    s.findReplaceTerms = [](wxWindow&, DBDocument&,
+                            const std::function<void(const std::string&)>&) {};
     s.openWorkform = [](const std::filesystem::path&) -> CWorkformDoc* { return nullptr; };
     s.workformSaved = [](CWorkformDoc&) {};
     return s;
@@ -45,6 +49,12 @@ void InstallDatabaseHeadlessServices()
 {
     InstallFoundationHeadlessServices();
     InstallDatabaseServices(DatabaseHeadlessServices());
+}
+
+ServiceSlot<FindReplaceTermPicker>& FindReplaceTermsSlot()
+{
+    static ServiceSlot<FindReplaceTermPicker> slot("findReplaceTerms");
+    return slot;
 }
 
 } // namespace qx

@@ -20,6 +20,8 @@ struct DatabaseServices {
     // Dialog sets install as they are: a member left empty makes its command do nothing.
     DatabaseCommandDialogs databaseDialogs;
     GlobalEditDialogs globalEditDialogs;
+    // Insert Term beside the texts of Global Find/Replace.
+    FindReplaceTermPicker findReplaceTerms;
     SortIndexBuildFunction sortIndexBuild;
     // A view factory left empty gives a plain view.
     RecordWindowClasses recordWindows;
@@ -34,8 +36,8 @@ struct DatabaseServices {
 void InstallDatabaseServices(const DatabaseServices& services);
 void RemoveDatabaseServices();
 // What a program without windows answers: databases open without a window, the commands'
-// dialogs do nothing, plain record views, the real sort index build, no workform documents
-// opened, nothing refreshed after a save.
+// dialogs do nothing and Insert Term picks nothing, plain record views, the real sort index build,
+// no workform documents opened, nothing refreshed after a save.
 DatabaseServices DatabaseHeadlessServices();
 // The foundation layer's quiet answers too.
 void InstallDatabaseHeadlessServices();

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "editing/lists/list_documents.h"
+#include "editing/record_window_askers.h"
 #include "platform/service_slot.h"
 
 namespace qx {
 
 ServiceSlot<RecentJournalListHandler>& RecentJournalListSlot();
+ServiceSlot<GoToRecordAsker>& GoToRecordSlot();
+ServiceSlot<RecordTermAsker>& RecordTermsSlot();
+ServiceSlot<RecordCopier>& RecordCopierSlot();
 
 } // namespace qx

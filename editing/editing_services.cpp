@@ -8,16 +8,46 @@ namespace qx {
 void InstallEditingServices(const EditingServices& s)
 {
     RecentJournalListSlot().Install(s.addRecentJournalList);
+    GoToRecordSlot().Install(s.goToRecord);
+    RecordTermsSlot().Install(s.recordTerms);
+    RecordCopierSlot().Install(s.copyRecords);
+}
+
+ServiceSlot<GoToRecordAsker>& GoToRecordSlot()
+{
+    static ServiceSlot<GoToRecordAsker> slot("goToRecord");
+    return slot;
+}
+
+ServiceSlot<RecordTermAsker>& RecordTermsSlot()
+{
+    static ServiceSlot<RecordTermAsker> slot("recordTerms");
+    return slot;
+}
+
+ServiceSlot<RecordCopier>& RecordCopierSlot()
+{
+    static ServiceSlot<RecordCopier> slot("copyRecords");
+    return slot;
 }
 
 void RemoveEditingServices()
 {
+    RecordCopierSlot().Remove();
+    RecordTermsSlot().Remove();
+    GoToRecordSlot().Remove();
     RecentJournalListSlot().Remove();
 }
 
 EditingServices EditingHeadlessServices()
 {
-    return {[](const std::filesystem::path&) {}};
+    EditingServices s;
+    s.addRecentJournalList = [](const std::filesystem::path&) {};
+    s.goToRecord = [](wxWindow&, DBDocument&, std::string&, unsigned&) { return false; };
+    s.recordTerms = [](wxWindow&, DBDocument&, const std::string&, const std::string&,
+                       const std::function<void(const CStyledString&)>&) {};
+    s.copyRecords = [](DBDocument&, const RecordSet&, bool) {};
+    return s;
 }
 
 void InstallEditingHeadlessServices()

@@ -6,6 +6,7 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "editing/command_menu_ui.h"
+#include "editing/editing_service_slots.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "foundation/messages/messages.h"
@@ -19,32 +20,6 @@
 #include "resources/command_ids.h"
 
 namespace qx {
-namespace {
-
-GoToRecordAsker& GoToAsker()
-{
-    static GoToRecordAsker asker;
-    return asker;
-}
-
-RecordCopier& Copier()
-{
-    static RecordCopier copier;
-    return copier;
-}
-
-} // namespace
-
-void SetGoToRecordAsker(GoToRecordAsker asker)
-{
-    GoToAsker() = std::move(asker);
-}
-
-void SetRecordCopier(RecordCopier copier)
-{
-    Copier() = std::move(copier);
-}
-
 void RecordEditView::RegisterCommands()
 {
     using namespace RecordCommand;
@@ -98,9 +73,9 @@ void RecordEditView::RegisterCommands()
         OnCommand(id, [this, id] {
             RecordSet records;
             records.Add(GetRecord()->GetRecordNumber());
-            Copier()(*GetDatabaseDocument(), records, id == kCopyInTextCitations);
+            RecordCopierSlot().Get()(*GetDatabaseDocument(), records, id == kCopyInTextCitations);
         });
-        OnUpdateCommand(id, [=](CCmdUI& ui) { ui.Enable(stored() && Copier() != nullptr); });
+        OnUpdateCommand(id, [=](CCmdUI& ui) { ui.Enable(stored()); });
     }
     OnCommandRange(kSortFirst, kSortLast, [this](unsigned id) { OnSort(id - kSortFirst); });
     for (unsigned id = kSortFirst; id <= kSortLast; ++id)
@@ -204,11 +179,11 @@ bool RecordEditView::GoToNearest(unsigned order, std::string_view text)
 void RecordEditView::OnGoToRecord()
 {
     DBDocument* document = GetDatabaseDocument();
-    if (!document || !GoToAsker())
+    if (!document)
         return;
     std::string text;
     unsigned order = m_sortIndex >= 0 ? static_cast<unsigned>(m_sortIndex) : 0;
-    if (GoToAsker()(*this, *document, text, order))
+    if (GoToRecordSlot().Get()(*this, *document, text, order))
         GoToNearest(order, Utf8ToStored(text));
 }
 

@@ -39,6 +39,7 @@
 #include "database/record_address.h"
 #include "database/record_set.h"
 #include "editing/record_navigation.h"
+#include "editing/record_window_askers.h"
 #include "foundation/views/extended_scroll_view_ui.h"
 
 namespace qx {
@@ -102,25 +103,6 @@ inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
 inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
 inline constexpr unsigned IDS_DELETE_RECORD = 5136;
 inline constexpr unsigned IDS_CLEAR_MARKED_SET = 4606;
-
-// Asks for Go to Record's key text (UTF-8) and sort order, preset with the window's; false when
-// cancelled. The program sets the record list's dialog.
-using GoToRecordAsker =
-    std::function<bool(wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order)>;
-void SetGoToRecordAsker(GoToRecordAsker asker);
-
-// Runs the Insert Term dialog for a record window: its choices remembered under `listKey` in
-// "Edit Record Options", the record's database the default source, `defaultKind` the Terms
-// box's default; each chosen term goes to `insert`. The program sets the dialog.
-using RecordTermAsker = std::function<void(
-    wxWindow& parent, DBDocument& doc, const std::string& listKey, const std::string& defaultKind,
-    const std::function<void(const CStyledString& term)>& insert)>;
-void SetRecordTermAsker(RecordTermAsker asker);
-
-// Copies records formatted (or their in-text citations) with the database's copy special
-// settings; the program sets the record lists' copy.
-using RecordCopier = std::function<void(DBDocument& doc, const RecordSet& records, bool citations)>;
-void SetRecordCopier(RecordCopier copier);
 
 class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {
 public:

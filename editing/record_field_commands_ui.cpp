@@ -6,6 +6,7 @@
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
+#include "editing/editing_service_slots.h"
 #include "editing/previous_record.h"
 #include "editing/record_edit_view_ui.h"
 #include "editing/record_rows.h"
@@ -37,18 +38,7 @@ constexpr StyleCommand kStyleCommands[] = {
     {RecordCommand::kSubscript, 0x2000, 0x3000},
 };
 
-RecordTermAsker& TermAsker()
-{
-    static RecordTermAsker asker;
-    return asker;
-}
-
 } // namespace
-
-void SetRecordTermAsker(RecordTermAsker asker)
-{
-    TermAsker() = std::move(asker);
-}
 
 void RecordEditView::RegisterFieldCommands()
 {
@@ -156,16 +146,16 @@ void RecordEditView::InsertFromPreviousRecord(bool wholeRecord)
 void RecordEditView::InsertTerm(int field, CPaigeEdit* editor, bool focusAfter)
 {
     DBDocument* document = GetDatabaseDocument();
-    if (!editor || !document || IsReadOnly() || !TermAsker())
+    if (!editor || !document || IsReadOnly())
         return;
     const TermInsertRule rule = GetTermInsertRule(field);
     // The editor may go while the dialog runs (the record closed behind it).
     wxWeakRef<CPaigeEdit> target(editor);
-    TermAsker()(*this, *document, rule.listKey, rule.defaultKind,
-                [this, target, rule](const CStyledString& term) {
-                    if (target)
-                        InsertTermText(*target, rule.separator, term);
-                });
+    RecordTermsSlot().Get()(*this, *document, rule.listKey, rule.defaultKind,
+                            [this, target, rule](const CStyledString& term) {
+                                if (target)
+                                    InsertTermText(*target, rule.separator, term);
+                            });
     if (focusAfter && target)
         target->SetFocus();
 }

@@ -2,18 +2,9 @@
 
 #include "foundation/messages/error_reports.h"
 #include "styles/output_style_doc.h"
+#include "styles/styles_service_slots.h"
 
 namespace qx {
-namespace {
-
-OutputStyleOpener& Opener()
-{
-    static OutputStyleOpener opener;
-    return opener;
-}
-
-} // namespace
-
 DocumentRef ReadOutputStyleAlone(const std::string& path)
 {
     auto* doc = new COutputStyleDoc;
@@ -23,9 +14,10 @@ DocumentRef ReadOutputStyleAlone(const std::string& path)
     return held;
 }
 
-void SetOutputStyleOpener(OutputStyleOpener opener)
+ServiceSlot<OutputStyleOpener>& OutputStyleOpenerSlot()
 {
-    Opener() = std::move(opener);
+    static ServiceSlot<OutputStyleOpener> slot("openOutputStyle");
+    return slot;
 }
 
 DocumentRef OpenOutputStyleToFormat(const std::string& path, COutputStyleDoc*& style)
@@ -33,8 +25,9 @@ DocumentRef OpenOutputStyleToFormat(const std::string& path, COutputStyleDoc*& s
     style = nullptr;
     if (path.empty())
         return {};
+    const OutputStyleOpener& open = OutputStyleOpenerSlot().Get();
     try {
-        DocumentRef held = Opener() ? Opener()(path) : ReadOutputStyleAlone(path);
+        DocumentRef held = open(path);
         style = dynamic_cast<COutputStyleDoc*>(held.Get());
         return style ? held : DocumentRef();
     } catch (const std::exception& e) {

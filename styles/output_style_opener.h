@@ -1,7 +1,7 @@
 // Opening an output style to format with: the document the program has open for that file, so
 // that a style open in its editor is the one used, unsaved edits included, and is never opened
-// a second time against its own lock. The program installs the opener; without one (tools,
-// tests) the file is read on its own, read-only and without a window.
+// a second time against its own lock. The program installs the opener (styles_services.h);
+// tools read the file on its own, read-only and without a window.
 #pragma once
 
 #include <functional>
@@ -20,9 +20,6 @@ using OutputStyleOpener = std::function<DocumentRef(const std::string& path)>;
 // The style of `path` read from its file alone, read-only: an empty hold when it cannot be
 // read.
 DocumentRef ReadOutputStyleAlone(const std::string& path);
-
-// Replaces the opener (an empty one restores reading the file alone).
-void SetOutputStyleOpener(OutputStyleOpener opener);
 
 // Holds the style of `path` and sets `style` to it; an empty hold and a null `style` when the
 // path is empty or the style cannot be opened. Errors of reading the file are reported through

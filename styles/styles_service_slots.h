@@ -5,10 +5,12 @@
 #include "platform/service_slot.h"
 #include "styles/db_stored_settings.h"
 #include "styles/format/journal_list_lookup.h"
+#include "styles/output_style_opener.h"
 
 namespace qx {
 
 ServiceSlot<OutputStyleServices>& OutputStylesSlot();
 ServiceSlot<JournalListOpener>& JournalListOpenerSlot();
+ServiceSlot<OutputStyleOpener>& OutputStyleOpenerSlot();
 
 } // namespace qx

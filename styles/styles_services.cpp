@@ -13,10 +13,12 @@ void InstallStylesServices(const StylesServices& s)
         throw std::invalid_argument("outputStyles cannot be installed empty");
     OutputStylesSlot().Install(s.outputStyles);
     JournalListOpenerSlot().Install(s.openJournalList);
+    OutputStyleOpenerSlot().Install(s.openOutputStyle);
 }
 
 void RemoveStylesServices()
 {
+    OutputStyleOpenerSlot().Remove();
     JournalListOpenerSlot().Remove();
     OutputStylesSlot().Remove();
 }
@@ -27,6 +29,7 @@ StylesServices StylesHeadlessServices()
     s.outputStyles.readStyle = &ReadOutputStyleFileAlone;
     s.outputStyles.chooseStyle = [](std::filesystem::path&) { return false; };
     s.openJournalList = [](const std::string&) { return JournalTitleLookup(); };
+    s.openOutputStyle = &ReadOutputStyleAlone;
     return s;
 }
 

@@ -15,8 +15,4 @@ class COutputStyleDoc;
 // read). `style` is set to the held document.
 DocumentRef OpenFormattingStyle(const std::string& path, COutputStyleDoc*& style);
 
-// Makes every output of the program format with the style document the program has open for a
-// file (output_style_opener.h); called once at start-up.
-void InstallOutputStyleOpener();
-
 } // namespace qx

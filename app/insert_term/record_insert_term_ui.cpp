@@ -24,18 +24,18 @@ private:
 
 } // namespace
 
-void InstallRecordInsertTerm()
+RecordTermAsker RecordInsertTermAsker()
 {
-    SetRecordTermAsker([](wxWindow& parent, DBDocument& doc, const std::string& listKey,
-                          const std::string& defaultKind,
-                          const std::function<void(const CStyledString&)>& insert) {
+    return [](wxWindow& parent, DBDocument& doc, const std::string& listKey,
+              const std::string& defaultKind,
+              const std::function<void(const CStyledString&)>& insert) {
         CDocTemplate* tmpl = doc.GetDocTemplate();
         if (!tmpl || !tmpl->GetDocManager())
             return;
         FieldTermTarget target(insert);
         InsertTermFromDialog(&parent, *tmpl->GetDocManager(), kRecordInsertTermSection, listKey,
                              doc.GetPathName(), defaultKind, target, false);
-    });
+    };
 }
 
 } // namespace qx

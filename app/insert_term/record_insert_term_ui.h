@@ -2,9 +2,11 @@
 // record's database, each chosen term handed back to the window's field.
 #pragma once
 
+#include "editing/record_window_askers.h"
+
 namespace qx {
 
-// Gives the record windows (editing/) the dialog.
-void InstallRecordInsertTerm();
+// The dialog the record windows (editing/) run for Insert Term (program_services.h).
+RecordTermAsker RecordInsertTermAsker();
 
 } // namespace qx

@@ -16,6 +16,8 @@
 #include "database/global_edit/global_edit_operations.h"
 #include "resources/command_ids.h" // the commands' numbers
 
+class wxWindow;
+
 namespace qx {
 
 class DBDocument;
@@ -33,6 +35,12 @@ inline constexpr unsigned IDS_CONFIRM_REPLACE_FIELDS = 5324;
 inline constexpr unsigned IDS_CONFIRM_MOVE_TO_BEGINNING = 5325;
 inline constexpr unsigned IDS_CONFIRM_MOVE_TO_END = 5326;
 inline constexpr unsigned IDS_CONFIRM_MOVE_REPLACE = 5327;
+
+// Runs Insert Term over `doc` for Global Find/Replace, handing each chosen term (stored text)
+// to `insert`. The program installs it (database_services.h; the dialog belongs to the
+// application); tools pick nothing.
+using FindReplaceTermPicker = std::function<void(
+    wxWindow& parent, DBDocument& doc, const std::function<void(const std::string&)>& insert)>;
 
 // Each answers false for Cancel; values come in loaded and go back edited.
 struct GlobalEditDialogs {

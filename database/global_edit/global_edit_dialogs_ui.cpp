@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "database/database_service_slots.h"
 #include "database/fields/field_pickers_ui.h"
 #include "database/fields/workform_definition.h"
 #include "database/fields/workform_list.h"
@@ -75,18 +76,7 @@ wxTextCtrl* MakeTextEdit(wxWindow* dialog, int id, bool multiLine)
 // The field list of both dialogs.
 const FieldPicker::Look kFieldList = {2218, wxSize(180, 110), "&Fields:"};
 
-FindReplaceTermPicker& TermPicker()
-{
-    static FindReplaceTermPicker picker;
-    return picker;
-}
-
 } // namespace
-
-void SetFindReplaceTermPicker(FindReplaceTermPicker picker)
-{
-    TermPicker() = std::move(picker);
-}
 
 CGlobalEditDlg::CGlobalEditDlg(wxWindow* parent, const GlobalEditSettings& values)
     : wxDialog(parent, kDialogId, "Global Edit"), m_values(values),
@@ -149,7 +139,7 @@ void CGlobalFindReplaceDlg::AddTextRow(wxSizer* column, const char* label, wxTex
     auto* button = new wxButton(this, buttonId, Utf8ToWx("\u201C\u201D"), wxDefaultPosition,
                                 wxDefaultSize, wxBU_EXACTFIT);
     button->SetToolTip("Insert Term");
-    button->Enable(m_doc && TermPicker());
+    button->Enable(m_doc != nullptr);
     button->Bind(wxEVT_BUTTON, [this, edit](wxCommandEvent&) { InsertTerm(edit); });
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
@@ -160,10 +150,10 @@ void CGlobalFindReplaceDlg::AddTextRow(wxSizer* column, const char* label, wxTex
 
 void CGlobalFindReplaceDlg::InsertTerm(wxTextCtrl* edit)
 {
-    if (!m_doc || !TermPicker())
+    if (!m_doc)
         return;
     // The term replaces the selection as typed text would, control characters as escapes.
-    TermPicker()(*this, *m_doc, [edit](const std::string& term) {
+    FindReplaceTermsSlot().Get()(*this, *m_doc, [edit](const std::string& term) {
         edit->WriteText(StoredToWx(EscapeControlCharacters(term)));
     });
     edit->SetFocus();

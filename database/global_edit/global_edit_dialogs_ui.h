@@ -27,13 +27,6 @@ namespace qx {
 class DBDocument;
 class WorkformListBase;
 
-// Runs Insert Term over `doc` for Global Find/Replace, handing each chosen term (stored text)
-// to `insert`. The program sets it (the dialog belongs to the application); without one the
-// Insert Term buttons are disabled.
-using FindReplaceTermPicker = std::function<void(
-    wxWindow& parent, DBDocument& doc, const std::function<void(const std::string&)>& insert)>;
-void SetFindReplaceTermPicker(FindReplaceTermPicker picker);
-
 class CGlobalEditDlg : public wxDialog {
 public:
     static constexpr int kDialogId = 3093;

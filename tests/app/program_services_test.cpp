@@ -18,6 +18,7 @@
 #include "platform/docview/view.h"
 #include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
+#include "styles/output_style_opener.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -87,8 +88,14 @@ public:
         s.rebuilder = &rebuilder;
         s.chooseWorkformRemap = [](WorkformRemapMap&) { return false; };
         s.sortIndexBuild = [](DBDatabase&, const RecordSet&, unsigned) { return false; };
+        s.findReplaceTerms = [](wxWindow&, DBDocument&,
+                                const std::function<void(const std::string&)>&) {};
         s.recordWindows = {[](CFrame&, CDocument&) -> CView* { return nullptr; },
                            [](CFrame&, CDocument&) -> CView* { return nullptr; }};
+        s.goToRecord = [](wxWindow&, DBDocument&, std::string&, unsigned&) { return false; };
+        s.recordTerms = [](wxWindow&, DBDocument&, const std::string&, const std::string&,
+                           const std::function<void(const CStyledString&)>&) {};
+        s.copyRecords = [](DBDocument&, const RecordSet&, bool) {};
         s.webPages = &webPages;
         s.readClipboardText = [] { return std::nullopt; };
         s.openWorkform = [](const fs::path&) { return nullptr; };
@@ -99,6 +106,7 @@ public:
                               return ++stylesChosen, true;
                           }};
         s.openJournalList = [](const std::string&) { return JournalTitleLookup(); };
+        s.openOutputStyle = [](const std::string&) { return DocumentRef(); };
         s.addRecentJournalList = [](const fs::path&) {};
         s.recentDatabases = {[] { return std::vector<fs::path>(); }, [](const fs::path&) {}};
         s.textMeasurer = &measurer;
@@ -227,6 +235,11 @@ TEST(ProgramServices, ACoreEntryPointWithItsServiceMissingThrowsNamingIt)
              ChooseOutputStyle(style);
          }},
         {"openJournalList", [] { OpenJournalListLookup("journals.qjl"); }},
+        {"openOutputStyle",
+         [] {
+             COutputStyleDoc* style = nullptr;
+             OpenOutputStyleToFormat("style.qos", style);
+         }},
         {"textMeasurer", [] { DefaultTextMeasurer(); }},
         {"rtfFonts", [] { DefaultRtfFontProvider(); }},
         {"addRecentJournalList",

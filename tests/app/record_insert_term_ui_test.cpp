@@ -8,6 +8,7 @@
 #include "app/insert_term/record_insert_term_ui.h"
 #include "database/database_service_slots.h"
 #include "database/record.h"
+#include "editing/editing_service_slots.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
@@ -46,13 +47,9 @@ protected:
     {
         InstallRecordEditWindows(*factory);
         RecordWindowsSlot().Install({&RecordEditView::Create, nullptr});
-        InstallRecordInsertTerm();
+        RecordTermsSlot().Install(RecordInsertTermAsker());
     }
-    ~RecordInsertTermUi() override
-    {
-        SetRecordTermAsker({});
-        RecordWindowsSlot().Install(RecordWindowClasses{});
-    }
+    ~RecordInsertTermUi() override { RecordWindowsSlot().Install(RecordWindowClasses{}); }
 };
 
 TEST_F(RecordInsertTermUi, F8InTheAuthorsFieldInsertsTheChosenTermsAtTheCaret)

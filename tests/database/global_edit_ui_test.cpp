@@ -127,12 +127,8 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
 
 TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
 {
-    {
-        CGlobalFindReplaceDlg dialog(nullptr, FindReplaceSettings{}, &*doc);
-        EXPECT_FALSE(dialog.FindWindow(CGlobalFindReplaceDlg::kFindTermId)->IsEnabled());
-    }
     std::vector<DBDocument*> asked;
-    SetFindReplaceTermPicker([&](wxWindow&, DBDocument& of, const auto& insert) {
+    FindReplaceTermsSlot().Install([&](wxWindow&, DBDocument& of, const auto& insert) {
         asked.push_back(&of);
         insert("Smith, J.\tx"); // stored text; a tab shows as its escape
     });
@@ -155,7 +151,6 @@ TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
         EXPECT_EQ(c.edit->GetValue(), "by Smith, J.^tx name");
     }
     EXPECT_EQ(asked, (std::vector<DBDocument*>{&*doc, &*doc}));
-    SetFindReplaceTermPicker({});
 }
 
 // With QX_SHOT_DIR set: each dialog as the user sees it.
@@ -174,9 +169,7 @@ TEST_F(GlobalEditUiTest, Screenshots)
     edit.text = "Anonymous\t";
     CGlobalEditDlg editDialog(nullptr, edit);
     show(editDialog, "global-edit");
-    SetFindReplaceTermPicker([](wxWindow&, DBDocument&, const auto&) {});
     CGlobalFindReplaceDlg findDialog(nullptr, FindReplaceSettings{}, &*doc);
-    SetFindReplaceTermPicker({});
     show(findDialog, "global-find-replace");
     CGlobalMoveFieldDlg moveDialog(nullptr, MoveFieldSettings{});
     show(moveDialog, "global-move-field");

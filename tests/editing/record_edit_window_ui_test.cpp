@@ -7,6 +7,7 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
+#include "editing/editing_service_slots.h"
 #include "editing/record_rows.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
@@ -252,7 +253,7 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     Focus(title);
 
     std::vector<std::pair<int32_t, bool>> copies;
-    SetRecordCopier([&](DBDocument&, const RecordSet& records, bool citations) {
+    RecordCopierSlot().Install([&](DBDocument&, const RecordSet& records, bool citations) {
         copies.push_back({records.NextMember(-1), citations});
     });
     const std::unique_ptr<wxMenu> menu = view.MakeContextMenu();
@@ -281,7 +282,6 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyInTextCitations));
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyFormattedRecords));
     EXPECT_EQ(copies, (std::vector<std::pair<int32_t, bool>>{{n, true}, {n, false}}));
-    SetRecordCopier({});
 
     if (std::getenv("QX_SHOT_DIR")) {
         view.CallAfter([] {
@@ -496,7 +496,7 @@ TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
         unsigned order;
     } answer{};
     unsigned offeredOrder = 99;
-    SetGoToRecordAsker([&](wxWindow&, DBDocument&, std::string& text, unsigned& order) {
+    GoToRecordSlot().Install([&](wxWindow&, DBDocument&, std::string& text, unsigned& order) {
         offeredOrder = order;
         text = answer.text;
         order = answer.order;
@@ -525,7 +525,6 @@ TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
     frame->RunCommand(RecordCommand::kGoToRecord);
     EXPECT_EQ(offeredOrder, 1u);
     EXPECT_NE(Record(frame).GetRecordNumber(), outside);
-    SetGoToRecordAsker({});
 }
 
 // Picks a symbol in the Insert Symbol dialog and closes it.
@@ -579,8 +578,9 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
 
     std::vector<std::string> chosen = {"Doe, J."};
     std::string askedKey, askedKind;
-    SetRecordTermAsker([&](wxWindow&, DBDocument&, const std::string& key, const std::string& kind,
-                           const std::function<void(const CStyledString&)>& insert) {
+    RecordTermsSlot().Install([&](wxWindow&, DBDocument&, const std::string& key,
+                                  const std::string& kind,
+                                  const std::function<void(const CStyledString&)>& insert) {
         askedKey = key;
         askedKind = kind;
         for (const std::string& term : chosen)
@@ -634,7 +634,6 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
     ASSERT_TRUE(view.UpdateData(true));
     EXPECT_EQ(Record(frame).GetField(1).GetText(), "Roe, B.//Poe, C.//Smith, A.//Doe, J.");
     test::TakeScreenshot("record-insert-term");
-    SetRecordTermAsker({});
 }
 
 } // namespace
