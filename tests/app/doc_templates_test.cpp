@@ -19,6 +19,8 @@ namespace {
 
 class DocTemplatesTest : public ::testing::Test {
 protected:
+    // Later tests of the same process read styles with what was there before.
+    const OutputStyleEnvironment previousEnvironment = COutputStyleDoc::GetEnvironment();
     void SetUp() override
     {
         SetFrameFactory(&frames);
@@ -33,7 +35,7 @@ protected:
     {
         manager.CloseAllDocuments(true);
         SetFrameFactory(nullptr);
-        COutputStyleDoc::SetEnvironment({});
+        COutputStyleDoc::SetEnvironment(previousEnvironment);
         SetProgramFolder({});
         UpdateFileKindFolders();
     }
@@ -90,6 +92,7 @@ TEST_F(DocTemplatesTest, NewStyleSavesAndOpensThroughTheManager)
     const auto other = dir.File("form.qos");
     {
         CWorkformDoc form;
+        ASSERT_TRUE(form.OnNewDocument()); // a fresh id: the program's workforms stay as they were
         form.SetTitleString("Form");
         ASSERT_TRUE(form.OnSaveDocument(other));
     }

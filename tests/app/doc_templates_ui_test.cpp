@@ -19,6 +19,7 @@ namespace {
 TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
 {
     test::TempDir dir;
+    const OutputStyleEnvironment previousEnvironment = COutputStyleDoc::GetEnvironment();
     WorkformList workforms(1);
     InstallOutputStyleEnvironment(workforms);
     const auto path = dir.File("Vancouver.qos");
@@ -52,7 +53,7 @@ TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
         EXPECT_EQ(manager.GetOpenDocumentCount(), 0);
     }
     SetFrameFactory(nullptr);
-    COutputStyleDoc::SetEnvironment({});
+    COutputStyleDoc::SetEnvironment(previousEnvironment);
     parent->Destroy();
     wxTheApp->Yield(true);
 }

@@ -90,6 +90,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 
 class FileConversionsTest : public ::testing::Test {
 protected:
+    // Later tests of the same process read styles with what was there before.
+    const OutputStyleEnvironment previousEnvironment = COutputStyleDoc::GetEnvironment();
     FileConversionsTest()
     {
         SetFrameFactory(&frames);
@@ -106,7 +108,7 @@ protected:
     {
         app.GetDocManager().CloseAllDocuments(true);
         app.SetConversions(nullptr);
-        COutputStyleDoc::SetEnvironment({});
+        COutputStyleDoc::SetEnvironment(previousEnvironment);
         SetDocViewHost(nullptr);
         SetFrameFactory(nullptr);
         SetProgramFolder({});
