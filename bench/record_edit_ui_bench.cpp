@@ -153,16 +153,26 @@ void BM_OpenRecordWindow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenRecordWindow)->Unit(benchmark::kMillisecond);
 
-void BM_StepWithF4(benchmark::State& state)
+// The window of the list's first record, shown; nullptr (the run skipped) when the window
+// holds no record view.
+RecordEditFrame* OpenFirstRecord(Bench& bench, benchmark::State& state)
 {
-    Bench bench;
     RecordEditFrame* frame =
         FrameOf(OpenRecordEditWindow(*bench.doc, bench.list.NextMember(-1), &bench.list, 0));
     if (!frame) {
         state.SkipWithError("the record window has no record view");
-        return;
+        return nullptr;
     }
     Bench::Pump();
+    return frame;
+}
+
+void BM_StepWithF4(benchmark::State& state)
+{
+    Bench bench;
+    RecordEditFrame* frame = OpenFirstRecord(bench, state);
+    if (!frame)
+        return;
     int32_t expected = bench.list.NextMember(-1);
     for (auto _ : state) {
         expected = bench.list.NextMember(expected);
@@ -193,13 +203,9 @@ BENCHMARK(BM_StepWithF4)->Unit(benchmark::kMillisecond);
 void BM_PageDown(benchmark::State& state)
 {
     Bench bench;
-    RecordEditFrame* frame =
-        FrameOf(OpenRecordEditWindow(*bench.doc, bench.list.NextMember(-1), &bench.list, 0));
-    if (!frame) {
-        state.SkipWithError("the record window has no record view");
+    RecordEditFrame* frame = OpenFirstRecord(bench, state);
+    if (!frame)
         return;
-    }
-    Bench::Pump();
     RecordEditView& view = *frame->GetRecordView();
     auto top = [&] {
         int x = 0, y = 0;
