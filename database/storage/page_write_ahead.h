@@ -6,31 +6,15 @@
 // A page changed since is simply compressed again by the write-back. Main thread only.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "database/storage/page_codec.h"
 #include "database/storage/page_ref.h"
-#include "database/storage/paged_file.h"
 #include "platform/parallel_for.h"
 
 namespace qx {
-
-// The stored form of one compressed page as written: u16 stream length, the stream, zeros to
-// the end of two slots. The room past two slots lets deflate finish a stream too long to store,
-// which is then refused.
-struct StoredPage {
-    std::array<uint8_t, 4096> bytes;
-    // An overflowing page's overflow slot, copied out: the slot's offset is stored over its
-    // first four bytes in `bytes`.
-    std::array<uint8_t, kCompressedSlotSize> tail;
-    uint32_t length; // 0 when compression failed
-};
-
-// Compresses a page image into its stored form. Reads only the image, writes only stored:
-// safe on any thread while the image stays put.
-void CompressStoredPage(const uint8_t* image, StoredPage& stored);
 
 class PageWriteAhead {
 public:

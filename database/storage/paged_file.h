@@ -51,6 +51,7 @@
 
 #include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
+#include "database/storage/page_codec.h"
 #include "database/storage/page_store.h"
 #include "database/storage/page_table.h"
 #include "platform/mutex.h"
@@ -61,27 +62,14 @@ namespace qx {
 class CArchive;
 class PageWriteAhead;
 class RollbackJournal;
-struct StoredPage;
 
 inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
 inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
 inline constexpr uint32_t kHeaderAreaSize = 1024;
-inline constexpr uint32_t kCompressedSlotSize = 1280;
-inline constexpr uint32_t kSlotStreamRoom = 1278; // stream bytes one slot holds
-inline constexpr uint32_t kSlotFirstPart = 1274;  // stream bytes before the overflow offset
-inline constexpr uint32_t kOverflowOffsetAt = 1276;
 // Dirty pages an eviction writes back together when a journal guards the file: one journal
 // sync covers them all instead of one sync per page.
 inline constexpr uint32_t kJournalWriteBatch = 128;
-inline constexpr uint32_t kMaxStreamLength = kSlotFirstPart + kCompressedSlotSize; // 2554
 inline constexpr uint8_t kFreePageType = 0x80;
-// zlib level of the page streams. Any level reads back alike; the fastest keeps the page
-// writes of a flush cheap at a file size within a few per cent of the default level's.
-inline constexpr int kPageCompressionLevel = 1;
-// The zlib stream a compressed file stores for a page image (kPageSize bytes): its length, or 0
-// when it does not fit room. A page that the quick stream of page_stream.h fits in one slot
-// takes that stream, any other zlib's. Safe on any thread.
-uint32_t CompressPageStream(const uint8_t* image, uint8_t* stream, uint32_t room);
 inline constexpr uint32_t kFreeNextAt = 2;
 
 class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {
@@ -240,7 +228,6 @@ protected:
     virtual void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count);
 
 private:
-    class PageInflater;
     class SlotWriter;
 
     std::vector<PageBuffer*> DirtyPagesInFileOrder();
