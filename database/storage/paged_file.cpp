@@ -1,8 +1,5 @@
 #include "database/storage/paged_file.h"
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -10,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <csetjmp>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -133,7 +129,7 @@ BTPagedFile::~BTPagedFile()
 {
     m_writer.reset(); // waits for a write under way: the handle closes after this
     m_cache.Unregister(*this);
-    DropMapping();
+    m_mapping.Drop();
 }
 
 void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
@@ -168,103 +164,17 @@ void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
                     "page at " + std::to_string(offset) + " lies past the end of the file");
 }
 
-namespace {
-
-// A copy from a mapping faults (SIGBUS) where the file no longer has the bytes: cut short by
-// a program that ignores our lock, or an I/O error. The copy is then left for pread, which
-// reports it as an error instead.
-thread_local sigjmp_buf* t_mappedCopy = nullptr;
-struct sigaction g_previousBusAction;
-
-void OnBusError(int signal, siginfo_t* info, void* context)
-{
-    if (sigjmp_buf* copy = t_mappedCopy) {
-        t_mappedCopy = nullptr;
-        siglongjmp(*copy, 1);
-    }
-    // Not a mapped copy: the handler that was there before, or the fault repeats under the
-    // default action.
-    const struct sigaction& previous = g_previousBusAction;
-    if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction)
-        previous.sa_sigaction(signal, info, context);
-    else if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL &&
-             previous.sa_handler != SIG_IGN)
-        previous.sa_handler(signal);
-    else
-        sigaction(SIGBUS, &previous, nullptr);
-}
-
-void CatchBusErrors()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction action {};
-        action.sa_sigaction = OnBusError;
-        action.sa_flags = SA_SIGINFO | SA_NODEFER; // the jump leaves the signal unblocked
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGBUS, &action, &g_previousBusAction);
-    });
-}
-
-// Copies count bytes from a mapping; false when reading them faulted.
-bool CopyMapped(const uint8_t* from, uint8_t* to, uint32_t count)
-{
-    sigjmp_buf copy;
-    if (sigsetjmp(copy, 0) != 0)
-        return false;
-    t_mappedCopy = &copy;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(to, from, count);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    t_mappedCopy = nullptr;
-    return true;
-}
-
-} // namespace
-
-const uint8_t* BTPagedFile::Mapping() const
-{
-    uint8_t state = m_mapState.load(std::memory_order_acquire);
-    if (state == kNotMapped) {
-        MutexLock lock(m_mapMutex);
-        state = m_mapState.load(std::memory_order_relaxed);
-        if (state == kNotMapped) {
-            state = kUnmappable;
-            struct stat status {};
-            CatchBusErrors();
-            if (::fstat(m_hFile, &status) == 0 && status.st_size > 0) {
-                const size_t size = static_cast<size_t>(status.st_size);
-                void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_hFile, 0);
-                if (map != MAP_FAILED) {
-                    m_map = static_cast<const uint8_t*>(map);
-                    m_mapSize = size;
-                    state = kMapped;
-                }
-            }
-            m_mapState.store(state, std::memory_order_release);
-        }
-    }
-    return state == kMapped ? m_map : nullptr;
-}
-
-void BTPagedFile::DropMapping()
-{
-    if (m_map)
-        ::munmap(const_cast<uint8_t*>(m_map), m_mapSize);
-    m_map = nullptr;
-    m_mapSize = 0;
-    m_mapState.store(kNotMapped, std::memory_order_relaxed);
-}
-
 void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
     if (const uint8_t* slot = SlotInFlight(offset)) {
         std::memcpy(buffer, slot, count);
         return;
     }
-    // A page cached by the kernel costs a page fault once, not a system call every copy.
-    if (const uint8_t* map = Mapping(); map && uint64_t{offset} + count <= m_mapSize)
-        if (CopyMapped(map + offset, buffer, count))
+    // A page cached by the kernel costs a page fault once, not a system call every copy. A
+    // copy that faults (the file cut short under the mapping) is left for pread to report.
+    if (const MappedFile* map = m_mapping.Get(m_hFile);
+        map && uint64_t{offset} + count <= map->Size())
+        if (map->Copy(offset, buffer, count))
             return;
     ReadAt(offset, buffer, count);
 }
@@ -286,7 +196,7 @@ void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count
 {
     NotingFailure([&] {
         FinishWrites();
-        BeforeWriteUpTo(uint64_t{offset} + count);
+        m_mapping.DropIfShorter(uint64_t{offset} + count);
         if (m_journal)
             m_journal->BeforeWrite(m_journalIndex, *this, offset, count);
         Seek(offset, begin);
@@ -372,9 +282,9 @@ void BTPagedFile::PrefetchPage(uint32_t offset) const
     if (const PageBuffer* cached = m_cache.Peek(*this, offset)) {
         from = cached->image;
         size = kPageSize;
-    } else if (m_mapState.load(std::memory_order_acquire) == kMapped &&
-               uint64_t{offset} + size <= m_mapSize) {
-        from = m_map + offset;
+    } else if (const MappedFile* map = m_mapping.Current();
+               map && uint64_t{offset} + size <= map->Size()) {
+        from = map->Data() + offset;
     }
     if (from) {
         __builtin_prefetch(from);
@@ -608,7 +518,7 @@ bool BTPagedFile::PrepareSlots(std::vector<SlotWrite>& slots)
         for (const SlotWrite& slot : slots)
             m_journal->BeforeWrite(m_journalIndex, *this, slot.offset, size);
     if (!slots.empty())
-        BeforeWriteUpTo(slots.back().offset + uint64_t{size});
+        m_mapping.DropIfShorter(slots.back().offset + uint64_t{size});
     return GetFileChangeWatcher() != nullptr;
 }
 
@@ -815,7 +725,7 @@ void BTPagedFile::ArchiveHeader(bool load)
 
 void BTPagedFile::InitHeader()
 {
-    DropMapping();
+    m_mapping.Drop();
     m_freeCount = 0;
     m_freeHead = 0;
     m_overflow.Clear();
@@ -828,7 +738,7 @@ void BTPagedFile::InitHeader()
 
 void BTPagedFile::ReadHeader()
 {
-    DropMapping();
+    m_mapping.Drop();
     m_cache.Register(*this);
     m_overflow.Clear();
     const uint64_t length = GetLength();
@@ -904,7 +814,7 @@ void BTPagedFile::OnClosed()
     if (m_writeAhead)
         m_writeAhead->Clear();
     m_cache.Unregister(*this);
-    DropMapping();
+    m_mapping.Drop();
     m_overflow.Clear();
     m_storedHeader.clear();
 }

@@ -44,7 +44,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,7 +53,7 @@
 #include "database/storage/page_codec.h"
 #include "database/storage/page_store.h"
 #include "database/storage/page_table.h"
-#include "platform/mutex.h"
+#include "platform/mapped_file.h"
 #include "platform/q_file.h"
 
 namespace qx {
@@ -83,6 +82,8 @@ public:
 
     // Set before the file is created or opened.
     void SetCompressed(bool compressed) { m_compressed = compressed; }
+    // What maps the file for copies (CopyPageImage); the system's unless a test hands a fake.
+    void SetFileMapper(FileMapper& mapper) { m_mapping.SetMapper(mapper); }
     bool IsCompressed() const { return m_compressed; }
     uint32_t SlotSize() const { return m_compressed ? kCompressedSlotSize : kPageSize; }
 
@@ -244,17 +245,6 @@ private:
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
     // ReadAt for copies on any thread: from the mapping when it covers the bytes.
     void CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
-    // The mapping, made on first use; nullptr when the file cannot be mapped.
-    const uint8_t* Mapping() const;
-    // Main thread only, while no copy runs: unmaps, so the next copy maps the file anew.
-    void DropMapping();
-    // Called before writing bytes up to end: a mapping that ends before them is dropped so
-    // the next one covers them.
-    void BeforeWriteUpTo(uint64_t end)
-    {
-        if (m_mapState.load(std::memory_order_relaxed) != kNotMapped && end > m_mapSize)
-            DropMapping();
-    }
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
     // One slot's bytes (SlotSize() of them) to write at offset.
     struct SlotWrite {
@@ -285,16 +275,11 @@ private:
     const uint8_t* SlotInFlight(uint32_t offset) const;
 
     PageCache& m_cache;
-    // Read-only shared mapping of the file's first m_mapSize bytes for copies. Nothing can
-    // shrink the file under it: every open holds a flock, and our only truncation (the
-    // journal's rollback) runs under an exclusive one; growth is read past it with pread.
-    enum MapState : uint8_t { kNotMapped, kMapped, kUnmappable };
-    // m_map and m_mapSize are set under m_mapMutex and published by m_mapState's release
-    // store: a copy that reads kMapped reads them without the lock.
-    mutable Mutex m_mapMutex;
-    mutable std::atomic<uint8_t> m_mapState{kNotMapped};
-    mutable const uint8_t* m_map = nullptr;
-    mutable uint64_t m_mapSize = 0;
+    // Read-only shared mapping of the file for copies, made by the first one; dropped by
+    // writes past its end. Nothing can shrink the file under it: every open holds a flock,
+    // and our only truncation (the journal's rollback) runs under an exclusive one; growth is
+    // read past it with pread.
+    LazyMapping m_mapping;
     std::unique_ptr<PageInflater> m_inflater;     // made by the first compressed read
     std::unique_ptr<PageWriteAhead> m_writeAhead; // made by the first PrepareWriteBack
     // Stored forms of an eviction's batch, kept for the next one (and, while its write goes

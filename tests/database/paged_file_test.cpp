@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "database/storage/btree_check.h"
 #include "database/storage/page_stream.h"
 #include "platform/file_watch.h"
+#include "platform/mapped_file.h"
 #include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
@@ -483,6 +485,77 @@ TEST_F(PagedFileTest, CopiesOfPagesCutOffUnderTheFileAreDamage)
             EXPECT_EQ(image[20], 2);
         }
         file.Abort();
+    }
+}
+
+// The mapping is handed in: copies go through the mapper given, and a file it will not map or
+// whose mapped copies fault is read with pread, page for page the same.
+TEST_F(PagedFileTest, CopiesGoThroughTheMapperHandedInAndFallBackToReads)
+{
+    class Mapping final : public MappedFile {
+    public:
+        Mapping(std::unique_ptr<MappedFile> real, bool faults)
+            : m_real(std::move(real)), m_faults(faults)
+        {
+        }
+        const uint8_t* Data() const override { return m_real->Data(); }
+        uint64_t Size() const override { return m_real->Size(); }
+        bool Copy(uint64_t offset, uint8_t* to, size_t count) const override
+        {
+            ++copies;
+            return !m_faults && m_real->Copy(offset, to, count);
+        }
+        mutable std::atomic<int> copies{0};
+
+    private:
+        std::unique_ptr<MappedFile> m_real;
+        bool m_faults;
+    };
+    class Mapper final : public FileMapper {
+    public:
+        enum Kind { kMaps, kRefuses, kFaults } kind = kMaps;
+        std::unique_ptr<MappedFile> MapForReading(int fd) override
+        {
+            ++maps;
+            if (kind == kRefuses)
+                return nullptr;
+            auto map =
+                std::make_unique<Mapping>(FileMapper::System().MapForReading(fd), kind == kFaults);
+            last = map.get();
+            return map;
+        }
+        int maps = 0;
+        const Mapping* last = nullptr;
+    };
+    for (const bool compressed : {false, true}) {
+        std::vector<uint32_t> offsets;
+        {
+            BTPagedFile file(0x8003, 1047);
+            Create(file, compressed);
+            for (int n = 0; n < 8; ++n) {
+                PageRef page = file.AllocatePage(nullptr);
+                std::fill(page.Image() + 14, page.Image() + 600, static_cast<uint8_t>(n + 1));
+                offsets.push_back(page.Offset());
+            }
+            file.Close();
+        }
+        for (const Mapper::Kind kind : {Mapper::kMaps, Mapper::kRefuses, Mapper::kFaults}) {
+            Mapper mapper;
+            mapper.kind = kind;
+            BTPagedFile file(0x8003, 1047);
+            file.SetFileMapper(mapper);
+            Open(file, compressed);
+            std::vector<uint8_t> image(kPageSize);
+            for (size_t n = 0; n < offsets.size(); ++n) {
+                file.CopyPageImage(offsets[n], image.data());
+                EXPECT_EQ(image[20], n + 1) << compressed << kind;
+            }
+            EXPECT_EQ(mapper.maps, 1) << "mapped once, or refused once";
+            if (kind != Mapper::kRefuses) {
+                EXPECT_GE(mapper.last->copies, int(offsets.size()));
+            }
+            file.Close();
+        }
     }
 }
 
