@@ -1,18 +1,13 @@
 #include "database/storage/paged_file.h"
 
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,102 +27,22 @@ namespace {
 constexpr size_t kWriteBatch = 256;
 // Stored forms a file keeps between batches: an eviction's batch (700 KB).
 constexpr size_t kKeptStoredPages = 128;
-// Slots one write takes at most.
-constexpr size_t kMaxRunSlots = 64;
 // Slots worth handing to the background writer: fewer cost less to write than to hand over.
 constexpr size_t kBackgroundSlots = 8;
 
 } // namespace
 
-// A thread that writes one batch of slots at a time while the main thread goes on.
-class BTPagedFile::SlotWriter {
-public:
-    explicit SlotWriter(BTPagedFile& file) : m_file(file), m_thread([this] { Run(); }) {}
-    ~SlotWriter()
-    {
-        {
-            MutexLock lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.NotifyOne();
-        m_thread.join();
-    }
-    SlotWriter(const SlotWriter&) = delete;
-    SlotWriter& operator=(const SlotWriter&) = delete;
-
-    // Starts writing the slots, which stay put until Wait returns; none may be under way.
-    void Start(const std::vector<SlotWrite>* slots) EXCLUDES(m_mutex)
-    {
-        {
-            MutexLock lock(m_mutex);
-            m_slots = slots;
-            m_error = nullptr;
-        }
-        m_wake.NotifyOne();
-    }
-    // Waits for the write started last; answers its error, nullptr when it succeeded.
-    std::exception_ptr Wait() EXCLUDES(m_mutex)
-    {
-        MutexLock lock(m_mutex);
-        AwaitLocked();
-        return std::exchange(m_error, nullptr);
-    }
-    // Waits for it, leaving its outcome for Wait.
-    void Await() EXCLUDES(m_mutex)
-    {
-        MutexLock lock(m_mutex);
-        AwaitLocked();
-    }
-
-private:
-    void AwaitLocked() REQUIRES(m_mutex)
-    {
-        while (m_slots)
-            m_done.Wait(m_mutex);
-    }
-
-    void Run() EXCLUDES(m_mutex)
-    {
-        MutexLock lock(m_mutex);
-        for (;;) {
-            while (!m_quit && !m_slots)
-                m_wake.Wait(m_mutex);
-            if (!m_slots)
-                return;
-            const std::vector<SlotWrite>* slots = m_slots;
-            std::exception_ptr error;
-            {
-                MutexUnlock unlocked(m_mutex);
-                try {
-                    m_file.WriteRuns(*slots, false);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }
-            m_error = error;
-            m_slots = nullptr;
-            m_done.NotifyAll();
-        }
-    }
-
-    BTPagedFile& m_file;
-    Mutex m_mutex;
-    CondVar m_wake;
-    CondVar m_done;
-    const std::vector<SlotWrite>* m_slots GUARDED_BY(m_mutex) = nullptr; // under way
-    std::exception_ptr m_error GUARDED_BY(m_mutex);
-    bool m_quit GUARDED_BY(m_mutex) = false;
-    std::thread m_thread; // last: started once the rest is set up
-};
-
 BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
-    : m_cache(cache), m_kind(kind), m_version(version)
+    : m_cache(cache), m_writer([this](uint32_t offset, const uint8_t* const* slots, size_t count) {
+          WriteSlotRun(offset, slots, count);
+      }),
+      m_kind(kind), m_version(version)
 {
 }
 
 BTPagedFile::~BTPagedFile()
 {
-    m_writer.reset(); // waits for a write under way: the handle closes after this
+    m_writer.Stop(); // waits for a write under way: the handle closes after this
     m_cache.Unregister(*this);
     m_mapping.Drop();
 }
@@ -143,7 +58,7 @@ void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
-    if (const uint8_t* slot = SlotInFlight(offset)) {
+    if (const uint8_t* slot = m_writer.InFlight(offset)) {
         std::memcpy(buffer, slot, count);
         return;
     }
@@ -166,7 +81,7 @@ void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 
 void BTPagedFile::CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
 {
-    if (const uint8_t* slot = SlotInFlight(offset)) {
+    if (const uint8_t* slot = m_writer.InFlight(offset)) {
         std::memcpy(buffer, slot, count);
         return;
     }
@@ -454,11 +369,7 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
         if (evicting && m_compressed && !watched && laidOut == size && count == size &&
             m_stored.size() <= kKeptStoredPages && slots.size() >= kBackgroundSlots &&
             BackgroundWrites()) {
-            if (!m_writer)
-                m_writer = std::make_unique<SlotWriter>(*this);
-            m_flight.swap(slots);
-            m_flightFailed = false;
-            m_writer->Start(&m_flight);
+            m_writer.Start(slots, SlotSize());
             for (size_t i = 0; i < size; ++i)
                 MarkPageClean(*batch[i]);
             return;
@@ -525,55 +436,33 @@ bool BTPagedFile::PrepareSlots(std::vector<SlotWrite>& slots)
 void BTPagedFile::WriteRuns(const std::vector<SlotWrite>& slots, bool watched)
 {
     const uint32_t size = SlotSize();
-    std::array<const uint8_t*, kMaxRunSlots> run;
-    for (size_t first = 0; first < slots.size();) {
-        size_t end = first + 1;
-        while (end < slots.size() && end - first < kMaxRunSlots &&
-               slots[end].offset == uint64_t{slots[end - 1].offset} + size)
-            ++end;
-        for (size_t i = first; i < end; ++i)
-            run[i - first] = slots[i].bytes;
-        if (watched) {
-            // The watcher hears of it as one Write.
-            std::vector<uint8_t> bytes((end - first) * size);
-            for (size_t i = first; i < end; ++i)
-                std::memcpy(bytes.data() + (i - first) * size, slots[i].bytes, size);
-            CFile::Seek(slots[first].offset, begin);
-            CFile::Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        } else {
-            WriteSlotRun(slots[first].offset, run.data(), end - first);
-        }
-        first = end;
+    if (!watched) {
+        SlotWriter::WriteRuns(slots, size,
+                              [this](uint32_t offset, const uint8_t* const* run, size_t count) {
+                                  WriteSlotRun(offset, run, count);
+                              });
+        return;
     }
-}
-
-const uint8_t* BTPagedFile::SlotInFlight(uint32_t offset) const
-{
-    if (m_flight.empty())
-        return nullptr;
-    const auto it =
-        std::lower_bound(m_flight.begin(), m_flight.end(), offset,
-                         [](const SlotWrite& slot, uint32_t at) { return slot.offset < at; });
-    return it != m_flight.end() && it->offset == offset ? it->bytes : nullptr;
+    // The watcher hears of each run as one Write.
+    SlotWriter::WriteRuns(slots, size,
+                          [&](uint32_t offset, const uint8_t* const* run, size_t count) {
+                              std::vector<uint8_t> bytes(count * size);
+                              for (size_t i = 0; i < count; ++i)
+                                  std::memcpy(bytes.data() + i * size, run[i], size);
+                              CFile::Seek(offset, begin);
+                              CFile::Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+                          });
 }
 
 void BTPagedFile::FinishWrites()
 {
-    if (m_flight.empty())
+    if (!m_writer.Pending())
         return;
     NotingFailure([&] {
-        if (!m_flightFailed) {
-            if (std::exception_ptr error = m_writer->Wait()) {
-                m_flightFailed = true;
-                std::rethrow_exception(error);
-            }
-        } else {
-            // Written again on this thread; the slots stay in m_flight until that succeeds.
-            WriteRuns(m_flight, GetFileChangeWatcher() != nullptr);
-        }
+        m_writer.Finish([this](const std::vector<SlotWrite>& slots) {
+            WriteRuns(slots, GetFileChangeWatcher() != nullptr);
+        });
     });
-    m_flight.clear();
-    m_flightFailed = false;
 }
 
 bool BTPagedFile::BackgroundWrites() const
@@ -583,8 +472,7 @@ bool BTPagedFile::BackgroundWrites() const
 
 void BTPagedFile::AwaitWrites() const
 {
-    if (m_writer)
-        m_writer->Await();
+    m_writer.Await();
 }
 
 uint64_t BTPagedFile::GetLength() const
@@ -623,41 +511,13 @@ void BTPagedFile::Flush()
 
 void BTPagedFile::Abort()
 {
-    AwaitWrites();
-    m_flight.clear();
-    m_flightFailed = false;
+    m_writer.Forget();
     CQFile::Abort();
 }
 
 void BTPagedFile::WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count)
 {
-    const uint32_t size = SlotSize();
-    std::array<iovec, kMaxRunSlots> parts;
-    for (size_t from = 0; from < count; from += parts.size()) {
-        int left = static_cast<int>(std::min(count - from, parts.size()));
-        for (int i = 0; i < left; ++i)
-            parts[i] = {const_cast<uint8_t*>(slots[from + i]), size};
-        iovec* part = parts.data();
-        off_t at = off_t{offset} + off_t(from * size);
-        while (left > 0) {
-            const ssize_t n = ::pwritev(m_hFile, part, left, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                CFileException::ThrowOsError(errno, GetPath());
-            if (n == 0)
-                CFileException::Throw(CFileException::diskFull, ENOSPC, GetPath());
-            at += n;
-            // A short write goes on from the byte it stopped at.
-            auto done = static_cast<size_t>(n);
-            for (; left > 0 && done >= part->iov_len; ++part, --left)
-                done -= part->iov_len;
-            if (left > 0) {
-                part->iov_base = static_cast<uint8_t*>(part->iov_base) + done;
-                part->iov_len -= done;
-            }
-        }
-    }
+    SlotWriter::WriteSlotsAt(m_hFile, GetPath(), offset, slots, count, SlotSize());
 }
 
 void BTPagedFile::SerializeHeader(CArchive& ar)
@@ -807,9 +667,7 @@ std::vector<PageBuffer*> BTPagedFile::DirtyPagesInFileOrder()
 void BTPagedFile::OnClosed()
 {
     // A writable file's close has finished its writes (WriteHeader): the writer is idle.
-    m_writer.reset();
-    m_flight.clear();
-    m_flightFailed = false;
+    m_writer.Stop();
     m_writeFailure.reset();
     if (m_writeAhead)
         m_writeAhead->Clear();

@@ -53,6 +53,7 @@
 #include "database/storage/page_codec.h"
 #include "database/storage/page_store.h"
 #include "database/storage/page_table.h"
+#include "database/storage/slot_writer.h"
 #include "platform/mapped_file.h"
 #include "platform/q_file.h"
 
@@ -229,8 +230,6 @@ protected:
     virtual void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count);
 
 private:
-    class SlotWriter;
-
     std::vector<PageBuffer*> DirtyPagesInFileOrder();
     // A new slot of size bytes at the end of the file, within the size limit.
     uint32_t TakeSlot(uint32_t size);
@@ -246,11 +245,6 @@ private:
     // ReadAt for copies on any thread: from the mapping when it covers the bytes.
     void CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
     void WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count);
-    // One slot's bytes (SlotSize() of them) to write at offset.
-    struct SlotWrite {
-        uint32_t offset;
-        const uint8_t* bytes;
-    };
     // Writes the pages (compressed when the file is) and marks them clean, in batches; a failure
     // leaves the pages of its batch and the later ones dirty. A page that cannot be compressed
     // raises CMemoryException after the batch's pages before it are written. An eviction's
@@ -271,8 +265,6 @@ private:
     // Writes sorted slots, each run of adjacent slots (up to 64) with one write; through
     // CFile::Write where a watcher hears of them (this thread only).
     void WriteRuns(const std::vector<SlotWrite>& slots, bool watched);
-    // The bytes of the slot at offset while its background write is unfinished or failed.
-    const uint8_t* SlotInFlight(uint32_t offset) const;
 
     PageCache& m_cache;
     // Read-only shared mapping of the file for copies, made by the first one; dropped by
@@ -285,9 +277,9 @@ private:
     // Stored forms of an eviction's batch, kept for the next one (and, while its write goes
     // on or failed, for the slots of m_flight).
     std::vector<std::unique_ptr<StoredPage>> m_stored;
-    std::unique_ptr<SlotWriter> m_writer; // made by the first background write
-    std::vector<SlotWrite> m_flight;      // slots of that write, by offset; empty when none
-    bool m_flightFailed = false;          // its error was thrown: write them again first
+    // Writes an eviction's batch in the background; reads of its slots are served from it
+    // meanwhile.
+    SlotWriter m_writer;
     std::unique_ptr<CFileException> m_writeFailure; // the first failed write; null when none
     bool m_backgroundWrites = true;
     bool m_compressed = false;
