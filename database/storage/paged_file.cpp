@@ -33,10 +33,10 @@ constexpr size_t kBackgroundSlots = 8;
 } // namespace
 
 BTPagedFile::BTPagedFile(uint16_t kind, uint16_t version, PageCache& cache)
-    : m_cache(cache), m_writer([this](uint32_t offset, const uint8_t* const* slots, size_t count) {
+    : m_cache(cache), m_slots(kind, version, GetPath()),
+      m_writer([this](uint32_t offset, const uint8_t* const* slots, size_t count) {
           WriteSlotRun(offset, slots, count);
-      }),
-      m_kind(kind), m_version(version)
+      })
 {
 }
 
@@ -47,13 +47,35 @@ BTPagedFile::~BTPagedFile()
     m_mapping.Drop();
 }
 
-void BTPagedFile::CheckSlotOffset(uint32_t offset, const char* what) const
+// Reads of the file's slots for the slot file: through the handle on the owner's thread, or
+// as copies on any thread.
+class BTPagedFile::SlotReads final : public SlotReader {
+public:
+    SlotReads(const BTPagedFile& file, bool copies) : m_file(file), m_copies(copies) {}
+    void ReadSlot(uint32_t offset, uint8_t* buffer, uint32_t count) const override
+    {
+        if (m_copies)
+            m_file.CopyAt(offset, buffer, count);
+        else
+            m_file.ReadAt(offset, buffer, count);
+    }
+
+private:
+    const BTPagedFile& m_file;
+    bool m_copies;
+};
+
+template <class TakeFn> auto BTPagedFile::NotingRefusal(TakeFn&& take)
 {
-    const uint32_t slot = SlotSize();
-    if (offset < kHeaderAreaSize || (offset - kHeaderAreaSize) % slot != 0 ||
-        offset + uint64_t{slot} > m_end)
-        ThrowDamage(GetPath(), std::string(what) + " " + std::to_string(offset) +
-                                   " is not a slot of the file");
+    // A change is refused before it starts while it might not fit (DBDatabase's margins); one
+    // that reaches the limit all the same is left half made, so nothing more may be written.
+    try {
+        return take();
+    } catch (const CFileCapacityException& e) {
+        if (!m_writeFailure)
+            m_writeFailure = std::make_unique<CFileCapacityException>(e);
+        throw;
+    }
 }
 
 void BTPagedFile::ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const
@@ -121,50 +143,17 @@ void BTPagedFile::WriteAt(uint32_t offset, const uint8_t* buffer, uint32_t count
 
 void BTPagedFile::ReadImage(PageBuffer& page)
 {
-    if (!m_compressed) {
+    if (!m_slots.IsCompressed()) {
         ReadAt(page.offset, page.image, kPageSize);
         return;
     }
     if (!m_inflater)
         m_inflater = std::make_unique<PageInflater>();
-    if (const uint32_t slot = ReadCompressedImage(page.offset, page.image, *m_inflater)) {
+    if (const uint32_t slot = m_slots.ReadCompressedPage(page.offset, page.image, *m_inflater,
+                                                         SlotReads(*this, false))) {
         page.overflow = true;
-        SetOverflowSlot(page.offset, slot);
+        m_slots.NoteOverflowSlot(page.offset, slot);
     }
-}
-
-uint32_t BTPagedFile::ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
-                                          uint32_t size, bool mapped) const
-{
-    const auto read = [&](uint32_t at, uint8_t* buffer) {
-        if (mapped)
-            CopyAt(at, buffer, kCompressedSlotSize);
-        else
-            ReadAt(at, buffer, kCompressedSlotSize);
-    };
-    uint8_t* stream = inflater.Buffer();
-    read(offset, stream);
-    const uint32_t length = LoadU16(stream);
-    if (length == 0 || length > kMaxStreamLength) {
-        const bool zeroed =
-            std::all_of(stream, stream + kCompressedSlotSize, [](uint8_t b) { return b == 0; });
-        ThrowDamage(GetPath(), "compressed page at " + std::to_string(offset) +
-                                   (zeroed ? " holds only zeros" : " has a bad length"));
-    }
-    uint32_t slot = 0;
-    if (length > kSlotStreamRoom) {
-        slot = LoadU32(stream + kOverflowOffsetAt);
-        CheckSlotOffset(slot, "overflow slot");
-        if (slot == offset)
-            ThrowDamage(GetPath(),
-                        "compressed page at " + std::to_string(offset) + " overflows into itself");
-        // The stream continues at byte 1274 of the buffer, over the slot offset just read.
-        read(slot, stream + 2 + kSlotFirstPart);
-    }
-    if (!inflater.Decompress(stream + 2, length, image, size))
-        ThrowDamage(GetPath(),
-                    "compressed page at " + std::to_string(offset) + " does not decompress");
-    return slot;
 }
 
 bool BTPagedFile::CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) const
@@ -176,17 +165,17 @@ bool BTPagedFile::CopyPageBytes(uint32_t offset, uint8_t* bytes, uint32_t size) 
         std::memcpy(bytes, cached->image, size);
         return true;
     }
-    CheckSlotOffset(offset, "page");
+    m_slots.CheckSlot(offset, "page");
     if (size == 0)
         return true;
-    if (!m_compressed) {
+    if (!m_slots.IsCompressed()) {
         CopyAt(offset, bytes, size);
         return true;
     }
     thread_local std::unique_ptr<PageInflater> inflater;
     if (!inflater)
         inflater = std::make_unique<PageInflater>();
-    ReadCompressedImage(offset, bytes, *inflater, size, true);
+    m_slots.ReadCompressedPage(offset, bytes, *inflater, SlotReads(*this, true), size);
     return true;
 }
 
@@ -217,7 +206,7 @@ PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)
         cached->owner = owner;
         return PageRef(cached);
     }
-    CheckSlotOffset(offset, "page");
+    m_slots.CheckSlot(offset, "page");
     PageBuffer* page = cache.Add(*this, offset);
     page->owner = owner;
     PageRef ref(page);
@@ -236,16 +225,11 @@ PageRef BTPagedFile::GetPage(uint32_t offset, PageOwner* owner, bool read)
 PageRef BTPagedFile::AllocatePage(PageOwner* owner)
 {
     PageRef page;
-    if (m_freeCount > 0) {
-        CheckSlotOffset(m_freeHead, "free page");
-        page = GetPage(m_freeHead, owner, true);
-        const uint32_t next = LoadU32(page.Image() + kFreeNextAt);
-        if (page.Image()[0] != kFreePageType || (next == 0) != (m_freeCount == 1))
-            ThrowDamage(GetPath(), "free list is damaged at " + std::to_string(m_freeHead));
-        m_freeHead = next;
-        --m_freeCount;
+    if (const uint32_t head = m_slots.NextFree()) {
+        page = GetPage(head, owner, true);
+        m_slots.PopFree(page.Image());
     } else {
-        const uint32_t offset = TakeSlot(SlotSize());
+        const uint32_t offset = NotingRefusal([&] { return m_slots.TakeSlot(SlotSize()); });
         page = GetPage(offset, owner, false);
     }
     std::memset(page.Image(), 0, kPageSize);
@@ -258,13 +242,9 @@ PageRef BTPagedFile::AllocatePage(PageOwner* owner)
 void BTPagedFile::FreePage(uint32_t offset)
 {
     PageRef page = GetPage(offset, nullptr, true);
-    uint8_t* image = page.Image();
-    image[0] = kFreePageType;
-    StoreU32(image + kFreeNextAt, m_freeHead);
+    m_slots.PushFree(offset, page.Image());
     page.Buffer()->checked = false;
     page.MarkDirty();
-    m_freeHead = offset;
-    ++m_freeCount;
 }
 
 void BTPagedFile::ForgetOwner(const PageOwner* owner)
@@ -275,34 +255,10 @@ void BTPagedFile::ForgetOwner(const PageOwner* owner)
     });
 }
 
-uint32_t BTPagedFile::FindOverflowSlot(uint32_t pageOffset)
-{
-    if (const uint32_t known = m_overflow.Find(pageOffset))
-        return known;
-    const uint32_t slot = TakeSlot(kCompressedSlotSize);
-    m_overflow.Set(pageOffset, slot);
-    return slot;
-}
-
-uint32_t BTPagedFile::TakeSlot(uint32_t size)
-{
-    // Offsets are 32-bit: a slot past the limit would wrap onto the header and first pages.
-    // A change is refused before it starts while it might not fit (DBDatabase's margins); one
-    // that reaches the limit all the same is left half made, so nothing more may be written.
-    if (m_end + size > m_sizeLimit) {
-        if (!m_writeFailure)
-            m_writeFailure = std::make_unique<CFileCapacityException>(GetPath(), m_capacityMessage);
-        ThrowAtLimit();
-    }
-    const auto offset = static_cast<uint32_t>(m_end);
-    m_end += size;
-    return offset;
-}
-
 void BTPagedFile::SaveOldSlots(const PageBuffer& page)
 {
     m_journal->Save(m_journalIndex, *this, page.offset, SlotSize());
-    if (const uint32_t slot = m_overflow.Find(page.offset))
+    if (const uint32_t slot = m_slots.OverflowSlot(page.offset))
         m_journal->Save(m_journalIndex, *this, slot, kCompressedSlotSize);
 }
 
@@ -326,7 +282,7 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
     // batch is compressed on the worker threads; everything that touches trees, slots or the
     // file stays on this thread.
     const size_t room = std::min(count, kWriteBatch);
-    if (m_compressed && m_stored.size() < room)
+    if (m_slots.IsCompressed() && m_stored.size() < room)
         m_stored.resize(room);
     std::vector<SlotWrite> slots;
     std::vector<size_t> fresh;
@@ -338,7 +294,7 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
                 batch[i]->owner->BeforeWriteBack(*batch[i]);
         slots.clear();
         size_t laidOut = size;
-        if (!m_compressed) {
+        if (!m_slots.IsCompressed()) {
             for (size_t i = 0; i < size; ++i)
                 slots.push_back({batch[i]->offset, batch[i]->image});
         } else {
@@ -359,14 +315,16 @@ void BTPagedFile::WriteBatch(PageBuffer* const* pages, size_t count, bool evicti
                 if (form.length == 0)
                     laidOut = i;
                 else
-                    LayOutCompressed(*batch[i], form.bytes.data(), form.length, form.tail.data(),
-                                     slots);
+                    batch[i]->overflow = NotingRefusal([&] {
+                        return m_slots.LayOutCompressed(batch[i]->offset, form.bytes.data(),
+                                                        form.length, form.tail.data(), slots);
+                    });
             }
         }
         const bool watched = PrepareSlots(slots);
         // An eviction's whole batch, laid out from forms that stay put until the next write,
         // goes to the background writer; its pages count as written, the forms holding them.
-        if (evicting && m_compressed && !watched && laidOut == size && count == size &&
+        if (evicting && m_slots.IsCompressed() && !watched && laidOut == size && count == size &&
             m_stored.size() <= kKeptStoredPages && slots.size() >= kBackgroundSlots &&
             BackgroundWrites()) {
             m_writer.Start(slots, SlotSize());
@@ -390,7 +348,7 @@ void BTPagedFile::PrepareWriteBack(PageBuffer* const* pages, size_t count)
 {
     // A single page gains nothing from being compressed while the caller goes on, and on one
     // core nothing can go on meanwhile: the pages would be compressed twice where they change.
-    if (!m_compressed || count < 2 || ParallelThreadCount() < 2)
+    if (!m_slots.IsCompressed() || count < 2 || ParallelThreadCount() < 2)
         return;
     if (!m_writeAhead)
         m_writeAhead = std::make_unique<PageWriteAhead>();
@@ -401,23 +359,6 @@ void BTPagedFile::WritePage(PageBuffer& page)
 {
     PageBuffer* const one = &page;
     NotingFailure([&] { WriteBatch(&one, 1); });
-}
-
-void BTPagedFile::LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length,
-                                   uint8_t* tail, std::vector<SlotWrite>& slots)
-{
-    if (length <= kSlotStreamRoom) {
-        // A slot used before for this page's overflow is abandoned, never handed to another.
-        RemoveOverflowSlot(page.offset);
-        page.overflow = false;
-    } else {
-        page.overflow = true;
-        const uint32_t slot = FindOverflowSlot(page.offset);
-        std::memcpy(tail, stored + 2 + kSlotFirstPart, kCompressedSlotSize);
-        StoreU32(stored + kOverflowOffsetAt, slot);
-        slots.push_back({slot, tail});
-    }
-    slots.push_back({page.offset, stored});
 }
 
 bool BTPagedFile::PrepareSlots(std::vector<SlotWrite>& slots)
@@ -523,25 +464,11 @@ void BTPagedFile::WriteSlotRun(uint32_t offset, const uint8_t* const* slots, siz
 void BTPagedFile::SerializeHeader(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kPagedFileMagic1 << kPagedFileMagic2 << uint16_t{0} << uint16_t{0} << m_kind
-           << m_version;
-        ar << GetTitle() << GetComment() << m_freeCount << m_freeHead;
+        m_slots.StoreHeader(ar, GetTitle(), GetComment());
         return;
     }
-    uint32_t magic1 = 0, magic2 = 0;
-    uint16_t reserved1 = 0, reserved2 = 0, kind = 0, version = 0;
-    ar >> magic1 >> magic2;
-    if (magic1 != kPagedFileMagic1 || magic2 != kPagedFileMagic2)
-        CArchiveException::Throw(CArchiveException::badSchema, GetPath());
-    ar >> reserved1 >> reserved2;
-    if (reserved1 != 0 || reserved2 != 0)
-        CArchiveException::Throw(CArchiveException::badSchema, GetPath());
-    ar >> kind >> version;
-    if (kind != m_kind || version > m_version)
-        CArchiveException::Throw(CArchiveException::badSchema);
-    m_version = version;
     std::string title, comment;
-    ar >> title >> comment >> m_freeCount >> m_freeHead;
+    m_slots.LoadHeader(ar, title, comment);
     SetTitle(title);
     SetComment(comment);
 }
@@ -586,10 +513,7 @@ void BTPagedFile::ArchiveHeader(bool load)
 void BTPagedFile::InitHeader()
 {
     m_mapping.Drop();
-    m_freeCount = 0;
-    m_freeHead = 0;
-    m_overflow.Clear();
-    m_end = kHeaderAreaSize;
+    m_slots.StartNew();
     m_cache.Register(*this);
     const std::vector<uint8_t> zeros(kHeaderAreaSize, 0);
     WriteAt(0, zeros.data(), kHeaderAreaSize);
@@ -600,17 +524,9 @@ void BTPagedFile::ReadHeader()
 {
     m_mapping.Drop();
     m_cache.Register(*this);
-    m_overflow.Clear();
-    const uint64_t length = GetLength();
-    const uint32_t slot = SlotSize();
-    m_end = length <= kHeaderAreaSize
-                ? kHeaderAreaSize
-                : kHeaderAreaSize + (length - kHeaderAreaSize + slot - 1) / slot * slot;
+    m_slots.StartExisting(GetLength());
     ArchiveHeader(true);
-    if ((m_freeCount == 0) != (m_freeHead == 0) || m_freeCount > (m_end - kHeaderAreaSize) / slot)
-        ThrowDamage(GetPath(), "free list count and head do not agree");
-    if (m_freeHead != 0)
-        CheckSlotOffset(m_freeHead, "free list head");
+    m_slots.CheckFreeList();
 }
 
 void BTPagedFile::WriteHeader()
@@ -673,7 +589,7 @@ void BTPagedFile::OnClosed()
         m_writeAhead->Clear();
     m_cache.Unregister(*this);
     m_mapping.Drop();
-    m_overflow.Clear();
+    m_slots.Forget();
     m_storedHeader.clear();
 }
 

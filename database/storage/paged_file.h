@@ -1,46 +1,14 @@
-// BTPagedFile: the file under every B-tree: a 1024-byte header area, then page slots, a free
-// list of pages, optional zlib compression of each page, and pages cached in the PageCache it
-// is built over (the program's by default).
+// BTPagedFile: the file under every B-tree. It composes the units that do the work: the
+// layout of slot_file.h (header, page slots, overflow slots, free list, checked reads), the
+// page codec for compressed files, a SlotWriter for batches written in the background, a
+// LazyMapping for copies on worker threads, and the PageCache it is built over (the
+// program's by default), which holds its pages.
 //
-// Header (little-endian), written at offset 0; the rest of the 1024-byte area is zero when the
-// file is created and later header writes overwrite only the image's own bytes:
-//
-// | offset | size | field                                                               |
-// |--------|------|---------------------------------------------------------------------|
-// | 0      | 4    | kPagedFileMagic1 0x005CF4B4 (bytes B4 F4 5C 00)                     |
-// | 4      | 4    | kPagedFileMagic2 0x009AC10C (bytes 0C C1 9A 00)                     |
-// | 8      | 2    | reserved, 0                                                         |
-// | 10     | 2    | reserved, 0                                                         |
-// | 12     | 2    | file kind                                                           |
-// | 14     | 2    | version                                                             |
-// | 16     | var  | title, archive string                                               |
-// | var    | var  | comment, archive string                                             |
-// | var    | 4    | free-page count                                                     |
-// | var    | 4    | free-list head: offset of the first free page, 0 when none          |
-// | var    | var  | the subclass's own fields (SerializeHeader overrides)               |
-//
-// Pages are named by their file offset. Uncompressed, every slot is a 2048-byte page image
-// (slots at 1024, 3072, ...). Compressed, every slot is 1280 bytes (1024, 2304, ...), used for
-// pages and their overflow slots alike; a page is stored as one zlib stream of length L:
-//
-// | slot bytes | L <= 1278                | L > 1278                                        |
-// |------------|--------------------------|-------------------------------------------------|
-// | 0-1        | u16 L                    | u16 L                                           |
-// | 2-1279     | the stream, then zeros   | 2-1275: stream bytes 0-1273;                    |
-// |            |                          | 1276-1279: u32 offset of the overflow slot      |
-// | overflow   | -                        | stream bytes 1274 to L-1, then zeros            |
-//
-// Byte 0 of a page image is its type: 1 branch, 2 leaf (btree_node.h), kFreePageType free. A
-// free page holds the offset of the next free page at bytes 2-5 (0 ends the list).
-//
-// Errors: header mismatch raises CArchiveException badSchema (with the path for bad magic or
-// reserved words, without it for another kind or a newer version); a header image that would
-// not fit in 1024 bytes is refused before anything is written; page offset 0 raises
-// CFileException badSeek; a slot past the size limit raises CFileCapacityException
-// (file_capacity.h) and, since a change may be half made then, is kept as the write failure;
-// misaligned or out-of-file offsets, damaged free lists and damaged
-// compressed slots raise CDatabaseDamageException naming the file; no free buffer (every cached
-// page pinned) raises CMemoryException; file errors are the platform's CFileException.
+// Errors: those of slot_file.h; a header image that would not fit in its 1024 bytes raises
+// CArchiveException badIndex before anything is written; page offset 0 raises CFileException
+// badSeek; a slot refused at the size limit is kept as the write failure (a change may be
+// half made then); no free buffer (every cached page pinned) raises CMemoryException; file
+// errors are the platform's CFileException.
 #pragma once
 
 #include <algorithm>
@@ -50,9 +18,8 @@
 
 #include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
-#include "database/storage/page_codec.h"
 #include "database/storage/page_store.h"
-#include "database/storage/page_table.h"
+#include "database/storage/slot_file.h"
 #include "database/storage/slot_writer.h"
 #include "platform/mapped_file.h"
 #include "platform/q_file.h"
@@ -63,14 +30,9 @@ class CArchive;
 class PageWriteAhead;
 class RollbackJournal;
 
-inline constexpr uint32_t kPagedFileMagic1 = 0x005CF4B4;
-inline constexpr uint32_t kPagedFileMagic2 = 0x009AC10C;
-inline constexpr uint32_t kHeaderAreaSize = 1024;
 // Dirty pages an eviction writes back together when a journal guards the file: one journal
 // sync covers them all instead of one sync per page.
 inline constexpr uint32_t kJournalWriteBatch = 128;
-inline constexpr uint8_t kFreePageType = 0x80;
-inline constexpr uint32_t kFreeNextAt = 2;
 
 class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {
 public:
@@ -82,18 +44,17 @@ public:
     ~BTPagedFile() override;
 
     // Set before the file is created or opened.
-    void SetCompressed(bool compressed) { m_compressed = compressed; }
+    void SetCompressed(bool compressed) { m_slots.SetCompressed(compressed); }
     // What maps the file for copies (CopyPageImage); the system's unless a test hands a fake.
     void SetFileMapper(FileMapper& mapper) { m_mapping.SetMapper(mapper); }
-    bool IsCompressed() const { return m_compressed; }
-    uint32_t SlotSize() const { return m_compressed ? kCompressedSlotSize : kPageSize; }
+    uint32_t SlotSize() const { return m_slots.SlotSize(); }
+    // The file's layout, for what it tells (free list, slots' end, size limit).
+    const SlotFile& Slots() const { return m_slots; }
 
-    uint16_t GetKind() const { return m_kind; }
+    uint16_t GetKind() const { return m_slots.Kind(); }
     // The newest version before a header is read; the file's own version after.
-    uint16_t GetVersion() const { return m_version; }
-    void SetVersion(uint16_t version) { m_version = version; }
-    uint32_t GetFreeCount() const { return m_freeCount; }
-    uint32_t GetFreeHead() const { return m_freeHead; }
+    uint16_t GetVersion() const { return m_slots.Version(); }
+    void SetVersion(uint16_t version) { m_slots.SetVersion(version); }
 
     // PageStore.
     PageRef GetPage(uint32_t offset, PageOwner* owner, bool read) override;
@@ -153,45 +114,28 @@ public:
         m_journalIndex = index;
     }
 
-    // Stores (load false) or loads the header at offset 0.
-    void ArchiveHeader(bool load);
-    // What storing the header writes; CArchiveException badIndex when it outgrows its area.
-    std::vector<uint8_t> HeaderImage();
-    // The header fields above; a subclass archives its own fields after calling this.
+    // The header fields of slot_file.h; a subclass archives its own fields after calling this.
     virtual void SerializeHeader(CArchive& ar);
 
-    // The end of the slots in use (pages and overflow slots handed out, written or not) and
-    // the most it may reach: kSlotOffsetLimit, lower in tests. A slot past the limit raises
-    // CFileCapacityException with the file's message id before anything is written.
-    uint64_t SlotsEnd() const { return m_end; }
-    uint64_t SizeLimit() const { return m_sizeLimit; }
-    uint64_t Room() const { return m_sizeLimit > m_end ? m_sizeLimit - m_end : 0; }
-    void SetSizeLimit(uint64_t limit) { m_sizeLimit = std::min(limit, kSlotOffsetLimit); }
-    void SetCapacityMessage(unsigned messageId) { m_capacityMessage = messageId; }
+    // The end of the slots in use and the room left before the size limit (slot_file.h). A
+    // slot past the limit raises CFileCapacityException with the file's message id before
+    // anything is written.
+    uint64_t SlotsEnd() const { return m_slots.End(); }
+    uint64_t Room() const { return m_slots.Room(); }
+    void SetSizeLimit(uint64_t limit) { m_slots.SetSizeLimit(limit); }
+    void SetCapacityMessage(unsigned messageId) { m_slots.SetCapacityMessage(messageId); }
     // Room left once every cached page is written back, each perhaps into an overflow slot.
     uint64_t RoomAfterWriteBack() const
     {
         const uint64_t overflow =
-            m_compressed ? uint64_t{CachedPageCount()} * kCompressedSlotSize : 0;
+            m_slots.IsCompressed() ? uint64_t{CachedPageCount()} * kCompressedSlotSize : 0;
         return Room() > overflow ? Room() - overflow : 0;
     }
     // Throws the file's CFileCapacityException.
-    [[noreturn]] void ThrowAtLimit() const { ThrowCapacity(GetPath(), m_capacityMessage); }
+    [[noreturn]] void ThrowAtLimit() const { m_slots.ThrowAtLimit(); }
     // Writes every dirty page back (not the header), journalled as a flush is, so that
     // SlotsEnd is where the file will end; failures as a flush's.
     void WriteDirtyPages();
-
-    // Overflow slots of compressed pages, known from reads and writes of this session; a new
-    // one is taken at the end of the file.
-    uint32_t FindOverflowSlot(uint32_t pageOffset);
-    void SetOverflowSlot(uint32_t pageOffset, uint32_t slotOffset)
-    {
-        m_overflow.Set(pageOffset, slotOffset);
-    }
-    void RemoveOverflowSlot(uint32_t pageOffset) { m_overflow.Erase(pageOffset); }
-    // Journals what a write-back of the page may overwrite (its slot and a known overflow
-    // slot) without syncing.
-    void SaveOldSlots(const PageBuffer& page);
 
     // CQFile hooks.
     void InitHeader() override;
@@ -207,8 +151,6 @@ public:
     // writes them again on this thread, throwing again while that fails. Every write of the
     // file, journal save, sync, length change and read through CFile calls it first.
     void FinishWrites();
-    // Waits for the background write without taking its outcome.
-    void AwaitWrites() const;
     // The first write of this file (or of its journal) that failed since it was opened: a
     // full disk, an input/output error. Pages may have reached the file in part; what the
     // cache holds may be half of a change that was under way. Null when none failed.
@@ -230,17 +172,22 @@ protected:
     virtual void WriteSlotRun(uint32_t offset, const uint8_t* const* slots, size_t count);
 
 private:
+    class SlotReads;
+
+    // Stores (load false) or loads the header at offset 0.
+    void ArchiveHeader(bool load);
+    // What storing the header writes; CArchiveException badIndex when it outgrows its area.
+    std::vector<uint8_t> HeaderImage();
     std::vector<PageBuffer*> DirtyPagesInFileOrder();
-    // A new slot of size bytes at the end of the file, within the size limit.
-    uint32_t TakeSlot(uint32_t size);
-    // Throws damage unless offset names a whole slot of this file.
-    void CheckSlotOffset(uint32_t offset, const char* what) const;
+    // Runs take, which may take slots: a slot refused at the limit becomes the file's write
+    // failure, since the change under way may be half made.
+    template <class TakeFn> auto NotingRefusal(TakeFn&& take);
+    // Journals what a write-back of the page may overwrite (its slot and a known overflow
+    // slot) without syncing.
+    void SaveOldSlots(const PageBuffer& page);
+    // Waits for the background write without taking its outcome.
+    void AwaitWrites() const;
     void ReadImage(PageBuffer& page);
-    // Reads and inflates a compressed page's slots; the overflow slot's offset, 0 when none.
-    // With size below kPageSize, only the image's first size bytes are inflated.
-    // mapped: the slots are read by CopyAt (copies on any thread), else by ReadAt.
-    uint32_t ReadCompressedImage(uint32_t offset, uint8_t* image, PageInflater& inflater,
-                                 uint32_t size = kPageSize, bool mapped = false) const;
     void ReadAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
     // ReadAt for copies on any thread: from the mapping when it covers the bytes.
     void CopyAt(uint32_t offset, uint8_t* buffer, uint32_t count) const;
@@ -250,10 +197,6 @@ private:
     // raises CMemoryException after the batch's pages before it are written. An eviction's
     // batch may be written in the background (WritePages).
     void WriteBatch(PageBuffer* const* pages, size_t count, bool evicting = false);
-    // Gives a compressed page's stored form (u16 length, stream) its slot and, when it
-    // overflows, its overflow slot, whose bytes go to tail; adds both to slots.
-    void LayOutCompressed(PageBuffer& page, uint8_t* stored, uint32_t length, uint8_t* tail,
-                          std::vector<SlotWrite>& slots);
     // Sorts the slots by offset and does what must precede their writes on this thread
     // (journal, mapping); answers whether a FileChangeWatcher listens.
     bool PrepareSlots(std::vector<SlotWrite>& slots);
@@ -267,6 +210,7 @@ private:
     void WriteRuns(const std::vector<SlotWrite>& slots, bool watched);
 
     PageCache& m_cache;
+    SlotFile m_slots;
     // Read-only shared mapping of the file for copies, made by the first one; dropped by
     // writes past its end. Nothing can shrink the file under it: every open holds a flock,
     // and our only truncation (the journal's rollback) runs under an exclusive one; growth is
@@ -282,18 +226,9 @@ private:
     SlotWriter m_writer;
     std::unique_ptr<CFileException> m_writeFailure; // the first failed write; null when none
     bool m_backgroundWrites = true;
-    bool m_compressed = false;
     RollbackJournal* m_journal = nullptr;
     unsigned m_journalIndex = 0;
-    OffsetTable<uint32_t> m_overflow; // overflow slots by page (slots are never at offset 0)
-    uint16_t m_kind;
-    uint16_t m_version;
-    uint32_t m_freeCount = 0;
-    uint32_t m_freeHead = 0;
-    uint64_t m_end = kHeaderAreaSize;    // end of the last slot in use, written or not
     std::vector<uint8_t> m_storedHeader; // the header image the file holds; empty when unknown
-    uint64_t m_sizeLimit = kSlotOffsetLimit;
-    unsigned m_capacityMessage = IDS_DATA_FILE_AT_LIMIT;
 };
 
 } // namespace qx

@@ -150,8 +150,8 @@ TEST_F(PagedFileTest, FreeListIsLastInFirstOutAndGrowsOneSlotAtATime)
         EXPECT_EQ(file.GetLength(), 1024u + 2 * slot);
         file.FreePage(a);
         file.FreePage(b);
-        EXPECT_EQ(file.GetFreeCount(), 2u);
-        EXPECT_EQ(file.GetFreeHead(), b);
+        EXPECT_EQ(file.Slots().FreeCount(), 2u);
+        EXPECT_EQ(file.Slots().FreeHead(), b);
         PageRef freed = file.GetPage(b, nullptr, true);
         EXPECT_EQ(freed.Image()[0], kFreePageType);
         EXPECT_EQ(LoadU32(freed.Image() + 2), a);
@@ -159,7 +159,7 @@ TEST_F(PagedFileTest, FreeListIsLastInFirstOutAndGrowsOneSlotAtATime)
         file.Close();
 
         Open(file, compressed);
-        EXPECT_EQ(file.GetFreeCount(), 2u);
+        EXPECT_EQ(file.Slots().FreeCount(), 2u);
         EXPECT_EQ(file.AllocatePage(nullptr).Offset(), b);
         EXPECT_EQ(file.AllocatePage(nullptr).Offset(), a);
         EXPECT_EQ(file.AllocatePage(nullptr).Offset(), 1024u + 2 * slot);
@@ -592,7 +592,7 @@ TEST_F(PagedFileTest, SlotsPastTheSizeLimitAreRefusedBeforeAnythingIsWritten)
     EXPECT_THROW(file.FlushHeader(), CFileCapacityException);
     EXPECT_TRUE(second.Buffer()->IsDirty());
     EXPECT_LE(file.GetLength(), 1024u + 2 * 1280);
-    EXPECT_THROW(file.FindOverflowSlot(second.Offset()), CFileCapacityException);
+    EXPECT_EQ(file.Slots().OverflowSlot(second.Offset()), 0u) << "no overflow slot was taken";
 
     // Room again (a real file never gets it back): the same flush goes through.
     file.SetSizeLimit(kSlotOffsetLimit);
