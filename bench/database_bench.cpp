@@ -542,9 +542,10 @@ int main(int argc, char** argv)
         SetPromptService(nullptr);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("add and close %.3f s, %.3f us per record; CPU %.3f s; peak %.1f MB\n",
-                    ours.add, ours.add / static_cast<double>(count) * 1e6, CpuSeconds(usage),
-                    static_cast<double>(usage.ru_maxrss) * 1e-3);
+        std::printf("add and close %.3f s, %.3f us per record; delete a tenth and close %.3f s;"
+                    " CPU %.3f s; peak %.1f MB\n",
+                    ours.add, ours.add / static_cast<double>(count) * 1e6, ours.remove,
+                    CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3);
         return 0;
     }
     const bool ran =

@@ -20,8 +20,10 @@
 // again (then each time it doubles): adds spread thinly stay a list; adds over few chunks under
 // one name (a frequent word or prefix) are held as the chunks of the numbers added, and only
 // merged into the stored set when it is written or read, so that what the cache holds does not
-// grow with the database; anything else is replayed into a decoded set, which then changes in
-// place.
+// grow with the database. Removals alike (deleting many records) stay a list or are held as the
+// chunks of the numbers removed, never read before the write: a frequent word's set spans the
+// database, and holding every such set decoded filled the budget again and again. Anything
+// else is replayed into a decoded set, which then changes in place.
 //
 // Entries sit in an open-addressed table (a look-up per key and record dominated adding) and
 // hold their first change inline, their later changes linked in one shared pool and their
@@ -229,6 +231,11 @@ void RecordSetCache<Tree, Key>::ApplyOps(const Entry& entry, Decoded& decoded) c
         const CStyledString* addedName = nameOf(added.addedName);
         for (int32_t n = added.set.NextMember(-1); n >= 0; n = added.set.NextMember(n))
             Apply(decoded, Op{n, added.addedName}, addedName);
+    } else if (entry.decoded && entry.decoded->onlyRemoved) {
+        // So do removals: the set loses the members removed, and its key once it is empty.
+        const RecordSet& removed = entry.decoded->set;
+        for (int32_t n = removed.NextMember(-1); n >= 0; n = removed.NextMember(n))
+            Apply(decoded, Op{n, kRemoval}, nullptr);
     }
 }
 
@@ -301,17 +308,18 @@ RecordSetCache<Tree, Key>::Summarize(const Entry& entry) const
     OpSummary summary;
     bool first = true;
     ForEachOp(entry, [&](const Op& op) {
+        summary.lowest = std::min(summary.lowest, op.n);
+        summary.highest = std::max(summary.highest, op.n);
         if (op.name == kRemoval) {
             summary.onlyAdds = false;
             return;
         }
+        summary.onlyRemovals = false;
         if (first)
             summary.name = op.name;
         else if (op.name != summary.name)
             summary.oneName = false;
         first = false;
-        summary.lowest = std::min(summary.lowest, op.n);
-        summary.highest = std::max(summary.highest, op.n);
     });
     return summary;
 }
@@ -320,35 +328,40 @@ template <class Tree, class Key>
 void RecordSetCache<Tree, Key>::Settle(const Key& key, Entry& entry)
 {
     const OpSummary ops = Summarize(entry);
-    if (!ops.onlyAdds || !ops.oneName) {
+    // Removals alone are never decoded: deleting many records would read every set they touch
+    // (a frequent word's spans the database) and hold it whole until the write.
+    if ((!ops.onlyAdds || !ops.oneName) && !ops.onlyRemovals) {
         Decode(key, entry);
         return;
     }
-    // Adds over a few chunks (a frequent word or prefix) take less room as the chunks they
-    // touch; adds spread thinly (an author's records) as the list.
+    // Changes over a few chunks (a frequent word or prefix) take less room as the chunks they
+    // touch; changes spread thinly (an author's records) as the list.
     const size_t span = static_cast<size_t>(ops.highest / RecordSet::kChunkRecords -
                                             ops.lowest / RecordSet::kChunkRecords) +
                         1;
     if (span * sizeof(RecordSet::Chunk) > entry.opCount * sizeof(Op))
         return;
-    auto added = std::make_unique<Decoded>();
-    added->onlyAdded = true;
-    added->addedName = ops.name;
-    ForEachOp(entry, [&](const Op& op) { added->set.Add(op.n); });
+    auto held = std::make_unique<Decoded>();
+    held->onlyAdded = ops.onlyAdds;
+    held->onlyRemoved = ops.onlyRemovals;
+    held->addedName = ops.onlyAdds ? ops.name : kNoName;
+    ForEachOp(entry, [&](const Op& op) { held->set.Add(op.n); });
     entry.opCount = 0;
-    m_chunks += added->set.HeldChunkCount();
+    m_chunks += held->set.HeldChunkCount();
     m_heapBytes += sizeof(Decoded);
-    entry.decoded = std::move(added);
+    entry.decoded = std::move(held);
 }
 
 template <class Tree, class Key>
-void RecordSetCache<Tree, Key>::ChangeAdded(const Key& key, Entry& entry, const Op& op,
-                                            const CStyledString* name)
+void RecordSetCache<Tree, Key>::ChangeHeld(const Key& key, Entry& entry, const Op& op,
+                                           const CStyledString* name)
 {
     RecordSet& set = entry.decoded->set;
     const size_t before = set.HeldChunkCount();
-    if (op.name == entry.decoded->addedName) {
-        // Adding a number again changes nothing, whatever the stored set holds.
+    const bool same =
+        entry.decoded->onlyRemoved ? op.name == kRemoval : op.name == entry.decoded->addedName;
+    if (same) {
+        // Adding (removing) a number again changes nothing, whatever the stored set holds.
         set.Add(op.n);
     } else {
         Decode(key, entry);
@@ -422,7 +435,7 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
             queued.name = entry.lastName;
         }
         if (entry.decoded) {
-            ChangeAdded(key, entry, queued, name);
+            ChangeHeld(key, entry, queued, name);
         } else {
             if (entry.opCount == 0) {
                 entry.first = queued;
@@ -745,7 +758,8 @@ template <class Tree, class Key>
 bool RecordSetCache<Tree, Key>::StoreTail(const Key& key, uint32_t hash, const Entry& entry,
                                           bool whole, std::optional<OpSummary>& summary)
 {
-    if (entry.absent)
+    // Removed numbers change the chunks anywhere.
+    if (entry.absent || (entry.decoded && entry.decoded->onlyRemoved))
         return false;
     const typename StoredSetTails<Key>::Tail* remembered =
         whole ? nullptr : m_tails.Find(key, hash);

@@ -115,12 +115,14 @@ private:
         uint32_t next = kNone;
     };
     // A set read from the tree with the changes applied; or, when onlyAdded, the numbers added
-    // since the last write and nothing read (each added with the name addedName).
+    // since the last write and nothing read (each added with the name addedName); or, when
+    // onlyRemoved, the numbers removed since the last write and nothing read.
     struct Decoded {
         RecordSet set;
         bool present = false; // the key would be in the tree
         bool changed = false; // set differs from the stored one
         bool onlyAdded = false;
+        bool onlyRemoved = false;
         int32_t addedName = kNoName;
     };
     // 40 bytes: most pending sets are one entry and one change, so the entry is much of what
@@ -136,9 +138,10 @@ private:
         std::unique_ptr<Decoded> decoded; // the set with every change applied, once read
     };
     struct OpSummary {
-        bool onlyAdds = true;   // no removal
-        bool oneName = true;    // every add names the same name (or none does)
-        int32_t name = kNoName; // that name
+        bool onlyAdds = true;     // no removal
+        bool onlyRemovals = true; // no add
+        bool oneName = true;      // every add names the same name (or none does)
+        int32_t name = kNoName;   // that name
         int32_t lowest = INT32_MAX, highest = 0;
     };
     // Image bytes of an entry besides its chunks and leading empty chunks: its key repeated,
@@ -154,7 +157,10 @@ private:
     // KeyOf into key, reusing its room.
     void KeyInto(const Entry& entry, Key& key) const;
     template <class F> void ForEachOp(const Entry& entry, F&& f) const;
-    static bool IsDecoded(const Entry& entry) { return entry.decoded && !entry.decoded->onlyAdded; }
+    static bool IsDecoded(const Entry& entry)
+    {
+        return entry.decoded && !entry.decoded->onlyAdded && !entry.decoded->onlyRemoved;
+    }
     OpSummary Summarize(const Entry& entry) const;
     // Queues a name (not empty) and answers its index in m_names.
     int32_t QueueName(const CStyledString& name);
@@ -162,11 +168,12 @@ private:
     // The name queued at index; a plain one is rebuilt in m_nameScratch, valid until the next
     // call.
     const CStyledString& QueuedName(int32_t index) const;
-    // A long list of queued changes: kept as it is (sparse adds), held as added numbers (dense
-    // adds under one name) or decoded.
+    // A long list of queued changes: kept as it is (sparse adds or removals), held as added
+    // numbers (dense adds under one name) or removed numbers (dense removals), or decoded.
     void Settle(const Key& key, Entry& entry);
-    // An entry held as added numbers takes op as one more, or is decoded first.
-    void ChangeAdded(const Key& key, Entry& entry, const Op& op, const CStyledString* name);
+    // An entry held as added (removed) numbers takes op as one more when op adds under the same
+    // name (removes); otherwise it is decoded first.
+    void ChangeHeld(const Key& key, Entry& entry, const Op& op, const CStyledString* name);
     void ApplyOps(const Entry& entry, Decoded& decoded) const;
 
     // Reads the stored set of key and applies the entry's operations to it.

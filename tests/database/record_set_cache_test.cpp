@@ -23,6 +23,14 @@ namespace {
 
 using Model = std::map<std::string, std::set<int32_t>>;
 
+std::set<int32_t> Members(const RecordSet& set)
+{
+    std::set<int32_t> members;
+    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+        members.insert(n);
+    return members;
+}
+
 struct RecordSetCacheTest : ::testing::Test {
     RecordSetCacheTest()
     {
@@ -54,19 +62,29 @@ struct RecordSetCacheTest : ::testing::Test {
         }
     }
 
+    // The set under key reads alike from both caches, members and name.
+    bool SameSet(const std::string& key)
+    {
+        const RecordSet a = cache.Read(key), b = direct.Read(key);
+        return Members(a) == Members(b) && a.GetName() == b.GetName();
+    }
+
+    // Writes the cache; the trees are the same, and again once the deferred file is reopened.
+    void WriteAndExpectSameTreesAfterReopening(const std::vector<std::string>& keys)
+    {
+        cache.WritePending();
+        ExpectSameTrees(keys);
+        deferredFile.Close();
+        CFileException error;
+        ASSERT_TRUE(deferredFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
+        ExpectSameTrees(keys);
+    }
+
     test::TempDir dir;
     test::TermKeyFile deferredFile, directFile;
     TextRecordSetCache cache{deferredFile.terms};
     TextRecordSetCache direct{directFile.terms}; // written through: what the tree must end as
 };
-
-std::set<int32_t> Members(const RecordSet& set)
-{
-    std::set<int32_t> members;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        members.insert(n);
-    return members;
-}
 
 TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
 {
@@ -351,10 +369,6 @@ TEST_F(RecordSetCacheTest, LongRunsOfAddsMatchTheWrittenThroughTree)
     cache.WritePending();
     ExpectSameTrees(keys);
 
-    const auto sameSet = [&](const std::string& key) {
-        const RecordSet a = cache.Read(key), b = direct.Read(key);
-        return Members(a) == Members(b) && a.GetName() == b.GetName();
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         for (int32_t i = 0; i < c.count; ++i) {
@@ -363,7 +377,7 @@ TEST_F(RecordSetCacheTest, LongRunsOfAddsMatchTheWrittenThroughTree)
             cache.Add(c.key, n, c.name);
             direct.Add(c.key, n, c.name);
             if (i % 97 == 0) {
-                ASSERT_TRUE(sameSet(c.key)) << i;
+                ASSERT_TRUE(SameSet(c.key)) << i;
             }
         }
         for (TextRecordSetCache* sets : {&cache, &direct}) {
@@ -390,17 +404,109 @@ TEST_F(RecordSetCacheTest, LongRunsOfAddsMatchTheWrittenThroughTree)
                 break;
             }
         }
-        ASSERT_TRUE(sameSet(c.key));
+        ASSERT_TRUE(SameSet(c.key));
         EXPECT_EQ(cache.HasKey(c.key), direct.HasKey(c.key));
+    }
+    WriteAndExpectSameTreesAfterReopening(keys);
+    EXPECT_EQ(cache.Read("ALL STORED").GetName().GetText(), "Old");
+}
+
+// Long runs of removals (deleting many records), dense or sparse, of members or not, leave the
+// sets as the same removals written through, whatever comes after the run.
+TEST_F(RecordSetCacheTest, LongRunsOfRemovalsMatchTheWrittenThroughTree)
+{
+    const CStyledString name("Name");
+    enum class Then {
+        Nothing,
+        RemoveRest,
+        RemoveRestAndAdd,
+        Add,
+        AddOtherName,
+        Read,
+        AddAndRead,
+        WriteAndRemoveAgain
+    };
+    struct Case {
+        const char* key;
+        int32_t storedStep;        // the stored set: 0, storedStep, ... below kStoredEnd
+        int32_t from, step, count; // the run of removals: from, from + step, ...
+        Then then;
+    };
+    constexpr int32_t kStoredEnd = 6 * RecordSet::kChunkRecords;
+    const Case cases[] = {
+        {"EVERY TENTH", 1, 0, 10, 600, Then::Nothing},
+        {"EVERY MEMBER", 2, 0, 2, kStoredEnd / 2, Then::RemoveRest},
+        {"EVERY MEMBER, THEN ADDED", 2, 0, 2, kStoredEnd / 2, Then::RemoveRestAndAdd},
+        {"THEN ADD", 1, 0, 10, 600, Then::Add},
+        {"THEN OTHER NAME", 1, 0, 10, 600, Then::AddOtherName},
+        {"THEN READ", 1, 5, 10, 600, Then::Read},
+        {"THEN ADD AND READ", 1, 5, 10, 600, Then::AddAndRead},
+        {"WRITTEN BETWEEN", 1, 3, 10, 600, Then::WriteAndRemoveAgain},
+        // One removal every two chunks: kept as the list.
+        {"SPARSE", 1, 7, 2 * RecordSet::kChunkRecords, 40, Then::Nothing},
+        // Numbers the stored set lacks, and a key the tree lacks.
+        {"NOT MEMBERS", 2, 1, 2, 600, Then::Nothing},
+        {"PAST THE END", 1, kStoredEnd, 3, 600, Then::Nothing},
+        {"ABSENT KEY", 0, 0, 3, 600, Then::Nothing},
+    };
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        keys.push_back(c.key);
+        for (TextRecordSetCache* sets : {&cache, &direct})
+            for (int32_t n = 0; c.storedStep > 0 && n < kStoredEnd; n += c.storedStep)
+                sets->Add(c.key, n, &name);
     }
     cache.WritePending();
     ExpectSameTrees(keys);
-    EXPECT_EQ(cache.Read("ALL STORED").GetName().GetText(), "Old");
 
-    deferredFile.Close();
-    CFileException error;
-    ASSERT_TRUE(deferredFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
-    ExpectSameTrees(keys);
+    const CStyledString otherName("Other");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (int32_t i = 0; i < c.count; ++i) {
+            // Every tenth number is removed twice.
+            const int32_t n = c.from + (i - (i % 10 == 9 ? 1 : 0)) * c.step;
+            cache.Remove(c.key, n);
+            direct.Remove(c.key, n);
+            if (i % 97 == 0) {
+                ASSERT_TRUE(SameSet(c.key)) << i;
+            }
+        }
+        for (TextRecordSetCache* sets : {&cache, &direct}) {
+            switch (c.then) {
+            case Then::RemoveRest:
+            case Then::RemoveRestAndAdd:
+                for (int32_t n = 0; n < kStoredEnd; n += c.storedStep)
+                    sets->Remove(c.key, n);
+                if (c.then == Then::RemoveRestAndAdd)
+                    sets->Add(c.key, c.from, nullptr);
+                break;
+            case Then::Add:
+                sets->Add(c.key, c.from, &name);
+                break;
+            case Then::AddOtherName:
+                sets->Add(c.key, c.from, &otherName);
+                break;
+            case Then::Read:
+                sets->Read(c.key);
+                break;
+            case Then::AddAndRead:
+                sets->AddAndRead(c.key, c.from);
+                break;
+            case Then::WriteAndRemoveAgain:
+                sets->WritePending();
+                for (int32_t n = c.from + 1; n < kStoredEnd; n += c.step)
+                    sets->Remove(c.key, n);
+                break;
+            case Then::Nothing:
+                break;
+            }
+        }
+        ASSERT_TRUE(SameSet(c.key));
+        EXPECT_EQ(cache.HasKey(c.key), direct.HasKey(c.key));
+    }
+    WriteAndExpectSameTreesAfterReopening(keys);
+    EXPECT_FALSE(cache.HasKey("EVERY MEMBER"));
+    EXPECT_FALSE(cache.HasKey("ABSENT KEY"));
 }
 
 // Every item of a tree in key order, as stored.
