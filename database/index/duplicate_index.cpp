@@ -108,6 +108,13 @@ void DuplicateIndex::AddUnderKey(const std::string& key, int32_t number, RecordS
 
 void DuplicateIndex::RemoveUnderKey(const std::string& key, int32_t number, RecordSet& duplicates)
 {
+    if (!duplicates.Contains(number)) {
+        // Alone under its key: nothing to read, no other record changes (deleting many records
+        // read one set per record here).
+        if (MayHold(key))
+            m_sets.Remove(key, number);
+        return;
+    }
     RecordSet set = MayHold(key) ? m_sets.Read(key) : RecordSet();
     duplicates.Remove(number);
     if (!set.Contains(number))

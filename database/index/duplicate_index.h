@@ -74,7 +74,8 @@ public:
     // Adds the record to its key's set; a set of two or more joins `duplicates`.
     void AddRecord(const DBRecord& record, RecordSet& duplicates);
     // Takes the record out of its key's set and out of `duplicates`; a last member left alone
-    // leaves `duplicates` too; an empty set's key is removed.
+    // leaves `duplicates` too; an empty set's key is removed. The set is read only for a
+    // record of `duplicates`: any other one is alone under its key.
     void RemoveRecord(const DBRecord& record, RecordSet& duplicates);
     // Nothing when both keys are equal; else RemoveRecord(old) and AddRecord(new).
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord, RecordSet& duplicates);
