@@ -56,6 +56,7 @@ template <class Op> void DBIndexSet::ForEachRecordSetIndex(Op op)
 
 void DBIndexSet::WritePending()
 {
+    const PendingSetBudget::HandBackHold hold(m_pendingBudget);
     ForEachRecordSetIndex([](auto& index) { index.WritePending(); });
 }
 

@@ -48,8 +48,12 @@ bool PendingSetBudget::Report(size_t place, size_t bytes)
     member.bytes = bytes;
     if (m_writing)
         return false;
-    if (freedMuch)
-        HandBack();
+    if (freedMuch) {
+        if (m_holds > 0)
+            m_handBackDue = true;
+        else
+            HandBack();
+    }
     return m_used > CurrentLimit(m_limit);
 }
 
@@ -79,8 +83,20 @@ void PendingSetBudget::WriteLargest()
     HandBack();
 }
 
+PendingSetBudget::HandBackHold::HandBackHold(PendingSetBudget& budget) : m_budget(budget)
+{
+    ++m_budget.m_holds;
+}
+
+PendingSetBudget::HandBackHold::~HandBackHold()
+{
+    if (--m_budget.m_holds == 0 && m_budget.m_handBackDue)
+        m_budget.HandBack();
+}
+
 void PendingSetBudget::HandBack()
 {
+    m_handBackDue = false;
     // The written sets freed their pools, read images and decoded chunks, in sizes the next
     // fill does not reuse at once: handed back, they no longer add to the peak of a large
     // import (at 500,000 records the heap held 290 MB for 155 MB in use). Writing every set

@@ -51,6 +51,20 @@ public:
     // Writes the largest members until the sum is within the limit.
     void WriteLargest();
 
+    // While one lives, memory freed by members' own writes is handed back once, when it ends,
+    // not after each member (a commit writes every index in turn, each freeing much, and each
+    // hand-back is a pass over the whole heap).
+    class HandBackHold {
+    public:
+        explicit HandBackHold(PendingSetBudget& budget);
+        ~HandBackHold();
+        HandBackHold(const HandBackHold&) = delete;
+        HandBackHold& operator=(const HandBackHold&) = delete;
+
+    private:
+        PendingSetBudget& m_budget;
+    };
+
 private:
     void HandBack();
 
@@ -62,6 +76,8 @@ private:
     size_t m_used = 0;
     size_t m_limit;
     bool m_writing = false; // a member's write reports back while WriteLargest runs
+    int m_holds = 0;        // HandBackHolds alive
+    bool m_handBackDue = false;
 };
 
 } // namespace qx

@@ -113,8 +113,11 @@ ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint1
 
 void ChunkedObjectTree::LoadImage(CObject& fresh, CStreamFile& stream, const char* what)
 {
+    // Most images (a record, an author's set) are far shorter than the usual buffer: one of
+    // their length comes from the allocator's small, quick sizes.
+    const auto buffer = static_cast<unsigned>(std::min<uint64_t>(stream.GetLength(), 4096));
     try {
-        SerializeToFile(fresh, stream, true);
+        SerializeToFile(fresh, stream, true, buffer);
     } catch (const CArchiveException& e) {
         ThrowDamage(File() ? File()->DamagePath() : std::filesystem::path(),
                     std::string(what) + " does not load from its chunks: " + e.GetErrorMessage());

@@ -59,11 +59,11 @@ std::filesystem::path MakeTempFilePath()
     return folder / ("qx" + std::to_string(++counter));
 }
 
-void SerializeToFile(CObject& object, CFile& file, bool load)
+void SerializeToFile(CObject& object, CFile& file, bool load, unsigned bufferSize)
 {
     file.SeekToBegin();
     {
-        CArchive ar(&file, load ? CArchive::load : CArchive::store, 4096);
+        CArchive ar(&file, load ? CArchive::load : CArchive::store, bufferSize);
         try {
             object.Serialize(ar);
         } catch (...) {

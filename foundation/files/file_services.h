@@ -28,9 +28,10 @@ std::filesystem::path MakeTempFileName();
 std::filesystem::path MakeTempFilePath();
 
 // Positions the file at 0, stores the object into it (or loads it, with load) through an
-// archive with a 4096-byte buffer, closes the archive and positions the file at 0 again. When
-// Serialize throws, the archive is dropped without writing its buffer and the exception goes on.
-void SerializeToFile(CObject& object, CFile& file, bool load);
+// archive with a buffer of bufferSize bytes, closes the archive and positions the file at 0
+// again. When Serialize throws, the archive is dropped without writing its buffer and the
+// exception goes on.
+void SerializeToFile(CObject& object, CFile& file, bool load, unsigned bufferSize = 4096);
 
 // Reads single bytes of an open file by offset through a 1024-byte window. The file is not
 // owned and must stay open while the reader is used.
