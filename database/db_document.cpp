@@ -202,31 +202,33 @@ DBRecord* DBDocument::OpenRecord(int32_t number, bool show)
 
 void DBDocument::OnCloseDocument()
 {
-    if (m_database.IsBusy()) {
-        MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+    if (RefusedWhileBusy())
         return;
-    }
     m_recordTemplate->CloseAllDocuments(false);
     CQDocument::OnCloseDocument();
 }
 
 bool DBDocument::SaveModified()
 {
-    if (m_database.IsBusy()) {
-        MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+    if (RefusedWhileBusy())
         return false;
-    }
     // The database itself writes as it goes: only open records can hold unsaved changes.
     return m_recordTemplate->SaveAllModified();
 }
 
 void DBDocument::OnFileRename()
 {
-    if (m_database.IsBusy()) {
-        MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+    if (RefusedWhileBusy())
         return;
-    }
     CQDocument::OnFileRename();
+}
+
+bool DBDocument::RefusedWhileBusy()
+{
+    if (!m_database.IsBusy())
+        return false;
+    MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 void DBDocument::NoteNewRecord(int32_t number)

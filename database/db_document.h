@@ -151,20 +151,23 @@ public:
     // Copy Marked Records to a database file (created when missing; a database open read-only
     // is refused): the target's marked set becomes exactly the copies.
     bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
-    // Deletes the marked records after question 5137 (OK, Cancel) under progress 5166; a record
-    // open in a window is closed once deleted, without asking. Then the clipboard's record list is
-    // trimmed, the header written and hint 0x8000 sent. False when the user cancelled, Stop was
-    // pressed or a deletion failed (reported).
+    // Deletes the marked records after question 5137 (OK, Cancel) under progress 5166 (while
+    // busy: message 4190, no question); a record open in a window is closed once deleted,
+    // without asking. Then the clipboard's record list is trimmed, the header written and hint
+    // 0x8000 sent. False when the user cancelled, Stop was pressed or a deletion failed
+    // (reported).
     bool DeleteMarkedRecords();
     // Deletes the members of `records` in ascending record number under progress `captionId`:
-    // the deletion the commands above and the record lists share (no question). A record open
+    // the deletion the commands above and the record lists share (no question). While a record
+    // pass holds the database busy nothing is deleted (message 4190, false). A record open
     // in a window is closed once deleted, without asking; then the clipboard's record list is
     // trimmed, the header written and hint 0x8000 sent, also after Stop or a failure. False
     // when Stop was pressed or a deletion failed (reported).
     bool DeleteRecords(const RecordSet& records, unsigned captionId);
     // Delete Record of a record window: stored record `number` goes as one record of
-    // DeleteRecords does (no question, no progress window). When the deletion fails the record
-    // and its window stay (message 4242). False then, or when the header could not be written.
+    // DeleteRecords does (no question, no progress window), refused alike while busy. When the
+    // deletion fails the record and its window stay (message 4242). False then, or when the header
+    // could not be written.
     bool DeleteRecord(int32_t number);
     // Every record of the database, and the marked set, to read; the commands change them.
     const RecordSet& GetAllRecords() { return m_database.GetAllRecords(); }
@@ -302,6 +305,8 @@ public:
     int StoreSettingsSlot(uint32_t id);
 
 private:
+    // While a record pass holds the database busy: message 4190 and true.
+    bool RefusedWhileBusy();
     // One record leaves the database, then its window closes without offering to save it.
     void RemoveRecord(int32_t number);
     // After deletions: the clipboard's record list is trimmed, the header written and hint

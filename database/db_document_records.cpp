@@ -137,6 +137,8 @@ void DBDocument::OnCopyMarkedRecords()
 
 bool DBDocument::DeleteMarkedRecords()
 {
+    if (RefusedWhileBusy())
+        return false;
     const RecordSet toDelete(m_database.GetMarkedRecords());
     if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
                      MB_OKCANCEL | MB_ICONQUESTION, kDeleteMarkedHelpContext) != IDOK)
@@ -146,6 +148,8 @@ bool DBDocument::DeleteMarkedRecords()
 
 bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
 {
+    if (RefusedWhileBusy())
+        return false;
     // A copy: the set may be one the deletions change (the marked set, a group).
     const RecordSet toDelete(records);
     const RecordPassHold hold(this);
@@ -169,6 +173,8 @@ bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
 
 bool DBDocument::DeleteRecord(int32_t number)
 {
+    if (RefusedWhileBusy())
+        return false;
     const RecordPassHold hold(this);
     bool done = true;
     try {

@@ -18,10 +18,12 @@
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
 #include "database/database_service_slots.h"
+#include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
+#include "foundation/messages/messages.h"
 #include "resources/command_ids.h"
 #include "tests/app/database_window_fixture.h"
 #include "tests/database/record_set_helpers.h"
@@ -200,7 +202,8 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
 }
 
 // A record deleted in the list or in its record window leaves the clipboard's record list
-// alike: the record goes from it, and the database is held busy while that happens.
+// alike: the record goes from it, and the database is held busy while that happens. Both are
+// refused while another pass holds the database.
 TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
 {
     ASSERT_TRUE(frame);
@@ -243,6 +246,25 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
              EXPECT_TRUE(window->RunCommand(RecordCommand::kDeleteRecord));
          }},
     };
+    // While a record pass holds the database neither way deletes: the busy message, and the
+    // clipboard's list stays whole.
+    {
+        const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
+        ASSERT_TRUE(PutRecordsOnClipboard(path, SetOf({all[0], all[1]})));
+        const DatabaseBusyGuard pass(doc->GetDatabase());
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + " while busy");
+            prompt.Clear();
+            way.deleteFirstRow();
+            wxTheApp->Yield(true);
+            EXPECT_TRUE(doc->GetDatabase().ContainsRecord(all[0]));
+            ASSERT_FALSE(prompt.Shown().empty());
+            EXPECT_EQ(prompt.Shown().back().text, LoadMessageText(IDS_DATABASE_BUSY));
+        }
+        EXPECT_TRUE(busyWhileTrimming.empty());
+        ASSERT_TRUE(ReadClipboardRecords());
+        EXPECT_EQ(Members(ReadClipboardRecords()->records), (std::vector<int32_t>{all[0], all[1]}));
+    }
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());

@@ -9,11 +9,13 @@
 
 #include "database/database_service_slots.h"
 #include "database/database_services.h"
+#include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
 #include "database/renumber_plan.h"
 #include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
+#include "foundation/messages/messages.h"
 #include "platform/docview/view.h"
 #include "tests/database/db_document_fixture.h"
 
@@ -266,6 +268,42 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
         EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
     }
     EXPECT_TRUE(ShownTexts().empty());
+    DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
+}
+
+// While a record pass holds the database, no door deletes: each answers the busy message
+// and leaves the records, their windows and the clipboard's list alone.
+TEST_F(CommandsTest, EveryDeletionIsRefusedWhileTheDatabaseIsBusy)
+{
+    struct Door {
+        const char* name;
+        std::function<bool(DBDocument&, int32_t)> remove;
+    };
+    const Door doors[] = {
+        {"marked", [](DBDocument& d, int32_t) { return d.DeleteMarkedRecords(); }},
+        {"records", [](DBDocument& d, int32_t n) { return d.DeleteRecords(SetOf({n}), 5165); }},
+        {"one record", [](DBDocument& d, int32_t n) { return d.DeleteRecord(n); }},
+    };
+    int trims = 0;
+    DatabaseCommandDialogs dialogs;
+    dialogs.trimClipboardRecordList = [&](DBDocument&) { ++trims; };
+    DatabaseDialogsSlot().Install(dialogs);
+    const auto n = AddRecords(1);
+    db().GetMarkedRecords().Add(n[0]);
+    ASSERT_NE(doc->OpenRecord(n[0], true), nullptr);
+    const DatabaseBusyGuard pass(db());
+    std::vector<std::string> expected;
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        view.hints.clear();
+        EXPECT_FALSE(door.remove(*doc, n[0]));
+        expected.push_back(LoadMessageText(IDS_DATABASE_BUSY));
+        EXPECT_EQ(ShownTexts(), expected); // no question asked first
+        EXPECT_TRUE(db().ContainsRecord(n[0]));
+        EXPECT_NE(records().FindRecordWindow(n[0]), nullptr);
+        EXPECT_TRUE(view.hints.empty());
+    }
+    EXPECT_EQ(trims, 0);
     DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
 }
 
