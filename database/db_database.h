@@ -304,6 +304,7 @@ public:
     // --- Members the document and the passes read.
     // The key-file indexes, the sort indexes and the open sorted lists of record sets.
     DBIndexSet& GetIndexes() { return m_indexes; }
+    const DBIndexSet& GetIndexes() const { return m_indexes; }
     // Header fields 12 to 17: current sort index, ascending flag, starting record ID, record
     // ID increment, renumber sort index and the reserved word (db_header.h).
     DataHeaderNumbering& GetNumbering() { return m_numbering; }

@@ -169,9 +169,11 @@ public:
     // deletion fails the record and its window stay (message 4242). False then, or when the header
     // could not be written.
     bool DeleteRecord(int32_t number);
-    // Every record of the database, and the marked set, to read; the commands change them.
+    // Every record of the database, the marked set and the duplicates, to read; the commands
+    // change them.
     const RecordSet& GetAllRecords() { return m_database.GetAllRecords(); }
     const RecordSet& GetMarkedRecords() { return m_database.GetMarkedRecords(); }
+    const RecordSet& GetDuplicateRecords() { return m_database.GetDuplicateRecords(); }
     // Marked becomes every record that was not marked; hint 0x8001.
     void ExchangeMarkedSet();
     void ClearMarkedSet();
@@ -179,11 +181,34 @@ public:
     // hint 0x8001.
     void ToggleMarks(const RecordSet& records);
 
+    // --- What the windows read of the database, which stays behind the document.
+    bool IsDatabaseOpen() const { return m_database.IsOpen(); }
+    // Open, and records may be added to it (pasted, dropped).
+    bool IsDatabaseWritable() const { return m_database.IsOpen() && m_database.IsWritable(); }
+    // Open, and its records may be edited and deleted (never those of a search result).
+    bool CanEditRecords() const { return m_database.IsOpen() && m_database.CanEdit(); }
+    // The stored numbering values, the current sort order and direction among them.
+    const DataHeaderNumbering& GetNumbering() const { return m_database.GetNumbering(); }
+    // The keys of sort order `order` (0 to 53).
+    const SortSpec& GetSortSpec(unsigned order) const
+    {
+        return m_database.GetIndexes().GetSortSpec(order);
+    }
+
     // --- Groups (db_document_groups.cpp). Groups of a read-only database live in memory
     // until it closes; the user is told so once per open document.
     // On a read-only document with the warning pending: shows string `stringId` (OK), the
     // warning is no longer pending, and the box's answer comes back; otherwise 0.
     int WarnGroupsReadOnly(unsigned stringId);
+    // The groups' names in the database's order (by name, letter case aside).
+    std::vector<std::string> GetGroupNames() const;
+    bool GroupExists(const std::string& name) const { return m_database.GroupExists(name); }
+    // The group of that name, null when there is none: its members change through the group
+    // operations (group_commands.h), which save it.
+    RecordSet* FindGroup(const std::string& name) { return m_database.FindGroup(name); }
+    // The key trees the term and group lists show.
+    enum class TermTree { authors, journals, titles, keywords, workforms, groups };
+    TextKeyTree& GetTermTree(TermTree which);
     // "New Group", or "New Group 1", "New Group 2" ... : the first that names no group.
     std::string MakeUniqueGroupName();
     // New Group (33863): the warning (4138), the name dialog with the proposed name, then the

@@ -1,5 +1,5 @@
 // The database document's group operations: the read-only warning, the proposed name of a new
-// group and the New Group command.
+// group and the New Group command; the groups and term trees the windows show.
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
@@ -18,6 +18,33 @@ int DBDocument::WarnGroupsReadOnly(unsigned stringId)
         return 0;
     m_groupWarningPending = false;
     return MessageBoxById(stringId, MB_OK | MB_ICONINFORMATION);
+}
+
+TextKeyTree& DBDocument::GetTermTree(TermTree which)
+{
+    DBIndexSet& indexes = m_database.GetIndexes();
+    switch (which) {
+    case TermTree::authors:
+        return indexes.GetAuthorIndex().Tree();
+    case TermTree::journals:
+        return indexes.GetJournalIndex().Tree();
+    case TermTree::titles:
+        return indexes.GetTitleIndex().Tree();
+    case TermTree::keywords:
+        return indexes.GetKeywordIndex().Tree();
+    case TermTree::workforms:
+        return indexes.GetWorkformIndex().Tree();
+    case TermTree::groups:
+        break;
+    }
+    return m_database.GetGroupTree();
+}
+
+std::vector<std::string> DBDocument::GetGroupNames() const
+{
+    std::vector<std::string> names;
+    m_database.GetGroupNames(names, m_database.GetGroupCount());
+    return names;
 }
 
 std::string DBDocument::MakeUniqueGroupName()

@@ -187,7 +187,7 @@ DBDocument* RecordEditView::GetDatabaseDocument() const
 bool RecordEditView::IsReadOnly() const
 {
     DBDocument* document = GetDatabaseDocument();
-    return !document || !document->GetDatabase().CanEdit();
+    return !document || !document->CanEditRecords();
 }
 
 const WorkformDefinition& RecordEditView::Workform() const

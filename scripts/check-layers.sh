@@ -5,14 +5,23 @@
 #  - wxWidgets is included only by *_ui.h and *_ui.cpp files and by program/;
 #  - a core file (not *_ui.*) includes no *_ui.h header;
 #  - the storage engine (database/storage/) is included only inside database/, save by the
-#    output passes that sort through temporary trees of their own.
+#    output passes that sort through temporary trees of their own;
+#  - a window (*_ui file) reaches a database through its document: no GetDatabase() call.
 # Prints each breach and exits 1 if there is any. Tests, benchmarks and fuzz targets are free.
 set -euo pipefail
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$ROOT"
 
+past=0
+while IFS= read -r hit; do
+    [[ -z "$hit" ]] && continue
+    echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): a window reaches past the document (GetDatabase())"
+    past=$((past + 1))
+done < <(git grep --untracked -n -E '\bGetDatabase\(\)' -- '*_ui.h' '*_ui.cpp' \
+             ':!tests/' ':!bench/' ':!fuzz/' || true)
+
 git grep --untracked -n -E '^[[:space:]]*#[[:space:]]*include' -- '*.h' '*.cpp' '*.inc' |
-awk '
+awk -v bad="$past" '
 BEGIN {
     split("platform=0 resources=1 foundation=2 database=3 styles=4 editing=5 output=5 " \
           "exchange=5 app=6 program=7", pairs, " ")
@@ -47,6 +56,6 @@ BEGIN {
     }
 }
 END {
-    if (bad) { print bad " include(s) break the layers"; exit 1 }
+    if (bad) { print bad " breach(es) of the layers"; exit 1 }
     print "layers: clean"
 }'

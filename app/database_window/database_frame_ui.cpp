@@ -139,21 +139,19 @@ bool DBDatabaseFrame::CreateFrameContent()
 
 bool DBDatabaseFrame::CreateTabs()
 {
-    DBDatabase& db = m_doc.GetDatabase();
     auto* all = new DBRecordSetTab(*this);
     if (!AddPage(all, "All Records") || !all->CreateViews())
         return false;
-    all->SetRecordSet(&db.GetAllRecords());
+    all->SetRecordSet(&m_doc.GetAllRecords());
     return CreateCommonTabs();
 }
 
 bool DBDatabaseFrame::CreateCommonTabs()
 {
-    DBDatabase& db = m_doc.GetDatabase();
     auto* marked = new DBRecordSetTab(*this);
     if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
         return false;
-    marked->SetRecordSet(&db.GetMarkedRecords());
+    marked->SetRecordSet(&m_doc.GetMarkedRecords());
     auto* search = new DBSearchTab(*this);
     if (!AddPage(search, "Search") || !search->CreateViews())
         return false;

@@ -58,7 +58,7 @@ bool DBRecordSetTab::CreateViews()
     return true;
 }
 
-void DBRecordSetTab::SetRecordSet(RecordSet* set)
+void DBRecordSetTab::SetRecordSet(const RecordSet* set)
 {
     m_listView->SetRecordSet(set);
 }

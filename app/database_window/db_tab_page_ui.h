@@ -49,7 +49,7 @@ public:
     bool CreateViews() override;
     // The set the list shows (owned by the document); the marked set makes this the
     // "Marked Records" tab. Set before the window's first update.
-    void SetRecordSet(RecordSet* set);
+    void SetRecordSet(const RecordSet* set);
     void OnTabActivated() override;
     bool OnTabDeactivated() override;
     void ReleaseDocument() override;

@@ -95,9 +95,9 @@ void DBTermsView::OnUpdate(CView*, uint32_t hint, CObject*)
 
 void DBTermsView::ShowTermIndex(unsigned command)
 {
-    if (!m_doc || !m_doc->GetDatabase().IsOpen())
+    if (!m_doc || !m_doc->IsDatabaseOpen())
         return;
-    TextKeyTree* tree = TermIndexTree(m_doc->GetDatabase(), command);
+    TextKeyTree* tree = TermIndexTree(*m_doc, command);
     if (!tree)
         return;
     wxBusyCursor wait;
@@ -110,10 +110,10 @@ void DBTermsView::ShowTermIndex(unsigned command)
 
 void DBTermsView::Refresh()
 {
-    if (m_command == 0 || !m_doc || !m_doc->GetDatabase().IsOpen())
+    if (m_command == 0 || !m_doc || !m_doc->IsDatabaseOpen())
         return;
     // The index's tree writes its pending sets when it is asked for.
-    m_list.SetTree(TermIndexTree(m_doc->GetDatabase(), m_command));
+    m_list.SetTree(TermIndexTree(*m_doc, m_command));
     ShowCurrentSet(true);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 const SortSpec& SpecOf(DBDocument& doc, unsigned order)
 {
-    return doc.GetDatabase().GetIndexes().GetSortSpec(order);
+    return doc.GetSortSpec(order);
 }
 
 } // namespace

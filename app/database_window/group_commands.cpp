@@ -20,14 +20,15 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-unsigned CheckNewGroupName(DBDatabase& db, const std::string& name)
+unsigned CheckNewGroupName(const DBDocument& doc, const std::string& name)
 {
-    return db.GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
+    return doc.GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
 }
 
-unsigned CheckRenamedGroupName(DBDatabase& db, const std::string& current, const std::string& name)
+unsigned CheckRenamedGroupName(const DBDocument& doc, const std::string& current,
+                               const std::string& name)
 {
-    return !SameIgnoringCase(current, name) && db.GroupExists(name) ? IDS_GROUP_RENAME_TAKEN : 0;
+    return !SameIgnoringCase(current, name) && doc.GroupExists(name) ? IDS_GROUP_RENAME_TAKEN : 0;
 }
 
 bool GroupNameFits(const std::string& name)
@@ -51,9 +52,9 @@ void GroupHandle::Set(const RecordSet* group)
     m_name = group ? group->GetName().GetText() : std::string();
 }
 
-RecordSet* GroupHandle::Get(DBDatabase& db) const
+RecordSet* GroupHandle::Get(DBDocument& doc) const
 {
-    return m_name.empty() || !db.IsOpen() ? nullptr : db.FindGroup(m_name);
+    return m_name.empty() || !doc.IsDatabaseOpen() ? nullptr : doc.FindGroup(m_name);
 }
 
 namespace {

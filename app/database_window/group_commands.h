@@ -16,7 +16,6 @@
 namespace qx {
 
 class CView;
-class DBDatabase;
 class DBDocument;
 class RecordSet;
 
@@ -33,8 +32,9 @@ inline constexpr size_t kMaxGroupNameLength = 63;
 // same key exists; a renamed one only when it differs from the current name other than in
 // letter case and a group of that key exists. The length is the dialogs' own rule
 // (GroupNameFits).
-unsigned CheckNewGroupName(DBDatabase& db, const std::string& name);
-unsigned CheckRenamedGroupName(DBDatabase& db, const std::string& current, const std::string& name);
+unsigned CheckNewGroupName(const DBDocument& doc, const std::string& name);
+unsigned CheckRenamedGroupName(const DBDocument& doc, const std::string& current,
+                               const std::string& name);
 // Not empty and at most kMaxGroupNameLength bytes.
 bool GroupNameFits(const std::string& name);
 
@@ -56,7 +56,7 @@ public:
     bool IsSet() const { return !m_name.empty(); }
     const std::string& Name() const { return m_name; }
     // The group of that name now; null when there is none (or no name is held).
-    RecordSet* Get(DBDatabase& db) const;
+    RecordSet* Get(DBDocument& doc) const;
 
 private:
     std::string m_name;

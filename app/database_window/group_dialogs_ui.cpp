@@ -46,7 +46,7 @@ std::string CGroupNameDlg::GetGroupName() const
 
 unsigned CGroupNameDlg::CheckName(const std::string& name)
 {
-    return CheckNewGroupName(m_doc.GetDatabase(), name);
+    return CheckNewGroupName(m_doc, name);
 }
 
 void CGroupNameDlg::UpdateOk()
@@ -80,7 +80,7 @@ CRenameGroupDlg::CRenameGroupDlg(wxWindow* parent, DBDocument& doc, const std::s
 
 unsigned CRenameGroupDlg::CheckName(const std::string& name)
 {
-    return CheckRenamedGroupName(Document().GetDatabase(), m_current, name);
+    return CheckRenamedGroupName(Document(), m_current, name);
 }
 
 CSelectGroupDlg::CSelectGroupDlg(wxWindow* parent, DBDocument& doc)
@@ -91,7 +91,7 @@ CSelectGroupDlg::CSelectGroupDlg(wxWindow* parent, DBDocument& doc)
         m_list.CreateListWindow(wxVSCROLL | wxBORDER_THEME, this, 0, 0, FromDIP(300), FromDIP(220));
     window->SetId(kListId);
     window->SetMinSize(FromDIP(wxSize(300, 220)));
-    m_list.Bind(window, &doc.GetDatabase().GetGroupTree(), true);
+    m_list.Bind(window, &doc.GetTermTree(DBDocument::TermTree::groups), true);
     top->Add(window, 1, wxEXPAND | wxALL, FromDIP(12));
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
              FromDIP(12));

@@ -25,9 +25,18 @@ DBGroupRecordListView::DBGroupRecordListView(wxWindow* parent, DBDocument& doc)
 RecordSet* DBGroupRecordListView::Group()
 {
     DBDocument& doc = GetDBDocument();
-    RecordSet* group = m_group.Get(doc.GetDatabase());
+    RecordSet* group = m_group.Get(doc);
     SetRecordSet(group);
     return group;
+}
+
+bool DBGroupRecordListView::HoldFirstGroup()
+{
+    const std::vector<std::string> names = GetDBDocument().GetGroupNames();
+    if (names.empty())
+        return false;
+    m_group.SetName(names.front());
+    return true;
 }
 
 void DBGroupRecordListView::ShowGroup(const std::string& name)
@@ -69,9 +78,8 @@ void DBGroupRecordListView::RegisterGroupCommands()
 
 void DBGroupRecordListView::OnInitialUpdate()
 {
-    DBDatabase& db = GetDBDocument().GetDatabase();
-    if (!m_group.IsSet() && db.GetGroupCount() > 0)
-        m_group.Set(&db.GetGroup(0));
+    if (!m_group.IsSet())
+        HoldFirstGroup();
     Group();
     DBRecordListView::OnInitialUpdate();
 }
@@ -83,10 +91,9 @@ void DBGroupRecordListView::OnUpdate(CView* sender, uint32_t hint, CObject* obje
     if (!group && hint == kHintRecordsChanged)
         GetListBox().ShowSet(RecordSet());
     DBRecordListView::OnUpdate(sender, hint, object);
-    DBDatabase& db = GetDBDocument().GetDatabase();
-    if (hint == kHintGroupCreated && !group && db.GetGroupCount() > 0) {
-        m_group.Set(&db.GetGroup(0));
-        Group();
+    if (hint == kHintGroupCreated && !group) {
+        if (HoldFirstGroup())
+            Group();
     } else if (hint == kHintGroupChanged && group && object == group && sender != this) {
         GetListBox().RebuildFromSet(*group);
     }
@@ -155,7 +162,7 @@ void DBGroupListView::ApplyFont()
 void DBGroupListView::OnInitialUpdate()
 {
     ApplyFont();
-    m_list.SetTree(&m_doc.GetDatabase().GetGroupTree());
+    m_list.SetTree(&m_doc.GetTermTree(DBDocument::TermTree::groups));
     m_list.LayoutChildren();
 }
 
@@ -170,7 +177,7 @@ void DBGroupListView::ShowCurrentGroup()
 
 void DBGroupListView::OnUpdate(CView*, uint32_t hint, CObject*)
 {
-    if (!m_doc.GetDatabase().IsOpen() || !m_list.KeyRows().Tree())
+    if (!m_doc.IsDatabaseOpen() || !m_list.KeyRows().Tree())
         return;
     switch (hint) {
     case kHintRecordsChanged:
@@ -202,11 +209,11 @@ DBDupeView::DBDupeView(wxWindow* parent, DBDocument& doc) : DBRecordListView(par
 {
     for (unsigned id : {ID_MARK_BY_SIZE, ID_MARK_BY_DATE}) {
         OnCommand(id, [this, id] {
-            if (GetDBDocument().GetDatabase().GetDuplicateRecords().Count() > 0)
+            if (GetDBDocument().GetDuplicateRecords().Count() > 0)
                 MarkDuplicates(GetDBDocument(), id == ID_MARK_BY_SIZE);
         });
         OnUpdateCommand(id, [this](CCmdUI& ui) {
-            ui.Enable(GetDBDocument().GetDatabase().GetDuplicateRecords().Count() > 0);
+            ui.Enable(GetDBDocument().GetDuplicateRecords().Count() > 0);
         });
     }
 }
@@ -219,7 +226,7 @@ void DBDupeView::AppendOwnMenuItems(wxMenu& menu)
 
 void DBDupeView::OnInitialUpdate()
 {
-    SetRecordSet(&GetDBDocument().GetDatabase().GetDuplicateRecords());
+    SetRecordSet(&GetDBDocument().GetDuplicateRecords());
     DBRecordListView::OnInitialUpdate();
 }
 

@@ -48,6 +48,8 @@ private:
     void RegisterGroupCommands();
     // The shown group now (the view's shown set follows it); null when none.
     RecordSet* Group();
+    // Holds the first group by name; false when the database has none.
+    bool HoldFirstGroup();
 
     GroupHandle m_group;
 };

@@ -73,7 +73,7 @@ RecordListOutputCommands::RecordListOutputCommands(DBDocument& doc, CRecordListB
     : m_doc(doc), m_list(list), m_window(window)
 {
     const auto hasRecords = [this](CCmdUI& ui) {
-        ui.Enable(m_doc.GetDatabase().IsOpen() && m_doc.GetAllRecords().Count() > 0);
+        ui.Enable(m_doc.IsDatabaseOpen() && m_doc.GetAllRecords().Count() > 0);
     };
     for (const unsigned id :
          {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_BIBLIOGRAPHY,
@@ -110,8 +110,7 @@ RecordListOutputCommands::RecordListOutputCommands(DBDocument& doc, CRecordListB
 
 void RecordListOutputCommands::RunBibliography(unsigned id)
 {
-    DBDatabase& db = m_doc.GetDatabase();
-    if (!db.IsOpen() || db.GetAllRecords().Count() == 0)
+    if (!m_doc.IsDatabaseOpen() || m_doc.GetAllRecords().Count() == 0)
         return;
     RecordListSource source;
     source.document = &m_doc;

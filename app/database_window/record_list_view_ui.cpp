@@ -81,23 +81,22 @@ bool DBRecordListView::BeginDrag()
     // A press with a modifier selects as usual.
     if (wxGetKeyState(WXK_SHIFT) || wxGetKeyState(WXK_CONTROL) || wxGetKeyState(WXK_ALT))
         return false;
-    if (GetSelection().Count() == 0 || !m_doc.GetDatabase().IsOpen())
+    if (GetSelection().Count() == 0 || !m_doc.IsDatabaseOpen())
         return false;
     return DragRecords(m_list.Window(), m_dragIdentity, m_doc.GetPathName(),
-                       RecordSet(GetSelection()), m_doc.GetDatabase().IsWritable());
+                       RecordSet(GetSelection()), m_doc.IsDatabaseWritable());
 }
 
 bool DBRecordListView::CanReceiveRecords() const
 {
-    DBDatabase& db = m_doc.GetDatabase();
-    return GetDocument() && db.IsOpen() && db.IsWritable();
+    return GetDocument() && m_doc.IsDatabaseWritable();
 }
 
 bool DBRecordListView::DropRecords(const RecordTransferData& data)
 {
     if (!CanReceiveRecords())
         return false;
-    return DropRecordsInto(m_doc, data, m_doc.GetDatabase().GetMarkedRecords());
+    return DropRecordsInto(m_doc, data);
 }
 
 void DBRecordListView::PasteRecords()
@@ -118,7 +117,7 @@ void DBRecordListView::ApplyDocumentLayout()
 void DBRecordListView::OnInitialUpdate()
 {
     ApplyDocumentLayout();
-    const DataHeaderNumbering& numbering = m_doc.GetDatabase().GetNumbering();
+    const DataHeaderNumbering& numbering = m_doc.GetNumbering();
     m_list.Model().SetOrder(numbering.currentSortIndex, numbering.ascending != 0);
     if (m_shownSet && m_buildWhenShown && !m_inFront)
         m_listWaiting = true;
@@ -137,7 +136,7 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
         m_list.RepaintMarks();
         break;
     case kHintRecordListFontChanged:
-        if (m_doc.GetDatabase().IsOpen())
+        if (m_doc.IsDatabaseOpen())
             ApplyDocumentLayout(); // the font comes with the columns
         break;
     case kHintSortIndexesChanged:
@@ -167,7 +166,7 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
 void DBRecordListView::OnTabActivated()
 {
     m_inFront = true;
-    if (m_doc.GetDatabase().IsOpen())
+    if (m_doc.IsDatabaseOpen())
         ApplyDocumentLayout();
     if (m_listWaiting) {
         m_listWaiting = false;
@@ -190,8 +189,7 @@ void DBRecordListView::OnTabDeactivated()
     m_inFront = false;
     if (m_preview)
         settings::FirstRowHeight.Set(UpperRowHeight());
-    DBDatabase& db = m_doc.GetDatabase();
-    if (!db.IsOpen() || !db.CanEdit())
+    if (!m_doc.CanEditRecords())
         return;
     RecordListLayout layout = GetRecordListLayout(m_doc);
     m_list.ReadColumnWidths(layout);
@@ -245,7 +243,7 @@ void DBRecordListView::TogglePreviewPane()
 bool DBRecordListView::CreatePreviewPane()
 {
     CFrame* frame = GetParentFrame();
-    if (!frame || !m_doc.GetDatabase().IsOpen())
+    if (!frame || !m_doc.IsDatabaseOpen())
         return false;
     auto* pane = new DBRecordPreviewView(this, m_doc);
     const bool below = settings::PreviewPanePosition.Get() != 0;

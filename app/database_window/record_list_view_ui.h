@@ -39,8 +39,8 @@ public:
     ~DBRecordListView() override;
 
     // The set the list shows (owned by the document, never by the view); null until set.
-    void SetRecordSet(RecordSet* set) { m_shownSet = set; }
-    RecordSet* GetRecordSet() const { return m_shownSet; }
+    void SetRecordSet(const RecordSet* set) { m_shownSet = set; }
+    const RecordSet* GetRecordSet() const { return m_shownSet; }
     CRecordListBox& GetListBox() { return m_list; }
     DBRecordListCommands& GetCommands() { return m_commands; }
     // The preview pane, or null.
@@ -127,7 +127,7 @@ private:
     void SetUpperRowHeight(int height);
 
     DBDocument& m_doc;
-    RecordSet* m_shownSet = nullptr;
+    const RecordSet* m_shownSet = nullptr;
     CRecordListBox m_list;
     DBRecordListCommands m_commands;
     RecordListOutputCommands m_output;

@@ -89,7 +89,7 @@ void DBRecordPreviewView::FormatPane()
         return;
     }
     DBDocument& doc = *m_doc;
-    if (m_shown == -1 || !doc.GetDatabase().IsOpen()) {
+    if (m_shown == -1 || !doc.IsDatabaseOpen()) {
         ClearPane();
         return;
     }

@@ -155,19 +155,20 @@ std::optional<RecordSet> HeldSourceRecords(DBDocument& doc, const RecordTransfer
 
 } // namespace
 
-bool DropRecordsInto(DBDocument& doc, const RecordTransferData& data, RecordSet& receiving)
+bool DropRecordsInto(DBDocument& doc, const RecordTransferData& data)
 {
     DocumentRef hold;
     const std::optional<RecordSet> records = HeldSourceRecords(doc, data, hold);
     if (!records)
         return false;
-    return doc.CopyRecordsFrom(data.databasePath, *records, receiving, IDS_COPYING_RECORDS);
+    return doc.CopyRecordsFrom(data.databasePath, *records, doc.GetDatabase().GetMarkedRecords(),
+                               IDS_COPYING_RECORDS);
 }
 
 bool DropRecordsIntoGroup(DBDocument& doc, const GroupHandle& group, const RecordTransferData& data,
                           CView* sender)
 {
-    if (!group.Get(doc.GetDatabase()))
+    if (!group.Get(doc))
         return false;
     DocumentRef hold;
     const std::optional<RecordSet> records = HeldSourceRecords(doc, data, hold);
@@ -179,7 +180,7 @@ bool DropRecordsIntoGroup(DBDocument& doc, const GroupHandle& group, const Recor
         doc.CopyRecordsFrom(data.databasePath, *records, marked, IDS_COPYING_RECORDS);
         doc.BroadcastUpdate(kHintMarkedSetChanged);
     }
-    RecordSet* target = group.Get(doc.GetDatabase());
+    RecordSet* target = group.Get(doc);
     if (!target)
         return false;
     AddToGroup(doc, *target, hold.Get() == &doc ? *records : marked, sender);

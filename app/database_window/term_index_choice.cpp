@@ -1,6 +1,6 @@
 #include "app/database_window/term_index_choice.h"
 
-#include "database/db_database.h"
+#include "database/db_document.h"
 #include "foundation/messages/messages.h"
 
 namespace qx {
@@ -24,20 +24,20 @@ int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned comm
     return -1;
 }
 
-TextKeyTree* TermIndexTree(DBDatabase& database, unsigned command)
+TextKeyTree* TermIndexTree(DBDocument& document, unsigned command)
 {
-    DBIndexSet& indexes = database.GetIndexes();
+    using Tree = DBDocument::TermTree;
     switch (command) {
     case ID_VIEW_AUTHORS:
-        return &indexes.GetAuthorIndex().Tree();
+        return &document.GetTermTree(Tree::authors);
     case ID_VIEW_JOURNALS:
-        return &indexes.GetJournalIndex().Tree();
+        return &document.GetTermTree(Tree::journals);
     case ID_VIEW_TITLES:
-        return &indexes.GetTitleIndex().Tree();
+        return &document.GetTermTree(Tree::titles);
     case ID_VIEW_KEYWORDS:
-        return &indexes.GetKeywordIndex().Tree();
+        return &document.GetTermTree(Tree::keywords);
     case ID_VIEW_WORKFORMS:
-        return &indexes.GetWorkformIndex().Tree();
+        return &document.GetTermTree(Tree::workforms);
     default:
         return nullptr;
     }

@@ -8,7 +8,7 @@
 
 namespace qx {
 
-class DBDatabase;
+class DBDocument;
 class TextKeyTree;
 
 inline constexpr unsigned ID_VIEW_AUTHORS = 34008;
@@ -37,6 +37,6 @@ int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned comm
 
 // The index tree of the command (author, journal, title, keyword or workform index); null for
 // any other command.
-TextKeyTree* TermIndexTree(DBDatabase& database, unsigned command);
+TextKeyTree* TermIndexTree(DBDocument& document, unsigned command);
 
 } // namespace qx

@@ -138,7 +138,7 @@ void CInsertTermDlg::OnTermsChanged()
 {
     m_termList = WxToUtf8(m_termsBox->GetStringSelection());
     if (auto* database = dynamic_cast<DBDocument*>(m_sourceDoc.Get()))
-        m_grid.ShowTermIndex(&InsertTermTree(database->GetDatabase(), m_termsBox->GetSelection()));
+        m_grid.ShowTermIndex(&InsertTermTree(*database, m_termsBox->GetSelection()));
     UpdateButtons();
 }
 

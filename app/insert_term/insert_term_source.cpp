@@ -2,7 +2,7 @@
 
 #include "app/list_file_titles.h"
 #include "app/quillex_app.h"
-#include "database/db_database.h"
+#include "database/db_document.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/messages/messages.h"
@@ -76,22 +76,22 @@ DocumentRef OpenInsertTermSource(CDocManager& manager, const std::filesystem::pa
     return {};
 }
 
-TextKeyTree& InsertTermTree(DBDatabase& database, int index)
+TextKeyTree& InsertTermTree(DBDocument& document, int index)
 {
-    DBIndexSet& indexes = database.GetIndexes();
+    using Tree = DBDocument::TermTree;
     switch (index) {
     case 1:
-        return indexes.GetJournalIndex().Tree();
+        return document.GetTermTree(Tree::journals);
     case 2:
-        return indexes.GetTitleIndex().Tree();
+        return document.GetTermTree(Tree::titles);
     case 3:
-        return indexes.GetKeywordIndex().Tree();
+        return document.GetTermTree(Tree::keywords);
     case 4:
-        return indexes.GetWorkformIndex().Tree();
+        return document.GetTermTree(Tree::workforms);
     case kInsertTermGroups:
-        return database.GetGroupTree();
+        return document.GetTermTree(Tree::groups);
     default:
-        return indexes.GetAuthorIndex().Tree();
+        return document.GetTermTree(Tree::authors);
     }
 }
 

@@ -110,7 +110,7 @@ bool CInetSearchTab::CreateViews()
     SetSizer(sizer);
     Frame().AttachView(m_searchView, doc);
     Frame().AttachView(m_listView, doc);
-    m_listView->SetRecordSet(&doc.GetDatabase().GetAllRecords());
+    m_listView->SetRecordSet(&doc.GetAllRecords());
     Remember(m_searchView, m_searchView);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "app/database_window/record_list_view_ui.h"
 #include "app/insert_term/search_insert_term_ui.h"
+#include "app/search/document_search.h"
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_fields_dialog_ui.h"
@@ -16,7 +17,6 @@
 #include "app/search/search_text_insert.h"
 #include "database/db_document.h"
 #include "database/fields/workform_definition.h"
-#include "database/search/database_search.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/font_box_commands_ui.h"
@@ -214,7 +214,7 @@ void DBSearchView::FillLookIn()
     const int selected = m_lookIn->GetSelection();
     const std::string remembered =
         selected == wxNOT_FOUND ? std::string() : m_lookInItems[static_cast<size_t>(selected)];
-    m_lookInItems = LookInItems(m_doc.GetDatabase());
+    m_lookInItems = LookInItems(m_doc);
     m_lookIn->Clear();
     for (const std::string& item : m_lookInItems)
         m_lookIn->Append(StoredToWx(item));
@@ -234,10 +234,9 @@ void DBSearchView::Search()
         m_edit->SetFocus();
         return;
     }
-    DBDatabase& db = m_doc.GetDatabase();
     RecordSet found;
     const SearchOutcome outcome =
-        RunSearch(text, db, SearchScope(db, m_lookIn->GetSelection(), m_results), found);
+        SearchDocument(m_doc, text, m_lookIn->GetSelection(), m_results, found);
     if (outcome == SearchOutcome::failed)
         return;
     if (found.Count() == 0) {

@@ -250,8 +250,8 @@ void CRecordListBox::OnDrawTopHeading(int32_t column, GridNotification& record)
         return;
     record.text = m_model.Column(column).heading;
     wxHeaderSortIconType arrow = wxHDR_SORT_ICON_NONE;
-    if (m_doc && m_doc->GetDatabase().IsOpen()) {
-        const SortSpec& spec = m_doc->GetDatabase().GetIndexes().GetSortSpec(m_model.Order());
+    if (m_doc && m_doc->IsDatabaseOpen()) {
+        const SortSpec& spec = m_doc->GetSortSpec(m_model.Order());
         if (spec.keyCount > 0 && spec.keys[0].keyCode == m_model.Column(column).code)
             arrow = m_model.Ascending() ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN;
     }

@@ -104,7 +104,7 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     browseDatabase->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (Browse(m_database, FileKind::Database, "Open Database",
                    "Databases (*.qdt)|*.qdt;*.QDT|All Files (*.*)|*", wxFD_OPEN))
-            AddToRecentDatabases(GetDatabase());
+            AddToRecentDatabases(GetTargetPath());
     });
 }
 
@@ -225,7 +225,7 @@ CImportFileView::FileType CImportFileView::GetFileType() const
     return m_fileType->GetSelection() == 0 ? FileType::Delimited : FileType::Tagged;
 }
 
-std::filesystem::path CImportFileView::GetDatabase() const
+std::filesystem::path CImportFileView::GetTargetPath() const
 {
     std::filesystem::path database;
     m_database->ExchangePath(true, database);
@@ -270,7 +270,7 @@ bool CImportFileView::Transfer()
     CImportFileDoc* doc = GetImportDocument();
     if (!doc || m_editor->GetLength() == 0)
         return false;
-    const std::filesystem::path database = GetDatabase();
+    const std::filesystem::path database = GetTargetPath();
     if (database.empty()) {
         DoMessageBox("Choose the database to import into.", MB_OK | MB_ICONEXCLAMATION);
         m_database->SetFocus();

@@ -57,7 +57,7 @@ public:
     // The target database: the list holds the database folders' files, the open databases and
     // the recent database list (import_targets.h).
     void SelectDatabase(const std::filesystem::path& path);
-    std::filesystem::path GetDatabase() const;
+    std::filesystem::path GetTargetPath() const;
     CFileTitleComboBox* GetDatabaseCombo() const { return m_database; }
     CKxEditCtrl* GetEditor() const { return m_editor; }
     wxButton* GetTransferButton() const { return m_transfer; }

@@ -171,7 +171,7 @@ void CRecordListPreviewView::FillShowChoice()
 {
     std::vector<std::string> groups;
     if (DBDocument* document = m_view->GetPrintContext().document)
-        document->GetDatabase().GetGroupNames(groups, 100000);
+        groups = document->GetGroupNames();
     m_show->Clear();
     for (const std::string& item : ShowItemTexts(groups))
         m_show->Append(StoredToWx(item));
@@ -207,7 +207,7 @@ void CRecordListPreviewView::ShowRecords(int item)
     } else if (item == kShowHighlightedRecords) {
         records = &context.highlighted;
     } else {
-        records = document->GetDatabase().FindGroup(WxToStored(m_show->GetString(item)));
+        records = document->FindGroup(WxToStored(m_show->GetString(item)));
         if (!records) {
             // The group went away since the list was filled.
             FillShowChoice();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "database/db_database.h"
+#include "database/db_document.h"
 #include "database/fields/call_number_key.h"
 #include "database/fields/date_value.h"
 #include "database/fields/workform_list.h"
@@ -240,6 +241,12 @@ std::unique_ptr<SubjectIndex> BuildSubjectIndex(DBDatabase& database, const Reco
         return nullptr;
     index->Flush();
     return index;
+}
+
+std::unique_ptr<SubjectIndex> BuildSubjectIndex(DBDocument& document, const RecordSet& records,
+                                                const SubjectFieldOptions& options)
+{
+    return BuildSubjectIndex(document.GetDatabase(), records, options);
 }
 
 } // namespace qx

@@ -25,6 +25,7 @@ namespace qx {
 
 class CStyledString;
 class DBDatabase;
+class DBDocument;
 class DBRecord;
 struct TermKeyContext;
 
@@ -112,6 +113,9 @@ private:
 // IDS_BUILDING_SUBJECT_TERMS. Null when the build was stopped or failed (reported); the index
 // and its file are gone then. A file that cannot be made raises CFileException.
 std::unique_ptr<SubjectIndex> BuildSubjectIndex(DBDatabase& database, const RecordSet& records,
+                                                const SubjectFieldOptions& options);
+// The same over the database of a document: the windows' door.
+std::unique_ptr<SubjectIndex> BuildSubjectIndex(DBDocument& document, const RecordSet& records,
                                                 const SubjectFieldOptions& options);
 
 } // namespace qx

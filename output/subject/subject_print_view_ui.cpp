@@ -32,7 +32,7 @@ std::unique_ptr<SubjectIndex> BuildIndex(DBDocument& document, const RecordSet& 
                                          const SubjectFieldOptions& options)
 {
     try {
-        return BuildSubjectIndex(document.GetDatabase(), records, options);
+        return BuildSubjectIndex(document, records, options);
     } catch (const std::exception& e) {
         ReportException(e);
         return nullptr;

@@ -92,12 +92,12 @@ TEST_F(GroupsTest, NameChecksFollowTheCollationAndIgnoreCaseOnRename)
 {
     ASSERT_TRUE(db().CreateGroup("Smith"));
     ASSERT_TRUE(db().CreateGroup("Jones"));
-    EXPECT_EQ(CheckNewGroupName(db(), "Brown"), 0u);
-    EXPECT_EQ(CheckNewGroupName(db(), "Smith"), IDS_GROUP_NAME_TAKEN);
-    EXPECT_EQ(CheckNewGroupName(db(), "smith"), IDS_GROUP_NAME_TAKEN); // same key
-    EXPECT_EQ(CheckRenamedGroupName(db(), "Smith", "SMITH"), 0u);      // its own name
-    EXPECT_EQ(CheckRenamedGroupName(db(), "Smith", "jones"), IDS_GROUP_RENAME_TAKEN);
-    EXPECT_EQ(CheckRenamedGroupName(db(), "Smith", "Brown"), 0u);
+    EXPECT_EQ(CheckNewGroupName(*doc, "Brown"), 0u);
+    EXPECT_EQ(CheckNewGroupName(*doc, "Smith"), IDS_GROUP_NAME_TAKEN);
+    EXPECT_EQ(CheckNewGroupName(*doc, "smith"), IDS_GROUP_NAME_TAKEN); // same key
+    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "SMITH"), 0u);      // its own name
+    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "jones"), IDS_GROUP_RENAME_TAKEN);
+    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "Brown"), 0u);
     EXPECT_TRUE(GroupNameFits(std::string(63, 'a')));
     EXPECT_FALSE(GroupNameFits(std::string(64, 'a')));
     EXPECT_FALSE(GroupNameFits(""));
@@ -168,10 +168,10 @@ TEST_F(GroupsTest, ShownGroupIsLookedUpAgainAfterItIsDeleted)
     GroupHandle shown;
     shown.Set(db().FindGroup("B"));
     db().CreateGroup("0 first"); // moves the others along the array
-    ASSERT_TRUE(shown.Get(db()));
-    EXPECT_EQ(shown.Get(db())->GetName().GetText(), "B");
+    ASSERT_TRUE(shown.Get(*doc));
+    EXPECT_EQ(shown.Get(*doc)->GetName().GetText(), "B");
     db().DeleteGroup("B");
-    EXPECT_EQ(shown.Get(db()), nullptr);
+    EXPECT_EQ(shown.Get(*doc), nullptr);
 }
 
 TEST_F(GroupsTest, ReadOnlyDatabaseWarnsOnceAndKeepsGroupsInMemory)

@@ -73,7 +73,7 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
     window->Show();
 
     // No remembered target: the open database is chosen; the recent one is offered too.
-    EXPECT_TRUE(IsSameFile(view->GetDatabase(), path)) << view->GetDatabase();
+    EXPECT_TRUE(IsSameFile(view->GetTargetPath(), path)) << view->GetTargetPath();
     int recentItems = 0;
     for (unsigned i = 0; i < view->GetDatabaseCombo()->GetCount(); ++i)
         recentItems += view->GetDatabaseCombo()->GetItemPath(static_cast<int>(i)) == recent;

@@ -179,8 +179,7 @@ TEST_F(TransferTest, SourceMustBeAnExistingDatabaseFile)
     EXPECT_NE(CheckTransferSource(dir.File("folder.qdt")), 0u);
     EXPECT_NE(CheckTransferSource(text), 0u);
 
-    RecordSet receiving;
-    EXPECT_FALSE(DropRecordsInto(*doc, {text, SetOf({0})}, receiving));
+    EXPECT_FALSE(DropRecordsInto(*doc, {text, SetOf({0})}));
     EXPECT_EQ(prompt.Shown().size(), 1u);
 }
 
@@ -202,7 +201,7 @@ TEST_F(TransferTest, DropFromAnotherDatabaseMarksExactlyTheCopies)
     const auto n = MakeOther();
     RecordSet& marked = db().GetMarkedRecords();
     // A number the source lacks is left out without a message.
-    ASSERT_TRUE(DropRecordsInto(*doc, {otherPath, SetOf({n[0], n[2], 999})}, marked));
+    ASSERT_TRUE(DropRecordsInto(*doc, {otherPath, SetOf({n[0], n[2], 999})}));
     EXPECT_EQ(IdsOf(marked), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(db().GetAllRecords().Count(), 4);
     EXPECT_TRUE(prompt.Shown().empty());
@@ -217,7 +216,7 @@ TEST_F(TransferTest, DropOnGroupAddsFromThisDatabaseAndCopiesFromAnother)
     CView sender;
 
     ASSERT_TRUE(DropRecordsIntoGroup(*doc, group, {path, SetOf({mine[0], mine[2]})}, &sender));
-    EXPECT_EQ(Members(*group.Get(db())), (std::vector<int32_t>{mine[0], mine[2]}));
+    EXPECT_EQ(Members(*group.Get(*doc)), (std::vector<int32_t>{mine[0], mine[2]}));
     EXPECT_EQ(db().GetAllRecords().Count(), 3); // no copies
     EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintGroupChanged});
 
@@ -225,7 +224,7 @@ TEST_F(TransferTest, DropOnGroupAddsFromThisDatabaseAndCopiesFromAnother)
     ASSERT_TRUE(DropRecordsIntoGroup(*doc, group, {otherPath, SetOf({n[1]})}, &sender));
     EXPECT_EQ(db().GetAllRecords().Count(), 4);
     EXPECT_EQ(IdsOf(db().GetMarkedRecords()), std::vector<std::string>{"b"});
-    EXPECT_EQ(IdsOf(*group.Get(db())), (std::vector<std::string>{"1", "3", "b"}));
+    EXPECT_EQ(IdsOf(*group.Get(*doc)), (std::vector<std::string>{"1", "3", "b"}));
 
     db().DeleteGroup("Reading");
     EXPECT_FALSE(DropRecordsIntoGroup(*doc, group, {path, SetOf({mine[1]})}, &sender));

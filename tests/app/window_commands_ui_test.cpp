@@ -181,7 +181,7 @@ TEST_F(WindowCommandsUi, ImportTextFileOpensTheImportWindowForTheDatabaseInFront
     ASSERT_TRUE(imported);
     auto* view = dynamic_cast<CImportFileView*>(imported->GetViews().front());
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->GetDatabase(), database);
+    EXPECT_EQ(view->GetTargetPath(), database);
     test::TakeScreenshot("import_text_file");
 }
 
