@@ -4,16 +4,10 @@
 
 #include "app/app_service_slots.h"
 #include "app/quillex_app.h"
-#include "database/database_services.h"
-#include "editing/editing_services.h"
 #include "editing/lists/list_documents.h"
-#include "exchange/exchange_services.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_template.h"
-#include "foundation/foundation_services.h"
-#include "output/output_services.h"
 #include "styles/output_style_doc.h"
-#include "styles/styles_services.h"
 
 namespace qx {
 
@@ -36,55 +30,59 @@ void ShowSavedWorkform(CQuillexApp& app)
 // Each member with its name, for the check: whether it is set.
 std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
 {
-    const DatabaseCommandDialogs& db = s.databaseDialogs;
-    const GlobalEditDialogs& edit = s.globalEditDialogs;
+    const FoundationServices& f = s.foundation;
+    const DatabaseServices& d = s.database;
+    const DatabaseCommandDialogs& db = d.databaseDialogs;
+    const GlobalEditDialogs& edit = d.globalEditDialogs;
+    const StylesServices& st = s.styles;
+    const EditingServices& e = s.editing;
     return {
         {"prompts", s.prompts != nullptr},
         {"documents", s.documents != nullptr},
         {"frames", s.frames != nullptr},
-        {"progress", bool(s.progress)},
-        {"fileProperties", bool(s.fileProperties)},
-        {"renameFile", bool(s.renameFile)},
-        {"clipboard", s.clipboard != nullptr},
-        {"idleTimer", s.idleTimer != nullptr},
-        {"printerFonts", bool(s.printerFonts)},
-        {"fontCharsets", s.fontCharsets != nullptr},
-        {"openDatabase", bool(s.openDatabase)},
-        {"databaseDialogs.chooseCopyTarget", bool(db.chooseCopyTarget)},
-        {"databaseDialogs.configureDuplicates", bool(db.configureDuplicates)},
-        {"databaseDialogs.configureSorts", bool(db.configureSorts)},
-        {"databaseDialogs.renumber", bool(db.renumber)},
-        {"databaseDialogs.trimClipboardRecordList", bool(db.trimClipboardRecordList)},
-        {"databaseDialogs.nameNewGroup", bool(db.nameNewGroup)},
-        {"databaseDialogs.importTextFile", bool(db.importTextFile)},
-        {"globalEditDialogs.globalEdit", bool(edit.globalEdit)},
-        {"globalEditDialogs.findReplace", bool(edit.findReplace)},
-        {"globalEditDialogs.moveField", bool(edit.moveField)},
-        {"globalEditDialogs.changeWorkform", bool(edit.changeWorkform)},
+        {"foundation.progress", bool(f.progress)},
+        {"foundation.fileProperties", bool(f.fileProperties)},
+        {"foundation.renameFile", bool(f.renameFile)},
+        {"foundation.clipboard", f.clipboard != nullptr},
+        {"foundation.idleTimer", f.idleTimer != nullptr},
+        {"foundation.printerFonts", bool(f.printerFonts)},
+        {"foundation.fontCharsets", f.fontCharsets != nullptr},
+        {"database.openDatabase", bool(d.openDatabase)},
+        {"database.databaseDialogs.chooseCopyTarget", bool(db.chooseCopyTarget)},
+        {"database.databaseDialogs.configureDuplicates", bool(db.configureDuplicates)},
+        {"database.databaseDialogs.configureSorts", bool(db.configureSorts)},
+        {"database.databaseDialogs.renumber", bool(db.renumber)},
+        {"database.databaseDialogs.trimClipboardRecordList", bool(db.trimClipboardRecordList)},
+        {"database.databaseDialogs.nameNewGroup", bool(db.nameNewGroup)},
+        {"database.databaseDialogs.importTextFile", bool(db.importTextFile)},
+        {"database.globalEditDialogs.globalEdit", bool(edit.globalEdit)},
+        {"database.globalEditDialogs.findReplace", bool(edit.findReplace)},
+        {"database.globalEditDialogs.moveField", bool(edit.moveField)},
+        {"database.globalEditDialogs.changeWorkform", bool(edit.changeWorkform)},
+        {"database.findReplaceTerms", bool(d.findReplaceTerms)},
+        {"database.sortIndexBuild", bool(d.sortIndexBuild)},
+        {"database.recordWindows.recordView", bool(d.recordWindows.recordView)},
+        {"database.recordWindows.webView", bool(d.recordWindows.webView)},
+        {"database.openWorkform", bool(d.openWorkform)},
+        {"database.workformSaved", bool(d.workformSaved)},
+        {"database.rebuilder", d.rebuilder != nullptr},
+        {"database.webPages", d.webPages != nullptr},
+        {"styles.outputStyles.readStyle", bool(st.outputStyles.readStyle)},
+        {"styles.outputStyles.chooseStyle", bool(st.outputStyles.chooseStyle)},
+        {"styles.openJournalList", bool(st.openJournalList)},
+        {"styles.openOutputStyle", bool(st.openOutputStyle)},
+        {"editing.addRecentJournalList", bool(e.addRecentJournalList)},
+        {"editing.goToRecord", bool(e.goToRecord)},
+        {"editing.recordTerms", bool(e.recordTerms)},
+        {"editing.copyRecords", bool(e.copyRecords)},
+        {"output.textMeasurer", s.output.textMeasurer != nullptr},
+        {"output.rtfFonts", s.output.rtfFonts != nullptr},
+        {"exchange.recentDatabases.entries", bool(s.exchange.recentDatabases.entries)},
+        {"exchange.recentDatabases.add", bool(s.exchange.recentDatabases.add)},
+        {"exchange.readClipboardText", bool(s.exchange.readClipboardText)},
         {"groupDialogs.rename", bool(s.groupDialogs.rename)},
         {"groupDialogs.choose", bool(s.groupDialogs.choose)},
-        {"rebuilder", s.rebuilder != nullptr},
         {"chooseWorkformRemap", bool(s.chooseWorkformRemap)},
-        {"sortIndexBuild", bool(s.sortIndexBuild)},
-        {"findReplaceTerms", bool(s.findReplaceTerms)},
-        {"recordWindows.recordView", bool(s.recordWindows.recordView)},
-        {"recordWindows.webView", bool(s.recordWindows.webView)},
-        {"goToRecord", bool(s.goToRecord)},
-        {"recordTerms", bool(s.recordTerms)},
-        {"copyRecords", bool(s.copyRecords)},
-        {"webPages", s.webPages != nullptr},
-        {"readClipboardText", bool(s.readClipboardText)},
-        {"openWorkform", bool(s.openWorkform)},
-        {"workformSaved", bool(s.workformSaved)},
-        {"outputStyles.readStyle", bool(s.outputStyles.readStyle)},
-        {"outputStyles.chooseStyle", bool(s.outputStyles.chooseStyle)},
-        {"openJournalList", bool(s.openJournalList)},
-        {"openOutputStyle", bool(s.openOutputStyle)},
-        {"addRecentJournalList", bool(s.addRecentJournalList)},
-        {"recentDatabases.entries", bool(s.recentDatabases.entries)},
-        {"recentDatabases.add", bool(s.recentDatabases.add)},
-        {"textMeasurer", s.textMeasurer != nullptr},
-        {"rtfFonts", s.rtfFonts != nullptr},
         {"searchDialogs.askSaveResults", bool(s.searchDialogs.askSaveResults)},
         {"searchDialogs.chooseTargetDatabase", bool(s.searchDialogs.chooseTargetDatabase)},
     };
@@ -94,16 +92,16 @@ std::vector<std::pair<const char*, bool>> MembersOf(const ProgramServices& s)
 
 void AddApplicationServices(ProgramServices& services, CQuillexApp& app)
 {
-    services.openDatabase = [&app](const std::filesystem::path& path, unsigned flags) {
+    services.database.openDatabase = [&app](const std::filesystem::path& path, unsigned flags) {
         return dynamic_cast<DBDocument*>(app.OpenDatabase(path, flags));
     };
-    services.openWorkform = [&app](const std::filesystem::path& path) {
+    services.database.openWorkform = [&app](const std::filesystem::path& path) {
         return dynamic_cast<CWorkformDoc*>(app.OpenWorkform(path, kOpenNoWindow));
     };
-    services.workformSaved = [&app](CWorkformDoc&) { ShowSavedWorkform(app); };
+    services.database.workformSaved = [&app](CWorkformDoc&) { ShowSavedWorkform(app); };
     // A style open in a window is read as edited, not as last saved.
-    services.outputStyles.readStyle = [&app](const std::filesystem::path& path,
-                                             OutputStyle& style) {
+    services.styles.outputStyles.readStyle = [&app](const std::filesystem::path& path,
+                                                    OutputStyle& style) {
         auto* doc = dynamic_cast<COutputStyleDoc*>(
             app.OpenOutputStyle(path, kOpenNoWindow | kOpenReadOnly));
         if (!doc)
@@ -113,7 +111,7 @@ void AddApplicationServices(ProgramServices& services, CQuillexApp& app)
         style.referenceListSettings = doc->Style().referenceListSettings;
         return true;
     };
-    services.openJournalList = [&app](const std::string& path) -> JournalTitleLookup {
+    services.styles.openJournalList = [&app](const std::string& path) -> JournalTitleLookup {
         auto* doc = dynamic_cast<CJournalListDoc*>(
             app.OpenJournalList(path, kOpenNoWindow | kOpenReadOnly));
         if (!doc)
@@ -128,16 +126,16 @@ void AddApplicationServices(ProgramServices& services, CQuillexApp& app)
     };
     // Formatting reads a style open in its editor, unsaved edits included, else the file
     // without a window.
-    services.openOutputStyle = [&app](const std::string& path) -> DocumentRef {
+    services.styles.openOutputStyle = [&app](const std::string& path) -> DocumentRef {
         auto* style = dynamic_cast<COutputStyleDoc*>(
             app.OpenOutputStyle(path, kOpenNoWindow | kOpenReadOnly));
         return style ? DocumentRef(style) : DocumentRef();
     };
-    services.addRecentJournalList = [&app](const std::filesystem::path& path) {
+    services.editing.addRecentJournalList = [&app](const std::filesystem::path& path) {
         app.GetRecentJournalLists().Add(path);
     };
     // The Import File window offers and adds to the recent databases.
-    services.recentDatabases = {
+    services.exchange.recentDatabases = {
         [&app] { return app.GetRecentDatabases().Entries(); },
         [&app](const std::filesystem::path& path) { app.GetRecentDatabases().Add(path); }};
 }
@@ -162,17 +160,12 @@ void InstallProgramServices(const ProgramServices& s)
     SetPromptService(s.prompts);
     SetDocViewHost(s.documents);
     SetFrameFactory(s.frames);
-    InstallFoundationServices({s.progress, s.fileProperties, s.renameFile, s.clipboard, s.idleTimer,
-                               s.printerFonts, s.fontCharsets});
-    InstallDatabaseServices({s.openDatabase, s.databaseDialogs, s.globalEditDialogs,
-                             s.findReplaceTerms, s.sortIndexBuild, s.recordWindows, s.openWorkform,
-                             s.workformSaved, s.rebuilder, s.webPages});
-
-    InstallStylesServices({s.outputStyles, s.openJournalList, s.openOutputStyle});
-    InstallEditingServices({s.addRecentJournalList, s.goToRecord, s.recordTerms, s.copyRecords});
-    InstallOutputServices({s.textMeasurer, s.rtfFonts});
-    InstallExchangeServices({s.recentDatabases, s.readClipboardText});
-
+    InstallFoundationServices(s.foundation);
+    InstallDatabaseServices(s.database);
+    InstallStylesServices(s.styles);
+    InstallEditingServices(s.editing);
+    InstallOutputServices(s.output);
+    InstallExchangeServices(s.exchange);
     GroupDialogsSlot().Install(s.groupDialogs);
     WorkformRemapSlot().Install(s.chooseWorkformRemap);
     SearchDialogsSlot().Install(s.searchDialogs);

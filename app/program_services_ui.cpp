@@ -98,32 +98,33 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     s.prompts = &o.prompts;
     s.documents = &o.documents;
     s.frames = &o.frames;
-    s.progress = CProgressDialog::Factory();
-    s.fileProperties = CFilePropertiesSheet::Runner();
-    s.renameFile = CRenameFileDlg::Runner();
-    s.clipboard = &o.clipboard;
-    s.idleTimer = &o.idleTimer;
-    s.printerFonts = SystemPrinterFonts();
-    s.fontCharsets = &o.fontCharsets;
+    s.foundation.progress = CProgressDialog::Factory();
+    s.foundation.fileProperties = CFilePropertiesSheet::Runner();
+    s.foundation.renameFile = CRenameFileDlg::Runner();
+    s.foundation.clipboard = &o.clipboard;
+    s.foundation.idleTimer = &o.idleTimer;
+    s.foundation.printerFonts = SystemPrinterFonts();
+    s.foundation.fontCharsets = &o.fontCharsets;
 
     AddApplicationServices(s, shell);
-    s.databaseDialogs = MakeDatabaseCommandDialogs();
-    s.databaseDialogs.nameNewGroup = &RunNewGroupNameDialog;
-    s.databaseDialogs.trimClipboardRecordList = &TrimClipboardRecordList;
-    s.databaseDialogs.importTextFile = [&shell](DBDocument& doc) {
+    s.database.databaseDialogs = MakeDatabaseCommandDialogs();
+    s.database.databaseDialogs.nameNewGroup = &RunNewGroupNameDialog;
+    s.database.databaseDialogs.trimClipboardRecordList = &TrimClipboardRecordList;
+    s.database.databaseDialogs.importTextFile = [&shell](DBDocument& doc) {
         shell.ImportTextFile(doc.GetPathName());
     };
-    s.globalEditDialogs = MakeGlobalEditDialogs();
+    s.database.globalEditDialogs = MakeGlobalEditDialogs();
     s.groupDialogs = MakeGroupDialogs();
-    s.rebuilder = &o.rebuilder;
+    s.database.rebuilder = &o.rebuilder;
     s.chooseWorkformRemap = [&shell](WorkformRemapMap& map) {
         return ChooseWorkformRemap(map, TheWorkformList(), shell.GetMainFrame());
     };
-    s.sortIndexBuild = &RunSortIndexBuild;
+    s.database.sortIndexBuild = &RunSortIndexBuild;
     // What the record windows and the global edit dialogs borrow from the database window.
-    s.findReplaceTerms = &RunFindReplaceInsertTerm;
-    s.recordWindows = {&RecordEditView::Create, &CreateWebPageViews};
-    s.goToRecord = [](wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order) {
+    s.database.findReplaceTerms = &RunFindReplaceInsertTerm;
+    s.database.recordWindows = {&RecordEditView::Create, &CreateWebPageViews};
+    s.editing.goToRecord = [](wxWindow& parent, DBDocument& doc, std::string& text,
+                              unsigned& order) {
         GoToRecordRequest request{text, order};
         if (!RunGoToRecordDialog(&parent, doc, request))
             return false;
@@ -131,15 +132,15 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
         order = request.order;
         return true;
     };
-    s.recordTerms = RecordInsertTermAsker();
-    s.copyRecords = &CopySpecialRecords;
-    s.webPages = &o.webPages;
-    s.readClipboardText = &ReadClipboardText;
-    s.outputStyles.chooseStyle = [](std::filesystem::path& path) {
+    s.editing.recordTerms = RecordInsertTermAsker();
+    s.editing.copyRecords = &CopySpecialRecords;
+    s.database.webPages = &o.webPages;
+    s.exchange.readClipboardText = &ReadClipboardText;
+    s.styles.outputStyles.chooseStyle = [](std::filesystem::path& path) {
         return ChooseOutputStyleFile(wxTheApp->GetTopWindow(), path);
     };
-    s.textMeasurer = &o.textMeasurer;
-    s.rtfFonts = &o.rtfFonts;
+    s.output.textMeasurer = &o.textMeasurer;
+    s.output.rtfFonts = &o.rtfFonts;
     s.searchDialogs = SearchWindowDialogs();
     InstallProgramServices(s);
     // What's This? and the dialogs' Help buttons show a page of the help book.

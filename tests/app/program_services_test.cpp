@@ -58,59 +58,62 @@ public:
         s.prompts = &prompt;
         s.documents = &host;
         s.frames = &frames;
-        s.progress = [this](int32_t low, int32_t high, unsigned) {
+        s.foundation.progress = [this](int32_t low, int32_t high, unsigned) {
             ++progressMade;
             return std::make_unique<SilentProgress>(low, high);
         };
-        s.fileProperties = [this](FileProperties&) { return ++propertiesShown, false; };
-        s.renameFile = [this](const fs::path&) -> std::optional<std::string> {
+        s.foundation.fileProperties = [this](FileProperties&) { return ++propertiesShown, false; };
+        s.foundation.renameFile = [this](const fs::path&) -> std::optional<std::string> {
             ++renamesAsked;
             return "new";
         };
-        s.clipboard = &clipboard;
-        s.idleTimer = &timer;
-        s.printerFonts = [] { return std::vector<std::pair<std::string, int>>(); };
-        s.fontCharsets = &charsets;
-        s.openDatabase = [](const fs::path&, unsigned) { return nullptr; };
-        s.databaseDialogs = {[](DBDocument&, fs::path&) { return false; },
-                             [](DBDocument&, DuplicateSettings&) { return false; },
-                             [](DBDocument&, SortSettings&) { return false; },
-                             [](DBDocument&, RenumberSettings&) { return false; },
-                             [](DBDocument&) {},
-                             [](DBDocument&, std::string&) { return false; },
-                             [](DBDocument&) {}};
-        s.globalEditDialogs = {[](DBDocument&, GlobalEditSettings&) { return false; },
-                               [](DBDocument&, FindReplaceSettings&) { return false; },
-                               [](DBDocument&, MoveFieldSettings&) { return false; },
-                               [](DBDocument&, ChangeWorkformSettings&) { return false; }};
+        s.foundation.clipboard = &clipboard;
+        s.foundation.idleTimer = &timer;
+        s.foundation.printerFonts = [] { return std::vector<std::pair<std::string, int>>(); };
+        s.foundation.fontCharsets = &charsets;
+        s.database.openDatabase = [](const fs::path&, unsigned) { return nullptr; };
+        s.database.databaseDialogs = {[](DBDocument&, fs::path&) { return false; },
+                                      [](DBDocument&, DuplicateSettings&) { return false; },
+                                      [](DBDocument&, SortSettings&) { return false; },
+                                      [](DBDocument&, RenumberSettings&) { return false; },
+                                      [](DBDocument&) {},
+                                      [](DBDocument&, std::string&) { return false; },
+                                      [](DBDocument&) {}};
+        s.database.globalEditDialogs = {[](DBDocument&, GlobalEditSettings&) { return false; },
+                                        [](DBDocument&, FindReplaceSettings&) { return false; },
+                                        [](DBDocument&, MoveFieldSettings&) { return false; },
+                                        [](DBDocument&, ChangeWorkformSettings&) { return false; }};
         s.groupDialogs = {[](DBDocument&, std::string&) { return false; },
                           [](DBDocument&, std::string&) { return false; }};
-        s.rebuilder = &rebuilder;
+        s.database.rebuilder = &rebuilder;
         s.chooseWorkformRemap = [](WorkformRemapMap&) { return false; };
-        s.sortIndexBuild = [](DBDatabase&, const RecordSet&, unsigned) { return false; };
-        s.findReplaceTerms = [](wxWindow&, DBDocument&,
-                                const std::function<void(const std::string&)>&) {};
-        s.recordWindows = {[](CFrame&, CDocument&) -> CView* { return nullptr; },
-                           [](CFrame&, CDocument&) -> CView* { return nullptr; }};
-        s.goToRecord = [](wxWindow&, DBDocument&, std::string&, unsigned&) { return false; };
-        s.recordTerms = [](wxWindow&, DBDocument&, const std::string&, const std::string&,
-                           const std::function<void(const CStyledString&)>&) {};
-        s.copyRecords = [](DBDocument&, const RecordSet&, bool) {};
-        s.webPages = &webPages;
-        s.readClipboardText = [] { return std::nullopt; };
-        s.openWorkform = [](const fs::path&) { return nullptr; };
-        s.workformSaved = [](CWorkformDoc&) {};
-        s.outputStyles = {[](const fs::path&, OutputStyle&) { return false; },
-                          [this](fs::path& path) {
-                              path = "chosen.qos";
-                              return ++stylesChosen, true;
-                          }};
-        s.openJournalList = [](const std::string&) { return JournalTitleLookup(); };
-        s.openOutputStyle = [](const std::string&) { return DocumentRef(); };
-        s.addRecentJournalList = [](const fs::path&) {};
-        s.recentDatabases = {[] { return std::vector<fs::path>(); }, [](const fs::path&) {}};
-        s.textMeasurer = &measurer;
-        s.rtfFonts = &fonts;
+        s.database.sortIndexBuild = [](DBDatabase&, const RecordSet&, unsigned) { return false; };
+        s.database.findReplaceTerms = [](wxWindow&, DBDocument&,
+                                         const std::function<void(const std::string&)>&) {};
+        s.database.recordWindows = {[](CFrame&, CDocument&) -> CView* { return nullptr; },
+                                    [](CFrame&, CDocument&) -> CView* { return nullptr; }};
+        s.editing.goToRecord = [](wxWindow&, DBDocument&, std::string&, unsigned&) {
+            return false;
+        };
+        s.editing.recordTerms = [](wxWindow&, DBDocument&, const std::string&, const std::string&,
+                                   const std::function<void(const CStyledString&)>&) {};
+        s.editing.copyRecords = [](DBDocument&, const RecordSet&, bool) {};
+        s.database.webPages = &webPages;
+        s.exchange.readClipboardText = [] { return std::nullopt; };
+        s.database.openWorkform = [](const fs::path&) { return nullptr; };
+        s.database.workformSaved = [](CWorkformDoc&) {};
+        s.styles.outputStyles = {[](const fs::path&, OutputStyle&) { return false; },
+                                 [this](fs::path& path) {
+                                     path = "chosen.qos";
+                                     return ++stylesChosen, true;
+                                 }};
+        s.styles.openJournalList = [](const std::string&) { return JournalTitleLookup(); };
+        s.styles.openOutputStyle = [](const std::string&) { return DocumentRef(); };
+        s.editing.addRecentJournalList = [](const fs::path&) {};
+        s.exchange.recentDatabases = {[] { return std::vector<fs::path>(); },
+                                      [](const fs::path&) {}};
+        s.output.textMeasurer = &measurer;
+        s.output.rtfFonts = &fonts;
         s.searchDialogs = {[] { return IDCANCEL; }, [](fs::path&) { return false; }};
     }
 
@@ -136,13 +139,15 @@ TEST(ProgramServices, ASetWithAMemberMissingIsRefusedAndNamesIt)
         const char* name;
         std::function<void(ProgramServices&)> clear;
     } cases[] = {
-        {"progress", [](ProgramServices& s) { s.progress = {}; }},
-        {"fileProperties", [](ProgramServices& s) { s.fileProperties = {}; }},
-        {"renameFile", [](ProgramServices& s) { s.renameFile = {}; }},
-        {"outputStyles.chooseStyle", [](ProgramServices& s) { s.outputStyles.chooseStyle = {}; }},
+        {"foundation.progress", [](ProgramServices& s) { s.foundation.progress = {}; }},
+        {"foundation.fileProperties", [](ProgramServices& s) { s.foundation.fileProperties = {}; }},
+        {"foundation.renameFile", [](ProgramServices& s) { s.foundation.renameFile = {}; }},
+        {"styles.outputStyles.chooseStyle",
+         [](ProgramServices& s) { s.styles.outputStyles.chooseStyle = {}; }},
         {"frames", [](ProgramServices& s) { s.frames = nullptr; }},
-        {"databaseDialogs.configureDuplicates",
-         [](ProgramServices& s) { s.databaseDialogs.configureDuplicates = {}; }},
+        {"database.databaseDialogs.configureDuplicates",
+         [](ProgramServices& s) { s.database.databaseDialogs.configureDuplicates = {}; }},
+        {"output.rtfFonts", [](ProgramServices& s) { s.output.rtfFonts = nullptr; }},
         {"searchDialogs.askSaveResults",
          [](ProgramServices& s) { s.searchDialogs.askSaveResults = {}; }},
     };
@@ -288,15 +293,15 @@ TEST(ProgramServices, AStyleOpenInAWindowIsReadAsEdited)
     AddApplicationServices(services, app);
 
     OutputStyle read;
-    ASSERT_TRUE(services.outputStyles.readStyle(path, read));
+    ASSERT_TRUE(services.styles.outputStyles.readStyle(path, read));
     EXPECT_EQ(read.referenceListSettings.firstNumber, 1);
     auto* open = dynamic_cast<COutputStyleDoc*>(app.OpenOutputStyle(path, 0));
     ASSERT_TRUE(open);
     open->Style().referenceListSettings.firstNumber = 7; // edited, not saved
-    ASSERT_TRUE(services.outputStyles.readStyle(path, read));
+    ASSERT_TRUE(services.styles.outputStyles.readStyle(path, read));
     EXPECT_EQ(read.referenceListSettings.firstNumber, 7);
     EXPECT_EQ(app.FindOpenDocument(path), open) << "the window's document stays open";
-    EXPECT_FALSE(services.outputStyles.readStyle(dir.File("missing.qos"), read));
+    EXPECT_FALSE(services.styles.outputStyles.readStyle(dir.File("missing.qos"), read));
 
     app.GetDocManager().CloseAllDocuments(true);
     SetFrameFactory(nullptr);
