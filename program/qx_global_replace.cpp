@@ -23,21 +23,10 @@
 #include "foundation/doc_view_host.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/text/text_edge.h"
+#include "platform/console_prompt.h"
 #include "platform/docview/frame.h"
-#include "platform/prompt.h"
 
 namespace {
-
-// Messages go to standard error; every question is refused, so nothing is converted or
-// rebuilt.
-class ConsolePrompt : public qx::PromptService {
-public:
-    int Show(const std::string& text, unsigned style, unsigned) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return (style & 0xF) == qx::MB_OK ? qx::IDOK : qx::IDNO;
-    }
-};
 
 int Usage()
 {
@@ -105,7 +94,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    ConsolePrompt prompt;
+    qx::ConsolePrompt prompt;
     qx::SetPromptService(&prompt);
     qx::StandardDocViewHost host;
     qx::SetDocViewHost(&host);

@@ -13,22 +13,7 @@
 #include "database/search/search_parser.h"
 #include "database/search/search_source.h"
 #include "database/search/typed_search_text.h"
-#include "platform/prompt.h"
-
-namespace {
-
-// Messages of the database while opening go to standard error; every question is refused,
-// so nothing is converted or rebuilt.
-class ConsolePrompt : public qx::PromptService {
-public:
-    int Show(const std::string& text, unsigned style, unsigned) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return (style & 0xF) == qx::MB_OK ? qx::IDOK : qx::IDNO;
-    }
-};
-
-} // namespace
+#include "platform/console_prompt.h"
 
 int main(int argc, char** argv)
 {
@@ -37,7 +22,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qx-search DATABASE EXPRESSION\n");
         return 2;
     }
-    ConsolePrompt prompt;
+    qx::ConsolePrompt prompt;
     qx::SetPromptService(&prompt);
     qx::DBDatabase database;
     try {

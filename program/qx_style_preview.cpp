@@ -12,20 +12,11 @@
 #include "output/output_services.h"
 #include "output/style_editor/style_preview.h"
 #include "output/style_editor/styled_markup.h"
+#include "platform/console_prompt.h"
 #include "platform/exceptions.h"
-#include "platform/prompt.h"
 #include "styles/output_style_doc.h"
 
 namespace {
-
-class ConsolePrompt : public qx::PromptService {
-public:
-    int Show(const std::string& text, unsigned style, unsigned) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return (style & 0xF) == qx::MB_OK ? qx::IDOK : qx::IDNO;
-    }
-};
 
 // The reference type named on the command line, or -1.
 long ParseReferenceType(const std::string& text)
@@ -55,7 +46,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown reference type: %s\n", argv[2]);
         return 1;
     }
-    ConsolePrompt prompt;
+    qx::ConsolePrompt prompt;
     qx::SetPromptService(&prompt);
     auto* style = new qx::COutputStyleDoc;
     qx::DocumentRef hold(style);

@@ -1,5 +1,7 @@
 #include "foundation/editor/find_replace_dialogs_ui.h"
 
+#include <initializer_list>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -32,6 +34,19 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const char* label, wxWindow
     grid->Add(box, 1, wxEXPAND);
 }
 
+// Both dialogs: their texts and options on the left, a column of buttons on the right.
+void LayOut(wxDialog& dialog, wxSizer* left, std::initializer_list<wxButton*> buttons, int gap)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (wxButton* button : buttons)
+        column->Add(button, 0, wxEXPAND | wxBOTTOM, gap);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(left, 1, wxALL, dialog.FromDIP(10));
+    sizer->Add(column, 0, wxTOP | wxRIGHT | wxBOTTOM, dialog.FromDIP(10));
+    dialog.SetSizerAndFit(sizer);
+    dialog.SetEscapeId(wxID_CANCEL);
+}
+
 std::string Utf8(const wxComboBox* box)
 {
     return WxToUtf8(box->GetValue());
@@ -60,14 +75,7 @@ CKxFindDlg::CKxFindDlg(wxWindow* parent, const CKxFindState& state)
     left->Add(grid, 0, wxEXPAND | wxBOTTOM, gap);
     left->Add(m_wholeWord, 0, wxBOTTOM, gap);
     left->Add(m_matchCase);
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    for (wxButton* button : {findNext, markAll, cancel})
-        buttons->Add(button, 0, wxEXPAND | wxBOTTOM, gap);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(left, 1, wxALL, FromDIP(10));
-    sizer->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
-    SetSizerAndFit(sizer);
-    SetEscapeId(wxID_CANCEL);
+    LayOut(*this, left, {findNext, markAll, cancel}, gap);
 
     findNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(TakeValues(kFindNextId)); });
     markAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(TakeValues(kMarkAllId)); });
@@ -125,14 +133,7 @@ CKxReplaceDlg::CKxReplaceDlg(wxWindow* parent, const CKxFindState& state, bool h
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(grid, 0, wxEXPAND | wxBOTTOM, gap);
     left->Add(options, 0, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    for (wxButton* button : {m_findNext, m_replaceOne, m_replaceAll, m_cancel})
-        buttons->Add(button, 0, wxEXPAND | wxBOTTOM, gap);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(left, 1, wxALL, FromDIP(10));
-    sizer->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
-    SetSizerAndFit(sizer);
-    SetEscapeId(wxID_CANCEL);
+    LayOut(*this, left, {m_findNext, m_replaceOne, m_replaceAll, m_cancel}, gap);
 
     m_findNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressButton(kFindNextId); });
     m_replaceOne->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressButton(kReplaceId); });

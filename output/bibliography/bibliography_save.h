@@ -9,10 +9,29 @@
 
 #include <cstdint>
 
+#include "foundation/tasks/progress.h"
+
 namespace qx {
 
 class BibliographyEntryStream;
-class ProgressReporter;
+
+// The loop of every save: progress at 0, then at `position()` after each entry written, until
+// the stream ends or Stop is pressed; a stopped stream still ends its output run. Fills the
+// result's `begun` and `stopped`.
+template <class Stream, class Result, class Position>
+void WriteEntries(Stream& stream, ProgressReporter& progress, Result& result, Position position)
+{
+    if (!stream.Begin())
+        return;
+    result.begun = true;
+    bool going = progress.UpdateProgress(0);
+    while (going && stream.WriteNext())
+        going = progress.UpdateProgress(position());
+    result.stopped = !going;
+    stream.End();
+    if (result.stopped)
+        stream.EndOutputRun();
+}
 
 struct BibliographySaveResult {
     bool begun = false;   // the stream could start

@@ -2,6 +2,7 @@
 
 #include "database/db_document.h"
 #include "foundation/tasks/progress.h"
+#include "output/bibliography/bibliography_save.h"
 #include "output/bibliography_writer.h"
 #include "output/citations/numbering_layout.h"
 #include "output/composer_sink_adapter.h"
@@ -103,16 +104,7 @@ SubjectSaveResult WriteSubjectBibliography(SubjectBibliographyStream& stream,
                                            ProgressReporter& progress)
 {
     SubjectSaveResult result;
-    if (!stream.Begin())
-        return result;
-    result.begun = true;
-    bool going = progress.UpdateProgress(0);
-    while (going && stream.WriteNext())
-        going = progress.UpdateProgress(stream.GetTermsVisited());
-    result.stopped = !going;
-    stream.End();
-    if (result.stopped)
-        stream.EndOutputRun();
+    WriteEntries(stream, progress, result, [&stream] { return stream.GetTermsVisited(); });
     return result;
 }
 
