@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "database/db_database.h"
 #include "database/fields/date_value.h"
+#include "database/storage/btree_cursor.h"
+#include "database/storage/btree_node.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
 
@@ -268,6 +273,93 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     db.DeleteRecord(0);
     EXPECT_EQ(authors("Jones, K."), 0);
     EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 1u);
+}
+
+// Every item of a tree in key order, as stored.
+std::vector<std::vector<uint8_t>> TreeItems(BTree& tree)
+{
+    std::vector<std::vector<uint8_t>> items;
+    BTreeCursor cursor(&tree);
+    if (!cursor.MoveFirst())
+        return items;
+    do {
+        PageRef page = tree.GetNode(cursor.Page());
+        const NodeView node(page.Image());
+        if (cursor.Index() < node.Count()) {
+            const ItemBytes item = node.Item(cursor.Index());
+            items.emplace_back(item.begin(), item.end());
+        }
+    } while (tree.Advance(cursor));
+    return items;
+}
+
+// Deleting many records between two commits (each set's removals held until the write) leaves
+// every index item for item as deleting them one by one, each written at once, leaves; the
+// duplicates set too.
+TEST_F(DBRecordsTest, ManyDeletionsLeaveTheIndexesOneByOneDeletionsLeave)
+{
+    const char* const authors[] = {"Smith, J.", "Jones, K.", "Nguyễn, V.", "Dvořák, A."};
+    const char* const words[] = {"tides", "moon", "analysis", "Ωκεανός", "north", "stars"};
+    for (int i = 0; i < 240; ++i) {
+        DBRecord record;
+        record.SetRecordIdText(std::to_string(i + 1));
+        // Every seventh record repeats the one before it: duplicates.
+        const int title = i % 7 == 6 ? i - 1 : i;
+        record.SetField(
+            1, CStyledString(std::string(authors[title % 4]) + "\r\n" + authors[title % 3]));
+        record.SetField(10, CStyledString(words[i % 4]));
+        record.SetField(4, CStyledString(std::string(words[title % 6]) + " of " +
+                                         words[(title / 6) % 6] + " " + std::to_string(title)));
+        record.SetField(20, CStyledString(std::to_string(1950 + title % 60)));
+        record.SetField(45, CStyledString(std::string(words[i % 5]) + "\r\n" + words[i % 6]));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    db.Close();
+    const std::filesystem::path other = dir.File("other.qdt");
+    std::filesystem::copy_file(path, other);
+    std::filesystem::copy_file(KeyPath(), std::filesystem::path(other).replace_extension(".qdx"));
+
+    const auto deleted = [](int32_t n) { return n % 3 == 0 || n >= 220; };
+    Open(db, kWriteFlags);
+    const int32_t count = db.GetAllRecords().Count();
+    for (int32_t n = 0; n < count; ++n)
+        if (deleted(n))
+            db.DeleteRecord(n);
+    db.Close();
+    DBDatabase oneByOne;
+    Open(oneByOne, kWriteFlags, other);
+    for (int32_t n = 0; n < count; ++n) {
+        if (deleted(n)) {
+            oneByOne.DeleteRecord(n);
+            oneByOne.FlushHeader();
+        }
+    }
+    oneByOne.Close();
+
+    Open(db, kWriteFlags);
+    Open(oneByOne, kWriteFlags, other);
+    std::vector<BTree*> trees = db.GetIndexes().GetKeyFileTrees();
+    std::vector<BTree*> expected = oneByOne.GetIndexes().GetKeyFileTrees();
+    for (unsigned sort : {0u, 1u}) {
+        trees.push_back(&db.GetIndexes().GetSortIndex(sort));
+        expected.push_back(&oneByOne.GetIndexes().GetSortIndex(sort));
+    }
+    ASSERT_EQ(trees.size(), expected.size());
+    for (size_t i = 0; i < trees.size(); ++i) {
+        const auto items = TreeItems(*trees[i]);
+        EXPECT_FALSE(items.empty()) << "tree " << i;
+        EXPECT_EQ(items, TreeItems(*expected[i])) << "tree " << i;
+    }
+    const auto members = [](const RecordSet& set) {
+        std::vector<int32_t> numbers;
+        for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+            numbers.push_back(n);
+        return numbers;
+    };
+    EXPECT_EQ(members(db.GetAllRecords()), members(oneByOne.GetAllRecords()));
+    EXPECT_EQ(members(db.GetDuplicateRecords()), members(oneByOne.GetDuplicateRecords()));
+    EXPECT_GT(db.GetDuplicateRecords().Count(), 0);
+    oneByOne.Close();
 }
 
 // The index sets changed by record operations are held back until the header is stored.
