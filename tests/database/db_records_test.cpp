@@ -5,10 +5,9 @@
 
 #include "database/db_database.h"
 #include "database/fields/date_value.h"
-#include "database/storage/btree_cursor.h"
-#include "database/storage/btree_node.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/tree_items.h"
 
 namespace qx {
 namespace {
@@ -275,24 +274,6 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 1u);
 }
 
-// Every item of a tree in key order, as stored.
-std::vector<std::vector<uint8_t>> TreeItems(BTree& tree)
-{
-    std::vector<std::vector<uint8_t>> items;
-    BTreeCursor cursor(&tree);
-    if (!cursor.MoveFirst())
-        return items;
-    do {
-        PageRef page = tree.GetNode(cursor.Page());
-        const NodeView node(page.Image());
-        if (cursor.Index() < node.Count()) {
-            const ItemBytes item = node.Item(cursor.Index());
-            items.emplace_back(item.begin(), item.end());
-        }
-    } while (tree.Advance(cursor));
-    return items;
-}
-
 // Deleting many records between two commits (each set's removals held until the write) leaves
 // every index item for item as deleting them one by one, each written at once, leaves; the
 // duplicates set too.
@@ -346,9 +327,9 @@ TEST_F(DBRecordsTest, ManyDeletionsLeaveTheIndexesOneByOneDeletionsLeave)
     }
     ASSERT_EQ(trees.size(), expected.size());
     for (size_t i = 0; i < trees.size(); ++i) {
-        const auto items = TreeItems(*trees[i]);
+        const auto items = test::StoredItems(*trees[i]);
         EXPECT_FALSE(items.empty()) << "tree " << i;
-        EXPECT_EQ(items, TreeItems(*expected[i])) << "tree " << i;
+        EXPECT_EQ(items, test::StoredItems(*expected[i])) << "tree " << i;
     }
     const auto members = [](const RecordSet& set) {
         std::vector<int32_t> numbers;

@@ -16,6 +16,7 @@
 #include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"
 #include "tests/database/term_key_file.h"
+#include "tests/database/tree_items.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -509,24 +510,6 @@ TEST_F(RecordSetCacheTest, LongRunsOfRemovalsMatchTheWrittenThroughTree)
     EXPECT_FALSE(cache.HasKey("ABSENT KEY"));
 }
 
-// Every item of a tree in key order, as stored.
-std::vector<std::vector<uint8_t>> StoredItems(TextKeyTree& tree)
-{
-    std::vector<std::vector<uint8_t>> items;
-    BTreeCursor cursor(&tree);
-    if (!cursor.MoveFirst())
-        return items;
-    do {
-        PageRef page = tree.GetNode(cursor.Page());
-        const NodeView node(page.Image());
-        if (cursor.Index() < node.Count()) {
-            const ItemBytes item = node.Item(cursor.Index());
-            items.emplace_back(item.begin(), item.end());
-        }
-    } while (tree.Advance(cursor));
-    return items;
-}
-
 // Plain names and names with runs (a style, a size, a face, face bytes after its NUL, two plain
 // runs, a plain name longer than the pools' blocks) end in the sets,
 // read and written, as the same calls written through leave them: alone, after a plain name of
@@ -583,7 +566,7 @@ TEST_F(RecordSetCacheTest, NamesKeepTheirRuns)
         ASSERT_TRUE(read.GetName() == readDirect.GetName()) << key;
     }
     cache.WritePending();
-    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
     ExpectSameTrees(keys);
 }
 
@@ -660,13 +643,13 @@ TEST_F(RecordSetCacheTest, SetsGrowingAtTheirEndStoreTheSameItems)
                 StoreRecordSet(*tree, key, set);
         } else if (op < 870) {
             cache.WritePending();
-            ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms))
+            ASSERT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms))
                 << "step " << step;
         }
     }
     EXPECT_GT(cache.RememberedTails(), 0u);
     cache.WritePending();
-    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
     ExpectSameTrees(keys);
 }
 
@@ -729,7 +712,7 @@ TEST_F(RecordSetCacheTest, ImagesNotAsSerializeWritesThemAreRewrittenWhole)
     for (TextRecordSetCache* sets : {&cache, &direct})
         sets->Add("LONG NAME", 700 * RecordSet::kChunkRecords + 1, &longName);
     cache.WritePending();
-    EXPECT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms));
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
     ExpectSameTrees(keys);
 }
 
@@ -784,7 +767,7 @@ TEST_F(RecordSetCacheTest, PassesOfStoredOrNewKeysStoreTheSameItems)
                 }
             }
             cache.WritePending();
-            ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms))
+            ASSERT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms))
                 << "pass " << pass;
             written = keys;
             if (phase.emptyBehind)
@@ -823,7 +806,8 @@ TEST_F(RecordSetCacheTest, ImagesThatShrinkAtTheirEndLoseTheirLastItem)
                     sets->Add(key, n);
         }
         cache.WritePending();
-        ASSERT_EQ(StoredItems(deferredFile.terms), StoredItems(directFile.terms)) << pass;
+        ASSERT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms))
+            << pass;
     }
     EXPECT_GT(cache.RememberedTails(), 0u);
     ExpectSameTrees(keys);
