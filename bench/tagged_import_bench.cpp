@@ -4,7 +4,9 @@
 // into a new database through the transfer engine, as the Import File window drives it (timed,
 // the database closed at the end). The reading alone (records built, nothing stored) is timed
 // too, to show where the time goes. Target: under 6 s for MEDLINE and RIS, 10 s for the
-// others. Prints seconds and records per second.
+// others. Prints seconds and records per second. With QX_BENCH_KEEP_INPUT=<folder> the
+// MEDLINE and RIS files are copied there for the peer, a plain Python reader with SQLite
+// inserts: python3 bench/peers/import_peer.py <folder>.
 
 #include <algorithm>
 #include <cstdio>
@@ -340,6 +342,12 @@ int main(int argc, char** argv)
     WriteWos(wos, refs);
     WriteEndNote(endnote, refs);
     WriteMarc(marc, refs);
+    if (const char* keep = std::getenv("QX_BENCH_KEEP_INPUT"); keep && *keep) {
+        fs::create_directories(keep);
+        for (const fs::path& file : {medline, ris})
+            fs::copy_file(file, fs::path(keep) / file.filename(),
+                          fs::copy_options::overwrite_existing);
+    }
 
     bool ok = true;
     std::printf("%zu records\n", n);
