@@ -6,7 +6,7 @@
 // each adds in one pass; a third sets both cache budgets in megabytes. Each side then reopens
 // (timed), closes at once (a close without changes), reopens, looks up an author and a keyword,
 // reads the first screen (50 rows of the record-ID order), and deletes every tenth record and
-// closes.
+// closes (timed, wall and processor time: the machine may be shared).
 //
 // SQLite is given what ours keeps: the same cache budget (PRAGMA cache_size of our page
 // cache's bytes), tables with indexes for the author terms (a chapter's editors included),
@@ -56,7 +56,7 @@ constexpr int kSortRows = 50;
 // What both sides measure; passed from the child through a pipe.
 struct Figures {
     double add = 0, reopen = 0, unchangedClose = 0, authorLookup = 0, keywordLookup = 0,
-           sortRows = 0, remove = 0;
+           sortRows = 0, remove = 0, removeCpu = 0;
     double bytes = 0;
     int authorHits = 0, keywordHits = 0, rowsRead = 0;
     long peakKb = 0;
@@ -183,10 +183,12 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
     f.sortRows = Seconds(start);
 
     start = Clock::now();
+    const double cpu = bench::CpuSeconds();
     for (size_t i = 0; i < count / kDeletedPart; ++i)
         db.DeleteRecord(DeletedNumber(i));
     db.Close();
     f.remove = Seconds(start);
+    f.removeCpu = bench::CpuSeconds() - cpu;
     return f;
 }
 
@@ -413,6 +415,7 @@ Figures RunSqlite(size_t count, size_t batch, const fs::path& path, Query& query
     f.sortRows = Seconds(start);
 
     start = Clock::now();
+    const double cpu = bench::CpuSeconds();
     Exec(db, "BEGIN");
     sqlite3_stmt* removes[] = {Prepare(db, "DELETE FROM records WHERE n = ?"),
                                Prepare(db, "DELETE FROM authors WHERE n = ?"),
@@ -429,6 +432,7 @@ Figures RunSqlite(size_t count, size_t batch, const fs::path& path, Query& query
     Exec(db, "COMMIT");
     sqlite3_close(db);
     f.remove = Seconds(start);
+    f.removeCpu = bench::CpuSeconds() - cpu;
     return f;
 }
 
@@ -542,10 +546,10 @@ int main(int argc, char** argv)
         SetPromptService(nullptr);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("add and close %.3f s, %.3f us per record; delete a tenth and close %.3f s;"
-                    " CPU %.3f s; peak %.1f MB\n",
+        std::printf("add and close %.3f s, %.3f us per record; delete a tenth and close %.3f s"
+                    " (%.3f s processor); CPU %.3f s; peak %.1f MB\n",
                     ours.add, ours.add / static_cast<double>(count) * 1e6, ours.remove,
-                    CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3);
+                    ours.removeCpu, CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3);
         return 0;
     }
     const bool ran =
@@ -580,6 +584,7 @@ int main(int argc, char** argv)
     row("keyword look-up", ours.keywordLookup, base.keywordLookup, 1000, "ms");
     row("first screen (50 rows by ID)", ours.sortRows, base.sortRows, 1000, "ms");
     row("delete a tenth and close", ours.remove, base.remove, 1, "s");
+    row("  its processor time", ours.removeCpu, base.removeCpu, 1, "s");
     row("files after adding", ours.bytes, base.bytes, 1e-6, "MB");
     row("CPU time of the side", ours.cpu, base.cpu, 1, "s");
     row("peak memory", static_cast<double>(ours.peakKb), static_cast<double>(base.peakKb), 1e-3,
