@@ -107,8 +107,9 @@ void DBDocument::RegisterCommands()
     const Command commands[] = {
         {ID_NEW_RECORD, [this] { OnNewRecord(); }, writable},
         {ID_COPY_MARKED_RECORDS, [this] { OnCopyMarkedRecords(); }, marked},
+        // Greyed while a record pass holds the database; the deletion refuses it anyway.
         {ID_DELETE_MARKED_RECORDS, [this] { DeleteMarkedRecords(); },
-         [=] { return writable() && marked(); }},
+         [=, this] { return writable() && marked() && !m_database.IsBusy(); }},
         {ID_RENUMBER_DATABASE, [this] { OnRenumberDatabase(); },
          [=] { return writable() && records(); }},
         {ID_CONFIGURE_SORTS, [this] { OnConfigureSorts(); }, records},

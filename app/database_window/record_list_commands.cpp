@@ -67,7 +67,7 @@ bool IsRecordListCommandEnabled(unsigned id, const RecordListFacts& f)
         return selection && f.editorReady;
     case ID_DELETE_RECORD:
     case ID_EDIT_CLEAR:
-        return selection && f.writable;
+        return selection && f.writable && !f.busy;
     case ID_OPEN_FILE_URL:
         return f.selectionCount == 1;
     case ID_FIND_RECORD:
@@ -116,6 +116,7 @@ RecordListFacts DBRecordListCommands::GetFacts(bool withMarks) const
     facts.currentRow = m_list.GetCurrentRow();
     facts.writable = m_doc.GetDatabase().IsOpen() && m_doc.GetDatabase().CanEdit();
     facts.editorReady = static_cast<bool>(GetRecordWindowClasses().recordView);
+    facts.busy = m_doc.GetDatabase().IsBusy();
     if (withMarks)
         facts.markedInList = m_list.GetListSet().Intersection(m_doc.GetMarkedRecords()).Count() > 0;
     return facts;

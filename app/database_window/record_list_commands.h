@@ -27,6 +27,7 @@ struct RecordListFacts {
     bool writable = false;
     bool markedInList = false; // some record of the list is marked
     bool editorReady = false;  // record windows can be opened (the editor is installed)
+    bool busy = false;         // a record pass holds the database: nothing is deleted
 };
 
 // Whether record list command `id` is enabled; false for an id that is not one of them.

@@ -80,7 +80,7 @@ TEST(RecordListEnableTest, RulesOfTheCommands)
 {
     struct Case {
         unsigned id;
-        RecordListFacts facts; // list, selection, current row, writable, marked, editor
+        RecordListFacts facts; // list, selection, current row, writable, marked, editor, busy
         bool enabled;
     };
     const Case cases[] = {
@@ -89,6 +89,9 @@ TEST(RecordListEnableTest, RulesOfTheCommands)
         {ID_MARK_LIST, {0, 0, -1, true, false, true}, false},
         {ID_DELETE_RECORD, {5, 2, 0, false, false, true}, false}, // read-only
         {ID_EDIT_CLEAR, {5, 2, 0, true, false, true}, true},
+        {ID_EDIT_CLEAR, {5, 2, 0, true, false, true, true}, false},    // a record pass runs
+        {ID_DELETE_RECORD, {5, 2, 0, true, false, true, true}, false}, // a record pass runs
+        {ID_MARK_HIGHLIGHTED, {5, 2, 0, true, false, true, true}, true},
         {ID_EDIT_RECORD, {5, 1, 0, true, false, false}, false}, // no record editor
         {ID_OPEN_FILE_URL, {5, 2, 0, true, false, true}, false},
         {ID_OPEN_FILE_URL, {5, 1, 0, true, false, true}, true},

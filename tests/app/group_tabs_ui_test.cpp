@@ -246,24 +246,46 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
              EXPECT_TRUE(window->RunCommand(RecordCommand::kDeleteRecord));
          }},
     };
-    // While a record pass holds the database neither way deletes: the busy message, and the
-    // clipboard's list stays whole.
+    // What the menus and the toolbar show for the deletions of the list and the marked records.
+    const auto deletionsEnabled = [&] {
+        std::vector<bool> enabled;
+        for (unsigned id : {ID_DELETE_RECORD, ID_EDIT_CLEAR, ID_DELETE_MARKED_RECORDS}) {
+            CCmdUI ui(id);
+            enabled.push_back(frame->OnCmdMsg(id, &ui) && ui.m_bEnabled);
+        }
+        return enabled;
+    };
+    // While a record pass holds the database neither way deletes and the clipboard's list stays
+    // whole: the list's deletions are greyed (Ctrl+D does nothing), the record window's Delete
+    // Record answers the busy message.
     {
         const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
         ASSERT_TRUE(PutRecordsOnClipboard(path, SetOf({all[0], all[1]})));
-        const DatabaseBusyGuard pass(doc->GetDatabase());
-        for (const Way& way : ways) {
-            SCOPED_TRACE(std::string(way.name) + " while busy");
-            prompt.Clear();
-            way.deleteFirstRow();
-            wxTheApp->Yield(true);
-            EXPECT_TRUE(doc->GetDatabase().ContainsRecord(all[0]));
-            ASSERT_FALSE(prompt.Shown().empty());
-            EXPECT_EQ(prompt.Shown().back().text, LoadMessageText(IDS_DATABASE_BUSY));
+        doc->ToggleMarks(SetOf({all[1]}));
+        Highlight(*frame, 0, 0);
+        {
+            const DatabaseBusyGuard pass(doc->GetDatabase());
+            EXPECT_EQ(deletionsEnabled(), std::vector<bool>(3, false));
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(way.name) + " while busy");
+                prompt.Clear();
+                way.deleteFirstRow();
+                wxTheApp->Yield(true);
+                EXPECT_TRUE(doc->GetDatabase().ContainsRecord(all[0]));
+                if (way.name == std::string("list")) {
+                    EXPECT_TRUE(prompt.Shown().empty()); // greyed: no question, no message
+                } else {
+                    ASSERT_FALSE(prompt.Shown().empty());
+                    EXPECT_EQ(prompt.Shown().back().text, LoadMessageText(IDS_DATABASE_BUSY));
+                }
+            }
+            EXPECT_TRUE(busyWhileTrimming.empty());
         }
-        EXPECT_TRUE(busyWhileTrimming.empty());
         ASSERT_TRUE(ReadClipboardRecords());
         EXPECT_EQ(Members(ReadClipboardRecords()->records), (std::vector<int32_t>{all[0], all[1]}));
+        Highlight(*frame, 0, 0);
+        EXPECT_EQ(deletionsEnabled(), std::vector<bool>(3, true));
+        doc->ClearMarkedSet();
     }
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

@@ -340,17 +340,17 @@ TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
 {
     struct Case {
         unsigned id;
-        bool empty, someRecords, marked;
+        bool empty, someRecords, marked, markedWhileBusy;
     };
     const Case cases[] = {
-        {ID_NEW_RECORD, true, true, true},
-        {ID_COPY_MARKED_RECORDS, false, false, true},
-        {ID_DELETE_MARKED_RECORDS, false, false, true},
-        {ID_RENUMBER_DATABASE, false, true, true},
-        {ID_CONFIGURE_SORTS, false, true, true},
-        {ID_CONFIGURE_DUPLICATES, true, true, true},
-        {ID_EXCHANGE_MARKED_SET, false, true, true},
-        {ID_CLEAR_MARKED_SET, false, false, true},
+        {ID_NEW_RECORD, true, true, true, true},
+        {ID_COPY_MARKED_RECORDS, false, false, true, true},
+        {ID_DELETE_MARKED_RECORDS, false, false, true, false},
+        {ID_RENUMBER_DATABASE, false, true, true, true},
+        {ID_CONFIGURE_SORTS, false, true, true, true},
+        {ID_CONFIGURE_DUPLICATES, true, true, true, true},
+        {ID_EXCHANGE_MARKED_SET, false, true, true, true},
+        {ID_CLEAR_MARKED_SET, false, false, true, true},
     };
     auto enabled = [&](unsigned id) {
         CCmdUI ui(id);
@@ -365,6 +365,9 @@ TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
     db().GetMarkedRecords().Add(n[0]);
     for (const Case& c : cases)
         EXPECT_EQ(enabled(c.id), c.marked) << c.id;
+    const DatabaseBusyGuard pass(db());
+    for (const Case& c : cases)
+        EXPECT_EQ(enabled(c.id), c.markedWhileBusy) << c.id;
 }
 
 TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
