@@ -2,6 +2,7 @@
 // databases, deleting records and the marked-set commands.
 #include "database/db_document.h"
 #include "database/db_record_template.h"
+#include "database/marked_set_changes.h"
 #include "database/record_pass_support.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -227,6 +228,27 @@ void DBDocument::ToggleMarks(const RecordSet& records)
 {
     m_database.GetMarkedRecords().ToggleMembers(records);
     BroadcastUpdate(kHintMarkedSetChanged);
+}
+
+void MarkRecords(DBDocument& doc, const RecordSet& records)
+{
+    // The members not yet marked change sides.
+    RecordSet change = records.Intersection(doc.GetMarkedRecords());
+    change.ToggleMembers(records);
+    doc.ToggleMarks(change);
+}
+
+void UnmarkRecords(DBDocument& doc, const RecordSet& records)
+{
+    doc.ToggleMarks(records.Intersection(doc.GetMarkedRecords()));
+}
+
+void ReplaceMarkedSet(DBDocument& doc, const RecordSet& records)
+{
+    // Every record in exactly one of the two sets changes sides.
+    RecordSet change = records;
+    change.ToggleMembers(doc.GetMarkedRecords());
+    doc.ToggleMarks(change);
 }
 
 } // namespace qx

@@ -6,6 +6,7 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/index/sort_key_names.h"
+#include "database/marked_set_changes.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "foundation/messages/messages.h"
@@ -194,23 +195,14 @@ void DBRecordListCommands::SetDirection(bool ascending)
     m_doc.SetCurrentSortDirection(ascending);
 }
 
-void DBRecordListCommands::ChangeMarks(void (*change)(RecordSet&, const RecordSet&))
-{
-    change(m_doc.GetDatabase().GetMarkedRecords(), m_list.GetSelection());
-    m_doc.BroadcastUpdate(kHintMarkedSetChanged);
-}
-
 void DBRecordListCommands::MarkHighlighted()
 {
-    ChangeMarks([](RecordSet& marked, const RecordSet& selection) { marked.UnionWith(selection); });
+    MarkRecords(m_doc, m_list.GetSelection());
 }
 
 void DBRecordListCommands::UnmarkHighlighted()
 {
-    ChangeMarks([](RecordSet& marked, const RecordSet& selection) {
-        // Exactly the highlighted records that were marked go.
-        marked.ToggleMembers(marked.Intersection(selection));
-    });
+    UnmarkRecords(m_doc, m_list.GetSelection());
 }
 
 void DBRecordListCommands::ToggleSelectedMarks()
@@ -225,8 +217,7 @@ void DBRecordListCommands::ToggleSelectedMarks()
 
 void DBRecordListCommands::MarkList()
 {
-    m_doc.GetDatabase().GetMarkedRecords().UnionWith(m_list.GetListSet());
-    m_doc.BroadcastUpdate(kHintMarkedSetChanged);
+    MarkRecords(m_doc, m_list.GetListSet());
 }
 
 bool DBRecordListCommands::DeleteHighlighted()

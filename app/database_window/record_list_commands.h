@@ -51,7 +51,8 @@ public:
     // The list's direction, stored as the database's current direction.
     void SetDirection(bool ascending);
 
-    // Marked set := marked union selection / minus selection; then hint 0x8001.
+    // Marked set := marked union selection / minus selection, through the document's marking
+    // operation (hint 0x8001).
     void MarkHighlighted();
     void UnmarkHighlighted();
     // Marks every highlighted record when one of them is unmarked, else unmarks them all.
@@ -77,7 +78,6 @@ public:
 
 private:
     void RegisterCommands();
-    void ChangeMarks(void (*change)(RecordSet& marked, const RecordSet& selection));
 
     DBDocument& m_doc;
     RecordListPort& m_list;

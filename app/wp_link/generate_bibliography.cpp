@@ -8,6 +8,8 @@
 #include "app/wp_link/citation_services.h"
 #include "app/wp_link/match_citation.h"
 #include "database/db_document.h"
+#include "database/marked_set_changes.h"
+#include "database/record_set.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
 #include "output/citations/citation_list_formatter.h"
@@ -59,12 +61,15 @@ void CKivGenerateBibliography::GenerateCitationsAndList()
     DeleteListFile();
     GenerateCitationsAndReferenceList(m_citations, m_layout, m_fileKind, m_formatted, m_listFile,
                                       m_services.RunServices());
-    for (DocumentRef& ref : m_databases)
-        static_cast<DBDocument*>(ref.Get())->GetDatabase().GetMarkedRecords().Clear();
-    for (const CitationEntry& entry : m_citations)
-        static_cast<DBDocument*>(entry.database)->MarkRecord(entry.recordNumber);
-    for (DocumentRef& ref : m_databases)
-        static_cast<DBDocument*>(ref.Get())->BroadcastUpdate(kHintMarkedSetChanged);
+    // Each database's marked set becomes exactly its cited records.
+    for (DocumentRef& ref : m_databases) {
+        auto& doc = static_cast<DBDocument&>(*ref.Get());
+        RecordSet cited;
+        for (const CitationEntry& entry : m_citations)
+            if (entry.database == &doc)
+                cited.Add(entry.recordNumber);
+        ReplaceMarkedSet(doc, cited);
+    }
 }
 
 VariantBlob CKivGenerateBibliography::GetFormattedCitation(int16_t index) const

@@ -7,13 +7,16 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/wp_link/citation_objects.h"
 #include "app/wp_link/citation_services.h"
 #include "app/wp_link/generate_bibliography.h"
+#include "database/db_document.h"
 #include "database/record.h"
 #include "exchange/import/automation_errors.h"
 #include "output/citations/numbering_layout.h"
+#include "platform/docview/view.h"
 #include "styles/format/journal_list_lookup.h"
 #include "styles/styles_service_slots.h"
 #include "tests/output/citation_fixture.h"
@@ -137,6 +140,13 @@ TEST_F(CitationBibliography, ARunMarksExactlyTheCitedRecordsOfEachDatabase)
     other.GetDatabase().AddRecord(record, 0);
     other.GetDatabase().MarkRecord(0);
     db().MarkRecord(jones); // the user's mark goes
+    // The open lists of both databases are told once that the marks changed.
+    struct HintLog : CView {
+        void OnUpdate(CView*, uint32_t hint, CObject*) override { hints.push_back(hint); }
+        std::vector<uint32_t> hints;
+    } list, otherList;
+    doc->AddView(&list);
+    other.AddView(&otherList);
 
     {
         CKivGenerateBibliography bibliography(services);
@@ -151,6 +161,10 @@ TEST_F(CitationBibliography, ARunMarksExactlyTheCitedRecordsOfEachDatabase)
         EXPECT_TRUE(db().GetMarkedRecords().Contains(brown));
         EXPECT_EQ(other.GetDatabase().GetMarkedRecords().Count(), 1);
     }
+    EXPECT_EQ(list.hints, std::vector<uint32_t>{kHintMarkedSetChanged});
+    EXPECT_EQ(otherList.hints, std::vector<uint32_t>{kHintMarkedSetChanged});
+    doc->RemoveView(&list);
+    other.RemoveView(&otherList);
     other.OnCloseDocument();
 }
 

@@ -235,6 +235,7 @@ TEST_F(RecordListCommandsTest, UnmarkRemovesOnlyTheHighlightedMarks)
     EXPECT_FALSE(IsMarked(4)); // was not marked and is not marked now
     Run(ID_MARK_LIST);
     EXPECT_EQ(db().GetMarkedRecords().Count(), 5);
+    EXPECT_EQ(hints.received, std::vector<uint32_t>(2, kHintMarkedSetChanged));
 }
 
 TEST_F(RecordListCommandsTest, MarksOfANonEmptySelectionOnly)

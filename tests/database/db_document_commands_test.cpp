@@ -12,12 +12,14 @@
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
+#include "database/marked_set_changes.h"
 #include "database/renumber_plan.h"
 #include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/view.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/database/record_set_helpers.h"
 
 namespace qx {
 namespace {
@@ -334,6 +336,40 @@ TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
     doc->ClearMarkedSet();
     EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
     EXPECT_EQ(view.hints, std::vector<uint32_t>(4, kHintMarkedSetChanged));
+}
+
+// The changes the lists and a bibliography run make go through the document's marking
+// operation: exactly the asked marks change, and one hint 0x8001 tells the open lists.
+TEST_F(CommandsTest, MarkUnmarkAndReplaceChangeOnlyTheirRecordsWithOneHint)
+{
+    const auto n = AddRecords(4);
+    struct Case {
+        const char* name;
+        void (*change)(DBDocument&, const RecordSet&);
+        std::vector<int> records; // indexes into n; marked before: n[0], n[1]
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"mark", MarkRecords, {1, 2}, {0, 1, 2}},
+        {"mark none", MarkRecords, {}, {0, 1}},
+        {"unmark", UnmarkRecords, {1, 3}, {0}},
+        {"replace", ReplaceMarkedSet, {1, 3}, {1, 3}},
+        {"replace by none", ReplaceMarkedSet, {}, {}},
+    };
+    const auto setOf = [&](const std::vector<int>& indexes) {
+        RecordSet set;
+        for (int i : indexes)
+            set.Add(n[static_cast<size_t>(i)]);
+        return set;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().GetMarkedRecords().AssignMembers(setOf({0, 1}));
+        view.hints.clear();
+        c.change(*doc, setOf(c.records));
+        EXPECT_EQ(test::Members(db().GetMarkedRecords()), test::Members(setOf(c.after)));
+        EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintMarkedSetChanged});
+    }
 }
 
 TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
