@@ -26,6 +26,7 @@
 #include "bench/refgen/reference_words.h"
 #include "database/lists/index_key_list_box_ui.h"
 #include "database/record_set.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/text/char_tables.h"
 #include "tests/database/btree_test_support.h"

@@ -30,6 +30,7 @@
 
 #include "database/index/sort_order.h"
 #include "database/storage/btree.h"
+#include "database/storage/leaf_count_index.h"
 #include "resources/strings_database.h"
 
 namespace qx {

@@ -27,8 +27,8 @@ PageStore::~PageStore()
 BTree::~BTree()
 {
     Bind(nullptr);
-    if (m_leafCounts && m_leafCounts->m_tree == this)
-        m_leafCounts->m_tree = nullptr;
+    if (m_listener)
+        m_listener->OnTreeGone(*this);
 }
 
 void BTree::Bind(PageStore* file)
@@ -51,13 +51,6 @@ void BTree::Attach(PageStore* file)
     m_header = BTreeHeader{};
     ++m_changes;
     HeaderReplaced();
-}
-
-void BTree::SetLeafCountIndex(LeafCountIndex* index)
-{
-    m_leafCounts = index;
-    if (index)
-        index->m_tree = this;
 }
 
 void BTree::Serialize(CArchive& ar)
@@ -111,14 +104,14 @@ uint32_t BTree::CountObjectsInLeaf(const NodeView& leaf) const
 
 void BTree::RecountLeaf(const PageRef& leaf)
 {
-    if (m_leafCounts)
-        m_leafCounts->SetCount(leaf.Offset(), CountObjectsInLeaf(NodeView(leaf.Image())));
+    if (m_listener)
+        m_listener->OnLeafCounted(leaf.Offset(), CountObjectsInLeaf(NodeView(leaf.Image())));
 }
 
 void BTree::BeforeWriteBack(PageBuffer& page)
 {
-    if (m_leafCounts && page.checked && page.image[kNodeTypeAt] == kLeafNode)
-        m_leafCounts->SetCount(page.offset, CountObjectsInLeaf(NodeView(page.image)));
+    if (m_listener && page.checked && page.image[kNodeTypeAt] == kLeafNode)
+        m_listener->OnLeafCounted(page.offset, CountObjectsInLeaf(NodeView(page.image)));
 }
 
 void BTree::CheckItem(ItemBytes item, bool wholeItem) const
@@ -278,8 +271,8 @@ void BTree::CreateRoot(ItemBytes item)
     m_header.height = 1;
     ++m_changes;
     m_header.itemCount = 1;
-    if (m_leafCounts) {
-        m_leafCounts->InsertAfter(0, page.Offset());
+    if (m_listener) {
+        m_listener->OnLeafAdded(0, page.Offset());
         RecountLeaf(page);
     }
 }
@@ -526,8 +519,8 @@ void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
     if (m_header.itemCount > 0)
         --m_header.itemCount;
     if (path.empty() && count == 1) {
-        if (m_leafCounts)
-            m_leafCounts->RemoveEntry(leaf.Offset());
+        if (m_listener)
+            m_listener->OnLeafRemoved(leaf.Offset());
         const uint32_t offset = leaf.Offset();
         leaf = PageRef();
         m_file->FreePage(offset);
@@ -611,8 +604,8 @@ void BTree::RemoveAll()
         }
     }
     m_header = BTreeHeader{};
-    if (m_leafCounts)
-        m_leafCounts->Clear();
+    if (m_listener)
+        m_listener->OnTreeEmptied();
 }
 
 bool BTree::Seek(BTreeCursor& cursor, ItemBytes key)

@@ -34,11 +34,13 @@
 
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_item_list.h"
+#include "database/storage/btree_leaf_listener.h"
 #include "database/storage/btree_node.h"
-#include "database/storage/leaf_count_index.h"
 #include "database/storage/page_store.h"
 
 namespace qx {
+
+class LeafCountIndex;
 
 class CArchive;
 
@@ -68,7 +70,8 @@ public:
     // LeafCountIndex stays attached.
     void Attach(PageStore* file);
     PageStore* File() const { return m_file; }
-    // Attaches an index that the tree keeps current from now on (nullptr detaches).
+    // Attaches an index that the tree keeps current from now on, as its leaf listener
+    // (nullptr detaches). Defined with the index (leaf_count_index.cpp).
     void SetLeafCountIndex(LeafCountIndex* index);
     LeafCountIndex* GetLeafCountIndex() const { return m_leafCounts; }
 
@@ -229,20 +232,21 @@ private:
     // The attached index may no longer match the header.
     void HeaderReplaced()
     {
-        if (m_leafCounts)
-            m_leafCounts->TreeReplaced();
+        if (m_listener)
+            m_listener->OnTreeReplaced();
     }
     void LoadLeafCounts()
     {
-        if (m_leafCounts)
-            m_leafCounts->Load();
+        if (m_listener)
+            m_listener->OnBeforeChange();
     }
     [[noreturn]] void Damaged(const char* what) const;
 
     PageStore* m_file = nullptr;
     BTreeHeader m_header;
-    LeafCountIndex* m_leafCounts = nullptr;
-    uint64_t m_changes = 1; // structural changes; the empty hint's 0 never matches
+    LeafCountIndex* m_leafCounts = nullptr;  // for lookups by cursors
+    BTreeLeafListener* m_listener = nullptr; // the same index, told of every change
+    uint64_t m_changes = 1;                  // structural changes; the empty hint's 0 never matches
     InsertHint m_hint;
     bool m_useHint = true;
 };

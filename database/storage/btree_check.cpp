@@ -1,4 +1,5 @@
 #include "database/storage/btree_check.h"
+#include "database/storage/leaf_count_index.h"
 
 #include <optional>
 #include <unordered_set>

@@ -1,4 +1,5 @@
 #include "database/storage/btree_cursor.h"
+#include "database/storage/leaf_count_index.h"
 
 #include <algorithm>
 

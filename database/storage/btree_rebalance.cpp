@@ -132,8 +132,8 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
         n.SetNext(right.Offset());
         node.MarkDirty();
         rootSplit = true;
-        if (leaf && m_leafCounts)
-            m_leafCounts->InsertAfter(node.Offset(), right.Offset());
+        if (leaf && m_listener)
+            m_listener->OnLeafAdded(node.Offset(), right.Offset());
     }
     NodeView l(left.Image()), r(right.Image());
     if (l.Type() != r.Type() || l.Next() != right.Offset() || r.Prev() != left.Offset())
@@ -157,8 +157,8 @@ void BTree::Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t ri
         middle.Buffer()->checked = true;
         l.SetNext(middle.Offset());
         r.SetPrev(middle.Offset());
-        if (leaf && m_leafCounts)
-            m_leafCounts->InsertAfter(left.Offset(), middle.Offset());
+        if (leaf && m_listener)
+            m_listener->OnLeafAdded(left.Offset(), middle.Offset());
         nodes.push_back(std::move(middle));
     }
     nodes.push_back(right);
@@ -234,8 +234,8 @@ void BTree::Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t r
         if (leaf) {
             if (m_header.firstLeaf == leftOffset)
                 m_header.firstLeaf = right.Offset();
-            if (m_leafCounts)
-                m_leafCounts->RemoveEntry(leftOffset);
+            if (m_listener)
+                m_listener->OnLeafRemoved(leftOffset);
         }
         m_file->FreePage(leftOffset);
         ApplyToParent(leftPath, Carry{true, {}});

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "database/storage/btree_cursor.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/text/char_tables.h"

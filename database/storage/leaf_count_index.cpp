@@ -15,6 +15,15 @@ namespace qx {
 
 QX_IMPLEMENT_SERIAL(LeafCountIndex, CObject, 1)
 
+// Here rather than with the tree: the tree knows the index only as its listener.
+void BTree::SetLeafCountIndex(LeafCountIndex* index)
+{
+    m_leafCounts = index;
+    m_listener = index;
+    if (m_listener)
+        m_listener->OnAttached(*this);
+}
+
 LeafCountIndex::~LeafCountIndex()
 {
     if (m_tree && m_tree->GetLeafCountIndex() == this)

@@ -3,8 +3,9 @@
 //
 // An object is a run of items whose first item has tie value 0 (BTree::GetTieValue), so an
 // entry counts a leaf's items with tie value 0. A tree with an index attached
-// (BTree::SetLeafCountIndex) keeps it current through the upkeep operations on every change
-// of its leaves. An empty index means "not built yet": the first lookup rebuilds it.
+// (BTree::SetLeafCountIndex) keeps it current: the index is the tree's leaf listener
+// (btree_leaf_listener.h), told of every change of its leaves. An empty index means "not built
+// yet": the first lookup rebuilds it.
 //
 // Archive form (Serialize), the one big-endian form of the files:
 //
@@ -49,6 +50,7 @@
 #include <functional>
 #include <vector>
 
+#include "database/storage/btree_leaf_listener.h"
 #include "database/storage/page_ref.h"
 #include "database/storage/page_table.h"
 #include "platform/object.h"
@@ -57,7 +59,7 @@ namespace qx {
 
 class BTree;
 
-class LeafCountIndex : public CObject {
+class LeafCountIndex : public CObject, public BTreeLeafListener {
     QX_DECLARE_SERIAL(LeafCountIndex)
 public:
     struct Entry {
@@ -153,7 +155,22 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    friend class BTree;
+    // BTreeLeafListener: the upkeep operations above, as the tree calls them.
+    void OnAttached(BTree& tree) override { m_tree = &tree; }
+    void OnTreeReplaced() override { TreeReplaced(); }
+    void OnBeforeChange() override { Load(); }
+    void OnTreeEmptied() override { Clear(); }
+    void OnLeafAdded(uint32_t previousLeaf, uint32_t newLeaf) override
+    {
+        InsertAfter(previousLeaf, newLeaf);
+    }
+    void OnLeafCounted(uint32_t leaf, uint32_t count) override { SetCount(leaf, count); }
+    void OnLeafRemoved(uint32_t leaf) override { RemoveEntry(leaf); }
+    void OnTreeGone(const BTree& tree) override
+    {
+        if (m_tree == &tree)
+            m_tree = nullptr;
+    }
     // Builds the index when empty and checks a loaded one against the tree's header.
     bool Prepare();
     // Appends entries for the leaves after the last entry's (from the first leaf when empty)

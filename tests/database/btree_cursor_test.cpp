@@ -6,6 +6,7 @@
 #include <random>
 
 #include "database/storage/btree_check.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "platform/archive.h"

@@ -7,6 +7,7 @@
 
 #include "database/lists/index_key_rows.h"
 #include "database/record_set.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/grid/grid_state.h"
 #include "tests/database/btree_test_support.h"

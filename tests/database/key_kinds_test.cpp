@@ -4,6 +4,7 @@
 
 #include "database/record_set.h"
 #include "database/storage/btree_check.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/storage_damage.h"

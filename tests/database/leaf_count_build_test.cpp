@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/storage/btree_cursor.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/storage_damage.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/support/temp_dir.h"

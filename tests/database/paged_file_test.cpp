@@ -14,6 +14,7 @@
 #include <random>
 
 #include "database/storage/btree_check.h"
+#include "database/storage/leaf_count_index.h"
 #include "database/storage/page_stream.h"
 #include "platform/file_watch.h"
 #include "platform/mapped_file.h"
