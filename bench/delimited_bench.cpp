@@ -2,7 +2,8 @@
 // changes it) are stored in a new database and marked; the marked records are exported with
 // the Comma and the Tab preset (timed), and each file is imported into a new database as the
 // Import File window does (timed, commit included). Target: under 5 s each. Prints seconds and
-// records per second.
+// records per second. With QX_BENCH_KEEP_INPUT=<folder> the exported files are kept there as
+// comma.txt and tab.txt for bench/peers/import_peer.py.
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,13 @@ int main(int argc, char** argv)
             exportSeconds[i] = Seconds(start);
         }
         source->OnCloseDocument();
+    }
+    if (const char* keep = std::getenv("QX_BENCH_KEEP_INPUT"); keep && *keep) {
+        fs::create_directories(keep);
+        fs::copy_file(folder / "export0.txt", fs::path(keep) / "comma.txt",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(folder / "export1.txt", fs::path(keep) / "tab.txt",
+                      fs::copy_options::overwrite_existing);
     }
     std::printf("%zu records\n", n);
     for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The import peer: a plain Python reader of MEDLINE and RIS files with SQLite inserts.
+"""The import peer: a plain Python reader of MEDLINE, RIS, comma and tab files with SQLite inserts.
 
 Each file is read record by record and stored in a new SQLite database holding what our
 database's indexes hold (the tables and indexes of database_bench's SQLite side: the record
@@ -8,9 +8,12 @@ editors, keywords and the first four letters of every word of authors, editors, 
 journal and keywords in tables of their own, indexed both ways), in one transaction, with
 the same 48 MB page cache. Prints seconds per file, reading and storing together.
 
-Run: QX_BENCH_KEEP_INPUT=/tmp/qx-import build/bench/tagged_import_bench 100000, then
+Run: QX_BENCH_KEEP_INPUT=/tmp/qx-import build/bench/tagged_import_bench 100000,
+     QX_BENCH_KEEP_INPUT=/tmp/qx-import build/bench/delimited_bench 100000, then
      python3 bench/peers/import_peer.py /tmp/qx-import
+Files missing from the folder are passed over.
 """
+import csv
 import os
 import re
 import sqlite3
@@ -70,6 +73,20 @@ def ris_records(path):
                 record.setdefault(tag, []).append(value)
 
 
+def delimited_records(dialect):
+    """Rows of the delimited benchmark's export: the workform letter, the record number, then
+    one column per field in field order."""
+    def read(path):
+        with open(path, encoding="utf-8-sig", newline="") as lines:
+            yield from csv.reader(lines, dialect)
+    return read
+
+
+class TabDialect(csv.Dialect):
+    delimiter, quotechar, quoting = "\t", None, csv.QUOTE_NONE
+    lineterminator, skipinitialspace, strict = "\n", False, False
+
+
 def first(record, *tags):
     for tag in tags:
         if record.get(tag):
@@ -87,6 +104,15 @@ def from_ris(r):
     return dict(recid="", workform=RIS_TYPES.get(first(r, "TY"), 0), authors=r.get("AU", []),
                 editors=r.get("A2", []), title=first(r, "TI"), journal=first(r, "T2"),
                 year=first(r, "PY")[:4], abstract=first(r, "AB"), keywords=r.get("KW", []))
+
+
+def from_delimited(row):
+    def field(number):
+        return row[number + 1] if number + 1 < len(row) else ""
+    authors = [name for name in field(1).split("\r") if name]
+    return dict(recid="", workform=ord(row[0][:1] or "A") - ord("A"), authors=authors,
+                editors=[], title=field(4), journal=field(9), year=field(20)[:4],
+                abstract=field(38), keywords=[])
 
 
 def store(db, n, ref):
@@ -108,6 +134,8 @@ def store(db, n, ref):
 
 
 def run(name, path, records, convert, folder):
+    if not os.path.exists(path):
+        return
     target = os.path.join(folder, name + ".sqlite")
     if os.path.exists(target):
         os.remove(target)
@@ -128,10 +156,14 @@ def run(name, path, records, convert, folder):
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: import_peer.py FOLDER (holding medline.nbib and ris.ris)")
+        sys.exit("usage: import_peer.py FOLDER (holding medline.nbib, ris.ris, comma.txt, tab.txt)")
     folder = sys.argv[1]
     run("MEDLINE", os.path.join(folder, "medline.nbib"), medline_records, from_medline, folder)
     run("RIS", os.path.join(folder, "ris.ris"), ris_records, from_ris, folder)
+    run("Comma", os.path.join(folder, "comma.txt"), delimited_records("excel"), from_delimited,
+        folder)
+    run("Tab", os.path.join(folder, "tab.txt"), delimited_records(TabDialect), from_delimited,
+        folder)
 
 
 if __name__ == "__main__":
