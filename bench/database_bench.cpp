@@ -13,6 +13,9 @@
 // keywords, title, journal, word prefixes (first four letters of the words of authors,
 // editors, title, journal and keywords), dates,
 // the workform, the duplicate key and the two sort keys (record ID; author, title, date).
+// The indexes on the record number of the author, keyword and prefix tables serve deleting
+// only: ours reads a deleted record back to find its entries, SQLite finds them through these
+// (without them each delete would scan the three tables).
 //
 // Each side runs in its own child process, forked before any reference exists, and makes the
 // references one at a time from the same seed: its peak memory (from wait4) is its own. The
