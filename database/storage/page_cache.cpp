@@ -1,7 +1,5 @@
 #include "database/storage/page_cache.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -217,7 +215,7 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
     PageBuffer* page = nullptr;
     if (file.m_count < file.m_limit &&
         (m_inUse == 0 || BytesInUse() + kBytesPerBuffer <= m_byteLimit))
-        page = new (std::nothrow) PageBuffer;
+        page = m_pool.Take();
     const bool sweeping = file.m_sweeps > 0;
     if (!page)
         page = Evict(sweeping && file.m_swept < kSweepPages ? &file : nullptr);
@@ -247,18 +245,17 @@ void PageCache::Discard(PageCacheClient& file, PageBuffer* page)
     file.m_table.Erase(page->offset);
     --file.m_count;
     --m_inUse;
-    delete page;
+    m_pool.Give(page);
 }
 
 void PageCache::DiscardAll(PageCacheClient& file)
 {
-    const uint32_t pages = file.m_count;
     while (file.m_newest)
         Discard(file, file.m_newest);
-    // A large file's buffers (all of the cache after an import) are handed back at once: the
-    // next file opened fills the cache again in an order that leaves them scattered.
-    if (pages >= kHandBackPages)
-        malloc_trim(0);
+    // The buffers wait for the next file's pages while any file keeps some; when none does
+    // (the last database closed) their memory goes back.
+    if (m_inUse == 0)
+        m_pool.ReleaseAll();
 }
 
 } // namespace qx

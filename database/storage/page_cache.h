@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <list>
 
+#include "database/storage/page_buffer_pool.h"
 #include "database/storage/page_ref.h"
 #include "database/storage/page_table.h"
 
@@ -84,8 +85,6 @@ public:
     // Buffers a sweep takes before it recycles its own: room for the path of the tree it
     // walks and a write-back of its oldest half in one batch.
     static constexpr uint32_t kSweepPages = 256;
-    // A file that drops at least this many pages at once hands their memory back (8 MB).
-    static constexpr uint32_t kHandBackPages = 4096;
 
     explicit PageCache(size_t byteLimit = kDefaultByteLimit) : m_byteLimit(byteLimit) {}
     PageCache(const PageCache&) = delete;
@@ -152,6 +151,9 @@ public:
 
     uint32_t BuffersInUse() const { return m_inUse; }
     size_t BytesInUse() const { return size_t{m_inUse} * kBytesPerBuffer; }
+    // Memory the buffers take from the system: buffers dropped wait for reuse (never more than
+    // the most in use at once), and all of it goes back when no page of any file is cached.
+    size_t BytesHeld() const { return m_pool.HeldBytes(); }
 
 private:
     friend void MarkPageDirty(PageBuffer& page);
@@ -174,6 +176,7 @@ private:
     void WriteBack(PageCacheClient& file, PageBuffer* oldest);
 
     std::list<PageCacheClient*> m_files;
+    PageBufferPool m_pool;
     uint32_t m_inUse = 0;
     size_t m_byteLimit;
 };

@@ -416,5 +416,38 @@ TEST(PageCacheTest, WriteBacksTakeThePagesAWalkOfThePageListFinds)
     cache.Unregister(file);
 }
 
+// Buffers a closed file dropped serve the next file's pages without taking more memory, their
+// pages read and changed as any; the memory goes back once no file keeps a page.
+TEST(PageCacheTest, DroppedBuffersAreReusedAndHandedBackWhenNoPageIsCached)
+{
+    PageCache cache;
+    MapFile first, second, third;
+    const auto pages = static_cast<uint32_t>(PageBufferPool::kSlabBuffers * 3 / 2);
+    for (uint32_t n = 0; n < pages; ++n)
+        first.Set(cache, Offset(n), n + 1);
+    third.Set(cache, Offset(0), 7);
+    const size_t held = cache.BytesHeld();
+    EXPECT_GE(held, size_t{pages + 1} * sizeof(PageBuffer));
+
+    cache.DiscardAll(first); // the third file keeps a page: nothing goes back
+    EXPECT_EQ(cache.BytesHeld(), held);
+    for (uint32_t n = 0; n < pages; ++n)
+        second.Set(cache, Offset(n), 2 * n);
+    EXPECT_EQ(cache.BytesHeld(), held);
+    for (uint32_t n = 0; n < pages; ++n) {
+        PageBuffer* page = cache.Find(second, Offset(n));
+        ASSERT_TRUE(page && page->IsDirty() && page->pins == 0) << n;
+        ASSERT_EQ(LoadU32(page->image), 2 * n) << n;
+    }
+    EXPECT_EQ(third.Value(cache, Offset(0)), 7u);
+
+    cache.Unregister(second);
+    EXPECT_EQ(cache.BytesHeld(), held);
+    cache.Unregister(third);
+    EXPECT_EQ(cache.BytesHeld(), 0u);
+    EXPECT_EQ(first.Value(cache, Offset(1)), 0u); // dropped unwritten; the cache starts again
+    cache.Unregister(first);
+}
+
 } // namespace
 } // namespace qx::test
