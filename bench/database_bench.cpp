@@ -20,7 +20,9 @@
 // Each side runs in its own child process, forked before any reference exists, and makes the
 // references one at a time from the same seed: its peak memory (from wait4) is its own. The
 // temporary folder is removed on every path, a failed child included. Prints per-record cost,
-// times, file sizes and peak memory of both sides with their ratios.
+// times, file sizes and peak memory of both sides with their ratios. QX_BENCH_OURS_ONLY=1 runs
+// our side alone in this process; QX_BENCH_PROFILE_DELETE names a perf control fifo that is told
+// "enable" when the deleting starts.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -185,6 +187,13 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
     }
     f.sortRows = Seconds(start);
 
+    // A profiler started with its counters off (perf record -D -1 --control fifo:PATH) counts
+    // the deleting alone.
+    if (const char* fifo = std::getenv("QX_BENCH_PROFILE_DELETE"); fifo && *fifo)
+        if (FILE* control = std::fopen(fifo, "w")) {
+            std::fputs("enable\n", control);
+            std::fclose(control);
+        }
     start = Clock::now();
     const double cpu = bench::CpuSeconds();
     for (size_t i = 0; i < count / kDeletedPart; ++i)
@@ -501,6 +510,18 @@ template <class Side> bool InChild(Side side, Figures& f, Query& query)
     return true;
 }
 
+// What the process holds in memory now (0 when /proc does not say).
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) * 1e-6;
+}
+
 // The benchmark's folder, removed however the run ends (an interrupt included).
 fs::path g_folder;
 
@@ -550,9 +571,10 @@ int main(int argc, char** argv)
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("add and close %.3f s, %.3f us per record; delete a tenth and close %.3f s"
-                    " (%.3f s processor); CPU %.3f s; peak %.1f MB\n",
+                    " (%.3f s processor); CPU %.3f s; peak %.1f MB; resident after close %.1f MB\n",
                     ours.add, ours.add / static_cast<double>(count) * 1e6, ours.remove,
-                    ours.removeCpu, CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3);
+                    ours.removeCpu, CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3,
+                    ResidentMegabytes());
         return 0;
     }
     const bool ran =
