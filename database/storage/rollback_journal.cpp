@@ -244,6 +244,7 @@ void RollbackJournal::Sync()
 {
     if (!m_unsynced || m_fd < 0)
         return;
+    WritePending();
     Publish();
     m_unsynced = false;
 }
@@ -257,21 +258,49 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
     if (length == kNoFile || offset >= length || m_saved.count({index, offset}))
         return; // bytes past the checkpoint's end go when the file is cut back
     const uint32_t saved = static_cast<uint32_t>(std::min<uint64_t>(count, length - offset));
-    std::vector<uint8_t> entry(kEntryHeaderSize + saved);
+    const size_t at = m_pending.size();
+    m_pending.resize(at + kEntryHeaderSize + saved);
+    uint8_t* entry = m_pending.data() + at;
     file.Seek(static_cast<int64_t>(offset), CFile::begin);
-    const unsigned got = file.Read(entry.data() + kEntryHeaderSize, saved);
-    if (got != saved)
+    const unsigned got = file.Read(entry + kEntryHeaderSize, saved);
+    if (got != saved) {
+        m_pending.resize(at);
         CFileException::Throw(CFileException::endOfFile, 0, file.GetFilePath());
-    StoreU32(entry.data(), kEntryMagic);
-    StoreU32(entry.data() + 4, index);
-    StoreU64(entry.data() + 8, offset);
-    StoreU32(entry.data() + 16, saved);
-    StoreU32(entry.data() + 20, Checksum(entry.data() + kEntryHeaderSize, saved));
-    WriteFullyAt(m_fd, m_end, entry.data(), entry.size(),
-                 m_published ? m_path : TemporaryPathFor(m_path));
-    m_end += entry.size();
+    }
+    StoreU32(entry, kEntryMagic);
+    StoreU32(entry + 4, index);
+    StoreU64(entry + 8, offset);
+    StoreU32(entry + 16, saved);
+    StoreU32(entry + 20, Checksum(entry + kEntryHeaderSize, saved));
     m_saved.insert({index, offset});
+    m_pendingPlaces.emplace_back(index, offset);
     m_unsynced = true;
+    if (m_pending.size() >= m_pendingLimit)
+        WritePending();
+}
+
+void RollbackJournal::WritePending()
+{
+    if (m_pending.empty())
+        return;
+    try {
+        WriteFullyAt(m_fd, m_end, m_pending.data(), m_pending.size(),
+                     m_published ? m_path : TemporaryPathFor(m_path));
+    } catch (...) {
+        // Not saved after all: a later Save of these places must try again.
+        for (const auto& place : m_pendingPlaces)
+            m_saved.erase(place);
+        DropPending();
+        throw;
+    }
+    m_end += m_pending.size();
+    DropPending();
+}
+
+void RollbackJournal::DropPending()
+{
+    m_pending.clear();
+    m_pendingPlaces.clear();
 }
 
 void RollbackJournal::Checkpoint()
@@ -287,6 +316,7 @@ void RollbackJournal::Checkpoint()
     RemoveFile(m_published ? m_path : TemporaryPathFor(m_path));
     m_published = false;
     m_saved.clear();
+    DropPending();
     m_unsynced = false;
 }
 
@@ -300,6 +330,7 @@ void RollbackJournal::Leave()
     m_fd = -1;
     m_published = false;
     m_saved.clear();
+    DropPending();
     m_unsynced = false;
 }
 

@@ -106,8 +106,12 @@ public:
     // checkpoint held, unless saved already, and syncs the journal when it saved any; `file` is
     // open on that file.
     void BeforeWrite(unsigned index, CFile& file, uint64_t offset, uint32_t count);
-    // The same without the sync, for a batch of writes that Sync then covers at once.
+    // The same without the sync, for a batch of writes that Sync then covers at once. The entry
+    // may wait in memory until Sync (or until PendingEntryLimit bytes wait), so that a batch
+    // goes out in one write: nothing it guards may be written before Sync.
     void Save(unsigned index, CFile& file, uint64_t offset, uint32_t count);
+    // Entries Save keeps in memory before it writes them out unsynced (1 MB; 0: each at once).
+    void SetPendingEntryLimit(size_t bytes) { m_pendingLimit = bytes; }
     void Sync();
     // Syncs both files (by path) and deletes the journal; nothing when it is not started.
     void Checkpoint();
@@ -150,6 +154,9 @@ private:
     void Begin();
     // Puts a begun journal in place: committed length, sync, rename, sync of the folder.
     void Publish();
+    // Appends the entries Save keeps waiting to the journal (no sync).
+    void WritePending();
+    void DropPending();
     // A copy of a damaged journal's bytes aside (an equal copy made before is reused); its
     // path, empty when none could be made.
     static std::filesystem::path KeepDamagedCopy(const std::filesystem::path& dataPath,
@@ -164,6 +171,10 @@ private:
     uint64_t m_end = 0;       // the journal's length
     uint64_t m_lengths[2] = {0, 0};
     std::set<std::pair<unsigned, uint64_t>> m_saved; // (file, offset) saved since the checkpoint
+    // Entries saved but not yet written to the journal, and their places.
+    size_t m_pendingLimit = size_t{1} << 20;
+    std::vector<uint8_t> m_pending;
+    std::vector<std::pair<unsigned, uint64_t>> m_pendingPlaces;
     bool m_unsynced = false;
 };
 

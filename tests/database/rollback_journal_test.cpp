@@ -264,7 +264,9 @@ TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandl
         test::Patch(path, 100, Bytes(10, 9));
         journal.BeforeWrite(0, file, 200, 10);
         test::Patch(path, 200, Bytes(10, 9));
-        journal.Save(0, file, 300, 10); // never synced: the write it would guard never came
+        // Written out but never synced: the write it would guard never came.
+        journal.SetPendingEntryLimit(0);
+        journal.Save(0, file, 300, 10);
     }
     journal.Leave();
     fs::resize_file(journalPath, fs::file_size(journalPath) - 3); // and torn besides
