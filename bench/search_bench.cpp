@@ -1,6 +1,6 @@
 // Search expressions over a generated database against SQLite over the same records.
 //
-//   search_bench [N [SEED]] [--clean] [--repeat EXPRESSION COUNT]
+//   search_bench [N [SEED]] [--clean] [--no-word-tables] [--repeat EXPRESSION COUNT]
 //
 // N references (default 300,000) from the reference generator with SEED (default 1) are
 // stored once in a database and in an SQLite file (records, an FTS5 table of authors, titles
@@ -9,7 +9,12 @@
 // --clean removes that folder and ends; --repeat runs one expression COUNT times and ends (to
 // profile it; its processor time is the calling thread's, without record tests on workers).
 // Each search runs once to warm the caches, then five times; the median is printed with the
-// count of records found, beside SQLite's (processor time again the calling thread's).
+// count of records found, beside SQLite's (processor time again the calling thread's), and
+// the warm-up's wall time ("first"). The table is printed as just opened, where a truncated
+// search starts the term indexes' word tables and answers without them, then again once the
+// tables are built in 10 ms slices as the window's idle time builds them (the build's wall,
+// CPU, longest slice and bytes between). --no-word-tables prints the first table only; with
+// --repeat the tables are built before the timed runs unless it is given.
 //
 // "tested" is the number of records the indexes leave to a test of the record; the others
 // are answered from the indexes alone (terms whose key spells the word first, years).
@@ -74,6 +79,11 @@
 // (25.6, 12.5); date range 6.8, 3.2 (26.4, 16.1). Before, the caller freed the pieces' memory
 // into the workers' arenas and glibc handed it back at once: 111-224 madvise calls in 40 runs
 // of each search (strace -f), each a TLB flush on every core of the process; now none.
+// Then with the author and keyword indexes' word tables for truncated words (term_word_table.h:
+// each term's spellings and records in memory, built from the records on the first truncated
+// search of their fields), 300,000 records, load 14-16, paired runs, wall / CPU ms: sch* 0.66 /
+// 0.66, nothing left to test (without the tables 20.7 / 4.1, 4,981 tested; FTS5 1.2). The
+// first such search builds the author table: 3.3-3.9 s; the tables hold 46 MB.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
@@ -90,10 +100,12 @@
 
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
+#include "database/index/term_index.h"
 #include "database/search/run_search.h"
 #include "database/search/search_nodes.h"
 #include "database/search/search_parser.h"
 #include "database/search/search_source.h"
+#include "database/search/word_table_build.h"
 #include "database/storage/file_capacity.h"
 
 namespace {
@@ -215,15 +227,18 @@ double CpuMs()
 
 struct Timing {
     double wall = 0, cpu = 0; // medians, ms
+    double first = 0;         // the warm-up's wall, ms
     int count = 0;
 };
 
 // Medians of five timed runs after a warm-up; each run answers its count.
 template <class Run> Timing Time(Run run)
 {
-    run();
-    std::vector<double> walls, cpus;
     Timing timing;
+    const auto warm = Clock::now();
+    run();
+    timing.first = std::chrono::duration<double, std::milli>(Clock::now() - warm).count();
+    std::vector<double> walls, cpus;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         const double cpuStart = CpuMs();
@@ -245,12 +260,15 @@ int main(int argc, char** argv)
     size_t count = 300000;
     uint64_t seed = 1;
     bool clean = false;
+    bool wordTables = true;
     const char* repeated = nullptr;
     int repeats = 0;
     std::vector<const char*> numbers;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clean") == 0) {
             clean = true;
+        } else if (std::strcmp(argv[i], "--no-word-tables") == 0) {
+            wordTables = false;
         } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
             repeated = argv[i + 1];
             repeats = std::atoi(argv[i + 2]);
@@ -283,12 +301,20 @@ int main(int argc, char** argv)
                           nullptr),
           lite);
     SearchSource source(db);
+    source.SetUsesWordTables(wordTables);
     if (repeated) {
         SearchExpressionError error(0);
         const SearchNodePtr root = ParseSearchExpressionText(repeated, {}, &error);
         if (!root) {
             std::fprintf(stderr, "%s: %s\n", repeated, error.Message().c_str());
             return 1;
+        }
+        if (wordTables) {
+            // As after the window's idle time: the tables a search starts, built.
+            RecordSet warm;
+            RunSearchExpression(*root, source, warm);
+            while (BuildWordTablesSlice(source, std::chrono::seconds(1))) {
+            }
         }
         int found = 0;
         const double cpuStart = CpuMs();
@@ -308,31 +334,59 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("%zu references (seed %llu)\n", count, static_cast<unsigned long long>(seed));
-    std::printf("%-20s %9s %9s %9s %10s %10s %10s %9s\n", "search", "ours ms", "cpu ms", "found",
-                "tested", "SQLite ms", "cpu ms", "found");
-    for (const Query& query : kQueries) {
-        const auto ours = Time([&] {
-            const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
-            RecordSet found;
-            RunSearchExpression(*root, source, found);
-            return static_cast<int>(found.Count());
-        });
-        const auto theirs = Time([&] {
-            sqlite3_stmt* statement = nullptr;
-            Check(sqlite3_prepare_v2(lite, query.sql, -1, &statement, nullptr), lite);
-            std::vector<int> rows;
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                rows.push_back(sqlite3_column_int(statement, 0));
-            sqlite3_finalize(statement);
-            return static_cast<int>(rows.size());
-        });
-        // The records the indexes leave to a test of the record.
-        const int tested =
-            ParseSearchExpressionText(query.expression, {})->Answer(source).maybe.Count();
-        std::printf("%-20s %9.2f %9.2f %9d %10d %10.2f %10.2f %9d   %s\n", query.name, ours.wall,
-                    ours.cpu, ours.count, tested, theirs.wall, theirs.cpu, theirs.count,
-                    query.expression);
+    const auto table = [&](const char* title) {
+        std::printf("%s\n%-20s %9s %9s %9s %9s %10s %10s %10s %9s\n", title, "search", "ours ms",
+                    "cpu ms", "first", "found", "tested", "SQLite ms", "cpu ms", "found");
+        for (const Query& query : kQueries) {
+            const auto ours = Time([&] {
+                const SearchNodePtr root = ParseSearchExpressionText(query.expression, {});
+                RecordSet found;
+                RunSearchExpression(*root, source, found);
+                return static_cast<int>(found.Count());
+            });
+            const auto theirs = Time([&] {
+                sqlite3_stmt* statement = nullptr;
+                Check(sqlite3_prepare_v2(lite, query.sql, -1, &statement, nullptr), lite);
+                std::vector<int> rows;
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    rows.push_back(sqlite3_column_int(statement, 0));
+                sqlite3_finalize(statement);
+                return static_cast<int>(rows.size());
+            });
+            // The records the indexes leave to a test of the record.
+            const int tested =
+                ParseSearchExpressionText(query.expression, {})->Answer(source).maybe.Count();
+            std::printf("%-20s %9.2f %9.2f %9.1f %9d %10d %10.2f %10.2f %9d   %s\n", query.name,
+                        ours.wall, ours.cpu, ours.first, ours.count, tested, theirs.wall,
+                        theirs.cpu, theirs.count, query.expression);
+        }
+    };
+    table("just opened (a truncated search starts the word tables' build; it answers without)");
+    if (!wordTables) {
+        sqlite3_close(lite);
+        db.Close();
+        return 0;
     }
+    // The build as the window's idle time runs it: slices of 10 ms on this thread.
+    const auto buildStart = Clock::now();
+    const double buildCpu = CpuMs();
+    int slices = 0;
+    double longest = 0;
+    for (bool more = true; more; ++slices) {
+        const auto sliceStart = Clock::now();
+        more = BuildWordTablesSlice(source, std::chrono::milliseconds(10));
+        longest = std::max(
+            longest, std::chrono::duration<double, std::milli>(Clock::now() - sliceStart).count());
+    }
+    size_t tableBytes = 0;
+    for (TermIndex* index : source.TermIndexes())
+        tableBytes += index->WordTableBytes();
+    std::printf("word tables built in %d slices: %.0f ms wall, %.0f ms cpu, longest slice %.1f "
+                "ms; %.1f MB\n",
+                slices,
+                std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count(),
+                CpuMs() - buildCpu, longest, static_cast<double>(tableBytes) / (1 << 20));
+    table("word tables built");
     sqlite3_close(lite);
     db.Close();
     return 0;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 #include "database/database_service_slots.h"
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "database/global_edit/global_edit_commands.h"
+#include "database/search/search_source.h"
+#include "database/search/word_table_build.h"
 #include "foundation/file_header.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -230,6 +233,18 @@ bool DBDocument::RefusedWhileBusy()
         return false;
     MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
     return true;
+}
+
+bool DBDocument::DoBackgroundWork(std::chrono::milliseconds budget)
+{
+    if (!m_database.IsOpen() || m_database.IsBusy())
+        return false;
+    try {
+        SearchSource source(m_database);
+        return BuildWordTablesSlice(source, budget);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void DBDocument::NoteNewRecord(int32_t number)

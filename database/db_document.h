@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -180,6 +181,13 @@ public:
     // The members of `records` change sides: marked ones are unmarked, the others marked;
     // hint 0x8001.
     void ToggleMarks(const RecordSet& records);
+
+    // --- Work left for idle time, driven by the windows' idle handler: one slice of about
+    // `budget` (the word tables searches started building, word_table_build.h), true while more
+    // remains. Nothing while a record pass holds the database: its progress window dispatches
+    // idle time between records, which belongs to the pass. A slice that fails drops its work,
+    // quietly: the search that wanted it reads the same records on its own path and reports.
+    bool DoBackgroundWork(std::chrono::milliseconds budget);
 
     // --- What the windows read of the database, which stays behind the document.
     bool IsDatabaseOpen() const { return m_database.IsOpen(); }

@@ -1,5 +1,7 @@
 #include "app/database_window/database_frame_ui.h"
 
+#include <chrono>
+
 #include <wx/sizer.h>
 
 #include "app/button_image_ui.h"
@@ -371,6 +373,10 @@ void DBDatabaseFrame::OnIdleEvent(wxIdleEvent& event)
         for (const auto& [id, bar] : m_bars)
             if (bar->IsShown())
                 bar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+    // The document's idle work, a slice at a time: short enough that a key or click waits
+    // for one slice at most; more idle time is asked for while work remains.
+    if (!m_closing && m_doc.DoBackgroundWork(std::chrono::milliseconds(10)))
+        event.RequestMore();
     event.Skip();
 }
 

@@ -1,6 +1,10 @@
 #include "database/index/term_index.h"
 
+#include <algorithm>
+
 #include "database/index/record_set_tree.h"
+#include "database/record.h"
+#include "foundation/text/char_tables.h"
 
 namespace qx {
 namespace {
@@ -37,13 +41,14 @@ TermExtractor ExtractorOf(TermIndexKind kind)
 } // namespace
 
 TermIndex::TermIndex(TermIndexKind kind, const TermKeyContext& context)
-    : TermIndex(FieldsOf(kind), ExtractorOf(kind), context)
+    : TermIndex(FieldsOf(kind), ExtractorOf(kind), context,
+                kind == TermIndexKind::Author || kind == TermIndexKind::Keyword)
 {
 }
 
 TermIndex::TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor,
-                     const TermKeyContext& context)
-    : FieldIndex(fields), m_extractor(extractor), m_context(context)
+                     const TermKeyContext& context, bool wordTable)
+    : FieldIndex(fields), m_extractor(extractor), m_context(context), m_wordTable(wordTable)
 {
 }
 
@@ -57,18 +62,139 @@ std::string TermIndex::TermKeyOf(const CStyledString& text) const
     return first;
 }
 
+namespace {
+
+// The build's cursor once every record is in the table: every record number is below it.
+constexpr int32_t kWordTableFinished = INT32_MAX;
+
+size_t LettersAndDigits(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return IsLetterOrDigitChar(static_cast<char>(FoldLetter(c)));
+    }));
+}
+
+} // namespace
+
 void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTerm(m_extractor, m_context, field, m_buffers,
                 [&](const std::string& key, const CStyledString& term, int) {
                     m_sets.Add(key, number, &term);
                 });
+    if (TermWordTable* table = WordTableOf(number))
+        AddWordTableText(*table, number, field);
+}
+
+void TermIndex::AddWordTableText(TermWordTable& table, int32_t number, const CStyledString& field)
+{
+    size_t inTerms = 0;
+    ForEachTerm(m_extractor, m_context, field, m_buffers,
+                [&](const std::string& key, const CStyledString& term, int) {
+                    table.Add(key, term, number);
+                    inTerms += LettersAndDigits(term.GetText());
+                });
+    if (inTerms < LettersAndDigits(field.GetText()))
+        table.AddUncovered(number);
 }
 
 void TermIndex::RemoveFieldText(int32_t number, const CStyledString& field)
 {
-    ForEachTermKey(m_extractor, m_context, field,
-                   [&](const std::string& key, int) { m_sets.Remove(key, number); });
+    TermWordTable* const table = WordTableOf(number);
+    ForEachTermKey(m_extractor, m_context, field, [&](const std::string& key, int) {
+        m_sets.Remove(key, number);
+        if (table)
+            table->Remove(key, number);
+    });
+    if (!table)
+        return;
+    size_t inTerms = 0;
+    ForEachTerm(m_extractor, m_context, field, m_buffers,
+                [&](const std::string&, const CStyledString& term, int) {
+                    inTerms += LettersAndDigits(term.GetText());
+                });
+    if (inTerms < LettersAndDigits(field.GetText()))
+        table->RemoveUncovered(number);
+}
+
+void TermIndex::DiscardPending()
+{
+    m_words.reset();
+    CachedSetTree::DiscardPending();
+}
+
+TermWordTable* TermIndex::WordTableOf(int32_t number)
+{
+    DropStaleWordTable();
+    return m_words && number < m_wordsCursor ? m_words.get() : nullptr;
+}
+
+void TermIndex::DropStaleWordTable()
+{
+    if (m_words && m_wordsReplacements != m_tree.HeaderReplacements())
+        m_words.reset();
+}
+
+bool TermIndex::StartWordTable()
+{
+    if (!m_wordTable)
+        return false;
+    DropStaleWordTable();
+    if (!m_words) {
+        m_words = std::make_unique<TermWordTable>();
+        m_wordsCursor = 0;
+        m_wordsReplacements = m_tree.HeaderReplacements();
+    }
+    return true;
+}
+
+bool TermIndex::WordTableBuilding() const
+{
+    return m_words && m_wordsCursor != kWordTableFinished &&
+           m_wordsReplacements == m_tree.HeaderReplacements();
+}
+
+void TermIndex::FeedWordTable(const DBRecord& record)
+{
+    const int32_t number = record.GetRecordNumber();
+    if (!WordTableBuilding() || number < m_wordsCursor)
+        return;
+    for (const uint8_t field : GetFields()) {
+        const CStyledString& text = record.GetField(field);
+        if (!text.IsEmpty())
+            AddWordTableText(*m_words, number, text);
+    }
+    m_wordsCursor = number + 1;
+}
+
+void TermIndex::FinishWordTable()
+{
+    if (WordTableBuilding())
+        m_wordsCursor = kWordTableFinished;
+}
+
+bool TermIndex::WordTableReady()
+{
+    DropStaleWordTable();
+    return m_words && m_wordsCursor == kWordTableFinished;
+}
+
+bool TermIndex::FindWordTerms(std::string_view word, bool truncated, RecordSet& sure,
+                              RecordSet& maybe)
+{
+    if (!WordTableReady() || word.empty() ||
+        !std::all_of(word.begin(), word.end(), IsLetterOrDigitChar))
+        return false;
+    for (const StopWordList* stops : {&m_context.authorStopWords, &m_context.genericStopWords})
+        for (const std::string& stop : stops->Words()) {
+            std::string folded(stop);
+            for (char& c : folded)
+                c = static_cast<char>(FoldLetter(c));
+            if (folded.find(word) != std::string::npos)
+                return false;
+        }
+    m_words->Find(word, truncated, sure, maybe);
+    return true;
 }
 
 } // namespace qx

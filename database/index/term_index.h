@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "database/index/record_set_tree.h"
 #include "database/index/stored_set_union.h"
 #include "database/index/term_extractors.h"
+#include "database/index/term_word_table.h"
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 
@@ -38,9 +40,9 @@ public:
     // The field list and extractor of the kind: authors (1, 7, 16, 30; each author), journals
     // (10; the whole field), titles (4, 9, 11, 32; the whole field), keywords (45; each keyword).
     TermIndex(TermIndexKind kind, const TermKeyContext& context);
-    // Any field list and extractor.
+    // Any field list and extractor; `wordTable`: FindWordTerms answers.
     TermIndex(std::initializer_list<uint8_t> fields, TermExtractor extractor,
-              const TermKeyContext& context);
+              const TermKeyContext& context, bool wordTable = false);
 
     const TermKeyContext& Context() const { return m_context; }
 
@@ -61,6 +63,41 @@ public:
                            const StoredSetUnion::NameTest& takes, RecordSet& result,
                            uint32_t keyLimit = UINT32_MAX, size_t workerLeaves = SIZE_MAX);
 
+    // --- The word table (term_word_table.h) of an index made with one: the terms' words in
+    // memory, built from the records a slice at a time (the builder walks the records in
+    // ascending number and feeds each; see word_table_build.h), never on a search's behalf.
+    // While it is built, a change to a record below the build's cursor reaches the table at
+    // once and a record at or above it is read when the build gets there, in its state then;
+    // so the finished table holds every record as it stands. Pending changes discarded or the
+    // tree replaced (a reopen, a key file rebuild, a restore) drop the table.
+    //
+    // Starts a build unless the table is built or being built; false for an index without one.
+    bool StartWordTable();
+    // Whether a build is under way, and the lowest record number it has not read yet.
+    bool WordTableBuilding() const;
+    int32_t WordTableCursor() const { return m_wordsCursor; }
+    // Adds the listed fields of `record` (numbered at or above the cursor) and moves the
+    // cursor past it; `record` may hold only those fields.
+    void FeedWordTable(const DBRecord& record);
+    // Every record has been fed: the table answers from now on.
+    void FinishWordTable();
+    // Whether the table is finished and current.
+    bool WordTableReady();
+    // Gives the table up, finished or not.
+    void DropWordTable() { m_words.reset(); }
+    // Unites into `sure` the records whose listed fields, folded, surely hold a word that is
+    // `word` (`truncated`: that begins with it), and into `maybe` those that may, from the
+    // finished table. `word` is folded. False, with nothing added, when the table cannot
+    // answer: it is not finished (or the index keeps none: titles and journals have a term a
+    // record, which the word index and record tests serve at less memory), the word is empty,
+    // holds a byte that is neither letter nor digit, or occurs in a word of a stop list (a
+    // term's first word may be left out of its key, and a stop word alone makes no term).
+    bool FindWordTerms(std::string_view word, bool truncated, RecordSet& sure, RecordSet& maybe);
+    // The bytes of the word table, finished or not; 0 without one.
+    size_t WordTableBytes() const { return m_words ? m_words->Bytes() : 0; }
+    // Pending sets are forgotten, and with them the word table, which has their changes.
+    void DiscardPending();
+
 protected:
     // Each term with a non-empty key: the record is added to its set, and when it was not a
     // member yet, the set takes the term (when not empty) as its name.
@@ -69,9 +106,20 @@ protected:
     void RemoveFieldText(int32_t number, const CStyledString& field) override;
 
 private:
+    // The word table's part of adding a field's text.
+    void AddWordTableText(TermWordTable& table, int32_t number, const CStyledString& field);
+    // The table when it is current and holds record `number` (below the cursor), else null.
+    TermWordTable* WordTableOf(int32_t number);
+    // Drops a table whose tree has been replaced since the build started.
+    void DropStaleWordTable();
+
     TermExtractor m_extractor;
     TermKeyContext m_context;
     TermBuffers m_buffers; // AddFieldText's
+    bool m_wordTable;
+    std::unique_ptr<TermWordTable> m_words;
+    int32_t m_wordsCursor = 0;        // the build's; kWordTableFinished once built
+    uint64_t m_wordsReplacements = 0; // the tree's HeaderReplacements when the build started
 };
 
 namespace detail {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "database/fields/call_number_key.h"
 #include "database/fields/workform_list.h"
@@ -104,6 +106,43 @@ template <class Next, class Test> bool AnyItem(std::string_view text, Next next,
         position += span.end;
     }
     return false;
+}
+
+// The answer of the term indexes' word tables when the fields are exactly those of some term
+// indexes and each table answers; none otherwise. Tables not built yet start building
+// (word_table_build.h) and this search takes the other path.
+std::optional<SearchAnswer> WordTableAnswer(const FieldSet& fields, std::string_view word,
+                                            bool truncated, SearchSource& source)
+{
+    if (!source.UsesWordTables())
+        return std::nullopt;
+    FieldSet covered;
+    std::vector<TermIndex*> indexes;
+    for (TermIndex* index : source.TermIndexes()) {
+        const FieldSet own = FieldSetOf(index->GetFields());
+        if (IsSubset(own, fields)) {
+            covered |= own;
+            indexes.push_back(index);
+        }
+    }
+    if (indexes.empty() || !(covered == fields))
+        return std::nullopt;
+    bool ready = true;
+    for (TermIndex* index : indexes)
+        if (!index->WordTableReady()) {
+            index->StartWordTable();
+            ready = false;
+        }
+    if (!ready)
+        return std::nullopt;
+    SearchAnswer answer;
+    for (TermIndex* index : indexes)
+        if (!index->FindWordTerms(word, truncated, answer.sure, answer.maybe))
+            return std::nullopt;
+    answer.sure.SetCandidateFlag(0);
+    answer.maybe.SetCandidateFlag(0);
+    RemoveMembers(answer.maybe, answer.sure);
+    return answer;
 }
 
 } // namespace
@@ -337,10 +376,17 @@ bool TermSearchNode::Matches(const DBRecord& record, SearchSource& source) const
     });
 }
 
-// Candidates from the word and date indexes; records whose term, as the term indexes spell
-// it, starts with the word are matches without a test.
+// From the term indexes' word tables when the fields are theirs. Otherwise candidates from the
+// word and date indexes; records whose term, as the term indexes spell it, starts with the
+// word are matches without a test.
 SearchAnswer TermSearchNode::Answer(SearchSource& source) const
 {
+    // Whole words read their few keys and test few records as it is; a truncated word may
+    // reach thousands of terms and records, which the tables answer at once.
+    if (!m_leadingStar && m_trailingStar)
+        if (std::optional<SearchAnswer> fromTables =
+                WordTableAnswer(m_fields, m_term, m_trailingStar, source))
+            return std::move(*fromTables);
     SearchAnswer answer = Everything(source);
     RecordSet words;
     const bool wordFields = Intersects(m_fields, kWordFields);

@@ -62,6 +62,11 @@ public:
     uint32_t TermKeyLimit() const { return m_termKeyLimit; }
     void SetTermKeyLimit(uint32_t limit) { m_termKeyLimit = limit; }
 
+    // Whether word searches of the term indexes' fields are answered from the indexes' word
+    // tables (term_word_table.h; on by default), not from candidates tested record by record.
+    bool UsesWordTables() const { return m_wordTables; }
+    void SetUsesWordTables(bool on) { m_wordTables = on; }
+
     // The fewest undecided records whose tests are spread over worker threads (when the tree
     // allows it and there is more than one core); fewer are tested on the calling thread,
     // where starting the workers and reading the branch pages would cost more than it saves.
@@ -81,6 +86,7 @@ private:
     DBDatabase& m_database;
     std::string m_fold;
     bool m_wholeTerms = true;
+    bool m_wordTables = true;
     uint32_t m_termKeyLimit = UINT32_MAX;
     int32_t m_workerTests = 256;
     size_t m_workerTermLeaves = 8;

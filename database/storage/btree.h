@@ -88,6 +88,9 @@ public:
     // Counts changes that move items between nodes or replace the header; with the header,
     // tells holders of cursor positions when theirs may have gone stale.
     uint64_t Changes() const { return m_changes; }
+    // Counts Attach, SetHeader and loads of the header: what is in memory of the tree's content
+    // is stale once it moves.
+    uint64_t HeaderReplacements() const { return m_replacements; }
     void SetObjectCount(uint32_t count) { m_header.objectCount = count; }
 
     // --- What a subclass defines. Items and keys are handed over with their extent; an
@@ -232,6 +235,7 @@ private:
     // The attached index may no longer match the header.
     void HeaderReplaced()
     {
+        ++m_replacements;
         if (m_listener)
             m_listener->OnTreeReplaced();
     }
@@ -247,6 +251,7 @@ private:
     LeafCountIndex* m_leafCounts = nullptr;  // for lookups by cursors
     BTreeLeafListener* m_listener = nullptr; // the same index, told of every change
     uint64_t m_changes = 1;                  // structural changes; the empty hint's 0 never matches
+    uint64_t m_replacements = 0;
     InsertHint m_hint;
     bool m_useHint = true;
 };

@@ -16,12 +16,15 @@
 #include "database/search/search_nodes.h"
 #include "database/search/search_parser.h"
 #include "database/search/search_source.h"
+#include "database/search/word_table_build.h"
+#include "foundation/text/stored_text.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
 namespace {
 
 using test::kCreateFlags;
+using test::kWriteFlags;
 
 constexpr int16_t kJournalArticle = 200, kJournal = 201, kJournalism = 202, kBook = 203;
 
@@ -147,6 +150,36 @@ protected:
         return found;
     }
 
+    // Runs the word table builds under way to their end, a batch of records a slice.
+    void BuildWordTables()
+    {
+        SearchSource source(db);
+        while (BuildWordTablesSlice(source, {})) {
+        }
+    }
+    // Each search finds what a test of every record finds, with the word tables (whether they
+    // answer yet or not) and without.
+    void ExpectSearchesAgree(const std::vector<std::string>& expressions, const std::string& when)
+    {
+        for (const std::string& text : expressions) {
+            const SearchNodePtr root = Parse(text);
+            ASSERT_TRUE(root);
+            const RecordSet expected = BruteForce(*root);
+            for (const bool tables : {true, false}) {
+                SearchSource source(db);
+                source.SetUsesWordTables(tables);
+                RecordSet found;
+                RunSearchExpression(*root, source, found);
+                ASSERT_TRUE(found.IsEqual(expected) ||
+                            (found.Count() == 0 && expected.Count() == 0))
+                    << when << ": " << text << (tables ? " (tables)" : " (tested)") << " found "
+                    << found.Count() << " of " << expected.Count();
+            }
+        }
+    }
+    TermIndex& Authors() { return db.GetIndexes().GetAuthorIndex(); }
+    TermIndex& Keywords() { return db.GetIndexes().GetKeywordIndex(); }
+
     DBDatabase db;
 };
 
@@ -262,7 +295,9 @@ TEST_F(SearchEvaluation, IndexesAnswerWholeWordsAndYears)
     };
     for (const Fixed& f : records)
         Add(f);
+    // The index answers that serve where the word tables do not.
     SearchSource source(db);
+    source.SetUsesWordTables(false);
     // Record numbers are 0 to 6 in the order added.
     const auto members = [](const RecordSet& set) {
         std::string text;
@@ -443,6 +478,227 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
     }
 }
 
+// Word searches of the term indexes' fields answered from the word tables agree with the
+// candidates tested one by one and with a test of every record: one letter, a name's second
+// word, non-ASCII names, spellings that share a key (a dropped stop word among them), an author
+// cut at the longest term; after adds, updates and deletes, and after changes abandoned.
+TEST_F(SearchEvaluation, WordTablesAnswerAsTheRecordTests)
+{
+    db.GetAuthorStopList() = StopWordList("van\nde");
+    std::string longAuthor;
+    while (longAuthor.size() < 250)
+        longAuthor += "Abcd ";
+    longAuthor += "Schwarzkopf, L.";
+    const auto add = [&](const std::string& id, const std::string& author, const std::string& title,
+                         const std::string& keywords) {
+        DBRecord record;
+        record.SetRecordIdText(id);
+        record.SetWorkform(kBook);
+        record.SetField(1, Utf8ToStyled(author));
+        record.SetField(4, Utf8ToStyled(title));
+        record.SetField(45, Utf8ToStyled(keywords));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    };
+    const char* const kAuthors[] = {
+        "Schmidt, Karl",
+        "SCHMIDT, Karl",
+        "van Schaik, Anna",
+        "Schaik, Anna",
+        "Müller, Schorsch",
+        "Šťastný, Jiří",
+        "Schovánek, Čeněk",
+        "Παπαδόπουλος, Γιώργος",
+        "王小明\r\nSchulz, A.",
+        "Smith, J.; Jones, K.",
+        "O'Brien, P.",
+        "Sch, A.",
+        "Smith, H.",
+        // An item whose key is empty: the key passes over ª and º.
+        "ªº\r\nJones, K.",
+    };
+    const char* const kTitles[] = {"School days", "Scheme of things", "", "Σχολείο"};
+    const char* const kKeywords[] = {"schooling\r\nrisk", "Schall", "", "škola"};
+    for (size_t i = 0; i < std::size(kAuthors); ++i)
+        add("R" + std::to_string(i), kAuthors[i], kTitles[i % 4], kKeywords[i % 4]);
+    add("L", longAuthor, "", "");
+    // Non-ASCII prefixes as the records store them.
+    const auto stored = [](const char* utf8, size_t bytes) {
+        return "'" + Utf8ToStyled(utf8).GetText().substr(0, bytes) + "*'";
+    };
+    std::vector<std::string> expressions;
+    for (const char* field : {"auth", "title", "key"})
+        for (const std::string& word : {std::string("s"),
+                                        std::string("sch"),
+                                        std::string("SCHM"),
+                                        std::string("schmidt"),
+                                        std::string("schmidt*"),
+                                        std::string("k*"),
+                                        std::string("karl"),
+                                        std::string("a*"),
+                                        std::string("van*"),
+                                        std::string("va*"),
+                                        std::string("jir*"),
+                                        std::string("zz*"),
+                                        std::string("\"o'b*\""),
+                                        std::string("abcd"),
+                                        std::string("schwarz*"),
+                                        stored("Šťastný", 3),
+                                        stored("Παπαδόπουλος", 2),
+                                        stored("王小明", 2),
+                                        stored("Schovánek, Čeněk", 13),
+                                        stored("škola", 2),
+                                        stored("Σχολείο", 3),
+                                        stored("Smithª", 6),
+                                        stored("ªº", 1),
+                                        std::string("smith")})
+            expressions.push_back(std::string(field) + " = " + word);
+    const auto agree = [&](const char* when) {
+        // As the tables stand (a search starts their build), then built.
+        ExpectSearchesAgree(expressions, when);
+        BuildWordTables();
+        EXPECT_TRUE(Authors().WordTableReady()) << when;
+        EXPECT_TRUE(Keywords().WordTableReady()) << when;
+        ExpectSearchesAgree(expressions, std::string(when) + ", built");
+    };
+    agree("as added");
+    db.FlushHeader();
+    // A spelling of a known key that folds otherwise, a dropped stop word, a new key.
+    add("N1", "Schmidt ,Karl", "Schema", "");
+    add("N2", "de Schaik, Anna", "", "schall");
+    add("N3", "Schäfer, Zoë", "", "");
+    // The key passes over ª, which the word match reads as a letter.
+    add("N4", "Smithª, H.", "", "");
+    DBRecord record;
+    db.ReadRecord(record, 0);
+    record.SetField(1, Utf8ToStyled("Scholz, Karl"));
+    db.UpdateRecord(record);
+    db.DeleteRecord(4);
+    db.DeleteRecord(2);
+    agree("after changes");
+    db.FlushHeader();
+    add("N5", "Schubert, F.", "", "");
+    db.DeleteRecord(3);
+    agree("before abandoning");
+    db.Abort();
+    Open(db, kWriteFlags);
+    agree("after abandoning");
+}
+
+// Records for the word table builds: authors and keywords from small lists, so that prefixes
+// reach many terms; `salt` varies them between adds.
+class WordTableBuild : public SearchEvaluation {
+protected:
+    static constexpr int kRecords = 700; // a few batches of the build
+    void AddRecordAt(int i, int salt = 0)
+    {
+        static const char* const kNames[] = {"Schmidt", "Schaik", "Müller", "Šťastný", "Scholz",
+                                             "Smith",   "Σχολή",  "Jones",  "Schwarz", "Mason"};
+        static const char* const kKeywords[] = {"cancer", "cardiology", "schooling", "risk",
+                                                "škola"};
+        const int k = i + salt * 7;
+        DBRecord record;
+        record.SetRecordIdText("W" + std::to_string(i) + "-" + std::to_string(salt));
+        record.SetWorkform(kBook);
+        record.SetField(1, Utf8ToStyled(std::string(kNames[k % 10]) + ", " +
+                                        static_cast<char>('A' + k % 26) + ".\r\n" +
+                                        kNames[(k / 10) % 10] + ", K."));
+        record.SetField(
+            45, Utf8ToStyled(std::string(kKeywords[k % 5]) + "\r\n" + kKeywords[(k / 5) % 5]));
+        db.AddRecord(record, db.NextFreeRecordNumber());
+    }
+    void Rewrite(int32_t number, int salt)
+    {
+        DBRecord record;
+        db.ReadRecord(record, number);
+        record.SetField(1, Utf8ToStyled(salt % 2 ? "Schubert, F." : "Novák, Sch."));
+        record.SetField(45, Utf8ToStyled(salt % 2 ? "scheme" : "cargo\r\nschema"));
+        db.UpdateRecord(record);
+    }
+    void SetUp() override
+    {
+        SearchEvaluation::SetUp();
+        for (int i = 0; i < kRecords; ++i)
+            AddRecordAt(i);
+        db.FlushHeader();
+    }
+    // Starts the builds as a user's searches do: the author index first, the keywords a
+    // batch later, so their cursors differ.
+    void StartBuilds()
+    {
+        ExpectSearchesAgree({"auth = sch*"}, "starting the authors");
+        SearchSource source(db);
+        ASSERT_TRUE(BuildWordTablesSlice(source, {}));
+        ExpectSearchesAgree({"key = ca*"}, "starting the keywords");
+        ASSERT_TRUE(Authors().WordTableBuilding());
+        ASSERT_TRUE(Keywords().WordTableBuilding());
+        ASSERT_GT(Authors().WordTableCursor(), Keywords().WordTableCursor());
+    }
+    const std::vector<std::string> kExpressions = {
+        "auth = sch*", "auth = s*",  "auth = m*",   "auth = 'Mü*'", "auth = k*",
+        "key = ca*",   "key = sch*", "key = 'šk*'", "auth = smith", "auth = sch* or key = r*"};
+};
+
+// Records changed, added and deleted below, at and above the build's cursor while it runs:
+// searches agree with a test of every record before, while and after the build, and once
+// built the tables keep up with further changes.
+TEST_F(WordTableBuild, KeepsUpWithChangesWhileBuilt)
+{
+    StartBuilds();
+    SearchSource source(db);
+    ASSERT_TRUE(BuildWordTablesSlice(source, {}));
+    const int32_t cursor = Keywords().WordTableCursor();
+    ASSERT_GT(cursor, 100);
+    ASSERT_LT(Authors().WordTableCursor(), kRecords);
+    // Below the cursor, at it and above it; a deleted number is taken again by the next add.
+    for (const int32_t number : {3, cursor - 1, cursor, cursor + 40, kRecords - 1})
+        Rewrite(number, number);
+    for (const int32_t number : {10, 11, cursor + 5, kRecords - 2})
+        db.DeleteRecord(number);
+    // The adds take the deleted numbers again (two below the cursor, two above), then one past
+    // the last record.
+    for (int salt = 1; salt <= 5; ++salt)
+        AddRecordAt(kRecords + salt, salt);
+    EXPECT_TRUE(db.GetAllRecords().Contains(kRecords));
+    ExpectSearchesAgree(kExpressions, "while built");
+    EXPECT_FALSE(Authors().WordTableReady());
+    BuildWordTables();
+    ASSERT_TRUE(Authors().WordTableReady());
+    ASSERT_TRUE(Keywords().WordTableReady());
+    ExpectSearchesAgree(kExpressions, "built");
+    Rewrite(20, 1);
+    db.DeleteRecord(30);
+    AddRecordAt(kRecords + 6, 6);
+    ExpectSearchesAgree(kExpressions, "after the build");
+    EXPECT_FALSE(WordTablesBuilding(source));
+}
+
+// Changes abandoned mid-build, or the database closed, drop the tables; the next search
+// starts them again over the records as they are.
+TEST_F(WordTableBuild, AbandonedOrReopenedMidBuildStartsAgain)
+{
+    for (const bool abandon : {true, false}) {
+        db.Close();
+        Open(db, kWriteFlags);
+        StartBuilds();
+        AddRecordAt(0, 6);
+        db.DeleteRecord(5);
+        if (abandon) {
+            db.Abort();
+        } else {
+            db.FlushHeader();
+            db.Close();
+        }
+        Open(db, kWriteFlags);
+        SearchSource source(db);
+        EXPECT_FALSE(WordTablesBuilding(source));
+        EXPECT_FALSE(Authors().WordTableReady());
+        ExpectSearchesAgree(kExpressions, abandon ? "abandoned" : "reopened");
+        BuildWordTables();
+        EXPECT_TRUE(Authors().WordTableReady());
+        ExpectSearchesAgree(kExpressions, abandon ? "abandoned, built" : "reopened, built");
+    }
+}
+
 // An and of many candidates reads only as many whole terms as the tests they could spare
 // are worth; the records it leaves undecided are tested.
 TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
@@ -457,6 +713,7 @@ TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
         Add({id.c_str(), kBook, author.c_str(), title.c_str(), "", "", ""});
     }
     SearchSource source(db);
+    source.SetUsesWordTables(false); // the stored terms, read as the tables do not
     // Tests on this thread alone: on workers, many more are worth testing than reading terms.
     source.SetWorkerTestThreshold(INT32_MAX);
     const SearchNodePtr root = Parse("auth = smith and title = cancer");
@@ -501,6 +758,7 @@ TEST_F(SearchEvaluation, WholeTermsWithMembersFarApart)
         return numbers;
     };
     SearchSource source(db);
+    source.SetUsesWordTables(false); // the stored terms, read as the tables do not
     for (const char* text : {"auth = sch*", "auth = schmidt", "auth = schmitt", "auth = schneider",
                              "auth = schulz", "auth = scholz"}) {
         const SearchNodePtr root = Parse(text);
@@ -547,6 +805,7 @@ TEST_F(SearchEvaluation, WholeTermsOnWorkersAnswerAsTheChainWalk)
     addRecords(1500);
     db.FlushHeader();
     SearchSource source(db);
+    source.SetUsesWordTables(false); // the stored terms, read as the tables do not
     for (TermIndex* index : source.TermIndexes()) {
         if (index->GetFields().front() == 1) {
             ASSERT_GE(index->Tree().Header().height, 2);

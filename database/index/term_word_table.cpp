@@ -1,0 +1,195 @@
+#include "database/index/term_word_table.h"
+
+#include <algorithm>
+
+#include "database/index/key_text.h"
+#include "database/index/term_extractors.h"
+#include "foundation/styled_string.h"
+#include "foundation/text/char_tables.h"
+
+namespace qx {
+namespace {
+
+// A key this long may have been cut: texts that differ past the cut share it.
+constexpr size_t kLongKey = kKeyBufferSize - 16;
+
+void FoldInto(std::string_view text, std::string& out)
+{
+    out.resize(text.size());
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](char c) { return static_cast<char>(FoldLetter(c)); });
+}
+
+bool MayBeCut(const std::string& key, const CStyledString& term)
+{
+    return term.IsEmpty() || term.GetLength() >= kMaxTermLength || key.size() >= kLongKey;
+}
+
+void FillSet(std::vector<int32_t>& numbers, RecordSet& set)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const int32_t n : numbers)
+        set.Add(n);
+}
+
+} // namespace
+
+void TermWordTable::RemoveUncovered(int32_t n)
+{
+    const auto it = m_uncovered.find(n);
+    if (it != m_uncovered.end() && --it->second == 0)
+        m_uncovered.erase(it);
+}
+
+void TermWordTable::SetCut(uint32_t id, bool cut)
+{
+    Term& term = m_terms[id];
+    if (cut && !term.cut)
+        m_cutTerms.push_back(id);
+    term.cut = cut;
+}
+
+void TermWordTable::AddSpelling(uint32_t term, std::string_view folded)
+{
+    const auto id = static_cast<uint32_t>(m_spellings.size());
+    m_spellings.push_back({static_cast<uint32_t>(m_texts.size()),
+                           static_cast<uint32_t>(folded.size()), term, m_terms[term].firstSpelling,
+                           true});
+    m_terms[term].firstSpelling = id;
+    m_texts.append(folded);
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (IsLetterOrDigitChar(folded[i]) && (i == 0 || !IsLetterOrDigitChar(folded[i - 1])))
+            m_entries.push_back({id, static_cast<uint32_t>(i)});
+}
+
+std::string_view TermWordTable::Text(const Spelling& spelling) const
+{
+    return std::string_view(m_texts).substr(spelling.at, spelling.length);
+}
+
+void TermWordTable::Add(const std::string& key, const CStyledString& text, int32_t n)
+{
+    const auto [it, added] = m_termOfKey.try_emplace(key, static_cast<uint32_t>(m_terms.size()));
+    if (added)
+        m_terms.emplace_back();
+    const uint32_t id = it->second;
+    FoldInto(text.GetText(), m_folded);
+    if (m_terms[id].members.empty()) {
+        SetCut(id, MayBeCut(key, text));
+        AddSpelling(id, m_folded);
+    } else {
+        bool known = false;
+        for (uint32_t s = m_terms[id].firstSpelling; s != kNone && !known; s = m_spellings[s].next)
+            known = Text(m_spellings[s]) == m_folded;
+        if (!known) {
+            m_terms[id].mixed = true;
+            SetCut(id, m_terms[id].cut || MayBeCut(key, text));
+            AddSpelling(id, m_folded);
+        }
+    }
+    std::vector<int32_t>& members = m_terms[id].members;
+    // Records come mostly in ascending order.
+    if (members.empty() || members.back() < n)
+        members.push_back(n);
+    else if (const auto at = std::lower_bound(members.begin(), members.end(), n); *at != n)
+        members.insert(at, n);
+}
+
+void TermWordTable::Remove(const std::string& key, int32_t n)
+{
+    const auto it = m_termOfKey.find(key);
+    if (it == m_termOfKey.end())
+        return;
+    Term& term = m_terms[it->second];
+    const auto at = std::lower_bound(term.members.begin(), term.members.end(), n);
+    if (at == term.members.end() || *at != n)
+        return;
+    term.members.erase(at);
+    if (!term.members.empty())
+        return;
+    // The key leaves the tree: the next record to bring it back starts it afresh.
+    for (uint32_t s = term.firstSpelling; s != kNone; s = m_spellings[s].next) {
+        m_spellings[s].live = false;
+        ++m_deadSpellings;
+    }
+    term.firstSpelling = kNone;
+    term.mixed = false;
+    term.cut = false;
+}
+
+std::string_view TermWordTable::Suffix(const Entry& entry) const
+{
+    return Text(m_spellings[entry.spelling]).substr(entry.offset);
+}
+
+void TermWordTable::Settle()
+{
+    const auto bySuffix = [this](const Entry& a, const Entry& b) { return Suffix(a) < Suffix(b); };
+    if (m_deadSpellings * 2 > m_spellings.size()) {
+        // Dead spellings keep their text until the table is built again; their entries go.
+        std::erase_if(m_entries, [this](const Entry& e) { return !m_spellings[e.spelling].live; });
+        m_sorted = 0;
+        m_deadSpellings = 0;
+    }
+    if (m_sorted == m_entries.size())
+        return;
+    const auto middle = m_entries.begin() + static_cast<std::ptrdiff_t>(m_sorted);
+    std::sort(middle, m_entries.end(), bySuffix);
+    std::inplace_merge(m_entries.begin(), middle, m_entries.end(), bySuffix);
+    m_sorted = m_entries.size();
+}
+
+void TermWordTable::Find(std::string_view word, bool truncated, RecordSet& sure, RecordSet& maybe)
+{
+    Settle();
+    std::vector<uint32_t> terms;
+    auto at =
+        std::lower_bound(m_entries.begin(), m_entries.end(), word,
+                         [this](const Entry& e, std::string_view w) { return Suffix(e) < w; });
+    for (; at != m_entries.end(); ++at) {
+        const std::string_view suffix = Suffix(*at);
+        if (!suffix.starts_with(word))
+            break;
+        const Spelling& spelling = m_spellings[at->spelling];
+        if (!spelling.live)
+            continue;
+        if (!truncated && suffix.size() > word.size() && IsLetterOrDigitChar(suffix[word.size()]))
+            continue;
+        terms.push_back(spelling.term);
+    }
+    std::sort(terms.begin(), terms.end());
+    terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+    std::vector<int32_t> sureNumbers;
+    std::vector<int32_t> maybeNumbers;
+    for (const uint32_t id : terms) {
+        const Term& term = m_terms[id];
+        if (term.cut)
+            continue; // below, with every cut term
+        std::vector<int32_t>& into = term.mixed ? maybeNumbers : sureNumbers;
+        into.insert(into.end(), term.members.begin(), term.members.end());
+    }
+    std::erase_if(m_cutTerms, [this](uint32_t id) { return !m_terms[id].cut; });
+    for (const uint32_t id : m_cutTerms)
+        maybeNumbers.insert(maybeNumbers.end(), m_terms[id].members.begin(),
+                            m_terms[id].members.end());
+    for (const auto& [n, count] : m_uncovered)
+        maybeNumbers.push_back(n);
+    FillSet(sureNumbers, sure);
+    FillSet(maybeNumbers, maybe);
+}
+
+size_t TermWordTable::Bytes() const
+{
+    size_t bytes = m_terms.capacity() * sizeof(Term) + m_spellings.capacity() * sizeof(Spelling) +
+                   m_texts.capacity() + m_entries.capacity() * sizeof(Entry) +
+                   m_cutTerms.capacity() * sizeof(uint32_t) + m_uncovered.size() * 32;
+    for (const Term& term : m_terms)
+        bytes += term.members.capacity() * sizeof(int32_t);
+    // Each node of the map: its key, the pair, the link and the hash, and a bucket.
+    for (const auto& [key, id] : m_termOfKey)
+        bytes += key.capacity() + sizeof(std::pair<const std::string, uint32_t>) + 24;
+    return bytes;
+}
+
+} // namespace qx
