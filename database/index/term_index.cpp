@@ -135,13 +135,14 @@ void TermIndex::DropStaleWordTable()
         m_words.reset();
 }
 
-bool TermIndex::StartWordTable()
+bool TermIndex::StartWordTable(size_t records)
 {
     if (!m_wordTable)
         return false;
     DropStaleWordTable();
     if (!m_words) {
         m_words = std::make_unique<TermWordTable>();
+        m_words->Reserve(records);
         m_wordsCursor = 0;
         m_wordsReplacements = m_tree.HeaderReplacements();
     }
@@ -167,10 +168,12 @@ void TermIndex::FeedWordTable(const DBRecord& record)
     m_wordsCursor = number + 1;
 }
 
-void TermIndex::FinishWordTable()
+bool TermIndex::FinishWordTable(std::chrono::steady_clock::time_point deadline)
 {
-    if (WordTableBuilding())
-        m_wordsCursor = kWordTableFinished;
+    if (!WordTableBuilding() || !m_words->SortSome(deadline))
+        return false;
+    m_wordsCursor = kWordTableFinished;
+    return true;
 }
 
 bool TermIndex::WordTableReady()

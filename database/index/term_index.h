@@ -8,6 +8,7 @@
 // the index, and a change of them calls for a rebuild of the key file.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,16 +72,18 @@ public:
     // so the finished table holds every record as it stands. Pending changes discarded or the
     // tree replaced (a reopen, a key file rebuild, a restore) drop the table.
     //
-    // Starts a build unless the table is built or being built; false for an index without one.
-    bool StartWordTable();
+    // Starts a build unless the table is built or being built, with room for about `records`
+    // records; false for an index without one.
+    bool StartWordTable(size_t records);
     // Whether a build is under way, and the lowest record number it has not read yet.
     bool WordTableBuilding() const;
     int32_t WordTableCursor() const { return m_wordsCursor; }
     // Adds the listed fields of `record` (numbered at or above the cursor) and moves the
     // cursor past it; `record` may hold only those fields.
     void FeedWordTable(const DBRecord& record);
-    // Every record has been fed: the table answers from now on.
-    void FinishWordTable();
+    // Every record has been fed: sorts the table's word starts until `deadline`, and once all
+    // are sorted the table answers from then on (true).
+    bool FinishWordTable(std::chrono::steady_clock::time_point deadline);
     // Whether the table is finished and current.
     bool WordTableReady();
     // Gives the table up, finished or not.

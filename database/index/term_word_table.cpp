@@ -60,7 +60,7 @@ void TermWordTable::AddSpelling(uint32_t term, std::string_view folded)
     m_texts.append(folded);
     for (size_t i = 0; i < folded.size(); ++i)
         if (IsLetterOrDigitChar(folded[i]) && (i == 0 || !IsLetterOrDigitChar(folded[i - 1])))
-            m_entries.push_back({id, static_cast<uint32_t>(i)});
+            m_buckets[BucketOf(folded.substr(i))].entries.push_back({id, static_cast<uint32_t>(i)});
 }
 
 std::string_view TermWordTable::Text(const Spelling& spelling) const
@@ -123,40 +123,79 @@ std::string_view TermWordTable::Suffix(const Entry& entry) const
     return Text(m_spellings[entry.spelling]).substr(entry.offset);
 }
 
-void TermWordTable::Settle()
+size_t TermWordTable::BucketOf(std::string_view suffix)
 {
-    const auto bySuffix = [this](const Entry& a, const Entry& b) { return Suffix(a) < Suffix(b); };
-    if (m_deadSpellings * 2 > m_spellings.size()) {
-        // Dead spellings keep their text until the table is built again; their entries go.
-        std::erase_if(m_entries, [this](const Entry& e) { return !m_spellings[e.spelling].live; });
-        m_sorted = 0;
-        m_deadSpellings = 0;
-    }
-    if (m_sorted == m_entries.size())
+    const auto second = suffix.size() > 1 ? static_cast<uint8_t>(suffix[1]) : 0;
+    return static_cast<size_t>(static_cast<uint8_t>(suffix[0])) << 8 | second;
+}
+
+void TermWordTable::SortBucket(Bucket& bucket)
+{
+    if (bucket.sorted == bucket.entries.size())
         return;
-    const auto middle = m_entries.begin() + static_cast<std::ptrdiff_t>(m_sorted);
-    std::sort(middle, m_entries.end(), bySuffix);
-    std::inplace_merge(m_entries.begin(), middle, m_entries.end(), bySuffix);
-    m_sorted = m_entries.size();
+    const auto bySuffix = [this](const Entry& a, const Entry& b) { return Suffix(a) < Suffix(b); };
+    const auto middle = bucket.entries.begin() + static_cast<std::ptrdiff_t>(bucket.sorted);
+    std::sort(middle, bucket.entries.end(), bySuffix);
+    std::inplace_merge(bucket.entries.begin(), middle, bucket.entries.end(), bySuffix);
+    bucket.sorted = bucket.entries.size();
+}
+
+void TermWordTable::DropDeadEntries()
+{
+    if (m_deadSpellings * 2 <= m_spellings.size())
+        return;
+    // Dead spellings keep their text until the table is built again; their entries go, and
+    // what is left keeps its order.
+    for (Bucket& bucket : m_buckets) {
+        const auto sortedEnd = bucket.entries.begin() + static_cast<std::ptrdiff_t>(bucket.sorted);
+        const auto live = std::remove_if(bucket.entries.begin(), sortedEnd, [this](const Entry& e) {
+            return !m_spellings[e.spelling].live;
+        });
+        bucket.entries.erase(live, sortedEnd);
+        bucket.sorted = static_cast<size_t>(live - bucket.entries.begin());
+        std::erase_if(bucket.entries,
+                      [this](const Entry& e) { return !m_spellings[e.spelling].live; });
+    }
+    m_deadSpellings = 0;
+}
+
+bool TermWordTable::SortSome(std::chrono::steady_clock::time_point deadline)
+{
+    for (; m_sortCursor < kBuckets; ++m_sortCursor) {
+        SortBucket(m_buckets[m_sortCursor]);
+        if (m_sortCursor % 64 == 63 && std::chrono::steady_clock::now() >= deadline) {
+            ++m_sortCursor;
+            return m_sortCursor == kBuckets;
+        }
+    }
+    return true;
 }
 
 void TermWordTable::Find(std::string_view word, bool truncated, RecordSet& sure, RecordSet& maybe)
 {
-    Settle();
+    DropDeadEntries();
     std::vector<uint32_t> terms;
-    auto at =
-        std::lower_bound(m_entries.begin(), m_entries.end(), word,
-                         [this](const Entry& e, std::string_view w) { return Suffix(e) < w; });
-    for (; at != m_entries.end(); ++at) {
-        const std::string_view suffix = Suffix(*at);
-        if (!suffix.starts_with(word))
-            break;
-        const Spelling& spelling = m_spellings[at->spelling];
-        if (!spelling.live)
-            continue;
-        if (!truncated && suffix.size() > word.size() && IsLetterOrDigitChar(suffix[word.size()]))
-            continue;
-        terms.push_back(spelling.term);
+    // A word of one byte begins the suffixes of every bucket of its first byte.
+    const size_t first = BucketOf(word);
+    const size_t last = word.size() > 1 ? first : first | 0xFF;
+    for (size_t b = first; b <= last; ++b) {
+        Bucket& bucket = m_buckets[b];
+        SortBucket(bucket);
+        auto at =
+            std::lower_bound(bucket.entries.begin(), bucket.entries.end(), word,
+                             [this](const Entry& e, std::string_view w) { return Suffix(e) < w; });
+        for (; at != bucket.entries.end(); ++at) {
+            const std::string_view suffix = Suffix(*at);
+            if (!suffix.starts_with(word))
+                break;
+            const Spelling& spelling = m_spellings[at->spelling];
+            if (!spelling.live)
+                continue;
+            if (!truncated && suffix.size() > word.size() &&
+                IsLetterOrDigitChar(suffix[word.size()]))
+                continue;
+            terms.push_back(spelling.term);
+        }
     }
     std::sort(terms.begin(), terms.end());
     terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
@@ -179,13 +218,21 @@ void TermWordTable::Find(std::string_view word, bool truncated, RecordSet& sure,
     FillSet(maybeNumbers, maybe);
 }
 
+void TermWordTable::Reserve(size_t records)
+{
+    m_termOfKey.reserve(records);
+    m_terms.reserve(records);
+}
+
 size_t TermWordTable::Bytes() const
 {
     size_t bytes = m_terms.capacity() * sizeof(Term) + m_spellings.capacity() * sizeof(Spelling) +
-                   m_texts.capacity() + m_entries.capacity() * sizeof(Entry) +
+                   m_texts.capacity() + m_buckets.capacity() * sizeof(Bucket) +
                    m_cutTerms.capacity() * sizeof(uint32_t) + m_uncovered.size() * 32;
     for (const Term& term : m_terms)
         bytes += term.members.capacity() * sizeof(int32_t);
+    for (const Bucket& bucket : m_buckets)
+        bytes += bucket.entries.capacity() * sizeof(Entry);
     // Each node of the map: its key, the pair, the link and the hash, and a bucket.
     for (const auto& [key, id] : m_termOfKey)
         bytes += key.capacity() + sizeof(std::pair<const std::string, uint32_t>) + 24;

@@ -16,6 +16,7 @@
 // Single-threaded.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,8 +45,18 @@ public:
 
     // Unites into `sure` the records of the terms with a word that is `word` (`truncated`: that
     // begins with it), into `maybe` those that may have such a word (mixed or cut terms; every
-    // cut term whatever its words). `word` is folded and made of letters and digits only.
+    // cut term whatever its words). `word` is folded, not empty, and made of letters and digits
+    // only.
     void Find(std::string_view word, bool truncated, RecordSet& sure, RecordSet& maybe);
+
+    // Sorts the word starts added since they were last sorted, a group of them at a time, until
+    // `deadline`; true once every group is sorted. Find sorts the groups it reads itself: this
+    // spares the first searches that work.
+    bool SortSome(std::chrono::steady_clock::time_point deadline);
+
+    // Room for about `records` records' terms, so that the table seldom grows in one step by
+    // much: a grown hash map relinks every term at once.
+    void Reserve(size_t records);
 
     // The bytes the table holds, counted at capacity (an estimate for the hash map).
     size_t Bytes() const;
@@ -71,19 +82,30 @@ private:
         uint32_t offset;
     };
 
+    // Word starts grouped by their first two bytes (a word of one byte: the first and 0), each
+    // group sorted by suffix up to `sorted`, so that a search sorts only the groups it reads.
+    struct Bucket {
+        std::vector<Entry> entries;
+        size_t sorted = 0;
+    };
+    static constexpr size_t kBuckets = 1 << 16;
+    static size_t BucketOf(std::string_view suffix);
+
     void AddSpelling(uint32_t term, std::string_view folded);
     void SetCut(uint32_t term, bool cut);
     std::string_view Text(const Spelling& spelling) const;
     std::string_view Suffix(const Entry& entry) const;
-    // Sorts the entries added since the last search into the rest; drops dead ones.
-    void Settle();
+    // Sorts the bucket's entries added since it was last sorted into the rest.
+    void SortBucket(Bucket& bucket);
+    // Drops the entries of dead spellings once they are half of all.
+    void DropDeadEntries();
 
     std::unordered_map<std::string, uint32_t> m_termOfKey;
     std::vector<Term> m_terms;
     std::vector<Spelling> m_spellings;
     std::string m_texts;
-    std::vector<Entry> m_entries; // sorted by suffix up to m_sorted
-    size_t m_sorted = 0;
+    std::vector<Bucket> m_buckets = std::vector<Bucket>(kBuckets);
+    size_t m_sortCursor = 0; // SortSome's next bucket
     size_t m_deadSpellings = 0;
     std::vector<uint32_t> m_cutTerms; // may hold terms no longer cut
     std::unordered_map<int32_t, uint32_t> m_uncovered;

@@ -56,9 +56,11 @@ bool BuildWordTablesSlice(SearchSource& source, std::chrono::steady_clock::durat
                  n = all.NextMember(n))
                 numbers.push_back(n);
             if (numbers.empty()) {
+                // Every record read: the tables sort their word starts, also over slices.
+                bool finished = true;
                 for (TermIndex* index : building)
-                    index->FinishWordTable();
-                return false;
+                    finished = index->FinishWordTable(deadline) && finished;
+                return !finished;
             }
             const std::unique_ptr<StoredRecordReader> reader = source.ListedRecords(numbers);
             for (size_t i = 0; i < numbers.size(); ++i) {
