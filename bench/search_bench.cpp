@@ -123,6 +123,7 @@ struct Query {
 const Query kQueries[] = {
     {"term", "auth = smith", "SELECT rowid FROM words WHERE words MATCH 'authors:smith'"},
     {"truncated term", "auth = sch*", "SELECT rowid FROM words WHERE words MATCH 'authors:sch*'"},
+    {"truncated keyword", "key = ca*", "SELECT rowid FROM words WHERE words MATCH 'keywords:ca*'"},
     {"and of three terms", "auth = smith and title = cancer and key = risk",
      "SELECT rowid FROM words WHERE words MATCH "
      "'authors:smith AND title:cancer AND keywords:risk'"},
@@ -378,14 +379,15 @@ int main(int argc, char** argv)
         longest = std::max(
             longest, std::chrono::duration<double, std::milli>(Clock::now() - sliceStart).count());
     }
-    size_t tableBytes = 0;
-    for (TermIndex* index : source.TermIndexes())
-        tableBytes += index->WordTableBytes();
+    const double authorMB =
+        static_cast<double>(source.TermIndexes()[0]->WordTableBytes()) / (1 << 20);
+    const double keywordMB =
+        static_cast<double>(source.TermIndexes()[3]->WordTableBytes()) / (1 << 20);
     std::printf("word tables built in %d slices: %.0f ms wall, %.0f ms cpu, longest slice %.1f "
-                "ms; %.1f MB\n",
+                "ms; authors %.1f MB, keywords %.1f MB\n",
                 slices,
                 std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count(),
-                CpuMs() - buildCpu, longest, static_cast<double>(tableBytes) / (1 << 20));
+                CpuMs() - buildCpu, longest, authorMB, keywordMB);
     table("word tables built");
     sqlite3_close(lite);
     db.Close();

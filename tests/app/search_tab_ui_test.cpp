@@ -24,6 +24,8 @@
 #include "app/search/search_menus.h"
 #include "app/search/search_view_ui.h"
 #include "database/db_document.h"
+#include "database/db_index_set.h"
+#include "database/index/term_index.h"
 #include "database/record.h"
 #include "database/search/database_search.h"
 #include "foundation/settings_table.h"
@@ -191,6 +193,27 @@ TEST_F(SearchTabUi, DeletedRecordsLeaveTheResults)
     RecordSet gone;
     gone.Add(View().GetResults().NextMember(-1));
     doc->DeleteRecords(gone, 0);
+    EXPECT_EQ(View().GetResults().Count(), 5);
+    EXPECT_EQ(List().GetRowCount(), 5);
+}
+
+// A truncated author search answers at once and leaves the author word table to the window's
+// idle time; once built, the table answers, and follows the records deleted after it.
+TEST_F(SearchTabUi, TruncatedSearchBuildsItsWordTableInIdleTime)
+{
+    ASSERT_TRUE(tab);
+    TermIndex& authors = doc->GetDatabase().GetIndexes().GetAuthorIndex();
+    Type("auth = sm*");
+    PressEnter();
+    EXPECT_EQ(View().GetResults().Count(), 6);
+    EXPECT_TRUE(authors.WordTableBuilding());
+    for (int i = 0; i < 100 && authors.WordTableBuilding(); ++i)
+        wxTheApp->ProcessIdle();
+    ASSERT_TRUE(authors.WordTableReady());
+    RecordSet gone;
+    gone.Add(View().GetResults().NextMember(-1));
+    doc->DeleteRecords(gone, 0);
+    Run(ID_SEARCH_DATABASE);
     EXPECT_EQ(View().GetResults().Count(), 5);
     EXPECT_EQ(List().GetRowCount(), 5);
 }
