@@ -195,6 +195,8 @@ public:
     bool IsDatabaseWritable() const { return m_database.IsOpen() && m_database.IsWritable(); }
     // Open, and its records may be edited and deleted (never those of a search result).
     bool CanEditRecords() const { return m_database.IsOpen() && m_database.CanEdit(); }
+    // A record pass holds the database: deletions are refused, so their commands are greyed.
+    bool IsDatabaseBusy() const { return m_database.IsBusy(); }
     // The stored numbering values, the current sort order and direction among them.
     const DataHeaderNumbering& GetNumbering() const { return m_database.GetNumbering(); }
     // The keys of sort order `order` (0 to 53).

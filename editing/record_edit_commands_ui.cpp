@@ -27,7 +27,10 @@ void RecordEditView::RegisterCommands()
 
     OnCommand(kNewRecord, [this] { OnNewRecord(); });
     OnCommand(kDeleteRecord, [this] { OnDeleteRecord(); });
-    OnUpdateCommand(kDeleteRecord, [=, this](CCmdUI& ui) { ui.Enable(stored() && !IsReadOnly()); });
+    OnUpdateCommand(kDeleteRecord, [=, this](CCmdUI& ui) {
+        const DBDocument* document = GetDatabaseDocument();
+        ui.Enable(stored() && !IsReadOnly() && document && !document->IsDatabaseBusy());
+    });
 
     struct StepCommand {
         unsigned id;

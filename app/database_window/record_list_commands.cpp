@@ -115,9 +115,9 @@ RecordListFacts DBRecordListCommands::GetFacts(bool withMarks) const
     facts.listCount = m_list.GetRowCount();
     facts.selectionCount = m_list.GetSelection().Count();
     facts.currentRow = m_list.GetCurrentRow();
-    facts.writable = m_doc.GetDatabase().IsOpen() && m_doc.GetDatabase().CanEdit();
+    facts.writable = m_doc.CanEditRecords();
     facts.editorReady = static_cast<bool>(GetRecordWindowClasses().recordView);
-    facts.busy = m_doc.GetDatabase().IsBusy();
+    facts.busy = m_doc.IsDatabaseBusy();
     if (withMarks)
         facts.markedInList = m_list.GetListSet().Intersection(m_doc.GetMarkedRecords()).Count() > 0;
     return facts;

@@ -911,6 +911,16 @@ TEST_F(EveryCommandReachable, RecordWindow)
     CheckLeftOut(table, RecordWindowLeftOut());
     Do(frame, ID_MARK_HIGHLIGHTED); // Ctrl+M
     Check("record window, marked", table, Walk(frame, nullptr), When::after);
+    // While a record pass holds the database, Delete Record is greyed in the menu bar and the
+    // context menu; it comes back once the pass ends.
+    {
+        const DatabaseBusyGuard pass(view->GetDatabaseDocument()->GetDatabase());
+        const FoundCommands busy = Walk(frame, view->MakeContextMenu().get());
+        ASSERT_TRUE(busy.count(ID_DELETE_RECORD));
+        EXPECT_FALSE(busy.at(ID_DELETE_RECORD).enabled);
+        EXPECT_EQ(busy.at(ID_DELETE_RECORD).places, kBar | kContext);
+    }
+    EXPECT_TRUE(Walk(frame, nullptr).at(ID_DELETE_RECORD).enabled);
 }
 
 // The web page window: the page's text, in front, offers Find and Replace on the record

@@ -243,7 +243,8 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
                  dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
              ASSERT_TRUE(window);
              prompt.Answer({IDOK});
-             EXPECT_TRUE(window->RunCommand(RecordCommand::kDeleteRecord));
+             // Greyed while busy: the command does not run.
+             EXPECT_EQ(window->RunCommand(RecordCommand::kDeleteRecord), !doc->IsDatabaseBusy());
          }},
     };
     // What the menus and the toolbar show for the deletions of the list and the marked records.
@@ -256,8 +257,8 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
         return enabled;
     };
     // While a record pass holds the database neither way deletes and the clipboard's list stays
-    // whole: the list's deletions are greyed (Ctrl+D does nothing), the record window's Delete
-    // Record answers the busy message.
+    // whole: the list's deletions and the record window's Delete Record are greyed (Ctrl+D
+    // does nothing, no question, no message).
     {
         const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
         ASSERT_TRUE(PutRecordsOnClipboard(path, SetOf({all[0], all[1]})));
@@ -272,12 +273,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
                 way.deleteFirstRow();
                 wxTheApp->Yield(true);
                 EXPECT_TRUE(doc->GetDatabase().ContainsRecord(all[0]));
-                if (way.name == std::string("list")) {
-                    EXPECT_TRUE(prompt.Shown().empty()); // greyed: no question, no message
-                } else {
-                    ASSERT_FALSE(prompt.Shown().empty());
-                    EXPECT_EQ(prompt.Shown().back().text, LoadMessageText(IDS_DATABASE_BUSY));
-                }
+                EXPECT_TRUE(prompt.Shown().empty());
             }
             EXPECT_TRUE(busyWhileTrimming.empty());
         }
