@@ -86,8 +86,8 @@ TEST_F(ConvertFileUiTest, AnEarlierWorkformIsSavedUnderTheNewNameAndOpened)
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_CONVERT_EARLIER_FILE);
     EXPECT_NE(prompt.Shown()[0].text.find(source.string()), std::string::npos);
-    EXPECT_EQ(saveTitle, "Save As");
-    EXPECT_EQ(proposed, "ARTICLE.FRM.qwf");
+    EXPECT_EQ(saveTitle, wxS("Save As"));
+    EXPECT_EQ(proposed, wxS("ARTICLE.FRM.qwf"));
     auto* workform = dynamic_cast<CWorkformDoc*>(shell->FindOpenDocument(target));
     ASSERT_TRUE(workform);
     EXPECT_EQ(workform->m_workformId, 4321);

@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "app/custom_file_dialog_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -37,12 +38,13 @@ TEST(CustomFileDialogUi, OkTextReadOnlyBoxAndTheChosenFileReachTheCaller)
     test::TempDir dir;
     const auto file = dir.File("refs.qdt");
     std::ofstream(file) << "x";
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("owner"));
     frame->Show();
     {
         // The dialog goes before the frame that owns it.
-        CCustomFileDialog dialog(frame, "Delete", dir.Path().string(), wxString(), "Any file|*",
-                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST, true, false, "&Delete");
+        CCustomFileDialog dialog(frame, wxS("Delete"), FileNameToWx(dir.Path()), wxString(),
+                                 wxS("Any file|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST, true, false,
+                                 wxS("&Delete"));
         EXPECT_EQ(AcceptLabel(dialog), "_Delete");
 
         // While the dialog runs: tick Read only by its mnemonic, type the file's path, Enter.

@@ -56,7 +56,7 @@ protected:
     {
         SetDocViewHost(&host);
         MakeDatabase(path, records);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, size);
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("main"), wxDefaultPosition, size);
         parent->Show();
         factory = std::make_unique<WxFrameFactory>(parent);
         InstallDatabaseWindow(*factory);

@@ -63,12 +63,12 @@ TEST_F(DatabaseWindowUi, OpensWithItsTabsBarsAndRecords)
     ASSERT_TRUE(doc);
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->GetPageCount(), 6);
-    EXPECT_EQ(frame->GetTabs()->GetPageText(0), "All Records");
-    EXPECT_EQ(frame->GetTabs()->GetPageText(1), "Marked Records");
-    EXPECT_EQ(frame->GetTabs()->GetPageText(2), "Search");
-    EXPECT_EQ(frame->GetTabs()->GetPageText(3), "Terms");
-    EXPECT_EQ(frame->GetTabs()->GetPageText(4), "Groups");
-    EXPECT_EQ(frame->GetTabs()->GetPageText(5), "Duplicates");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(0), wxS("All Records"));
+    EXPECT_EQ(frame->GetTabs()->GetPageText(1), wxS("Marked Records"));
+    EXPECT_EQ(frame->GetTabs()->GetPageText(2), wxS("Search"));
+    EXPECT_EQ(frame->GetTabs()->GetPageText(3), wxS("Terms"));
+    EXPECT_EQ(frame->GetTabs()->GetPageText(4), wxS("Groups"));
+    EXPECT_EQ(frame->GetTabs()->GetPageText(5), wxS("Duplicates"));
     EXPECT_EQ(frame->GetActivePage(), 0);
     EXPECT_TRUE(frame->IsBarShown(ID_RECORD_LIST_BAR));
     EXPECT_EQ(List(0).GetRowCount(), kRecords);
@@ -163,12 +163,12 @@ TEST_F(DatabaseWindowUi, GoToDialogShowsTheOrderAndItsLabel)
     ASSERT_TRUE(label && orders);
     dialog.Show();
     test::TakeScreenshot("go_to_record");
-    EXPECT_EQ(orders->GetStringSelection(), "Date/Author/Title");
-    EXPECT_EQ(label->GetLabel(), "&Go to Date:");
+    EXPECT_EQ(orders->GetStringSelection(), wxS("Date/Author/Title"));
+    EXPECT_EQ(label->GetLabel(), wxS("&Go to Date:"));
     orders->SetSelection(6);
     wxCommandEvent choose(wxEVT_CHOICE, orders->GetId());
     orders->GetEventHandler()->ProcessEvent(choose);
-    EXPECT_EQ(label->GetLabel(), "&Go to Record ID:");
+    EXPECT_EQ(label->GetLabel(), wxS("&Go to Record ID:"));
     EXPECT_EQ(dialog.GetRequest().order, 0u);
     EXPECT_EQ(dialog.GetRequest().text, "A");
 }

@@ -29,7 +29,7 @@ TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
         ASSERT_TRUE(style.OnSaveDocument(path));
     }
 
-    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main");
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("main"));
     parent->Show();
     WxFrameFactory factory(parent);
     SetFrameFactory(&factory);
@@ -43,7 +43,7 @@ TEST(DocTemplatesUi, StyleFileOpensInAChildFrame)
         wxTheApp->Yield(true);
         auto* child = dynamic_cast<CMDIChildFrame*>(parent->GetActiveChild());
         ASSERT_TRUE(child);
-        EXPECT_EQ(child->GetTitle(), "Vancouver");
+        EXPECT_EQ(child->GetTitle(), wxS("Vancouver"));
         EXPECT_FALSE(child->IsFrameMinimized());
         ASSERT_EQ(doc->GetViews().size(), 1u);
         EXPECT_TRUE(dynamic_cast<COutputStyleView*>(doc->GetViews().front()));

@@ -52,6 +52,7 @@
 #include "foundation/files/paths.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/output_style_view_ui.h"
@@ -815,8 +816,8 @@ protected:
 TEST_F(EveryCommandReachable, MainWindowWithNoDocument)
 {
     CMainFrame& frame = Start();
-    EXPECT_EQ(MenuTitles(frame),
-              (std::vector<wxString>{"&File", "&View", "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(MenuTitles(frame), (std::vector<wxString>{wxS("&File"), wxS("&View"), wxS("&Tools"),
+                                                        wxS("&Window"), wxS("&Help")}));
     std::vector<Command> table = ApplicationCommands();
     table.insert(table.end(), FileToolCommands().begin(), FileToolCommands().end());
     Check("main window", table, Walk(frame, nullptr), When::first);
@@ -830,8 +831,9 @@ TEST_F(EveryCommandReachable, DatabaseWindow)
     Pump();
     DBDatabaseFrame* window = DatabaseWindow(frame);
     ASSERT_TRUE(window);
-    EXPECT_EQ(MenuTitles(frame), (std::vector<wxString>{"&File", "&Edit", "&View", "&Records",
-                                                        "&Groups", "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(MenuTitles(frame),
+              (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Records"),
+                                     wxS("&Groups"), wxS("&Tools"), wxS("&Window"), wxS("&Help")}));
     DBRecordListView* list = HighlightMiddleRecord(*window);
     ASSERT_TRUE(list);
     // The bars a person can show from View > Toolbars.
@@ -861,7 +863,7 @@ TEST_F(EveryCommandReachable, DatabaseWindow)
     window->SetActivePage(2);
     Pump();
     if (auto* search = dynamic_cast<DBSearchTab*>(window->GetPage(2)))
-        search->GetSearchView()->GetEdit().WriteText("auth = smith");
+        search->GetSearchView()->GetEdit().WriteText(wxS("auth = smith"));
     Check("database window, Search tab", table, Walk(frame, nullptr), When::searchTab);
     // The preview pane of All Records, in front, showing the highlighted record.
     window->SetActivePage(0);
@@ -889,18 +891,19 @@ TEST_F(EveryCommandReachable, RecordWindow)
     auto* view = dynamic_cast<RecordEditView*>(
         ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
     ASSERT_TRUE(view);
-    EXPECT_EQ(MenuTitles(frame), (std::vector<wxString>{"&File", "&Edit", "&View", "&Record",
-                                                        "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(MenuTitles(frame),
+              (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Record"),
+                                     wxS("&Tools"), wxS("&Window"), wxS("&Help")}));
     // The caret in the title, its text selected; text on the clipboard to paste.
     if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject("pasted"));
+        wxTheClipboard->SetData(new wxTextDataObject(wxS("pasted")));
         wxTheClipboard->Close();
     }
     CPaigeEdit* title = view->GetFieldEditor(4);
     ASSERT_TRUE(title);
     title->SetFocus();
     Pump();
-    title->WriteText("New "); // the record changed, so it can be saved
+    title->WriteText(wxS("New ")); // the record changed, so it can be saved
     Pump();
     title->SelectAll();
     test::TakeScreenshot("reachable_record_window");
@@ -939,7 +942,7 @@ TEST_F(EveryCommandReachable, WebPageWindow)
     Pump();
     // The address copied from a browser's address bar.
     if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(server.Root() + "tides.html"));
+        wxTheClipboard->SetData(new wxTextDataObject(Utf8ToWx(server.Root() + "tides.html")));
         wxTheClipboard->Close();
     }
     Do(frame, ID_IMPORT_WEB_PAGE); // Records > Import Web Page...
@@ -977,8 +980,9 @@ TEST_F(EveryCommandReachable, ListWindows)
             ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
         ASSERT_TRUE(view);
         EXPECT_EQ(MenuTitles(frame),
-                  (std::vector<wxString>{"&File", "&Edit", journal ? "&Journals" : "Ter&ms",
-                                         "&View", "&Tools", "&Window", "&Help"}));
+                  (std::vector<wxString>{wxS("&File"), wxS("&Edit"),
+                                         journal ? wxS("&Journals") : wxS("Ter&ms"), wxS("&View"),
+                                         wxS("&Tools"), wxS("&Window"), wxS("&Help")}));
         view->Grid().GridWindow()->MoveCurrentRow(0, 0);
         Pump();
         test::TakeScreenshot(journal ? "reachable_journal_list" : "reachable_term_list");
@@ -1009,8 +1013,9 @@ TEST_F(EveryCommandReachable, OutputStyleAndWorkformEditors)
     auto* styleView = dynamic_cast<COutputStyleView*>(
         ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
     ASSERT_TRUE(styleView);
-    EXPECT_EQ(MenuTitles(frame), (std::vector<wxString>{"&File", "&Edit", "&View", "Fiel&ds",
-                                                        "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(MenuTitles(frame),
+              (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("Fiel&ds"),
+                                     wxS("&Tools"), wxS("&Window"), wxS("&Help")}));
     test::TakeScreenshot("reachable_output_style");
     std::unique_ptr<wxMenu> styleContext = styleView->MakeContextMenu();
     Check("output style", OutputStyleCommands(), Walk(frame, styleContext.get()), When::first);
@@ -1027,7 +1032,7 @@ TEST_F(EveryCommandReachable, OutputStyleAndWorkformEditors)
     collect(*styleView);
     for (const char* label : {"Insert Special", "Configure Fields"})
         EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const wxString& text) {
-            return text.StartsWith(label);
+            return text.StartsWith(Utf8ToWx(label));
         })) << label;
 
     ASSERT_TRUE(shell->OpenDocumentFile(form.string()));
@@ -1036,7 +1041,8 @@ TEST_F(EveryCommandReachable, OutputStyleAndWorkformEditors)
         ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
     ASSERT_TRUE(formView);
     EXPECT_EQ(MenuTitles(frame),
-              (std::vector<wxString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+              (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Tools"),
+                                     wxS("&Window"), wxS("&Help")}));
     test::TakeScreenshot("reachable_workform");
     std::unique_ptr<wxMenu> formContext = formView->MakeContextMenu();
     Check("workform", WorkformCommands(), Walk(frame, formContext.get()), When::first);
@@ -1053,12 +1059,13 @@ TEST_F(EveryCommandReachable, ImportFileWindow)
         ActiveDocFrame(&frame) ? ActiveDocFrame(&frame)->GetActiveView() : nullptr);
     ASSERT_TRUE(view);
     EXPECT_EQ(MenuTitles(frame),
-              (std::vector<wxString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+              (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Tools"),
+                                     wxS("&Window"), wxS("&Help")}));
     CKxEditCtrl* editor = view->GetEditor();
     editor->SetFocus();
     Pump();
     if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject("PMID- 2\n"));
+        wxTheClipboard->SetData(new wxTextDataObject(wxS("PMID- 2\n")));
         wxTheClipboard->Close();
     }
     test::TakeScreenshot("reachable_import_file");
@@ -1079,9 +1086,10 @@ TEST_F(EveryCommandReachable, SearchWindows)
         Do(frame, command); // Tools > Internet Search, Tools > PubMed Search
         DBDatabaseFrame* window = DatabaseWindow(frame);
         ASSERT_TRUE(window) << command;
-        EXPECT_EQ(MenuTitles(frame),
-                  (std::vector<wxString>{"&File", "&Edit", "&View", "&Records", "&Search", "&Tools",
-                                         "&Window", "&Help"}));
+        EXPECT_EQ(
+            MenuTitles(frame),
+            (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Records"),
+                                   wxS("&Search"), wxS("&Tools"), wxS("&Window"), wxS("&Help")}));
         test::TakeScreenshot(command == ID_INTERNET_SEARCH ? "reachable_internet_search"
                                                            : "reachable_pubmed_search");
         auto* tab = dynamic_cast<CInetSearchTab*>(window->GetPage(0));
@@ -1094,7 +1102,7 @@ TEST_F(EveryCommandReachable, SearchWindows)
         // A term typed in the first search item: Search applies.
         auto* term = dynamic_cast<wxTextCtrl*>(window->FindWindow(kFirstTermBox));
         ASSERT_TRUE(term);
-        term->SetValue("tides");
+        term->SetValue(wxS("tides"));
         Pump();
         Check(name + ", a term typed", table, Walk(frame, nullptr), When::after);
     }
@@ -1113,7 +1121,7 @@ TEST_F(EveryCommandReachable, WindowMenuWorksWithFourDocumentsOpen)
     Pump();
     wxMenuBar* bar = frame.GetMenuBar();
     ASSERT_TRUE(bar);
-    const int window = bar->FindMenu("Window");
+    const int window = bar->FindMenu(wxS("Window"));
     ASSERT_NE(window, wxNOT_FOUND);
     wxMenu* menu = bar->GetMenu(static_cast<size_t>(window));
     menu->UpdateUI(frame.GetEventHandler());
@@ -1138,8 +1146,8 @@ TEST_F(EveryCommandReachable, WindowMenuWorksWithFourDocumentsOpen)
     Pump();
     EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
     // With no document open the main window's own menu is back.
-    EXPECT_EQ(MenuTitles(frame),
-              (std::vector<wxString>{"&File", "&View", "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(MenuTitles(frame), (std::vector<wxString>{wxS("&File"), wxS("&View"), wxS("&Tools"),
+                                                        wxS("&Window"), wxS("&Help")}));
 }
 
 // A person with menus and keys alone: a new database, its first record by F9, Save As,
@@ -1178,13 +1186,13 @@ TEST_F(EveryCommandReachable, APersonWorksByMenusAndKeysAlone)
     CPaigeEdit* title = record->GetFieldEditor(4);
     ASSERT_TRUE(title);
     title->SetFocus();
-    title->WriteText("Tides");
+    title->WriteText(wxS("Tides"));
     Pump();
     Do(frame, ID_RECORD_SAVE); // F10
     // Window > Close closes the record window.
-    const int windowMenu = frame.GetMenuBar()->FindMenu("Window");
+    const int windowMenu = frame.GetMenuBar()->FindMenu(wxS("Window"));
     ASSERT_NE(windowMenu, wxNOT_FOUND);
-    const int close = frame.GetMenuBar()->GetMenu(size_t(windowMenu))->FindItem("Close");
+    const int close = frame.GetMenuBar()->GetMenu(size_t(windowMenu))->FindItem(wxS("Close"));
     ASSERT_NE(close, wxNOT_FOUND);
     wxCommandEvent closeWindow(wxEVT_MENU, close);
     frame.ProcessWindowEvent(closeWindow);
@@ -1205,8 +1213,8 @@ TEST_F(EveryCommandReachable, APersonWorksByMenusAndKeysAlone)
                   test::Drive<CDatabaseSettingsSheet>([](auto*) { return wxID_OK; }));
     // Window > Close All (the database window's bar has its own Window menu place).
     wxMenuBar* bar = frame.GetMenuBar();
-    wxCommandEvent closeAll(wxEVT_MENU,
-                            bar->GetMenu(size_t(bar->FindMenu("Window")))->FindItem("Close All"));
+    wxCommandEvent closeAll(
+        wxEVT_MENU, bar->GetMenu(size_t(bar->FindMenu(wxS("Window"))))->FindItem(wxS("Close All")));
     frame.ProcessWindowEvent(closeAll);
     Pump();
     EXPECT_EQ(shell->GetDocManager().GetOpenDocumentCount(), 0);
@@ -1262,7 +1270,7 @@ TEST_F(EveryCommandReachable, AShippedStyleIsSavedAsAnEditableCopyByMenusAndKeys
                           titleCase->SetSelection(chosen);
                           return sheet->Accept() ? wxID_OK : wxID_CANCEL;
                       }));
-        EXPECT_EQ(shown, "Sentence");
+        EXPECT_EQ(shown, wxS("Sentence"));
         return chosen;
     };
     const auto docOf = [](COutputStyleView& view) {

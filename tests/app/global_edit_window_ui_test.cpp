@@ -20,8 +20,8 @@ protected:
     {
         dialog->InitDialog();
         dialog->GetPicker().SetFields(FieldSet(4));
-        dialog->GetFindEdit()->SetValue("Title 0");
-        dialog->GetReplaceEdit()->SetValue("Chapter ");
+        dialog->GetFindEdit()->SetValue(wxS("Title 0"));
+        dialog->GetReplaceEdit()->SetValue(wxS("Chapter "));
         dialog->TransferDataFromWindow();
         return wxID_OK;
     }

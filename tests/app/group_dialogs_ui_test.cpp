@@ -16,7 +16,7 @@ namespace {
 struct GroupDialogsUi : test::DocumentFixture {
     GroupDialogsUi()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "groups", wxDefaultPosition, wxSize(500, 400));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("groups"), wxDefaultPosition, wxSize(500, 400));
         frame->Show();
     }
     ~GroupDialogsUi() override { delete frame; }
@@ -43,21 +43,21 @@ TEST_F(GroupDialogsUi, NameDialogRefusesATakenNameAndFollowsTheEdit)
     db().CreateGroup("Reading");
     CGroupNameDlg dialog(frame, *doc, doc->MakeUniqueGroupName());
     dialog.Show();
-    EXPECT_EQ(Edit(dialog)->GetValue(), "New Group");
+    EXPECT_EQ(Edit(dialog)->GetValue(), wxS("New Group"));
     EXPECT_TRUE(OkEnabled(dialog));
     test::TakeScreenshot("group_name_dialog");
-    Edit(dialog)->ChangeValue("");
-    Edit(dialog)->SetValue(""); // sends the change
+    Edit(dialog)->ChangeValue(wxS(""));
+    Edit(dialog)->SetValue(wxS("")); // sends the change
     EXPECT_FALSE(OkEnabled(dialog));
-    Edit(dialog)->SetValue("READING");
+    Edit(dialog)->SetValue(wxS("READING"));
     EXPECT_TRUE(OkEnabled(dialog));
     EXPECT_FALSE(PressOk(dialog));
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, "Cannot create READING: A group with the name you "
                                       "specified already exisits. Specify a different group name.");
-    Edit(dialog)->SetValue(std::string(64, 'x'));
+    Edit(dialog)->SetValue(wxString('x', 64));
     EXPECT_FALSE(PressOk(dialog)); // the length rule, whatever the edit let through
-    Edit(dialog)->SetValue("Later");
+    Edit(dialog)->SetValue(wxS("Later"));
     EXPECT_TRUE(PressOk(dialog));
     EXPECT_EQ(dialog.GetGroupName(), "Later");
 }
@@ -68,9 +68,9 @@ TEST_F(GroupDialogsUi, RenameDialogLetsTheGroupKeepItsNameInAnotherCase)
     db().CreateGroup("Other");
     CRenameGroupDlg dialog(frame, *doc, "Reading");
     dialog.Show();
-    Edit(dialog)->SetValue("READING");
+    Edit(dialog)->SetValue(wxS("READING"));
     EXPECT_TRUE(PressOk(dialog));
-    Edit(dialog)->SetValue("other");
+    Edit(dialog)->SetValue(wxS("other"));
     EXPECT_FALSE(PressOk(dialog));
     EXPECT_EQ(prompt.Shown().back().text,
               "Cannot rename other: A group with the name you specified already exisits. "

@@ -68,7 +68,7 @@ protected:
     }
     DBGroupsTab& Groups()
     {
-        return *dynamic_cast<DBGroupsTab*>(frame->GetPage(TabOf(*frame, "Groups")));
+        return *dynamic_cast<DBGroupsTab*>(frame->GetPage(TabOf(*frame, wxS("Groups"))));
     }
     std::string GroupRow(int32_t row, int column)
     {
@@ -106,9 +106,9 @@ protected:
 TEST_F(GroupTabsUi, GroupMadeFromTheListAppearsInTheGroupsTab)
 {
     ASSERT_TRUE(frame);
-    const int groupsTab = TabOf(*frame, "Groups");
+    const int groupsTab = TabOf(*frame, wxS("Groups"));
     ASSERT_GE(groupsTab, 0);
-    EXPECT_GE(TabOf(*frame, "Duplicates"), 0);
+    EXPECT_GE(TabOf(*frame, wxS("Duplicates")), 0);
     DBGroupRecordListView& records = *Groups().GetRecordListView();
     EXPECT_EQ(Groups().GetGroupListView()->GetList().Grid().GetRowCount(), 0);
     EXPECT_EQ(records.GetRowCount(), 0);
@@ -146,7 +146,7 @@ TEST_F(GroupTabsUi, DeletingTheShownGroupShowsTheOneThatBecomesCurrent)
     nextGroupName = "Zeta";
     Highlight(*frame, 2, 4);
     frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr);
-    frame->SetActivePage(TabOf(*frame, "Groups"));
+    frame->SetActivePage(TabOf(*frame, wxS("Groups")));
     wxTheApp->Yield(true);
     DBGroupListView& list = *Groups().GetGroupListView();
     list.GetList().Grid().SetCurrentRow(0);
@@ -340,7 +340,7 @@ TEST_F(GroupTabsUi, RightClickOnAGroupOpensItsMenu)
     ASSERT_TRUE(frame);
     Highlight(*frame, 0, 1);
     ASSERT_TRUE(frame->OnCmdMsg(ID_NEW_GROUP_FROM_SELECTION, nullptr));
-    frame->SetActivePage(TabOf(*frame, "Groups"));
+    frame->SetActivePage(TabOf(*frame, wxS("Groups")));
     frame->Raise();
     wxTheApp->Yield(true);
     // The menu's New item (its mnemonic) makes a second group.
@@ -377,7 +377,7 @@ TEST_F(GroupTabsUi, MarkBySizeKeepsOneOfEachSetOfDuplicates)
     }
     db.FlushHeader();
     doc->BroadcastUpdate(kHintRecordsChanged);
-    const int dupes = TabOf(*frame, "Duplicates");
+    const int dupes = TabOf(*frame, wxS("Duplicates"));
     frame->SetActivePage(dupes);
     wxTheApp->Yield(true);
     auto& tab = *dynamic_cast<DBDuplicatesTab*>(frame->GetPage(dupes));
@@ -411,7 +411,7 @@ TEST_F(GroupTabsUi, TheDuplicatesTabShowsItsListWhenBroughtToTheFront)
     wxTheApp->Yield(true);
     doc = Open(path, frame);
     ASSERT_TRUE(frame);
-    const int dupes = TabOf(*frame, "Duplicates");
+    const int dupes = TabOf(*frame, wxS("Duplicates"));
     DBDupeView& view = *dynamic_cast<DBDuplicatesTab*>(frame->GetPage(dupes))->GetView();
     EXPECT_TRUE(view.IsListWaiting());
     EXPECT_EQ(view.GetRowCount(), 0);

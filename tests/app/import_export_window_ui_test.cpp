@@ -65,8 +65,8 @@ TEST_F(ImportExportWindowTest, ATransferIntoTheOpenDatabaseShowsItsRecordsInTheW
     ASSERT_TRUE(text.OnOpenDocument(source));
     text.SetPathName(source);
     ImportTemplate().AddDocument(&text);
-    auto* window =
-        new wxFrame(parent, wxID_ANY, "pubmed-export.txt", wxDefaultPosition, wxSize(1000, 400));
+    auto* window = new wxFrame(parent, wxID_ANY, wxS("pubmed-export.txt"), wxDefaultPosition,
+                               wxSize(1000, 400));
     auto* view = new CImportFileView(window);
     text.AddView(view);
     view->OnInitialUpdate();
@@ -122,7 +122,8 @@ TEST_F(ImportExportWindowTest, TheRecordListsExportItemWritesTheRecordsMarkedInI
 
     const std::filesystem::path target = dir.File("marked.txt");
     test::Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
-        test::PickItem(s->FindPage<CDelimitedFormatPage>()->GetTypeChoice(), "Comma Delimited");
+        test::PickItem(s->FindPage<CDelimitedFormatPage>()->GetTypeChoice(),
+                       wxS("Comma Delimited"));
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     prompt.Answer({IDOK}); // the warning about what the format drops

@@ -57,8 +57,8 @@ TEST_F(InsertTermUi, ADatabaseSourceInsertsTermsOfTheChosenIndex)
     CInsertTermDlg dialog(frame, manager, target, doc->GetPathName(), "Authors", true);
     dialog.Show();
     dialog.Raise();
-    EXPECT_EQ(dialog.SourceBox().GetStringSelection(), "refs");
-    EXPECT_EQ(dialog.TermsBox().GetStringSelection(), "Authors");
+    EXPECT_EQ(dialog.SourceBox().GetStringSelection(), wxS("refs"));
+    EXPECT_EQ(dialog.TermsBox().GetStringSelection(), wxS("Authors"));
     EXPECT_EQ(dialog.TermsBox().GetCount(), 6u);
     EXPECT_TRUE(dialog.TermsBox().IsEnabled());
     EXPECT_EQ(dialog.TermGrid().GridWindow()->GetRowCount(), 6);
@@ -90,7 +90,7 @@ TEST_F(InsertTermUi, AJournalListSourceInsertsTitlesAndNotes)
     dialog.Show();
     dialog.Raise();
     EXPECT_EQ(dialog.TermsBox().GetCount(), 4u);
-    EXPECT_EQ(dialog.SourceBox().GetStringSelection(), "Journals");
+    EXPECT_EQ(dialog.SourceBox().GetStringSelection(), wxS("Journals"));
     EXPECT_FALSE(dialog.TermsBox().IsEnabled());
     ASSERT_EQ(dialog.TermGrid().GridWindow()->GetRowCount(), 2);
     EXPECT_TRUE(Enabled(dialog, CInsertTermDlg::kInsertNoteId));

@@ -27,6 +27,7 @@
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -52,17 +53,17 @@ protected:
                       test::Drive<SelectHostsDialog>([&](SelectHostsDialog* dialog) {
                           for (unsigned i = 0; i < dialog->GetList()->GetCount(); ++i)
                               dialog->GetList()->Check(i, false);
-                          dialog->GetNameBox()->ChangeValue(name);
-                          dialog->GetAddressBox()->ChangeValue("127.0.0.1");
+                          dialog->GetNameBox()->ChangeValue(Utf8ToWx(name));
+                          dialog->GetAddressBox()->ChangeValue(wxS("127.0.0.1"));
                           dialog->GetPortBox()->SetValue(port);
-                          dialog->GetDatabaseBox()->ChangeValue("Default");
+                          dialog->GetDatabaseBox()->ChangeValue(wxS("Default"));
                           EXPECT_TRUE(dialog->AddFromBoxes());
                           EXPECT_EQ(dialog->GetSelection().size(), 1u);
                           if (screenshot)
                               test::TakeScreenshot(screenshot);
                           return wxID_OK;
                       }));
-        EXPECT_EQ(frame.GetHostsCaption(), name + ": Default");
+        EXPECT_EQ(frame.GetHostsCaption(), Utf8ToWx(name + ": Default"));
     }
 
     test::TempDir dir;
@@ -82,22 +83,22 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(doc->GetTitle(), "Internet Search");
     EXPECT_TRUE(frame->IsBarShown(ID_INET_HOSTS_BAR));
-    EXPECT_EQ(frame->GetHostsCaption(), "localhost: Default");
+    EXPECT_EQ(frame->GetHostsCaption(), wxS("localhost: Default"));
     auto* tab = dynamic_cast<CBkwrSearchTab*>(frame->GetPage(0));
     ASSERT_NE(tab, nullptr);
     CBkwrSearchView& view = *tab->GetSearchView();
 
     // The default rows: Author, Title, Keyword, Any; nothing to search yet.
     ASSERT_NE(view.GetTermBox(3), nullptr);
-    EXPECT_EQ(view.GetFieldChoice(0)->GetStringSelection(), "Author");
-    EXPECT_EQ(view.GetFieldChoice(2)->GetStringSelection(), "Keyword");
-    EXPECT_EQ(view.GetFieldChoice(3)->GetStringSelection(), "Any");
+    EXPECT_EQ(view.GetFieldChoice(0)->GetStringSelection(), wxS("Author"));
+    EXPECT_EQ(view.GetFieldChoice(2)->GetStringSelection(), wxS("Keyword"));
+    EXPECT_EQ(view.GetFieldChoice(3)->GetStringSelection(), wxS("Any"));
     EXPECT_FALSE(Enabled(*frame, ID_INET_SEARCH));
 
     ChooseLoopbackHost(*frame, "Test server", server.Port(), "select_hosts");
 
     // A title and Enter: the records arrive and the list shows them.
-    view.GetTermBox(1)->ChangeValue("12");
+    view.GetTermBox(1)->ChangeValue(wxS("12"));
     EXPECT_TRUE(Enabled(*frame, ID_INET_SEARCH));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, view.GetTermBox(1)->GetId());
     enter.SetEventObject(view.GetTermBox(1));
@@ -115,7 +116,7 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     EXPECT_TRUE(prompt.Shown().empty()) << prompt.Shown().front().text;
     EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 12);
     EXPECT_EQ(tab->GetListView()->GetRowCount(), 12);
-    EXPECT_EQ(view.GetStatusText(), "Ready");
+    EXPECT_EQ(view.GetStatusText(), wxS("Ready"));
     EXPECT_TRUE(doc->IsResultsChanged());
     EXPECT_TRUE(Enabled(*frame, ID_INET_CLEAR_RESULTS));
     test::TakeScreenshot("internet_search");
@@ -135,10 +136,10 @@ TEST_F(InternetSearchUi, ChosenHostsRecordsFillTheList)
     wxTheApp->Yield(true);
     auto* next = dynamic_cast<CBkwrSearchFrame*>(parent->GetActiveChild());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetHostsCaption(), "Test server: Default");
+    EXPECT_EQ(next->GetHostsCaption(), wxS("Test server: Default"));
     auto* nextTab = dynamic_cast<CBkwrSearchTab*>(next->GetPage(0));
     CBkwrSearchView& nextView = *nextTab->GetSearchView();
-    EXPECT_EQ(nextView.GetTermBox(1)->GetValue(), "12");
+    EXPECT_EQ(nextView.GetTermBox(1)->GetValue(), wxS("12"));
 
     // Closing the window in the middle of a search ends it without the "no matches" notice,
     // as the Stop command does.
@@ -188,7 +189,7 @@ TEST_F(InternetSearchUi, AHostThatNeverAnswersOrRefusesLeavesTheWindowLive)
             idle();
     };
 
-    view.GetTermBox(1)->ChangeValue("12");
+    view.GetTermBox(1)->ChangeValue(wxS("12"));
     click(ID_INET_SEARCH);
     // Events keep flowing while the host says nothing: a timer of the window keeps firing.
     int ticks = 0;
@@ -270,7 +271,7 @@ TEST_F(InternetSearchUi, SelectHostsIsARealDialogOverTheWholeRows)
     frame->OnCmdMsg(ID_INET_SELECT_HOSTS, nullptr);
     timer.Stop();
     EXPECT_NE(shown, nullptr);
-    EXPECT_EQ(frame->GetHostsCaption(), "localhost: Default");
+    EXPECT_EQ(frame->GetHostsCaption(), wxS("localhost: Default"));
 }
 
 } // namespace

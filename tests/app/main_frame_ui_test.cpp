@@ -57,6 +57,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/transfer/object_variant.h"
 #include "foundation/window/desktop_fonts.h"
 #include "output/print/record_list_output.h"
@@ -157,12 +158,12 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     EXPECT_FALSE(frame.IsBarVisible(ID_COPY_SPECIAL_BAR));
     // "Text" docks beside "File", on the same row.
     auto& bars = frame.GetBarManager();
-    EXPECT_EQ(bars.GetPane("bar59392").dock_row, bars.GetPane("bar59398").dock_row);
+    EXPECT_EQ(bars.GetPane(wxS("bar59392")).dock_row, bars.GetPane(wxS("bar59398")).dock_row);
 
     wxMenuBar* menus = frame.GetMenuBar();
     ASSERT_TRUE(menus);
     for (const char* title : {"File", "View", "Tools", "Help"})
-        EXPECT_NE(menus->FindMenu(title), wxNOT_FOUND) << title;
+        EXPECT_NE(menus->FindMenu(Utf8ToWx(title)), wxNOT_FOUND) << title;
     EXPECT_TRUE(menus->FindItem(WxIdOfCommand(ID_FILE_DELETE)));
     EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), 4);
 
@@ -170,11 +171,11 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_NE(prompt->Shown()[0].text.find("missing.qdt"), std::string::npos);
     ASSERT_TRUE(frame.GetActiveChild());
-    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "refs");
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), wxS("refs"));
     EXPECT_TRUE(dynamic_cast<DBDatabaseFrame*>(frame.GetActiveChild())); // the database window
     // A control of a document's window keeps its own state, even with an id that reads as a
     // command number nobody handles.
-    auto* control = new wxButton(frame.GetActiveChild(), 2152, "x");
+    auto* control = new wxButton(frame.GetActiveChild(), 2152, wxS("x"));
     control->UpdateWindowUI();
     EXPECT_TRUE(control->IsEnabled());
     control->Destroy();
@@ -184,9 +185,9 @@ TEST_F(ShellUiTest, StartsWithItsBarsMenusAndTheCommandLineDatabase)
 
     // OVR follows the program's own overwrite mode.
     frame.SetOverwrite(true);
-    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "OVR");
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), wxS("OVR"));
     frame.SetOverwrite(false);
-    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "");
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), wxS(""));
 
     // "Show ToolTips" takes effect without a restart.
     WriteProfileInt("Application Options", "Show ToolTips", 0);
@@ -219,7 +220,7 @@ TEST_F(ShellUiTest, StatusPanesAreFilledWithoutDrawingOutsideThemselves)
     EXPECT_EQ(printed.find("Invalid rectangle"), std::string::npos) << printed;
     wxStatusBar* panes = window->GetPaneBar();
     ASSERT_TRUE(panes);
-    EXPECT_EQ(panes->GetStatusText(3), "0 Records in Database");
+    EXPECT_EQ(panes->GetStatusText(3), wxS("0 Records in Database"));
     for (int pane = 1; pane < panes->GetFieldsCount(); ++pane) {
         wxRect rect;
         ASSERT_TRUE(panes->GetFieldRect(pane, rect));
@@ -249,7 +250,7 @@ TEST_F(ShellUiTest, FileMenuPrintsTheBibliographyOfTheDatabaseWindowInFront)
     });
     wxMenuItem* item = frame.GetMenuBar()->FindItem(WxIdOfCommand(ID_PREVIEW_BIBLIOGRAPHY));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->GetItemLabel(), "Print &Bibliography...\tCtrl+P");
+    EXPECT_EQ(item->GetItemLabel(), wxS("Print &Bibliography...\tCtrl+P"));
     // The menu's Print Bibliography (Ctrl+P) and Print Preview preview; the Bibliography bar's
     // Print Bibliography prints, through the list in front.
     for (unsigned id : {ID_PREVIEW_BIBLIOGRAPHY, ID_FILE_PRINT_PREVIEW, ID_PRINT_BIBLIOGRAPHY}) {
@@ -419,7 +420,7 @@ protected:
     int OnInvoked(CCustomizeToolbarDialog* dialog) const override
     {
         wxRearrangeList* list = dialog->GetList();
-        EXPECT_EQ(list->GetString(0), "New");
+        EXPECT_EQ(list->GetString(0), wxS("New"));
         list->Check(0, false);
         list->SetSelection(1);
         list->MoveCurrentUp();
@@ -445,7 +446,7 @@ TEST_F(ShellUiTest, AboutBoxAndHelpShow)
     {
         CAboutDlg about(&frame);
         about.Show();
-        EXPECT_EQ(about.GetTitle(), "About Quillex 5");
+        EXPECT_EQ(about.GetTitle(), wxS("About Quillex 5"));
         Pump();
         // Every text fits its control.
         for (wxWindow* child : about.GetChildren()) {
@@ -533,11 +534,11 @@ TEST_F(ShellUiTest, TheWordProcessorLinkGetsTheMarkedRecordsOfTheDatabaseWindowI
             window->OnCmdMsg(ID_MARK_HIGHLIGHTED, nullptr);
         }
     };
-    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "second");
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), wxS("second"));
     markRows({0, 2});
     frame.ActivatePrevious();
     Pump();
-    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "first");
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), wxS("first"));
     markRows({1});
 
     ShellCitationServices services(*shell);
@@ -553,7 +554,7 @@ TEST_F(ShellUiTest, TheWordProcessorLinkGetsTheMarkedRecordsOfTheDatabaseWindowI
     EXPECT_EQ(marked(), std::make_pair(std::size_t{1}, std::set<std::string>{first.string()}));
     frame.ActivateNext();
     Pump();
-    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), "second");
+    ASSERT_EQ(frame.GetActiveChild()->GetTitle(), wxS("second"));
     EXPECT_EQ(marked(), std::make_pair(std::size_t{2}, std::set<std::string>{second.string()}));
 }
 
@@ -610,15 +611,15 @@ TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
     update();
     EXPECT_TRUE(name->IsEnabled());
     EXPECT_TRUE(size->IsEnabled());
-    EXPECT_EQ(name->GetValue(), "Courier New");
-    EXPECT_EQ(size->GetValue(), "10");
+    EXPECT_EQ(name->GetValue(), wxS("Courier New"));
+    EXPECT_EQ(size->GetValue(), wxS("10"));
 
     // A face and a size set the whole text's font and are remembered for the next file; sizes
     // the boxes refuse change nothing. The font is no part of the file.
-    ChooseInBox(*size, "14");
-    ChooseInBox(*name, "DejaVu Sans Mono");
+    ChooseInBox(*size, wxS("14"));
+    ChooseInBox(*name, wxS("DejaVu Sans Mono"));
     for (const char* typed : {"0", "12pt", "2000"})
-        ChooseInBox(*size, typed, true);
+        ChooseInBox(*size, Utf8ToWx(typed), true);
     EXPECT_EQ(editor.GetSettings().face, "DejaVu Sans Mono");
     EXPECT_EQ(editor.GetSettings().fontHeight, EditorFontHeight(*view, 14));
     EXPECT_EQ(GetProfileString(kImportFileSection, "Default Font Name", ""), "DejaVu Sans Mono");
@@ -626,8 +627,8 @@ TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
     EXPECT_FALSE(doc->IsModified());
     editor.SetFocus();
     update();
-    EXPECT_EQ(name->GetValue(), "DejaVu Sans Mono");
-    EXPECT_EQ(size->GetValue(), "14");
+    EXPECT_EQ(name->GetValue(), wxS("DejaVu Sans Mono"));
+    EXPECT_EQ(size->GetValue(), wxS("14"));
     test::TakeScreenshot("import_file_font_boxes");
 
     // The editor's context menu and the toolbar offer printing; File > Print Preview shows
@@ -739,9 +740,9 @@ TEST_F(ShellUiTest, ReferenceFilesOpenInTheImportWindowByWhatTheyHold)
             EXPECT_TRUE(view.HasFieldRow(n)) << n;
         }
     ASSERT_TRUE(view.HasFieldRow(7));
-    EXPECT_EQ(view.GetFieldLabel(7)->GetLabel(), "Advisor (07):");
+    EXPECT_EQ(view.GetFieldLabel(7)->GetLabel(), wxS("Advisor (07):"));
     EXPECT_EQ(record->GetField(7).GetText(), "Nowak, Ewa");
-    EXPECT_EQ(view.GetFieldLabel(19)->GetLabel(), "University (19):");
+    EXPECT_EQ(view.GetFieldLabel(19)->GetLabel(), wxS("University (19):"));
     test::TakeScreenshot("imported_thesis_record_window");
     record->OnCloseDocument();
     Pump();
@@ -770,7 +771,7 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     EXPECT_FALSE(name->IsEnabled());
     EXPECT_FALSE(size->IsEnabled());
     EXPECT_EQ(name->GetValue().utf8_string(), DesktopSerifFace());
-    EXPECT_EQ(size->GetValue(), "10");
+    EXPECT_EQ(size->GetValue(), wxS("10"));
 
     DBRecord* record = OpenRecordEditWindow(doc, number, nullptr, 0);
     ASSERT_TRUE(record);
@@ -786,19 +787,19 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     EXPECT_TRUE(name->IsEnabled());
     EXPECT_TRUE(size->IsEnabled());
     EXPECT_EQ(name->GetValue().utf8_string(), DesktopSerifFace());
-    EXPECT_EQ(size->GetValue(), "10");
+    EXPECT_EQ(size->GetValue(), wxS("10"));
 
-    ChooseInBox(*size, "14");
+    ChooseInBox(*size, wxS("14"));
     int points = 0;
     EXPECT_TRUE(PaigeGetPointSize(title, points));
     EXPECT_EQ(points, 14);
-    ChooseInBox(*name, "Courier New", true);
+    ChooseInBox(*name, wxS("Courier New"), true);
     std::string face;
     EXPECT_TRUE(PaigeGetFaceName(title, face));
     EXPECT_EQ(face, "Courier New");
     // Sizes the Font sheet would refuse change nothing.
     for (const char* typed : {"0", "12pt", "2000"})
-        ChooseInBox(*size, typed, true);
+        ChooseInBox(*size, Utf8ToWx(typed), true);
     EXPECT_TRUE(PaigeGetPointSize(title, points));
     EXPECT_EQ(points, 14);
     test::TakeScreenshot("font_boxes_record_window");
@@ -806,8 +807,8 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     // Over the whole title the size and face are mixed: the boxes go empty.
     title->SetSel(0, title->GetTextLength());
     update();
-    EXPECT_EQ(size->GetValue(), "");
-    EXPECT_EQ(name->GetValue(), "");
+    EXPECT_EQ(size->GetValue(), wxS(""));
+    EXPECT_EQ(name->GetValue(), wxS(""));
     // The chosen font is stored with the record.
     ASSERT_TRUE(record->SaveRecord(number, 0));
     DBRecord reread;
@@ -835,11 +836,11 @@ TEST_F(ShellUiTest, FontBoxesShowAndSetTheFontOfTheSelectionInTheWindowInFront)
     update();
     EXPECT_TRUE(name->IsEnabled());
     EXPECT_FALSE(size->IsEnabled());
-    ChooseInBox(*name, "Courier New");
+    ChooseInBox(*name, wxS("Courier New"));
     EXPECT_TRUE(PaigeGetFaceName(&search, face));
     EXPECT_EQ(face, "Courier New");
     update();
-    EXPECT_EQ(name->GetValue(), "Courier New");
+    EXPECT_EQ(name->GetValue(), wxS("Courier New"));
 }
 
 } // namespace

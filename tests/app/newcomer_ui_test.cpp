@@ -215,7 +215,7 @@ TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
     // File > New: the kind, then the new file's name where the Save dialog starts, then the
     // new database's properties.
     std::string saveStartedIn;
-    wxTEST_DIALOG(ChooseMenu(*frame, "File", "New..."),
+    wxTEST_DIALOG(ChooseMenu(*frame, wxS("File"), wxS("New...")),
                   test::Drive<wxSingleChoiceDialog>([](wxSingleChoiceDialog* kinds) {
                       kinds->SetSelection(0); // a database
                       return wxID_OK;
@@ -261,13 +261,13 @@ TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
         EXPECT_EQ(StyledToUtf8(stored.GetField(4)), titles[n]);
     }
     // The fourth, empty record's window closes without a question.
-    ChooseMenu(*frame, "Window", "Close");
+    ChooseMenu(*frame, wxS("Window"), wxS("Close"));
     ASSERT_EQ(DatabaseWindow(*frame), window);
 
     // View > Next Tab until the Search tab; an expression typed, Enter.
     DBSearchTab* search = nullptr;
     for (int i = 0; i < window->GetPageCount() && !search; ++i) {
-        ChooseMenu(*frame, "View", "Next Tab");
+        ChooseMenu(*frame, wxS("View"), wxS("Next Tab"));
         search = dynamic_cast<DBSearchTab*>(window->GetPage(window->GetActivePage()));
     }
     ASSERT_TRUE(search);
@@ -279,7 +279,7 @@ TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
     // File > Print Bibliography shows the bibliography's pages of the results.
     search->GetListView()->GetListBox().GridWindow()->SetFocus();
     Settle();
-    ChooseMenu(*frame, "File", "Print Bibliography...");
+    ChooseMenu(*frame, wxS("File"), wxS("Print Bibliography..."));
     Settle(30);
     wxPreviewFrame* pages = nullptr;
     for (wxWindow* top : wxTopLevelWindows)
@@ -293,7 +293,7 @@ TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
     Settle();
 
     // File > Exit.
-    ChooseMenu(*frame, "File", "Exit");
+    ChooseMenu(*frame, wxS("File"), wxS("Exit"));
     Settle(30);
     EXPECT_FALSE(shell->GetMainFrame());
     for (const ShownPrompt& shown : prompt.Shown())

@@ -18,6 +18,7 @@
 #include "foundation/expressions_path.h"
 #include "foundation/files/paths.h"
 #include "foundation/profile_items.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_manager.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
@@ -39,7 +40,7 @@ struct OptionsUiTest : ::testing::Test {
     {
         ProfileItem::ForgetAll();
         SetProgramFolder(dir.Path());
-        frame = new wxFrame(nullptr, wxID_ANY, "Quillex 5");
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Quillex 5"));
         frame->CreateStatusBar();
         frame->Show();
     }
@@ -89,7 +90,7 @@ TEST_F(OptionsUiTest, ChangedPreferencesLandInTheSettingsFileAndTakeEffect)
             folders->BrowseForFolder(CFileLocationsPage::kDatabases);
         folders->BrowseForFolder(CFileLocationsPage::kExpressions);
         EXPECT_EQ(folders->GetEdit(CFileLocationsPage::kDatabases)->GetValue(),
-                  "/data/refs;/data/more");
+                  wxS("/data/refs;/data/more"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     bool stored = false;
@@ -163,11 +164,11 @@ TEST_F(OptionsUiTest, InternetSearchChoicesLandInTheSettingsAndReachTheOpenSearc
         EXPECT_TRUE(page->GetButton(2172)->GetValue());
         EXPECT_TRUE(page->GetButton(2198)->GetValue());
         EXPECT_TRUE(page->GetButton(2159)->GetValue());
-        EXPECT_EQ(page->GetCountEdit()->GetValue(), "100");
+        EXPECT_EQ(page->GetCountEdit()->GetValue(), wxS("100"));
         Choose(page->GetButton(2167));
         Choose(page->GetButton(2171));
         Choose(page->GetButton(2160));
-        page->GetCountEdit()->SetValue("250"); // typing a count chooses its button
+        page->GetCountEdit()->SetValue(wxS("250")); // typing a count chooses its button
         EXPECT_TRUE(page->GetButton(2199)->GetValue());
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
@@ -191,7 +192,7 @@ TEST_F(OptionsUiTest, ACountOutOfRangeKeepsTheSheetOpen)
         SCOPED_TRACE(count);
         prompt.Clear();
         DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
-            sheet->FindPage<CInetOptionsPage>()->GetCountEdit()->SetValue(count);
+            sheet->FindPage<CInetOptionsPage>()->GetCountEdit()->SetValue(Utf8ToWx(count));
             EXPECT_FALSE(sheet->SavePages());
             return wxID_CANCEL;
         });
@@ -222,8 +223,8 @@ TEST_F(OptionsUiTest, ThePubMedServerToolAndEmailAreSettingsOfTheInternetPage)
         prompt.Clear();
         DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
             auto* page = sheet->FindPage<CInetOptionsPage>();
-            edit(page, CInetOptionsPage::kServerId)->SetValue(r.server);
-            edit(page, CInetOptionsPage::kEmailId)->SetValue(r.email);
+            edit(page, CInetOptionsPage::kServerId)->SetValue(Utf8ToWx(r.server));
+            edit(page, CInetOptionsPage::kEmailId)->SetValue(Utf8ToWx(r.email));
             EXPECT_FALSE(sheet->SavePages());
             return wxID_CANCEL;
         });
@@ -236,12 +237,12 @@ TEST_F(OptionsUiTest, ThePubMedServerToolAndEmailAreSettingsOfTheInternetPage)
         auto* page = sheet->FindPage<CInetOptionsPage>();
         // The defaults: the real service, the program's name, no address.
         EXPECT_EQ(edit(page, CInetOptionsPage::kServerId)->GetValue(),
-                  "https://eutils.ncbi.nlm.nih.gov/entrez/eutils/");
-        EXPECT_EQ(edit(page, CInetOptionsPage::kToolId)->GetValue(), "Quillex5");
-        EXPECT_EQ(edit(page, CInetOptionsPage::kEmailId)->GetValue(), "");
-        edit(page, CInetOptionsPage::kServerId)->SetValue(" http://127.0.0.1:8080/eutils/ ");
-        edit(page, CInetOptionsPage::kToolId)->SetValue("LabRefs");
-        edit(page, CInetOptionsPage::kEmailId)->SetValue("ann@example.org");
+                  wxS("https://eutils.ncbi.nlm.nih.gov/entrez/eutils/"));
+        EXPECT_EQ(edit(page, CInetOptionsPage::kToolId)->GetValue(), wxS("Quillex5"));
+        EXPECT_EQ(edit(page, CInetOptionsPage::kEmailId)->GetValue(), wxS(""));
+        edit(page, CInetOptionsPage::kServerId)->SetValue(wxS(" http://127.0.0.1:8080/eutils/ "));
+        edit(page, CInetOptionsPage::kToolId)->SetValue(wxS("LabRefs"));
+        edit(page, CInetOptionsPage::kEmailId)->SetValue(wxS("ann@example.org"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     bool stored = false;

@@ -29,6 +29,7 @@
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -77,7 +78,7 @@ protected:
         if (!tab)
             return nullptr;
         CPmedSearchView* view = tab->GetSearchView();
-        view->GetTermBox(1)->ChangeValue(term);
+        view->GetTermBox(1)->ChangeValue(Utf8ToWx(term));
         frame->OnCmdMsg(ID_INET_SEARCH, nullptr);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (view->GetSession().GetState() != SearchState::kIdle &&
@@ -122,7 +123,7 @@ TEST_F(PubMedSearchUi, ASearchFillsTheListOfItsWindow)
     // The default rows: Author, Title, Keywords, Any Field; nothing to search yet.
     ASSERT_NE(view.GetTermBox(3), nullptr);
     EXPECT_EQ(view.GetOperatorChoice(0), nullptr);
-    EXPECT_EQ(view.GetFieldChoice(1)->GetStringSelection(), "Title");
+    EXPECT_EQ(view.GetFieldChoice(1)->GetStringSelection(), wxS("Title"));
     EXPECT_EQ(view.GetTermBox(2)->GetId(), 770);
     EXPECT_FALSE(Enabled(*frame, ID_INET_SEARCH));
     EXPECT_FALSE(Enabled(*frame, ID_INET_CLEAR_RESULTS));
@@ -132,13 +133,13 @@ TEST_F(PubMedSearchUi, ASearchFillsTheListOfItsWindow)
     wxTheApp->Yield(true);
     frame->OnCmdMsg(ID_INET_NEW_ITEM, nullptr);
     ASSERT_NE(view.GetTermBox(4), nullptr);
-    EXPECT_EQ(view.GetFieldChoice(2)->GetStringSelection(), "Title");
-    EXPECT_EQ(view.GetOperatorChoice(2)->GetStringSelection(), "AND");
+    EXPECT_EQ(view.GetFieldChoice(2)->GetStringSelection(), wxS("Title"));
+    EXPECT_EQ(view.GetOperatorChoice(2)->GetStringSelection(), wxS("AND"));
     frame->OnCmdMsg(ID_INET_DELETE_ITEM, nullptr);
     EXPECT_EQ(view.GetTermBox(4), nullptr);
 
     // A title and Enter: the records arrive and the list shows them.
-    view.GetTermBox(1)->ChangeValue("heart failure");
+    view.GetTermBox(1)->ChangeValue(wxS("heart failure"));
     EXPECT_TRUE(Enabled(*frame, ID_INET_SEARCH));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, view.GetTermBox(1)->GetId());
     enter.SetEventObject(view.GetTermBox(1));
@@ -156,7 +157,7 @@ TEST_F(PubMedSearchUi, ASearchFillsTheListOfItsWindow)
     EXPECT_TRUE(prompt.Shown().empty()) << prompt.Shown().front().text;
     EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 3);
     EXPECT_EQ(tab->GetListView()->GetRowCount(), 3);
-    EXPECT_EQ(view.GetStatusText(), "Ready");
+    EXPECT_EQ(view.GetStatusText(), wxS("Ready"));
     EXPECT_TRUE(doc->IsResultsChanged());
     EXPECT_TRUE(Enabled(*frame, ID_INET_CLEAR_RESULTS));
     EXPECT_NE(server.Targets().front().find("term=(heart[TI]+AND+failure[TI])"), std::string::npos);
@@ -183,12 +184,12 @@ TEST_F(PubMedSearchUi, TheRowsTakeSavedExpressionsTermsAndEditCommands)
 
     // Add to Expressions keeps the rows under a name; New Search clears them; the name in the
     // Expressions menu brings them back.
-    view.GetTermBox(0)->ChangeValue("smith a");
+    view.GetTermBox(0)->ChangeValue(wxS("smith a"));
     wxTEST_DIALOG(frame->OnCmdMsg(ID_ADD_EXPRESSION, nullptr),
                   test::Drive<CAddSearchExpressionDlg>([](CAddSearchExpressionDlg* dialog) {
                       auto* name = dynamic_cast<wxTextCtrl*>(
                           dialog->FindWindow(CAddSearchExpressionDlg::kNameId));
-                      name->ChangeValue("Smith on hearts");
+                      name->ChangeValue(wxS("Smith on hearts"));
                       return wxID_OK;
                   }));
     EXPECT_EQ(PubMedExpressionList().GetName(0), "Smith on hearts");
@@ -198,7 +199,7 @@ TEST_F(PubMedSearchUi, TheRowsTakeSavedExpressionsTermsAndEditCommands)
     EXPECT_FALSE(Enabled(*frame, ID_ADD_EXPRESSION));
     {
         const std::unique_ptr<wxMenu> menu(view.BuildExpressionsMenu());
-        EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Smith on hearts");
+        EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), wxS("Smith on hearts"));
     }
     EXPECT_TRUE(Enabled(*frame, ID_EXPRESSION_FIRST));
     frame->OnCmdMsg(ID_EXPRESSION_FIRST, nullptr);
@@ -207,32 +208,32 @@ TEST_F(PubMedSearchUi, TheRowsTakeSavedExpressionsTermsAndEditCommands)
 
     // Insert Term replaces the whole term of the current row with the chosen author.
     Focus(view.GetTermBox(2));
-    view.GetTermBox(2)->ChangeValue("typed");
+    view.GetTermBox(2)->ChangeValue(wxS("typed"));
     wxTEST_DIALOG(frame->OnCmdMsg(ID_INET_INSERT_TERM, nullptr),
                   test::Drive<CInsertTermDlg>([](CInsertTermDlg* dialog) {
                       dialog->InsertTerm();
                       return wxID_CANCEL;
                   }));
-    EXPECT_EQ(view.GetTermBox(2)->GetValue(), "Smith, Anna");
+    EXPECT_EQ(view.GetTermBox(2)->GetValue(), wxS("Smith, Anna"));
 
     // The edit commands act on the focused term box.
     Focus(view.GetTermBox(2));
     ASSERT_TRUE(Enabled(*frame, ID_EDIT_SELECT_ALL));
     frame->OnCmdMsg(ID_EDIT_SELECT_ALL, nullptr);
-    EXPECT_EQ(view.GetTermBox(2)->GetStringSelection(), "Smith, Anna");
+    EXPECT_EQ(view.GetTermBox(2)->GetStringSelection(), wxS("Smith, Anna"));
     EXPECT_TRUE(Enabled(*frame, ID_EDIT_COPY));
     frame->OnCmdMsg(ID_EDIT_CUT, nullptr);
-    EXPECT_EQ(view.GetTermBox(2)->GetValue(), "");
+    EXPECT_EQ(view.GetTermBox(2)->GetValue(), wxS(""));
     EXPECT_FALSE(Enabled(*frame, ID_EDIT_COPY));
     Focus(view.GetTermBox(3));
     if (Enabled(*frame, ID_EDIT_PASTE)) { // a clipboard is there
         frame->OnCmdMsg(ID_EDIT_PASTE, nullptr);
-        EXPECT_EQ(view.GetTermBox(3)->GetValue(), "Smith, Anna");
+        EXPECT_EQ(view.GetTermBox(3)->GetValue(), wxS("Smith, Anna"));
     }
-    view.GetTermBox(3)->ChangeValue("abc");
+    view.GetTermBox(3)->ChangeValue(wxS("abc"));
     view.GetTermBox(3)->SetSelection(1, 2);
     frame->OnCmdMsg(ID_EDIT_CLEAR, nullptr);
-    EXPECT_EQ(view.GetTermBox(3)->GetValue(), "ac");
+    EXPECT_EQ(view.GetTermBox(3)->GetValue(), wxS("ac"));
     test::TakeScreenshot("pubmed_search_rows");
 }
 
@@ -267,7 +268,7 @@ TEST_F(PubMedSearchUi, AServerThatNeverAnswersLeavesTheWindowLiveAndStoppable)
     idle();
     EXPECT_FALSE(enabled(ID_INET_SEARCH)); // every term is empty
     view.GetTermBox(1)->SetFocus();
-    view.GetTermBox(1)->ChangeValue("heart");
+    view.GetTermBox(1)->ChangeValue(wxS("heart"));
     idle();
     EXPECT_TRUE(enabled(ID_INET_SEARCH));
 
@@ -346,7 +347,7 @@ TEST_F(PubMedSearchUi, TheListShowsRecordsWhileTheSearchGoesOn)
     auto* tab = frame ? dynamic_cast<CPmedSearchTab*>(frame->GetPage(0)) : nullptr;
     ASSERT_NE(tab, nullptr);
     CPmedSearchView& view = *tab->GetSearchView();
-    view.GetTermBox(1)->ChangeValue("study");
+    view.GetTermBox(1)->ChangeValue(wxS("study"));
     frame->OnCmdMsg(ID_INET_SEARCH, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (tab->GetListView()->GetRowCount() < 200 && std::chrono::steady_clock::now() < deadline) {

@@ -118,7 +118,7 @@ TEST_F(RebuildDatabaseUiTest, CopiesTheChosenDatabaseIntoANewWindow)
     for (const auto& shown : prompt.Shown())
         ADD_FAILURE() << shown.text;
     ASSERT_TRUE(frame.GetActiveChild());
-    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "Copy of refs");
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), wxS("Copy of refs"));
     auto* doc = dynamic_cast<DBDocument*>(shell->FindOpenDocument(copy));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 12);
@@ -165,7 +165,7 @@ TEST_F(RebuildDatabaseUiTest, EarlierBlockDatabaseConvertsIntoANewWindow)
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown()[0].text.find("The database OLDREFS was created"), std::string::npos);
     ASSERT_TRUE(frame.GetActiveChild());
-    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), "OLDREFS");
+    EXPECT_EQ(frame.GetActiveChild()->GetTitle(), wxS("OLDREFS"));
     auto* doc = dynamic_cast<DBDocument*>(shell->FindOpenDocument(converted));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetDatabase().GetAllRecords().Count(), 2);

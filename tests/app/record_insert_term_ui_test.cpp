@@ -26,7 +26,7 @@ public:
 protected:
     int OnInvoked(CInsertTermDlg* dialog) const override
     {
-        EXPECT_EQ(dialog->TermsBox().GetStringSelection(), "Authors");
+        EXPECT_EQ(dialog->TermsBox().GetStringSelection(), wxS("Authors"));
         dialog->Show(); // for the screenshot: the hook stands in for ShowModal
         test::TakeScreenshot("record-insert-term-dialog");
         dialog->Hide();
@@ -63,7 +63,7 @@ TEST_F(RecordInsertTermUi, F8InTheAuthorsFieldInsertsTheChosenTermsAtTheCaret)
     RecordEditView& view = *frame->GetRecordView();
     CPaigeEdit* authors = view.GetFieldEditor(1);
     ASSERT_TRUE(authors);
-    ASSERT_EQ(authors->GetValue(), "Author03, A.");
+    ASSERT_EQ(authors->GetValue(), wxS("Author03, A."));
     wxCommandEvent focus(wxEVT_PAIGE_FOCUS, authors->GetId());
     focus.SetEventObject(authors);
     authors->ProcessWindowEvent(focus);
@@ -78,7 +78,7 @@ TEST_F(RecordInsertTermUi, F8InTheAuthorsFieldInsertsTheChosenTermsAtTheCaret)
             authors->ProcessWindowEvent(f8);
         },
         TermPicker({0, 1}));
-    EXPECT_EQ(authors->GetValue(), "Author01, A.//Author02, A.//Author03, A.");
+    EXPECT_EQ(authors->GetValue(), wxS("Author01, A.//Author02, A.//Author03, A."));
     ASSERT_TRUE(view.UpdateData(true));
     EXPECT_EQ(record->GetField(1).GetText(), "Author01, A.//Author02, A.//Author03, A.");
     record->SetModifiedFlag(false);

@@ -21,6 +21,7 @@
 #include "database/key_file_rebuild.h"
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/text_edge_ui.h"
 #include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/formatted_copy/formatted_copy_ui.h"
 #include "output/print/record_list_output.h"
@@ -234,7 +235,7 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
     const std::string copied = text.GetText().utf8_string();
     // Author order: Author01 (Title 12) first, Author12 last.
     EXPECT_LT(copied.find("Author01"), copied.find("Author12")) << copied;
-    const wxDataFormat rtf(kDesktopRtfFormat);
+    const wxDataFormat rtf(Utf8ToWx(kDesktopRtfFormat));
     ASSERT_TRUE(copies[0]->IsSupported(rtf));
     std::vector<char> rtfBytes(copies[0]->GetDataSize(rtf));
     copies[0]->GetDataHere(rtf, rtfBytes.data());
@@ -256,12 +257,12 @@ TEST_F(RecordPreviewUi, ConfigureCopySpecialStoresWhatTheSheetSets)
     ASSERT_EQ(SetCopySpecialSettings(*doc, before), 0);
     const auto setFontSize = [](const char* size, int answer) {
         return Drive<CDatabaseSettingsSheet>([size, answer](CDatabaseSettingsSheet* sheet) {
-            EXPECT_EQ(sheet->GetTitle(), "Configure Copy Special");
+            EXPECT_EQ(sheet->GetTitle(), wxS("Configure Copy Special"));
             // The margins are kept but not edited: a copy has no pages.
             EXPECT_FALSE(sheet->FindWindow(CBibliographySetup_PageSetup::kLeftId)->IsEnabled());
             auto* font =
                 dynamic_cast<wxComboBox*>(sheet->FindWindow(CBibliographySetup_PageSetup::kSizeId));
-            font->SetValue(size);
+            font->SetValue(Utf8ToWx(size));
             return answer == wxID_OK && sheet->SavePages() ? wxID_OK : wxID_CANCEL;
         });
     };

@@ -28,7 +28,7 @@ TEST(SearchLogDialogUi, PrintFollowsTheShownLogAndPrintsItSmaller)
     for (int i = 1; i <= 1000; ++i)
         status.AppendText("Searching host " + std::to_string(i) + ": 12 records found\n");
     auto* frame =
-        new wxFrame(nullptr, wxID_ANY, "PubMed Search", wxDefaultPosition, wxSize(900, 700));
+        new wxFrame(nullptr, wxID_ANY, wxS("PubMed Search"), wxDefaultPosition, wxSize(900, 700));
     frame->Show();
     auto* dialog = new SearchLogDialog(frame, status, records);
     dialog->Show();

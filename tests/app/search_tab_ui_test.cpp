@@ -131,10 +131,10 @@ protected:
 TEST_F(SearchTabUi, TypedSearchAndEnterFillTheListAndItsCount)
 {
     ASSERT_TRUE(tab);
-    EXPECT_EQ(frame->GetTabs()->GetPageText(kSearchTab), "Search");
+    EXPECT_EQ(frame->GetTabs()->GetPageText(kSearchTab), wxS("Search"));
     EXPECT_TRUE(frame->IsBarShown(ID_SEARCH_BAR));
     EXPECT_EQ(frame->GetHelpId(), kHelpSearch);
-    EXPECT_EQ(View().GetLookIn().GetStringSelection(), "All Records");
+    EXPECT_EQ(View().GetLookIn().GetStringSelection(), wxS("All Records"));
     EXPECT_FALSE(Enabled(ID_SEARCH_DATABASE));
     EXPECT_EQ(Pane(2), "0 Records in List");
     // Typed terms show in the record editor's font, not in the stored default's face name of
@@ -294,7 +294,7 @@ TEST_F(SearchTabUi, LookInFollowsTheGroups)
     lookIn.SetSelection(3);
     ASSERT_TRUE(db.CreateGroup("Archive"));
     doc->UpdateAllViews(nullptr, 0x8003, nullptr);
-    EXPECT_EQ(lookIn.GetStringSelection(), "Pending");
+    EXPECT_EQ(lookIn.GetStringSelection(), wxS("Pending"));
     ASSERT_TRUE(db.DeleteGroup("Pending"));
     doc->UpdateAllViews(nullptr, 0x8005, nullptr);
     EXPECT_EQ(lookIn.GetCount(), 4u);
@@ -309,7 +309,7 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
         const std::unique_ptr<wxMenu> menu(DBSearchView::BuildExpressionsMenu());
         ASSERT_EQ(menu->GetMenuItemCount(), 5u);
         EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(),
-                  "<There are no saved expressions>");
+                  wxS("<There are no saved expressions>"));
         EXPECT_FALSE(menu->FindItemByPosition(3)->IsEnabled());
         EXPECT_FALSE(Enabled(ID_ORGANIZE_EXPRESSIONS));
         EXPECT_FALSE(Enabled(ID_LOAD_EXPRESSION));
@@ -339,9 +339,9 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
     {
         const std::unique_ptr<wxMenu> menu(DBSearchView::BuildExpressionsMenu());
         ASSERT_EQ(menu->GetMenuItemCount(), 7u);
-        EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "SMITHS");
-        EXPECT_EQ(menu->FindItemByPosition(4)->GetItemLabelText(), "First three");
-        EXPECT_EQ(menu->FindItemByPosition(5)->GetItemLabelText(), "Joneses");
+        EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), wxS("SMITHS"));
+        EXPECT_EQ(menu->FindItemByPosition(4)->GetItemLabelText(), wxS("First three"));
+        EXPECT_EQ(menu->FindItemByPosition(5)->GetItemLabelText(), wxS("Joneses"));
         EXPECT_EQ(menu->FindItemByPosition(6)->GetId(), WxIdOfCommand(ID_LOAD_EXPRESSION));
     }
 
@@ -358,7 +358,7 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
                       [](CLoadSearchExpressionsDlg& dialog) {
                           auto* names = dynamic_cast<wxListBox*>(
                               dialog.FindWindow(CLoadSearchExpressionsDlg::kListId));
-                          EXPECT_EQ(names->GetString(0), "First three");
+                          EXPECT_EQ(names->GetString(0), wxS("First three"));
                           names->SetSelection(2);
                       },
                       wxID_OK));
@@ -380,7 +380,7 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
                                                 auto* edit =
                                                     dynamic_cast<wxTextCtrl*>(rename.FindWindow(
                                                         CAddSearchExpressionDlg::kNameId));
-                                                edit->SetValue("joneses");
+                                                edit->SetValue(wxS("joneses"));
                                                 ClickOk(rename); // refused
                                             },
                                             wxID_CANCEL));

@@ -29,7 +29,7 @@ struct SearchWindows {
         ProfileItem::ForgetAll();
         SaveResultsSetting().Set(1);
         SetDocViewHost(&host);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("Quillex 5"), wxDefaultPosition,
                                          wxSize(1000, 700));
         parent->Show();
         factory = std::make_unique<WxFrameFactory>(parent);

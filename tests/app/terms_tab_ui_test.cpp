@@ -21,7 +21,7 @@ protected:
     DBTermsTab& Tab()
     {
         for (int i = 0; i < frame->GetPageCount(); ++i)
-            if (frame->GetTabs()->GetPageText(static_cast<size_t>(i)) == "Terms")
+            if (frame->GetTabs()->GetPageText(static_cast<size_t>(i)) == wxS("Terms"))
                 return *dynamic_cast<DBTermsTab*>(frame->GetPage(i));
         throw std::runtime_error("no Terms tab");
     }
@@ -63,7 +63,7 @@ TEST_F(TermsTabUi, KeywordsComeFirstAndTheSelectorSwitchesToAuthorsWithCounts)
     ShowTab();
     DBTermsView& view = *Tab().GetTermsView();
     EXPECT_EQ(view.GetShownCommand(), ID_VIEW_KEYWORDS);
-    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), "Keywords");
+    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), wxS("Keywords"));
     EXPECT_EQ(Tab().GetTermsView()->GetList().GridWindow()->GetRowCount(), 0);
     EXPECT_EQ(RecordRows(), 0);
     EXPECT_EQ(frame->GetHelpId(), kHelpTerms);
@@ -98,7 +98,7 @@ TEST_F(TermsTabUi, WorkformsListEachWorkformWithItsRecords)
 {
     ShowTab();
     Tab().GetTermsView()->ShowTermIndex(ID_VIEW_WORKFORMS);
-    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), "Workforms");
+    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), wxS("Workforms"));
     ASSERT_EQ(Tab().GetTermsView()->GetList().GridWindow()->GetRowCount(), 1);
     EXPECT_EQ(Count(0), "6");
     EXPECT_EQ(RecordRows(), 6);
@@ -134,7 +134,7 @@ TEST_F(TermsTabUi, RightClickOnATermOffersTheListsAndSwitches)
         wxMilliSleep(20);
     }
     EXPECT_EQ(view.GetShownCommand(), ID_VIEW_KEYWORDS);
-    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), "Keywords");
+    EXPECT_EQ(Tab().GetPanel()->GetSelector()->GetStringSelection(), wxS("Keywords"));
 }
 
 } // namespace

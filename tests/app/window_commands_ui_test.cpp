@@ -54,11 +54,11 @@ protected:
 // The sheet as the user sees it: its title, its two pages and the one in front.
 void ExpectConfigureSheet(CDatabaseSettingsSheet* sheet, size_t front)
 {
-    EXPECT_EQ(sheet->GetTitle(), "Configure Record List");
+    EXPECT_EQ(sheet->GetTitle(), wxS("Configure Record List"));
     wxBookCtrlBase* book = sheet->GetBookCtrl();
     ASSERT_EQ(book->GetPageCount(), 2u);
-    EXPECT_EQ(book->GetPageText(0), "Record List");
-    EXPECT_EQ(book->GetPageText(1), "Preview Pane");
+    EXPECT_EQ(book->GetPageText(0), wxS("Record List"));
+    EXPECT_EQ(book->GetPageText(1), wxS("Preview Pane"));
     EXPECT_EQ(static_cast<size_t>(book->GetSelection()), front);
     EXPECT_TRUE(sheet->FindWindow(wxID_APPLY));
 }
@@ -148,7 +148,7 @@ TEST_F(WindowCommandsUi, TheDuplicatesTabShowsItsBarWithConfigureDuplicates)
     bool shown = false;
     wxTEST_DIALOG(bar->OnLeftClick(WxIdOfCommand(ID_CONFIGURE_DUPLICATES), false),
                   test::Drive<CDatabaseSettingsSheet>([&](CDatabaseSettingsSheet* sheet) {
-                      shown = sheet->GetTitle() == "Configure Duplicates";
+                      shown = sheet->GetTitle() == wxS("Configure Duplicates");
                       test::ShowForScreenshot(sheet, "configure_duplicates");
                       return wxID_CANCEL;
                   }));

@@ -62,7 +62,7 @@ TEST(WorkformEditorUi, RowsFollowTheFieldSetAndTypedNamesAreSaved)
         doc.m_labels[6] = "Advisor";
         ASSERT_TRUE(doc.OnSaveDocument(path));
     }
-    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("Quillex 5"), wxDefaultPosition,
                                            wxSize(900, 700));
     parent->Show();
     WxFrameFactory factory(parent);
@@ -84,17 +84,17 @@ TEST(WorkformEditorUi, RowsFollowTheFieldSetAndTypedNamesAreSaved)
 
         // Opening is no edit; the rows are those of the field set.
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(frame->GetTitleEdit()->GetValue(), "Thesis");
+        EXPECT_EQ(frame->GetTitleEdit()->GetValue(), wxS("Thesis"));
         ASSERT_TRUE(view->GetFieldEditor(7));
-        EXPECT_EQ(view->GetFieldLabel(7)->GetLabel(), "(07) Author, Monographic: ");
-        EXPECT_EQ(view->GetFieldEditor(7)->GetValue(), "Advisor");
+        EXPECT_EQ(view->GetFieldLabel(7)->GetLabel(), wxS("(07) Author, Monographic: "));
+        EXPECT_EQ(view->GetFieldEditor(7)->GetValue(), wxS("Advisor"));
         EXPECT_TRUE(view->GetFieldEditor(8));
         EXPECT_FALSE(view->GetFieldEditor(10));
         test::TakeScreenshot("workform_editor");
 
         // One typed character marks the workform modified.
         view->GetFieldEditor(7)->SetInsertionPointEnd();
-        view->GetFieldEditor(7)->WriteText("s");
+        view->GetFieldEditor(7)->WriteText(wxS("s"));
         EXPECT_TRUE(doc->IsModified());
 
         // Set Fields: field 10 in, field 8 out; the typed name was taken over first.
@@ -106,14 +106,14 @@ TEST(WorkformEditorUi, RowsFollowTheFieldSetAndTypedNamesAreSaved)
         EXPECT_TRUE(view->GetFieldEditor(10));
         EXPECT_FALSE(view->GetFieldEditor(8));
         EXPECT_EQ(doc->m_labels[6], "Advisors");
-        EXPECT_EQ(view->GetFieldEditor(7)->GetValue(), "Advisors");
+        EXPECT_EQ(view->GetFieldEditor(7)->GetValue(), wxS("Advisors"));
         // The same fields again change nothing.
         doc->SetModifiedFlag(false);
         wxTEST_DIALOG(view->SetFields(), AnswerFields([](CSelectedFieldsDlg&) {}));
         EXPECT_FALSE(doc->IsModified());
 
         // The edit commands act on the box with the focus, and the menu offers them.
-        view->GetFieldEditor(10)->ChangeValue("Journal");
+        view->GetFieldEditor(10)->ChangeValue(wxS("Journal"));
         view->GetFieldEditor(10)->SetFocus();
         Pump();
         if (wxWindow::FindFocus() == view->GetFieldEditor(10)) {
@@ -127,8 +127,8 @@ TEST(WorkformEditorUi, RowsFollowTheFieldSetAndTypedNamesAreSaved)
         }
 
         // Saving stores the title and the names, the field set with them.
-        frame->GetTitleEdit()->SetValue("Thesis (Doctoral)");
-        view->GetFieldEditor(10)->SetValue("Department");
+        frame->GetTitleEdit()->SetValue(wxS("Thesis (Doctoral)"));
+        view->GetFieldEditor(10)->SetValue(wxS("Department"));
         ASSERT_TRUE(doc->UpdateAllViewsData(true));
         ASSERT_TRUE(doc->OnSaveDocument(path));
 

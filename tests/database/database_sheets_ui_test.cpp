@@ -86,20 +86,20 @@ TEST_F(SheetsUiTest, ConfigureSortsStoresWhatWasChosen)
     AddRecords(3);
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
         auto* order = s->FindPage<CCustomSortPage>();
-        Pick(order->GetKeyCombo(0), "Title");
-        Pick(order->GetKeyCombo(1), "None");
-        Pick(order->GetKeyCombo(2), "(20)");
+        Pick(order->GetKeyCombo(0), wxS("Title"));
+        Pick(order->GetKeyCombo(1), wxS("None"));
+        Pick(order->GetKeyCombo(2), wxS("(20)"));
         order->GetDescending(2)->SetValue(true);
         static_cast<wxRadioButton*>(
             s->FindPage<CCustomSortOptionsPage>()->FindWindow(CCustomSortOptionsPage::kYearOnlyId))
             ->SetValue(true);
         auto* stops = s->FindPage<CStopListPage>();
-        Pick(stops->GetListChoice(), "Author");
+        Pick(stops->GetListChoice(), wxS("Author"));
         test::Press(stops->FindWindow(CStopListPage::kAddId)); // the term dialog comes next
-        Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), "French");
+        Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), wxS("French"));
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });
-    auto term = TypeTerm("Anonymous");
+    auto term = TypeTerm(wxS("Anonymous"));
     wxTEST_DIALOG(doc->OnCmdMsg(ID_CONFIGURE_SORTS, nullptr), sheet, term);
 
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{
@@ -122,7 +122,7 @@ TEST_F(SheetsUiTest, ConfigureDuplicatesStoresTheKeysAndTheSettings)
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
         wxCheckListBox* list = s->FindPage<CDuplicatesPage>()->GetList();
         EXPECT_EQ(list->GetCount(), 48u);
-        EXPECT_EQ(list->GetString(0), "Author");
+        EXPECT_EQ(list->GetString(0), wxS("Author"));
         EXPECT_TRUE(list->IsChecked(0) && list->IsChecked(1) && list->IsChecked(2));
         list->Check(0, false);
         list->Check(12, true); // field 10
@@ -151,11 +151,11 @@ TEST_F(SheetsUiTest, RenumberRefusesABadIncrementThenRenumbers)
 {
     AddRecords(3);
     Drive<CRenumberDatabaseDlg> dialog([](CRenumberDatabaseDlg* d) {
-        d->GetStartEdit()->SetValue("100");
-        d->GetIncrementEdit()->SetValue("0");
+        d->GetStartEdit()->SetValue(wxS("100"));
+        d->GetIncrementEdit()->SetValue(wxS("0"));
         EXPECT_FALSE(d->SaveValues()); // the dialog stays open
-        d->GetIncrementEdit()->SetValue("5");
-        Pick(d->GetOrder(), "Record Number");
+        d->GetIncrementEdit()->SetValue(wxS("5"));
+        Pick(d->GetOrder(), wxS("Record Number"));
         return d->SaveValues() ? wxID_OK : wxID_CANCEL;
     });
     wxTEST_DIALOG(doc->OnCmdMsg(ID_RENUMBER_DATABASE, nullptr), dialog);
@@ -173,21 +173,21 @@ TEST_F(SheetsUiTest, RenumberRefusesABadIncrementThenRenumbers)
 TEST_F(SheetsUiTest, DefaultDatabaseSettingsLandInTheSettingsStore)
 {
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
-        EXPECT_EQ(s->GetTitle(), "Default Database Settings");
+        EXPECT_EQ(s->GetTitle(), wxS("Default Database Settings"));
         EXPECT_EQ(s->GetBookCtrl()->GetPageCount(), 6u);
         auto* start = static_cast<wxTextCtrl*>(s->FindWindow(CRecordNumbersPage::kStartId));
         auto* increment = static_cast<wxTextCtrl*>(s->FindWindow(CRecordNumbersPage::kIncrementId));
-        EXPECT_EQ(start->GetValue(), "10");
-        start->SetValue("500");
-        increment->SetValue("20000");
+        EXPECT_EQ(start->GetValue(), wxS("10"));
+        start->SetValue(wxS("500"));
+        increment->SetValue(wxS("20000"));
         EXPECT_FALSE(s->SavePages());
         EXPECT_EQ(s->GetBookCtrl()->GetSelection(), 0);
-        increment->SetValue("25");
-        Pick(s->FindPage<CCustomSortPage>()->GetKeyCombo(0), "Date");
+        increment->SetValue(wxS("25"));
+        Pick(s->FindPage<CCustomSortPage>()->GetKeyCombo(0), wxS("Date"));
         auto* stops = s->FindPage<CStopListPage>();
-        Select(stops->GetTerms(), "the");
+        Select(stops->GetTerms(), wxS("the"));
         test::Press(stops->FindWindow(CStopListPage::kDeleteId)); // answered Yes by the prompt
-        Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), "Polish");
+        Pick(s->FindPage<CSortLanguagePage>()->GetChoice(), wxS("Polish"));
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     bool ok = false;
@@ -215,21 +215,21 @@ TEST_F(SheetsUiTest, CopyMarkedRecordsWithoutAChosenNameCopiesNothing)
 
 TEST_F(SheetsUiTest, StopListEditingRules)
 {
-    wxDialog host(nullptr, wxID_ANY, "Stop Lists");
+    wxDialog host(nullptr, wxID_ANY, wxS("Stop Lists"));
     StopWordList authors;
     StopWordList generic("a\nthe");
     CStopListPage page(&host, authors, generic, false);
     EXPECT_EQ(Terms(page.GetTerms()), (std::vector<std::string>{"a", "the"}));
 
     // Adding a term already there in another letter case leaves one entry, as typed.
-    auto upper = TypeTerm("THE");
+    auto upper = TypeTerm(wxS("THE"));
     wxTEST_DIALOG(page.OnAdd(), upper);
     EXPECT_EQ(Terms(page.GetTerms()), (std::vector<std::string>{"a", "THE"}));
-    EXPECT_EQ(page.GetTerms()->GetStringSelection(), "THE");
+    EXPECT_EQ(page.GetTerms()->GetStringSelection(), wxS("THE"));
 
     // Deleting the last term selects the new last; deleting the only one disables Edit.
     page.OnDelete();
-    EXPECT_EQ(page.GetTerms()->GetStringSelection(), "a");
+    EXPECT_EQ(page.GetTerms()->GetStringSelection(), wxS("a"));
     page.OnDelete();
     EXPECT_EQ(page.GetTerms()->GetCount(), 0u);
     EXPECT_FALSE(page.FindWindow(CStopListPage::kEditId)->IsEnabled());
@@ -237,7 +237,7 @@ TEST_F(SheetsUiTest, StopListEditingRules)
 
     // Switching lists keeps the edits of both.
     page.ShowList(0);
-    auto name = TypeTerm("Anon");
+    auto name = TypeTerm(wxS("Anon"));
     wxTEST_DIALOG(page.OnAdd(), name);
     page.ShowList(1);
     ASSERT_TRUE(page.SavePage());
@@ -251,13 +251,13 @@ TEST_F(SheetsUiTest, StopListEditingRules)
 
 TEST_F(SheetsUiTest, PagesLoadDamagedAndUnknownValuesSafely)
 {
-    wxDialog host(nullptr, wxID_ANY, "Pages");
+    wxDialog host(nullptr, wxID_ANY, wxS("Pages"));
     SortSpec damaged;
     damaged.AddKey({200, 1}); // no such key: shows as nothing chosen, not past the list
     damaged.AddKey({45, 0});
     CCustomSortPage order(&host, damaged);
     EXPECT_EQ(order.GetKeyCombo(0)->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(order.GetKeyCombo(1)->GetStringSelection().Left(4), "(45)");
+    EXPECT_EQ(order.GetKeyCombo(1)->GetStringSelection().Left(4), wxS("(45)"));
     const SortSpec read = order.GetSortSpec();
     ASSERT_EQ(read.keyCount, 1);
     EXPECT_EQ(read.keys[0].keyCode, 45);
@@ -305,7 +305,7 @@ TEST_F(SheetsUiTest, Screenshots)
         test::TakeScreenshot("renumber");
     }
     {
-        CStopListTermDlg dialog(nullptr, "the", "New Stop List Term");
+        CStopListTermDlg dialog(nullptr, wxS("the"), wxS("New Stop List Term"));
         dialog.Show();
         test::TakeScreenshot("stop-list-term");
     }

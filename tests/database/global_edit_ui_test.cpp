@@ -57,16 +57,16 @@ TEST_F(GlobalEditUiTest, FindReplaceFromTheDialogChangesTheMarkedRecords)
     Drive<CGlobalFindReplaceDlg> drive([](CGlobalFindReplaceDlg* dialog) {
         dialog->InitDialog();
         dialog->GetPicker().SelectAll(false);
-        EXPECT_EQ(dialog->GetPicker().GetCountText(), "0 Field(s) Selected");
+        EXPECT_EQ(dialog->GetPicker().GetCountText(), wxS("0 Field(s) Selected"));
         EXPECT_FALSE(OkEnabled(dialog));
         SelectField(dialog->GetPicker().GetList(), 4);
-        EXPECT_EQ(dialog->GetPicker().GetCountText(), "1 Field(s) Selected");
-        dialog->GetFindEdit()->ChangeValue("");
-        dialog->GetFindEdit()->SetValue(""); // OK follows the find text
+        EXPECT_EQ(dialog->GetPicker().GetCountText(), wxS("1 Field(s) Selected"));
+        dialog->GetFindEdit()->ChangeValue(wxS(""));
+        dialog->GetFindEdit()->SetValue(wxS("")); // OK follows the find text
         EXPECT_FALSE(OkEnabled(dialog));
-        dialog->GetFindEdit()->SetValue("title");
+        dialog->GetFindEdit()->SetValue(wxS("title"));
         EXPECT_TRUE(OkEnabled(dialog));
-        dialog->GetReplaceEdit()->SetValue("Heading^t");
+        dialog->GetReplaceEdit()->SetValue(wxS("Heading^t"));
         dialog->TransferDataFromWindow();
         return wxID_OK;
     });
@@ -92,7 +92,7 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
         EXPECT_FALSE(OkEnabled(&dialog));
         wxCommandEvent click(wxEVT_BUTTON, PickList::kSelectAllId);
         dialog.FindWindow(PickList::kSelectAllId)->ProcessWindowEvent(click);
-        EXPECT_EQ(dialog.GetPicker().GetCountText(), "45 Field(s) Selected");
+        EXPECT_EQ(dialog.GetPicker().GetCountText(), wxS("45 Field(s) Selected"));
         EXPECT_TRUE(OkEnabled(&dialog));
     }
     {
@@ -113,7 +113,7 @@ TEST_F(GlobalEditUiTest, OkNeedsValuesThatCanRun)
         workforms.Add(std::make_unique<WorkformDefinition>("B", 9, labels, ""));
         CGlobalChangeWorkformDlg dialog(nullptr, workforms);
         dialog.InitDialog();
-        EXPECT_EQ(dialog.GetWorkforms()->GetStringSelection(), "B"); // sorted, first chosen
+        EXPECT_EQ(dialog.GetWorkforms()->GetStringSelection(), wxS("B")); // sorted, first chosen
         EXPECT_TRUE(OkEnabled(&dialog));
         dialog.TransferDataFromWindow();
         EXPECT_EQ(dialog.GetValues().workform, 9);
@@ -143,12 +143,12 @@ TEST_F(GlobalEditUiTest, InsertTermButtonsPutTheChosenTermInPlaceOfTheSelection)
     };
     for (const Case& c : {Case{dialog.GetFindEdit(), CGlobalFindReplaceDlg::kFindTermId},
                           Case{dialog.GetReplaceEdit(), CGlobalFindReplaceDlg::kReplaceTermId}}) {
-        c.edit->ChangeValue("by OLD name");
+        c.edit->ChangeValue(wxS("by OLD name"));
         c.edit->SetSelection(3, 6);
         wxWindow* button = dialog.FindWindow(c.buttonId);
         ASSERT_TRUE(button && button->IsEnabled());
         test::Press(button);
-        EXPECT_EQ(c.edit->GetValue(), "by Smith, J.^tx name");
+        EXPECT_EQ(c.edit->GetValue(), wxS("by Smith, J.^tx name"));
     }
     EXPECT_EQ(asked, (std::vector<DBDocument*>{&*doc, &*doc}));
 }

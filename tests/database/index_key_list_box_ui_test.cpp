@@ -34,7 +34,7 @@ protected:
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             ASSERT_TRUE(file.tree.AddObject(set, key));
         }
-        frame = new wxFrame(nullptr, wxID_ANY, "Groups", wxDefaultPosition, wxSize(400, 300));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Groups"), wxDefaultPosition, wxSize(400, 300));
         frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { buttons.push_back(e.GetId()); });
         frame->Show();
     }

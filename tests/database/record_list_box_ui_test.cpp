@@ -17,7 +17,7 @@ struct RecordListWindow : test::RecordListFixture {
     RecordListWindow()
     {
         AddListRecords(60);
-        frame = new wxFrame(nullptr, wxID_ANY, "Records", wxDefaultPosition, wxSize(560, 360));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Records"), wxDefaultPosition, wxSize(560, 360));
         window = list.Create(frame, *doc);
         list.Events().selectionChanged = [this] { ++selectionEvents; };
         list.Events().orderChosen = [this](unsigned order) { chosen.push_back(order); };

@@ -9,6 +9,7 @@
 
 #include "database/pages/record_list_page_ui.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -19,11 +20,11 @@ namespace {
 struct RecordListPage : ::testing::Test {
     RecordListPage()
     {
-        dialog = new wxDialog(nullptr, wxID_ANY, "Configure Record List");
+        dialog = new wxDialog(nullptr, wxID_ANY, wxS("Configure Record List"));
         page = new DBRecordListLayoutDlg(dialog, [this](DBRecordListLayoutDlg&) { ++applied; });
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(page, 1, wxEXPAND);
-        ok = new wxButton(dialog, wxID_OK, "OK");
+        ok = new wxButton(dialog, wxID_OK, wxS("OK"));
         sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, 8);
         dialog->SetSizerAndFit(sizer);
         dialog->Show();
@@ -50,9 +51,9 @@ TEST_F(RecordListPage, ShowsTheLayoutAndEnablesOnlyShownColumns)
     RecordListLayout layout;
     layout.Column(0).code = 250; // author or title: no entry in the combo
     page->ReadLayout(layout);
-    EXPECT_EQ(page->GetHeadingEdit(1)->GetValue(), "Author");
-    EXPECT_EQ(page->GetFieldChoice(1)->GetStringSelection(), "Author");
-    EXPECT_EQ(page->GetFieldChoice(4)->GetStringSelection().Left(5), "(45) ");
+    EXPECT_EQ(page->GetHeadingEdit(1)->GetValue(), wxS("Author"));
+    EXPECT_EQ(page->GetFieldChoice(1)->GetStringSelection(), wxS("Author"));
+    EXPECT_EQ(page->GetFieldChoice(4)->GetStringSelection().Left(5), wxS("(45) "));
     EXPECT_EQ(page->GetFieldChoice(0)->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(page->GetHeadingEdit(0)->IsEnabled());
     EXPECT_TRUE(page->GetHeadingEdit(3)->IsEnabled());
@@ -61,9 +62,9 @@ TEST_F(RecordListPage, ShowsTheLayoutAndEnablesOnlyShownColumns)
     EXPECT_TRUE(page->GetFieldChoice(0)->IsEnabled());
     test::TakeScreenshot("record_list_page");
     // Written back: unchosen field keeps 250; Record ID is 0; field 45 is 45; widths stay.
-    page->GetFieldChoice(2)->SetStringSelection("Record ID");
+    page->GetFieldChoice(2)->SetStringSelection(wxS("Record ID"));
     page->GetFieldChoice(3)->SetSelection(49);
-    page->GetHeadingEdit(2)->ChangeValue("");
+    page->GetHeadingEdit(2)->ChangeValue(wxS(""));
     layout.Column(2).width = 33;
     page->WriteLayout(layout);
     EXPECT_EQ(layout.GetFieldCode(0), 250u);
@@ -87,13 +88,13 @@ TEST_F(RecordListPage, OkNeedsAShownColumn)
 TEST_F(RecordListPage, FontSizeMustBeAWholeNumberFrom6To72)
 {
     for (const char* bad : {"5", "73", "", "ten", "1e1", "-8"}) {
-        page->GetSizeCombo()->SetValue(bad);
+        page->GetSizeCombo()->SetValue(Utf8ToWx(bad));
         EXPECT_FALSE(page->SavePage()) << bad;
     }
     EXPECT_EQ(prompt.Shown().size(), 6u);
     EXPECT_EQ(prompt.Shown()[0].text, "Please enter an integer between 6 and 72.");
-    page->GetSizeCombo()->SetValue(" 14 ");
-    page->GetFaceCombo()->SetValue("DejaVu Serif");
+    page->GetSizeCombo()->SetValue(wxS(" 14 "));
+    page->GetFaceCombo()->SetValue(wxS("DejaVu Serif"));
     EXPECT_TRUE(page->SavePage());
     RecordListLayout layout;
     page->WriteLayout(layout);

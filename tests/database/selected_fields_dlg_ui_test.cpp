@@ -16,12 +16,12 @@ TEST(SelectedFieldsDlgUi, CountFollowsTheSelectionAndOkWritesTheFields)
         CSelectedFieldsDlg dialog(fields, nullptr);
         dialog.TransferDataToWindow();
         EXPECT_EQ(dialog.GetList()->GetCount(), 45u);
-        EXPECT_EQ(dialog.GetList()->GetString(0), "(01) Author, Analytic");
-        EXPECT_EQ(dialog.GetCountText(), "19 Field(s) Selected");
+        EXPECT_EQ(dialog.GetList()->GetString(0), wxS("(01) Author, Analytic"));
+        EXPECT_EQ(dialog.GetCountText(), wxS("19 Field(s) Selected"));
         dialog.SelectAllFields(true);
-        EXPECT_EQ(dialog.GetCountText(), "45 Field(s) Selected");
+        EXPECT_EQ(dialog.GetCountText(), wxS("45 Field(s) Selected"));
         dialog.SelectAllFields(false);
-        EXPECT_EQ(dialog.GetCountText(), "0 Field(s) Selected");
+        EXPECT_EQ(dialog.GetCountText(), wxS("0 Field(s) Selected"));
         dialog.GetList()->SetSelection(11);
         dialog.GetList()->SetSelection(44);
         // Cancel: the caller's set stays as it was.

@@ -9,9 +9,9 @@ namespace {
 
 TEST(SortOrderComboTest, ExchangesChoicesInComboOrder)
 {
-    wxDialog dialog(nullptr, wxID_ANY, "Sort");
-    const wxString names[] = {"Author", "Title", "Date",      "Journal",
-                              "Call",   "Work",  "Record ID", "Custom"};
+    wxDialog dialog(nullptr, wxID_ANY, wxS("Sort"));
+    const wxString names[] = {wxS("Author"), wxS("Title"), wxS("Date"),      wxS("Journal"),
+                              wxS("Call"),   wxS("Work"),  wxS("Record ID"), wxS("Custom")};
     auto* combo = new wxChoice(&dialog, 100, wxDefaultPosition, wxDefaultSize, 8, names);
 
     int choice = 0;

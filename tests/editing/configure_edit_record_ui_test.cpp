@@ -15,6 +15,7 @@
 #include "foundation/format_run.h"
 #include "foundation/profile_items.h"
 #include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
 #include "styles/editor/font_page_ui.h"
@@ -52,20 +53,20 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
     // Typed but not saved in the other window: the rebuild keeps it.
     CPaigeEdit* typed = View(two).GetFieldEditor(4);
     typed->SetInsertionPointEnd();
-    typed->WriteText(" (draft)");
+    typed->WriteText(wxS(" (draft)"));
 
     DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
-        EXPECT_EQ(sheet->GetTitle(), "Configure Edit Record");
+        EXPECT_EQ(sheet->GetTitle(), wxS("Configure Edit Record"));
         CConfigureEditRecordPage* page = Page(sheet);
-        EXPECT_EQ(page->GetSizeCombo()->GetValue(), "10");
-        EXPECT_EQ(page->GetIncrementEdit()->GetValue(), "10");
+        EXPECT_EQ(page->GetSizeCombo()->GetValue(), wxS("10"));
+        EXPECT_EQ(page->GetIncrementEdit()->GetValue(), wxS("10"));
         EXPECT_TRUE(page->GetCheck(CConfigureEditRecordPage::kShowFieldNumbersId)->GetValue());
-        page->GetSizeCombo()->SetValue("14");
-        page->GetFontCombo()->SetValue("DejaVu Sans Mono");
+        page->GetSizeCombo()->SetValue(wxS("14"));
+        page->GetFontCombo()->SetValue(wxS("DejaVu Sans Mono"));
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowFieldNumbersId), false);
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowEmptyFieldsId), false);
         test::Tick(page->GetCheck(CConfigureEditRecordPage::kShowRecordToolbarId), false);
-        page->GetIncrementEdit()->SetValue("5");
+        page->GetIncrementEdit()->SetValue(wxS("5"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     wxTEST_DIALOG(one->RunCommand(RecordCommand::kConfigureEditRecord), drive);
@@ -85,10 +86,10 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
         RecordEditView& view = View(frame);
         EXPECT_FALSE(view.GetFieldEditor(3));
         ASSERT_TRUE(view.GetFieldLabel(4));
-        EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), "Article Title:");
+        EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), wxS("Article Title:"));
         EXPECT_FALSE(frame->GetRecordToolBar()->IsShown());
     }
-    EXPECT_EQ(View(two).GetFieldEditor(4)->GetValue(), "Second title (draft)");
+    EXPECT_EQ(View(two).GetFieldEditor(4)->GetValue(), wxS("Second title (draft)"));
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
@@ -116,8 +117,8 @@ TEST_F(ConfigureEditRecordUiTest, OutOfRangeValuesKeepTheSheetOpenAtTheirField)
         prompt.Clear();
         DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
             CConfigureEditRecordPage* page = Page(sheet);
-            page->GetSizeCombo()->SetValue(c.size);
-            page->GetIncrementEdit()->SetValue(c.increment);
+            page->GetSizeCombo()->SetValue(Utf8ToWx(c.size));
+            page->GetIncrementEdit()->SetValue(Utf8ToWx(c.increment));
             EXPECT_FALSE(sheet->SavePages());
             wxWindow* field =
                 c.atSize ? static_cast<wxWindow*>(page->GetSizeCombo()) : page->GetIncrementEdit();
@@ -149,15 +150,15 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
 
     using DriveFont = test::Drive<CDatabaseSettingsSheet>;
     DriveFont leave([&](CDatabaseSettingsSheet* sheet) {
-        EXPECT_EQ(sheet->GetTitle(), "Font Properties");
+        EXPECT_EQ(sheet->GetTitle(), wxS("Font Properties"));
         auto* page = sheet->FindPage<CFontDlg>();
         EXPECT_EQ(page->GetBoldBox()->Get3StateValue(), wxCHK_UNDETERMINED);
         EXPECT_EQ(page->GetItalicBox()->Get3StateValue(), wxCHK_UNCHECKED);
         EXPECT_TRUE(page->GetPositionButton(0)->GetValue());
-        EXPECT_EQ(page->GetDefaultSizeCombo()->GetValue(), "10");
-        page->GetDefaultSizeCombo()->SetValue("0"); // no size: refused
+        EXPECT_EQ(page->GetDefaultSizeCombo()->GetValue(), wxS("10"));
+        page->GetDefaultSizeCombo()->SetValue(wxS("0")); // no size: refused
         EXPECT_FALSE(sheet->SavePages());
-        page->GetDefaultSizeCombo()->SetValue("10");
+        page->GetDefaultSizeCombo()->SetValue(wxS("10"));
         test::Tick(page->GetItalicBox(), true);
         page->GetPositionButton(1)->SetValue(true);
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
@@ -181,8 +182,8 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
     title->SetSel(6, 11, true);
     DriveFont bigger([](CDatabaseSettingsSheet* sheet) {
         auto* page = sheet->FindPage<CFontDlg>();
-        page->GetDefaultFaceCombo()->SetValue("DejaVu Sans");
-        page->GetDefaultSizeCombo()->SetValue("12");
+        page->GetDefaultFaceCombo()->SetValue(wxS("DejaVu Sans"));
+        page->GetDefaultSizeCombo()->SetValue(wxS("12"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), bigger);
@@ -190,7 +191,7 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
     EXPECT_EQ(settings::EditRecordFontName.Get(), "DejaVu Sans");
     // The labels follow the default font, in bold.
     const wxFont label = View(frame).GetFieldLabel(4)->GetFont();
-    EXPECT_EQ(label.GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(label.GetFaceName(), wxS("DejaVu Sans"));
     EXPECT_EQ(label.GetPointSize(), 12);
     EXPECT_EQ(label.GetWeight(), wxFONTWEIGHT_BOLD);
     CPaigeEdit* current = View(frame).GetCurrentEditor();

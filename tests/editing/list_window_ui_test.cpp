@@ -64,7 +64,7 @@ protected:
     ListWindowUi()
     {
         SetDocViewHost(&host);
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("Quillex 5"), wxDefaultPosition,
                                          wxSize(900, 600));
         parent->Show();
         factory = std::make_unique<WxFrameFactory>(parent);
@@ -189,7 +189,7 @@ TEST_F(ListWindowUi, PropertiesInTheMenuEditTheListsComment)
     const std::unique_ptr<wxMenu> menu = View(frame).MakeContextMenu();
     wxMenuItem* properties = nullptr;
     for (wxMenuItem* item : menu->GetMenuItems())
-        if (item->GetItemLabelText() == "Properties...")
+        if (item->GetItemLabelText() == wxString(wxS("Properties...")))
             properties = item;
     ASSERT_TRUE(properties);
     const unsigned id = CommandOfWxId(properties->GetId());

@@ -32,7 +32,7 @@ struct RecordWindowFixture : DocumentFixture {
     RecordWindowFixture()
     {
         AddShippedWorkforms();
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Quillex 5", wxDefaultPosition,
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("Quillex 5"), wxDefaultPosition,
                                          wxSize(1000, 760));
         parent->Show();
         wxFrames = std::make_unique<WxFrameFactory>(parent);

@@ -11,6 +11,7 @@
 #include "editing/record_rows.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
 #include "tests/editing/record_edit_window_fixture.h"
 #include "tests/support/ui_drive.h"
@@ -35,8 +36,8 @@ TEST_F(RecordEditWindowUiTest, OpensWithTheWorkformRowsAndTheRecordInTheToolbar)
     ASSERT_TRUE(frame);
     RecordEditView& view = View(frame);
     test::TakeScreenshot("record-journal-article-drawn");
-    EXPECT_EQ(wxString(frame->GetWorkformChoice()->GetStringSelection()), "Journal, Article");
-    EXPECT_EQ(frame->GetRecordIdEdit()->GetValue(), "17");
+    EXPECT_EQ(wxString(frame->GetWorkformChoice()->GetStringSelection()), wxS("Journal, Article"));
+    EXPECT_EQ(frame->GetRecordIdEdit()->GetValue(), wxS("17"));
 
     // Every field of the workform has its row, labelled with the workform's names.
     for (const auto& [field, label] : BuiltInWorkforms()[0].fields) {
@@ -44,13 +45,13 @@ TEST_F(RecordEditWindowUiTest, OpensWithTheWorkformRowsAndTheRecordInTheToolbar)
         ASSERT_TRUE(view.GetFieldEditor(field));
     }
     EXPECT_FALSE(view.GetFieldEditor(9));
-    EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), "Article Title (04):");
-    EXPECT_EQ(view.GetFieldEditor(4)->GetValue(), "Growing rows in record windows");
+    EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), wxS("Article Title (04):"));
+    EXPECT_EQ(view.GetFieldEditor(4)->GetValue(), wxS("Growing rows in record windows"));
 
     // Field 12 is split into status and date.
     ASSERT_TRUE(view.IsReprintMode());
-    EXPECT_EQ(view.GetFieldEditor(12)->GetValue(), "On Request");
-    EXPECT_EQ(view.GetDateEditor()->GetValue(), "10/01/1999");
+    EXPECT_EQ(view.GetFieldEditor(12)->GetValue(), wxS("On Request"));
+    EXPECT_EQ(view.GetDateEditor()->GetValue(), wxS("10/01/1999"));
     test::TakeScreenshot("record-journal-article");
 
     // Without empty fields only the filled rows stay.
@@ -74,14 +75,14 @@ TEST_F(RecordEditWindowUiTest, TypingGrowsTheRowAndBoldTextIsStoredBold)
 
     title->SetFocus();
     title->SetInsertionPointEnd();
-    title->WriteText("\nsecond line\nthird line");
+    title->WriteText(wxS("\nsecond line\nthird line"));
     Pump();
     EXPECT_GT(title->GetSize().GetHeight(), height);
     EXPECT_GT(below->GetPosition().y, belowTop);
 
     // Ctrl+B, then typed text is bold; Save Record stores the runs.
     EXPECT_TRUE(title->HandleShortcutKey('B', true, false, false));
-    title->WriteText(" bold");
+    title->WriteText(wxS(" bold"));
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
     const auto stored = Stored(n);
     const CStyledString& field = stored->GetField(4);
@@ -110,7 +111,7 @@ TEST_F(RecordEditWindowUiTest, AGrowingFieldRepaintsTheRowsItMoves)
     CPaigeEdit* title = view.GetFieldEditor(4);
     title->SetFocus();
     title->SetInsertionPointEnd();
-    title->WriteText("\nsecond line\nthird line");
+    title->WriteText(wxS("\nsecond line\nthird line"));
     // The drawn year row moved down: its old and new places are painted again. The server's
     // expose events arrive when they do, so the test waits for them a little.
     const wxPoint year = view.GetFieldLabel(20)->GetPosition() + wxPoint(200, 4);
@@ -134,13 +135,13 @@ TEST_F(RecordEditWindowUiTest, F4StepsForwardAndF3Back)
     EXPECT_FALSE(View(frame).GetNavigationState().hasPrevious);
 
     // An edit is saved on the way when the user says Yes.
-    View(frame).GetFieldEditor(4)->WriteText("Edited ");
+    View(frame).GetFieldEditor(4)->WriteText(wxS("Edited "));
     prompt.Answer({IDYES});
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kNext));
     Pump();
     EXPECT_EQ(Stored(a)->GetField(4).GetText(), "Edited First");
     EXPECT_EQ(Record(frame).GetRecordNumber(), b);
-    EXPECT_EQ(View(frame).GetFieldEditor(4)->GetValue(), "Second");
+    EXPECT_EQ(View(frame).GetFieldEditor(4)->GetValue(), wxS("Second"));
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kNext));
     EXPECT_EQ(Record(frame).GetRecordNumber(), c);
     EXPECT_FALSE(frame->RunCommand(RecordCommand::kNext)); // the last: disabled
@@ -170,13 +171,13 @@ TEST_F(RecordEditWindowUiTest, F9OpensANewRecordOfTheDefaultWorkform)
     EXPECT_TRUE(View(created).IsNewRecordEntry());
 
     // In the new-record window F9 stores what was typed and offers the next empty record.
-    View(created).GetFieldEditor(4)->WriteText("Typed");
+    View(created).GetFieldEditor(4)->WriteText(wxS("Typed"));
     const int32_t before = db().GetAllRecords().Count();
     EXPECT_TRUE(created->RunCommand(RecordCommand::kNewRecord));
     Pump();
     EXPECT_EQ(db().GetAllRecords().Count(), before + 1);
     EXPECT_EQ(Record(created).GetRecordNumber(), kNewRecordNumber);
-    EXPECT_EQ(View(created).GetFieldEditor(4)->GetValue(), "");
+    EXPECT_EQ(View(created).GetFieldEditor(4)->GetValue(), wxS(""));
 }
 
 TEST_F(RecordEditWindowUiTest, ChangingWorkformKeepsSharedFields)
@@ -185,7 +186,7 @@ TEST_F(RecordEditWindowUiTest, ChangingWorkformKeepsSharedFields)
     RecordEditFrame* frame = Open(n);
     ASSERT_TRUE(frame);
     wxChoice* choice = frame->GetWorkformChoice();
-    choice->SetStringSelection("Book, Chapter");
+    choice->SetStringSelection(wxS("Book, Chapter"));
     wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
     chosen.SetEventObject(choice);
     choice->GetEventHandler()->ProcessEvent(chosen);
@@ -194,11 +195,11 @@ TEST_F(RecordEditWindowUiTest, ChangingWorkformKeepsSharedFields)
     EXPECT_EQ(Record(frame).GetWorkform(), 6);
     EXPECT_TRUE(Record(frame).IsModified());
     ASSERT_TRUE(view.GetFieldEditor(9)); // the book title row appears
-    EXPECT_EQ(view.GetFieldEditor(4)->GetValue(), "A chapter title");
-    EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), "Chapter Title (04):");
+    EXPECT_EQ(view.GetFieldEditor(4)->GetValue(), wxS("A chapter title"));
+    EXPECT_EQ(view.GetFieldLabel(4)->GetLabel(), wxS("Chapter Title (04):"));
     EXPECT_EQ(settings::DefaultWorkform.Get(), "Book, Chapter");
-    view.GetFieldEditor(9)->WriteText("The Book");
-    view.GetFieldEditor(19)->WriteText("Test Press");
+    view.GetFieldEditor(9)->WriteText(wxS("The Book"));
+    view.GetFieldEditor(19)->WriteText(wxS("Test Press"));
     test::TakeScreenshot("record-book-chapter");
     settings::DefaultWorkform.Set("Journal, Article");
 }
@@ -227,8 +228,8 @@ TEST_F(RecordEditWindowUiTest, FieldsNeverPassTheLimit)
     CPaigeEdit* notes = View(frame).GetFieldEditor(42);
     ASSERT_TRUE(notes);
     prompt.Answer({IDOK});
-    notes->WriteText("kept ");
-    notes->WriteText(std::string(kMaxFieldLength, 'x'));
+    notes->WriteText(wxS("kept "));
+    notes->WriteText(wxString('x', kMaxFieldLength));
     Pump();
     EXPECT_LE(notes->GetTextLength(), kMaxFieldLength);
     EXPECT_EQ(notes->GetTextRange(0, 5), "kept ");
@@ -260,7 +261,7 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
     std::vector<std::string> labels;
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator())
-            labels.push_back(item->GetItemLabelText().ToStdString());
+            labels.push_back(WxToUtf8(item->GetItemLabelText()));
     EXPECT_EQ(labels, (std::vector<std::string>{"New Record", "Save Record", "Delete Record", "Cut",
                                                 "Copy", "Paste", "Clear", "Select All", "Font...",
                                                 "Insert Previous Field", "Insert Previous Record",
@@ -274,7 +275,7 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
             continue;
         CCmdUI update(CommandOfWxId(item->GetId()));
         update.DoUpdate(*frame);
-        const std::string label = item->GetItemLabelText().ToStdString();
+        const std::string label = WxToUtf8(item->GetItemLabelText());
         const bool waits = label == "Save Record" || label == "Cut" || label == "Copy" ||
                            label == "Clear" || label == "Paste";
         EXPECT_EQ(update.m_bEnabled, !waits) << label;
@@ -336,7 +337,7 @@ TEST_F(RecordEditWindowUiTest, ALongUrlWrapsAfterItsSlashes)
 
     Focus(field);
     field->SetInsertionPointEnd();
-    field->WriteText("/appendix/figures/figure-2-sleep-stages.png");
+    field->WriteText(wxS("/appendix/figures/figure-2-sleep-stages.png"));
     Pump();
     expectSlashEnds(lines());
     const std::string typed = url + "/appendix/figures/figure-2-sleep-stages.png";
@@ -409,9 +410,9 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertPreviousRecord));
     Pump();
     EXPECT_EQ(Record(frame).GetWorkform(), 6);
-    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), "Smith, J.//Jones, K.");
+    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), wxS("Smith, J.//Jones, K."));
     ASSERT_TRUE(view.GetFieldEditor(9));
-    EXPECT_EQ(view.GetFieldEditor(9)->GetValue(), "The Book");
+    EXPECT_EQ(view.GetFieldEditor(9)->GetValue(), wxS("The Book"));
     EXPECT_EQ(Record(frame).GetField(4).GetRuns()[0].styleBits & FormatRun::kBold,
               FormatRun::kBold);
     settings::DefaultWorkform.Set("Journal, Article");
@@ -439,16 +440,16 @@ TEST_F(RecordEditWindowUiTest, F5AfterF9CopiesTheFieldOfTheRecordJustStored)
     CPaigeEdit* author = view.GetFieldEditor(1);
     ASSERT_TRUE(author);
     author->SetFocus();
-    author->WriteText("Smith, J.");
+    author->WriteText(wxS("Smith, J."));
     const int32_t before = db().GetAllRecords().Count();
     press(author, WXK_F9);
     EXPECT_EQ(db().GetAllRecords().Count(), before + 1);
     ASSERT_EQ(Record(frame).GetRecordNumber(), kNewRecordNumber);
     author = view.GetFieldEditor(1);
     ASSERT_TRUE(author);
-    EXPECT_EQ(author->GetValue(), "");
+    EXPECT_EQ(author->GetValue(), wxS(""));
     press(author, WXK_F5);
-    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), "Smith, J.");
+    EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), wxS("Smith, J."));
 }
 
 TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
@@ -596,12 +597,12 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
     authors->ProcessWindowEvent(f8);
     EXPECT_EQ(askedKey, "AuthorList");
     EXPECT_EQ(askedKind, "Authors");
-    EXPECT_EQ(authors->GetValue(), "Smith, A.//Doe, J.");
+    EXPECT_EQ(authors->GetValue(), wxS("Smith, A.//Doe, J."));
     // Two terms chosen at the start: each takes its separator after it.
     authors->SetSel(0, 0);
     chosen = {"Roe, B.", "Poe, C."};
     EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertTerm));
-    EXPECT_EQ(authors->GetValue(), "Roe, B.//Poe, C.//Smith, A.//Doe, J.");
+    EXPECT_EQ(authors->GetValue(), wxS("Roe, B.//Poe, C.//Smith, A.//Doe, J."));
     EXPECT_TRUE(Record(frame).IsModified());
 
     // The keywords' list button inserts into its own field while the caret is in the title,
@@ -616,8 +617,8 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
     button->ProcessWindowEvent(click);
     Pump();
     EXPECT_EQ(askedKey, "KeywordList");
-    EXPECT_EQ(keywords->GetValue(), "alpha/ beta");
-    EXPECT_EQ(title->GetValue(), "Title");
+    EXPECT_EQ(keywords->GetValue(), wxS("alpha/ beta"));
+    EXPECT_EQ(title->GetValue(), wxS("Title"));
     EXPECT_EQ(view.GetCurrentEditor(), keywords);
 
     // A term that would pass the field limit is refused with its message.
@@ -712,7 +713,7 @@ TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
     Pump();
     for (std::size_t i = 0; i < fields.size(); ++i)
         EXPECT_EQ(view.GetFieldLabel(fields[i])->GetPosition().y, tops[i]) << fields[i];
-    EXPECT_EQ(view.GetFieldEditor(6)->GetValue(), "First paragraph\nSecond\nThird");
+    EXPECT_EQ(view.GetFieldEditor(6)->GetValue(), wxS("First paragraph\nSecond\nThird"));
     test::TakeScreenshot("record-book-chapter-made");
 
     // Tab visits every field in order, scrolling the rows below into view; Shift+Tab goes

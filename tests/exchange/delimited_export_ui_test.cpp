@@ -46,10 +46,10 @@ TEST_F(DelimitedExportUiTest, ExportMarkedRecordsWritesTheChosenFormatAndRemembe
 
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
         auto* page = s->FindPage<CDelimitedFormatPage>();
-        PickItem(page->GetTypeChoice(), "Tab Delimited");
+        PickItem(page->GetTypeChoice(), wxS("Tab Delimited"));
         EXPECT_FALSE(page->GetDelimitCheck()->GetValue());
         // Typing a record separator makes the format Custom and picks "Other".
-        page->GetOtherRecordEdit()->SetValue("|");
+        page->GetOtherRecordEdit()->SetValue(wxS("|"));
         EXPECT_EQ(page->GetType(), static_cast<int>(DelimitedFormatType::Custom));
         s->Show();
         test::TakeScreenshot("delimited-export-format");
@@ -101,30 +101,30 @@ TEST_F(DelimitedExportUiTest, TheSaveDialogAnsweringWithoutANameExportsNothing)
 
 TEST_F(DelimitedExportUiTest, FormatPageSwitchesToCustomAndChecksItsCharacters)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Format");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Format"));
     DelimitedFormat custom = DelimitedPreset(DelimitedFormatType::Custom);
     auto* page = new CDelimitedFormatPage(frame, CDelimitedFormatPage::kImportDialogId, 0, custom);
     EXPECT_TRUE(page->GetAll45Check()->GetValue()); // the Comma preset
-    EXPECT_EQ(page->GetDelimiterEdit()->GetValue(), "\"");
+    EXPECT_EQ(page->GetDelimiterEdit()->GetValue(), wxS("\""));
 
     // Emptying the delimiter clears its check; checking it again with no character is refused.
-    page->GetDelimiterEdit()->SetValue("");
+    page->GetDelimiterEdit()->SetValue(wxS(""));
     EXPECT_FALSE(page->GetDelimitCheck()->GetValue());
     EXPECT_EQ(page->GetType(), static_cast<int>(DelimitedFormatType::Custom));
     Tick(page->GetDelimitCheck(), true);
     EXPECT_FALSE(page->SavePage());
     EXPECT_EQ(ShownTexts().back(), "Please enter exactly one character.");
     // Nor can another preset be chosen until it is mended.
-    PickItem(page->GetTypeChoice(), "Tab Delimited");
+    PickItem(page->GetTypeChoice(), wxS("Tab Delimited"));
     EXPECT_EQ(page->GetType(), static_cast<int>(DelimitedFormatType::Custom));
 
-    page->GetDelimiterEdit()->SetValue("'");
-    page->GetOtherFieldEdit()->SetValue(";");
+    page->GetDelimiterEdit()->SetValue(wxS("'"));
+    page->GetOtherFieldEdit()->SetValue(wxS(";"));
     EXPECT_TRUE(page->GetOtherFieldRadio()->GetValue());
-    PickItem(page->GetTypeChoice(), "Tab Delimited");
+    PickItem(page->GetTypeChoice(), wxS("Tab Delimited"));
     EXPECT_EQ(page->GetFormat(), DelimitedPreset(DelimitedFormatType::Tab));
     // The custom format was kept when leaving it, and comes back.
-    PickItem(page->GetTypeChoice(), "Custom");
+    PickItem(page->GetTypeChoice(), wxS("Custom"));
     const DelimitedFormat kept = page->GetFormat();
     EXPECT_EQ(kept.fieldSeparator, ';');
     EXPECT_EQ(kept.delimiter, '\'');

@@ -17,6 +17,7 @@
 #include "exchange/tagged/import_file_doc.h"
 #include "exchange/tagged/import_file_view_ui.h"
 #include "foundation/file_kind_folders.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/profile.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/support/ui_drive.h"
@@ -53,7 +54,8 @@ struct DelimitedImportUiTest : test::DocumentFixture {
         text.m_bAutoDelete = false;
         EXPECT_TRUE(text.OnOpenDocument(source));
         text.SetPathName(source);
-        frame = new wxFrame(nullptr, wxID_ANY, "Import File", wxDefaultPosition, wxSize(1000, 400));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Import File"), wxDefaultPosition,
+                            wxSize(1000, 400));
         view = new CImportFileView(frame);
         text.AddView(view);
         view->OnInitialUpdate();
@@ -82,7 +84,7 @@ TEST_F(DelimitedImportUiTest, ASpreadsheetFileImportsWithItsNamesAndTheLetterAsk
     // Modify: the comma format, but only the workform's own fields.
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
         auto* page = s->FindPage<CDelimitedFormatPage>();
-        test::PickItem(page->GetTypeChoice(), "Comma Delimited");
+        test::PickItem(page->GetTypeChoice(), wxS("Comma Delimited"));
         test::Tick(page->GetAll45Check(), false);
         s->Show();
         test::TakeScreenshot("delimited-import-format");
@@ -90,13 +92,13 @@ TEST_F(DelimitedImportUiTest, ASpreadsheetFileImportsWithItsNamesAndTheLetterAsk
         return s->SavePages() ? wxID_OK : wxID_CANCEL;
     });
     wxTEST_DIALOG(EXPECT_TRUE(view->ModifyDelimitedFormat()), sheet);
-    EXPECT_EQ(view->GetDelimitedFormatChoice()->GetStringSelection(), "Custom");
+    EXPECT_EQ(view->GetDelimitedFormatChoice()->GetStringSelection(), wxS("Custom"));
     test::TakeScreenshot("delimited-import-window");
 
     int asked = 0;
     Drive<CChooseWorkformDlg> choose([&](CChooseWorkformDlg* dialog) {
         ++asked;
-        test::PickItem(dialog->GetChoice(), kFormName);
+        test::PickItem(dialog->GetChoice(), Utf8ToWx(kFormName));
         dialog->Show();
         test::TakeScreenshot("delimited-choose-workform");
         dialog->Hide();

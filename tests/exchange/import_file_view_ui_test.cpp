@@ -27,7 +27,8 @@ struct ImportFileViewTest : test::DocumentFixture {
         text.m_bAutoDelete = false;
         EXPECT_TRUE(text.OnOpenDocument(source));
         text.SetPathName(source);
-        frame = new wxFrame(nullptr, wxID_ANY, "Import File", wxDefaultPosition, wxSize(900, 500));
+        frame =
+            new wxFrame(nullptr, wxID_ANY, wxS("Import File"), wxDefaultPosition, wxSize(900, 500));
         view = new CImportFileView(frame);
         text.AddView(view);
         view->OnInitialUpdate();

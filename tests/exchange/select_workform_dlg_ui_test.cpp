@@ -34,7 +34,7 @@ TEST(SelectWorkformDlg, ChoosesTheWorkformForAnUnknownName)
     Drive<CSelectWorkformDlg> choose([&](CSelectWorkformDlg* dialog) {
         listed = dialog->GetComboBox()->GetStrings();
         EXPECT_EQ(dialog->GetComboBox()->GetSelection(), 0);
-        dialog->GetComboBox()->SetStringSelection("Conference Paper");
+        dialog->GetComboBox()->SetStringSelection(wxS("Conference Paper"));
         dialog->Show();
         test::TakeScreenshot("select-workform");
         dialog->Hide();
@@ -46,7 +46,7 @@ TEST(SelectWorkformDlg, ChoosesTheWorkformForAnUnknownName)
     EXPECT_EQ(prompt.Shown()[0].text,
               "The workform \"Proceedings\" couldn't be found, please select the correct "
               "workform.");
-    EXPECT_NE(listed.Index("Conference Paper"), wxNOT_FOUND);
+    EXPECT_NE(listed.Index(wxS("Conference Paper")), wxNOT_FOUND);
     ASSERT_TRUE(reader.GetTarget());
     BibliographyEntryFormat format;
     ASSERT_TRUE(style.HasEntryFormat(4711));

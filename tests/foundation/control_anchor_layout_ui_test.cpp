@@ -13,10 +13,12 @@ namespace {
 
 TEST(ControlAnchorLayoutUi, ControlsFollowTheEdgesTheyAreAnchoredTo)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Anchors", wxDefaultPosition, wxSize(400, 300));
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, wxS("Anchors"), wxDefaultPosition, wxSize(400, 300));
     auto* page = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
-    auto* edit = new wxTextCtrl(page, 101, "", wxPoint(10, 10), wxSize(200, 100), wxTE_MULTILINE);
-    auto* note = new wxStaticText(page, 102, "Note", wxPoint(10, 150), wxSize(80, 20));
+    auto* edit =
+        new wxTextCtrl(page, 101, wxS(""), wxPoint(10, 10), wxSize(200, 100), wxTE_MULTILINE);
+    auto* note = new wxStaticText(page, 102, wxS("Note"), wxPoint(10, 150), wxSize(80, 20));
     ControlAnchorLayout unattached;
     unattached.AddControl(101, kAnchorStretchRight); // no dialog yet: nothing to register
     unattached.Resize(500, 500);

@@ -22,7 +22,7 @@ protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
         EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE) && dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
-        EXPECT_EQ(dialog->GetWildcard(), "Lists (*.qjl)|*.qjl|All Files (*.*)|*");
+        EXPECT_EQ(dialog->GetWildcard(), wxS("Lists (*.qjl)|*.qjl|All Files (*.*)|*"));
         dialog->SetPath(m_path);
         return m_answer;
     }
@@ -39,7 +39,7 @@ TEST(WxDocViewHostUi, TheFileDialogOffersTheTemplatesFilter)
     std::filesystem::path name = "/tmp/refs.qjl";
     bool ok = true;
     wxTEST_DIALOG(ok = host.PromptFileName(name, framework_msg::kSaveFileTitle, false, &tmpl),
-                  CheckFileDialog("/tmp/other.qjl", wxID_CANCEL));
+                  CheckFileDialog(wxS("/tmp/other.qjl"), wxID_CANCEL));
     EXPECT_FALSE(ok);
     EXPECT_EQ(name, "/tmp/refs.qjl");
 }

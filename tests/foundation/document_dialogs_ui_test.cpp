@@ -97,14 +97,14 @@ public:
 protected:
     int OnInvoked(CFilePropertiesSheet* sheet) const override
     {
-        EXPECT_EQ(sheet->GetTitle(), "File Properties");
+        EXPECT_EQ(sheet->GetTitle(), wxS("File Properties"));
         EXPECT_EQ(sheet->GetBookCtrl()->GetPageCount(), 1u);
-        EXPECT_EQ(sheet->GetBookCtrl()->GetPageText(0), "General");
+        EXPECT_EQ(sheet->GetBookCtrl()->GetPageText(0), wxS("General"));
         EXPECT_FALSE(sheet->FindWindow(wxID_APPLY));
         auto* page = sheet->GetGeneralPage();
         auto* name =
             dynamic_cast<wxStaticText*>(page->FindWindow(CFilePropertiesGeneralPage::kFileNameId));
-        EXPECT_TRUE(name && name->GetLabel() == "notes.qwf");
+        EXPECT_TRUE(name && name->GetLabel() == wxS("notes.qwf"));
         EXPECT_EQ(page->GetComment(), "caf\xE9"); // stored text is Windows-1252
         EXPECT_TRUE(page->IsCommentEditable());
         page->SetComment(m_comment);

@@ -13,6 +13,7 @@
 #include "foundation/editor/edit_commands.h"
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/generic_formater.h"
+#include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
 #include "tests/foundation/editor_keys.h"
 
@@ -24,7 +25,7 @@ struct EditCtrlTest : ::testing::Test {
     {
         language.SetCommentPrefix("'");
         language.AddKeywords("DIM SUB", kx_token::kKeyword);
-        frame = new wxFrame(nullptr, wxID_ANY, "Editor", wxDefaultPosition, wxSize(600, 400));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Editor"), wxDefaultPosition, wxSize(600, 400));
         ctrl = new CKxEditCtrl(frame);
         ctrl->SetFormater(&language);
         ctrl->Initialize(false);
@@ -114,13 +115,37 @@ TEST_F(EditCtrlTest, ContextMenuEnablesWhatApplies)
 TEST_F(EditCtrlTest, PasteTakesPlainTextWithOneCharacterLineBreaks)
 {
     ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject("first\r\nsecond"));
+    wxTheClipboard->SetData(new wxTextDataObject(wxS("first\r\nsecond")));
     wxTheClipboard->Close();
     ctrl->SetText("");
     EXPECT_TRUE(Enabled(kx_command::kPaste));
     Key('V', wxMOD_CONTROL);
     EXPECT_EQ(ctrl->GetText(), "first\nsecond");
     EXPECT_TRUE(ctrl->IsModified());
+}
+
+// Text crosses the toolkit as UTF-8 both ways: a character the process locale cannot hold
+// must neither vanish nor turn into '?'.
+TEST_F(EditCtrlTest, TextInAnyScriptIsPastedAndTypedUnchanged)
+{
+    for (const std::string text : {"Příliš žluťoučký kůň", "Ελληνικά κείμενα", "中国古代史研究"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(Utf8ToWx(text)));
+        wxTheClipboard->Close();
+        ctrl->SetText("");
+        Key('V', wxMOD_CONTROL);
+        EXPECT_EQ(ctrl->GetText(), text);
+
+        ctrl->SetText("");
+        for (const wxUniChar c : Utf8ToWx(text)) {
+            wxKeyEvent event(wxEVT_CHAR);
+            event.m_uniChar = static_cast<wxChar>(c.GetValue());
+            event.SetEventObject(ctrl);
+            ctrl->ProcessWindowEvent(event);
+        }
+        EXPECT_EQ(ctrl->GetText(), text);
+    }
 }
 
 TEST_F(EditCtrlTest, StatusTextCountsTabsAsTabSizeColumns)

@@ -12,6 +12,7 @@
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/script_edit_ctrl_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "tests/foundation/editor_keys.h"
@@ -25,7 +26,8 @@ using namespace std::string_literals;
 template <class View> struct ViewFixture {
     ViewFixture()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Script.vbs", wxDefaultPosition, wxSize(700, 460));
+        frame =
+            new wxFrame(nullptr, wxID_ANY, wxS("Script.vbs"), wxDefaultPosition, wxSize(700, 460));
         view = new View(frame);
         EXPECT_TRUE(view->CreateEditorWindow());
         frame->Show();
@@ -123,7 +125,7 @@ TEST(EditView, VBScriptViewColoursAndPrints)
     if (const char* shots = std::getenv("QX_SHOT_DIR")) {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        page.SaveFile(std::string(shots) + "/editor-print.png", wxBITMAP_TYPE_PNG);
+        page.SaveFile(FileNameToWx(std::string(shots) + "/editor-print.png"), wxBITMAP_TYPE_PNG);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/editor/edit_printout_ui.h"
 #include "foundation/editor/find_replace_dialogs_ui.h"
 #include "foundation/editor/script_formaters.h"
+#include "foundation/text/text_edge_ui.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -29,7 +30,7 @@ namespace {
 struct EditorDialogsTest : ::testing::Test {
     EditorDialogsTest()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Editor", wxDefaultPosition, wxSize(600, 400));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Editor"), wxDefaultPosition, wxSize(600, 400));
         ctrl = new CKxEditCtrl(frame);
         ctrl->SetFormater(&vbscript);
         ctrl->Initialize(false);
@@ -53,7 +54,7 @@ struct EditorDialogsTest : ::testing::Test {
     {
         wxTEST_DIALOG(ctrl->OnCmdMsg(kx_command::kFind, nullptr),
                       test::Drive<CKxFindDlg>([&](CKxFindDlg* dialog) {
-                          dialog->GetFindBox()->SetValue(text);
+                          dialog->GetFindBox()->SetValue(Utf8ToWx(text));
                           ShowForScreenshot(dialog, "editor-find");
                           return dialog->TakeValues(kFindNextId);
                       }));
@@ -98,8 +99,8 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheWholeFileAndInASelection)
                   test::Drive<CKxReplaceDlg>([&](CKxReplaceDlg* dialog) {
                       EXPECT_TRUE(dialog->GetWholeFileButton()->GetValue());
                       EXPECT_FALSE(dialog->GetSelectionButton()->IsEnabled());
-                      dialog->GetFindBox()->SetValue("a");
-                      dialog->GetReplaceBox()->SetValue("aa");
+                      dialog->GetFindBox()->SetValue(wxS("a"));
+                      dialog->GetReplaceBox()->SetValue(wxS("aa"));
                       EXPECT_TRUE(dialog->PressButton(kReplaceAllId));
                       EXPECT_EQ(dialog->GetDefaultId(), kCancelId);
                       return wxID_CANCEL;
@@ -117,8 +118,8 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheWholeFileAndInASelection)
                       EXPECT_TRUE(dialog->GetButton(kReplaceAllId)->IsEnabled());
                       EXPECT_EQ(dialog->GetDefaultId(), kReplaceAllId);
                       ShowForScreenshot(dialog, "editor-replace");
-                      dialog->GetFindBox()->SetValue("x");
-                      dialog->GetReplaceBox()->SetValue("");
+                      dialog->GetFindBox()->SetValue(wxS("x"));
+                      dialog->GetReplaceBox()->SetValue(wxS(""));
                       dialog->PressButton(kReplaceAllId);
                       return wxID_CANCEL;
                   }));
@@ -133,8 +134,8 @@ TEST_F(EditorDialogsTest, ReplaceStepsThroughMatches)
     ctrl->SetEmptySelection(0);
     wxTEST_DIALOG(ctrl->OnCmdMsg(kx_command::kReplace, nullptr),
                   test::Drive<CKxReplaceDlg>([&](CKxReplaceDlg* dialog) {
-                      dialog->GetFindBox()->SetValue("cat");
-                      dialog->GetReplaceBox()->SetValue("dog");
+                      dialog->GetFindBox()->SetValue(wxS("cat"));
+                      dialog->GetReplaceBox()->SetValue(wxS("dog"));
                       EXPECT_TRUE(dialog->PressButton(kFindNextId));
                       EXPECT_EQ(dialog->GetDefaultId(), kReplaceId);
                       EXPECT_TRUE(dialog->PressButton(kReplaceId));
@@ -187,8 +188,8 @@ TEST_F(EditorDialogsTest, PageSetupShowsThousandthsAndRoundsWhatIsTyped)
     const KxPageMargins before = DefaultPageMargins();
     wxTEST_DIALOG(ctrl->OnCmdMsg(kx_command::kPageSetup, nullptr),
                   test::Drive<CKxPageSetupDialog>([&](CKxPageSetupDialog* dialog) {
-                      EXPECT_EQ(dialog->GetMarginBox(0)->GetValue(), "500");
-                      dialog->GetMarginBox(0)->SetValue("1234");
+                      EXPECT_EQ(dialog->GetMarginBox(0)->GetValue(), wxS("500"));
+                      dialog->GetMarginBox(0)->SetValue(wxS("1234"));
                       ShowForScreenshot(dialog, "editor-page-setup");
                       EXPECT_TRUE(dialog->TransferDataFromWindow());
                       return wxID_OK;
@@ -200,7 +201,7 @@ TEST_F(EditorDialogsTest, PageSetupShowsThousandthsAndRoundsWhatIsTyped)
 
     // A margin that is not a number keeps the dialog open.
     CKxPageSetupDialog dialog(frame, before, wxPAPER_A4);
-    dialog.GetMarginBox(2)->SetValue("half");
+    dialog.GetMarginBox(2)->SetValue(wxS("half"));
     wxTEST_DIALOG(EXPECT_FALSE(dialog.TransferDataFromWindow()),
                   wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(dialog.GetPaper(), wxPAPER_A4);

@@ -24,7 +24,7 @@ public:
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         for (int i = 0; i < 40; ++i) {
-            auto* field = new wxTextCtrl(this, wxID_ANY, wxString::Format("Field %d", i + 1));
+            auto* field = new wxTextCtrl(this, wxID_ANY, wxString::Format(wxS("Field %d"), i + 1));
             sizer->Add(field, 0, wxEXPAND | wxALL, 4);
             fields.push_back(field);
         }
@@ -49,7 +49,7 @@ std::pair<int, int> Extent(FieldsView& view, wxWindow* control)
 struct ScrollViewFixture : ::testing::Test {
     ScrollViewFixture()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Record", wxDefaultPosition, wxSize(400, 300));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Record"), wxDefaultPosition, wxSize(400, 300));
         view = new FieldsView(frame);
         frame->Show();
         // Under a window manager the frame gets its size only once it is mapped.
@@ -122,7 +122,7 @@ TEST_F(ScrollViewFixture, FocusComesBackAfterDeactivationAndTheDataIsSaved)
 {
     view->fields[25]->SetFocus();
     wxTheApp->Yield(true);
-    auto* other = new wxTextCtrl(frame, wxID_ANY, "elsewhere");
+    auto* other = new wxTextCtrl(frame, wxID_ANY, wxS("elsewhere"));
     view->OnActivateView(false, nullptr, view);
     EXPECT_EQ(view->saves, 1);
     other->SetFocus();

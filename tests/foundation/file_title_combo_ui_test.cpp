@@ -23,7 +23,7 @@ TEST(FileTitleComboUi, FilesByTitleWithPaths)
                              "mine/Vancouver.QOS", "mine/notes.txt"})
         std::ofstream(dir.File(file)) << "x";
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Combo");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Combo"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* placeholder = new wxChoice(frame, 4321);
     sizer->Add(placeholder);
@@ -37,9 +37,9 @@ TEST(FileTitleComboUi, FilesByTitleWithPaths)
     combo->FillWithFiles(dir.File("styles").native() + ";" + dir.File("mine").native(), ".qos");
 
     ASSERT_EQ(combo->GetCount(), 3u);
-    EXPECT_EQ(combo->GetString(0), "APA");
-    EXPECT_EQ(combo->GetString(1), "The Vancouver");
-    EXPECT_EQ(combo->GetString(2), "Vancouver");
+    EXPECT_EQ(combo->GetString(0), wxS("APA"));
+    EXPECT_EQ(combo->GetString(1), wxS("The Vancouver"));
+    EXPECT_EQ(combo->GetString(2), wxS("Vancouver"));
     EXPECT_EQ(combo->GetItemPath(0), dir.File("styles/more/APA.qos"));
     EXPECT_EQ(combo->GetItemPath(2), dir.File("mine/Vancouver.QOS"));
     EXPECT_TRUE(combo->GetItemPath(3).empty());

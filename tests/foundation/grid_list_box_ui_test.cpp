@@ -90,7 +90,8 @@ class GridListFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Grid list", wxDefaultPosition, wxSize(640, 480));
+        frame =
+            new wxFrame(nullptr, wxID_ANY, wxS("Grid list"), wxDefaultPosition, wxSize(640, 480));
         panel = new wxWindow(frame, wxID_ANY);
         panel->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { selections.push_back(e.GetInt()); });
         panel->Bind(wxEVT_LISTBOX_DCLICK,

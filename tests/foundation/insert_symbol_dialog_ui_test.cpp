@@ -77,7 +77,7 @@ TEST(InsertSymbolDialogUi, SymbolFacesHideTheSubsetsAndANewFaceTakesItsFirstSubs
 
 TEST(InsertSymbolDialogUi, TheCallbackPutsTheSymbolIntoTheControl)
 {
-    wxFrame frame(nullptr, wxID_ANY, "target");
+    wxFrame frame(nullptr, wxID_ANY, wxS("target"));
     auto* edit = new CPaigeEdit(&frame, wxID_ANY);
     edit->LoadStyled(CStyledString("x"));
     edit->SetSel(1, 1);

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ResetStyledTextDefaultFont();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "styled text");
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("styled text"));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_edit = new CPaigeEdit(m_frame, 2301);
         m_other = new CPaigeEdit(m_frame, 2302);
@@ -327,10 +327,10 @@ std::string DescribeLayout(wxRichTextCtrl& edit)
         for (const wxRichTextLine* line : para->GetLines()) {
             const wxRichTextRange range = line->GetAbsoluteRange();
             const wxPoint at = line->GetAbsolutePosition();
-            out +=
-                wxString::Format("%ld-%ld@%d,%d:%dx%d/%d ", range.GetStart(), range.GetEnd(), at.x,
-                                 at.y, line->GetSize().x, line->GetSize().y, line->GetDescent())
-                    .utf8_string();
+            out += wxString::Format(wxS("%ld-%ld@%d,%d:%dx%d/%d "), range.GetStart(),
+                                    range.GetEnd(), at.x, at.y, line->GetSize().x,
+                                    line->GetSize().y, line->GetDescent())
+                       .utf8_string();
         }
         out += "\n";
     }
@@ -470,11 +470,12 @@ TEST_F(PaigeEditUi, LongUrlsBreakAfterASlashAndKeepTheirText)
     for (size_t i = 0; i < lines.size(); ++i) {
         joined += lines[i];
         if (i + 1 < lines.size()) {
-            EXPECT_TRUE(lines[i].EndsWith("/") || lines[i].EndsWith(" ")) << lines[i];
+            EXPECT_TRUE(lines[i].EndsWith(wxS("/")) || lines[i].EndsWith(wxS(" "))) << lines[i];
         }
     }
     EXPECT_EQ(joined.utf8_string(), "See " + url);
-    EXPECT_TRUE(lines[0].StartsWith("See https://")) << lines[0]; // a slash later than the blank
+    EXPECT_TRUE(lines[0].StartsWith(wxS("See https://")))
+        << lines[0]; // a slash later than the blank
     const auto* first = wxDynamicCast(edit->GetBuffer().GetChild(0), wxRichTextParagraph);
     const auto* second = wxDynamicCast(edit->GetBuffer().GetChild(1), wxRichTextParagraph);
     const wxRichTextLine* last = first->GetLines().back();

@@ -15,7 +15,7 @@ class PaigeViewUi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(400, 300));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("view"), wxDefaultPosition, wxSize(400, 300));
         m_view = new CPaigeView(m_frame);
         m_frame->Show();
     }
@@ -45,7 +45,7 @@ TEST_F(PaigeViewUi, ReplaceAllWithEscapesAndWithTheFindTextInTheReplacement)
 {
     Load("a\rb\rc");
     m_view->SetSel(1, 2);
-    EXPECT_EQ(m_view->ReplaceAllText("^p", "^l", false), 2);
+    EXPECT_EQ(m_view->ReplaceAllText(wxS("^p"), wxS("^l"), false), 2);
     EXPECT_EQ(Text(), "a\nb\nc");
     EXPECT_EQ(Sel(), std::make_pair(1, 2)); // the old selection again
     // The inserted text keeps the format of what it replaced.
@@ -53,14 +53,14 @@ TEST_F(PaigeViewUi, ReplaceAllWithEscapesAndWithTheFindTextInTheReplacement)
 
     Load("aXa");
     m_view->SetSel(0, 3);
-    EXPECT_EQ(m_view->ReplaceAllText("a", "aa", true), 2);
+    EXPECT_EQ(m_view->ReplaceAllText(wxS("a"), wxS("aa"), true), 2);
     EXPECT_EQ(Text(), "aaXaa");
-    EXPECT_EQ(m_view->ReplaceAllText("", "x", true), 0);
+    EXPECT_EQ(m_view->ReplaceAllText(wxS(""), wxS("x"), true), 0);
     EXPECT_EQ(Text(), "aaXaa");
 
     // The old selection is cut to the shorter text; undo takes the whole pass back.
     m_view->SetSel(3, 5);
-    EXPECT_EQ(m_view->ReplaceAllText("a", "", true), 4);
+    EXPECT_EQ(m_view->ReplaceAllText(wxS("a"), wxS(""), true), 4);
     EXPECT_EQ(Text(), "X");
     EXPECT_EQ(Sel(), std::make_pair(1, 1));
     m_view->Undo();
@@ -70,21 +70,21 @@ TEST_F(PaigeViewUi, ReplaceAllWithEscapesAndWithTheFindTextInTheReplacement)
 TEST_F(PaigeViewUi, FindAndReplaceMoveThroughMatches)
 {
     Load("one\ttwo one two");
-    EXPECT_TRUE(m_view->FindText("^t", true, false));
+    EXPECT_TRUE(m_view->FindText(wxS("^t"), true, false));
     EXPECT_EQ(Sel(), std::make_pair(3, 4));
-    EXPECT_TRUE(m_view->FindText("ONE", true, false));
+    EXPECT_TRUE(m_view->FindText(wxS("ONE"), true, false));
     EXPECT_EQ(Sel(), std::make_pair(8, 11));
-    EXPECT_FALSE(m_view->FindText("ONE", true, true)); // no match: the selection stays
+    EXPECT_FALSE(m_view->FindText(wxS("ONE"), true, true)); // no match: the selection stays
     EXPECT_EQ(Sel(), std::make_pair(8, 11));
-    EXPECT_TRUE(m_view->FindText("one", false, false)); // upwards
+    EXPECT_TRUE(m_view->FindText(wxS("one"), false, false)); // upwards
     EXPECT_EQ(Sel(), std::make_pair(0, 3));
 
     // Replace changes only a selected match; otherwise it finds the next one.
     m_view->SetSel(4, 7); // "two"
-    m_view->ReplaceText("one", "1", true, false);
+    m_view->ReplaceText(wxS("one"), wxS("1"), true, false);
     EXPECT_EQ(Text(), "one\ttwo one two");
     EXPECT_EQ(Sel(), std::make_pair(8, 11));
-    m_view->ReplaceText("one", "1", true, false);
+    m_view->ReplaceText(wxS("one"), wxS("1"), true, false);
     EXPECT_EQ(Text(), "one\ttwo 1 two");
 }
 
@@ -106,8 +106,8 @@ TEST_F(PaigeViewUi, OneFindDialogForAllViews)
 
     // The dialog's requests reach the view.
     wxFindDialogEvent request(wxEVT_FIND_REPLACE_ALL, replace->GetId());
-    request.SetFindString("t");
-    request.SetReplaceString("T");
+    request.SetFindString(wxS("t"));
+    request.SetReplaceString(wxS("T"));
     request.SetFlags(wxFR_DOWN | wxFR_MATCHCASE);
     request.SetEventObject(replace);
     m_view->ProcessWindowEvent(request);

@@ -18,7 +18,8 @@ namespace {
 struct PaneFixture : ::testing::Test {
     PaneFixture()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Database", wxDefaultPosition, wxSize(600, 400));
+        frame =
+            new wxFrame(nullptr, wxID_ANY, wxS("Database"), wxDefaultPosition, wxSize(600, 400));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         top = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 40));
         list = new wxPanel(frame, kFirstPaneId);
@@ -98,10 +99,10 @@ TEST_F(PaneFixture, RemoveRefusesAPaneOutsideASplitter)
 
 TEST_F(PaneFixture, EscapedTextAndListBoxExchange)
 {
-    auto* edit = new wxTextCtrl(frame, 2095, "");
+    auto* edit = new wxTextCtrl(frame, 2095, wxS(""));
     std::string value = "\tTab\r\n";
     DDX_EscapedText(frame, false, 2095, value);
-    EXPECT_EQ(edit->GetValue(), "^tTab^p^l");
+    EXPECT_EQ(edit->GetValue(), wxS("^tTab^p^l"));
     EXPECT_EQ(value, "\tTab\r\n") << "showing the text must leave the value as it was";
     edit->ChangeValue(wxString::FromUTF8("a^tb ^x caf\xC3\xA9"));
     DDX_EscapedText(frame, true, 2095, value);
@@ -111,7 +112,7 @@ TEST_F(PaneFixture, EscapedTextAndListBoxExchange)
     std::vector<std::string> items = {"pear", "apple", "fig"};
     DDX_ListBoxStrings(frame, false, 2305, items);
     ASSERT_EQ(box->GetCount(), 3u);
-    EXPECT_EQ(box->GetString(0), "apple");
+    EXPECT_EQ(box->GetString(0), wxS("apple"));
     items.clear();
     DDX_ListBoxStrings(frame, true, 2305, items);
     EXPECT_EQ(items, (std::vector<std::string>{"apple", "fig", "pear"}));
@@ -123,7 +124,7 @@ TEST_F(PaneFixture, EscapedTextAndListBoxExchange)
 // Stored text outside Windows-1252 on either side: nothing empties the whole text.
 TEST_F(PaneFixture, ExchangedTextKeepsWhatTheCodePageLacks)
 {
-    auto* edit = new wxTextCtrl(frame, 2095, "");
+    auto* edit = new wxTextCtrl(frame, 2095, wxS(""));
     // A byte the code page leaves undefined shows as its control and comes back as it was.
     std::string value = "a\x81z";
     DDX_EscapedText(frame, false, 2095, value);

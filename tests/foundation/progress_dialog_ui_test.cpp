@@ -18,7 +18,7 @@ namespace {
 
 TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
 {
-    wxFrame owner(nullptr, wxID_ANY, "owner");
+    wxFrame owner(nullptr, wxID_ANY, wxS("owner"));
     owner.Show();
     int64_t now = 0;
     int steps = 0;
@@ -26,7 +26,7 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
         CProgressDialog dialog(0, 1000, "Searching Database...", &owner, [&] { return now; });
         EXPECT_FALSE(owner.IsEnabled());
         EXPECT_FALSE(dialog.IsShown());
-        EXPECT_EQ(dialog.GetTitle(), "Searching Database...");
+        EXPECT_EQ(dialog.GetTitle(), wxS("Searching Database..."));
         // A fake operation: 10 ms a step on the fake clock; the user presses Stop once the
         // window is up.
         bool clicked = false;
@@ -55,13 +55,13 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
 
 TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
 {
-    wxFrame owner(nullptr, wxID_ANY, "owner");
+    wxFrame owner(nullptr, wxID_ANY, wxS("owner"));
     owner.Show();
     owner.Disable();
     int64_t now = 0;
     {
         CProgressDialog dialog(0, 10, 5264u, &owner, [&] { return now; });
-        EXPECT_EQ(dialog.GetTitle(), "Sorting Database...");
+        EXPECT_EQ(dialog.GetTitle(), wxS("Sorting Database..."));
         for (int pos = 1; pos <= 10; ++pos) {
             now += 100; // 30 percent done before the 500 ms mark
             EXPECT_TRUE(dialog.UpdateProgress(pos));
@@ -73,7 +73,7 @@ TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)
 
 TEST(ProgressDialogUi, EscapeAndTheCloseBoxStopButEnterDoesNot)
 {
-    wxFrame owner(nullptr, wxID_ANY, "owner");
+    wxFrame owner(nullptr, wxID_ANY, wxS("owner"));
     owner.Show();
     for (const char* how : {"escape", "close box"}) {
         CProgressDialog dialog(0, 10, "Importing Records...", &owner, [] { return int64_t(0); });

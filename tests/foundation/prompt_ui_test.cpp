@@ -8,6 +8,7 @@
 #include <wx/testing.h>
 
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 namespace {
@@ -43,7 +44,7 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
 {
     WxPromptService service;
     PromptService* previous = SetPromptService(&service);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Main"));
     wxTheApp->SetTopWindow(frame);
     frame->Show();
     struct Case {
@@ -64,7 +65,7 @@ TEST(WxPrompt, ShowsStringTableTextWithButtonsAndAnswers)
         MessageAnswer hook(c.wxAnswer);
         EXPECT_EQ(MessageBoxById(4137, c.style), c.answer);
         EXPECT_EQ(hook.shown, 1);
-        EXPECT_EQ(hook.message, wxString(LoadResourceString(4137)));
+        EXPECT_EQ(hook.message, StringTableToWx(LoadResourceString(4137)));
         EXPECT_EQ(hook.style & c.wxButtons, c.wxButtons) << c.style;
     }
     // A stored (Windows-1252) argument and a file name reach the dialog as the same characters.

@@ -31,8 +31,8 @@ public:
 struct ScriptEditCtrlTest : ::testing::Test {
     ScriptEditCtrlTest()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Script", wxDefaultPosition, wxSize(640, 420));
-        other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 380), wxSize(200, 30));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Script"), wxDefaultPosition, wxSize(640, 420));
+        other = new wxTextCtrl(frame, wxID_ANY, wxS(""), wxPoint(0, 380), wxSize(200, 30));
         ctrl = new HostEditCtrl(frame);
         ctrl->SetSize(0, 0, 640, 370);
         ctrl->SetFormater(&vbscript);
@@ -134,7 +134,7 @@ TEST_F(ScriptEditCtrlTest, SignatureTipOfBuiltInFunctions)
 {
     Type("x = Abs(");
     ASSERT_TRUE(ctrl->IsTipShown());
-    EXPECT_EQ(ctrl->GetTipWindow()->GetTipText(), "Function Abs(Number)");
+    EXPECT_EQ(ctrl->GetTipWindow()->GetTipText(), wxS("Function Abs(Number)"));
     test::TakeScreenshot("editor-tip");
     // The next caret move ends a tip the typed character asked for.
     Key(WXK_LEFT);

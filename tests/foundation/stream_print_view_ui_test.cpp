@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/pane_splitter_ui.h"
 #include "foundation/views/property_sheet_view_ui.h"
 #include "foundation/views/stream_print_view_ui.h"
@@ -34,10 +35,10 @@ struct NumberedPageSink : PrintPageSink {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(1440, 1440, width - 1440, height - 1440);
         dc.SetFont(wxFontInfo(wxSize(0, 360)).Family(wxFONTFAMILY_ROMAN));
-        dc.DrawText(wxString::Format("Page %d", page), 2 * 1440, 2 * 1440);
+        dc.DrawText(wxString::Format(wxS("Page %d"), page), 2 * 1440, 2 * 1440);
         dc.SetFont(wxFontInfo(wxSize(0, 240)).Family(wxFONTFAMILY_ROMAN));
         for (int line = 0; line < 2; ++line)
-            dc.DrawText(wxString::Format("Entry %d", 2 * (page - 1) + line + 1), 2 * 1440,
+            dc.DrawText(wxString::Format(wxS("Entry %d"), 2 * (page - 1) + line + 1), 2 * 1440,
                         3 * 1440 + line * 480);
         (void)mm;
     }
@@ -69,7 +70,7 @@ struct GeneratedStream : EntryStream {
 
 TEST(StreamPrintViewUi, PreviewOfAThirtyPageStreamEndsOnPageThirty)
 {
-    wxFrame owner(nullptr, wxID_ANY, "Quillex 5");
+    wxFrame owner(nullptr, wxID_ANY, wxS("Quillex 5"));
     owner.Show();
     auto* view = new CStreamPrintView(std::make_unique<NumberedPageSink>());
     auto& sink = static_cast<NumberedPageSink&>(view->GetSink());
@@ -78,7 +79,7 @@ TEST(StreamPrintViewUi, PreviewOfAThirtyPageStreamEndsOnPageThirty)
     stream->ended = &ended;
     view->SetStream(std::move(stream));
 
-    wxPreviewFrame* frame = ShowStreamPreview(view, nullptr, &owner, "Print Preview");
+    wxPreviewFrame* frame = ShowStreamPreview(view, nullptr, &owner, wxS("Print Preview"));
     wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
     ASSERT_TRUE(preview->IsOk());
     wxTheApp->Yield(true);
@@ -109,14 +110,14 @@ TEST(StreamPrintViewUi, PreviewOfAThirtyPageStreamEndsOnPageThirty)
 
 TEST(PropertySheetViewUi, TheSheetFillsItsParentAndItsPages)
 {
-    wxFrame frame(nullptr, wxID_ANY, "Output Style", wxDefaultPosition, wxSize(500, 400));
+    wxFrame frame(nullptr, wxID_ANY, wxS("Output Style"), wxDefaultPosition, wxSize(500, 400));
     auto* body = new wxPanel(&frame);
     auto* sheet = new CPropertySheetView(body);
     const char* titles[] = {"Citations", "Bibliography", "Footnotes"};
     for (const char* title : titles) {
         auto* page = new wxPanel(sheet->GetNotebook());
-        new wxStaticText(page, wxID_ANY, title, wxPoint(10, 10));
-        sheet->AddPage(page, title);
+        new wxStaticText(page, wxID_ANY, Utf8ToWx(title), wxPoint(10, 10));
+        sheet->AddPage(page, Utf8ToWx(title));
     }
     frame.Show();
     wxTheApp->Yield(true);
@@ -141,7 +142,7 @@ public:
     bool CreateViews() override
     {
         bar = new wxToolBar(this, wxID_ANY);
-        bar->AddTool(1, "Find", wxNullBitmap);
+        bar->AddTool(1, wxS("Find"), wxNullBitmap);
         bar->Realize();
         AddControlBar(bar);
         list = CreateChildView([](wxWindow* parent) { return new wxPanel(parent); }, kFirstPaneId);
@@ -154,7 +155,7 @@ public:
 
 TEST(SubFrameUi, BarsOnTopAndThePaneFillsTheRest)
 {
-    wxFrame frame(nullptr, wxID_ANY, "Terms", wxDefaultPosition, wxSize(300, 400));
+    wxFrame frame(nullptr, wxID_ANY, wxS("Terms"), wxDefaultPosition, wxSize(300, 400));
     auto* panel = new TermsPanel;
     ASSERT_TRUE(panel->Create(&frame, wxID_ANY));
     frame.Show();

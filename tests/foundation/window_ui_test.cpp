@@ -16,7 +16,8 @@ namespace {
 TEST(WindowUi, PlacementSavedAndRestored)
 {
     test::ScopedConfigDir config;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Placement", wxPoint(40, 50), wxSize(400, 300));
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, wxS("Placement"), wxPoint(40, 50), wxSize(400, 300));
     frame->Show();
     ASSERT_TRUE(SaveWindowPlacement(*frame, "Test Frame"));
     WindowPlacement saved;
@@ -24,7 +25,7 @@ TEST(WindowUi, PlacementSavedAndRestored)
     EXPECT_EQ(saved.rcNormalPosition.Width(), frame->GetSize().x);
     EXPECT_EQ(saved.rcNormalPosition.Height(), frame->GetSize().y);
 
-    auto* other = new wxFrame(nullptr, wxID_ANY, "Other", wxDefaultPosition, wxSize(200, 150));
+    auto* other = new wxFrame(nullptr, wxID_ANY, wxS("Other"), wxDefaultPosition, wxSize(200, 150));
     EXPECT_TRUE(RestoreWindowPlacement(*other, "Test Frame"));
     EXPECT_EQ(other->GetSize(), frame->GetSize());
     EXPECT_FALSE(RestoreWindowPlacement(*other, "Nothing Saved"));
@@ -38,12 +39,12 @@ TEST(WindowUi, TabCycleCombosAndMetrics)
     EXPECT_GT(ScreenPixelsPerInchX(), 0);
     EXPECT_TRUE(IconTitleFont().IsOk());
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tabs");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Tabs"));
     auto* panel = new wxPanel(frame);
-    auto* first = new wxTextCtrl(panel, wxID_ANY, "one");
-    auto* hidden = new wxTextCtrl(panel, wxID_ANY, "hidden");
+    auto* first = new wxTextCtrl(panel, wxID_ANY, wxS("one"));
+    auto* hidden = new wxTextCtrl(panel, wxID_ANY, wxS("hidden"));
     hidden->Hide();
-    auto* last = new wxTextCtrl(panel, wxID_ANY, "three");
+    auto* last = new wxTextCtrl(panel, wxID_ANY, wxS("three"));
     frame->Show();
     wxYield();
 
@@ -61,11 +62,11 @@ TEST(WindowUi, TabCycleCombosAndMetrics)
     EXPECT_FALSE(CycleTabFocus(ctrlTab, *panel));
 
     auto* sizes = new wxChoice(panel, wxID_ANY);
-    sizes->Append("old");
+    sizes->Append(wxS("old"));
     FillComboWithPointSizes(*sizes);
     ASSERT_EQ(sizes->GetCount(), 16u);
-    EXPECT_EQ(sizes->GetString(0), "8");
-    EXPECT_EQ(sizes->GetString(15), "72");
+    EXPECT_EQ(sizes->GetString(0), wxS("8"));
+    EXPECT_EQ(sizes->GetString(15), wxS("72"));
     auto* faces = new wxChoice(panel, wxID_ANY);
     FillComboWithScreenFonts(*faces);
     EXPECT_GT(faces->GetCount(), 0u);

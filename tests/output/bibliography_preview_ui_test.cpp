@@ -67,13 +67,13 @@ TEST_F(BibliographyPreviewTest, PreviewsTheMarkedRecordsThenAnotherShippedStyle)
     EXPECT_EQ(frame->GetShowChoice()->GetSelection(), kShowMarkedRecords);
     wxChoice* styles = frame->GetStyleChoice();
     ASSERT_EQ(styles->GetCount(), 5u);
-    EXPECT_EQ(styles->GetStringSelection(), "APA-7");
+    EXPECT_EQ(styles->GetStringSelection(), wxS("APA-7"));
     test::TakeScreenshot("bibliography_preview_apa");
     frame->SetZoomState(4);
     test::TakeScreenshot("bibliography_preview_apa_150");
     frame->SetZoomState(2);
 
-    const int ieee = styles->FindString("IEEE");
+    const int ieee = styles->FindString(wxS("IEEE"));
     ASSERT_NE(ieee, wxNOT_FOUND);
     styles->SetSelection(ieee);
     frame->ChooseStyle(ieee);

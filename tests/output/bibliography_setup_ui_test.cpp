@@ -9,6 +9,7 @@
 #include <wx/bookctrl.h>
 
 #include "database/pages/database_sheets_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -61,12 +62,14 @@ struct BibliographySetupSheetTest : ::testing::Test {
 TEST_F(BibliographySetupSheetTest, LengthsAreTypedWithTheirUnits)
 {
     EXPECT_EQ(Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kLeftId)->GetValue(),
-              "1.000 in");
-    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kLeftId)->SetValue("1 cm");
-    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kTopId)->SetValue("0.5");
-    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kBottomId)->SetValue("36 pt");
-    Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kHangingId)->SetValue("-0.25 in");
-    Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kFirstLineId)->SetValue("2 li");
+              wxS("1.000 in"));
+    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kLeftId)->SetValue(wxS("1 cm"));
+    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kTopId)->SetValue(wxS("0.5"));
+    Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kBottomId)->SetValue(wxS("36 pt"));
+    Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kHangingId)
+        ->SetValue(wxS("-0.25 in"));
+    Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kFirstLineId)
+        ->SetValue(wxS("2 li"));
     sheet->GetBookCtrl()->SetSelection(2);
     test::TakeScreenshot("bibliography_setup_page_layout");
     const BibliographyLayout saved = Saved();
@@ -103,15 +106,16 @@ TEST_F(BibliographySetupSheetTest, UnreadableAndOutOfRangeValuesAreRefused)
         auto* edit = Control<wxTextCtrl>(c.page, c.id);
         const wxString before = edit->GetValue();
         if (c.id == CBibliographySetup_PageSetup::kLeftId)
-            Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kRightId)->SetValue("3.5 in");
-        edit->SetValue(c.text);
+            Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kRightId)
+                ->SetValue(wxS("3.5 in"));
+        edit->SetValue(Utf8ToWx(c.text));
         prompt.Clear();
         EXPECT_FALSE(sheet->SavePages()) << c.text;
         ASSERT_EQ(prompt.Shown().size(), 1u) << c.text;
         EXPECT_EQ(prompt.Shown()[0].text, c.message);
         EXPECT_EQ(sheet->GetBookCtrl()->GetCurrentPage(), c.page);
         edit->SetValue(before);
-        Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kRightId)->SetValue("1 in");
+        Control<wxTextCtrl>(page, CBibliographySetup_PageSetup::kRightId)->SetValue(wxS("1 in"));
     }
     prompt.Clear();
     EXPECT_TRUE(sheet->SavePages());
@@ -120,11 +124,11 @@ TEST_F(BibliographySetupSheetTest, UnreadableAndOutOfRangeValuesAreRefused)
 TEST_F(BibliographySetupSheetTest, ResetTakesTheChosenStylesReferenceList)
 {
     auto* style = Control<wxComboBox>(list, CBibliographySetup_ReferenceList::kStyleId);
-    style->SetValue(wxString(Shipped("IEEE").string()));
+    style->SetValue(FileNameToWx(Shipped("IEEE")));
     EXPECT_TRUE(list->ResetFromStyle());
     EXPECT_TRUE(Control<wxCheckBox>(list, CBibliographySetup_ReferenceList::kNumberId)->GetValue());
     EXPECT_EQ(Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kPrefixId)->GetValue(),
-              "[");
+              wxS("["));
     test::TakeScreenshot("bibliography_setup_reference_list");
     const BibliographyLayout saved = Saved();
     EXPECT_EQ(saved.outputStylePath, Shipped("IEEE").string());
@@ -132,12 +136,12 @@ TEST_F(BibliographySetupSheetTest, ResetTakesTheChosenStylesReferenceList)
     EXPECT_EQ(saved.referenceList.order, 0);
 
     // A style that is not there changes nothing and says so.
-    style->SetValue("/nowhere/gone.qos");
+    style->SetValue(wxS("/nowhere/gone.qos"));
     prompt.Clear();
     EXPECT_FALSE(list->ResetFromStyle());
     EXPECT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kPrefixId)->GetValue(),
-              "[");
+              wxS("["));
     EXPECT_FALSE(sheet->SavePages());
 }
 
@@ -175,7 +179,7 @@ TEST(BibliographySetupCopySpecial, MarginsAndPageNumbersAreDisabledButKept)
     sheet.FinishSheet();
     EXPECT_FALSE(page->FindWindow(CBibliographySetup_PageSetup::kLeftId)->IsEnabled());
     EXPECT_FALSE(page->FindWindow(CBibliographySetup_PageSetup::kFirstPageId)->IsEnabled());
-    Control<wxComboBox>(&sheet, CBibliographySetup_PageSetup::kSizeId)->SetValue("12");
+    Control<wxComboBox>(&sheet, CBibliographySetup_PageSetup::kSizeId)->SetValue(wxS("12"));
     ASSERT_TRUE(sheet.SavePages());
     BibliographyLayout saved;
     page->WriteLayout(saved);

@@ -32,9 +32,10 @@ protected:
         EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
         EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
         EXPECT_TRUE(dialog->GetFilename().empty());
-        EXPECT_EQ(dialog->GetWildcard(),
-                  "Microsoft Word (Rich Text Format)|*.rtf|WordPerfect (Rich Text Format)|*.rtf|"
-                  "WordPerfect 6.x (Rich Text Format)|*.rtf|HTML|*.htm|Text Only|*.txt");
+        EXPECT_EQ(
+            dialog->GetWildcard(),
+            wxS("Microsoft Word (Rich Text Format)|*.rtf|WordPerfect (Rich Text Format)|*.rtf|"
+                "WordPerfect 6.x (Rich Text Format)|*.rtf|HTML|*.htm|Text Only|*.txt"));
         return m_answer;
     }
 

@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         ResetStyledTextDefaultFont();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(400, 300));
+        m_frame =
+            new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxDefaultPosition, wxSize(400, 300));
         m_edit = new CPaigeEdit(m_frame, wxID_ANY);
         m_frame->Show();
     }

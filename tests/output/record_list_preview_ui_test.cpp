@@ -117,7 +117,7 @@ TEST_F(RecordListPreviewTest, ShowListChoosesRecordsAndTheZoomIsKeptForTheNextPr
     EXPECT_EQ(show->GetSelection(), kShowMarkedRecords);
 
     // "BIOLOGY" is chosen by its own name, not by the group whose name begins it.
-    const int biology = show->FindString("BIOLOGY");
+    const int biology = show->FindString(wxS("BIOLOGY"));
     show->SetSelection(biology);
     frame->ShowRecords(biology);
     EXPECT_EQ(show->GetSelection(), biology);
@@ -125,7 +125,7 @@ TEST_F(RecordListPreviewTest, ShowListChoosesRecordsAndTheZoomIsKeptForTheNextPr
 
     // A group that went away refills the list and changes nothing.
     db().DeleteGroup("Bio");
-    const int bio = show->FindString("Bio");
+    const int bio = show->FindString(wxS("Bio"));
     frame->ShowRecords(bio);
     EXPECT_EQ(show->GetCount(), 4u);
     EXPECT_TRUE(frame->GetPrintView().GetRecordSet().Contains(2));

@@ -1,3 +1,4 @@
+#include "foundation/text/text_edge_ui.h"
 #include "output/rtf_clipboard_ui.h"
 
 #include <memory>
@@ -13,9 +14,9 @@ TEST(RtfClipboardTest, OffersRtfUnderBothNamesAndText)
     const std::string rtf = "{\\rtf1\\ansi {\\b bold}\\par }";
     std::unique_ptr<wxDataObject> object(
         NewStyledOutputDataObject(rtf, wxString::FromUTF8("bold \xc3\xa9")));
-    EXPECT_EQ(object->GetPreferredFormat(), wxDataFormat(kDesktopRtfFormat));
+    EXPECT_EQ(object->GetPreferredFormat(), wxDataFormat(Utf8ToWx(kDesktopRtfFormat)));
     for (const char* name : {kDesktopRtfFormat, kRichTextFormatName}) {
-        const wxDataFormat format(name);
+        const wxDataFormat format(Utf8ToWx(name));
         ASSERT_TRUE(object->IsSupported(format)) << name;
         std::vector<char> bytes(object->GetDataSize(format));
         ASSERT_TRUE(object->GetDataHere(format, bytes.data())) << name;

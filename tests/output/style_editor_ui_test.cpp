@@ -28,6 +28,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/font_boxes.h"
 #include "output/style_editor/bibliography_page_ui.h"
 #include "output/style_editor/field_format_sheets_ui.h"
@@ -127,7 +128,8 @@ struct StyleEditorTest : testing::Test {
 
     void Open()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Style Editor", wxDefaultPosition, wxSize(900, 700));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Style Editor"), wxDefaultPosition,
+                            wxSize(900, 700));
         view = new COutputStyleView(frame, *style);
         frame->Centre();
         frame->Show();
@@ -251,7 +253,7 @@ TEST_F(StyleEditorTest, BothTabsShowTheSameTypeAndInTextOffersTheCitationNumber)
     // The in-text Insert Field list holds the citation number; its token is stored as 0xFB.
     wxTEST_DIALOG(inText.HandleCommand(StyleEditorCommand::kInsertField),
                   Drive<CInsertFieldDlg>([](CInsertFieldDlg* dialog) {
-                      const int item = dialog->GetList()->FindString("Citation Number");
+                      const int item = dialog->GetList()->FindString(wxS("Citation Number"));
                       EXPECT_EQ(item, 3);
                       dialog->GetList()->SetSelection(item);
                       EXPECT_TRUE(dialog->Choose());
@@ -371,7 +373,7 @@ TEST_F(StyleEditorTest, RightClickShowsTheWindowsMenuWithItsCommandsEnabledAsThe
 TEST_F(StyleEditorTest, AStoredDefinitionReloadsTheOtherWindowsOfTheStyle)
 {
     Open();
-    auto* otherFrame = new wxFrame(nullptr, wxID_ANY, "Second Window");
+    auto* otherFrame = new wxFrame(nullptr, wxID_ANY, wxS("Second Window"));
     auto* other = new COutputStyleView(otherFrame, *style);
     style->AddView(view);
     style->AddView(other);
@@ -514,7 +516,7 @@ TEST_F(StyleEditorTest, FieldFormatPagesRefuseValuesOutsideTheirLimits)
     const auto threshold = [&](auto& formats, const char* value) {
         const auto sheet =
             MakeFieldFormatSheet(nullptr, "Author (01) Formatting", authors, formats);
-        Controls<wxTextCtrl>(sheet->Page(0))[0]->SetValue(value);
+        Controls<wxTextCtrl>(sheet->Page(0))[0]->SetValue(Utf8ToWx(value));
         return sheet->Accept();
     };
     EXPECT_TRUE(threshold(bibliography, "32768"));
@@ -561,17 +563,17 @@ TEST_F(StyleEditorTest, JournalsPageShowsAnyListPathAndRefusesAMissingFile)
     const FieldFormatCommand& journals = *FindFieldFormatCommand(33975);
     const auto sheet = MakeFieldFormatSheet(nullptr, "Journal Formatting", journals, formats);
     auto* combo = Controls<wxComboBox>(sheet->Page(0)).at(0);
-    EXPECT_NE(combo->FindString(list.string()), wxNOT_FOUND);
-    EXPECT_EQ(combo->GetValue(), list.string());
+    EXPECT_NE(combo->FindString(FileNameToWx(list)), wxNOT_FOUND);
+    EXPECT_EQ(combo->GetValue(), FileNameToWx(list));
     ASSERT_TRUE(sheet->Accept());
     EXPECT_EQ(formats.journal.journalListPath, list.string());
 
-    combo->SetValue(dir.File("missing.qjl").string());
+    combo->SetValue(FileNameToWx(dir.File("missing.qjl")));
     prompt.Clear();
     EXPECT_FALSE(sheet->Accept());
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(formats.journal.journalListPath, list.string());
-    combo->SetValue("");
+    combo->SetValue(wxS(""));
     EXPECT_TRUE(sheet->Accept()); // no journal list at all
     EXPECT_EQ(formats.journal.journalListPath, "");
 }
@@ -588,18 +590,18 @@ TEST_F(StyleEditorTest, ReferenceListSheetMapsOrderIndentsAndNumbers)
     FormPage* page = sheet->Page(0);
     auto* order = dynamic_cast<wxChoice*>(page->FindWindow(2231));
     ASSERT_TRUE(order);
-    EXPECT_EQ(order->GetStringSelection(), "Record Number");
+    EXPECT_EQ(order->GetStringSelection(), wxS("Record Number"));
     order->SetSelection(0);
     const std::vector<wxTextCtrl*> lengths = Controls<wxTextCtrl>(page); // first line, hanging
     ASSERT_EQ(lengths.size(), 2u);
-    lengths[1]->SetValue("-0.5 in");
+    lengths[1]->SetValue(wxS("-0.5 in"));
     ASSERT_TRUE(sheet->Accept());
     EXPECT_EQ(data.order, 1);
     EXPECT_EQ(data.hangingIndent, -720);
 
-    lengths[0]->SetValue("-0.1 in");
+    lengths[0]->SetValue(wxS("-0.1 in"));
     EXPECT_FALSE(sheet->Accept());
-    lengths[0]->SetValue("0");
+    lengths[0]->SetValue(wxS("0"));
     for (const auto& [text, accepted] :
          {std::pair{"0", false}, std::pair{"32768", false}, std::pair{"32767", true}}) {
         SetStyledText(page->FindWindow(2238), text);

@@ -112,15 +112,15 @@ TEST_F(SubjectUiTest, FieldsDialogCountsLinesAndEnablesOkOnlyWithOne)
     CSubjectFieldsDlg dialog(options, nullptr);
     dialog.TransferDataToWindow();
     ASSERT_EQ(dialog.GetList()->GetCount(), 46u);
-    EXPECT_EQ(dialog.GetList()->GetString(0), "Workforms");
-    EXPECT_EQ(dialog.GetList()->GetString(1).substr(0, 5), "(01) ");
+    EXPECT_EQ(dialog.GetList()->GetString(0), wxS("Workforms"));
+    EXPECT_EQ(dialog.GetList()->GetString(1).substr(0, 5), wxS("(01) "));
     EXPECT_TRUE(dialog.GetEachAuthorBox()->GetValue());
     EXPECT_FALSE(dialog.GetSplitBox()->GetValue());
-    EXPECT_EQ(dialog.GetCountText(), "0 Field(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("0 Field(s) Selected"));
     EXPECT_FALSE(OkEnabled(&dialog));
 
     dialog.SelectAllFields(true);
-    EXPECT_EQ(dialog.GetCountText(), "46 Field(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("46 Field(s) Selected"));
     EXPECT_TRUE(OkEnabled(&dialog));
     dialog.SelectAllFields(false);
     EXPECT_FALSE(OkEnabled(&dialog));
@@ -147,7 +147,7 @@ TEST_F(SubjectUiTest, TermsDialogTogglesTermsAndCountsThem)
     Pump();
     CSubjectTermListBox& list = dialog.GetList();
     EXPECT_EQ(list.GridWindow()->GetRowCount(), 4);
-    EXPECT_EQ(dialog.GetCountText(), "0 Term(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("0 Term(s) Selected"));
     EXPECT_FALSE(OkEnabled(&dialog));
 
     // A press on a term toggles it; a second press takes it back.
@@ -155,7 +155,7 @@ TEST_F(SubjectUiTest, TermsDialogTogglesTermsAndCountsThem)
     press.button = 1;
     list.OnCellClick(1, press);
     EXPECT_TRUE(list.IsRowSelected(1));
-    EXPECT_EQ(dialog.GetCountText(), "1 Term(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("1 Term(s) Selected"));
     EXPECT_TRUE(OkEnabled(&dialog));
     list.OnCellClick(1, press);
     EXPECT_FALSE(list.IsRowSelected(1));
@@ -173,11 +173,11 @@ TEST_F(SubjectUiTest, TermsDialogTogglesTermsAndCountsThem)
     EXPECT_EQ(list.GetSelectedCount(), 1);
 
     dialog.SelectAllTerms(true);
-    EXPECT_EQ(dialog.GetCountText(), "4 Term(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("4 Term(s) Selected"));
     list.ToggleRow(0);
     test::TakeScreenshot("subject_terms");
     dialog.SelectAllTerms(false);
-    EXPECT_EQ(dialog.GetCountText(), "0 Term(s) Selected");
+    EXPECT_EQ(dialog.GetCountText(), wxS("0 Term(s) Selected"));
     EXPECT_FALSE(OkEnabled(&dialog));
 
     // No record has a term: an empty list, where Select All leaves OK disabled.
@@ -185,7 +185,7 @@ TEST_F(SubjectUiTest, TermsDialogTogglesTermsAndCountsThem)
     ASSERT_TRUE(empty);
     CSubjectTermsDlg none(*empty, RecordSet(), nullptr);
     none.SelectAllTerms(true);
-    EXPECT_EQ(none.GetCountText(), "0 Term(s) Selected");
+    EXPECT_EQ(none.GetCountText(), wxS("0 Term(s) Selected"));
     EXPECT_FALSE(OkEnabled(&none));
 }
 
@@ -279,7 +279,7 @@ TEST_F(SubjectUiTest, SubjectPageShowsAndTakesBackTheSettings)
     layout.subject.recordIds = 1;
     layout.subject.recordIdsOnNextLine = 1;
     layout.subject.descending = 1;
-    wxFrame frame(nullptr, wxID_ANY, "Sheet");
+    wxFrame frame(nullptr, wxID_ANY, wxS("Sheet"));
     CBibliographySetup_Subject page(&frame, layout);
     const auto box = [&](int id) { return static_cast<wxCheckBox*>(page.FindWindow(id)); };
     const auto radio = [&](int id) { return static_cast<wxRadioButton*>(page.FindWindow(id)); };

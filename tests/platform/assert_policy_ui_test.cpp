@@ -23,7 +23,7 @@ TEST(AssertPolicyUiTest, TheReleaseProgramWritesOneLineAndGoesOn)
     testing::internal::CaptureStderr();
     // A menu item id the toolkit refuses: the check fails, and the menu is still made.
     wxMenu menu;
-    menu.Append(40000, "Too high");
+    menu.Append(40000, wxS("Too high"));
     const bool checked = [] {
         wxCHECK_MSG(false, false, "refused here");
         return true;
@@ -39,9 +39,10 @@ TEST(AssertPolicyUiTest, TheReleaseProgramWritesOneLineAndGoesOn)
 
 TEST(AssertPolicyUiTest, TheLineNamesPlaceConditionAndMessage)
 {
-    EXPECT_EQ(DescribeFailedCheck("menu.cpp", 12, "Append", "id < 32767", "invalid itemid value"),
+    EXPECT_EQ(DescribeFailedCheck(wxS("menu.cpp"), 12, wxS("Append"), wxS("id < 32767"),
+                                  wxS("invalid itemid value")),
               "quillex: failed check in Append (menu.cpp:12): id < 32767: invalid itemid value");
-    EXPECT_EQ(DescribeFailedCheck("a.cpp", 1, "F", "x", ""),
+    EXPECT_EQ(DescribeFailedCheck(wxS("a.cpp"), 1, wxS("F"), wxS("x"), wxS("")),
               "quillex: failed check in F (a.cpp:1): x");
 }
 

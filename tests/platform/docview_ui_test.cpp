@@ -45,7 +45,7 @@ struct App : CCmdTarget {
 
 TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
 {
-    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main");
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("main"));
     parent->Show();
     WxFrameFactory factory(parent);
     SetFrameFactory(&factory);
@@ -60,7 +60,7 @@ TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
     wxTheApp->Yield(true);
     auto* child = dynamic_cast<CMDIChildFrame*>(parent->GetActiveChild());
     ASSERT_TRUE(child);
-    EXPECT_EQ(child->GetTitle(), "Thing1");
+    EXPECT_EQ(child->GetTitle(), wxS("Thing1"));
     auto* view = dynamic_cast<PanelView*>(doc->GetViews().front());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetParent(), child);
@@ -80,7 +80,7 @@ TEST(DocViewUi, DocumentsOpenInChildFramesAndCloseWithThem)
     EXPECT_TRUE(none.GetSetEnabled() && !none.GetEnabled());
 
     doc->SetTitle("Renamed");
-    EXPECT_EQ(child->GetTitle(), "Renamed");
+    EXPECT_EQ(child->GetTitle(), wxS("Renamed"));
     child->Close(); // closing the only frame closes the document
     wxTheApp->Yield(true);
     EXPECT_EQ(g_liveDocs, 0);
@@ -124,7 +124,7 @@ private:
 
 TEST(DocViewUi, ATabMadeInTheShownMainWindowRaisesNoToolkitWarnings)
 {
-    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main");
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("main"));
     parent->Show();
     wxTheApp->Yield(true);
     ToolkitWarnings warnings;

@@ -49,7 +49,7 @@ struct PreviewPageTest : ::testing::Test {
 
 TEST_F(PreviewPageTest, ChoicesLandInTheLayoutAndAMissingStyleIsRefused)
 {
-    wxDialog host(nullptr, wxID_ANY, "Preview Pane");
+    wxDialog host(nullptr, wxID_ANY, wxS("Preview Pane"));
     int applied = 0;
     CRecordPreviewPage page(&host, [&](CRecordPreviewPage&) { ++applied; });
     BibliographyLayout layout;
@@ -88,7 +88,7 @@ TEST_F(PreviewPageTest, ChoicesLandInTheLayoutAndAMissingStyleIsRefused)
 
     if (std::getenv("QX_SHOT_DIR")) {
         CDatabaseSettingsSheet sheet(nullptr, 5258);
-        sheet.SetTitle("Preview Pane");
+        sheet.SetTitle(wxS("Preview Pane"));
         auto* shown = sheet.AddSettingsPage<CRecordPreviewPage>();
         shown->ReadLayout(layout);
         shown->SetShowPane(true);

@@ -13,6 +13,7 @@
 
 #include "database/fields/built_in_workforms.h"
 #include "editing/record_rows.h"
+#include "foundation/text/text_edge_ui.h"
 #include "tests/editing/record_edit_window_fixture.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -110,7 +111,7 @@ TEST_F(RecordTypingUi, EveryFieldHoldsExactlyWhatWasTypedAfterTabSwitchesAndClic
             if ((round + f) % 7 == 0) {
                 // Pasted rather than typed.
                 ASSERT_TRUE(wxTheClipboard->Open());
-                wxTheClipboard->SetData(new wxTextDataObject(text));
+                wxTheClipboard->SetData(new wxTextDataObject(Utf8ToWx(text)));
                 wxTheClipboard->Close();
                 mouse.Char('v', wxMOD_CONTROL);
             } else {
