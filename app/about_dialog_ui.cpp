@@ -19,7 +19,8 @@ constexpr unsigned IDS_APP_TITLE = 57344;
 
 wxString Credits()
 {
-    return wxString::Format("Built with %s, zlib, ICU, libcurl and GoogleTest.", wxVERSION_STRING);
+    return wxString::Format(wxS("Built with %s, zlib, ICU, libcurl and GoogleTest."),
+                            wxVERSION_STRING);
 }
 
 } // namespace
@@ -27,7 +28,7 @@ wxString Credits()
 wxBitmap ProgramIcon(int size)
 {
     const auto file = GetProgramFolder() / "icons" / "quillex.svg";
-    wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(file.string(), wxSize(size, size));
+    wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(FileNameToWx(file), wxSize(size, size));
     if (bundle.IsOk())
         return bundle.GetBitmap(wxSize(size, size));
     wxBitmap bitmap(size, size);
@@ -38,8 +39,8 @@ wxBitmap ProgramIcon(int size)
     wxFont font = wxNORMAL_FONT->Bold();
     font.SetPixelSize(wxSize(0, size * 2 / 3));
     dc.SetFont(font);
-    const wxSize extent = dc.GetTextExtent("Q");
-    dc.DrawText("Q", (size - extent.x) / 2, (size - extent.y) / 2);
+    const wxSize extent = dc.GetTextExtent(wxS("Q"));
+    dc.DrawText(wxS("Q"), (size - extent.x) / 2, (size - extent.y) / 2);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

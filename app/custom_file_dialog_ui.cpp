@@ -48,7 +48,7 @@ public:
     explicit Hook(bool& readOnly) : m_readOnly(readOnly) {}
     void AddCustomControls(wxFileDialogCustomize& customizer) override
     {
-        m_box = customizer.AddCheckBox("&Read only");
+        m_box = customizer.AddCheckBox(wxS("&Read only"));
         m_box->SetValue(m_readOnly);
     }
     void TransferDataFromCustomControls() override { m_readOnly = m_box->GetValue(); }

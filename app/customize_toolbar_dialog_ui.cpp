@@ -28,30 +28,32 @@ wxString ButtonName(unsigned id)
 CCustomizeToolbarDialog::CCustomizeToolbarDialog(wxWindow* parent,
                                                  std::map<unsigned, std::vector<unsigned>> bars,
                                                  unsigned first)
-    : wxDialog(parent, wxID_ANY, "Customize Toolbar"), m_bars(std::move(bars)), m_current(first)
+    : wxDialog(parent, wxID_ANY, wxS("Customize Toolbar")), m_bars(std::move(bars)),
+      m_current(first)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "&Toolbar:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             8);
+    row->Add(new wxStaticText(this, wxID_ANY, wxS("&Toolbar:")), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     m_barChoice = new wxChoice(this, wxID_ANY);
     for (const ToolBarResource& bar : MainFrameToolBars()) {
         if (!m_bars.count(bar.id))
             continue;
         m_barOrder.push_back(bar.id);
-        m_barChoice->Append(bar.title);
+        m_barChoice->Append(Utf8ToWx(bar.title));
     }
     row->Add(m_barChoice, 1, wxEXPAND);
     top->Add(row, 0, wxEXPAND | wxALL, 10);
-    top->Add(new wxStaticText(this, wxID_ANY,
-                              "&Buttons (ticked ones are shown; Up and Down change the order):"),
-             0, wxLEFT | wxRIGHT, 10);
+    top->Add(
+        new wxStaticText(this, wxID_ANY,
+                         wxS("&Buttons (ticked ones are shown; Up and Down change the order):")),
+        0, wxLEFT | wxRIGHT, 10);
     m_list = new wxRearrangeList(this, wxID_ANY, wxDefaultPosition, wxSize(320, 300), {}, {});
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     listRow->Add(m_list, 1, wxEXPAND | wxRIGHT, 8);
     auto* moves = new wxBoxSizer(wxVERTICAL);
-    auto* up = new wxButton(this, wxID_UP, "&Up");
-    auto* down = new wxButton(this, wxID_DOWN, "&Down");
+    auto* up = new wxButton(this, wxID_UP, wxS("&Up"));
+    auto* down = new wxButton(this, wxID_DOWN, wxS("&Down"));
     moves->Add(up, 0, wxBOTTOM, 4);
     moves->Add(down);
     listRow->Add(moves);
@@ -96,7 +98,7 @@ void CCustomizeToolbarDialog::FillList()
     auto add = [&](unsigned id, bool shown) {
         const int index = static_cast<int>(m_listIds.size());
         m_listIds.push_back(id);
-        names.Add(id == 0 ? wxString("--- separator ---") : ButtonName(id));
+        names.Add(id == 0 ? wxString(wxS("--- separator ---")) : ButtonName(id));
         order.Add(shown ? index : ~index);
     };
     for (unsigned id : onBar)

@@ -29,7 +29,7 @@ constexpr int kIconSize = kButtonImageSize;
 
 wxString PaneName(unsigned barId)
 {
-    return wxString::Format("bar%u", barId);
+    return wxString::Format(wxS("bar%u"), barId);
 }
 
 std::string ButtonsEntry(unsigned barId)
@@ -121,8 +121,8 @@ wxBitmap ButtonImage(unsigned id)
             continue;
         label = art.label;
         if (*art.art) {
-            wxBitmap bitmap =
-                wxArtProvider::GetBitmap(art.art, wxART_TOOLBAR, wxSize(kIconSize, kIconSize));
+            wxBitmap bitmap = wxArtProvider::GetBitmap(
+                wxASCII_STR(art.art), wxASCII_STR(wxART_TOOLBAR), wxSize(kIconSize, kIconSize));
             if (bitmap.IsOk())
                 return bitmap;
         }
@@ -161,7 +161,8 @@ wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned
                 bar, WxIdOfCommand(id), DefaultFontBoxText(id), wxDefaultPosition, wxDefaultSize, 0,
                 nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER | (entry->sorted ? wxCB_SORT : 0));
             // The widths are for a thin combo box; a GTK one also needs room for its text.
-            const wxString widest = fontName ? wxString("Times New Roman") : wxString("72");
+            const wxString widest =
+                fontName ? wxString(wxS("Times New Roman")) : wxString(wxS("72"));
             combo->SetMinSize(
                 wxSize(std::max(FromDIP(entry->width),
                                 combo->GetSizeFromTextSize(combo->GetTextExtent(widest).x).x),
@@ -182,7 +183,7 @@ wxAuiToolBar* CMainFrame::MakeToolBar(unsigned barId, const std::vector<unsigned
         bar->AddTool(WxIdOfCommand(id), TipOf(id), ButtonImage(id), TipOf(id),
                      check ? wxITEM_CHECK : wxITEM_NORMAL);
         if (auto* tool = bar->FindTool(WxIdOfCommand(id)))
-            tool->SetLongHelp(LoadResourceLines(id).front());
+            tool->SetLongHelp(StringTableToWx(LoadResourceLines(id).front()));
     }
     bar->Realize();
     return bar;
@@ -195,7 +196,7 @@ void CMainFrame::OnFontDropDown(wxCommandEvent& event)
     if (combo && combo->GetCount() == 0) {
         const wxString value = combo->GetValue();
         for (const wxString& face : wxFontEnumerator::GetFacenames())
-            if (!face.StartsWith("@"))
+            if (!face.StartsWith(wxS("@")))
                 combo->Append(face);
         combo->SetValue(value);
     }
@@ -206,7 +207,7 @@ wxString DefaultFontBoxText(unsigned id)
 {
     if (id == ID_FONT_NAME)
         return StoredToWx(settings::EditRecordFontName.Get());
-    return wxString::Format("%d", GetProfileInt("Edit Record Options", "Font Size", 10));
+    return wxString::Format(wxS("%d"), GetProfileInt("Edit Record Options", "Font Size", 10));
 }
 
 void CMainFrame::OnFontBox(wxCommandEvent& event)
@@ -276,7 +277,7 @@ void CMainFrame::BuildToolBars()
             ++row;
         m_bars.AddPane(MakeToolBar(bar.id, buttons), wxAuiPaneInfo()
                                                          .Name(PaneName(bar.id))
-                                                         .Caption(bar.title)
+                                                         .Caption(Utf8ToWx(bar.title))
                                                          .ToolbarPane()
                                                          .Top()
                                                          .Row(row)

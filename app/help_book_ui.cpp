@@ -30,7 +30,7 @@ bool CHelpBook::Load(wxWindow* parent)
                        MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    controller->SetTitleFormat("Quillex 5 Help: %s");
+    controller->SetTitleFormat(wxS("Quillex 5 Help: %s"));
     m_controller = std::move(controller);
     return true;
 }
@@ -79,7 +79,7 @@ bool CHelpBook::ShowPage(wxWindow* parent, const std::string& page)
 
 bool CHelpBook::ShowTour(wxWindow* parent)
 {
-    return Load(parent) && Shown(m_controller->Display("tour.html"));
+    return Load(parent) && Shown(m_controller->Display(wxS("tour.html")));
 }
 
 wxWindow* CHelpBook::GetFrame() const

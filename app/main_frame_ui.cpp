@@ -63,14 +63,15 @@ wxAcceleratorEntry ToWxAccelerator(const AcceleratorResource& a)
 } // namespace
 
 CMainFrame::CMainFrame(CQuillexApp& app)
-    : wxAuiMDIParentFrame(nullptr, wxID_ANY, kMainFrameTitle, wxDefaultPosition, wxSize(1024, 720)),
+    : wxAuiMDIParentFrame(nullptr, wxID_ANY, Utf8ToWx(kMainFrameTitle), wxDefaultPosition,
+                          wxSize(1024, 720)),
       m_app(app), m_indicatorTimer(this)
 {
     m_bars.SetManagedWindow(this);
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();
-    m_bars.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane());
+    m_bars.AddPane(GetClientWindow(), wxAuiPaneInfo().Name(wxS("documents")).CenterPane());
     LoadBarState();
     ApplyToolTipSetting();
     m_normalRect = GetRect();
@@ -177,9 +178,9 @@ void CMainFrame::ApplyToolTipSetting()
 
 void CMainFrame::UpdateTitle()
 {
-    wxString title = kMainFrameTitle;
+    wxString title = Utf8ToWx(kMainFrameTitle);
     if (wxAuiMDIChildFrame* child = GetActiveChild())
-        title += " - [" + child->GetTitle() + "]";
+        title += wxS(" - [") + child->GetTitle() + wxS("]");
     if (GetTitle() != title)
         SetTitle(title);
 }

@@ -46,7 +46,7 @@ QuillexWxApp::~QuillexWxApp() = default;
 bool QuillexWxApp::Initialize(int& argc, wxChar** argv)
 {
     // Used by the install: quillex --write-desktop-files SHARE-FOLDER PROGRAM-PATH.
-    if (argc == 4 && wxString(argv[1]) == "--write-desktop-files") {
+    if (argc == 4 && wxString(argv[1]) == wxString(wxS("--write-desktop-files"))) {
         WriteShellFileTypes(WxToFileName(argv[2]), WxToFileName(argv[3]));
         std::exit(0);
     }
@@ -60,8 +60,8 @@ bool QuillexWxApp::Initialize(int& argc, wxChar** argv)
 
 bool QuillexWxApp::OnInit()
 {
-    SetAppName("Quillex 5");
-    SetAppDisplayName("Quillex 5");
+    SetAppName(wxS("Quillex 5"));
+    SetAppDisplayName(wxS("Quillex 5"));
     const CommandLineInfo info = ReadCommandLine(argc, argv);
     m_shell = std::make_unique<CQuillexShell>(InstanceChannel::DefaultSocketPath());
     m_failures = std::make_unique<FailureReports>(m_shell->GetDocManager(), [this] {

@@ -73,11 +73,11 @@ wxBitmap SplashBitmap()
     font.SetPixelSize(wxSize(0, 34));
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(0x2d, 0x3f, 0x5b));
-    dc.DrawText("Quillex 5", 140, 70);
+    dc.DrawText(wxS("Quillex 5"), 140, 70);
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     font.SetPixelSize(wxSize(0, 15));
     dc.SetFont(font);
-    dc.DrawText("Bibliographic database manager", 142, 118);
+    dc.DrawText(wxS("Bibliographic database manager"), 142, 118);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
@@ -390,13 +390,17 @@ void CQuillexShell::OnFileDelete()
 void CQuillexShell::OnConvertFile()
 {
     const int type = GetProfileInt("Directories", "Initial Convert Type", 1);
-    wxFileDialog dialog(m_mainFrame, Line(IDS_CONVERT_TITLE, 0),
-                        Utf8ToWx(GetProfileString("Directories", "Initial Convert Path")),
-                        wxString(),
-                        "Databases (*.dat;*.vkd;*.lxl)|*.dat;*.vkd;*.lxl|Output Styles "
-                        "(*.out;*.qnc;*.os)|*.out;*.qnc;*.os|Term/Journal Lists "
-                        "(*.lst)|*.lst|Workforms (*.frm)|*.frm|All Files (*.*)|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxFileDialog dialog(
+        m_mainFrame, Line(IDS_CONVERT_TITLE, 0),
+        Utf8ToWx(GetProfileString("Directories", "Initial Convert Path")), wxString(),
+        wxS("Databases (*.dat;*.vkd;*.lxl)|*.dat;*.vkd;*.lxl|Output Styles ") "(*.out;*.qnc;*.os)|*"
+                                                                              ".out;*.qnc;*.os|"
+                                                                              "Term/Journal Lists "
+                                                                              "(*.lst)|*.lst|"
+                                                                              "Workforms "
+                                                                              "(*.frm)|*.frm|All "
+                                                                              "Files (*.*)|*",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     dialog.SetFilterIndex(std::max(0, type - 1));
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -421,9 +425,9 @@ void CQuillexShell::OnRebuildDatabase()
 CDocument* CQuillexShell::ImportTextFile(const std::filesystem::path& database)
 {
     CDocTemplate* tmpl = GetTemplate(kImportFileTemplateId);
-    wxFileDialog dialog(m_mainFrame, "Open Import File", FileNameToWx(GetInitialDirectory(tmpl)),
-                        wxString(), "Text Files (*.txt)|*.txt;*.TXT|All Files (*.*)|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(
+        m_mainFrame, wxS("Open Import File"), FileNameToWx(GetInitialDirectory(tmpl)), wxString(),
+        wxS("Text Files (*.txt)|*.txt;*.TXT|All Files (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
     const std::filesystem::path chosen = WxToFileName(dialog.GetPath());

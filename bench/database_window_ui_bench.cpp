@@ -115,7 +115,7 @@ void PaintFirstScreen(DBDatabaseFrame& frame)
 
 struct Window {
     Window()
-        : parent(new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition,
+        : parent(new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition,
                                          wxSize(1000, 700))),
           factory(parent)
     {

@@ -94,7 +94,7 @@ TermIndex& Index()
 struct TermList {
     TermList()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Terms", wxDefaultPosition, wxSize(500, 760));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Terms"), wxDefaultPosition, wxSize(500, 760));
         GridListWindow* window = list.CreateListWindow(wxVSCROLL, frame, 0, 0, 480, 720);
         list.Bind(window, &Index().file.tree, true);
         frame->Show();

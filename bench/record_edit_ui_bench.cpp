@@ -67,7 +67,7 @@ struct Bench {
         }
         TheWorkformList().Add(
             std::make_unique<WorkformDefinition>("Bench", kBenchWorkform, fields, labels, ""));
-        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition,
+        parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition,
                                          wxSize(1000, 760));
         parent->Show();
         frames = std::make_unique<WxFrameFactory>(parent);

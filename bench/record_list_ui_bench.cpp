@@ -84,7 +84,7 @@ fs::path DatabasePath()
 struct RecordList {
     RecordList()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Records", wxDefaultPosition, wxSize(800, 760));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Records"), wxDefaultPosition, wxSize(800, 760));
         window = list.Create(frame, Document());
         window->SetSize(0, 0, 780, 720);
         frame->Show();

@@ -76,7 +76,7 @@ struct Fixture {
         preview = MakePreviewLayout(layout, style, "Sans", 10);
         if (!doc.PrepareSortIndex(1, db.GetAllRecords()))
             throw std::runtime_error("cannot build the author order");
-        frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(700, 300));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxDefaultPosition, wxSize(700, 300));
         pane = new CPaigeEdit(frame, wxID_ANY);
         frame->Show();
     }

@@ -42,6 +42,7 @@
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/files/paths.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -159,7 +160,7 @@ void PubMed(benchmark::State& state, bool silent)
             return;
         }
         CPmedSearchView& view = *tab->GetSearchView();
-        view.GetTermBox(1)->ChangeValue("heart failure");
+        view.GetTermBox(1)->ChangeValue(wxS("heart failure"));
         state.ResumeTiming();
         MeasureSearch(
             state, view, [&] { frame->OnCmdMsg(ID_INET_SEARCH, nullptr); }, silent,
@@ -203,7 +204,7 @@ void Catalogue(benchmark::State& state, bool silent)
         host.name = "Loopback";
         const BkwrDatabase& database = session.Hosts().AddDatabase(host, {"Default", {}, {}, {}});
         session.SetSelection({MakeTarget(host, database)});
-        view.GetTermBox(1)->ChangeValue(std::to_string(kRecords));
+        view.GetTermBox(1)->ChangeValue(Utf8ToWx(std::to_string(kRecords)));
         state.ResumeTiming();
         MeasureSearch(
             state, view, [&] { frame->OnCmdMsg(ID_INET_SEARCH, nullptr); }, silent,

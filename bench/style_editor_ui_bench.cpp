@@ -28,7 +28,7 @@ std::string Token(int field)
 // end of the page's (first) template and does what the preview refresh does.
 void TypeIntoPage(benchmark::State& state, COutputStyleDoc& style, int pageIndex)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition, wxSize(900, 700));
     auto* view = new COutputStyleView(frame, style);
     frame->Show();
     view->SelectPage(pageIndex);

@@ -45,7 +45,7 @@ CStyledString MakeFieldText()
 struct Window {
     Window()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(600, 400));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition, wxSize(600, 400));
         edit = new CPaigeEdit(frame, wxID_ANY);
         frame->Show();
     }

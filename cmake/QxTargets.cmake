@@ -13,7 +13,9 @@ if(QX_BUILD_UI)
   include(${wxWidgets_USE_FILE})
   add_library(qx_wx INTERFACE)
   target_include_directories(qx_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(qx_wx INTERFACE ${wxWidgets_DEFINITIONS})
+  # No wxString conversion from or to char* through the process locale: text crosses the
+  # toolkit boundary only through the text edge, literals are wide or wxS().
+  target_compile_definitions(qx_wx INTERFACE ${wxWidgets_DEFINITIONS} wxNO_IMPLICIT_WXSTRING_ENCODING)
   target_compile_options(qx_wx INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(qx_wx INTERFACE ${wxWidgets_LIBRARIES})
 endif()

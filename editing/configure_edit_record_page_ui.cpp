@@ -69,30 +69,32 @@ CConfigureEditRecordPage::CConfigureEditRecordPage(wxWindow* parent,
                                                    const EditRecordOptions& values)
     : CSettingsPage(parent, kDialogId)
 {
-    m_font = new wxComboBox(this, kFontId, "", wxDefaultPosition, wxSize(200, -1));
+    m_font = new wxComboBox(this, kFontId, wxS(""), wxDefaultPosition, wxSize(200, -1));
     FillComboWithScreenFonts(*m_font);
     m_font->SetValue(StoredToWx(values.fontName));
-    m_size = new wxComboBox(this, kSizeId, "", wxDefaultPosition, wxSize(70, -1));
+    m_size = new wxComboBox(this, kSizeId, wxS(""), wxDefaultPosition, wxSize(70, -1));
     FillComboWithPointSizes(*m_size);
-    m_size->SetValue(wxString::Format("%d", values.fontSize));
+    m_size->SetValue(wxString::Format(wxS("%d"), values.fontSize));
     auto* font = new wxBoxSizer(wxHORIZONTAL);
-    font->Add(new wxStaticText(this, wxID_ANY, "&Font:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    font->Add(new wxStaticText(this, wxID_ANY, wxS("&Font:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+              6);
     font->Add(m_font, 1, wxRIGHT, 12);
-    font->Add(new wxStaticText(this, wxID_ANY, "&Size:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    font->Add(new wxStaticText(this, wxID_ANY, wxS("&Size:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+              6);
     font->Add(m_size, 0);
 
     auto* checks = new wxBoxSizer(wxVERTICAL);
     for (const CheckRow& row : kChecks) {
-        auto* check = new wxCheckBox(this, row.id, row.label);
+        auto* check = new wxCheckBox(this, row.id, Utf8ToWx(row.label));
         check->SetValue(values.*row.member);
         checks->Add(check, 0, wxBOTTOM, 6);
     }
 
     m_increment = new wxTextCtrl(
-        this, kIncrementId, wxString::Format("%lld", (long long)values.recordIdIncrement),
+        this, kIncrementId, wxString::Format(wxS("%lld"), (long long)values.recordIdIncrement),
         wxDefaultPosition, wxSize(80, -1), 0, wxTextValidator(wxFILTER_DIGITS));
     auto* increment = new wxBoxSizer(wxHORIZONTAL);
-    increment->Add(new wxStaticText(this, wxID_ANY, "Record ID &Increment:"), 0,
+    increment->Add(new wxStaticText(this, wxID_ANY, wxS("Record ID &Increment:")), 0,
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     increment->Add(m_increment, 0);
 

@@ -30,7 +30,7 @@ public:
     static constexpr int kShowListButtonsId = 2216;
 
     CConfigureEditRecordPage(wxWindow* parent, const EditRecordOptions& values);
-    wxString GetPageTitle() const override { return "Edit Record"; }
+    wxString GetPageTitle() const override { return wxS("Edit Record"); }
     // Refuses a size outside 6 to 72 or an increment outside 1 to 10000 with the range
     // message; the field in question is focused and selected.
     bool SavePage() override;

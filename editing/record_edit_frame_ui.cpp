@@ -47,7 +47,7 @@ const KeyCommand kKeys[] = {
 
 struct ToolButton {
     unsigned id;
-    wxArtID art;
+    const char* art;
     const char* tip;
 };
 const ToolButton kMarkTools[] = {
@@ -88,7 +88,8 @@ void RecordEditFrame::CreateRecordToolBar()
         for (const ToolButton& tool : tools)
             m_toolbar->AddTool(
                 static_cast<int>(tool.id), wxEmptyString,
-                wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon), Utf8ToWx(tool.tip),
+                wxArtProvider::GetBitmap(wxASCII_STR(tool.art), wxASCII_STR(wxART_TOOLBAR), icon),
+                Utf8ToWx(tool.tip),
                 tool.id == RecordCommand::kToggleMark || tool.id == RecordCommand::kShowEmptyFields
                     ? wxITEM_CHECK
                     : wxITEM_NORMAL);
@@ -97,14 +98,14 @@ void RecordEditFrame::CreateRecordToolBar()
     // Window ids stay below 32767: the command ids of these two are used for their state only.
     m_workforms = new wxChoice(m_toolbar, wxID_ANY, wxDefaultPosition, wxSize(180, -1), 0, nullptr,
                                wxCB_SORT);
-    m_workforms->SetToolTip("Change the workform assigned to this record");
+    m_workforms->SetToolTip(wxS("Change the workform assigned to this record"));
     m_toolbar->AddControl(m_workforms);
     m_toolbar->AddSeparator();
     m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5242))));
     m_recordId =
         new wxTextCtrl(m_toolbar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
     m_recordId->SetMaxLength(kRecordIdLimit);
-    m_recordId->SetToolTip("Edit the record id assigned to this record");
+    m_recordId->SetToolTip(wxS("Edit the record id assigned to this record"));
     m_toolbar->AddControl(m_recordId);
     m_toolbar->AddSeparator();
     addTools({kMarkTools[0], kMarkTools[1]});

@@ -355,7 +355,7 @@ void RecordEditView::CreateRow(int field)
         row.listButton =
             new wxButton(this, kListButtonId + field, Utf8ToWx("\u2026"), wxDefaultPosition,
                          wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
-        row.listButton->SetToolTip("Insert Term");
+        row.listButton->SetToolTip(wxS("Insert Term"));
         // Into its own field, whichever editor is current.
         row.listButton->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
             InsertTerm(field, GetFieldEditor(field), true);
@@ -414,9 +414,9 @@ void RecordEditView::CreateReprintControls()
         return;
     m_statusButton = new wxButton(this, kStatusButtonId, Utf8ToWx("\u25BE"), wxDefaultPosition,
                                   wxDefaultSize, wxBU_EXACTFIT);
-    m_statusButton->SetToolTip("Reprint Status");
+    m_statusButton->SetToolTip(wxS("Reprint Status"));
     m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
-    m_dateLabel = new wxStaticText(this, wxID_ANY, "Date: ");
+    m_dateLabel = new wxStaticText(this, wxID_ANY, wxS("Date: "));
     SetLabelFont(*m_dateLabel, m_dateLabelFont);
     m_dateEditor = MakeEditor(kDateEditorId);
 }
@@ -565,7 +565,7 @@ void RecordEditView::LayoutFields()
     }
     if (m_reprintMode) {
         // The status editor is as wide as the longest status word and a little more.
-        const int width = GetTextExtent("On RequestMMMMM").GetWidth();
+        const int width = GetTextExtent(wxS("On RequestMMMMM")).GetWidth();
         CPaigeEdit* status = m_rows[kReprintField - 1].editor;
         status->SetMinSize(wxSize(width, status->GetMinSize().GetHeight()));
         SetLabelFont(*m_dateLabel, m_dateLabelFont);
@@ -1013,7 +1013,7 @@ void RecordEditView::OnReprintButton(wxCommandEvent&)
     const unsigned ids[] = {RecordCommand::kReprintInFile, RecordCommand::kReprintNotInFile,
                             RecordCommand::kReprintOnRequest};
     for (int i = 0; i < 3; ++i)
-        menu.Append(WxIdOfCommand(ids[i]), kReprintStatusTexts[i]);
+        menu.Append(WxIdOfCommand(ids[i]), Utf8ToWx(kReprintStatusTexts[i]));
     menu.Bind(wxEVT_MENU,
               [this](wxCommandEvent& e) { SetReprintStatus(CommandOfWxId(e.GetId())); });
     PopupMenu(&menu,

@@ -49,23 +49,23 @@ CWorkformFrame::CWorkformFrame(wxAuiMDIParentFrame* parent, const std::string& t
     m_bar = new wxPanel(this);
     m_bar->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-    titleRow->Add(new wxStaticText(m_bar, wxID_ANY, "Workform &Title:"), 0,
+    titleRow->Add(new wxStaticText(m_bar, wxID_ANY, wxS("Workform &Title:")), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     m_title = new wxTextCtrl(m_bar, kTitleEditId, wxEmptyString, wxDefaultPosition,
                              FromDIP(wxSize(300, -1)));
     m_title->SetMaxLength(kMaxWorkformTitle);
     titleRow->Add(m_title, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(12));
-    m_setFields = new wxButton(m_bar, kSetFieldsId, "&Set Fields...");
+    m_setFields = new wxButton(m_bar, kSetFieldsId, wxS("&Set Fields..."));
     titleRow->Add(m_setFields, 0, wxALIGN_CENTER_VERTICAL);
     m_setFields->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         OnCmdMsg(CWorkformView::kSetFieldsCommand, nullptr);
     });
 
     auto* headings = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxStaticText(m_bar, wxID_ANY, "Default Field Name:");
+    auto* left = new wxStaticText(m_bar, wxID_ANY, wxS("Default Field Name:"));
     left->SetMinSize(wxSize(FromDIP(kNameColumnWidth), -1));
     headings->Add(left, 0, wxRIGHT, FromDIP(4));
-    headings->Add(new wxStaticText(m_bar, wxID_ANY, "Workform Specific Field Name:"));
+    headings->Add(new wxStaticText(m_bar, wxID_ANY, wxS("Workform Specific Field Name:")));
 
     auto* bar = new wxBoxSizer(wxVERTICAL);
     bar->Add(titleRow, 0, wxALL, FromDIP(kMargin));

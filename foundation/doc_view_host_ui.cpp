@@ -12,13 +12,13 @@ namespace qx {
 
 wxString TemplateFileWildcard(CDocTemplate* tmpl)
 {
-    wxString wildcard = "All Files (*.*)|*";
+    wxString wildcard = wxS("All Files (*.*)|*");
     if (tmpl) {
         const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
         const std::string filter = tmpl->GetDocString(CDocTemplate::filterName);
         if (!ext.empty())
-            wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + "|*" +
-                       StringTableToWx(ext) + "|" + wildcard;
+            wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + wxS("|*") +
+                       StringTableToWx(ext) + wxS("|") + wildcard;
     }
     return wildcard;
 }

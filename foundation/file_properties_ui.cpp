@@ -21,11 +21,11 @@ CFilePropertiesGeneralPage::CFilePropertiesGeneralPage(wxWindow* parent,
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
     grid->AddGrowableRow(2);
-    grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"));
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("File Name:")));
     grid->Add(new wxStaticText(this, kFileNameId, FileNameToWx(properties.fileName)));
-    grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"));
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Directory:")));
     grid->Add(new wxStaticText(this, kFolderId, FileNameToWx(properties.folder)));
-    grid->Add(new wxStaticText(this, wxID_ANY, "&Comments:"));
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("&Comments:")));
     m_comment = new wxTextCtrl(this, kCommentId, StoredToWx(properties.comment), wxDefaultPosition,
                                wxSize(300, 80), wxTE_MULTILINE);
     // GTK offers no length limit for multi-line edits: cut what goes beyond.
@@ -62,7 +62,7 @@ CFilePropertiesSheet::CFilePropertiesSheet(wxWindow* parent, const FilePropertie
 {
     Create(parent, wxID_ANY, ResourceStringToWx(kFilePropertiesTitleId));
     m_general = new CFilePropertiesGeneralPage(GetBookCtrl(), properties);
-    GetBookCtrl()->AddPage(m_general, "General");
+    GetBookCtrl()->AddPage(m_general, wxS("General"));
     CreateButtons(wxOK | wxCANCEL);
     LayoutDialog();
 }

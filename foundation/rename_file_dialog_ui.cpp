@@ -14,17 +14,17 @@
 namespace qx {
 
 CRenameFileDlg::CRenameFileDlg(const std::filesystem::path& path, wxWindow* parent)
-    : wxDialog(parent, kDialogId, "Rename"), m_path(path), m_fileName(path.filename().string())
+    : wxDialog(parent, kDialogId, wxS("Rename")), m_path(path), m_fileName(path.filename().string())
 {
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
-    grid->Add(new wxStaticText(this, wxID_ANY, "File Name:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("File Name:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, kFileNameId, FileNameToWx(m_fileName)), 0,
               wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Directory:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Directory:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, kFolderId, FileNameToWx(path.parent_path())), 0,
               wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, "&New Name:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("&New Name:")), 0, wxALIGN_CENTER_VERTICAL);
     m_newName = new wxTextCtrl(this, kNewNameId, FileNameToWx(m_fileName), wxDefaultPosition,
                                wxSize(260, -1));
     m_newName->SetMaxLength(kMaxNewFileName);

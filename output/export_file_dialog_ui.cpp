@@ -27,8 +27,8 @@ int ValidChoice(int choice)
 } // namespace
 
 ExportFileDialog::ExportFileDialog(wxWindow* parent, int choice)
-    : wxFileDialog(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToolkitFilter(),
-                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
+    : wxFileDialog(parent, wxASCII_STR(wxFileSelectorPromptStr), wxEmptyString, wxEmptyString,
+                   ToolkitFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
 {
     SetFilterIndex(ValidChoice(choice));
 }
@@ -56,8 +56,8 @@ std::unique_ptr<FileOutputWriter> AcceptExportChoice(wxWindow* parent,
     // The dialog asked about the name as typed; a file under the completed name is asked
     // about here.
     if (path != typed && std::filesystem::exists(path)) {
-        const wxString question = wxString::Format("%s already exists.\nDo you want to replace it?",
-                                                   FileNameToWx(path.filename()));
+        const wxString question = wxString::Format(
+            wxS("%s already exists.\nDo you want to replace it?"), FileNameToWx(path.filename()));
         if (wxMessageBox(question, wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_WARNING,
                          parent) != wxYES) {
             return nullptr;

@@ -1,12 +1,14 @@
 #include "output/rtf_clipboard_ui.h"
 
+#include "foundation/text/text_edge_ui.h"
+
 namespace qx {
 
 namespace {
 
 wxCustomDataObject* NewRtfObject(const char* formatName, const std::string& rtf)
 {
-    auto* object = new wxCustomDataObject(wxDataFormat(formatName));
+    auto* object = new wxCustomDataObject(wxDataFormat(Utf8ToWx(formatName)));
     object->SetData(rtf.size(), rtf.data());
     return object;
 }

@@ -14,6 +14,13 @@ conversions+='|wxConvLibc|wxConvCurrent|wxConvLocal|wxConvFile|From8BitData|To8B
 # file, on which the edge's own display-text conversion builds.
 allowed='^platform/display_text_ui\.cpp:'
 
+# Implicit char* <-> wxString conversions go through the process locale; the UI build forbids them.
+if ! grep -qE '^ *target_compile_definitions\(qx_wx .*\bwxNO_IMPLICIT_WXSTRING_ENCODING\)' \
+    cmake/QxTargets.cmake; then
+    echo "cmake/QxTargets.cmake: the UI build lacks wxNO_IMPLICIT_WXSTRING_ENCODING"
+    exit 1
+fi
+
 uses=$(git grep --untracked -n -E "\\b($conversions)\\b" -- \
     'app/*' 'database/*' 'editing/*' 'exchange/*' 'foundation/*' 'output/*' 'platform/*' \
     'program/*' 'resources/*' 'styles/*' ':!foundation/text/text_edge*' |

@@ -12,10 +12,11 @@ bool ChooseOutputStyleFile(wxWindow* parent, std::filesystem::path& path)
 {
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(path, ec);
-    wxFileDialog dialog(
-        parent, "Open Output Style", FileNameToWx(folder ? path : path.parent_path()),
-        folder ? wxString() : FileNameToWx(path.filename()),
-        "Output Styles (*.qos)|*.qos;*.QOS|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(parent, wxS("Open Output Style"),
+                        FileNameToWx(folder ? path : path.parent_path()),
+                        folder ? wxString() : FileNameToWx(path.filename()),
+                        wxS("Output Styles (*.qos)|*.qos;*.QOS|All Files (*.*)|*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxToFileName(dialog.GetPath());

@@ -11,6 +11,7 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/messages/error_reports.h"
+#include "foundation/text/text_edge_ui.h"
 #include "styles/db_stored_settings.h"
 #include "styles/records/bibliography_layout.h"
 
@@ -44,23 +45,23 @@ CRecordPreviewPage::CRecordPreviewPage(wxWindow* parent, ApplyTarget target)
     m_style->FillWithFiles(GetFileKindFolders(FileKind::OutputStyle).GetFolderList(),
                            kStyleExtension);
     auto* browse =
-        new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        new wxButton(this, kBrowseId, wxS("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* styleRow = new wxBoxSizer(wxHORIZONTAL);
-    styleRow->Add(new wxStaticText(this, wxID_ANY, "&Output Style:"), 0,
+    styleRow->Add(new wxStaticText(this, wxID_ANY, wxS("&Output Style:")), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     styleRow->Add(m_style, 1, wxEXPAND | wxRIGHT, 6);
     styleRow->Add(browse, 0);
 
     auto* checks = new wxGridSizer(2, 6, 12);
     for (const ShowBox& box : kShowBoxes)
-        checks->Add(new wxCheckBox(this, box.id, box.text));
+        checks->Add(new wxCheckBox(this, box.id, Utf8ToWx(box.text)));
 
     auto* paneRow = new wxBoxSizer(wxHORIZONTAL);
-    paneRow->Add(new wxCheckBox(this, kShowPaneId, "&Show preview pane"), 0,
+    paneRow->Add(new wxCheckBox(this, kShowPaneId, wxS("&Show preview pane")), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 24);
-    paneRow->Add(new wxStaticText(this, wxID_ANY, "&Position:"), 0,
+    paneRow->Add(new wxStaticText(this, wxID_ANY, wxS("&Position:")), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    const wxString positions[] = {"Above record list", "Below record list"};
+    const wxString positions[] = {wxS("Above record list"), wxS("Below record list")};
     m_position = new wxChoice(this, kPositionId, wxDefaultPosition, wxDefaultSize, 2, positions);
     m_position->SetSelection(0);
     paneRow->Add(m_position, 0);

@@ -37,7 +37,7 @@ public:
     explicit CRecordPreviewPage(wxWindow* parent, ApplyTarget target = {});
     // Refuses (file-not-found report) a style whose file is gone.
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Preview Pane"; }
+    wxString GetPageTitle() const override { return wxS("Preview Pane"); }
     void Apply() override;
 
     void ReadLayout(const BibliographyLayout& layout);

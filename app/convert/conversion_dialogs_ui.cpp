@@ -21,7 +21,7 @@ CDocTemplate* ChooseNewDocumentKind(wxWindow* parent, const std::vector<CDocTemp
     for (CDocTemplate* tmpl : kinds)
         names.Add(StringTableToWx(tmpl->GetDocString(CDocTemplate::fileNewName)));
     // The message is plain text: a mnemonic would show as a literal "&".
-    wxSingleChoiceDialog dialog(parent, "New:", "New", names);
+    wxSingleChoiceDialog dialog(parent, wxS("New:"), wxS("New"), names);
     // The toolkit's list shows a few rows only; every kind is in view, unscrolled.
     wxListBox* list = nullptr;
     for (wxWindow* child : dialog.GetChildren())

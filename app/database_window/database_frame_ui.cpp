@@ -142,7 +142,7 @@ bool DBDatabaseFrame::CreateFrameContent()
 bool DBDatabaseFrame::CreateTabs()
 {
     auto* all = new DBRecordSetTab(*this);
-    if (!AddPage(all, "All Records") || !all->CreateViews())
+    if (!AddPage(all, wxS("All Records")) || !all->CreateViews())
         return false;
     all->SetRecordSet(&m_doc.GetAllRecords());
     return CreateCommonTabs();
@@ -151,20 +151,20 @@ bool DBDatabaseFrame::CreateTabs()
 bool DBDatabaseFrame::CreateCommonTabs()
 {
     auto* marked = new DBRecordSetTab(*this);
-    if (!AddPage(marked, "Marked Records") || !marked->CreateViews())
+    if (!AddPage(marked, wxS("Marked Records")) || !marked->CreateViews())
         return false;
     marked->SetRecordSet(&m_doc.GetMarkedRecords());
     auto* search = new DBSearchTab(*this);
-    if (!AddPage(search, "Search") || !search->CreateViews())
+    if (!AddPage(search, wxS("Search")) || !search->CreateViews())
         return false;
     auto* terms = new DBTermsTab(*this);
-    if (!AddPage(terms, "Terms") || !terms->CreateViews())
+    if (!AddPage(terms, wxS("Terms")) || !terms->CreateViews())
         return false;
     auto* groups = new DBGroupsTab(*this);
-    if (!AddPage(groups, "Groups") || !groups->CreateViews())
+    if (!AddPage(groups, wxS("Groups")) || !groups->CreateViews())
         return false;
     auto* duplicates = new DBDuplicatesTab(*this);
-    return AddPage(duplicates, "Duplicates") && duplicates->CreateViews();
+    return AddPage(duplicates, wxS("Duplicates")) && duplicates->CreateViews();
 }
 
 bool DBDatabaseFrame::CreateToolBars()

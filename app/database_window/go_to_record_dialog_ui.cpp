@@ -20,7 +20,7 @@ const SortSpec& SpecOf(DBDocument& doc, unsigned order)
 } // namespace
 
 CGoToRecordDlg::CGoToRecordDlg(wxWindow* parent, DBDocument& doc, const GoToRecordRequest& request)
-    : wxDialog(parent, wxID_ANY, "Go to Record"), m_doc(doc), m_openedOrder(request.order)
+    : wxDialog(parent, wxID_ANY, wxS("Go to Record")), m_doc(doc), m_openedOrder(request.order)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, wxSize(FromDIP(8), FromDIP(8)));
@@ -33,7 +33,7 @@ CGoToRecordDlg::CGoToRecordDlg(wxWindow* parent, DBDocument& doc, const GoToReco
     grid->Add(m_label, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_text, 1, wxEXPAND);
 
-    grid->Add(new wxStaticText(this, wxID_ANY, "&Sort order:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("&Sort order:")), 0, wxALIGN_CENTER_VERTICAL);
     m_orders = new wxChoice(this, kOrderComboId);
     for (const std::string& item : GoToComboItems(request.order, SpecOf(doc, request.order)))
         m_orders->Append(StringTableToWx(item));

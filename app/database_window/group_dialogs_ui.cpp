@@ -15,12 +15,12 @@
 namespace qx {
 
 CGroupNameDlg::CGroupNameDlg(wxWindow* parent, DBDocument& doc, const std::string& proposedName)
-    : wxDialog(parent, wxID_ANY, "New Group"), m_doc(doc)
+    : wxDialog(parent, wxID_ANY, wxS("New Group")), m_doc(doc)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "&Group name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             FromDIP(8));
+    row->Add(new wxStaticText(this, wxID_ANY, wxS("&Group name:")), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
     m_name = new wxTextCtrl(this, kNameId, StoredToWx(proposedName));
     m_name->SetMaxLength(kMaxGroupNameLength);
     m_name->SetMinSize(wxSize(FromDIP(260), -1));
@@ -84,7 +84,7 @@ unsigned CRenameGroupDlg::CheckName(const std::string& name)
 }
 
 CSelectGroupDlg::CSelectGroupDlg(wxWindow* parent, DBDocument& doc)
-    : wxDialog(parent, wxID_ANY, "Groups")
+    : wxDialog(parent, wxID_ANY, wxS("Groups"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     GridListWindow* window =

@@ -117,9 +117,9 @@ bool DBGroupRecordListView::DropRecords(const RecordTransferData& data)
 
 void DBGroupRecordListView::AppendOwnMenuItems(wxMenu& menu)
 {
-    menu.Append(WxIdOfCommand(ID_REMOVE_FROM_GROUP), "&Remove Record(s)");
-    menu.Append(WxIdOfCommand(ID_RENAME_GROUP), "Rena&me...");
-    menu.Append(WxIdOfCommand(ID_DELETE_GROUP), "&Delete");
+    menu.Append(WxIdOfCommand(ID_REMOVE_FROM_GROUP), wxS("&Remove Record(s)"));
+    menu.Append(WxIdOfCommand(ID_RENAME_GROUP), wxS("Rena&me..."));
+    menu.Append(WxIdOfCommand(ID_DELETE_GROUP), wxS("&Delete"));
 }
 
 // --- DBGroupListView
@@ -196,9 +196,9 @@ void DBGroupListView::OnUpdate(CView*, uint32_t hint, CObject*)
 void DBGroupListView::ShowContextMenu(const wxPoint& screen)
 {
     wxMenu menu;
-    menu.Append(WxIdOfCommand(ID_NEW_GROUP), "&New...");
-    menu.Append(WxIdOfCommand(ID_DELETE_GROUP), "&Delete");
-    menu.Append(WxIdOfCommand(ID_RENAME_GROUP), "Rena&me...");
+    menu.Append(WxIdOfCommand(ID_NEW_GROUP), wxS("&New..."));
+    menu.Append(WxIdOfCommand(ID_DELETE_GROUP), wxS("&Delete"));
+    menu.Append(WxIdOfCommand(ID_RENAME_GROUP), wxS("Rena&me..."));
     const wxPoint at = screen == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(screen);
     PopupMenu(&menu, at);
 }
@@ -220,8 +220,8 @@ DBDupeView::DBDupeView(wxWindow* parent, DBDocument& doc) : DBRecordListView(par
 
 void DBDupeView::AppendOwnMenuItems(wxMenu& menu)
 {
-    menu.Append(WxIdOfCommand(ID_MARK_BY_SIZE), "Mar&k by Size");
-    menu.Append(WxIdOfCommand(ID_MARK_BY_DATE), "&Mark by Date");
+    menu.Append(WxIdOfCommand(ID_MARK_BY_SIZE), wxS("Mar&k by Size"));
+    menu.Append(WxIdOfCommand(ID_MARK_BY_DATE), wxS("&Mark by Date"));
 }
 
 void DBDupeView::OnInitialUpdate()

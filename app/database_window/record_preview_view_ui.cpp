@@ -135,12 +135,12 @@ int DBRecordPreviewView::OnSourceNotify(uint32_t hint, CObject*)
 void DBRecordPreviewView::ShowContextMenu(wxContextMenuEvent& event)
 {
     wxMenu menu;
-    menu.Append(WxIdOfCommand(ID_EDIT_COPY), "&Copy\tCtrl+C");
-    menu.Append(WxIdOfCommand(ID_EDIT_SELECT_ALL), "Select &All\tCtrl+A");
+    menu.Append(WxIdOfCommand(ID_EDIT_COPY), wxS("&Copy\tCtrl+C"));
+    menu.Append(WxIdOfCommand(ID_EDIT_SELECT_ALL), wxS("Select &All\tCtrl+A"));
     menu.AppendSeparator();
     // The pane's own text, on paper.
-    menu.Append(WxIdOfCommand(kPrintCommand), "&Print...");
-    menu.Append(WxIdOfCommand(kPrintPreviewCommand), "Print Pre&view");
+    menu.Append(WxIdOfCommand(kPrintCommand), wxS("&Print..."));
+    menu.Append(WxIdOfCommand(kPrintPreviewCommand), wxS("Print Pre&view"));
     menu.Enable(WxIdOfCommand(kPrintCommand), GetLastPosition() > 0);
     menu.Enable(WxIdOfCommand(kPrintPreviewCommand), GetLastPosition() > 0);
     menu.Bind(
@@ -149,7 +149,7 @@ void DBRecordPreviewView::ShowContextMenu(wxContextMenuEvent& event)
         wxEVT_MENU, [this](wxCommandEvent&) { PreviewText(); },
         WxIdOfCommand(kPrintPreviewCommand));
     menu.AppendSeparator();
-    menu.Append(WxIdOfCommand(ID_CONFIGURE_PREVIEW_PANE), "C&onfigure Preview Pane...");
+    menu.Append(WxIdOfCommand(ID_CONFIGURE_PREVIEW_PANE), wxS("C&onfigure Preview Pane..."));
     wxPoint point = event.GetPosition();
     point = point == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(point);
     PopupMenu(&menu, point);

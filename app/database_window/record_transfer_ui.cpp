@@ -11,6 +11,7 @@
 #include "app/database_window/record_list_view_ui.h"
 #include "database/db_document.h"
 #include "foundation/messages/error_reports.h"
+#include "foundation/text/text_edge_ui.h"
 #include "platform/exceptions.h"
 
 namespace qx {
@@ -68,13 +69,13 @@ bool MouseLeavesDragRectangle()
 
 const wxDataFormat& RecordListDataFormat()
 {
-    static const wxDataFormat format(kRecordListDataFormat);
+    static const wxDataFormat format(Utf8ToWx(kRecordListDataFormat));
     return format;
 }
 
 const wxDataFormat& DragDropSourceFormat()
 {
-    static const wxDataFormat format(kDragDropSourceFormat);
+    static const wxDataFormat format(Utf8ToWx(kDragDropSourceFormat));
     return format;
 }
 

@@ -30,7 +30,7 @@ constexpr int kFirstFourTermLists = 4;
 CInsertTermDlg::CInsertTermDlg(wxWindow* parent, CDocManager& manager, TermInsertTarget& target,
                                const std::filesystem::path& source, const std::string& termList,
                                bool workformsAndGroups)
-    : wxDialog(parent, wxID_ANY, "Insert Term", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxS("Insert Term"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_manager(manager), m_target(target), m_source(source), m_termList(termList)
 {
@@ -39,25 +39,27 @@ CInsertTermDlg::CInsertTermDlg(wxWindow* parent, CDocManager& manager, TermInser
     const int termLists =
         workformsAndGroups ? static_cast<int>(std::size(kTermLists)) : kFirstFourTermLists;
     for (int i = 0; i < termLists; ++i)
-        m_termsBox->Append(kTermLists[i]);
+        m_termsBox->Append(Utf8ToWx(kTermLists[i]));
     GridListWindow* grid =
         m_grid.CreateListWindow(kListTopHeading | wxVSCROLL | wxBORDER_THEME, this, 0, 0,
                                 ConvertDialogToPixels(wxSize(310, 168)).GetWidth(),
                                 ConvertDialogToPixels(wxSize(310, 168)).GetHeight());
     grid->SetMinSize(ConvertDialogToPixels(wxSize(310, 168)));
     m_grid.Bind(grid, nullptr);
-    m_insertTerm = new wxButton(this, kInsertTermId, "&Insert Term");
-    m_insertNote = new wxButton(this, kInsertNoteId, "Insert &Note");
-    auto* close = new wxButton(this, wxID_CANCEL, "Close");
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    m_closeAfterInsert = new wxCheckBox(this, kCloseAfterInsertId, "&Close after insert");
+    m_insertTerm = new wxButton(this, kInsertTermId, wxS("&Insert Term"));
+    m_insertNote = new wxButton(this, kInsertNoteId, wxS("Insert &Note"));
+    auto* close = new wxButton(this, wxID_CANCEL, wxS("Close"));
+    auto* help = new wxButton(this, wxID_HELP, wxS("&Help"));
+    m_closeAfterInsert = new wxCheckBox(this, kCloseAfterInsertId, wxS("&Close after insert"));
     m_closeAfterInsert->SetValue(AutoClose.Get() != 0);
     m_insertTerm->SetDefault();
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "&Source:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("&Source:")), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     top->Add(m_sourceBox, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    top->Add(new wxStaticText(this, wxID_ANY, "&Terms:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("&Terms:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             4);
     top->Add(m_termsBox, 0, wxALIGN_CENTER_VERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(m_closeAfterInsert, 0, wxALIGN_CENTER_VERTICAL);

@@ -53,7 +53,7 @@ CBkwrSearchFrame::CBkwrSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& 
 bool CBkwrSearchFrame::CreateTabs()
 {
     auto* search = new CBkwrSearchTab(*this);
-    if (!AddPage(search, kTitle) || !search->CreateViews())
+    if (!AddPage(search, Utf8ToWx(kTitle)) || !search->CreateViews())
         return false;
     return CreateCommonTabs();
 }
@@ -65,7 +65,7 @@ bool CBkwrSearchFrame::CreateToolBars()
     m_hostsBar = AddToolBar(ID_INET_HOSTS_BAR, {ID_INET_SELECT_HOSTS}, true);
     if (!m_hostsBar)
         return false;
-    m_hostsCaption = new wxStaticText(m_hostsBar, WxIdOfCommand(ID_INET_HOSTS_CAPTION), "",
+    m_hostsCaption = new wxStaticText(m_hostsBar, WxIdOfCommand(ID_INET_HOSTS_CAPTION), wxS(""),
                                       wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
     m_hostsBar->AddControl(m_hostsCaption);
     return m_hostsBar->Realize();

@@ -124,7 +124,7 @@ bool CBkwrSearchView::ShowNoMatches()
 {
     wxMessageDialog dialog(this, Utf8ToWx(LoadMessageText(kMsgNoMatches)),
                            wxTheApp->GetAppDisplayName(), wxOK | wxCANCEL | wxICON_INFORMATION);
-    dialog.SetOKCancelLabels("OK", "&View Log");
+    dialog.SetOKCancelLabels(wxS("OK"), wxS("&View Log"));
     return dialog.ShowModal() == wxID_CANCEL;
 }
 
@@ -138,10 +138,11 @@ void CBkwrSearchView::ShowClosingConnection(bool shown)
     }
     if (m_closingNotice || !IsShownOnScreen())
         return;
-    m_closingNotice = new wxDialog(wxGetTopLevelParent(this), wxID_ANY, "Closing Connection");
+    m_closingNotice = new wxDialog(wxGetTopLevelParent(this), wxID_ANY, wxS("Closing Connection"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_closingNotice, wxID_ANY, "Closing the connection to the host..."),
-               0, wxALL, FromDIP(16));
+    sizer->Add(
+        new wxStaticText(m_closingNotice, wxID_ANY, wxS("Closing the connection to the host...")),
+        0, wxALL, FromDIP(16));
     m_closingNotice->SetSizerAndFit(sizer);
     m_closingNotice->CentreOnParent();
     m_closingNotice->Show();

@@ -52,12 +52,14 @@ CFileDocTemplate* FindTemplate(CDocManager& manager, unsigned templateId)
 int AskSaveResults()
 {
     wxMessageDialog dialog(wxTheApp->GetTopWindow(),
-                           "Save search results?\n\nThe records downloaded during this session "
-                           "will be discarded when this window is closed. If you would like to "
-                           "keep any of these records, you need to either save them to a new "
-                           "database or copy them to an existing database.",
+                           wxS("Save search results?\n\nThe records downloaded during this "
+                               "session ") "will be discarded when this window is closed. If you "
+                                           "would like to "
+                                           "keep any of these records, you need to either save "
+                                           "them to a new "
+                                           "database or copy them to an existing database.",
                            wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    dialog.SetYesNoCancelLabels("&Save", "&Discard", "Cancel");
+    dialog.SetYesNoCancelLabels(wxS("&Save"), wxS("&Discard"), wxS("Cancel"));
     switch (dialog.ShowModal()) {
     case wxID_YES:
         return IDYES;
@@ -70,8 +72,8 @@ int AskSaveResults()
 
 bool ChooseTargetDatabase(std::filesystem::path& target)
 {
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), "Save search results", wxEmptyString,
-                        wxEmptyString, "Databases (*.qdt)|*.qdt", wxFD_SAVE);
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxS("Save search results"), wxEmptyString,
+                        wxEmptyString, wxS("Databases (*.qdt)|*.qdt"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     target = WxToFileName(dialog.GetPath());

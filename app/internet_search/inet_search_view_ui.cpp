@@ -76,9 +76,9 @@ void CInetSearchView::BuildPane(SearchItemRows& rows)
     m_statusRow = statusRow;
     auto* logButton =
         new wxBitmapButton(this, WxIdOfCommand(ID_INET_VIEW_LOG), ButtonImage(ID_INET_VIEW_LOG));
-    logButton->SetToolTip("View log file");
+    logButton->SetToolTip(wxS("View log file"));
     statusRow->Add(logButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-    m_status = new wxStaticText(this, wxID_ANY, LoadMessageText(kMsgReady));
+    m_status = new wxStaticText(this, wxID_ANY, Utf8ToWx(LoadMessageText(kMsgReady)));
     statusRow->Add(m_status, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(statusRow, 0, wxEXPAND | wxALL, FromDIP(2));
     SetSizer(top);

@@ -2,6 +2,7 @@
 
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/pmed_search_view_ui.h"
+#include "foundation/text/text_edge_ui.h"
 
 namespace qx {
 
@@ -33,7 +34,7 @@ CPmedSearchFrame::CPmedSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& 
 bool CPmedSearchFrame::CreateTabs()
 {
     auto* search = new CPmedSearchTab(*this);
-    if (!AddPage(search, kPubMedTitle) || !search->CreateViews())
+    if (!AddPage(search, Utf8ToWx(kPubMedTitle)) || !search->CreateViews())
         return false;
     return CreateCommonTabs();
 }

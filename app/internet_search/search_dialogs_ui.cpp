@@ -45,26 +45,26 @@ bool IsValidRetrieveRange(int32_t total, long from, long to)
 
 RetrieveRecordsDialog::RetrieveRecordsDialog(wxWindow* parent, int32_t total, int32_t choice,
                                              int32_t from, int32_t to)
-    : wxDialog(parent, wxID_ANY, "Retrieve Records"), m_total(total)
+    : wxDialog(parent, wxID_ANY, wxS("Retrieve Records")), m_total(total)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(
-                 this, wxID_ANY,
-                 wxString::Format("%ld matching record(s) were found.", static_cast<long>(total))),
+    top->Add(new wxStaticText(this, wxID_ANY,
+                              wxString::Format(wxS("%ld matching record(s) were found."),
+                                               static_cast<long>(total))),
              0, wxALL, FromDIP(10));
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Records to Retrieve");
-    m_all = new wxRadioButton(box->GetStaticBox(), wxID_ANY, "&All", wxDefaultPosition,
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Records to Retrieve"));
+    m_all = new wxRadioButton(box->GetStaticBox(), wxID_ANY, wxS("&All"), wxDefaultPosition,
                               wxDefaultSize, wxRB_GROUP);
-    m_range = new wxRadioButton(box->GetStaticBox(), wxID_ANY, "&Range");
-    m_from = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format("%d", from));
-    m_to = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format("%d", to));
+    m_range = new wxRadioButton(box->GetStaticBox(), wxID_ANY, wxS("&Range"));
+    m_from = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format(wxS("%d"), from));
+    m_to = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString::Format(wxS("%d"), to));
     box->Add(m_all, 0, wxALL, FromDIP(4));
     auto* rangeRow = new wxBoxSizer(wxHORIZONTAL);
     rangeRow->Add(m_range, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
-    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&from:"), 0,
+    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxS("&from:")), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
     rangeRow->Add(m_from, 0, wxRIGHT, FromDIP(8));
-    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&to:"), 0,
+    rangeRow->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxS("&to:")), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
     rangeRow->Add(m_to);
     box->Add(rangeRow, 0, wxALL, FromDIP(4));
@@ -87,15 +87,15 @@ bool RetrieveRecordsDialog::TransferDataFromWindow()
         const long from = NumberOf(m_from);
         const long to = NumberOf(m_to);
         if (from < 1 || from > m_total) {
-            tell(WxToUtf8(wxString::Format("Please enter an integer between 1 and %ld.",
+            tell(WxToUtf8(wxString::Format(wxS("Please enter an integer between 1 and %ld."),
                                            static_cast<long>(m_total))),
                  MB_ICONEXCLAMATION);
             m_from->SetFocus();
             return false;
         }
         if (!IsValidRetrieveRange(m_total, from, to)) {
-            tell(WxToUtf8(wxString::Format("Please enter an integer between %ld and %ld.", from,
-                                           static_cast<long>(m_total))),
+            tell(WxToUtf8(wxString::Format(wxS("Please enter an integer between %ld and %ld."),
+                                           from, static_cast<long>(m_total))),
                  MB_ICONEXCLAMATION);
             m_to->SetFocus();
             return false;
@@ -121,17 +121,17 @@ int32_t RetrieveRecordsDialog::GetTo() const
 
 SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
                                  SearchLogFile& recordLog)
-    : wxDialog(parent, wxID_ANY, "Status Message Log", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxS("Status Message Log"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_statusLog(statusLog), m_recordLog(recordLog)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* showRow = new wxBoxSizer(wxHORIZONTAL);
-    showRow->Add(new wxStaticText(this, wxID_ANY, "&Show:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                 FromDIP(6));
+    showRow->Add(new wxStaticText(this, wxID_ANY, wxS("&Show:")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     m_show = new wxChoice(this, wxID_ANY);
-    m_show->Append("Status Messages");
-    m_show->Append("Record Data");
+    m_show->Append(wxS("Status Messages"));
+    m_show->Append(wxS("Record Data"));
     showRow->Add(m_show);
     top->Add(showRow, 0, wxALL, FromDIP(10));
     m_text = new CKxEditCtrl(this);
@@ -143,10 +143,10 @@ SearchLogDialog::SearchLogDialog(wxWindow* parent, SearchLogFile& statusLog,
     // Printed a point smaller than shown, as the log has always printed.
     m_text->SetPrintMagnification(-1);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_print = new wxButton(this, wxID_ANY, "&Print");
+    m_print = new wxButton(this, wxID_ANY, wxS("&Print"));
     buttons->Add(m_print);
     buttons->AddStretchSpacer();
-    auto* close = new wxButton(this, wxID_OK, "Close");
+    auto* close = new wxButton(this, wxID_OK, wxS("Close"));
     buttons->Add(close);
     top->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(top);

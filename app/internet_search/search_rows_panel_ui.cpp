@@ -67,7 +67,7 @@ void SearchRowsPanel::Push()
         fieldLabels.Add(Utf8ToWx(labelOf(data)));
     wxArrayString operators;
     for (const auto& name : SearchItemRows::OperatorNames())
-        operators.Add(name);
+        operators.Add(Utf8ToWx(name));
 
     Freeze();
     m_sizer->Clear(true);
@@ -76,7 +76,7 @@ void SearchRowsPanel::Push()
         const SearchItemRow& row = m_rows.Row(i);
         RowControls c;
         if (i == 0) {
-            m_sizer->Add(new wxStaticText(this, wxID_ANY, "Search for :"), 0,
+            m_sizer->Add(new wxStaticText(this, wxID_ANY, wxS("Search for :")), 0,
                          wxALIGN_CENTER_VERTICAL);
         } else {
             c.op = new wxChoice(this, SearchItemRows::GetControlId(i, 0), wxDefaultPosition,

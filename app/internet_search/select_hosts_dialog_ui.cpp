@@ -28,22 +28,22 @@ bool SameDatabase(const BkwrTarget& target, const BkwrHost& host, const BkwrData
 
 SelectHostsDialog::SelectHostsDialog(wxWindow* parent, BkwrHostList hosts,
                                      const BkwrSelection& selection)
-    : wxDialog(parent, wxID_ANY, "Select Hosts", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxS("Select Hosts"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_hosts(std::move(hosts))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "&Hosts and databases to search:"), 0,
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("&Hosts and databases to search:")), 0,
              wxLEFT | wxRIGHT | wxTOP, FromDIP(10));
     m_list = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 160)));
     top->Add(m_list, 1, wxEXPAND | wxALL, FromDIP(10));
 
-    auto* addBox = new wxStaticBoxSizer(wxVERTICAL, this, "Add a host");
+    auto* addBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Add a host"));
     wxWindow* box = addBox->GetStaticBox();
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(8));
     grid->AddGrowableCol(1, 1);
     const auto label = [&](const char* text) {
-        grid->Add(new wxStaticText(box, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box, wxID_ANY, Utf8ToWx(text)), 0, wxALIGN_CENTER_VERTICAL);
     };
     label("&Name:");
     m_name = new wxTextCtrl(box, wxID_ANY);
@@ -52,14 +52,14 @@ SelectHostsDialog::SelectHostsDialog(wxWindow* parent, BkwrHostList hosts,
     m_address = new wxTextCtrl(box, wxID_ANY);
     grid->Add(m_address, 1, wxEXPAND);
     label("&Port:");
-    m_port = new wxSpinCtrl(box, wxID_ANY, "210", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                            1, 65535, 210);
+    m_port = new wxSpinCtrl(box, wxID_ANY, wxS("210"), wxDefaultPosition, wxDefaultSize,
+                            wxSP_ARROW_KEYS, 1, 65535, 210);
     grid->Add(m_port, 0);
     label("Data&base:");
     m_database = new wxTextCtrl(box, wxID_ANY);
     grid->Add(m_database, 1, wxEXPAND);
     addBox->Add(grid, 0, wxEXPAND | wxALL, FromDIP(6));
-    auto* add = new wxButton(box, wxID_ADD, "&Add");
+    auto* add = new wxButton(box, wxID_ADD, wxS("&Add"));
     addBox->Add(add, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, FromDIP(6));
     top->Add(addBox, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
 

@@ -39,9 +39,9 @@ int64_t ParseCount(const wxString& typed)
 wxStaticBoxSizer* AddGroup(wxWindow* page, const char* title, std::span<const int> ids,
                            std::span<const char* const> labels, int value)
 {
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, title);
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, Utf8ToWx(title));
     for (size_t i = 0; i < ids.size(); ++i) {
-        auto* button = new wxRadioButton(group->GetStaticBox(), ids[i], labels[i],
+        auto* button = new wxRadioButton(group->GetStaticBox(), ids[i], Utf8ToWx(labels[i]),
                                          wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         button->SetValue(static_cast<int>(i) == value);
         group->Add(button, 0, wxALL, 3);
@@ -83,7 +83,7 @@ CInetOptionsPage::CInetOptionsPage(wxWindow* parent, const OptionsValues& values
                                         kPrompt, values.promptForRange);
     m_count =
         new wxTextCtrl(prompt->GetStaticBox(), kCountId,
-                       wxString::Format("%lld", (long long)values.promptForRangeCount),
+                       wxString::Format(wxS("%lld"), (long long)values.promptForRangeCount),
                        wxDefaultPosition, wxSize(100, -1), 0, wxTextValidator(wxFILTER_DIGITS));
     // The box stands after the button it belongs to.
     auto* indent = new wxBoxSizer(wxHORIZONTAL);
@@ -102,12 +102,12 @@ CInetOptionsPage::CInetOptionsPage(wxWindow* parent, const OptionsValues& values
 
 wxSizer* CInetOptionsPage::AddServerGroup(const OptionsValues& values)
 {
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "PubMed - Server");
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, wxS("PubMed - Server"));
     wxWindow* box = group->GetStaticBox();
     auto* grid = new wxFlexGridSizer(2, wxSize(6, 4));
     grid->AddGrowableCol(1);
     const auto addRow = [&](const char* label, int id, const std::string& text) {
-        grid->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box, wxID_ANY, Utf8ToWx(label)), 0, wxALIGN_CENTER_VERTICAL);
         auto* edit = new wxTextCtrl(box, id, StoredToWx(text));
         grid->Add(edit, 1, wxEXPAND);
         return edit;
@@ -116,10 +116,13 @@ wxSizer* CInetOptionsPage::AddServerGroup(const OptionsValues& values)
     m_tool = addRow("Tool &name:", kToolId, values.pubmedTool);
     m_email = addRow("&E-mail address:", kEmailId, values.pubmedEmail);
     group->Add(grid, 0, wxEXPAND | wxALL, 3);
-    auto* note = new wxStaticText(box, wxID_ANY,
-                                  "Searches go to the NCBI E-utilities at this address; every "
-                                  "request gives the tool name and, when you enter one, your "
-                                  "e-mail address, as NCBI asks.");
+    auto* note = new wxStaticText(
+        box, wxID_ANY,
+        wxS("Searches go to the NCBI E-utilities at this address; every ") "request gives the tool "
+                                                                           "name and, when you "
+                                                                           "enter one, your "
+                                                                           "e-mail address, as "
+                                                                           "NCBI asks.");
     note->Wrap(FromDIP(420));
     group->Add(note, 0, wxALL, 3);
     return group;

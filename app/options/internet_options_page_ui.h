@@ -32,7 +32,7 @@ public:
     static constexpr int kEmailId = 2207;
 
     CInetOptionsPage(wxWindow* parent, const OptionsValues& values);
-    wxString GetPageTitle() const override { return "Internet Search"; }
+    wxString GetPageTitle() const override { return wxS("Internet Search"); }
     // Refuses a count that is not a whole number from 0 to 2147483647, a server address that is
     // neither https nor on this computer, and an e-mail box that holds no single address (the
     // box is focused).

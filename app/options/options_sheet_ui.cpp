@@ -23,7 +23,7 @@ namespace {
 
 bool ChooseWithDialog(wxWindow* parent, std::string& folder)
 {
-    wxDirDialog dialog(parent, "Choose Directory", Utf8ToWx(folder),
+    wxDirDialog dialog(parent, wxS("Choose Directory"), Utf8ToWx(folder),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -39,7 +39,7 @@ FolderChooser& Chooser()
 
 wxCheckBox* AddCheck(wxWindow* page, wxSizer* sizer, const char* label, bool value)
 {
-    auto* check = new wxCheckBox(page, wxID_ANY, label);
+    auto* check = new wxCheckBox(page, wxID_ANY, Utf8ToWx(label));
     check->SetValue(value);
     sizer->Add(check, 0, wxBOTTOM, 8);
     return check;
@@ -55,7 +55,7 @@ CGeneralPage::CGeneralPage(wxWindow* parent, const OptionsValues& values)
     m_reload = AddCheck(this, column, "&Reload last file", values.reloadLastFile);
     m_statusBar = AddCheck(this, column, "Status &Bar", values.statusBar);
     m_toolTips = AddCheck(this, column, "&Tooltips", values.toolTips);
-    auto* defaults = new wxButton(this, kEditDefaultsId, "&Edit Defaults...");
+    auto* defaults = new wxButton(this, kEditDefaultsId, wxS("&Edit Defaults..."));
     defaults->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunDefaultDatabaseSettings(this); });
     column->Add(defaults, 0, wxTOP, 8);
     auto* outer = new wxBoxSizer(wxVERTICAL);
@@ -90,11 +90,12 @@ CFileLocationsPage::CFileLocationsPage(wxWindow* parent, const OptionsValues& va
         auto* edit = new wxTextCtrl(this, kEditIds[f], Utf8ToWx(*texts[f]), wxDefaultPosition,
                                     ConvertDialogToPixels(wxSize(180, -1)));
         edit->SetMaxLength(kFolderTextLimit);
-        auto* browse = new wxButton(this, kBrowseIds[f], "...", wxDefaultPosition, wxDefaultSize,
-                                    wxBU_EXACTFIT);
+        auto* browse = new wxButton(this, kBrowseIds[f], wxS("..."), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_EXACTFIT);
         browse->Bind(wxEVT_BUTTON,
                      [this, f](wxCommandEvent&) { BrowseForFolder(static_cast<Field>(f)); });
-        grid->Add(new wxStaticText(this, wxID_ANY, labels[f]), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(this, wxID_ANY, Utf8ToWx(labels[f])), 0,
+                  wxALIGN_CENTER_VERTICAL);
         grid->Add(edit, 1, wxEXPAND);
         grid->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
         m_edits[f] = edit;

@@ -32,7 +32,7 @@ public:
     static constexpr int kEditDefaultsId = 2133;
 
     CGeneralPage(wxWindow* parent, const OptionsValues& values);
-    wxString GetPageTitle() const override { return "General"; }
+    wxString GetPageTitle() const override { return wxS("General"); }
     // Copies the four check boxes into `values`.
     void Read(OptionsValues& values) const;
     wxCheckBox* GetSplash() const { return m_splash; }
@@ -59,7 +59,7 @@ public:
     static constexpr std::array<int, kFieldCount> kBrowseIds = {2051, 2055, 2054, 2053, 2052};
 
     CFileLocationsPage(wxWindow* parent, const OptionsValues& values);
-    wxString GetPageTitle() const override { return "File Locations"; }
+    wxString GetPageTitle() const override { return wxS("File Locations"); }
     // Refuses a search-expressions folder that does not exist (message 4132).
     bool SavePage() override;
     void Read(OptionsValues& values) const;

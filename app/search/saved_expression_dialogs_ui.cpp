@@ -24,7 +24,7 @@ namespace {
 wxString MenuText(const std::string& name)
 {
     wxString text = StoredToWx(name);
-    text.Replace("&", "&&");
+    text.Replace(wxS("&"), wxS("&&"));
     return text;
 }
 
@@ -36,7 +36,7 @@ wxSizerFlags Border(wxWindow* window)
 } // namespace
 
 CAddSearchExpressionDlg::CAddSearchExpressionDlg(wxWindow* parent, const SavedExpressionList& list)
-    : CAddSearchExpressionDlg(parent, list, "Add Search Expression", std::string())
+    : CAddSearchExpressionDlg(parent, list, wxS("Add Search Expression"), std::string())
 {
 }
 
@@ -45,7 +45,7 @@ CAddSearchExpressionDlg::CAddSearchExpressionDlg(wxWindow* parent, const SavedEx
     : wxDialog(parent, wxID_ANY, title), m_list(list)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Expression &Name:"),
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("Expression &Name:")),
              Border(this).Expand().Border(wxLEFT | wxRIGHT | wxTOP));
     m_name = new wxTextCtrl(this, kNameId, StoredToWx(name));
     m_name->SetMaxLength(kMaxExpressionNameLength);
@@ -84,7 +84,7 @@ void CAddSearchExpressionDlg::OnOk(wxCommandEvent& event)
 CRenameSearchExpressionDlg::CRenameSearchExpressionDlg(wxWindow* parent,
                                                        const SavedExpressionList& list,
                                                        const std::string& name)
-    : CAddSearchExpressionDlg(parent, list, "Rename Search Expression", name)
+    : CAddSearchExpressionDlg(parent, list, wxS("Rename Search Expression"), name)
 {
 }
 
@@ -98,10 +98,11 @@ bool CRenameSearchExpressionDlg::AcceptName(const std::string& name)
 
 CLoadSearchExpressionsDlg::CLoadSearchExpressionsDlg(wxWindow* parent,
                                                      const SavedExpressionList& list)
-    : wxDialog(parent, wxID_ANY, "Load Search Expressions"), m_sorted(SortedExpressionNames(list))
+    : wxDialog(parent, wxID_ANY, wxS("Load Search Expressions")),
+      m_sorted(SortedExpressionNames(list))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Expression &Name:"),
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("Expression &Name:")),
              Border(this).Border(wxLEFT | wxRIGHT | wxTOP));
     m_names = new wxListBox(this, kListId, wxDefaultPosition, FromDIP(wxSize(280, 200)));
     for (const std::string& name : m_sorted)
@@ -131,11 +132,11 @@ std::string CLoadSearchExpressionsDlg::GetExpressionName() const
 
 COrganizeSearchExpressionsDlg::COrganizeSearchExpressionsDlg(wxWindow* parent,
                                                              SavedExpressionList& list)
-    : wxDialog(parent, wxID_ANY, "Organize Search Expressions"), m_list(list),
+    : wxDialog(parent, wxID_ANY, wxS("Organize Search Expressions")), m_list(list),
       m_lines(SortedExpressionNames(list))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Expression &Name:"),
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("Expression &Name:")),
              Border(this).Border(wxLEFT | wxRIGHT | wxTOP));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_names = new wxListBox(this, kListId, wxDefaultPosition, FromDIP(wxSize(280, 200)), 0, nullptr,
@@ -144,10 +145,10 @@ COrganizeSearchExpressionsDlg::COrganizeSearchExpressionsDlg(wxWindow* parent,
         m_names->Append(StoredToWx(name));
     row->Add(m_names, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(new wxButton(this, kRenameId, "&Rename"), 0, wxEXPAND | wxBOTTOM, FromDIP(6));
-    buttons->Add(new wxButton(this, kDeleteId, "&Delete"), 0, wxEXPAND | wxBOTTOM, FromDIP(6));
+    buttons->Add(new wxButton(this, kRenameId, wxS("&Rename")), 0, wxEXPAND | wxBOTTOM, FromDIP(6));
+    buttons->Add(new wxButton(this, kDeleteId, wxS("&Delete")), 0, wxEXPAND | wxBOTTOM, FromDIP(6));
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Close"), 0, wxEXPAND);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("&Close")), 0, wxEXPAND);
     row->Add(buttons, 0, wxEXPAND | wxLEFT, FromDIP(10));
     top->Add(row, Border(this).Expand().Proportion(1));
     SetSizerAndFit(top);
@@ -250,11 +251,11 @@ void ReplaceMenuItemRun(wxMenu& menu, unsigned first, const std::vector<std::str
 wxMenu* NewExpressionsMenu(const SavedExpressionList& list)
 {
     auto* menu = new wxMenu;
-    menu->Append(WxIdOfCommand(ID_ADD_EXPRESSION), "&Add to Expressions");
-    menu->Append(WxIdOfCommand(ID_ORGANIZE_EXPRESSIONS), "&Organize Expressions");
+    menu->Append(WxIdOfCommand(ID_ADD_EXPRESSION), wxS("&Add to Expressions"));
+    menu->Append(WxIdOfCommand(ID_ORGANIZE_EXPRESSIONS), wxS("&Organize Expressions"));
     menu->AppendSeparator();
-    menu->Append(WxIdOfCommand(ID_EXPRESSION_FIRST), "<Expressions>");
-    menu->Append(WxIdOfCommand(ID_LOAD_EXPRESSION), "Expressions...");
+    menu->Append(WxIdOfCommand(ID_EXPRESSION_FIRST), wxS("<Expressions>"));
+    menu->Append(WxIdOfCommand(ID_LOAD_EXPRESSION), wxS("Expressions..."));
     ReplaceMenuItemRun(*menu, ID_EXPRESSION_FIRST, ExpressionMenuNames(list),
                        IDS_NO_SAVED_EXPRESSIONS);
     return menu;

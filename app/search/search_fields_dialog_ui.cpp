@@ -10,7 +10,7 @@
 namespace qx {
 
 CSearchFieldsDlg::CSearchFieldsDlg(wxWindow* parent, std::vector<std::string> lines)
-    : wxDialog(parent, wxID_ANY, "Search Fields", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxS("Search Fields"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_lines(std::move(lines))
 {

@@ -50,7 +50,7 @@ void AppendCommand(wxMenu& menu, unsigned id, const char* text)
 void AppendOperator(wxMenu& menu, const SearchMenuItem& item)
 {
     wxString text = Utf8ToWx(item.text);
-    text.Replace("\t", Utf8ToWx("  \u2013  "));
+    text.Replace(wxS("\t"), Utf8ToWx("  \u2013  "));
     menu.Append(WxIdOfCommand(item.id), text);
 }
 
@@ -62,7 +62,7 @@ DBSearchView::DBSearchView(wxWindow* parent, DBDocument& doc, wxWindowID id)
     SearchExpressionList().Load();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "&Search for:"), 0, wxLEFT | wxRIGHT | wxTOP,
+    top->Add(new wxStaticText(this, wxID_ANY, wxS("&Search for:")), 0, wxLEFT | wxRIGHT | wxTOP,
              FromDIP(6));
     m_edit = new CPaigeEdit(this, kEditId, wxDefaultPosition, FromDIP(wxSize(-1, 48)),
                             wxRE_MULTILINE | wxBORDER_SIMPLE);
@@ -71,8 +71,8 @@ DBSearchView::DBSearchView(wxWindow* parent, DBDocument& doc, wxWindowID id)
     m_edit->SetDefaultFont(&m_defaultFace, &m_defaultSize);
     top->Add(m_edit, 1, wxEXPAND | wxALL, FromDIP(6));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "Loo&k in:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             FromDIP(6));
+    row->Add(new wxStaticText(this, wxID_ANY, wxS("Loo&k in:")), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     m_lookIn = new wxChoice(this, kLookInId);
     m_lookIn->SetMinSize(wxSize(FromDIP(200), -1));
     row->Add(m_lookIn, 0, wxALIGN_CENTER_VERTICAL);

@@ -6,7 +6,7 @@
 namespace qx {
 
 CSelectedFieldsDlg::CSelectedFieldsDlg(FieldSet& fields, wxWindow* parent)
-    : wxDialog(parent, kDialogId, "Selected Fields"), m_fields(fields),
+    : wxDialog(parent, kDialogId, wxS("Selected Fields")), m_fields(fields),
       m_picker(this, {kListId, wxSize(200, 130), "&Selected Fields:"})
 {
     FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());

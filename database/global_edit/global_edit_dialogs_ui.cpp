@@ -29,10 +29,10 @@ namespace {
 wxBoxSizer* OkCancelColumn(wxWindow* dialog)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* ok = new wxButton(dialog, wxID_OK, "OK");
+    auto* ok = new wxButton(dialog, wxID_OK, wxS("OK"));
     ok->SetDefault();
     column->Add(ok, 0, wxEXPAND | wxBOTTOM, 4);
-    column->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 12);
+    column->Add(new wxButton(dialog, wxID_CANCEL, wxS("Cancel")), 0, wxEXPAND | wxBOTTOM, 12);
     return column;
 }
 
@@ -46,14 +46,14 @@ wxChoice* MakeChoice(wxWindow* dialog, int id, std::initializer_list<const char*
 {
     auto* choice = new wxChoice(dialog, id);
     for (const char* item : items)
-        choice->Append(item);
+        choice->Append(Utf8ToWx(item));
     return choice;
 }
 
 // Label above control, for the dialogs' columns.
 void AddLabelled(wxWindow* dialog, wxSizer* column, const char* label, wxWindow* control)
 {
-    column->Add(new wxStaticText(dialog, wxID_ANY, label), 0, wxTOP, 8);
+    column->Add(new wxStaticText(dialog, wxID_ANY, Utf8ToWx(label)), 0, wxTOP, 8);
     column->Add(control, 0, wxEXPAND | wxTOP, 2);
 }
 
@@ -79,7 +79,7 @@ const FieldPicker::Look kFieldList = {2218, wxSize(180, 110), "&Fields:"};
 } // namespace
 
 CGlobalEditDlg::CGlobalEditDlg(wxWindow* parent, const GlobalEditSettings& values)
-    : wxDialog(parent, kDialogId, "Global Edit"), m_values(values),
+    : wxDialog(parent, kDialogId, wxS("Global Edit")), m_values(values),
       m_picker(this, kFieldList, [this] { EnableOk(this, m_picker.HasSelection()); })
 {
     FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());
@@ -113,7 +113,7 @@ bool CGlobalEditDlg::TransferDataFromWindow()
 
 CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplaceSettings& values,
                                              DBDocument* doc)
-    : wxDialog(parent, kDialogId, "Global Find/Replace"), m_values(values), m_doc(doc),
+    : wxDialog(parent, kDialogId, wxS("Global Find/Replace")), m_values(values), m_doc(doc),
       m_picker(this, kFieldList, [this] { UpdateOk(); })
 {
     FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());
@@ -125,8 +125,8 @@ CGlobalFindReplaceDlg::CGlobalFindReplaceDlg(wxWindow* parent, const FindReplace
     m_replace = MakeTextEdit(this, kReplaceId, false);
     AddTextRow(main, "Fi&nd What:", m_find, kFindTermId);
     AddTextRow(main, "Re&place With:", m_replace, kReplaceTermId);
-    m_matchCase = new wxCheckBox(this, kMatchCaseId, "Match &Case");
-    m_wholeWords = new wxCheckBox(this, kWholeWordsId, "Find &Whole Words Only");
+    m_matchCase = new wxCheckBox(this, kMatchCaseId, wxS("Match &Case"));
+    m_wholeWords = new wxCheckBox(this, kWholeWordsId, wxS("Find &Whole Words Only"));
     main->Add(m_matchCase, 0, wxTOP, 8);
     main->Add(m_wholeWords, 0, wxTOP, 4);
     m_find->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
@@ -138,13 +138,13 @@ void CGlobalFindReplaceDlg::AddTextRow(wxSizer* column, const char* label, wxTex
 {
     auto* button = new wxButton(this, buttonId, Utf8ToWx("\u201C\u201D"), wxDefaultPosition,
                                 wxDefaultSize, wxBU_EXACTFIT);
-    button->SetToolTip("Insert Term");
+    button->SetToolTip(wxS("Insert Term"));
     button->Enable(m_doc != nullptr);
     button->Bind(wxEVT_BUTTON, [this, edit](wxCommandEvent&) { InsertTerm(edit); });
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
     line->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-    column->Add(new wxStaticText(this, wxID_ANY, label), 0, wxTOP, 8);
+    column->Add(new wxStaticText(this, wxID_ANY, Utf8ToWx(label)), 0, wxTOP, 8);
     column->Add(line, 0, wxEXPAND | wxTOP, 2);
 }
 
@@ -186,13 +186,13 @@ bool CGlobalFindReplaceDlg::TransferDataFromWindow()
 }
 
 CGlobalMoveFieldDlg::CGlobalMoveFieldDlg(wxWindow* parent, const MoveFieldSettings& values)
-    : wxDialog(parent, kDialogId, "Global Move Field"), m_values(values)
+    : wxDialog(parent, kDialogId, wxS("Global Move Field")), m_values(values)
 {
     m_from = new wxChoice(this, kFromId);
     m_to = new wxChoice(this, kToId);
     for (const std::string& line : FieldPickerLines(DefaultWorkformDefinition())) {
-        m_from->Append(StoredToUtf8(line));
-        m_to->Append(StoredToUtf8(line));
+        m_from->Append(StoredToWx(line));
+        m_to->Append(StoredToWx(line));
     }
     m_mode = MakeChoice(
         this, kModeId,
@@ -232,12 +232,12 @@ bool CGlobalMoveFieldDlg::TransferDataFromWindow()
 
 CGlobalChangeWorkformDlg::CGlobalChangeWorkformDlg(wxWindow* parent,
                                                    const WorkformListBase& workforms)
-    : wxDialog(parent, kDialogId, "Global Change Workform")
+    : wxDialog(parent, kDialogId, wxS("Global Change Workform"))
 {
     m_workforms = new wxChoice(this, kWorkformId, wxDefaultPosition,
                                ConvertDialogToPixels(wxSize(150, -1)), 0, nullptr, wxCB_SORT);
     for (int i = 0; i < workforms.GetCount(); ++i) {
-        const int item = m_workforms->Append(StoredToUtf8(workforms.GetNameAt(i)));
+        const int item = m_workforms->Append(StoredToWx(workforms.GetNameAt(i)));
         m_workforms->SetClientData(
             static_cast<unsigned>(item),
             reinterpret_cast<void*>(static_cast<intptr_t>(workforms.GetIdAt(i))));

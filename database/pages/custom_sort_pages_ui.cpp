@@ -44,9 +44,9 @@ CCustomSortPage::CCustomSortPage(wxWindow* parent, const SortSpec& spec)
         const int i = static_cast<int>(key);
         m_keys[key] = new wxChoice(this, kFirstKeyId + i, wxDefaultPosition, wxDefaultSize,
                                    KeyItems(key == 0));
-        m_ascending[key] = new wxRadioButton(this, kFirstAscendingId + i, "&Ascending",
+        m_ascending[key] = new wxRadioButton(this, kFirstAscendingId + i, wxS("&Ascending"),
                                              wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-        m_descending[key] = new wxRadioButton(this, kFirstDescendingId + i, "&Descending");
+        m_descending[key] = new wxRadioButton(this, kFirstDescendingId + i, wxS("&Descending"));
         grid->Add(m_keys[key], 1, wxEXPAND);
         grid->Add(m_ascending[key], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_descending[key], 0, wxALIGN_CENTER_VERTICAL);
@@ -102,10 +102,11 @@ CCustomSortOptionsPage::CCustomSortOptionsPage(wxWindow* parent, const SortSpec&
     auto* top = new wxBoxSizer(wxVERTICAL);
     for (const Pair& pair : pairs) {
         auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this);
-        box->Add(new wxRadioButton(box->GetStaticBox(), pair.firstId, pair.first, wxDefaultPosition,
-                                   wxDefaultSize, wxRB_GROUP),
+        box->Add(new wxRadioButton(box->GetStaticBox(), pair.firstId, Utf8ToWx(pair.first),
+                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
                  1, wxALL, 4);
-        box->Add(new wxRadioButton(box->GetStaticBox(), pair.secondId, pair.second), 1, wxALL, 4);
+        box->Add(new wxRadioButton(box->GetStaticBox(), pair.secondId, Utf8ToWx(pair.second)), 1,
+                 wxALL, 4);
         top->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
     }
     SetSizer(top);

@@ -21,7 +21,7 @@ public:
     static constexpr int kFirstDescendingId = 2279;
 
     CCustomSortPage(wxWindow* parent, const SortSpec& spec);
-    wxString GetPageTitle() const override { return "Custom Sort Order"; }
+    wxString GetPageTitle() const override { return wxS("Custom Sort Order"); }
 
     // The keys in order, leaving out every "None", with their directions; no options.
     SortSpec GetSortSpec() const;
@@ -53,7 +53,7 @@ public:
     static constexpr int kYearOnlyId = 2278;
 
     CCustomSortOptionsPage(wxWindow* parent, const SortSpec& spec);
-    wxString GetPageTitle() const override { return "Custom Sort Options"; }
+    wxString GetPageTitle() const override { return wxS("Custom Sort Options"); }
 
     // Sets the four options of `spec` from the choices; its keys stay.
     void GetOptions(SortSpec& spec) const;

@@ -189,7 +189,7 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
 {
     // A save-style chooser: the target may be an existing database or a new name.
     wxFileDialog dialog(parent, ResourceStringToWx(AFX_IDS_OPENFILE), wxString(), wxString(),
-                        "Databases (*.qdt)|*.qdt|All Files (*.*)|*", wxFD_SAVE);
+                        wxS("Databases (*.qdt)|*.qdt|All Files (*.*)|*"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const std::filesystem::path chosen = WxToFileName(dialog.GetPath());

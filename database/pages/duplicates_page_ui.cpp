@@ -26,10 +26,10 @@ CDuplicatesPage::CDuplicatesPage(wxWindow* parent, const DuplicateSettings& valu
         entries.Add(StoredToWx(line));
     m_list = new wxCheckListBox(this, kListId, wxDefaultPosition, wxSize(-1, 220), entries);
     m_lastNameOnly =
-        new wxCheckBox(this, kLastNameOnlyId, "For &authors, include just the last name");
-    m_yearOnly = new wxCheckBox(this, kYearOnlyId, "F&or dates, include just the year");
-    m_discard = new wxCheckBox(this, kDiscardId, "&Discard duplicates when importing");
-    m_warn = new wxCheckBox(this, kWarnId, "&Warn about duplicates when saving new records");
+        new wxCheckBox(this, kLastNameOnlyId, wxS("For &authors, include just the last name"));
+    m_yearOnly = new wxCheckBox(this, kYearOnlyId, wxS("F&or dates, include just the year"));
+    m_discard = new wxCheckBox(this, kDiscardId, wxS("&Discard duplicates when importing"));
+    m_warn = new wxCheckBox(this, kWarnId, wxS("&Warn about duplicates when saving new records"));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_list, 1, wxEXPAND | wxALL, 12);

@@ -21,7 +21,7 @@ public:
     static constexpr int kWarnId = 2351;
 
     CDuplicatesPage(wxWindow* parent, const DuplicateSettings& values);
-    wxString GetPageTitle() const override { return "Duplicate Detection"; }
+    wxString GetPageTitle() const override { return wxS("Duplicate Detection"); }
 
     // The checked entries in list order as keys, then the options and the two settings.
     DuplicateSettings GetOptions() const;

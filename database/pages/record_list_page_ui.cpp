@@ -26,7 +26,7 @@ wxArrayString FieldChoices()
 {
     wxArrayString items;
     for (const char* named : {"Author", "Title", "Date", "Workform", "Record ID"})
-        items.Add(named);
+        items.Add(Utf8ToWx(named));
     for (const std::string& line : FieldPickerLines(*TheWorkformList().GetDefaultDefinition()))
         items.Add(StoredToWx(line));
     return items;
@@ -55,28 +55,30 @@ int ParseRecordListFontSize(const std::string& text)
 DBRecordListLayoutDlg::DBRecordListLayoutDlg(wxWindow* parent, ApplyTarget target)
     : CSettingsPage(parent, kDialogId), m_target(std::move(target))
 {
-    m_face = new wxComboBox(this, kFaceId, "", wxDefaultPosition, wxSize(200, -1));
+    m_face = new wxComboBox(this, kFaceId, wxS(""), wxDefaultPosition, wxSize(200, -1));
     FillComboWithScreenFonts(*m_face);
-    m_size = new wxComboBox(this, kSizeId, "", wxDefaultPosition, wxSize(70, -1));
+    m_size = new wxComboBox(this, kSizeId, wxS(""), wxDefaultPosition, wxSize(70, -1));
     FillComboWithPointSizes(*m_size);
     auto* font = new wxBoxSizer(wxHORIZONTAL);
-    font->Add(new wxStaticText(this, wxID_ANY, "&Font:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    font->Add(new wxStaticText(this, wxID_ANY, wxS("&Font:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+              6);
     font->Add(m_face, 1, wxRIGHT, 12);
-    font->Add(new wxStaticText(this, wxID_ANY, "&Size:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    font->Add(new wxStaticText(this, wxID_ANY, wxS("&Size:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+              6);
     font->Add(m_size, 0);
 
     auto* columns = new wxFlexGridSizer(3, 6, 10);
     columns->AddGrowableCol(1, 1);
     columns->AddGrowableCol(2, 1);
     for (const char* title : {"Show", "Heading", "Field"})
-        columns->Add(new wxStaticText(this, wxID_ANY, title));
+        columns->Add(new wxStaticText(this, wxID_ANY, Utf8ToWx(title)));
     const wxArrayString fields = FieldChoices();
     for (int i = 0; i < kLayoutColumns; ++i) {
         const auto at = static_cast<size_t>(i);
         m_shown[at] =
-            new wxCheckBox(this, kFirstShownId + i, wxString::Format("Column &%d", i + 1));
+            new wxCheckBox(this, kFirstShownId + i, wxString::Format(wxS("Column &%d"), i + 1));
         m_headings[at] =
-            new wxTextCtrl(this, kFirstHeadingId + i, "", wxDefaultPosition, wxSize(150, -1));
+            new wxTextCtrl(this, kFirstHeadingId + i, wxS(""), wxDefaultPosition, wxSize(150, -1));
         m_headings[at]->SetMaxLength(kMaxColumnHeading);
         m_fields[at] =
             new wxChoice(this, kFirstFieldId + i, wxDefaultPosition, wxDefaultSize, fields);
@@ -100,7 +102,7 @@ void DBRecordListLayoutDlg::ReadLayout(const RecordListLayout& layout)
 {
     m_face->SetValue(StoredToWx(settings::RecordListFontName.Get()));
     m_fontSize = static_cast<int>(settings::RecordListFontSize.Get());
-    m_size->SetValue(wxString::Format("%d", m_fontSize));
+    m_size->SetValue(wxString::Format(wxS("%d"), m_fontSize));
     for (int i = 0; i < kLayoutColumns; ++i) {
         const auto at = static_cast<size_t>(i);
         m_shown[at]->SetValue(layout.IsShown(i));

@@ -40,7 +40,7 @@ public:
     using ApplyTarget = std::function<void(DBRecordListLayoutDlg&)>;
 
     explicit DBRecordListLayoutDlg(wxWindow* parent, ApplyTarget target = {});
-    wxString GetPageTitle() const override { return "Record List"; }
+    wxString GetPageTitle() const override { return wxS("Record List"); }
     // Refuses a font size that is not a number from 6 to 72 (the size combo is focused).
     bool SavePage() override;
     void Apply() override;

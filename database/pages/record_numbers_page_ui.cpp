@@ -25,12 +25,13 @@ CRecordNumbersPage::CRecordNumbersPage(wxWindow* parent, int64_t start, int64_t 
     : CSettingsPage(parent, kDialogId), m_start(start), m_increment(increment)
 {
     auto* grid = new wxFlexGridSizer(2, 8, 8);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Starting &record id:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_startEdit = new wxTextCtrl(this, kStartId, wxString::Format("%lld", (long long)start));
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Starting &record id:")), 0,
+              wxALIGN_CENTER_VERTICAL);
+    m_startEdit = new wxTextCtrl(this, kStartId, wxString::Format(wxS("%lld"), (long long)start));
     grid->Add(m_startEdit, 0, wxEXPAND);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Increment:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Increment:")), 0, wxALIGN_CENTER_VERTICAL);
     m_incrementEdit =
-        new wxTextCtrl(this, kIncrementId, wxString::Format("%lld", (long long)increment));
+        new wxTextCtrl(this, kIncrementId, wxString::Format(wxS("%lld"), (long long)increment));
     grid->Add(m_incrementEdit, 0, wxEXPAND);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 0, wxALL, 12);

@@ -19,7 +19,7 @@ public:
 
     CRecordNumbersPage(wxWindow* parent, int64_t start, int64_t increment);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Record IDs"; }
+    wxString GetPageTitle() const override { return wxS("Record IDs"); }
 
     int64_t GetStart() const { return m_start; }
     int64_t GetIncrement() const { return m_increment; }

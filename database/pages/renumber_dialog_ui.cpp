@@ -14,22 +14,24 @@
 namespace qx {
 
 CRenumberDatabaseDlg::CRenumberDatabaseDlg(wxWindow* parent, const RenumberSettings& values)
-    : wxDialog(parent, kDialogId, "Renumber Database"), m_values(values)
+    : wxDialog(parent, kDialogId, wxS("Renumber Database")), m_values(values)
 {
-    const wxString orders[] = {
-        "Author/Title/Date", "Author/Date/Title",        "Author-Title/Title/Date", "Title/Date",
-        "Date/Author/Title", "Call Number/Author/Title", "Record Number",           "Custom"};
+    const wxString orders[] = {wxS("Author/Title/Date"),       wxS("Author/Date/Title"),
+                               wxS("Author-Title/Title/Date"), wxS("Title/Date"),
+                               wxS("Date/Author/Title"),       wxS("Call Number/Author/Title"),
+                               wxS("Record Number"),           wxS("Custom")};
     auto* grid = new wxFlexGridSizer(2, 8, 8);
     grid->AddGrowableCol(1);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Starting record &number:"), 0,
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Starting record &number:")), 0,
               wxALIGN_CENTER_VERTICAL);
-    m_start = new wxTextCtrl(this, kStartId, wxString::Format("%lld", (long long)values.start));
+    m_start =
+        new wxTextCtrl(this, kStartId, wxString::Format(wxS("%lld"), (long long)values.start));
     grid->Add(m_start, 0, wxEXPAND);
-    grid->Add(new wxStaticText(this, wxID_ANY, "&Increment:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_increment =
-        new wxTextCtrl(this, kIncrementId, wxString::Format("%lld", (long long)values.increment));
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("&Increment:")), 0, wxALIGN_CENTER_VERTICAL);
+    m_increment = new wxTextCtrl(this, kIncrementId,
+                                 wxString::Format(wxS("%lld"), (long long)values.increment));
     grid->Add(m_increment, 0, wxEXPAND);
-    grid->Add(new wxStaticText(this, wxID_ANY, "&Renumber all records by:"), 0,
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("&Renumber all records by:")), 0,
               wxALIGN_CENTER_VERTICAL);
     m_order = new wxChoice(this, kOrderId, wxDefaultPosition, wxDefaultSize, 8, orders);
     grid->Add(m_order, 0, wxEXPAND);

@@ -14,7 +14,7 @@ public:
     static constexpr int kLanguageId = 2293;
 
     CSortLanguagePage(wxWindow* parent, int languageId);
-    wxString GetPageTitle() const override { return "International Settings"; }
+    wxString GetPageTitle() const override { return wxS("International Settings"); }
 
     // The chosen language's id; 1 without a selection.
     int GetLanguageId() const;

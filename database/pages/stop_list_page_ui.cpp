@@ -23,10 +23,10 @@ constexpr int kGenericList = 1;
 } // namespace
 
 CStopListTermDlg::CStopListTermDlg(wxWindow* parent, const wxString& term, const wxString& caption)
-    : wxDialog(parent, kDialogId, caption.empty() ? wxString("Edit Stop List Term") : caption)
+    : wxDialog(parent, kDialogId, caption.empty() ? wxString(wxS("Edit Stop List Term")) : caption)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "Stop List &Term:"), 0,
+    row->Add(new wxStaticText(this, wxID_ANY, wxS("Stop List &Term:")), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     m_edit = new wxTextCtrl(this, kTermId, term, wxDefaultPosition, wxSize(240, -1));
     m_edit->SetMaxLength(kMaxTerm);
@@ -57,16 +57,16 @@ CStopListPage::CStopListPage(wxWindow* parent, const StopWordList& authors,
       m_readOnly(readOnly)
 {
     auto* choiceRow = new wxBoxSizer(wxHORIZONTAL);
-    choiceRow->Add(new wxStaticText(this, wxID_ANY, "Stop &List:"), 0,
+    choiceRow->Add(new wxStaticText(this, wxID_ANY, wxS("Stop &List:")), 0,
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    const wxString lists[] = {"Author", "Generic"};
+    const wxString lists[] = {wxS("Author"), wxS("Generic")};
     m_choice = new wxChoice(this, kListChoiceId, wxDefaultPosition, wxDefaultSize, 2, lists);
     choiceRow->Add(m_choice, 0);
     m_terms = new wxListBox(this, kTermsId, wxDefaultPosition, wxSize(220, 200), 0, nullptr,
                             wxLB_SINGLE | wxLB_SORT);
-    m_add = new wxButton(this, kAddId, "&Add...");
-    m_edit = new wxButton(this, kEditId, "&Edit...");
-    m_delete = new wxButton(this, kDeleteId, "&Delete");
+    m_add = new wxButton(this, kAddId, wxS("&Add..."));
+    m_edit = new wxButton(this, kEditId, wxS("&Edit..."));
+    m_delete = new wxButton(this, kDeleteId, wxS("&Delete"));
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* button : {m_add, m_edit, m_delete})
         buttons->Add(button, 0, wxEXPAND | wxBOTTOM, 6);

@@ -44,7 +44,7 @@ public:
     CStopListPage(wxWindow* parent, const StopWordList& authors, const StopWordList& generic,
                   bool readOnly);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Stop Lists"; }
+    wxString GetPageTitle() const override { return wxS("Stop Lists"); }
 
     const StopWordList& GetAuthorList() const { return m_authors; }
     const StopWordList& GetGenericList() const { return m_generic; }

@@ -26,24 +26,26 @@ const char* const kJournalLabels[] = {"&Journal Title:", "Journal &Abbreviation:
 wxSizer* MakeButtonColumn(wxWindow* parent)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
+    auto* ok = new wxButton(parent, wxID_OK, wxS("OK"));
     ok->SetDefault();
     column->Add(ok, 0, wxEXPAND | wxBOTTOM, 6);
-    column->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 6);
-    column->Add(new wxButton(parent, wxID_HELP, "&Help"), 0, wxEXPAND);
+    column->Add(new wxButton(parent, wxID_CANCEL, wxS("Cancel")), 0, wxEXPAND | wxBOTTOM, 6);
+    column->Add(new wxButton(parent, wxID_HELP, wxS("&Help")), 0, wxEXPAND);
     return column;
 }
 
 } // namespace
 
 CListEntryDlg::CListEntryDlg(wxWindow* parent, bool journal)
-    : wxDialog(parent, wxID_ANY, journal ? "Edit Journal" : "Edit Term"), m_journal(journal)
+    : wxDialog(parent, wxID_ANY, journal ? wxS("Edit Journal") : wxS("Edit Term")),
+      m_journal(journal)
 {
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 8));
     fields->AddGrowableCol(1);
     const int count = journal ? 3 : 2;
     for (int i = 0; i < count; ++i) {
-        fields->Add(new wxStaticText(this, wxID_ANY, journal ? kJournalLabels[i] : kTermLabels[i]),
+        fields->Add(new wxStaticText(this, wxID_ANY,
+                                     Utf8ToWx(journal ? kJournalLabels[i] : kTermLabels[i])),
                     0, wxALIGN_CENTER_VERTICAL);
         auto* field = new CPaigeEdit(this, kFirstFieldId + i, wxDefaultPosition,
                                      wxSize(FromDIP(300), -1), wxBORDER_SUNKEN);
@@ -99,9 +101,9 @@ bool RunListEntryDialog(wxWindow* parent, bool journal, ListEntry& entry)
 }
 
 CListFontDlg::CListFontDlg(wxWindow* parent, const std::string& face, int points)
-    : wxDialog(parent, wxID_ANY, "Font")
+    : wxDialog(parent, wxID_ANY, wxS("Font"))
 {
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Default Font and Size");
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Default Font and Size"));
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 8));
     grid->AddGrowableCol(1);
     m_face = new wxComboBox(box->GetStaticBox(), kFaceId, wxEmptyString, wxDefaultPosition,
@@ -111,11 +113,11 @@ CListFontDlg::CListFontDlg(wxWindow* parent, const std::string& face, int points
     m_size = new wxComboBox(box->GetStaticBox(), kSizeId, wxEmptyString, wxDefaultPosition,
                             wxSize(FromDIP(80), -1), 0, nullptr, wxCB_DROPDOWN);
     FillComboWithPointSizes(*m_size);
-    m_size->SetValue(wxString::Format("%d", points));
-    grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&Font:"), 0,
+    m_size->SetValue(wxString::Format(wxS("%d"), points));
+    grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxS("&Font:")), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(m_face, 1, wxEXPAND);
-    grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "&Size:"), 0,
+    grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxS("&Size:")), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(m_size, 0);
     box->Add(grid, 1, wxEXPAND | wxALL, 8);

@@ -49,7 +49,7 @@ const KeyCommand kKeys[] = {
 
 struct ToolButton {
     unsigned id;
-    wxArtID art;
+    const char* art;
     const char* tip;
 };
 const ToolButton kTools[] = {
@@ -472,9 +472,9 @@ std::filesystem::path CGenericListView::AskPath(bool save)
     if (m_askPath)
         return m_askPath(save);
     wxFileDialog dialog(
-        this, save ? "Export List" : "Import Text File", wxEmptyString, wxEmptyString,
-        save ? "Text Files (*.txt, *.lst)|*.txt;*.lst"
-             : "Text Files (*.txt, *.lst)|*.txt;*.lst|All Files (*.*)|*.*",
+        this, save ? wxS("Export List") : wxS("Import Text File"), wxEmptyString, wxEmptyString,
+        save ? wxS("Text Files (*.txt, *.lst)|*.txt;*.lst")
+             : wxS("Text Files (*.txt, *.lst)|*.txt;*.lst|All Files (*.*)|*.*"),
         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return {};
@@ -538,9 +538,10 @@ CListFrame::CListFrame(wxAuiMDIParentFrame* parent, const std::string& title)
     const wxSize icon(16, 16);
     m_toolbar->SetToolBitmapSize(icon);
     for (const ToolButton& tool : kTools)
-        m_toolbar->AddTool(static_cast<int>(tool.id), wxEmptyString,
-                           wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, icon),
-                           Utf8ToWx(tool.tip));
+        m_toolbar->AddTool(
+            static_cast<int>(tool.id), wxEmptyString,
+            wxArtProvider::GetBitmap(wxASCII_STR(tool.art), wxASCII_STR(wxART_TOOLBAR), icon),
+            Utf8ToWx(tool.tip));
     m_toolbar->Realize();
     m_toolbar->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
         if (!OnCmdMsg(static_cast<unsigned>(event.GetId()), nullptr))

@@ -11,7 +11,7 @@
 namespace qx {
 
 CSelectWorkformDlg::CSelectWorkformDlg(wxWindow* parent, const WorkformListBase& workforms)
-    : wxDialog(parent, kDialogId, "Select Workform")
+    : wxDialog(parent, kDialogId, wxS("Select Workform"))
 {
     const int gap = FromDIP(12);
     m_combo = new wxComboBox(this, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
@@ -22,7 +22,7 @@ CSelectWorkformDlg::CSelectWorkformDlg(wxWindow* parent, const WorkformListBase&
     m_combo->SetMinSize(wxSize(FromDIP(240), -1));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_STATIC, "&Select a Workform for this Style:"), 0,
+    top->Add(new wxStaticText(this, wxID_STATIC, wxS("&Select a Workform for this Style:")), 0,
              wxLEFT | wxRIGHT | wxTOP, gap);
     top->Add(m_combo, 0, wxEXPAND | wxALL, gap);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0,

@@ -10,10 +10,11 @@
 namespace qx {
 
 CChooseWorkformDlg::CChooseWorkformDlg(wxWindow* parent, char letter, const WorkformList& workforms)
-    : wxDialog(parent, kDialogId, "Choose Workform"), m_workforms(workforms)
+    : wxDialog(parent, kDialogId, wxS("Choose Workform")), m_workforms(workforms)
 {
     const int gap = FromDIP(12);
-    const wxString prompt = wxString::Format("Map user-defined workform letter %c to:", letter);
+    const wxString prompt =
+        wxString::Format(wxS("Map user-defined workform letter %c to:"), letter);
     m_choice = new wxChoice(this, 2357);
     for (int i = 0; i < workforms.GetCount(); ++i)
         m_choice->Append(StoredToWx(workforms.GetNameAt(i)));

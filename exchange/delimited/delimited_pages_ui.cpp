@@ -57,47 +57,47 @@ CDelimitedFormatPage::CDelimitedFormatPage(wxWindow* parent, int dialogId, int t
     const int gap = FromDIP(6);
     wxArrayString types;
     for (const char* name : kDelimitedFormatTypeNames)
-        types.Add(name);
+        types.Add(Utf8ToWx(name));
     m_type = new wxChoice(this, 2104, wxDefaultPosition, wxDefaultSize, types);
 
-    auto* fieldBox = new wxStaticBoxSizer(wxVERTICAL, this, "Field Separator");
+    auto* fieldBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Field Separator"));
     wxWindow* fields = fieldBox->GetStaticBox();
-    m_fieldCommas =
-        new wxRadioButton(fields, 2112, "&Commas", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_fieldTabs = new wxRadioButton(fields, 2113, "&Tabs");
-    m_fieldReturns = new wxRadioButton(fields, 2114, "Carriage &Returns");
-    m_fieldOther = new wxRadioButton(fields, 2115, "&Other");
+    m_fieldCommas = new wxRadioButton(fields, 2112, wxS("&Commas"), wxDefaultPosition,
+                                      wxDefaultSize, wxRB_GROUP);
+    m_fieldTabs = new wxRadioButton(fields, 2113, wxS("&Tabs"));
+    m_fieldReturns = new wxRadioButton(fields, 2114, wxS("Carriage &Returns"));
+    m_fieldOther = new wxRadioButton(fields, 2115, wxS("&Other"));
     m_fieldOtherEdit = OneCharacterEdit(fields, 2111);
     for (wxWindow* radio : {m_fieldCommas, m_fieldTabs, m_fieldReturns})
         fieldBox->Add(radio, 0, wxALL, gap / 2);
     fieldBox->Add(Row({m_fieldOther, m_fieldOtherEdit}, gap), 0, wxALL, gap / 2);
 
-    auto* recordBox = new wxStaticBoxSizer(wxVERTICAL, this, "Record Separator");
+    auto* recordBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Record Separator"));
     wxWindow* records = recordBox->GetStaticBox();
-    m_recordReturns = new wxRadioButton(records, 2221, "Carria&ge Returns", wxDefaultPosition,
+    m_recordReturns = new wxRadioButton(records, 2221, wxS("Carria&ge Returns"), wxDefaultPosition,
                                         wxDefaultSize, wxRB_GROUP);
-    m_recordOther = new wxRadioButton(records, 2222, "Ot&her:");
+    m_recordOther = new wxRadioButton(records, 2222, wxS("Ot&her:"));
     m_recordOtherEdit = OneCharacterEdit(records, 2220);
     recordBox->Add(m_recordReturns, 0, wxALL, gap / 2);
     recordBox->Add(Row({m_recordOther, m_recordOtherEdit}, gap), 0, wxALL, gap / 2);
 
-    auto* delimitBox = new wxStaticBoxSizer(wxVERTICAL, this, "Delimiters");
+    auto* delimitBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Delimiters"));
     wxWindow* delimiters = delimitBox->GetStaticBox();
-    m_delimit = new wxCheckBox(delimiters, 2084, "&Delimit Fields with:");
+    m_delimit = new wxCheckBox(delimiters, 2084, wxS("&Delimit Fields with:"));
     m_delimiter = OneCharacterEdit(delimiters, 2083);
     m_replacement = OneCharacterEdit(delimiters, 2250);
     delimitBox->Add(Row({m_delimit, m_delimiter}, gap), 0, wxALL, gap / 2);
     delimitBox->Add(
-        Row({new wxStaticText(delimiters, wxID_ANY, "Re&place delimiters in text with:"),
+        Row({new wxStaticText(delimiters, wxID_ANY, wxS("Re&place delimiters in text with:")),
              m_replacement},
             gap),
         0, wxALL, gap / 2);
 
-    auto* includeBox = new wxStaticBoxSizer(wxVERTICAL, this, "Include");
+    auto* includeBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Include"));
     wxWindow* include = includeBox->GetStaticBox();
-    m_workformIndicators = new wxCheckBox(include, 2155, "&Workform Indicators");
-    m_recordIds = new wxCheckBox(include, 2154, "Record &IDs");
-    m_all45 = new wxCheckBox(include, 2153, "&All 45 Fields");
+    m_workformIndicators = new wxCheckBox(include, 2155, wxS("&Workform Indicators"));
+    m_recordIds = new wxCheckBox(include, 2154, wxS("Record &IDs"));
+    m_all45 = new wxCheckBox(include, 2153, wxS("&All 45 Fields"));
     for (wxWindow* check : {m_workformIndicators, m_recordIds, m_all45})
         includeBox->Add(check, 0, wxALL, gap / 2);
 
@@ -113,7 +113,8 @@ CDelimitedFormatPage::CDelimitedFormatPage(wxWindow* parent, int dialogId, int t
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     const char* label = dialogId == kImportDialogId ? "Import &Format:" : "Export &Format:";
-    top->Add(Row({new wxStaticText(this, wxID_ANY, label), m_type}, gap), 0, wxALL, 2 * gap);
+    top->Add(Row({new wxStaticText(this, wxID_ANY, Utf8ToWx(label)), m_type}, gap), 0, wxALL,
+             2 * gap);
     top->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
     SetSizer(top);
 
@@ -249,11 +250,11 @@ CDelimitedExportPage::CDelimitedExportPage(wxWindow* parent, const DelimitedExpo
     : CSettingsPage(parent, kDialogId)
 {
     const int gap = FromDIP(6);
-    m_allFields = new wxRadioButton(this, 2103, "Export data for &all fields", wxDefaultPosition,
-                                    wxDefaultSize, wxRB_GROUP);
-    m_selectedOnly = new wxRadioButton(this, 2105, "Export data &only for selected fields");
-    m_selectFields = new wxButton(this, wxID_ANY, "Select &Fields...");
-    m_definitions = new wxCheckBox(this, 2356, "Export &workform definitions");
+    m_allFields = new wxRadioButton(this, 2103, wxS("Export data for &all fields"),
+                                    wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_selectedOnly = new wxRadioButton(this, 2105, wxS("Export data &only for selected fields"));
+    m_selectFields = new wxButton(this, wxID_ANY, wxS("Select &Fields..."));
+    m_definitions = new wxCheckBox(this, 2356, wxS("Export &workform definitions"));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_allFields, 0, wxLEFT | wxRIGHT | wxTOP, 2 * gap);

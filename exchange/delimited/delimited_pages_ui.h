@@ -36,7 +36,7 @@ public:
     bool SelectType(int type);
 
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Delimited Format"; }
+    wxString GetPageTitle() const override { return wxS("Delimited Format"); }
 
     // Controls, for tests.
     wxChoice* GetTypeChoice() const { return m_type; }
@@ -83,7 +83,7 @@ public:
 
     void SetOptions(const DelimitedExportOptions& options);
     DelimitedExportOptions GetOptions() const;
-    wxString GetPageTitle() const override { return "Exported Data"; }
+    wxString GetPageTitle() const override { return wxS("Exported Data"); }
 
     wxRadioButton* GetSelectedOnlyRadio() const { return m_selectedOnly; }
     wxButton* GetSelectFieldsButton() const { return m_selectFields; }

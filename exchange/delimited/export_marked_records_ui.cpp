@@ -33,8 +33,9 @@ void ReadExportMarkedRecordsSheet(const CDatabaseSettingsSheet& sheet,
 
 std::filesystem::path ChooseExportFile(wxWindow* parent)
 {
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxEmptyString, "untitled.txt",
-                        "Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(parent, wxASCII_STR(wxFileSelectorPromptStr), wxEmptyString,
+                        wxS("untitled.txt"), wxS("Text File (*.txt)|*.txt"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return {};
     return WxToFileName(dialog.GetPath());

@@ -33,7 +33,8 @@ namespace {
 // update routing would then grey the control.
 wxButton* BrowseButton(wxWindow* parent)
 {
-    return new wxButton(parent, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    return new wxButton(parent, wxID_ANY, wxS("..."), wxDefaultPosition, wxDefaultSize,
+                        wxBU_EXACTFIT);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ wxButton* BrowseButton(wxWindow* parent)
 CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
 {
     auto* bar = new wxPanel(this);
-    const wxString types[] = {"Delimited", "Tagged"};
+    const wxString types[] = {wxS("Delimited"), wxS("Tagged")};
     m_fileType = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, types);
     m_configuration =
         new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
@@ -49,17 +50,18 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     m_browseConfiguration = BrowseButton(bar);
     wxArrayString formats;
     for (const char* name : kDelimitedFormatTypeNames)
-        formats.Add(name);
+        formats.Add(Utf8ToWx(name));
     m_delimitedFormat = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, formats);
-    m_modify = new wxButton(bar, wxID_ANY, "&Modify");
+    m_modify = new wxButton(bar, wxID_ANY, wxS("&Modify"));
     m_database = new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_database->SetExtension(".qdt");
-    m_transfer = new wxButton(bar, wxID_ANY, "Tra&nsfer");
+    m_transfer = new wxButton(bar, wxID_ANY, wxS("Tra&nsfer"));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int gap = FromDIP(6);
     auto label = [&](const char* text) {
-        row->Add(new wxStaticText(bar, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+        row->Add(new wxStaticText(bar, wxID_ANY, Utf8ToWx(text)), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     };
     label("F&ile Type:");
     row->Add(m_fileType, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
@@ -324,7 +326,8 @@ bool CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const cha
     combo->ExchangePath(true, current);
     const std::filesystem::path folder =
         current.empty() ? GetFileKindFolders(kind).GetPreferredFolder() : current.parent_path();
-    wxFileDialog dialog(this, title, FileNameToWx(folder), wxEmptyString, filter, style);
+    wxFileDialog dialog(this, Utf8ToWx(title), FileNameToWx(folder), wxEmptyString,
+                        Utf8ToWx(filter), style);
     if (dialog.ShowModal() == wxID_OK) {
         std::filesystem::path chosen = WxToFileName(dialog.GetPath());
         combo->ExchangePath(false, chosen);

@@ -57,8 +57,9 @@ constexpr struct {
 } // namespace
 
 CKxEditCtrl::CKxEditCtrl(wxWindow* parent, wxWindowID id)
-    : wxStyledTextCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_model(*this),
-      m_gateway(m_model, this), m_find(m_gateway), m_margins(DefaultPageMargins())
+    : wxStyledTextCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+                       qxStyledTextCtrlNameStr),
+      m_model(*this), m_gateway(m_model, this), m_find(m_gateway), m_margins(DefaultPageMargins())
 {
     SetUndoCollection(false);
     EmptyUndoBuffer();

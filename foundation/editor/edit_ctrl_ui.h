@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include <wx/stc/stc.h>
+#include "foundation/editor/styled_text_ctrl_ui.h"
 
 #include "foundation/editor/edit_gateway.h"
 #include "foundation/editor/edit_page_layout.h"

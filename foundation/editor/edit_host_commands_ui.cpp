@@ -105,7 +105,7 @@ void PreviewEditorText(wxWindow& host, CKxEditCtrl& ctrl)
         delete preview;
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(&host), "Print Preview");
+    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(&host), wxS("Print Preview"));
     frame->Centre();
     frame->Initialize();
     frame->Show();

@@ -45,7 +45,7 @@ int ScreenDpi(wxWindow* window)
 class FixedFontDialog : public wxDialog {
 public:
     FixedFontDialog(wxWindow* parent, const std::string& face, int points)
-        : wxDialog(parent, wxID_ANY, "Font")
+        : wxDialog(parent, wxID_ANY, wxS("Font"))
     {
         wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
         faces.Sort();
@@ -56,11 +56,11 @@ public:
         m_size = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 4, 72, points);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(this, wxID_ANY, "&Size:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                 FromDIP(6));
+        row->Add(new wxStaticText(this, wxID_ANY, wxS("&Size:")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
         row->Add(m_size);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(new wxStaticText(this, wxID_ANY, "&Font:"), 0, wxLEFT | wxTOP | wxRIGHT,
+        sizer->Add(new wxStaticText(this, wxID_ANY, wxS("&Font:")), 0, wxLEFT | wxTOP | wxRIGHT,
                    FromDIP(10));
         sizer->Add(m_faces, 1, wxEXPAND | wxALL, FromDIP(10));
         sizer->Add(row, 0, wxLEFT | wxRIGHT, FromDIP(10));
@@ -78,29 +78,29 @@ private:
 } // namespace
 
 CKxEditOptionsDlg::CKxEditOptionsDlg(wxWindow* parent, const KxEditorSettings& settings)
-    : wxDialog(parent, wxID_ANY, "Editor Options"), m_settings(settings)
+    : wxDialog(parent, wxID_ANY, wxS("Editor Options")), m_settings(settings)
 {
     const int gap = FromDIP(6);
     // Font.
-    auto* fontBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Font");
+    auto* fontBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxS("Font"));
     m_sample = new wxStaticText(fontBox->GetStaticBox(), wxID_ANY, wxEmptyString);
-    auto* fontButton = new wxButton(fontBox->GetStaticBox(), wxID_ANY, "&Font...");
+    auto* fontButton = new wxButton(fontBox->GetStaticBox(), wxID_ANY, wxS("&Font..."));
     fontBox->Add(m_sample, 1, wxALIGN_CENTER_VERTICAL | wxALL, gap);
     fontBox->Add(fontButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, gap);
 
     // Editing.
-    auto* editBox = new wxStaticBoxSizer(wxVERTICAL, this, "Editing");
+    auto* editBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Editing"));
     wxWindow* editParent = editBox->GetStaticBox();
     auto* tabRow = new wxBoxSizer(wxHORIZONTAL);
     m_tabSize = new wxSpinCtrl(
         editParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
         kMaxTabSize, IsValidTabSize(settings.tabSize) ? settings.tabSize : kDefaultTabSize);
-    tabRow->Add(new wxStaticText(editParent, wxID_ANY, "&Tab size:"), 0,
+    tabRow->Add(new wxStaticText(editParent, wxID_ANY, wxS("&Tab size:")), 0,
                 wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     tabRow->Add(m_tabSize);
-    m_autoIndent = new wxCheckBox(editParent, wxID_ANY, "&Auto-indent");
-    m_colouring = new wxCheckBox(editParent, wxID_ANY, "&Syntax colouring");
-    m_keywordCase = new wxCheckBox(editParent, wxID_ANY, "&Keyword case correction");
+    m_autoIndent = new wxCheckBox(editParent, wxID_ANY, wxS("&Auto-indent"));
+    m_colouring = new wxCheckBox(editParent, wxID_ANY, wxS("&Syntax colouring"));
+    m_keywordCase = new wxCheckBox(editParent, wxID_ANY, wxS("&Keyword case correction"));
     m_autoIndent->SetValue(settings.autoIndent);
     m_colouring->SetValue(settings.colouring);
     m_keywordCase->SetValue(settings.keywordCase);
@@ -109,21 +109,22 @@ CKxEditOptionsDlg::CKxEditOptionsDlg(wxWindow* parent, const KxEditorSettings& s
         editBox->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
     // Colours.
-    auto* colourBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Colours");
+    auto* colourBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxS("Colours"));
     wxWindow* colourParent = colourBox->GetStaticBox();
     wxArrayString names;
     for (const char* name : kClassNames)
-        names.Add(name);
+        names.Add(Utf8ToWx(name));
     m_classes =
         new wxListBox(colourParent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, 236)), names);
     m_colour = new wxBitmapComboBox(colourParent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     FromDIP(wxSize(110, -1)), 0, nullptr, wxCB_READONLY);
     for (uint32_t colour : EditorPalette())
         m_colour->Append(wxEmptyString, Swatch(this, colour));
-    m_bold = new wxCheckBox(colourParent, wxID_ANY, "&Bold");
-    m_italic = new wxCheckBox(colourParent, wxID_ANY, "&Italic");
+    m_bold = new wxCheckBox(colourParent, wxID_ANY, wxS("&Bold"));
+    m_italic = new wxCheckBox(colourParent, wxID_ANY, wxS("&Italic"));
     auto* attributes = new wxBoxSizer(wxVERTICAL);
-    attributes->Add(new wxStaticText(colourParent, wxID_ANY, "&Colour:"), 0, wxBOTTOM, gap / 2);
+    attributes->Add(new wxStaticText(colourParent, wxID_ANY, wxS("&Colour:")), 0, wxBOTTOM,
+                    gap / 2);
     attributes->Add(m_colour, 0, wxBOTTOM, gap);
     attributes->Add(m_bold, 0, wxBOTTOM, gap);
     attributes->Add(m_italic);
@@ -220,8 +221,9 @@ bool CKxEditOptionsDlg::TransferDataFromWindow()
 {
     const int tabSize = m_tabSize->GetValue();
     if (!IsValidTabSize(tabSize)) {
-        wxMessageBox(wxString::Format("Please enter an integer between 1 and %d.", kMaxTabSize),
-                     GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(
+            wxString::Format(wxS("Please enter an integer between 1 and %d."), kMaxTabSize),
+            GetTitle(), wxOK | wxICON_EXCLAMATION, this);
         m_tabSize->SetFocus();
         return false;
     }

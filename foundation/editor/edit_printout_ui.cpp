@@ -5,10 +5,12 @@
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "foundation/views/print_setup_ui.h"
 
 namespace qx {
@@ -188,12 +190,12 @@ std::vector<wxBitmap> RenderEditorPages(CKxEditCtrl& ctrl, int dpi)
 
 CKxPageSetupDialog::CKxPageSetupDialog(wxWindow* parent, const KxPageMargins& margins,
                                        wxPaperSize paper)
-    : wxDialog(parent, wxID_ANY, "Page Setup")
+    : wxDialog(parent, wxID_ANY, wxS("Page Setup"))
 {
     wxArrayString papers;
     int chosen = 0;
     for (size_t i = 0; i < std::size(kPapers); ++i) {
-        papers.Add(kPapers[i].name);
+        papers.Add(Utf8ToWx(kPapers[i].name));
         if (kPapers[i].id == paper)
             chosen = static_cast<int>(i);
     }
@@ -202,21 +204,21 @@ CKxPageSetupDialog::CKxPageSetupDialog(wxWindow* parent, const KxPageMargins& ma
 
     const int values[4] = {margins.left, margins.right, margins.top, margins.bottom};
     const char* labels[4] = {"&Left:", "&Right:", "&Top:", "&Bottom:"};
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Margins (1/1000 inch)");
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Margins (1/1000 inch)"));
     auto* grid = new wxFlexGridSizer(4, FromDIP(6), FromDIP(12));
     for (int i = 0; i < 4; ++i) {
         m_boxes[i] = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
-                                    wxString::Format("%d", TwipsToThousandths(values[i])),
+                                    wxString::Format(wxS("%d"), TwipsToThousandths(values[i])),
                                     wxDefaultPosition, FromDIP(wxSize(70, -1)));
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, labels[i]), 0,
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, Utf8ToWx(labels[i])), 0,
                   wxALIGN_CENTER_VERTICAL);
         grid->Add(m_boxes[i], 0, wxALIGN_CENTER_VERTICAL);
     }
     box->Add(grid, 0, wxALL, FromDIP(6));
 
     auto* paperRow = new wxBoxSizer(wxHORIZONTAL);
-    paperRow->Add(new wxStaticText(this, wxID_ANY, "&Paper:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                  FromDIP(6));
+    paperRow->Add(new wxStaticText(this, wxID_ANY, wxS("&Paper:")), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     paperRow->Add(m_paper, 1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(paperRow, 0, wxEXPAND | wxALL, FromDIP(10));
@@ -230,7 +232,7 @@ bool CKxPageSetupDialog::TransferDataFromWindow()
     for (wxTextCtrl* box : m_boxes) {
         long value = 0;
         if (!box->GetValue().Trim().Trim(false).ToLong(&value) || value < 0 || value > 100000) {
-            wxMessageBox("Please enter a margin between 0 and 100000.", "Page Setup",
+            wxMessageBox(wxS("Please enter a margin between 0 and 100000."), wxS("Page Setup"),
                          wxOK | wxICON_EXCLAMATION, this);
             box->SetFocus();
             box->SelectAll();

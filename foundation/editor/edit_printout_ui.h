@@ -23,7 +23,7 @@ class CKxEditCtrl;
 class CKxEditPrintout : public wxPrintout {
 public:
     // The control must outlive the printout.
-    explicit CKxEditPrintout(CKxEditCtrl& ctrl, const wxString& title = "Quillex");
+    explicit CKxEditPrintout(CKxEditCtrl& ctrl, const wxString& title = wxS("Quillex"));
 
     void OnPreparePrinting() override;
     void OnBeginPrinting() override;

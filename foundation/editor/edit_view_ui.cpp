@@ -1,5 +1,6 @@
 #include "foundation/editor/edit_view_ui.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "foundation/editor/edit_ctrl_ui.h"

@@ -30,7 +30,7 @@ wxComboBox* HistoryCombo(wxWindow* parent, const std::string& text,
 // The label and box of one text row.
 void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const char* label, wxWindow* box)
 {
-    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(parent, wxID_ANY, Utf8ToWx(label)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(box, 1, wxEXPAND);
 }
 
@@ -55,17 +55,17 @@ std::string Utf8(const wxComboBox* box)
 } // namespace
 
 CKxFindDlg::CKxFindDlg(wxWindow* parent, const CKxFindState& state)
-    : wxDialog(parent, wxID_ANY, "Find"), m_state(state)
+    : wxDialog(parent, wxID_ANY, wxS("Find")), m_state(state)
 {
     const int gap = FromDIP(6);
     m_find = HistoryCombo(this, state.findText, KxFindHistory());
-    m_wholeWord = new wxCheckBox(this, wxID_ANY, "Match &whole word only");
-    m_matchCase = new wxCheckBox(this, wxID_ANY, "Match &case");
+    m_wholeWord = new wxCheckBox(this, wxID_ANY, wxS("Match &whole word only"));
+    m_matchCase = new wxCheckBox(this, wxID_ANY, wxS("Match &case"));
     m_wholeWord->SetValue(state.wholeWord);
     m_matchCase->SetValue(state.matchCase);
-    auto* findNext = new wxButton(this, wxID_ANY, "&Find Next");
-    auto* markAll = new wxButton(this, wxID_ANY, "&Mark All");
-    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    auto* findNext = new wxButton(this, wxID_ANY, wxS("&Find Next"));
+    auto* markAll = new wxButton(this, wxID_ANY, wxS("&Mark All"));
+    auto* cancel = new wxButton(this, wxID_CANCEL, wxS("Cancel"));
     findNext->SetDefault();
 
     auto* grid = new wxFlexGridSizer(2, gap, gap);
@@ -93,21 +93,21 @@ int CKxFindDlg::TakeValues(int id)
 
 CKxReplaceDlg::CKxReplaceDlg(wxWindow* parent, const CKxFindState& state, bool hasSelection,
                              bool scopeSelection, Handler handler)
-    : wxDialog(parent, wxID_ANY, "Replace"), m_state(state), m_handler(std::move(handler))
+    : wxDialog(parent, wxID_ANY, wxS("Replace")), m_state(state), m_handler(std::move(handler))
 {
     const int gap = FromDIP(6);
     m_find = HistoryCombo(this, state.findText, KxFindHistory());
     m_replace = HistoryCombo(this, state.replaceText, KxReplaceHistory());
     if (!KxReplaceHistory().empty())
         m_replace->SetSelection(0);
-    m_wholeWord = new wxCheckBox(this, wxID_ANY, "Match &whole word only");
-    m_matchCase = new wxCheckBox(this, wxID_ANY, "Match &case");
+    m_wholeWord = new wxCheckBox(this, wxID_ANY, wxS("Match &whole word only"));
+    m_matchCase = new wxCheckBox(this, wxID_ANY, wxS("Match &case"));
     m_wholeWord->SetValue(state.wholeWord);
     m_matchCase->SetValue(state.matchCase);
-    auto* scope = new wxStaticBoxSizer(wxVERTICAL, this, "Replace in");
-    m_wholeFile = new wxRadioButton(scope->GetStaticBox(), wxID_ANY, "&Whole file",
+    auto* scope = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Replace in"));
+    m_wholeFile = new wxRadioButton(scope->GetStaticBox(), wxID_ANY, wxS("&Whole file"),
                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_selection = new wxRadioButton(scope->GetStaticBox(), wxID_ANY, "&Selection");
+    m_selection = new wxRadioButton(scope->GetStaticBox(), wxID_ANY, wxS("&Selection"));
     scope->Add(m_wholeFile, 0, wxALL, gap / 2);
     scope->Add(m_selection, 0, wxALL, gap / 2);
     const bool selectionScope = hasSelection && scopeSelection;
@@ -115,10 +115,10 @@ CKxReplaceDlg::CKxReplaceDlg(wxWindow* parent, const CKxFindState& state, bool h
     m_selection->SetValue(selectionScope);
     m_selection->Enable(hasSelection);
 
-    m_findNext = new wxButton(this, wxID_ANY, "&Find Next");
-    m_replaceOne = new wxButton(this, wxID_ANY, "&Replace");
-    m_replaceAll = new wxButton(this, wxID_ANY, "Replace &All");
-    m_cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    m_findNext = new wxButton(this, wxID_ANY, wxS("&Find Next"));
+    m_replaceOne = new wxButton(this, wxID_ANY, wxS("&Replace"));
+    m_replaceAll = new wxButton(this, wxID_ANY, wxS("Replace &All"));
+    m_cancel = new wxButton(this, wxID_CANCEL, wxS("Cancel"));
 
     auto* grid = new wxFlexGridSizer(2, gap, gap);
     grid->AddGrowableCol(1);

@@ -157,9 +157,9 @@ wxString CKxTipWnd::Wrapped(wxSize& size) const
     wxString out;
     wxString line;
     for (const wxString& word : wxSplit(m_text, ' ', '\0')) {
-        const wxString candidate = line.empty() ? word : line + " " + word;
+        const wxString candidate = line.empty() ? word : line + wxS(" ") + word;
         if (!line.empty() && dc.GetTextExtent(candidate).x > limit) {
-            out += line + "\n";
+            out += line + wxS("\n");
             line = word;
         } else {
             line = candidate;

@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "foundation/editor/edit_commands.h"
@@ -26,7 +27,7 @@ constexpr int kIndicatorSymbol = 2;
 // typed; Tab goes through the key handler).
 bool ClosesList(wxChar c)
 {
-    return wxString(" ().,;+-*/<>=!?'").Find(c) != wxNOT_FOUND;
+    return wxString(wxS(" ().,;+-*/<>=!?'")).Find(c) != wxNOT_FOUND;
 }
 
 bool IsWordKey(wxChar c)

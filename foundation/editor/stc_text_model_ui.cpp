@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <wx/stc/stc.h>
+#include "foundation/editor/styled_text_ctrl_ui.h"
 
 namespace qx {
 

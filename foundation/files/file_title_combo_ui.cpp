@@ -97,7 +97,7 @@ wxCoord CFileTitleComboBox::OnMeasureItem(size_t) const
 {
     wxFont font = GetFont();
     int height = 0, descent = 0, leading = 0;
-    GetTextExtent("Ag", nullptr, &height, &descent, &leading, &font);
+    GetTextExtent(wxS("Ag"), nullptr, &height, &descent, &leading, &font);
     return height + leading;
 }
 

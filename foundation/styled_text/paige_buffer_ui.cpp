@@ -66,7 +66,7 @@ wxRichTextAttr ParagraphEndAttr(const wxRichTextParagraph& para)
 
 void SetCharsetTag(wxRichTextAttr& attr, std::uint8_t charSet, std::uint8_t sourceSet)
 {
-    attr.SetCharacterStyleName(wxString::Format("qx:%u:%u", charSet, sourceSet));
+    attr.SetCharacterStyleName(wxString::Format(wxS("qx:%u:%u"), charSet, sourceSet));
 }
 
 void GetCharsetTag(const wxRichTextAttr& attr, std::uint8_t& charSet, std::uint8_t& sourceSet)

@@ -32,7 +32,7 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
     // caption, and the window would not say what runs.
     auto* what = new wxStaticText(this, kTextId, Utf8ToWx(title));
     m_bar = new wxGauge(this, kBarId, ProgressRule::kBarRange, wxDefaultPosition, wxSize(280, 16));
-    auto* stop = new wxButton(this, wxID_CANCEL, "Stop");
+    auto* stop = new wxButton(this, wxID_CANCEL, wxS("Stop"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_bar, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
     row->Add(stop, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);

@@ -1,5 +1,7 @@
 #include "foundation/views/field_picker_ui.h"
 
+#include "foundation/text/text_edge_ui.h"
+
 #include <algorithm>
 
 #include <wx/listbox.h>
@@ -10,7 +12,7 @@ FieldPicker::FieldPicker(wxWindow* parent, const Look& look, std::function<void(
     : m_list(new wxListBox(parent, look.listId, wxDefaultPosition,
                            parent->ConvertDialogToPixels(look.listSize), 0, nullptr,
                            wxLB_EXTENDED)),
-      m_pick(parent, m_list, look.label, "%d Field(s) Selected",
+      m_pick(parent, m_list, Utf8ToWx(look.label), "%d Field(s) Selected",
              {[this] {
                   wxArrayInt selected;
                   return m_list->GetSelections(selected);

@@ -1,5 +1,7 @@
 #include "foundation/views/pick_list_ui.h"
 
+#include "foundation/text/text_edge_ui.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -19,13 +21,13 @@ PickList::PickList(wxWindow* parent, wxWindow* list, const wxString& label, cons
     m_listSizer->Add(m_count, 0, wxEXPAND | wxTOP, 4);
 
     m_buttonSizer = new wxBoxSizer(wxVERTICAL);
-    auto* all = new wxButton(parent, kSelectAllId, "Select &All");
-    auto* none = new wxButton(parent, kSelectNoneId, "Select &None");
+    auto* all = new wxButton(parent, kSelectAllId, wxS("Select &All"));
+    auto* none = new wxButton(parent, kSelectNoneId, wxS("Select &None"));
     m_buttonSizer->Add(all, 0, wxEXPAND | wxBOTTOM, 4);
     m_buttonSizer->Add(none, 0, wxEXPAND);
     all->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickAll(true); });
     none->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickAll(false); });
-    m_count->SetLabel(wxString::Format(m_countFormat, m_calls.count()));
+    m_count->SetLabel(wxString::Format(Utf8ToWx(m_countFormat), m_calls.count()));
 }
 
 wxString PickList::GetCountText() const
@@ -41,7 +43,7 @@ void PickList::PickAll(bool select)
 
 void PickList::Changed()
 {
-    m_count->SetLabel(wxString::Format(m_countFormat, m_calls.count()));
+    m_count->SetLabel(wxString::Format(Utf8ToWx(m_countFormat), m_calls.count()));
     if (m_calls.changed)
         m_calls.changed();
 }
@@ -49,11 +51,11 @@ void PickList::Changed()
 wxButton* LayOutPickDialog(wxDialog& dialog, wxSizer* column, const PickList& pick)
 {
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    auto* ok = new wxButton(&dialog, wxID_OK, "OK");
+    auto* ok = new wxButton(&dialog, wxID_OK, wxS("OK"));
     ok->SetDefault();
     buttons->Add(ok, 0, wxEXPAND | wxBOTTOM, 4);
-    buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 4);
-    buttons->Add(new wxButton(&dialog, wxID_HELP, "&Help"), 0, wxEXPAND | wxBOTTOM, 12);
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, wxS("Cancel")), 0, wxEXPAND | wxBOTTOM, 4);
+    buttons->Add(new wxButton(&dialog, wxID_HELP, wxS("&Help")), 0, wxEXPAND | wxBOTTOM, 12);
     buttons->Add(pick.ButtonSizer(), 0, wxEXPAND);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);

@@ -92,7 +92,7 @@ void ShowRecentFiles(wxMenu& menu, const std::vector<std::filesystem::path>& fil
         menu.Destroy(menu.FindItemByPosition(resource->recentPosition));
     size_t at = resource->recentPosition;
     for (size_t i = 0; i < files.size(); ++i) {
-        const wxString label = wxString::Format("&%zu %s", i + 1, FileNameToWx(files[i]));
+        const wxString label = wxString::Format(wxS("&%zu %s"), i + 1, FileNameToWx(files[i]));
         menu.Insert(at++, WxIdOfCommand(ID_FILE_MRU_FILE1 + unsigned(i)), label,
                     FileNameToWx(files[i]));
     }
@@ -136,7 +136,7 @@ void ExpandMenuItemRuns(wxMenu& menu, const std::function<void(CCmdUI&)>& update
             if (!state.m_bTextChanged || state.m_strText.empty())
                 break;
             wxString text = Utf8ToWx(state.m_strText);
-            text.Replace("&", "&&"); // a name's "&" is no mnemonic mark
+            text.Replace(wxS("&"), wxS("&&")); // a name's "&" is no mnemonic mark
             menu.Insert(position + inserted++, WxIdOfCommand(id), text, StatusTextOf(run.first))
                 ->Enable(state.m_bEnabled);
         }

@@ -37,7 +37,7 @@ public:
     static constexpr int kUnitsPerInch = 1440;
 
     explicit CStreamPrintView(std::unique_ptr<PrintPageSink> sink,
-                              const wxString& title = "Quillex");
+                              const wxString& title = wxS("Quillex"));
     ~CStreamPrintView() override;
 
     // The sink the stream writes into.

@@ -25,7 +25,7 @@ bool WxClipboard::SetData(const std::string& format, std::vector<std::uint8_t> d
         object = new wxTextDataObject(
             StoredToWx(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
     } else {
-        auto* custom = new wxCustomDataObject(wxDataFormat(format));
+        auto* custom = new wxCustomDataObject(wxDataFormat(Utf8ToWx(format)));
         custom->SetData(data.size(), data.data());
         object = custom;
     }

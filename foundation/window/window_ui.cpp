@@ -38,8 +38,8 @@ wxArrayString SortedFaces()
 bool IsSymbolFace(const wxString& face)
 {
     const wxString lower = face.Lower();
-    return lower == "symbol" || lower.StartsWith("wingdings") || lower == "webdings" ||
-           lower.Contains("dingbats");
+    return lower == wxS("symbol") || lower.StartsWith(wxS("wingdings")) ||
+           lower == wxS("webdings") || lower.Contains(wxS("dingbats"));
 }
 
 void CollectTabStops(wxWindow& parent, std::vector<wxWindow*>& out)
@@ -115,7 +115,7 @@ void FillComboWithPointSizes(wxItemContainer& combo)
 {
     combo.Clear();
     for (int size : StandardPointSizes())
-        combo.Append(wxString::Format("%d", size));
+        combo.Append(wxString::Format(wxS("%d"), size));
 }
 
 void FillComboWithScreenFonts(wxItemContainer& combo)

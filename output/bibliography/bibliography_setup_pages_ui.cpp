@@ -86,7 +86,7 @@ wxChoice* MakeChoice(wxWindow* parent, int id, std::initializer_list<const char*
 {
     auto* choice = new wxChoice(parent, id);
     for (const char* item : items)
-        choice->Append(item);
+        choice->Append(Utf8ToWx(item));
     choice->SetSelection(std::clamp(selection, 0, static_cast<int>(items.size()) - 1));
     return choice;
 }
@@ -94,12 +94,11 @@ wxChoice* MakeChoice(wxWindow* parent, int id, std::initializer_list<const char*
 // Fields 1-45 by their built-in names, checked when in the set; OK takes the checks back.
 bool ChooseFieldsFromList(wxWindow* parent, FieldSet& fields)
 {
-    wxDialog dialog(parent, wxID_ANY, "Selected Fields");
+    wxDialog dialog(parent, wxID_ANY, wxS("Selected Fields"));
     auto* list = new wxCheckListBox(&dialog, wxID_ANY, wxDefaultPosition, wxSize(-1, 320));
     for (int field = 1; field <= kWorkformFieldCount; ++field) {
-        list->Append(wxString::Format(
-            "%02d %s", field,
-            wxString(BuiltInFieldNames[field - 1].data(), BuiltInFieldNames[field - 1].size())));
+        list->Append(
+            wxString::Format(wxS("%02d %s"), field, Utf8ToWx(BuiltInFieldNames[field - 1])));
         list->Check(static_cast<unsigned>(field - 1), fields.Contains(field));
     }
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -136,7 +135,7 @@ CBibliographySetup_Fields::CBibliographySetup_Fields(wxWindow* parent,
     m_values.Read(layout.fieldOptions);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto box = [&](int id, const char* text, bool FieldsPageValues::*member) {
-        auto* check = new wxCheckBox(this, id, text);
+        auto* check = new wxCheckBox(this, id, Utf8ToWx(text));
         column->Add(check, 0, wxBOTTOM, kGap);
         m_boxes.emplace_back(check, member);
     };
@@ -148,7 +147,7 @@ CBibliographySetup_Fields::CBibliographySetup_Fields(wxWindow* parent,
     box(kKeywordsId, "Show &Keywords", &FieldsPageValues::showKeywords);
     column->AddSpacer(kGap);
     box(kShortFormId, "&Use Short Form", &FieldsPageValues::useShortForm);
-    auto* select = new wxButton(this, kSelectFieldsId, "&Select Fields...");
+    auto* select = new wxButton(this, kSelectFieldsId, wxS("&Select Fields..."));
     column->Add(select, 0, wxBOTTOM, kGap * 2);
     box(kAlternateTextId, "&Enable Alternate Text Substitution", &FieldsPageValues::alternateText);
     select->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectFields(); });
@@ -201,45 +200,46 @@ CBibliographySetup_PageSetup::CBibliographySetup_PageSetup(wxWindow* parent,
                             wxSize(220, -1), faces);
     wxArrayString sizes;
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        sizes.Add(wxString::Format("%d", size));
-    m_size = new wxComboBox(this, kSizeId, wxString::Format("%d", m_fontSize), wxDefaultPosition,
-                            wxSize(80, -1), sizes);
+        sizes.Add(wxString::Format(wxS("%d"), size));
+    m_size = new wxComboBox(this, kSizeId, wxString::Format(wxS("%d"), m_fontSize),
+                            wxDefaultPosition, wxSize(80, -1), sizes);
     auto* font = new wxBoxSizer(wxHORIZONTAL);
-    font->Add(Row(this, "&Font:", m_font), 1, wxRIGHT, kGap * 2);
-    font->Add(Row(this, "&Size:", m_size), 0);
+    font->Add(Row(this, wxS("&Font:"), m_font), 1, wxRIGHT, kGap * 2);
+    font->Add(Row(this, wxS("&Size:"), m_size), 0);
 
     const int ids[] = {kLeftId, kRightId, kTopId, kBottomId};
     const std::int32_t values[] = {m_setup.leftMargin, m_setup.rightMargin, m_setup.topMargin,
                                    m_setup.bottomMargin};
     const char* labels[] = {"&Left:", "R&ight:", "T&op:", "&Bottom:"};
-    auto* margins = new wxStaticBoxSizer(wxVERTICAL, this, "Margins");
+    auto* margins = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Margins"));
     auto* grid = new wxFlexGridSizer(4, kGap, kGap * 2);
     for (int i = 0; i < 4; ++i) {
         m_margins[i] =
             new wxTextCtrl(margins->GetStaticBox(), ids[i], Utf8ToWx(FormatMeasurement(values[i])));
-        grid->Add(new wxStaticText(margins->GetStaticBox(), wxID_ANY, labels[i]), 0,
+        grid->Add(new wxStaticText(margins->GetStaticBox(), wxID_ANY, Utf8ToWx(labels[i])), 0,
                   wxALIGN_CENTER_VERTICAL);
         grid->Add(m_margins[i], 0, wxEXPAND);
     }
     margins->Add(grid, 0, wxALL, kGap);
 
-    auto* numbers = new wxStaticBoxSizer(wxVERTICAL, this, "Page Numbers");
+    auto* numbers = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Page Numbers"));
     wxWindow* box = numbers->GetStaticBox();
-    m_numberPages = new wxCheckBox(box, kNumberPagesId, "&Number Pages, Beginning With:");
+    m_numberPages = new wxCheckBox(box, kNumberPagesId, wxS("&Number Pages, Beginning With:"));
     m_numberPages->SetValue(m_setup.numberPages != 0);
-    m_firstPage = new wxTextCtrl(box, kFirstPageId, wxString::Format("%d", m_setup.firstPageNumber),
-                                 wxDefaultPosition, wxSize(70, -1));
+    m_firstPage =
+        new wxTextCtrl(box, kFirstPageId, wxString::Format(wxS("%d"), m_setup.firstPageNumber),
+                       wxDefaultPosition, wxSize(70, -1));
     auto* first = new wxBoxSizer(wxHORIZONTAL);
     first->Add(m_numberPages, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
     first->Add(m_firstPage, 0);
-    m_suppressFirst = new wxCheckBox(box, kSuppressFirstId, "&Suppress First Page Number");
+    m_suppressFirst = new wxCheckBox(box, kSuppressFirstId, wxS("&Suppress First Page Number"));
     m_suppressFirst->SetValue(m_setup.suppressFirstPageNumber != 0);
     m_alignment =
         MakeChoice(box, kAlignmentId, {"Left", "Center", "Right"}, m_setup.numberAlignment);
     m_location = MakeChoice(box, kLocationId, {"Header", "Footer"}, m_setup.numberLocation);
     auto* placing = new wxBoxSizer(wxHORIZONTAL);
-    placing->Add(Row(box, "&Alignment:", m_alignment), 0, wxRIGHT, kGap * 2);
-    placing->Add(Row(box, "&Location:", m_location), 0);
+    placing->Add(Row(box, wxS("&Alignment:"), m_alignment), 0, wxRIGHT, kGap * 2);
+    placing->Add(Row(box, wxS("&Location:"), m_location), 0);
     numbers->Add(first, 0, wxALL, kGap);
     numbers->Add(m_suppressFirst, 0, wxALL, kGap);
     numbers->Add(placing, 0, wxALL, kGap);
@@ -320,43 +320,43 @@ CBibliographySetup_ReferenceList::CBibliographySetup_ReferenceList(
         paths.Add(FileNameToWx(m_stylePath));
     m_style = new wxComboBox(this, kStyleId, FileNameToWx(m_stylePath), wxDefaultPosition,
                              wxSize(320, -1), paths);
-    auto* browse = new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxSize(40, -1));
-    auto* reset = new wxButton(this, kResetId, "&Reset");
+    auto* browse = new wxButton(this, kBrowseId, wxS("..."), wxDefaultPosition, wxSize(40, -1));
+    auto* reset = new wxButton(this, kResetId, wxS("&Reset"));
     auto* style = new wxBoxSizer(wxHORIZONTAL);
-    style->Add(Row(this, "&Output Style:", m_style), 1, wxRIGHT, kGap);
+    style->Add(Row(this, wxS("&Output Style:"), m_style), 1, wxRIGHT, kGap);
     style->Add(browse, 0, wxRIGHT, kGap);
     style->Add(reset, 0);
 
     m_title = new wxTextCtrl(this, kTitleId);
     m_order = new wxChoice(this, kOrderId);
     for (const char* item : kOrderItems)
-        m_order->Append(item);
-    m_ascending = new wxRadioButton(this, kAscendingId, "&Ascending", wxDefaultPosition,
+        m_order->Append(Utf8ToWx(item));
+    m_ascending = new wxRadioButton(this, kAscendingId, wxS("&Ascending"), wxDefaultPosition,
                                     wxDefaultSize, wxRB_GROUP);
-    m_descending = new wxRadioButton(this, kDescendingId, "&Descending");
+    m_descending = new wxRadioButton(this, kDescendingId, wxS("&Descending"));
     auto* order = new wxBoxSizer(wxHORIZONTAL);
-    order->Add(Row(this, "R&eference List Order:", m_order), 1, wxRIGHT, kGap * 2);
+    order->Add(Row(this, wxS("R&eference List Order:"), m_order), 1, wxRIGHT, kGap * 2);
     order->Add(m_ascending, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
     order->Add(m_descending, 0, wxALIGN_CENTER_VERTICAL);
 
-    auto* numbering = new wxStaticBoxSizer(wxVERTICAL, this, "Numbering");
+    auto* numbering = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Numbering"));
     wxWindow* box = numbering->GetStaticBox();
-    m_numbered = new wxCheckBox(box, kNumberId, "&Number References, Beginning With:");
-    m_firstNumber = new wxTextCtrl(box, kFirstNumberId, "", wxDefaultPosition, wxSize(70, -1));
-    m_prefix = new wxTextCtrl(box, kPrefixId, "", wxDefaultPosition, wxSize(70, -1));
-    m_suffix = new wxTextCtrl(box, kSuffixId, "", wxDefaultPosition, wxSize(70, -1));
+    m_numbered = new wxCheckBox(box, kNumberId, wxS("&Number References, Beginning With:"));
+    m_firstNumber = new wxTextCtrl(box, kFirstNumberId, wxS(""), wxDefaultPosition, wxSize(70, -1));
+    m_prefix = new wxTextCtrl(box, kPrefixId, wxS(""), wxDefaultPosition, wxSize(70, -1));
+    m_suffix = new wxTextCtrl(box, kSuffixId, wxS(""), wxDefaultPosition, wxSize(70, -1));
     m_numberAlignment = MakeChoice(box, kNumberAlignmentId, {"Left", "Right", "None"}, 0);
     auto* first = new wxBoxSizer(wxHORIZONTAL);
     first->Add(m_numbered, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
     first->Add(m_firstNumber, 0);
     auto* affixes = new wxBoxSizer(wxHORIZONTAL);
-    affixes->Add(Row(box, "Prefi&x:", m_prefix), 0, wxRIGHT, kGap * 2);
-    affixes->Add(Row(box, "S&uffix:", m_suffix), 0, wxRIGHT, kGap * 2);
-    affixes->Add(Row(box, "Align&ment:", m_numberAlignment), 0);
+    affixes->Add(Row(box, wxS("Prefi&x:"), m_prefix), 0, wxRIGHT, kGap * 2);
+    affixes->Add(Row(box, wxS("S&uffix:"), m_suffix), 0, wxRIGHT, kGap * 2);
+    affixes->Add(Row(box, wxS("Align&ment:"), m_numberAlignment), 0);
     numbering->Add(first, 0, wxALL, kGap);
     numbering->Add(affixes, 0, wxALL, kGap);
 
-    auto* spacing = new wxStaticBoxSizer(wxVERTICAL, this, "Indents and Spacing");
+    auto* spacing = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Indents and Spacing"));
     box = spacing->GetStaticBox();
     m_firstLine = new wxTextCtrl(box, kFirstLineId);
     m_hanging = new wxTextCtrl(box, kHangingId);
@@ -369,14 +369,14 @@ CBibliographySetup_ReferenceList::CBibliographySetup_ReferenceList(
              {"&Hanging:", m_hanging},
              {"&Line Spacing:", m_lineSpacing},
              {"&Space After:", m_spaceAfter}}) {
-        grid->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box, wxID_ANY, Utf8ToWx(label)), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(control, 0, wxEXPAND);
     }
     spacing->Add(grid, 0, wxALL, kGap);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(style, 0, wxEXPAND | wxALL, 12);
-    top->Add(Row(this, "Reference List &Title:", m_title), 0,
+    top->Add(Row(this, wxS("Reference List &Title:"), m_title), 0,
              wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     top->Add(order, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     top->Add(numbering, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
@@ -389,8 +389,9 @@ CBibliographySetup_ReferenceList::CBibliographySetup_ReferenceList(
         std::filesystem::path folder = WxToFileName(m_style->GetValue()).parent_path();
         if (folder.empty())
             folder = GetFileKindFolders(FileKind::OutputStyle).GetPreferredFolder();
-        wxFileDialog dialog(this, "Output Style", FileNameToWx(folder), "",
-                            "Output Styles (*.qos)|*.qos;*.QOS", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(this, wxS("Output Style"), FileNameToWx(folder), wxS(""),
+                            wxS("Output Styles (*.qos)|*.qos;*.QOS"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return;
         m_style->SetValue(dialog.GetPath());
@@ -406,7 +407,7 @@ void CBibliographySetup_ReferenceList::ShowValues()
     m_ascending->SetValue(m_list.ascending != 0);
     m_descending->SetValue(m_list.ascending == 0);
     m_numbered->SetValue(m_list.numbered != 0);
-    m_firstNumber->SetValue(wxString::Format("%d", m_list.firstNumber));
+    m_firstNumber->SetValue(wxString::Format(wxS("%d"), m_list.firstNumber));
     m_prefix->SetValue(StoredToWx(m_list.numberPrefix.GetText()));
     m_suffix->SetValue(StoredToWx(m_list.numberSuffix.GetText()));
     m_numberAlignment->SetSelection(std::clamp(m_list.alignment, 0, 2));

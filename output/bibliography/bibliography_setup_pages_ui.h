@@ -43,7 +43,7 @@ public:
     };
     CBibliographySetup_Fields(wxWindow* parent, const BibliographyLayout& layout);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Fields"; }
+    wxString GetPageTitle() const override { return wxS("Fields"); }
     void WriteLayout(BibliographyLayout& layout) const { m_values.Write(layout.fieldOptions); }
 
     // "Select Fields...": the boxes read, the chooser run on the field set, the boxes set from
@@ -79,7 +79,7 @@ public:
     CBibliographySetup_PageSetup(wxWindow* parent, const BibliographyLayout& layout,
                                  bool copySpecial = false);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Page Layout"; }
+    wxString GetPageTitle() const override { return wxS("Page Layout"); }
     void WriteLayout(BibliographyLayout& layout) const;
 
 private:
@@ -121,7 +121,7 @@ public:
     CBibliographySetup_ReferenceList(wxWindow* parent, const BibliographyLayout& layout,
                                      std::vector<std::filesystem::path> styleFiles);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Reference List"; }
+    wxString GetPageTitle() const override { return wxS("Reference List"); }
     void WriteLayout(BibliographyLayout& layout) const;
 
     // "Reset" (and choosing another style): the style in the list is opened and its own

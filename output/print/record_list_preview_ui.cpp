@@ -29,17 +29,18 @@ public:
         auto* rows = new wxBoxSizer(wxVERTICAL);
         auto* first = new wxBoxSizer(wxHORIZONTAL);
         const wxSizerFlags centre = wxSizerFlags().Centre().Border(wxLEFT | wxRIGHT, 4);
-        first->Add(new wxStaticText(this, wxID_ANY, "Sho&w:"), centre);
+        first->Add(new wxStaticText(this, wxID_ANY, wxS("Sho&w:")), centre);
         m_frame->m_show = new wxChoice(this, kShowId, wxDefaultPosition, wxSize(200, -1));
         first->Add(m_frame->m_show, centre);
-        first->Add(new wxStaticText(this, wxID_ANY, "O&utput Style:"), centre);
+        first->Add(new wxStaticText(this, wxID_ANY, wxS("O&utput Style:")), centre);
         m_frame->m_style = new wxChoice(this, kStyleId, wxDefaultPosition, wxSize(200, -1));
         first->Add(m_frame->m_style, centre);
-        first->Add(new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxSize(40, -1)), centre);
-        first->Add(new wxButton(this, kConfigureId, "Con&figure"), centre);
+        first->Add(new wxButton(this, kBrowseId, wxS("..."), wxDefaultPosition, wxSize(40, -1)),
+                   centre);
+        first->Add(new wxButton(this, kConfigureId, wxS("Con&figure")), centre);
         if (m_frame->m_view->HasTerms()) {
-            auto* terms = new wxButton(this, kTermsId, "&Terms");
-            terms->SetToolTip("Choose the subject terms included in this listing");
+            auto* terms = new wxButton(this, kTermsId, wxS("&Terms"));
+            terms->SetToolTip(wxS("Choose the subject terms included in this listing"));
             first->Add(terms, centre);
             terms->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
                 if (m_frame->m_view->ChooseTerms(m_frame))
@@ -57,8 +58,8 @@ public:
                                        {kZoomInId, "Zoom &In"},
                                        {kZoomOutId, "Zoom &Out"},
                                        {kCloseId, "&Close"}})
-            second->Add(new wxButton(this, id, text), centre);
-        m_frame->m_pageText = new wxStaticText(this, wxID_ANY, "Page 1");
+            second->Add(new wxButton(this, id, Utf8ToWx(text)), centre);
+        m_frame->m_pageText = new wxStaticText(this, wxID_ANY, wxS("Page 1"));
         second->Add(m_frame->m_pageText, centre);
         rows->Add(second, wxSizerFlags().Border(wxTOP | wxBOTTOM, 3));
         SetSizerAndFit(rows);
@@ -128,8 +129,9 @@ private:
     {
         std::filesystem::path start =
             std::filesystem::path(m_frame->m_view->GetOutputStylePath()).parent_path();
-        wxFileDialog dialog(m_frame, "Output Style", FileNameToWx(start), wxString(),
-                            "Output Styles (*.qos)|*.qos;*.QOS", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(m_frame, wxS("Output Style"), FileNameToWx(start), wxString(),
+                            wxS("Output Styles (*.qos)|*.qos;*.QOS"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return;
         const std::filesystem::path chosen = WxToFileName(dialog.GetPath());
@@ -146,7 +148,7 @@ private:
 CRecordListPreviewView::CRecordListPreviewView(wxPrintPreview* preview, CRecordListPrintView* view,
                                                wxWindow* parent,
                                                std::vector<std::filesystem::path> styleFiles)
-    : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 1000)),
+    : wxPreviewFrame(preview, parent, wxS("Print Preview"), wxDefaultPosition, wxSize(900, 1000)),
       m_view(view), m_styleFiles(std::move(styleFiles)),
       m_zoomState(ValidZoomState(settings::PreviewZoomState.Get()))
 {
@@ -297,9 +299,9 @@ void CRecordListPreviewView::Repaint()
 
 wxString CRecordListPreviewView::PageText() const
 {
-    wxString text = wxString::Format("Page %d", GetCurrentPage());
+    wxString text = wxString::Format(wxS("Page %d"), GetCurrentPage());
     if (m_view->GetMaxPage() != StreamPagination::kUnknownMaxPage)
-        text += wxString::Format(" of %d", m_view->GetMaxPage());
+        text += wxString::Format(wxS(" of %d"), m_view->GetMaxPage());
     return text;
 }
 

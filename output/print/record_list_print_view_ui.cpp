@@ -31,7 +31,7 @@ CRecordListPrintView::CRecordListPrintView(const RecordListSource& context,
 CRecordListPrintView::CRecordListPrintView(std::unique_ptr<StyledPrintSink> sink,
                                            const RecordListSource& context,
                                            const BibliographyOutput& output)
-    : CStreamPrintView(std::move(sink), "Quillex Bibliography"),
+    : CStreamPrintView(std::move(sink), wxS("Quillex Bibliography")),
       m_pages(static_cast<StyledPrintSink*>(&GetSink())), m_context(context), m_output(output),
       m_styleRef(output.style)
 {

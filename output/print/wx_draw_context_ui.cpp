@@ -127,7 +127,7 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
         const char c = static_cast<char>(byte);
         wxString text = RunText(spec, std::string_view(&c, 1));
         if (text.empty())
-            text = "?";
+            text = wxS("?");
         entry->widths[static_cast<size_t>(byte)] = m_dc.GetTextExtent(text).x;
     }
     m_fonts.push_back(std::move(entry));

@@ -24,12 +24,12 @@ COutputStyleView_Workform::COutputStyleView_Workform(wxWindow* parent, COutputSt
     : StyleTemplatePage(parent, style, host, false), m_definition(MakeEditor())
 {
     auto* editors = new wxBoxSizer(wxVERTICAL);
-    editors->Add(new wxStaticText(this, wxID_ANY, "&Definition:"), 0, wxBOTTOM, 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, wxS("&Definition:")), 0, wxBOTTOM, 4);
     editors->Add(m_definition, 1, wxEXPAND);
 
     auto* bottom = new wxBoxSizer(wxVERTICAL);
     bottom->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 8);
-    auto* settings = new wxButton(this, wxID_ANY, "Bibliography &Settings");
+    auto* settings = new wxButton(this, wxID_ANY, wxS("Bibliography &Settings"));
     settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         HandleCommand(StyleEditorCommand::kBibliographySettings);
     });

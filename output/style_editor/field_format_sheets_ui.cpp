@@ -129,7 +129,7 @@ void AddJournalPage(FormSheetDialog& sheet, JournalFormatPage& journal)
     auto* combo = new wxComboBox(page, 2310, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
     for (const auto& file : JournalListFiles())
         combo->Append(FileNameToWx(file));
-    auto* browse = new wxButton(page, 2176, "...", wxDefaultPosition, wxSize(32, -1));
+    auto* browse = new wxButton(page, 2176, wxS("..."), wxDefaultPosition, wxSize(32, -1));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(combo, 1, wxEXPAND | wxRIGHT, 4);
     row->Add(browse, 0);
@@ -138,8 +138,9 @@ void AddJournalPage(FormSheetDialog& sheet, JournalFormatPage& journal)
         std::filesystem::path folder = current.parent_path();
         if (folder.empty())
             folder = GetFileKindFolders(FileKind::List).GetPreferredFolder();
-        wxFileDialog dialog(page, "Journal List", FileNameToWx(folder), wxEmptyString,
-                            "Journal Lists (*.qjl)|*.qjl;*.QJL", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(page, wxS("Journal List"), FileNameToWx(folder), wxEmptyString,
+                            wxS("Journal Lists (*.qjl)|*.qjl;*.QJL"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK)
             combo->SetValue(dialog.GetPath());
     });

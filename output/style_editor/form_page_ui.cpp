@@ -81,7 +81,7 @@ void FormPage::AddNumber(const char* label, std::int32_t& member, std::int32_t m
     AddRow(label, edit, nullptr,
            {edit, [edit, &member, minimum, maximum](bool save) -> std::optional<std::string> {
                 if (!save) {
-                    edit->SetValue(std::to_string(member));
+                    edit->SetValue(Utf8ToWx(std::to_string(member)));
                     return std::nullopt;
                 }
                 const std::string text = WxToUtf8(edit->GetValue());

@@ -13,7 +13,7 @@ constexpr int kListId = 2322;
 }
 
 CInsertFieldDlg::CInsertFieldDlg(const FieldLabels& labels, bool inText, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Insert Field"), m_items(InsertFieldItems(labels, inText)),
+    : wxDialog(parent, wxID_ANY, wxS("Insert Field")), m_items(InsertFieldItems(labels, inText)),
       m_list(new wxListBox(this, kListId, wxDefaultPosition, wxSize(280, 300)))
 {
     for (const std::string& item : m_items)

@@ -24,18 +24,18 @@ COutputStyleView_Intext::COutputStyleView_Intext(wxWindow* parent, COutputStyleD
     : StyleTemplatePage(parent, style, host, true), m_first(MakeEditor()),
       m_subsequent(MakeEditor()), m_current(m_first),
       m_includeBibliography(
-          new wxCheckBox(this, wxID_ANY, "Include a &bibliography with each document"))
+          new wxCheckBox(this, wxID_ANY, wxS("Include a &bibliography with each document")))
 {
     auto* editors = new wxBoxSizer(wxVERTICAL);
-    editors->Add(new wxStaticText(this, wxID_ANY, "&First Citation:"), 0, wxBOTTOM, 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, wxS("&First Citation:")), 0, wxBOTTOM, 4);
     editors->Add(m_first, 1, wxEXPAND);
-    editors->Add(new wxStaticText(this, wxID_ANY, "S&ubsequent Citations:"), 0, wxTOP | wxBOTTOM,
-                 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, wxS("S&ubsequent Citations:")), 0,
+                 wxTOP | wxBOTTOM, 4);
     editors->Add(m_subsequent, 1, wxEXPAND);
 
     m_includeBibliography->Bind(wxEVT_CHECKBOX,
                                 [this](wxCommandEvent&) { m_style.SetModifiedFlag(); });
-    auto* settings = new wxButton(this, wxID_ANY, "In-Text Citation &Settings");
+    auto* settings = new wxButton(this, wxID_ANY, wxS("In-Text Citation &Settings"));
     settings->Bind(wxEVT_BUTTON,
                    [this](wxCommandEvent&) { HandleCommand(StyleEditorCommand::kInTextSettings); });
     auto* row = new wxBoxSizer(wxHORIZONTAL);

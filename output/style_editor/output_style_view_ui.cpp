@@ -100,7 +100,8 @@ wxString SpecialLabel(const char* text)
 {
     const std::string item(text);
     const std::size_t tab = item.find('\t');
-    return StringTableToWx(item.substr(0, tab)) + "      " + StringTableToWx(item.substr(tab + 1));
+    return StringTableToWx(item.substr(0, tab)) + wxS("      ") +
+           StringTableToWx(item.substr(tab + 1));
 }
 
 } // namespace
@@ -115,8 +116,8 @@ COutputStyleView::COutputStyleView(wxWindow* parent, COutputStyleDoc& style)
     wxNotebook* book = m_sheet->GetNotebook();
     m_inText = new COutputStyleView_Intext(book, style, *this);
     m_bibliography = new COutputStyleView_Workform(book, style, *this);
-    m_sheet->AddPage(m_inText, "In-Text Citations", true);
-    m_sheet->AddPage(m_bibliography, "Bibliography");
+    m_sheet->AddPage(m_inText, wxS("In-Text Citations"), true);
+    m_sheet->AddPage(m_bibliography, wxS("Bibliography"));
 
     book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
         const int old = event.GetOldSelection();
@@ -167,23 +168,22 @@ wxSizer* COutputStyleView::MakeBar()
         bar->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
         return button;
     };
-    addButton(StyleEditorCommand::kInsertField, "Insert &Field...", "Insert a field")
+    addButton(StyleEditorCommand::kInsertField, wxS("Insert &Field..."), wxS("Insert a field"))
         ->Bind(wxEVT_BUTTON,
                [this](wxCommandEvent&) { RunCommand(StyleEditorCommand::kInsertField); });
-    auto* special = addButton(StyleViewCommand::kInsertSpecial, Utf8ToWx("Insert Special \u25BE"),
-                              "Insert a special formatting character code");
+    auto* special = addButton(StyleViewCommand::kInsertSpecial, wxS("Insert Special \u25BE"),
+                              wxS("Insert a special formatting character code"));
     special->Bind(wxEVT_BUTTON,
                   [this, special](wxCommandEvent&) { PopupCommandMenu(special, false); });
-    auto* fields =
-        addButton(StyleViewCommand::kConfigureFields, Utf8ToWx("Configure Fields \u25BE"),
-                  "Configure formatting for a field");
+    auto* fields = addButton(StyleViewCommand::kConfigureFields, wxS("Configure Fields \u25BE"),
+                             wxS("Configure formatting for a field"));
     fields->Bind(wxEVT_BUTTON, [this, fields](wxCommandEvent&) { PopupCommandMenu(fields, true); });
     bar->AddSpacer(12);
 
     for (const AttributeButton& attribute : kAttributes) {
         auto* toggle = new wxToggleButton(this, wxID_ANY, Utf8ToWx(attribute.label),
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        toggle->SetToolTip(attribute.tip);
+        toggle->SetToolTip(Utf8ToWx(attribute.tip));
         if (attribute.bit == EngineStyle::kBold)
             toggle->SetFont(toggle->GetFont().Bold());
         else if (attribute.bit == EngineStyle::kItalic)
@@ -205,13 +205,13 @@ wxSizer* COutputStyleView::MakeBar()
     auto* invisibles = new wxToggleButton(this, wxID_ANY, StringTableToWx("\xB6"),
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_invisiblesButton = invisibles;
-    invisibles->SetToolTip("Toggle display of invisible characters");
+    invisibles->SetToolTip(wxS("Toggle display of invisible characters"));
     invisibles->SetValue(m_showInvisibles);
     invisibles->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ToggleInvisibles(); });
     bar->Add(invisibles, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
-    addButton(StyleViewCommand::kInsertSymbol, "Sym&bol...", "Insert a symbol")
+    addButton(StyleViewCommand::kInsertSymbol, wxS("Sym&bol..."), wxS("Insert a symbol"))
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertSymbol(); });
-    addButton(StyleViewCommand::kFont, "F&ont...", "Font Properties")
+    addButton(StyleViewCommand::kFont, wxS("F&ont..."), wxS("Font Properties"))
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunFontSheet(); });
     return bar;
 }
@@ -221,7 +221,7 @@ void COutputStyleView::PopupCommandMenu(wxWindow* button, bool fields)
     wxMenu menu;
     if (fields) {
         for (const FieldFormatCommand& command : FieldFormatCommands())
-            menu.Append(WxIdOfCommand(command.id), command.text);
+            menu.Append(WxIdOfCommand(command.id), Utf8ToWx(command.text));
     } else {
         for (const MenuEntry& entry : kSpecialItems)
             menu.Append(WxIdOfCommand(entry.id), SpecialLabel(entry.text));

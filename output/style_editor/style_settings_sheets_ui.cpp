@@ -32,7 +32,7 @@ void AddMeasurement(FormPage& page, const char* label, std::int32_t& twips, std:
     page.AddCustom(label, edit,
                    [edit, &twips, minimum, maximum](bool save) -> std::optional<std::string> {
                        if (!save) {
-                           edit->SetValue(FormatMeasurement(twips));
+                           edit->SetValue(Utf8ToWx(FormatMeasurement(twips)));
                            return std::nullopt;
                        }
                        const auto value = ParseMeasurement(WxToUtf8(edit->GetValue()));
@@ -58,7 +58,7 @@ std::unique_ptr<FormSheetDialog> MakeReferenceListSheet(wxWindow* parent, Refere
     for (const char* item :
          {"Author/Title/Date", "Author/Date/Title", "Author-Title/Title/Date", "Title/Date",
           "Date/Author/Title", "Call Number/Author/Title", "Record Number", "Custom"})
-        order->Append(item);
+        order->Append(Utf8ToWx(item));
     page->AddCustom("R&eference List Order:", order,
                     [order, &data](bool save) -> std::optional<std::string> {
                         if (save)
@@ -68,7 +68,7 @@ std::unique_ptr<FormSheetDialog> MakeReferenceListSheet(wxWindow* parent, Refere
                         return std::nullopt;
                     });
     page->AddRadio("", data.descending, {"&Ascending", "&Descending"});
-    auto* numbered = new wxCheckBox(page, 2236, "&Number References, Beginning With:");
+    auto* numbered = new wxCheckBox(page, 2236, wxS("&Number References, Beginning With:"));
     auto* first = new CPaigeEdit(page, kFirstNumberId, wxDefaultPosition,
                                  wxSize(80, StyledTextHeight(*page, 1)), wxBORDER_SIMPLE);
     auto* numbering = new wxBoxSizer(wxHORIZONTAL);

@@ -77,12 +77,12 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
     m_preview->SetReadOnly(true);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(new wxStaticText(this, wxID_ANY, "&Reference Type:"), 0, wxBOTTOM, 4);
+    left->Add(new wxStaticText(this, wxID_ANY, wxS("&Reference Type:")), 0, wxBOTTOM, 4);
     left->Add(m_list, 1, wxEXPAND);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(editors, 2, wxEXPAND);
-    right->Add(new wxStaticText(this, wxID_ANY, "Preview:"), 0, wxTOP | wxBOTTOM, 4);
+    right->Add(new wxStaticText(this, wxID_ANY, wxS("Preview:")), 0, wxTOP | wxBOTTOM, 4);
     right->Add(m_preview, 1, wxEXPAND);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);

@@ -11,18 +11,19 @@
 namespace qx {
 
 CSubjectFieldsDlg::CSubjectFieldsDlg(SubjectFieldOptions& options, wxWindow* parent)
-    : wxDialog(parent, kDialogId, "Subject Fields"), m_options(options),
+    : wxDialog(parent, kDialogId, wxS("Subject Fields")), m_options(options),
       m_picker(this, {kListId, wxSize(200, 130), "&Selected Fields:"},
                [this] { m_ok->Enable(m_picker.HasSelection()); })
 {
     FillFieldListBox(DefaultWorkformDefinition(), *m_picker.GetList());
-    m_picker.GetList()->Insert("Workforms", 0);
-    m_eachAuthor = new wxCheckBox(this, kEachAuthorId, "&List each author separately");
+    m_picker.GetList()->Insert(wxS("Workforms"), 0);
+    m_eachAuthor = new wxCheckBox(this, kEachAuthorId, wxS("&List each author separately"));
     // The long label is broken into lines by hand: a check box does not wrap its label.
     m_split = new wxCheckBox(this, kSplitId,
-                             "&In other fields, list each entry that is separated by a slash,\n"
-                             "carriage return, or line feed. (Keywords entries are always\n"
-                             "listed separately.)");
+                             wxS("&In other fields, list each entry that is separated by a "
+                                 "slash,\n") "carriage return, or line feed. (Keywords entries are "
+                                             "always\n"
+                                             "listed separately.)");
 
     wxSizer* column = m_picker.ListSizer();
     column->Add(m_eachAuthor, 0, wxTOP, 8);

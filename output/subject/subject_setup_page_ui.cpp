@@ -8,6 +8,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/text_edge_ui.h"
 #include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "platform/prompt.h"
@@ -28,31 +29,35 @@ CBibliographySetup_Subject::CBibliographySetup_Subject(wxWindow* parent,
     const wxSizerFlags gap = wxSizerFlags().Border(wxALL, 3);
     auto* top = new wxBoxSizer(wxVERTICAL);
 
-    auto* content = new wxStaticBoxSizer(wxVERTICAL, this, "Contents");
-    content->Add(new wxRadioButton(content->GetStaticBox(), kTermsOnlyId, "&Subject Terms Only",
-                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
+    auto* content = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Contents"));
+    content->Add(new wxRadioButton(content->GetStaticBox(), kTermsOnlyId,
+                                   wxS("&Subject Terms Only"), wxDefaultPosition, wxDefaultSize,
+                                   wxRB_GROUP),
                  gap);
     content->Add(new wxRadioButton(content->GetStaticBox(), kWithReferencesId,
-                                   "&Subject Terms and Reference List"),
-                 gap);
-    content->Add(new wxCheckBox(content->GetStaticBox(), kRepeatId, "Repeating Subject Ter&ms"),
+                                   wxS("&Subject Terms and Reference List")),
                  gap);
     content->Add(
-        new wxCheckBox(content->GetStaticBox(), kRecycleId, "Re&cycling Reference Numbers"), gap);
-    content->Add(new wxCheckBox(content->GetStaticBox(), kCountsId, "&Subject Term Counts"), gap);
+        new wxCheckBox(content->GetStaticBox(), kRepeatId, wxS("Repeating Subject Ter&ms")), gap);
+    content->Add(
+        new wxCheckBox(content->GetStaticBox(), kRecycleId, wxS("Re&cycling Reference Numbers")),
+        gap);
+    content->Add(new wxCheckBox(content->GetStaticBox(), kCountsId, wxS("&Subject Term Counts")),
+                 gap);
     auto* ids = new wxBoxSizer(wxHORIZONTAL);
-    ids->Add(new wxCheckBox(content->GetStaticBox(), kRecordIdsId, "&List of Record IDs"), gap);
-    ids->Add(new wxRadioButton(content->GetStaticBox(), kSameLineId, "&On Same Line",
+    ids->Add(new wxCheckBox(content->GetStaticBox(), kRecordIdsId, wxS("&List of Record IDs")),
+             gap);
+    ids->Add(new wxRadioButton(content->GetStaticBox(), kSameLineId, wxS("&On Same Line"),
                                wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
              gap);
-    ids->Add(new wxRadioButton(content->GetStaticBox(), kNextLineId, "&On Next Line"), gap);
+    ids->Add(new wxRadioButton(content->GetStaticBox(), kNextLineId, wxS("&On Next Line")), gap);
     content->Add(ids);
 
-    auto* order = new wxStaticBoxSizer(wxHORIZONTAL, this, "Subject Order");
-    order->Add(new wxRadioButton(order->GetStaticBox(), kAscendingId, "&Ascending",
+    auto* order = new wxStaticBoxSizer(wxHORIZONTAL, this, wxS("Subject Order"));
+    order->Add(new wxRadioButton(order->GetStaticBox(), kAscendingId, wxS("&Ascending"),
                                  wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
                gap);
-    order->Add(new wxRadioButton(order->GetStaticBox(), kDescendingId, "&Descending"), gap);
+    order->Add(new wxRadioButton(order->GetStaticBox(), kDescendingId, wxS("&Descending")), gap);
 
     auto* texts = new wxFlexGridSizer(2, 4, 6);
     texts->AddGrowableCol(1);
@@ -61,22 +66,22 @@ CBibliographySetup_Subject::CBibliographySetup_Subject(wxWindow* parent,
                               wxBORDER_SIMPLE);
     m_after =
         new CPaigeEdit(this, kTextAfterId, wxDefaultPosition, wxSize(240, height), wxBORDER_SIMPLE);
-    texts->Add(new wxStaticText(this, wxID_ANY, "Te&xt Before:"), 0, wxALIGN_CENTER_VERTICAL);
+    texts->Add(new wxStaticText(this, wxID_ANY, wxS("Te&xt Before:")), 0, wxALIGN_CENTER_VERTICAL);
     texts->Add(m_before, 1, wxEXPAND);
-    texts->Add(new wxStaticText(this, wxID_ANY, "Text &After:"), 0, wxALIGN_CENTER_VERTICAL);
+    texts->Add(new wxStaticText(this, wxID_ANY, wxS("Text &After:")), 0, wxALIGN_CENTER_VERTICAL);
     texts->Add(m_after, 1, wxEXPAND);
     texts->AddSpacer(0);
-    texts->Add(new wxStaticText(this, wxID_ANY, "^p paragraph mark, ^l line break, ^t tab"));
+    texts->Add(new wxStaticText(this, wxID_ANY, wxS("^p paragraph mark, ^l line break, ^t tab")));
 
-    auto* styles = new wxStaticBoxSizer(wxVERTICAL, this, "Styles");
+    auto* styles = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Styles"));
     auto* grid = new wxFlexGridSizer(5, 2, 8);
     const auto row = [&](const char* label, const int(&rowIds)[3], bool upperCase) {
-        grid->Add(new wxStaticText(styles->GetStaticBox(), wxID_ANY, label), 0,
+        grid->Add(new wxStaticText(styles->GetStaticBox(), wxID_ANY, Utf8ToWx(label)), 0,
                   wxALIGN_CENTER_VERTICAL);
         for (int i = 0; i < 3; ++i)
-            grid->Add(new wxCheckBox(styles->GetStaticBox(), rowIds[i], kStyleTexts[i]));
+            grid->Add(new wxCheckBox(styles->GetStaticBox(), rowIds[i], Utf8ToWx(kStyleTexts[i])));
         if (upperCase)
-            grid->Add(new wxCheckBox(styles->GetStaticBox(), kTermUpperCaseId, "&UpperCase"));
+            grid->Add(new wxCheckBox(styles->GetStaticBox(), kTermUpperCaseId, wxS("&UpperCase")));
         else
             grid->AddSpacer(0);
     };

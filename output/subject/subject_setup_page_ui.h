@@ -42,7 +42,7 @@ public:
 
     CBibliographySetup_Subject(wxWindow* parent, const SubjectBibliographyLayout& layout);
     bool SavePage() override;
-    wxString GetPageTitle() const override { return "Subject Bibliography"; }
+    wxString GetPageTitle() const override { return wxS("Subject Bibliography"); }
     void WriteLayout(SubjectBibliographyLayout& layout) const { layout.subject = m_values; }
 
 private:

@@ -98,7 +98,7 @@ void CSubjectTermListBox::OnGridChar(int32_t row, GridNotification& record)
 }
 
 CSubjectTermsDlg::CSubjectTermsDlg(SubjectIndex& index, const RecordSet& selected, wxWindow* parent)
-    : wxDialog(parent, kDialogId, "Subject Terms", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, kDialogId, wxS("Subject Terms"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     const wxSize listSize = ConvertDialogToPixels(wxSize(200, 130));
@@ -108,7 +108,7 @@ CSubjectTermsDlg::CSubjectTermsDlg(SubjectIndex& index, const RecordSet& selecte
     m_list.Bind(window, &index.GetTree(), true);
     m_list.SetSelectedRows(selected);
     m_pick = std::make_unique<PickList>(
-        this, window, "&Selected Terms:", "%d Term(s) Selected",
+        this, window, wxS("&Selected Terms:"), "%d Term(s) Selected",
         PickList::Calls{[this] { return static_cast<int>(m_list.GetSelectedCount()); },
                         [this](bool select) { PickAll(select); },
                         [this] { m_ok->Enable(m_list.GetSelectedCount() > 0); }});

@@ -39,16 +39,18 @@ wxSizer* FontRow(wxWindow* page, const char* faceLabel, wxComboBox* face, const 
                  wxComboBox* size)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(page, wxID_ANY, faceLabel), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(new wxStaticText(page, wxID_ANY, Utf8ToWx(faceLabel)), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(face, 1, wxRIGHT, 12);
-    row->Add(new wxStaticText(page, wxID_ANY, sizeLabel), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(new wxStaticText(page, wxID_ANY, Utf8ToWx(sizeLabel)), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(size, 0);
     return row;
 }
 
 wxComboBox* MakeFaceCombo(wxWindow* page, int id, const std::string& face)
 {
-    auto* combo = new wxComboBox(page, id, "", wxDefaultPosition, wxSize(200, -1));
+    auto* combo = new wxComboBox(page, id, wxS(""), wxDefaultPosition, wxSize(200, -1));
     FillComboWithScreenFonts(*combo);
     combo->SetValue(StoredToWx(face));
     return combo;
@@ -56,9 +58,9 @@ wxComboBox* MakeFaceCombo(wxWindow* page, int id, const std::string& face)
 
 wxComboBox* MakeSizeCombo(wxWindow* page, int id, int points)
 {
-    auto* combo = new wxComboBox(page, id, "", wxDefaultPosition, wxSize(70, -1));
+    auto* combo = new wxComboBox(page, id, wxS(""), wxDefaultPosition, wxSize(70, -1));
     FillComboWithPointSizes(*combo);
-    combo->SetValue(points > 0 ? wxString::Format("%d", points) : wxString());
+    combo->SetValue(points > 0 ? wxString::Format(wxS("%d"), points) : wxString());
     return combo;
 }
 
@@ -66,7 +68,7 @@ wxComboBox* MakeSizeCombo(wxWindow* page, int id, int points)
 
 CFontDlg::CFontDlg(wxWindow* parent, const FontSheetData& values) : CSettingsPage(parent, kDialogId)
 {
-    auto* selection = new wxStaticBoxSizer(wxVERTICAL, this, "Current Selection");
+    auto* selection = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Current Selection"));
     wxWindow* box = selection->GetStaticBox();
     m_face = MakeFaceCombo(box, kFaceId, values.face);
     m_size = MakeSizeCombo(box, kSizeId, values.pointSize);
@@ -78,8 +80,9 @@ CFontDlg::CFontDlg(wxWindow* parent, const FontSheetData& values) : CSettingsPag
                                             values.choices.underline};
     auto* checks = new wxBoxSizer(wxVERTICAL);
     for (size_t i = 0; i < styles.size(); ++i) {
-        m_styles[i] = new wxCheckBox(box, styles[i].first, styles[i].second, wxDefaultPosition,
-                                     wxDefaultSize, wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
+        m_styles[i] =
+            new wxCheckBox(box, styles[i].first, Utf8ToWx(styles[i].second), wxDefaultPosition,
+                           wxDefaultSize, wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
         m_styles[i]->Set3StateValue(static_cast<wxCheckBoxState>(static_cast<int>(states[i])));
         checks->Add(m_styles[i], 0, wxBOTTOM, 4);
     }
@@ -88,8 +91,8 @@ CFontDlg::CFontDlg(wxWindow* parent, const FontSheetData& values) : CSettingsPag
     auto* radios = new wxBoxSizer(wxVERTICAL);
     for (size_t i = 0; i < positions.size(); ++i) {
         m_positions[i] =
-            new wxRadioButton(box, positions[i].first, positions[i].second, wxDefaultPosition,
-                              wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+            new wxRadioButton(box, positions[i].first, Utf8ToWx(positions[i].second),
+                              wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         radios->Add(m_positions[i], 0, wxBOTTOM, 4);
     }
     if (const int at = values.position; at >= 0 && at < static_cast<int>(m_positions.size()))
@@ -99,7 +102,7 @@ CFontDlg::CFontDlg(wxWindow* parent, const FontSheetData& values) : CSettingsPag
     formats->Add(radios, 1);
     selection->Add(formats, 0, wxEXPAND | wxALL, 6);
 
-    auto* view = new wxStaticBoxSizer(wxVERTICAL, this, "Default for View");
+    auto* view = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Default for View"));
     box = view->GetStaticBox();
     m_defaultFace = MakeFaceCombo(box, kDefaultFaceId, values.defaultFace);
     m_defaultSize = MakeSizeCombo(box, kDefaultSizeId, values.defaultPointSize);

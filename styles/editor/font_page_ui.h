@@ -34,7 +34,7 @@ public:
 
     CFontDlg(wxWindow* parent, const FontSheetData& values);
     // The tab shows "Font & Size": "&&" is a literal ampersand in a tab title.
-    wxString GetPageTitle() const override { return "Font && Size"; }
+    wxString GetPageTitle() const override { return wxS("Font && Size"); }
     // Refuses a size that is not a whole number from 1 to 1638 (the selection's may be empty).
     bool SavePage() override;
     // The page's values; call after SavePage accepted them.
