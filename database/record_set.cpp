@@ -431,6 +431,36 @@ void RecordSet::AppendChunkImages(size_t from, std::vector<uint8_t>& out) const
     }
 }
 
+namespace {
+
+// The stored chunk at chunks + at (size bytes in all), read as loading reads it: false unless it
+// is in the form Serialize writes. stored receives its length; chunk its bits, except for an
+// empty chunk's short form (empty set then, chunk left as it was).
+bool ReadStoredChunk(const uint8_t* chunks, size_t size, size_t at, RecordSet::Chunk& chunk,
+                     size_t& stored, bool& empty)
+{
+    empty = size - at >= kEmptyChunkImage.size() &&
+            std::equal(kEmptyChunkImage.begin(), kEmptyChunkImage.end(), chunks + at);
+    if (empty) {
+        stored = kEmptyChunkImage.size();
+        return true;
+    }
+    const size_t length = chunks[at];
+    stored = length == kRawChunk ? RecordSet::kChunkImageBytes : 1 + length;
+    if (length >= RecordSet::kChunkBytes || size - at < stored)
+        return false;
+    if (length == kRawChunk)
+        std::memcpy(chunk.data(), chunks + at + 1, chunk.size());
+    else if (!RecordSet::UnpackRecordChunk(chunks + at + 1, static_cast<int>(length), chunk))
+        return false;
+    // Only the form Serialize writes: anything else is rewritten whole.
+    uint8_t image[RecordSet::kChunkImageBytes];
+    return RecordSet::StoreChunk(chunk, image) == stored &&
+           std::equal(image, image + stored, chunks + at);
+}
+
+} // namespace
+
 bool RecordSet::ScanStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
                                  int64_t& members, size_t& lastAt, Chunk& last)
 {
@@ -438,28 +468,65 @@ bool RecordSet::ScanStoredChunks(const uint8_t* chunks, size_t size, size_t chun
         return false;
     members = 0;
     size_t at = 0;
-    uint8_t image[kChunkImageBytes];
     for (size_t c = 0; c < chunkCount; ++c) {
         lastAt = at;
-        if (size - at >= kEmptyChunkImage.size() &&
-            std::equal(kEmptyChunkImage.begin(), kEmptyChunkImage.end(), chunks + at)) {
-            at += kEmptyChunkImage.size();
-            if (c + 1 == chunkCount)
-                last.fill(0);
-            continue;
+        size_t stored = 0;
+        bool empty = false;
+        if (at > size || !ReadStoredChunk(chunks, size, at, last, stored, empty))
+            return false;
+        if (!empty)
+            members += CountChunk(last);
+        else if (c + 1 == chunkCount)
+            last.fill(0);
+        at += stored;
+    }
+    return at == size;
+}
+
+bool RecordSet::RemoveFromStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
+                                       const std::vector<int32_t>& removed,
+                                       std::vector<uint8_t>& out, StoredRemoval& result)
+{
+    result = StoredRemoval{};
+    if (chunkCount == 0)
+        return false;
+    out.clear();
+    out.reserve(size);
+    auto next = std::lower_bound(removed.begin(), removed.end(), 0);
+    size_t at = 0;
+    Chunk chunk;
+    uint8_t image[kChunkImageBytes];
+    for (size_t c = 0; c < chunkCount; ++c) {
+        size_t stored = 0;
+        bool empty = false;
+        if (at > size || !ReadStoredChunk(chunks, size, at, chunk, stored, empty))
+            return false;
+        result.lastAt = out.size();
+        // The numbers removed from this chunk (an empty one has none to lose).
+        const auto from = next;
+        const auto end = static_cast<int64_t>(c + 1) * kChunkRecords;
+        while (next != removed.end() && *next < end)
+            ++next;
+        int64_t lost = 0;
+        if (!empty) {
+            result.members += CountChunk(chunk);
+            for (auto n = from; n != next; ++n) {
+                const auto bit = static_cast<size_t>(*n % kChunkRecords);
+                const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+                if (chunk[bit / 8] & mask) {
+                    chunk[bit / 8] = static_cast<uint8_t>(chunk[bit / 8] & ~mask);
+                    ++lost;
+                }
+            }
         }
-        const size_t length = chunks[at];
-        const size_t stored = length == kRawChunk ? kChunkImageBytes : 1 + length;
-        if (length >= kChunkBytes || size - at < stored)
-            return false;
-        if (length == kRawChunk)
-            std::memcpy(last.data(), chunks + at + 1, last.size());
-        else if (!UnpackRecordChunk(chunks + at + 1, static_cast<int>(length), last))
-            return false;
-        // Only the form Serialize writes: anything else is rewritten whole.
-        if (StoreChunk(last, image) != stored || !std::equal(image, image + stored, chunks + at))
-            return false;
-        members += CountChunk(last);
+        if (lost == 0) {
+            out.insert(out.end(), chunks + at, chunks + at + stored);
+        } else {
+            result.removed += lost;
+            if (result.changedAt == SIZE_MAX)
+                result.changedAt = out.size();
+            out.insert(out.end(), image, image + StoreChunk(chunk, image));
+        }
         at += stored;
     }
     return at == size;

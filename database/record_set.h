@@ -30,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,21 @@ public:
     // counts their bits, lastAt is where the last one starts and last holds it.
     static bool ScanStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
                                  int64_t& members, size_t& lastAt, Chunk& last);
+    // What RemoveFromStoredChunks found.
+    struct StoredRemoval {
+        int64_t members = 0;         // members before
+        int64_t removed = 0;         // members removed
+        size_t changedAt = SIZE_MAX; // where out first differs from the stored chunks
+        size_t lastAt = 0;           // where the last chunk starts in out
+    };
+    // Removes the numbers `removed` (ascending) from chunkCount stored chunks at chunks (size
+    // bytes), as loading the set, removing them and storing it would: out receives the chunks
+    // as Serialize then writes them, the stored bytes of every chunk that lost nothing kept as
+    // they are. False unless each chunk is in the form Serialize writes and they end exactly at
+    // size.
+    static bool RemoveFromStoredChunks(const uint8_t* chunks, size_t size, size_t chunkCount,
+                                       const std::vector<int32_t>& removed,
+                                       std::vector<uint8_t>& out, StoredRemoval& result);
     // The bytes the last chunk takes stored (0 for a set without chunks).
     size_t LastChunkImageLength() const;
 

@@ -668,6 +668,108 @@ void RecordSetCache<Tree, Key>::RememberTail(const Key& key, uint32_t hash, cons
 }
 
 template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::ReadSetHeader(const ChunkedObjectTree::Bytes& first,
+                                              size_t& nameLength, CStyledString& name)
+{
+    // The stored name, which must come back byte for byte, then the count and chunk count, all
+    // within the first item (where they are patched).
+    RecordSet named;
+    try {
+        CMemFile file(first.data(), std::min<size_t>(first.size(), kMaxChunkData));
+        // The name lies within the first item: a buffer of that size, not the default.
+        CArchive ar(&file, CArchive::load, kMaxChunkData);
+        CStyledString loaded;
+        LoadStyledString(ar, loaded);
+        named.SetName(loaded);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    ChunkedObjectTree::Bytes& header = m_tailHeader;
+    ChunkedObjectTree::ArchiveImage(named, header);
+    nameLength = header.size() - kSetHeaderFields;
+    if (header.size() > std::min<size_t>(first.size(), kMaxChunkData) ||
+        !std::equal(header.begin(), header.begin() + static_cast<ptrdiff_t>(nameLength),
+                    first.begin()))
+        return false;
+    name = named.GetName();
+    return true;
+}
+
+template <class Tree, class Key>
+bool RecordSetCache<Tree, Key>::StoreRemovals(const Key& key, uint32_t hash, const Entry& entry,
+                                              const OpSummary& ops)
+{
+    const bool held = entry.decoded && entry.decoded->onlyRemoved;
+    if (entry.absent || (!held && (entry.decoded || !ops.onlyRemovals || entry.opCount == 0)))
+        return false;
+    std::vector<int32_t>& removed = m_removed;
+    removed.clear();
+    if (held) {
+        const RecordSet& set = entry.decoded->set;
+        for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+            removed.push_back(n);
+    }
+    ForEachOp(entry, [&](const Op& op) { removed.push_back(op.n); });
+    std::sort(removed.begin(), removed.end());
+
+    const auto mainKey = Tree::MainKey(key);
+    ChunkedObjectTree::Bytes& image = m_removalImage;
+    image.clear();
+    bool complete = false;
+    if (m_tree.ReadChunkData(mainKey, 0, UINT32_MAX, image, &complete) == 0 || !complete)
+        return false;
+    size_t nameLength = 0;
+    CStyledString name;
+    if (!ReadSetHeader(image, nameLength, name))
+        return false;
+    const size_t chunksAt = nameLength + kSetHeaderFields;
+    const uint16_t chunkCount = LoadU16(image.data() + nameLength + 4);
+    ChunkedObjectTree::Bytes& chunks = m_removalChunks;
+    RecordSet::StoredRemoval found;
+    // A stored set without members is left to the whole rewrite, which drops its key.
+    if (!RecordSet::RemoveFromStoredChunks(image.data() + chunksAt, image.size() - chunksAt,
+                                           chunkCount, removed, chunks, found) ||
+        found.members == 0 || found.members > INT32_MAX)
+        return false;
+    if (found.removed == 0)
+        return true; // none was a member: the set stays as stored
+    const int64_t count = found.members - found.removed;
+    if (count == 0) {
+        // Emptied: the key goes, as a set emptied by removals leaves the tree.
+        m_tree.RemoveObject(key);
+        m_tails.Forget(key, hash);
+        return true;
+    }
+    // The name and fields, then the chunks: the items before the first changed chunk's item
+    // (past the first, which holds the count) keep their bytes and are not written.
+    const size_t oldLength = image.size();
+    image.resize(chunksAt);
+    StoreU32(image.data() + nameLength, static_cast<uint32_t>(count));
+    image.insert(image.end(), chunks.begin(), chunks.end());
+    const size_t length = image.size();
+    const auto items = [](size_t bytes) { return (bytes + kMaxChunkData - 1) / kMaxChunkData; };
+    const bool shrank = items(length) < items(oldLength);
+    if (length <= kMaxChunkData) {
+        m_tree.StoreChunksFrom(mainKey, 0, ItemBytes(image.data(), length), shrank);
+    } else {
+        m_tree.StoreChunksFrom(mainKey, 0, ItemBytes(image.data(), kMaxChunkData), false);
+        // Before the changed chunk's item every byte is as stored (it lies before the end).
+        const size_t changedItem =
+            std::max<size_t>(1, (chunksAt + found.changedAt) / kMaxChunkData);
+        const size_t from = changedItem * kMaxChunkData;
+        m_tree.StoreChunksFrom(mainKey, static_cast<uint16_t>(changedItem),
+                               ItemBytes(image.data() + from, length - from), shrank);
+    }
+    // As RememberTail after a whole write: a short image's last chunk is not looked for.
+    const size_t last =
+        length < StoredSetTails<Key>::kMinImageBytes ? 0 : length - (chunksAt + found.lastAt);
+    m_tails.Remember(key, hash,
+                     {static_cast<uint32_t>(length), static_cast<uint32_t>(length - last),
+                      static_cast<uint32_t>(count), chunkCount});
+    return true;
+}
+
+template <class Tree, class Key>
 bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool whole,
                                          StoredTail& stored)
 {
@@ -696,28 +798,9 @@ bool RecordSetCache<Tree, Key>::ReadTail(const Key& key, uint32_t hash, bool who
             return false;
     }
     const ChunkedObjectTree::Bytes& first = stored.firstItem > 0 ? stored.head : stored.end;
-
-    // The stored name, which must come back byte for byte, then the count and chunk count, all
-    // within the first item (where they are patched).
-    RecordSet named;
-    try {
-        CMemFile file(first.data(), std::min<size_t>(first.size(), kMaxChunkData));
-        // The name lies within the first item: a buffer of that size, not the default.
-        CArchive ar(&file, CArchive::load, kMaxChunkData);
-        CStyledString name;
-        LoadStyledString(ar, name);
-        named.SetName(name);
-    } catch (const CArchiveException&) {
+    if (!ReadSetHeader(first, stored.nameLength, stored.name))
         return false;
-    }
-    ChunkedObjectTree::Bytes& header = m_tailHeader;
-    ChunkedObjectTree::ArchiveImage(named, header);
-    stored.nameLength = header.size() - kSetHeaderFields;
-    if (header.size() > std::min<size_t>(first.size(), kMaxChunkData) ||
-        !std::equal(header.begin(), header.begin() + static_cast<ptrdiff_t>(stored.nameLength),
-                    first.begin()))
-        return false;
-    stored.name = named.GetName();
+    const ChunkedObjectTree::Bytes& header = m_tailHeader;
     const uint32_t countField = LoadU32(first.data() + stored.nameLength);
     const uint16_t chunkCount = LoadU16(first.data() + stored.nameLength + 4);
 
@@ -912,7 +995,10 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::WritePending()
                     inserted += absent ? 0 : 1;
                 } else {
                     ++stored;
-                    if (m_readFirst || !StoreTail(key, hash, entry, true, summary))
+                    if (!summary)
+                        summary = Summarize(entry);
+                    if (!StoreRemovals(key, hash, entry, *summary) &&
+                        (m_readFirst || !StoreTail(key, hash, entry, true, summary)))
                         Decode(key, entry);
                 }
             }

@@ -224,6 +224,15 @@ private:
     // summary is the entry's Summarize, made here when not yet made.
     bool StoreTail(const Key& key, uint32_t hash, const Entry& entry, bool whole,
                    std::optional<OpSummary>& summary);
+    // Writes an undecoded entry that only removes numbers from a stored set by rewriting the
+    // chunks that lose members, the stored bytes of the others kept: the image's first item
+    // (its count) and the items from the first changed chunk on. False (nothing written) when
+    // the entry adds, or the stored image is missing or not as Serialize writes it.
+    bool StoreRemovals(const Key& key, uint32_t hash, const Entry& entry, const OpSummary& ops);
+    // The stored image's name and fields as Serialize writes them, within its first item:
+    // false otherwise. nameLength: the bytes of the name.
+    bool ReadSetHeader(const ChunkedObjectTree::Bytes& first, size_t& nameLength,
+                       CStyledString& name);
     // Remembers where the image of set, just written under key, has its last chunk.
     void RememberTail(const Key& key, uint32_t hash, const RecordSet& set);
     // Before a change written through.
@@ -256,6 +265,9 @@ private:
     StoredSetTails<Key> m_tails;           // kept from write to write
     StoredTail m_storedTail;               // StoreTail's buffers
     ChunkedObjectTree::Bytes m_tailHeader; // ReadTail's image of a name and fields
+    // StoreRemovals' buffers: the numbers removed, the stored image, the new chunks.
+    std::vector<int32_t> m_removed;
+    ChunkedObjectTree::Bytes m_removalImage, m_removalChunks;
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;

@@ -716,6 +716,99 @@ TEST_F(RecordSetCacheTest, ImagesNotAsSerializeWritesThemAreRewrittenWhole)
     ExpectSameTrees(keys);
 }
 
+// Removals alone from stored sets (the changed chunks rewritten, the other chunks' bytes kept):
+// sparse sets of high numbers, chunks that empty or pack shorter (the image loses items), every
+// chunk changed, numbers that are not members, a set emptied, a name that fills most of the
+// first item or runs past it, and stored images not as Serialize writes them: the items are those
+// the same removals written through leave, also after reopening and after adds that follow.
+TEST_F(RecordSetCacheTest, RemovalsFromStoredSetsStoreTheSameItems)
+{
+    constexpr int32_t K = RecordSet::kChunkRecords;
+    const auto run = [](int32_t from, int32_t step, int32_t count) {
+        std::vector<int32_t> numbers;
+        for (int32_t i = 0; i < count; ++i)
+            numbers.push_back(from + i * step);
+        return numbers;
+    };
+    const auto noDamage = [](ChunkedObjectTree::Bytes&, size_t) {};
+    struct Case {
+        const char* key;
+        std::vector<int32_t> stored, removed;
+        std::string name;
+        // Changes the stored image; the second argument is where its chunks start.
+        std::function<void(ChunkedObjectTree::Bytes&, size_t)> damage;
+    };
+    const Case cases[] = {
+        {"LAST CHUNK EMPTIED",
+         {600 * K + 5, 600 * K + 9, 700 * K + 3},
+         {700 * K + 3},
+         "A",
+         noDamage},
+        {"MIDDLE CHUNK",
+         {300 * K + 1, 600 * K + 9, 600 * K + 10, 700 * K + 3},
+         {600 * K + 9},
+         "",
+         noDamage},
+        {"FIRST CHUNK", {1, 2, 3, 500 * K}, {2}, "B", noDamage},
+        {"EVERY CHUNK", run(0, 1, 6 * K), run(0, 10, 6 * K / 10), "C", noDamage},
+        // Chunk 0 stored raw, then packed short once most of it is removed.
+        {"RAW TO PACKED", run(0, 3, K / 3), run(0, 3, K / 3 - 4), "", noDamage},
+        {"MANY SPARSE", run(7, 3 * K, 200), run(7, 6 * K, 100), "D", noDamage},
+        {"NOT MEMBERS", {5, 900 * K}, {6, 7, 899 * K, 2000 * K}, "E", noDamage},
+        {"EMPTIED", {5, 800 * K}, {5, 800 * K}, "F", noDamage},
+        {"NAME FILLS FIRST ITEM",
+         {3, 400 * K + 1, 400 * K + 2},
+         {400 * K + 1},
+         std::string(185, 'n'),
+         noDamage},
+        {"NAME PAST FIRST ITEM",
+         {3, 400 * K + 1, 400 * K + 2},
+         {400 * K + 1},
+         std::string(230, 'n'),
+         noDamage},
+        {"DAMAGED COUNT",
+         {3, 300 * K + 1, 300 * K + 2},
+         {300 * K + 1},
+         "G",
+         [](ChunkedObjectTree::Bytes& b, size_t chunks) { b[chunks - 6] = 99; }},
+        {"TRAILING BYTES",
+         {3, 300 * K + 1, 300 * K + 2},
+         {300 * K + 1},
+         "H",
+         [](ChunkedObjectTree::Bytes& b, size_t) {
+             b.insert(b.end(), {1, 2});
+         }},
+    };
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        keys.push_back(c.key);
+        RecordSet set(c.name);
+        for (int32_t n : c.stored)
+            set.Add(n);
+        ChunkedObjectTree::Bytes image = ChunkedObjectTree::ArchiveImage(set);
+        RecordSet named(c.name);
+        c.damage(image, ChunkedObjectTree::ArchiveImage(named).size());
+        for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms}) {
+            tree->StoreChunksFrom(TextKeyTree::MainKey(c.key), 0, image, true);
+            tree->SetObjectCount(tree->ObjectCount() + 1);
+        }
+        for (int32_t n : c.removed) {
+            cache.Remove(c.key, n);
+            direct.Remove(c.key, n);
+        }
+    }
+    WriteAndExpectSameTreesAfterReopening(keys);
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
+    EXPECT_FALSE(cache.HasKey("EMPTIED"));
+    // Adds above the sets' ends, written from what the removals' writes remembered.
+    for (const Case& c : cases)
+        for (TextRecordSetCache* sets : {&cache, &direct})
+            sets->Add(c.key, 2100 * K + 1);
+    cache.WritePending();
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
+    ExpectSameTrees(keys);
+}
+
 // Passes over keys that are mostly stored, then mostly new, with renames, removals and sets
 // emptied behind the cache: whichever way a pass writes (reading first or inserting first), the
 // items stored are those the same calls written through store.
