@@ -135,14 +135,15 @@ void TermIndex::DropStaleWordTable()
         m_words.reset();
 }
 
-bool TermIndex::StartWordTable(size_t records)
+bool TermIndex::StartWordTable()
 {
     if (!m_wordTable)
         return false;
     DropStaleWordTable();
     if (!m_words) {
         m_words = std::make_unique<TermWordTable>();
-        m_words->Reserve(records);
+        // Room for the terms the tree holds and a few more.
+        m_words->Reserve(m_tree.ObjectCount() + m_tree.ObjectCount() / 8);
         m_wordsCursor = 0;
         m_wordsReplacements = m_tree.HeaderReplacements();
     }

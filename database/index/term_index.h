@@ -72,9 +72,8 @@ public:
     // so the finished table holds every record as it stands. Pending changes discarded or the
     // tree replaced (a reopen, a key file rebuild, a restore) drop the table.
     //
-    // Starts a build unless the table is built or being built, with room for about `records`
-    // records; false for an index without one.
-    bool StartWordTable(size_t records);
+    // Starts a build unless the table is built or being built; false for an index without one.
+    bool StartWordTable();
     // Whether a build is under way, and the lowest record number it has not read yet.
     bool WordTableBuilding() const;
     int32_t WordTableCursor() const { return m_wordsCursor; }

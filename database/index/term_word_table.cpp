@@ -218,10 +218,10 @@ void TermWordTable::Find(std::string_view word, bool truncated, RecordSet& sure,
     FillSet(maybeNumbers, maybe);
 }
 
-void TermWordTable::Reserve(size_t records)
+void TermWordTable::Reserve(size_t terms)
 {
-    m_termOfKey.reserve(records);
-    m_terms.reserve(records);
+    m_termOfKey.reserve(terms);
+    m_terms.reserve(terms);
 }
 
 size_t TermWordTable::Bytes() const

@@ -54,9 +54,9 @@ public:
     // spares the first searches that work.
     bool SortSome(std::chrono::steady_clock::time_point deadline);
 
-    // Room for about `records` records' terms, so that the table seldom grows in one step by
-    // much: a grown hash map relinks every term at once.
-    void Reserve(size_t records);
+    // Room for about `terms` terms, so that the table seldom grows in one step by much: a
+    // grown hash map relinks every term at once.
+    void Reserve(size_t terms);
 
     // The bytes the table holds, counted at capacity (an estimate for the hash map).
     size_t Bytes() const;

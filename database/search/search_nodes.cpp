@@ -130,7 +130,7 @@ std::optional<SearchAnswer> WordTableAnswer(const FieldSet& fields, std::string_
     bool ready = true;
     for (TermIndex* index : indexes)
         if (!index->WordTableReady()) {
-            index->StartWordTable(static_cast<size_t>(source.AllRecords().Count()));
+            index->StartWordTable();
             ready = false;
         }
     if (!ready)
