@@ -80,10 +80,14 @@
 // into the workers' arenas and glibc handed it back at once: 111-224 madvise calls in 40 runs
 // of each search (strace -f), each a TLB flush on every core of the process; now none.
 // Then with the author and keyword indexes' word tables for truncated words (term_word_table.h:
-// each term's spellings and records in memory, built from the records on the first truncated
-// search of their fields), 300,000 records, load 14-16, paired runs, wall / CPU ms: sch* 0.66 /
-// 0.66, nothing left to test (without the tables 20.7 / 4.1, 4,981 tested; FTS5 1.2). The
-// first such search builds the author table: 3.3-3.9 s; the tables hold 46 MB.
+// each term's spellings and records in memory), built in 10 ms slices of the window's idle time
+// after the first truncated search of their fields, which answers as before (300,000 records,
+// wall / calling thread's CPU ms, FTS5 beside): sch* 0.55 / 0.55 at load 9 and 0.64 / 0.64 at
+// load 25, nothing left to test (1.08-1.27); key = ca* 0.68 / 0.68 (6.2-6.4; 28-40 / 7-21 ms
+// and 70,839 tested without the tables). Just opened, sch* first 57-81 ms at load 9 (as
+// without the tables), 477-513 ms at load 25. The build: 2.6 s of CPU in 233 slices at load
+// 9, the longest 24 ms wall; at load 25, 4.1 s CPU in 567 slices, the longest 31 ms CPU and
+// 109 ms wall (descheduled). The tables hold 41.4 MB (authors) and 8.3 MB (keywords).
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
@@ -372,22 +376,24 @@ int main(int argc, char** argv)
     const auto buildStart = Clock::now();
     const double buildCpu = CpuMs();
     int slices = 0;
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     for (bool more = true; more; ++slices) {
         const auto sliceStart = Clock::now();
+        const double sliceCpu = CpuMs();
         more = BuildWordTablesSlice(source, std::chrono::milliseconds(10));
         longest = std::max(
             longest, std::chrono::duration<double, std::milli>(Clock::now() - sliceStart).count());
+        longestCpu = std::max(longestCpu, CpuMs() - sliceCpu);
     }
     const double authorMB =
         static_cast<double>(source.TermIndexes()[0]->WordTableBytes()) / (1 << 20);
     const double keywordMB =
         static_cast<double>(source.TermIndexes()[3]->WordTableBytes()) / (1 << 20);
     std::printf("word tables built in %d slices: %.0f ms wall, %.0f ms cpu, longest slice %.1f "
-                "ms; authors %.1f MB, keywords %.1f MB\n",
+                "ms wall, %.1f ms cpu; authors %.1f MB, keywords %.1f MB\n",
                 slices,
                 std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count(),
-                CpuMs() - buildCpu, longest, authorMB, keywordMB);
+                CpuMs() - buildCpu, longest, longestCpu, authorMB, keywordMB);
     table("word tables built");
     sqlite3_close(lite);
     db.Close();
