@@ -132,7 +132,7 @@ void RecordBatchOperation::Begin() {}
 
 void RecordBatchOperation::Commit()
 {
-    m_document->GetDatabase().FlushHeader();
+    m_document->FlushHeader();
 }
 
 } // namespace qx

@@ -26,7 +26,7 @@ DBRecord* SearchContext::NextRecord()
     }
     m_scratch.DeleteContents();
     try {
-        m_document->GetDatabase().ReadRecord(m_scratch, m_current);
+        m_document->ReadRecord(m_scratch, m_current);
     } catch (const std::exception& e) {
         m_scratch.ReportRecordException(m_current, e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         m_ended = true;

@@ -113,7 +113,7 @@ void SortedRecordBatchOperation::Begin() {}
 
 void SortedRecordBatchOperation::End()
 {
-    m_document->GetDatabase().FlushHeader();
+    m_document->FlushHeader();
 }
 
 } // namespace qx

@@ -29,7 +29,7 @@ SortedRecordNavigator::SortedRecordNavigator(DBDocument& document, const RecordS
 
 RecordSet SortedRecordNavigator::MarkedMembers()
 {
-    return m_records.Intersection(m_document.GetDatabase().GetMarkedRecords());
+    return m_records.Intersection(m_document.GetMarkedRecords());
 }
 
 bool SortedRecordNavigator::HasMarked()

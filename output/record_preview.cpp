@@ -37,7 +37,7 @@ BibliographyLayout MakePreviewLayout(const BibliographyLayout& settings,
 bool FormatPreviewRecord(DBDocument& doc, int32_t number, const BibliographyLayout& layout,
                          COutputStyleDoc& style, StyledOutputSink& sink)
 {
-    if (number < 0 || !doc.GetDatabase().ContainsRecord(number))
+    if (number < 0 || !doc.ContainsRecord(number))
         return false;
     return WithOpenRecord(doc, number, false, [&](DBRecord& record) {
         ApplyLayoutToOutput(sink, layout, 1);

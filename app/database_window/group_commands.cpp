@@ -63,7 +63,7 @@ void SaveChangedGroup(DBDocument& doc, RecordSet& group, CView* sender)
 {
     try {
         doc.GetDatabase().SaveGroup(group);
-        doc.GetDatabase().FlushHeader();
+        doc.FlushHeader();
     } catch (const std::exception& e) {
         ReportException(e);
     }

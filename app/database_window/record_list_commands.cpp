@@ -257,7 +257,7 @@ bool DBRecordListCommands::OpenFileOrUrl()
             }))
             return false;
     }
-    return OpenRecordAddress(text, m_doc.GetDatabase().GetPath().parent_path(), m_launch);
+    return OpenRecordAddress(text, m_doc.GetDataFilePath().parent_path(), m_launch);
 }
 
 void DBRecordListCommands::Navigate(unsigned id)

@@ -60,12 +60,11 @@ void DBRecordListGroupCommands::RegisterCommands()
     });
     OnUpdateCommand(ID_EDIT_COPY, selection);
     OnCommand(ID_EDIT_PASTE, [this] {
-        if (m_doc.GetDatabase().IsWritable() && m_clipboard.paste)
+        if (m_doc.IsDatabaseWritable() && m_clipboard.paste)
             m_clipboard.paste();
     });
     OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI& ui) {
-        ui.Enable(m_doc.GetDatabase().IsOpen() && m_doc.GetDatabase().IsWritable() &&
-                  m_clipboard.canPaste && m_clipboard.canPaste());
+        ui.Enable(m_doc.IsDatabaseWritable() && m_clipboard.canPaste && m_clipboard.canPaste());
     });
 }
 

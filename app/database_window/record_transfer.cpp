@@ -150,7 +150,7 @@ std::optional<RecordSet> HeldSourceRecords(DBDocument& doc, const RecordTransfer
     if (!source)
         return std::nullopt;
     hold = DocumentRef(source);
-    return data.records.Intersection(source->GetDatabase().GetAllRecords());
+    return data.records.Intersection(source->GetAllRecords());
 }
 
 } // namespace

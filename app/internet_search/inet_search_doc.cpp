@@ -51,7 +51,7 @@ CInetSearchDoc::CInetSearchDoc(std::string title) : m_kindTitle(std::move(title)
 CInetSearchDoc::~CInetSearchDoc()
 {
     try {
-        if (GetDatabase().IsOpen())
+        if (IsDatabaseOpen())
             GetDatabase().Close();
     } catch (...) {
         // The files go anyway.
@@ -82,7 +82,7 @@ void CInetSearchDoc::SetTitle(const std::string&)
 
 bool CInetSearchDoc::HasRecords()
 {
-    return GetDatabase().IsOpen() && GetDatabase().GetAllRecords().Count() > 0;
+    return IsDatabaseOpen() && GetAllRecords().Count() > 0;
 }
 
 bool CInetSearchDoc::SaveModified()
@@ -138,7 +138,7 @@ bool CInetSearchDoc::ClearResults()
     m_resultsChanged = false;
     if (!HasRecords())
         return true;
-    const RecordSet all(GetDatabase().GetAllRecords());
+    const RecordSet all(GetAllRecords());
     return DeleteRecords(all, kMsgSavingDatabase);
 }
 
@@ -155,7 +155,7 @@ bool CInetSearchDoc::SaveResultsAs()
     if (!targetDoc)
         return false;
     const DocumentRef hold(targetDoc);
-    const RecordSet records(GetDatabase().GetAllRecords());
+    const RecordSet records(GetAllRecords());
     const bool copied = targetDoc->CopyRecordsFrom(
         m_path, records, targetDoc->GetDatabase().GetMarkedRecords(), kMsgSavingDatabase);
     if (copied)

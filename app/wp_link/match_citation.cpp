@@ -95,7 +95,7 @@ VariantBlob CKivMatchCitation::GetMarkedRecords()
 {
     CitationReferenceArray result;
     if (DBDocument* doc = m_services.ActiveDatabaseWindowDocument()) {
-        const RecordSet& marked = doc->GetDatabase().GetMarkedRecords();
+        const RecordSet& marked = doc->GetMarkedRecords();
         const std::string path = doc->GetPathName().string();
         for (int32_t n = marked.NextMember(-1); n >= 0; n = marked.NextMember(n))
             result.references.emplace_back(n, path);

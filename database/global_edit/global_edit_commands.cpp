@@ -41,7 +41,7 @@ std::optional<GlobalChangeCounts> RunPass(DBDocument& document, GlobalChangeOper
 template <class Operation, class... Args>
 std::optional<GlobalChangeCounts> RunOnMarked(DBDocument& document, Args&&... args)
 {
-    const RecordSet marked(document.GetDatabase().GetMarkedRecords());
+    const RecordSet marked(document.GetMarkedRecords());
     Operation operation(&document, &marked, std::forward<Args>(args)...);
     return RunPass(document, operation);
 }

@@ -250,7 +250,7 @@ bool RecordListModel::ListIsTheSet()
 {
     // The list holds each of the database's records once: the whole database is just its items.
     return m_doc && m_list && m_list->ObjectCount() == static_cast<uint32_t>(RowCount()) &&
-           m_listSet.IsEqual(m_doc->GetDatabase().GetAllRecords());
+           m_listSet.IsEqual(m_doc->GetAllRecords());
 }
 
 int32_t RecordListModel::RowOfRecordByKey(int32_t number)

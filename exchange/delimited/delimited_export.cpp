@@ -225,8 +225,7 @@ bool ExportMarkedRecords(DBDocument& document, const std::filesystem::path& path
     }
     // The byte order mark tells spreadsheets and the delimited import that the file is UTF-8.
     out << kUtf8ByteOrderMark;
-    DelimitedExportWriter writer(&document, &document.GetDatabase().GetMarkedRecords(), out,
-                                 workforms);
+    DelimitedExportWriter writer(&document, &document.GetMarkedRecords(), out, workforms);
     writer.SetFormat(format, options);
     const bool complete = writer.Run(true);
     out.close();

@@ -140,7 +140,7 @@ void RecordImporter::Finish()
     // The views hear of the records stored so far even when the commit fails, unless it
     // failed to write: then the database closes (AbandonAfterFailedWrite).
     try {
-        doc.GetDatabase().FlushHeader();
+        doc.FlushHeader();
     } catch (...) {
         if (doc.GetDatabase().GetWriteFailure())
             AbandonAfterFailedWrite();
