@@ -72,7 +72,7 @@ bool DatabaseFlushAhead::Step()
     }
     // What the commit syncs only matters once something was written since the last one: the
     // journal starts with the first such write.
-    const bool written = db.GetJournal().IsStarted();
+    const bool written = db.m_journal.IsStarted();
     switch (m_phase) {
     case kPendingSets:
         if (WritePendingOf(db.GetIndexes(), m_index++))
@@ -80,7 +80,7 @@ bool DatabaseFlushAhead::Step()
         m_phase = kDataPages;
         [[fallthrough]];
     case kDataPages:
-        if (WriteDirtyBatch(db))
+        if (WriteDirtyBatch(db.m_data))
             return true;
         m_phase = kKeyPages;
         [[fallthrough]];
@@ -92,7 +92,7 @@ bool DatabaseFlushAhead::Step()
     case kSyncData:
         m_phase = kSyncKey;
         if (written) {
-            db.Flush();
+            db.m_data.Flush();
             return true;
         }
         [[fallthrough]];
@@ -108,8 +108,8 @@ bool DatabaseFlushAhead::Step()
         if (written) {
             // The commit overwrites both header areas first thing: saved now, its journal
             // sync has nothing left to cover.
-            RollbackJournal& journal = db.GetJournal();
-            journal.Save(0, db, 0, kHeaderAreaSize);
+            RollbackJournal& journal = db.m_journal;
+            journal.Save(0, db.m_data, 0, kHeaderAreaSize);
             journal.Save(1, key, 0, kHeaderAreaSize);
             journal.Sync();
             return true;

@@ -45,14 +45,19 @@ DatabaseRebuilder& GetDatabaseRebuilder()
 
 DBDatabase::DBDatabase(const WorkformListBase& workforms, DatabaseDefaults defaults,
                        PageCache& cache)
-    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion, cache), m_workforms(workforms),
-      m_defaults(std::move(defaults)), m_keyFile(kKeyFileKind, kKeyFileVersion, cache),
+    : m_workforms(workforms), m_defaults(std::move(defaults)), m_data(*this, cache),
+      m_keyFile(kKeyFileKind, kKeyFileVersion, cache),
       m_indexCache(kKeyFileKind, kKeyFileVersion, cache), m_collation(1)
+{
+    ResetMembers();
+}
+
+DBDatabase::DataFile::DataFile(DBDatabase& db, PageCache& cache)
+    : BTPagedFile(kDatabaseFileKind, kDatabaseVersion, cache), m_db(db)
 {
     // Records are read and added in runs, so the data file recycles its own few buffers and
     // leaves the rest of the shared cache to the key file's index pages.
     SetPageLimit(kDatabasePageLimit);
-    ResetMembers();
 }
 
 void DBDatabase::EnsureRoomForChange()
@@ -70,7 +75,7 @@ void DBDatabase::EnsureRoomForChange()
     const uint64_t refuseBelow = 2 * m_capacityMargins.perChange;
     const uint64_t pending = m_indexes.PendingImageBound();
     for (BTPagedFile* file :
-         {static_cast<BTPagedFile*>(this), static_cast<BTPagedFile*>(&m_keyFile)}) {
+         {static_cast<BTPagedFile*>(&m_data), static_cast<BTPagedFile*>(&m_keyFile)}) {
         if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
             continue;
         m_indexes.WritePending();
@@ -91,7 +96,9 @@ DBDatabase::~DBDatabase()
 
 void DBDatabase::SetPath(const fs::path& path)
 {
-    BTPagedFile::SetPath(path);
+    CQFile::SetPath(path);
+    SetFilePath(path); // the name archive errors give
+    m_data.SetPath(path);
     m_files = DBFileSet::Find(path);
     // The key file keeps the exact name until an open looks for it: Create makes that name.
     m_keyFile.SetPath(DBFileSet::New(path).key);
@@ -108,14 +115,14 @@ void DBDatabase::RemoveStaleJournal()
 void DBDatabase::AttachJournal()
 {
     m_journal.SetPaths(m_files.data, m_keyFile.GetPath());
-    SetJournal(&m_journal, 0);
+    m_data.SetJournal(&m_journal, 0);
     m_keyFile.SetJournal(&m_journal, 1);
     m_journalling = true;
 }
 
 void DBDatabase::DetachJournal()
 {
-    SetJournal(nullptr, 0);
+    m_data.SetJournal(nullptr, 0);
     m_keyFile.SetJournal(nullptr, 0);
     m_journalling = false;
 }
@@ -133,7 +140,7 @@ void DBDatabase::Abort()
     DetachJournal();
     m_journal.Leave();
     CloseIndexCache();
-    BTPagedFile::Abort();
+    m_data.Abort();
     m_keyFile.Abort();
 }
 
@@ -152,7 +159,7 @@ void DBDatabase::Close()
         std::rethrow_exception(raised);
     }
     CloseIndexCache();
-    BTPagedFile::Close();
+    m_data.Close();
     m_keyFile.Close();
     DetachJournal();
     m_journal.Checkpoint();
@@ -163,7 +170,7 @@ void DBDatabase::Create()
     m_files = DBFileSet::New(GetPath());
     m_keyFile.SetPath(m_files.key);
     RemoveStaleJournal();
-    BTPagedFile::Create();
+    m_data.Create();
     m_keyFile.Create();
 }
 
@@ -179,7 +186,7 @@ void DBDatabase::Delete()
 
 void DBDatabase::CopyTo(const fs::path& destination)
 {
-    BTPagedFile::CopyTo(destination);
+    m_data.CopyTo(destination);
     m_keyFile.CopyTo(DBFileSet::New(destination).key);
 }
 
@@ -198,22 +205,22 @@ void DBDatabase::Rename(const fs::path& newPath)
 
 bool DBDatabase::IsOpen() const
 {
-    return BTPagedFile::IsOpen();
+    return m_data.IsOpen();
 }
 
 bool DBDatabase::IsWritable() const
 {
-    return BTPagedFile::IsWritable() && m_keyFile.IsWritable();
+    return m_data.IsWritable() && m_keyFile.IsWritable();
 }
 
 bool DBDatabase::Exists() const
 {
-    return BTPagedFile::Exists() && CFile::GetStatus(m_files.key);
+    return m_data.Exists() && CFile::GetStatus(m_files.key);
 }
 
 bool DBDatabase::AnyFileExists() const
 {
-    return BTPagedFile::Exists() || CFile::GetStatus(m_files.key);
+    return m_data.Exists() || CFile::GetStatus(m_files.key);
 }
 
 void DBDatabase::RequireWritable()
@@ -224,7 +231,7 @@ void DBDatabase::RequireWritable()
 
 const CFileException* DBDatabase::GetWriteFailure() const
 {
-    if (const CFileException* failure = BTPagedFile::GetWriteFailure())
+    if (const CFileException* failure = m_data.GetWriteFailure())
         return failure;
     return m_keyFile.GetWriteFailure();
 }
@@ -233,13 +240,14 @@ void DBDatabase::FlushHeader()
 {
     if (const CFileException* failure = GetWriteFailure())
         ThrowKeptFailure(*failure);
-    if (IsOpen() && !BTPagedFile::IsWritable()) {
+    if (IsOpen() && !m_data.IsWritable()) {
         // Only the index-cache file (and a key file rebuilt beside the read-only data file)
         // take changes; one waiting for a read-only file cannot be stored.
         m_keyFile.FlushHeader();
         if (m_indexCache.IsOpen())
             m_indexCache.FlushHeader();
-        if (DirtyPageCount() > 0 || (!m_keyFile.IsWritable() && m_keyFile.DirtyPageCount() > 0))
+        if (m_data.DirtyPageCount() > 0 ||
+            (!m_keyFile.IsWritable() && m_keyFile.DirtyPageCount() > 0))
             CFileException::Throw(CFileException::accessDenied, EROFS, GetPath());
         return;
     }
@@ -249,13 +257,13 @@ void DBDatabase::FlushHeader()
     const bool dataOpen = IsOpen() && IsWritable();
     const bool keyOpen = m_keyFile.IsOpen() && m_keyFile.IsWritable();
     if (dataOpen)
-        WriteHeader();
+        m_data.WriteHeader();
     if (keyOpen)
         m_keyFile.WriteHeader();
     m_journal.Sync();
     if (!m_journal.IsStarted()) {
         if (dataOpen)
-            CFile::Flush();
+            m_data.CFile::Flush();
         if (keyOpen)
             m_keyFile.CFile::Flush();
     }
@@ -325,7 +333,7 @@ std::string DBDatabase::GetDocumentTitle() const
 uint64_t DBDatabase::GetFreeDiskSpace()
 {
     // How far the two files reach: what was written since the system last answered.
-    return m_freeSpace.Free(GetPath(), SlotsEnd() + m_keyFile.SlotsEnd());
+    return m_freeSpace.Free(GetPath(), m_data.SlotsEnd() + m_keyFile.SlotsEnd());
 }
 
 } // namespace qx

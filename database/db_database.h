@@ -1,8 +1,9 @@
-// DBDatabase: the record store of one database. The object is itself the data file (.qdt,
-// kind 0x8002, version 1030, db_header.h gives its header); it owns the key file (.qdx, the
-// same path with ".qdx", found whatever the case of its name: DBFileSet) with the indexes it
-// holds (DBIndexSet), and a scratch index-cache key file on a temporary file, opened on first
-// use and deleted at Close.
+// DBDatabase: the record store of one database, seen by its document as one storage file. It
+// owns the data file (.qdt, a paged file of kind 0x8002, version 1030, db_header.h gives its
+// header; the database fills the header's fields and keeps its title and comment), the key file
+// (.qdx, the same path with ".qdx", found whatever the case of its name: DBFileSet) with the
+// indexes it holds (DBIndexSet), and a scratch index-cache key file on a temporary file, opened on
+// first use and deleted at Close.
 //
 // Named objects of the data file (tags in db_header.h): RSET 0-2 the all-records, marked and
 // duplicates sets; STR# 1000/1001 the author and generic stop lists; SORT 0 the 54 sort
@@ -126,7 +127,7 @@ public:
 DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder);
 DatabaseRebuilder& GetDatabaseRebuilder();
 
-class DBDatabase : public BTPagedFile, public DBRecordStore, public DatabaseBusyState {
+class DBDatabase : public CQFile, public DBRecordStore, public DatabaseBusyState {
 public:
     // Closed; collation language 1, 54 empty sort indexes, the duplicate options of
     // `defaults`. The workform index and the sorted lists name workforms from `workforms` (not
@@ -193,20 +194,32 @@ public:
     bool AnyFileExists() const override;
     // The commands that change a database are enabled by it.
     virtual bool CanEdit() const { return IsWritable(); }
+    // The data file's format version: as opened (an earlier one until it is updated), or the
+    // version a new file is written with.
+    uint16_t GetVersion() const { return m_data.GetVersion(); }
+    void SetVersion(uint16_t version) { m_data.SetVersion(version); }
 
-    void InitHeader() override;
-    void ReadHeader() override;
-    void WriteHeader() override;
-    void SerializeHeader(CArchive& ar) override;
-    void OnClosed() override;
-    void OnAborted() override;
+    // As a stream the database is its data file: its document reads the leading bytes (kind
+    // and version) through these.
+    uint64_t GetPosition() const override { return m_data.GetPosition(); }
+    uint64_t Seek(int64_t offset, unsigned from) override { return m_data.Seek(offset, from); }
+    uint64_t GetLength() const override { return m_data.GetLength(); }
+    void SetLength(uint64_t length) override { m_data.SetLength(length); }
+    unsigned Read(void* buffer, unsigned count) override { return m_data.Read(buffer, count); }
+    void Write(const void* buffer, unsigned count) override { m_data.Write(buffer, count); }
+    void Flush() override { m_data.Flush(); }
+    void LockRange(uint64_t position, uint64_t count) override
+    {
+        m_data.LockRange(position, count);
+    }
+    void UnlockRange(uint64_t position, uint64_t count) override
+    {
+        m_data.UnlockRange(position, count);
+    }
 
+    // The data file's pages, to read (the record reader copies them on workers).
+    const BTPagedFile& GetDataFile() const { return m_data; }
     KeyFile& GetKeyFile() { return m_keyFile; }
-    // The journal of a database open for writing ("<data file>-journal", rollback_journal.h):
-    // every write of either file first saves what it overwrites; FlushHeader and Close end it;
-    // Abort leaves it, and the next open for writing puts the files back as they were at the
-    // last completed flush.
-    RollbackJournal& GetJournal() { return m_journal; }
     // The key file writes through the journal again (after a key-file rebuild replaced it),
     // when the database is journalled.
     void ReattachKeyFileJournal();
@@ -324,6 +337,25 @@ public:
     NamedObjectTree& GetNamedObjects() { return m_namedObjects; }
 
 private:
+    // The commit written ahead and the key-file rebuild work on the files and the journal.
+    friend class DatabaseFlushAhead;
+    friend class KeyFileRebuild;
+
+    // The data file: a paged file whose header hooks fill and read the database's members.
+    class DataFile : public BTPagedFile {
+    public:
+        DataFile(DBDatabase& db, PageCache& cache);
+        void InitHeader() override { m_db.InitDataHeader(); }
+        void ReadHeader() override { m_db.ReadDataHeader(); }
+        void WriteHeader() override { m_db.WriteDataHeader(); }
+        void SerializeHeader(CArchive& ar) override { m_db.SerializeDataHeader(ar); }
+        void OnClosed() override { m_db.OnDataClosed(); }
+        void OnAborted() override { m_db.OnDataAborted(); }
+
+    private:
+        DBDatabase& m_db;
+    };
+
     struct Group {
         std::unique_ptr<RecordSet> set;
         std::optional<std::string> storedKey; // the key it is stored under in the group tree
@@ -350,6 +382,14 @@ private:
         DBDatabase& m_db;
     };
 
+    // The data file's header hooks: each runs the paged file's own part (m_data.BTPagedFile::)
+    // and the database's fields.
+    void InitDataHeader();
+    void ReadDataHeader();
+    void WriteDataHeader();
+    void SerializeDataHeader(CArchive& ar);
+    void OnDataClosed();
+    void OnDataAborted();
     // Every member as constructed: sets, lists and groups empty, 54 empty sort indexes.
     void ResetMembers();
     class HeaderFields; // the header walk's view of the members
@@ -392,9 +432,14 @@ private:
     const WorkformListBase& m_workforms;
     const DatabaseDefaults m_defaults;
     DBFileSet m_files;
-    RollbackJournal m_journal; // outlives the files that point to it
+    // The journal of a database open for writing ("<data file>-journal", rollback_journal.h):
+    // every write of either file first saves what it overwrites; FlushHeader and Close end it;
+    // Abort leaves it, and the next open for writing puts the files back as they were at the
+    // last completed flush. It outlives the files that point to it.
+    RollbackJournal m_journal;
     bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
+    DataFile m_data;
     KeyFile m_keyFile;
     KeyFile m_indexCache;
     std::filesystem::path m_indexCachePath;

@@ -148,11 +148,11 @@ private:
     {
         switch (which) {
         case DataHeaderTree::records:
-            return {m_db.m_records, &m_db};
+            return {m_db.m_records, &m_db.m_data};
         case DataHeaderTree::groups:
-            return {m_db.m_groupTree, &m_db};
+            return {m_db.m_groupTree, &m_db.m_data};
         case DataHeaderTree::namedObjects:
-            return {m_db.m_namedObjects, &m_db};
+            return {m_db.m_namedObjects, &m_db.m_data};
         default:
             return {m_db.m_indexes.Tree(which), &m_db.m_keyFile};
         }
@@ -161,20 +161,30 @@ private:
     DBDatabase& m_db;
 };
 
-void DBDatabase::SerializeHeader(CArchive& ar)
+void DBDatabase::SerializeDataHeader(CArchive& ar)
 {
-    BTPagedFile::SerializeHeader(ar);
+    // The title and comment are the database's (its document shows and edits them); the data
+    // file's header carries them.
+    if (ar.IsStoring()) {
+        m_data.SetTitle(GetTitle());
+        m_data.SetComment(GetComment());
+    }
+    m_data.BTPagedFile::SerializeHeader(ar);
+    if (ar.IsLoading()) {
+        SetTitle(m_data.GetTitle());
+        SetComment(m_data.GetComment());
+    }
     HeaderFields fields(*this);
     SerializeDataHeaderFields(ar, GetVersion(), fields);
 }
 
-void DBDatabase::InitHeader()
+void DBDatabase::InitDataHeader()
 {
-    BTPagedFile::InitHeader();
+    m_data.BTPagedFile::InitHeader();
     ResetMembers();
-    m_records.Attach(this);
-    m_groupTree.Attach(this);
-    m_namedObjects.Attach(this);
+    m_records.Attach(&m_data);
+    m_groupTree.Attach(&m_data);
+    m_namedObjects.Attach(&m_data);
     m_indexes.AttachEmptyTrees();
 
     const auto add = [this](auto& member, uint32_t tag, uint32_t id) {
@@ -204,16 +214,16 @@ void DBDatabase::InitHeader()
     m_numbering.reserved = 0;
 }
 
-void DBDatabase::ReadHeader()
+void DBDatabase::ReadDataHeader()
 {
     ResetMembers();
-    BTPagedFile::ReadHeader();
+    m_data.BTPagedFile::ReadHeader();
     if (GetVersion() < kDatabaseFirstUpdatableVersion)
         return; // refused by OpenFile; nothing more is read
     LoadNamedObjects();
     LoadGroups();
     ReadNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
-    if (!BTPagedFile::IsWritable()) {
+    if (!m_data.IsWritable()) {
         // A read-only database keeps its groups in the index-cache file while it is open.
         KeyFile& cache = GetIndexCacheFile();
         m_groupTree.Attach(&cache);
@@ -258,7 +268,7 @@ void DBDatabase::StoreNamedObjects()
     ReplaceNamed(m_namedObjects, m_collation, kTagLanguageSort, 0);
 }
 
-void DBDatabase::WriteHeader()
+void DBDatabase::WriteDataHeader()
 {
     // The trees' headers below must describe the sets as changed.
     m_indexes.WritePending();
@@ -268,12 +278,12 @@ void DBDatabase::WriteHeader()
         return;
     StoreNamedObjects();
     StoreGroups();
-    BTPagedFile::WriteHeader();
+    m_data.BTPagedFile::WriteHeader();
 }
 
-void DBDatabase::OnClosed()
+void DBDatabase::OnDataClosed()
 {
-    BTPagedFile::OnClosed();
+    m_data.BTPagedFile::OnClosed();
     m_indexes.DiscardPending();
     m_allRecords.Clear();
     m_marked.Clear();
@@ -283,9 +293,9 @@ void DBDatabase::OnClosed()
     m_groups.clear();
 }
 
-void DBDatabase::OnAborted()
+void DBDatabase::OnDataAborted()
 {
-    BTPagedFile::OnAborted();
+    m_data.BTPagedFile::OnAborted();
     m_indexes.DiscardPending();
     m_authorStops = StopWordList();
     m_genericStops = StopWordList();

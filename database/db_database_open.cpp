@@ -72,7 +72,7 @@ DatabaseOpenResult DBDatabase::Open(unsigned flags, unsigned consent)
     SetVersion(kDatabaseVersion);
     m_keyFile.SetVersion(kKeyFileVersion);
     try {
-        if (!BTPagedFile::OpenFile(flags, &result.fileError)) {
+        if (!m_data.OpenFile(flags, &result.fileError)) {
             result.status = DatabaseOpenResult::dataFileError;
             return result;
         }

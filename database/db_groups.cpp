@@ -153,7 +153,7 @@ void DBDatabase::LoadGroups()
 
 void DBDatabase::StoreGroups()
 {
-    if (m_groupTree.File() != this)
+    if (m_groupTree.File() != &m_data)
         return; // a read-only database keeps its groups in the index-cache file
     // Old keys go first, so a group whose new key is another group's old one is not lost.
     std::vector<std::string> keys;

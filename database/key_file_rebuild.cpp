@@ -88,9 +88,9 @@ bool KeyFileRebuild::Begin()
     try {
         // From here until End's flush a process that dies leaves a journal, and the next open
         // puts the previous key file back from ".old" (rollback_journal.h).
-        db.GetJournal().SetPaths(db.GetPath(), keyPath);
-        db.GetJournal().Start();
-        db.SetJournal(&db.GetJournal(), 0); // End's flush rewrites the data file's header
+        db.m_journal.SetPaths(db.GetPath(), keyPath);
+        db.m_journal.Start();
+        db.m_data.SetJournal(&db.m_journal, 0); // End's flush rewrites the data file's header
         if (key.IsOpen())
             key.Close();
         key.SetJournal(nullptr, 0); // the new file has no earlier state to keep

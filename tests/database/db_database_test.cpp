@@ -411,25 +411,26 @@ TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)
     }
 }
 
-// Writes the database as usual, then a marked set that does not load.
-struct BadMarkedSetWriter : DBDatabase {
-    void WriteHeader() override
-    {
-        DBDatabase::WriteHeader();
-        Blob junk;
-        junk.bytes = {0x05, 'a', 'b'}; // a name longer than the image
-        GetNamedObjects().ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
-        BTPagedFile::WriteHeader();
-    }
-};
+// Writes a marked set that does not load into the database's data file: its pages and header
+// alone, outside the journal, so that nothing stores the set again or puts it back.
+void WriteBadMarkedSet(DBDatabase& db)
+{
+    Blob junk;
+    junk.bytes = {0x05, 'a', 'b'}; // a name longer than the image
+    db.GetNamedObjects().ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
+    auto& data = const_cast<BTPagedFile&>(db.GetDataFile());
+    data.SetJournal(nullptr, 0);
+    data.BTPagedFile::WriteHeader();
+    db.Abort();
+}
 
 TEST_F(DBDatabaseTest, NamedObjectThatDoesNotLoadIsDamage)
 {
     MakeDatabase();
     {
-        BadMarkedSetWriter db;
+        DBDatabase db;
         Open(db, kWriteFlags);
-        db.Close();
+        WriteBadMarkedSet(db);
     }
     const Bytes data = ReadBytes(path);
     ExpectOpenThrows<CUserException>();

@@ -20,6 +20,12 @@ using test::kWriteFlags;
 using test::ReadBytes;
 using Bytes = std::vector<uint8_t>;
 
+// The data file alone, written as a process that dies before the key file would leave it.
+BTPagedFile& DataFileOf(DBDatabase& db)
+{
+    return const_cast<BTPagedFile&>(db.GetDataFile());
+}
+
 constexpr size_t kJournalHeaderSize = 40;
 constexpr size_t kEntryHeaderSize = 24;
 // Offsets in a new database's header (empty title and comment): the title index's tree.
@@ -41,7 +47,7 @@ struct OpenFindingsTest : test::DatabaseFixture {
             AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i)));
         if (keyFileToo)
             db.GetKeyFile().FlushHeader();
-        db.BTPagedFile::FlushHeader();
+        DataFileOf(db).FlushHeader();
         db.Abort(); // the journal stays, as after a kill
         EXPECT_TRUE(fs::exists(Journal()));
         return checkpoint;

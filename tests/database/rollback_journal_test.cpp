@@ -15,6 +15,12 @@ using test::kWriteFlags;
 using test::ReadBytes;
 using Bytes = std::vector<uint8_t>;
 
+// The data file alone, written as a process that dies before the key file would leave it.
+BTPagedFile& DataFileOf(DBDatabase& db)
+{
+    return const_cast<BTPagedFile&>(db.GetDataFile());
+}
+
 struct RollbackJournalTest : DatabaseFixture {
     // The files of a process that died now: copied, with the journal, beside a new name.
     fs::path CopyAsDied(const std::string& name)
@@ -50,7 +56,7 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     for (int i = 0; i < 40; ++i)
         AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
-    db.BTPagedFile::FlushHeader(); // the data file is written, the key file not yet
+    DataFileOf(db).FlushHeader(); // the data file is written, the key file not yet
     const fs::path died = CopyAsDied("died");
     db.FlushHeader();
     db.Close();
@@ -132,7 +138,7 @@ TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
         deaths.push_back(CopyAsDied("died" + std::to_string(deaths.size())));
     EXPECT_TRUE(ahead.IsDone());
     EXPECT_GT(deaths.size(), 10u); // eight indexes, pages, syncs, header areas
-    EXPECT_EQ(db.DirtyPageCount(), 0u);
+    EXPECT_EQ(db.GetDataFile().DirtyPageCount(), 0u);
     EXPECT_EQ(db.GetKeyFile().DirtyPageCount(), 0u);
     EXPECT_NE(ReadBytes(KeyPath()), key); // pages were written over the last commit's
     db.FlushHeader();
@@ -199,7 +205,7 @@ TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
     AddRecord(db, "10");
     db.FlushHeader();
     AddRecord(db, "20");
-    db.BTPagedFile::FlushHeader(); // written, the session's journal kept
+    DataFileOf(db).FlushHeader(); // written, the session's journal kept
     ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
     const Bytes data = ReadBytes(path);
 
@@ -303,7 +309,7 @@ TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
         for (int i = 0; i < 4; ++i)
             AddRecord(db, std::to_string(100 + i), std::string(200, static_cast<char>('a' + i)));
         db.GetKeyFile().FlushHeader(); // entries of both files
-        db.BTPagedFile::FlushHeader();
+        DataFileOf(db).FlushHeader();
         db.Abort();
     }
     const fs::path journalPath = RollbackJournal::PathFor(path);

@@ -173,7 +173,8 @@ TEST_F(RebuildTest, AnUnfinishedSaveIsNotBroughtBackAsIfSaved)
     MakeSource();
     for (int i = 0; i < 40; ++i)
         AddRecord(db(), std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
-    db().BTPagedFile::FlushHeader();
+    // The data file alone, as a process that dies before the key file.
+    const_cast<BTPagedFile&>(db().GetDataFile()).FlushHeader();
     db().Abort();
     doc.reset();
     const fs::path journal = RollbackJournal::PathFor(path);

@@ -84,7 +84,7 @@ fs::path MakeDatabase(const fs::path& folder, int count, bool interruptedFlush =
     for (int i = count; i < count + 60; ++i)
         add(i);
     db.GetKeyFile().FlushHeader();
-    db.BTPagedFile::FlushHeader();
+    const_cast<BTPagedFile&>(db.GetDataFile()).FlushHeader();
     db.Abort();
     return path;
 }
