@@ -47,7 +47,7 @@ void CQuillexApp::DeleteFileWithPrompt(const std::filesystem::path& requested)
 {
     std::filesystem::path path;
     if (!NormalizeOpenPath(requested.string(), path)) {
-        MessageBoxById(AFX_IDP_INVALID_FILENAME, MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxById(framework_msg::kInvalidFileName, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (MessageBoxById(IDS_CONFIRM_DELETE, {FileNameArg(path.filename())},
@@ -126,12 +126,12 @@ bool CQuillexApp::OpenCommandLineFiles(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         std::filesystem::path path;
         if (!NormalizeOpenPath(file, path)) {
-            MessageBoxById(AFX_IDP_INVALID_FILENAME, MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxById(framework_msg::kInvalidFileName, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            MessageBoxById(AFX_IDP_FAILED_INVALID_PATH, {FileNameArg(path)},
+            MessageBoxById(framework_msg::kFailedInvalidPath, {FileNameArg(path)},
                            MB_OK | MB_ICONEXCLAMATION);
             continue;
         }

@@ -7,8 +7,8 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_manager.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -85,8 +85,8 @@ void FailureReports::Take(std::exception_ptr failure, CDocument* context) noexce
         } catch (const std::bad_alloc&) {
             report.text = CMemoryException().GetErrorMessage();
         } catch (...) {
-            report.text = LoadMessageText(AFX_IDP_COMMAND_FAILURE);
-            report.helpId = AFX_IDP_COMMAND_FAILURE;
+            report.text = LoadMessageText(framework_msg::kCommandFailure);
+            report.helpId = framework_msg::kCommandFailure;
         }
         if (damage) {
             CFileBasedDocument* doc = DocumentOfFile(damagedFile);

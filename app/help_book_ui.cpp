@@ -10,8 +10,8 @@
 #include "foundation/files/paths.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -26,7 +26,7 @@ bool CHelpBook::Load(wxWindow* parent)
     const auto book = GetProgramFolder() / "help" / "quillex.hhp";
     auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, parent);
     if (!controller->AddBook(wxFileName(FileNameToWx(book)))) {
-        MessageBoxById(AFX_IDP_FAILED_INVALID_PATH, {FileNameArg(book)},
+        MessageBoxById(framework_msg::kFailedInvalidPath, {FileNameArg(book)},
                        MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -50,7 +50,7 @@ private:
 
 void ReportInvalidPath(const std::string& text)
 {
-    MessageBoxById(AFX_IDP_INVALID_FILENAME, {TextArg(text)}, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxById(framework_msg::kInvalidFileName, {TextArg(text)}, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Only regular files open: reading a pipe waits for a writer that may never come, and a
@@ -212,8 +212,8 @@ CDocument* CQuillexApp::OpenTermList(const std::filesystem::path& path, unsigned
         if (confidence == CDocTemplate::yesAttemptNative)
             return OpenWithTemplate(&path, flags, tmpl);
     }
-    MessageBoxById(AFX_IDP_FAILED_INVALID_FORMAT, {FileNameArg(path)}, MB_OK | MB_ICONEXCLAMATION,
-                   AFX_IDP_FAILED_INVALID_FORMAT);
+    MessageBoxById(framework_msg::kFailedInvalidFormat, {FileNameArg(path)},
+                   MB_OK | MB_ICONEXCLAMATION, framework_msg::kFailedInvalidFormat);
     return nullptr;
 }
 

@@ -101,7 +101,8 @@ public:
     CDocument* OpenOutputStyle(const std::filesystem::path& path, unsigned flags);
     CDocument* OpenWorkform(const std::filesystem::path& path, unsigned flags);
     CDocument* OpenJournalList(const std::filesystem::path& path, unsigned flags);
-    // A list file of either kind (journal list asked first); message 61728 when neither takes it.
+    // A list file of either kind (journal list asked first); kFailedInvalidFormat when
+    // neither takes it.
     CDocument* OpenTermList(const std::filesystem::path& path, unsigned flags);
     // Import Text File: the text file opens in an import window with `database` chosen as the
     // target (the "Import File" settings "File" and "Database"; an empty `database` leaves the

@@ -39,11 +39,11 @@
 #include "output/style_editor/output_style_view_ui.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/unattended.h"
 #include "resources/command_ids.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -361,7 +361,7 @@ void CQuillexShell::OnFileOpen()
 {
     WaitForSplash();
     std::vector<std::filesystem::path> paths;
-    if (!RunOpenDialog(paths, AFX_IDS_OPENFILE, false))
+    if (!RunOpenDialog(paths, framework_msg::kOpenFileTitle, false))
         return;
     const bool readOnly = GetProfileInt(kApplicationOptions, "Open Files Read-Only", 0) != 0;
     CWaitCursor wait;

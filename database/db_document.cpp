@@ -37,7 +37,7 @@ DBDocument* OpenDatabaseWithoutWindow(const std::filesystem::path& path, unsigne
         if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), path)) {
             if ((openFlags & kOpenRefuseReadOnly) && doc->IsReadOnly()) {
                 CFileException denied(CFileException::accessDenied, 0, path);
-                ReportFileException(path, &denied, true, AFX_IDP_FAILED_ACCESS_WRITE);
+                ReportFileException(path, &denied, true, framework_msg::kFailedAccessWrite);
                 return nullptr;
             }
             return doc;

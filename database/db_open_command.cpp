@@ -3,8 +3,8 @@
 #include "database/db_file_set.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -119,10 +119,10 @@ bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
             const std::filesystem::path keyPath = KeyFilePathFor(path);
             if (result.archiveError.m_cause != CArchiveException::none) {
                 CArchiveException shown = result.archiveError;
-                ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+                ReportFileException(keyPath, &shown, false, framework_msg::kFailedToOpenDoc);
             } else {
                 CFileException shown = result.fileError;
-                ReportFileException(keyPath, &shown, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+                ReportFileException(keyPath, &shown, false, framework_msg::kFailedToOpenDoc);
             }
             Refuse(database);
         }

@@ -5,7 +5,7 @@
 #include "database/record.h"
 #include "foundation/files/paths.h"
 #include "foundation/messages/error_reports.h"
-#include "resources/string_table.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -80,7 +80,7 @@ bool KeyFileRebuild::Begin()
     if (!db.IsWritable()) {
         // The data file could not record the new trees: the key file would no longer match it.
         CFileException denied(CFileException::accessDenied, 0, db.GetPath());
-        ReportFileException(db.GetPath(), &denied, true, AFX_IDP_FAILED_TO_CREATE_DOC);
+        ReportFileException(db.GetPath(), &denied, true, framework_msg::kFailedToCreateDoc);
         return false;
     }
     // The key file as it stands beside the data file, whatever the case of its name.
@@ -117,7 +117,7 @@ bool KeyFileRebuild::BeginNewKeyFile()
     m_begun = true; // from here on a file at the key path is this pass's own
     CFileException error;
     if (!key.OpenFile(kCreateNew, &error)) {
-        ReportFileException(key.GetPath(), &error, true, AFX_IDP_FAILED_TO_CREATE_DOC);
+        ReportFileException(key.GetPath(), &error, true, framework_msg::kFailedToCreateDoc);
         return false;
     }
     db.GetIndexes().AttachEmptyTrees();
@@ -162,7 +162,7 @@ void KeyFileRebuild::Abort()
             key.SetVersion(kKeyFileVersion);
             CFileException error;
             if (!key.OpenFile(kOpenExisting, &error))
-                ReportFileException(keyPath, &error, true, AFX_IDP_FAILED_TO_OPEN_DOC);
+                ReportFileException(keyPath, &error, true, framework_msg::kFailedToOpenDoc);
         } catch (const std::exception& e) {
             ReportException(e);
         }

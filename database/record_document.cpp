@@ -85,7 +85,7 @@ bool DBRecord::LoadRecord(int32_t number)
         m_recordNumber = number;
         return true;
     } catch (const std::exception& e) {
-        ReportRecordException(number, e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportRecordException(number, e, false, framework_msg::kFailedToOpenDoc);
         return false;
     }
 }
@@ -131,7 +131,7 @@ bool DBRecord::SaveRecord(int32_t number, unsigned flags)
         SetModifiedFlag(false);
         return true;
     } catch (const std::exception& e) {
-        ReportRecordException(number, e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        ReportRecordException(number, e, true, framework_msg::kFailedToSaveDoc);
         return false;
     }
 }
@@ -146,7 +146,7 @@ bool DBRecord::SaveAsNewRecord(int32_t number)
         m_store->AddRecord(*this, number);
         return true;
     } catch (const std::exception& e) {
-        ReportRecordException(number, e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        ReportRecordException(number, e, true, framework_msg::kFailedToSaveDoc);
         return false;
     }
 }
@@ -206,7 +206,7 @@ bool DBRecord::FlushAndBroadcast()
     try {
         m_store->FlushHeader();
     } catch (const std::exception& e) {
-        ReportRecordException(m_recordNumber, e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        ReportRecordException(m_recordNumber, e, true, framework_msg::kFailedToSaveDoc);
         flushed = false;
     }
     m_store->BroadcastUpdate(kHintRecordSaved);

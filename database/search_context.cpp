@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "database/db_document.h"
-#include "resources/string_table.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -28,7 +28,7 @@ DBRecord* SearchContext::NextRecord()
     try {
         m_document->ReadRecord(m_scratch, m_current);
     } catch (const std::exception& e) {
-        m_scratch.ReportRecordException(m_current, e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        m_scratch.ReportRecordException(m_current, e, false, framework_msg::kFailedToOpenDoc);
         m_ended = true;
         return nullptr;
     }

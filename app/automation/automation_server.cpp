@@ -18,6 +18,7 @@
 #include "exchange/import/import_interface.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
+#include "platform/framework_messages.h"
 #include "platform/unattended.h"
 
 namespace qx {
@@ -27,7 +28,6 @@ using namespace automation;
 namespace {
 
 inline constexpr unsigned IDS_NO_AUTOMATION_OBJECT = 5945;
-inline constexpr unsigned IDS_DOCUMENT_NOT_OPENED = 61697;
 
 // RequestName's flag and answer.
 constexpr guint32 kDoNotQueue = 4;
@@ -390,7 +390,7 @@ GVariant* AutomationServer::CallApplication(const char* sender, IApplication& ap
         object->import = application.GetImportInterface(Utf8ToFileName(path));
         // Why it could not be opened follows, as the program would have shown it.
         if (!object->import)
-            throw AutomationMessageError(LoadMessageText(IDS_DOCUMENT_NOT_OPENED));
+            throw AutomationMessageError(LoadMessageText(framework_msg::kFailedToOpenDoc));
     }
     return g_variant_new("(o)", Add(sender, std::move(object)).c_str());
 }

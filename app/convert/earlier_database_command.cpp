@@ -8,7 +8,7 @@
 #include "exchange/convert/earlier_file_kinds.h"
 #include "foundation/messages/error_reports.h"
 #include "platform/exceptions.h"
-#include "resources/string_table.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -42,14 +42,14 @@ std::optional<CDocument*> ConvertEarlierDatabaseFile(CQuillexApp& app,
         if (!IsEarlierDatabaseFile(path))
             return std::nullopt;
     } catch (CException& e) {
-        ReportConversionException(path, e, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(path, e, framework_msg::kFailedToOpenDoc);
         return nullptr;
     }
     ProgramEarlierSteps steps(app);
     try {
         return ConvertEarlierDatabase(path, steps);
     } catch (CException& e) {
-        ReportConversionException(path, e, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(path, e, framework_msg::kFailedToOpenDoc);
     } catch (const std::exception& e) {
         ReportException(e);
     }

@@ -146,7 +146,7 @@ std::optional<CDocument*> ProgramFileConversions::Convert(Step step, const fs::p
             return m_entries.convertVKOutputStyle(m_context, path);
         }
     } catch (CException& e) {
-        ReportConversionException(path, e, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(path, e, framework_msg::kFailedToOpenDoc);
         return static_cast<CDocument*>(nullptr);
     } catch (const std::exception& e) {
         ReportException(e);
@@ -215,7 +215,7 @@ bool ProgramFileConversions::SaveFamilyCopy(const fs::path& source, const fs::pa
         if (ec) {
             CFileException error(CFileException::OsErrorToException(ec.value()), ec.value(),
                                  target);
-            ReportFileException(target, &error, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+            ReportFileException(target, &error, true, framework_msg::kFailedToSaveDoc);
             saved = false;
         }
         if (!saved)
@@ -240,7 +240,7 @@ CDocument* ProgramFileConversions::ConvertEarlierFamilyFile(const fs::path& path
     if (!tmpl)
         return nullptr;
     const auto chosen = ChooseNewName(path, ProposedConversionName(path, "", target->extension),
-                                      AFX_IDS_SAVEFILE, tmpl);
+                                      framework_msg::kSaveFileTitle, tmpl);
     if (!chosen || !SaveFamilyCopy(path, *chosen, kind, tmpl))
         return nullptr;
     return m_context.app.OpenWithTemplate(&*chosen, kOpenRefuseReadOnly, tmpl);
@@ -285,7 +285,7 @@ CDocument* ProgramFileConversions::ConvertEarlierStyleFile(const fs::path& path)
     CDocTemplate* tmpl = m_context.app.GetTemplate(kOutputStyleTemplateId);
     const auto chosen = ChooseNewName(
         path, ProposedConversionName(path, kEarlierStyleExtension, kOutputStyleExtension),
-        AFX_IDS_SAVEFILE, tmpl);
+        framework_msg::kSaveFileTitle, tmpl);
     if (!chosen || !ReadEarlierStyle(*chosen, source))
         return nullptr;
     source.Close();

@@ -34,7 +34,7 @@ std::optional<fs::path> ProgramRebuildSteps::ChooseTarget(const fs::path& source
     CDocTemplate* tmpl = m_app.GetTemplate(kDatabaseTemplateId);
     for (;;) {
         fs::path name = source.parent_path() / (proposed + kDatabaseExtension);
-        if (!GetDocViewHost().PromptFileName(name, AFX_IDS_SAVEFILE, false, tmpl))
+        if (!GetDocViewHost().PromptFileName(name, framework_msg::kSaveFileTitle, false, tmpl))
             return std::nullopt;
         if (name.has_extension())
             return name;
@@ -76,7 +76,7 @@ DBDocument* RunRebuildDatabaseCommand(CQuillexApp& app)
 {
     CDocTemplate* tmpl = app.GetTemplate(kDatabaseTemplateId);
     fs::path name = app.GetInitialDirectory(tmpl) / "";
-    if (!GetDocViewHost().PromptFileName(name, AFX_IDS_OPENFILE, true, tmpl))
+    if (!GetDocViewHost().PromptFileName(name, framework_msg::kOpenFileTitle, true, tmpl))
         return nullptr;
     ProgramRebuildSteps steps(app);
     try {

@@ -10,8 +10,8 @@
 #include "foundation/file_based_document.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 #include "styles/output_style_doc.h"
 #include "styles/sibling/vk_output_style_doc.h"
 #include "styles/sibling/vk_style_converter.h"
@@ -73,7 +73,7 @@ bool ConvertAndSave(CQuillexApp& app, const CVKOutputStyleDoc& sibling, const fs
                          MB_OK | MB_ICONWARNING, kVKStyleDamagedFormats);
         return true;
     } catch (CException& e) {
-        ReportConversionException(source, e, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException(source, e, framework_msg::kFailedToOpenDoc);
     } catch (const std::exception& e) {
         ReportException(e);
     }
@@ -116,7 +116,7 @@ CDocument* ConvertVKOutputStyle(ConversionContext& context, const fs::path& path
     fs::path chosen = ProposedName(source);
     for (;;) {
         const std::optional<fs::path> named =
-            context.ui.ChooseNewFile(chosen, AFX_IDS_SAVEFILE, styleTemplate);
+            context.ui.ChooseNewFile(chosen, framework_msg::kSaveFileTitle, styleTemplate);
         if (!named)
             return nullptr;
         chosen = *named;

@@ -10,14 +10,12 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
 namespace qx {
 
 namespace {
-
-constexpr unsigned IDS_FILE_NOT_FOUND = 61729;
-constexpr unsigned IDS_FILE_NOT_READABLE = 61728;
 
 uint32_t ReadU32(const uint8_t* bytes)
 {
@@ -128,8 +126,8 @@ unsigned CheckTransferSource(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!path.is_absolute() || !std::filesystem::is_regular_file(path, error))
-        return IDS_FILE_NOT_FOUND;
-    return HasDatabaseHeader(path) ? 0 : IDS_FILE_NOT_READABLE;
+        return framework_msg::kFailedInvalidPath;
+    return HasDatabaseHeader(path) ? 0 : framework_msg::kFailedInvalidFormat;
 }
 
 namespace {

@@ -74,8 +74,8 @@ DropAnswer DecideDragOver(const DragOverFacts& facts);
 // Whether two paths name the same database file (canonical paths; never by name alone, so
 // two files whose names differ only in case stay two databases).
 bool IsSameDatabaseFile(const std::filesystem::path& a, const std::filesystem::path& b);
-// 0 when `path` may be a transfer source; else the framework message that refuses it (61729
-// missing, 61728 not a database).
+// 0 when `path` may be a transfer source; else the framework message that refuses it
+// (framework_msg::kFailedInvalidPath missing, kFailedInvalidFormat not a database).
 unsigned CheckTransferSource(const std::filesystem::path& path);
 
 // Paste or a drop on a record list: the records the data names that its database holds are

@@ -7,8 +7,8 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/doc_manager.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -71,8 +71,8 @@ DocumentRef OpenInsertTermSource(CDocManager& manager, const std::filesystem::pa
             return DocumentRef(
                 dynamic_cast<CFileBasedDocument*>(tmpl->OpenDocumentFileEx(&path, kOpenAsSource)));
     }
-    MessageBoxById(AFX_IDP_FAILED_INVALID_FORMAT, {FileNameArg(path)}, MB_OK | MB_ICONEXCLAMATION,
-                   AFX_IDP_FAILED_INVALID_FORMAT);
+    MessageBoxById(framework_msg::kFailedInvalidFormat, {FileNameArg(path)},
+                   MB_OK | MB_ICONEXCLAMATION, framework_msg::kFailedInvalidFormat);
     return {};
 }
 

@@ -25,6 +25,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/font_boxes.h"
 #include "platform/docview/frame.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 
@@ -35,7 +36,6 @@ namespace {
 // The group hints of the database document: a group created, renamed or deleted.
 constexpr uint32_t kHintGroupsFirst = 0x8003;
 constexpr uint32_t kHintGroupsLast = 0x8005;
-constexpr unsigned IDS_TEXT_TOO_LONG = 61715;
 
 constexpr unsigned kEditCommands[] = {PaigeCommand::kCut,   PaigeCommand::kCopy,
                                       PaigeCommand::kPaste, PaigeCommand::kClear,
@@ -229,7 +229,7 @@ void DBSearchView::Search()
         return;
     }
     if (static_cast<int>(text.size()) > kMaxExpressionLength) {
-        MessageBoxById(IDS_TEXT_TOO_LONG, {TextArg(std::to_string(kMaxExpressionLength))},
+        MessageBoxById(framework_msg::kTextTooLong, {TextArg(std::to_string(kMaxExpressionLength))},
                        MB_OK | MB_ICONEXCLAMATION);
         m_edit->SetFocus();
         return;

@@ -14,7 +14,7 @@
 #include "database/pages/sort_language_page_ui.h"
 #include "database/pages/stop_list_page_ui.h"
 #include "foundation/text/text_edge_ui.h"
-#include "resources/string_table.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -188,8 +188,8 @@ bool RunRenumberDialog(wxWindow* parent, RenumberSettings& values)
 bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
 {
     // A save-style chooser: the target may be an existing database or a new name.
-    wxFileDialog dialog(parent, ResourceStringToWx(AFX_IDS_OPENFILE), wxString(), wxString(),
-                        wxS("Databases (*.qdt)|*.qdt|All Files (*.*)|*"), wxFD_SAVE);
+    wxFileDialog dialog(parent, ResourceStringToWx(framework_msg::kOpenFileTitle), wxString(),
+                        wxString(), wxS("Databases (*.qdt)|*.qdt|All Files (*.*)|*"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const std::filesystem::path chosen = WxToFileName(dialog.GetPath());

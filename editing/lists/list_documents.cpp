@@ -19,8 +19,6 @@ QX_IMPLEMENT_SERIAL(CJournalListDoc, CGenericListDoc, 0xFFFF)
 
 namespace {
 
-constexpr unsigned kFailedToSaveDoc = 61698; // the framework's failed-save message
-
 int32_t FileLength(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -81,7 +79,7 @@ bool CGenericListDoc::ExportList(const std::filesystem::path& path)
         ExportListText(m_file, path, progress.get());
         return true;
     } catch (CFileException& e) {
-        GetDocViewHost().ReportSaveLoadException(path, &e, true, kFailedToSaveDoc);
+        GetDocViewHost().ReportSaveLoadException(path, &e, true, framework_msg::kFailedToSaveDoc);
     } catch (const std::exception& e) {
         ReportException(e);
     }

@@ -205,11 +205,11 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
         }
         CFileException error;
         if (!source.OpenFile(CFile::modeRead | CFile::shareExclusive, &error)) {
-            ReportFileException(sourcePath, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            ReportFileException(sourcePath, &error, false, framework_msg::kFailedToOpenDoc);
             return nullptr;
         }
     } catch (CException& e) {
-        ReportFileException(sourcePath, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportFileException(sourcePath, &e, false, framework_msg::kFailedToOpenDoc);
         return nullptr;
     }
 

@@ -68,7 +68,7 @@ void ReportRecordsKept(const fs::path& source, const fs::path& target, CExceptio
 {
     if (dynamic_cast<CUserException*>(&e))
         return;
-    const unsigned id = ConversionExceptionMessageId(&e, AFX_IDP_FAILED_IO_ERROR_READ);
+    const unsigned id = ConversionExceptionMessageId(&e, framework_msg::kFailedIoErrorRead);
     std::string text;
     if (const auto* own = dynamic_cast<CFileMessageException*>(&e))
         text = ValidUtf8(own->GetErrorMessage());
@@ -211,7 +211,7 @@ DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps&
         try {
             settings.Read(settingsPath);
         } catch (CException& e) {
-            ReportFileException(settingsPath, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+            ReportFileException(settingsPath, &e, false, framework_msg::kFailedToOpenDoc);
         }
         if (!MakeEarlierUserWorkforms(settings, file.GetHeader().macintosh, ids)) {
             DiscardNewDatabase(*target);

@@ -60,15 +60,17 @@ bool IsEarlierStyleFile(const std::filesystem::path& path);
 
 // The failed-to-open message for an exception that ended a conversion, by its cause:
 //
-// | exception | causes                                                         | message |
-// |-----------|----------------------------------------------------------------|---------|
-// | archive   | end of file, bad index, bad class, bad schema                  | 61728   |
-// | file      | generic, too many open, invalid file, directory full, bad seek, | 61733   |
-// |           | hardware error                                                 |         |
-// | file      | not found, bad path                                            | 61729   |
-// | file      | access denied                                                  | 61731   |
-// | file      | disk full                                                      | 61730   |
-// | other     |                                                                | default |
+// clang-format off
+// | exception | causes                                                          | message (framework_msg) |
+// |-----------|-----------------------------------------------------------------|-------------------------|
+// | archive   | end of file, bad index, bad class, bad schema                   | kFailedInvalidFormat    |
+// | file      | generic, too many open, invalid file, directory full, bad seek, | kFailedIoErrorRead      |
+// |           | hardware error                                                  |                         |
+// | file      | not found, bad path                                             | kFailedInvalidPath      |
+// | file      | access denied                                                   | kFailedAccessRead       |
+// | file      | disk full                                                       | kFailedDiskFull         |
+// | other     |                                                                 | default                 |
+// clang-format on
 unsigned ConversionExceptionMessageId(const CException* e, unsigned defaultId);
 
 // Shows that message with the file's title as %1, the warning icon and the message's help

@@ -56,7 +56,7 @@ bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         CFileException error(CFileException::genericException, 0, path);
-        ReportFileException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportFileException(path, &error, false, framework_msg::kFailedToOpenDoc);
         return false;
     }
     const ImportTextEncoding encoding = DetectImportTextEncoding(bytes);
@@ -81,7 +81,7 @@ bool CImportFileDoc::OnSaveDocument(const std::filesystem::path& path)
     out.close();
     if (!out) {
         CFileException error(CFileException::genericException, 0, path);
-        ReportFileException(path, &error, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        ReportFileException(path, &error, true, framework_msg::kFailedToSaveDoc);
         return false;
     }
     SetModifiedFlag(false);

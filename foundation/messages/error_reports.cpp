@@ -2,8 +2,8 @@
 
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -21,7 +21,7 @@ unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultI
         case CArchiveException::badIndex:
         case CArchiveException::badClass:
         case CArchiveException::badSchema:
-            return AFX_IDP_FAILED_INVALID_FORMAT;
+            return framework_msg::kFailedInvalidFormat;
         default:
             return defaultId;
         }
@@ -30,11 +30,11 @@ unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultI
         switch (file->m_cause) {
         case CFileException::fileNotFound:
         case CFileException::badPath:
-            return AFX_IDP_FAILED_INVALID_PATH;
+            return framework_msg::kFailedInvalidPath;
         case CFileException::diskFull:
-            return AFX_IDP_FAILED_DISK_FULL;
+            return framework_msg::kFailedDiskFull;
         case CFileException::accessDenied:
-            return saving ? AFX_IDP_FAILED_ACCESS_WRITE : AFX_IDP_FAILED_ACCESS_READ;
+            return saving ? framework_msg::kFailedAccessWrite : framework_msg::kFailedAccessRead;
         case CFileException::tooManyOpenFiles:
             return IDS_TOO_MANY_OPEN_FILES;
         default:
@@ -53,7 +53,7 @@ unsigned ChooseIoMessageId(const CException* e, bool saving, unsigned defaultId)
         case CFileException::directoryFull:
         case CFileException::badSeek:
         case CFileException::hardIO:
-            return saving ? AFX_IDP_FAILED_IO_ERROR_WRITE : AFX_IDP_FAILED_IO_ERROR_READ;
+            return saving ? framework_msg::kFailedIoErrorWrite : framework_msg::kFailedIoErrorRead;
         default:
             break;
         }

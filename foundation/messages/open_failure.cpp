@@ -12,7 +12,7 @@
 #include "foundation/file_header.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
-#include "resources/string_table.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -104,7 +104,7 @@ unsigned OpenFailureMessageId(OpenFailure reason)
 {
     switch (reason) {
     case OpenFailure::notFound:
-        return AFX_IDP_FAILED_INVALID_PATH;
+        return framework_msg::kFailedInvalidPath;
     case OpenFailure::folder:
         return IDS_OPEN_FAILED_FOLDER;
     case OpenFailure::noPermission:
@@ -120,7 +120,7 @@ unsigned OpenFailureMessageId(OpenFailure reason)
     case OpenFailure::notOurs:
         break;
     }
-    return AFX_IDP_FAILED_INVALID_FORMAT;
+    return framework_msg::kFailedInvalidFormat;
 }
 
 std::string OpenFailureMessage(OpenFailure reason, const std::filesystem::path& path)

@@ -17,6 +17,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/measurement.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "styles/output_style_doc.h"
@@ -422,7 +423,7 @@ bool CBibliographySetup_ReferenceList::CheckStylePath(std::filesystem::path& pat
     path = WxToFileName(m_style->GetValue());
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        std::string text = FindResourceString(AFX_IDP_FAILED_INVALID_PATH);
+        std::string text = FindResourceString(framework_msg::kFailedInvalidPath);
         text.replace(text.find("%1"), 2, path.string());
         Refuse(m_style, text);
         return false;

@@ -11,6 +11,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/print_setup_ui.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 
@@ -246,7 +247,7 @@ void CRecordListPreviewView::ChooseStyle(int item)
     const std::filesystem::path& path = m_styleFiles[static_cast<size_t>(item)];
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        std::string text = FindResourceString(AFX_IDP_FAILED_INVALID_PATH);
+        std::string text = FindResourceString(framework_msg::kFailedInvalidPath);
         text.replace(text.find("%1"), 2, path.string());
         tell(text, MB_ICONWARNING);
         FillStyleChoice(m_view->GetOutputStylePath());
@@ -363,7 +364,7 @@ CRecordListPreviewView* ShowPrintViewPreview(wxWindow* parent, CRecordListPrintV
     auto* preview = new wxPrintPreview(view, nullptr, &data);
     if (!preview->IsOk()) {
         delete preview; // deletes the view, which releases its documents
-        tell(FindResourceString(AFX_IDP_COMMAND_FAILURE), MB_ICONEXCLAMATION);
+        tell(FindResourceString(framework_msg::kCommandFailure), MB_ICONEXCLAMATION);
         return nullptr;
     }
     auto* frame = new CRecordListPreviewView(preview, view, parent,

@@ -81,7 +81,7 @@ private:
 // Opens the print preview of the records bibliography output uses from `source` (the
 // highlighted, else the marked, else all records in the list), formatted with `style` and
 // `layout`. Answers the preview frame, or null when it could not start (then the print view is
-// destroyed, its documents released, and message 61705 shown).
+// destroyed, its documents released, and framework_msg::kCommandFailure shown).
 CRecordListPreviewView* ShowRecordListPreview(wxWindow* parent, const RecordListSource& source,
                                               COutputStyleDoc* style,
                                               const BibliographyLayout& layout);

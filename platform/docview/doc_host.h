@@ -10,24 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/framework_messages.h"
+
 namespace qx {
 
 class CDocTemplate;
 class CDocument;
 class CFrame;
-
-// Numbers of the framework's own messages; the string table holds their texts.
-namespace framework_msg {
-inline constexpr unsigned kInvalidFileName = 61696;
-inline constexpr unsigned kFailedToOpenDoc = 61697;
-inline constexpr unsigned kFailedToSaveDoc = 61698;
-inline constexpr unsigned kAskToSave = 61699;
-inline constexpr unsigned kFailedToCreateDoc = 61700;
-inline constexpr unsigned kFileSharing = 61771;       // the file is held by another writer
-inline constexpr unsigned kSaveFileTitle = 61441;     // "Save As" dialog title
-inline constexpr unsigned kSaveFileCopyTitle = 61442; // "Save Copy As"
-inline constexpr unsigned kOpenFileTitle = 61440;
-} // namespace framework_msg
 
 // Answers of the Yes/No/Cancel question, as the framework numbers them.
 inline constexpr int kIdYes = 6;

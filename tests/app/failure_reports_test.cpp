@@ -12,8 +12,8 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/frame.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,7 +89,7 @@ TEST_F(FailureReportsTest, DamageClosesItsDatabaseWithoutWritingAndIsToldOnce)
     EXPECT_EQ(prompt.Shown()[0].text.rfind(LoadResourceString(IDS_DATABASE_DAMAGED), 0), 0u);
     EXPECT_NE(prompt.Shown()[0].text.find("page 3072: zeroed"), std::string::npos);
     EXPECT_NE(prompt.Shown()[1].text.find("disk is full"), std::string::npos);
-    EXPECT_EQ(prompt.Shown()[2].text, LoadResourceString(AFX_IDP_COMMAND_FAILURE));
+    EXPECT_EQ(prompt.Shown()[2].text, LoadResourceString(framework_msg::kCommandFailure));
     const auto open = manager.GetDocuments();
     EXPECT_EQ(open, std::vector<CDocument*>{other}); // only the damaged one closed
     EXPECT_EQ(test::ReadBytes(dir.File("refs.qdt")), data);

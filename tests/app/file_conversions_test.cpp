@@ -18,8 +18,8 @@
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
 #include "platform/docview/frame.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 #include "styles/output_style_doc.h"
 #include "tests/styles/style_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -189,7 +189,7 @@ TEST_F(FileConversionsTest, EarlierWorkformIsSavedUnderTheChosenNameWithItsId)
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0], std::make_pair(IDS_CONVERT_EARLIER_FILE, source));
     EXPECT_EQ(ui.proposals[0], dir.File("FORM.FRM.qwf"));
-    EXPECT_EQ(ui.titles[0], AFX_IDS_SAVEFILE);
+    EXPECT_EQ(ui.titles[0], framework_msg::kSaveFileTitle);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_CONVERT_TARGET_IS_SOURCE);
     EXPECT_NE(prompt.Shown()[0].text.find("FORM.FRM"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_F(FileConversionsTest, UnreadableFileIsReportedOnce)
     EXPECT_EQ(conversions.Convert(FileConversions::Step::EarlierFamilyFile, missing),
               std::optional<CDocument*>(nullptr));
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].helpContext, AFX_IDP_FAILED_INVALID_PATH);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, framework_msg::kFailedInvalidPath);
 }
 
 TEST_F(FileConversionsTest, EarlierJournalListGoesToTheJournalDriver)

@@ -111,9 +111,9 @@ TEST_F(RebuildDatabaseUiTest, CopiesTheChosenDatabaseIntoANewWindow)
     const auto& asked = dialogs->scripted.asked;
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[0].open);
-    EXPECT_EQ(asked[0].titleId, AFX_IDS_OPENFILE);
+    EXPECT_EQ(asked[0].titleId, framework_msg::kOpenFileTitle);
     EXPECT_FALSE(asked[1].open);
-    EXPECT_EQ(asked[1].titleId, AFX_IDS_SAVEFILE);
+    EXPECT_EQ(asked[1].titleId, framework_msg::kSaveFileTitle);
     EXPECT_EQ(asked[1].proposed, dir.File("Copy of refs.qdt"));
     for (const auto& shown : prompt.Shown())
         ADD_FAILURE() << shown.text;
@@ -161,7 +161,7 @@ TEST_F(RebuildDatabaseUiTest, EarlierBlockDatabaseConvertsIntoANewWindow)
     EXPECT_NE(*made, nullptr);
     ASSERT_EQ(dialogs->scripted.asked.size(), 1u);
     EXPECT_EQ(dialogs->scripted.asked[0].proposed, converted);
-    EXPECT_EQ(dialogs->scripted.asked[0].titleId, AFX_IDS_SAVEFILE);
+    EXPECT_EQ(dialogs->scripted.asked[0].titleId, framework_msg::kSaveFileTitle);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown()[0].text.find("The database OLDREFS was created"), std::string::npos);
     ASSERT_TRUE(frame.GetActiveChild());

@@ -5,8 +5,8 @@
 #include "foundation/file_header.h"
 #include "foundation/messages/error_reports.h"
 #include "platform/exceptions.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -107,47 +107,51 @@ TEST(EarlierFileKinds, ConversionExceptionsChooseTheirMessage)
         unsigned id;
     } cases[] = {
         {std::make_shared<CArchiveException>(CArchiveException::endOfFile),
-         AFX_IDP_FAILED_INVALID_FORMAT},
+         framework_msg::kFailedInvalidFormat},
         {std::make_shared<CArchiveException>(CArchiveException::badSchema),
-         AFX_IDP_FAILED_INVALID_FORMAT},
+         framework_msg::kFailedInvalidFormat},
         {std::make_shared<CArchiveException>(CArchiveException::badIndex),
-         AFX_IDP_FAILED_INVALID_FORMAT},
+         framework_msg::kFailedInvalidFormat},
         {std::make_shared<CArchiveException>(CArchiveException::badClass),
-         AFX_IDP_FAILED_INVALID_FORMAT},
+         framework_msg::kFailedInvalidFormat},
         {std::make_shared<CArchiveException>(CArchiveException::genericException),
-         AFX_IDP_FAILED_TO_OPEN_DOC},
+         framework_msg::kFailedToOpenDoc},
         {std::make_shared<CFileException>(CFileException::genericException),
-         AFX_IDP_FAILED_IO_ERROR_READ},
-        {std::make_shared<CFileException>(CFileException::hardIO), AFX_IDP_FAILED_IO_ERROR_READ},
+         framework_msg::kFailedIoErrorRead},
+        {std::make_shared<CFileException>(CFileException::hardIO),
+         framework_msg::kFailedIoErrorRead},
         {std::make_shared<CFileException>(CFileException::tooManyOpenFiles),
          IDS_TOO_MANY_OPEN_FILES},
         {std::make_shared<CFileException>(CFileException::invalidFile),
-         AFX_IDP_FAILED_IO_ERROR_READ},
+         framework_msg::kFailedIoErrorRead},
         {std::make_shared<CFileException>(CFileException::directoryFull),
-         AFX_IDP_FAILED_IO_ERROR_READ},
-        {std::make_shared<CFileException>(CFileException::badSeek), AFX_IDP_FAILED_IO_ERROR_READ},
+         framework_msg::kFailedIoErrorRead},
+        {std::make_shared<CFileException>(CFileException::badSeek),
+         framework_msg::kFailedIoErrorRead},
         {std::make_shared<CFileException>(CFileException::fileNotFound),
-         AFX_IDP_FAILED_INVALID_PATH},
-        {std::make_shared<CFileException>(CFileException::badPath), AFX_IDP_FAILED_INVALID_PATH},
+         framework_msg::kFailedInvalidPath},
+        {std::make_shared<CFileException>(CFileException::badPath),
+         framework_msg::kFailedInvalidPath},
         {std::make_shared<CFileException>(CFileException::accessDenied),
-         AFX_IDP_FAILED_ACCESS_READ},
-        {std::make_shared<CFileException>(CFileException::diskFull), AFX_IDP_FAILED_DISK_FULL},
+         framework_msg::kFailedAccessRead},
+        {std::make_shared<CFileException>(CFileException::diskFull),
+         framework_msg::kFailedDiskFull},
         {std::make_shared<CFileException>(CFileException::sharingViolation),
-         AFX_IDP_FAILED_TO_OPEN_DOC},
-        {std::make_shared<CMemoryException>(), AFX_IDP_FAILED_TO_OPEN_DOC},
+         framework_msg::kFailedToOpenDoc},
+        {std::make_shared<CMemoryException>(), framework_msg::kFailedToOpenDoc},
     };
     for (const auto& c : cases) {
         ScriptedPrompt prompt;
-        ReportConversionException("/data/old.out", *c.exception, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportConversionException("/data/old.out", *c.exception, framework_msg::kFailedToOpenDoc);
         ASSERT_EQ(prompt.Shown().size(), 1u);
         EXPECT_EQ(prompt.Shown()[0].helpContext, c.id) << c.exception->GetErrorMessage();
-        if (c.id != AFX_IDP_FAILED_TO_OPEN_DOC) { // the default names no file
+        if (c.id != framework_msg::kFailedToOpenDoc) { // the default names no file
             EXPECT_NE(prompt.Shown()[0].text.find("old.out"), std::string::npos);
         }
     }
     ScriptedPrompt prompt;
     CUserException user;
-    ReportConversionException("/data/old.out", user, AFX_IDP_FAILED_TO_OPEN_DOC);
+    ReportConversionException("/data/old.out", user, framework_msg::kFailedToOpenDoc);
     EXPECT_TRUE(prompt.Shown().empty());
 }
 

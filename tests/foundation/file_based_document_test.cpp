@@ -16,9 +16,9 @@
 #include "platform/archive.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/q_file.h"
-#include "resources/string_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -288,7 +288,7 @@ TEST_F(FileDocumentTest, FilesAreRecognisedByHeaderWhateverTheirExtension)
     EXPECT_TRUE(dynamic_cast<NoteDoc*>(doc));
     // A file too short for a header is nobody's: reported, never thrown.
     EXPECT_EQ(manager.OpenDocumentFile(dir.File("short.qwf")), nullptr);
-    EXPECT_EQ(host.messages, std::vector<unsigned>{AFX_IDP_FAILED_INVALID_FORMAT});
+    EXPECT_EQ(host.messages, std::vector<unsigned>{framework_msg::kFailedInvalidFormat});
     // An empty file goes to the template of its extension, which fails to load it.
     EXPECT_EQ(manager.OpenDocumentFile(dir.File("empty.qjl")), nullptr);
     EXPECT_EQ(host.reports.back().archiveCause, CArchiveException::endOfFile);

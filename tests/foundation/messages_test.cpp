@@ -4,8 +4,8 @@
 
 #include "foundation/messages/error_reports.h"
 #include "foundation/window/clipboard_session.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
-#include "resources/string_table.h"
 
 namespace qx {
 namespace {
@@ -40,7 +40,7 @@ TEST(Messages, StringsAndArrays)
     EXPECT_EQ(array[1], LoadResourceString(4137));
     EXPECT_EQ(array[2], "");
     EXPECT_EQ(LoadResourceString(1), "");
-    EXPECT_EQ(LoadResourceLines(AFX_IDP_FAILED_INVALID_PATH).size(), 2u);
+    EXPECT_EQ(LoadResourceLines(framework_msg::kFailedInvalidPath).size(), 2u);
     EXPECT_EQ(LongToString(-42), "-42");
     EXPECT_EQ(FormatString("%1 and %2, %3 100%", {"a", "b"}), "a and b,  100%");
 }
@@ -59,22 +59,22 @@ TEST(ErrorReports, MessageChosenByCause)
 {
     using A = CArchiveException;
     using F = CFileException;
-    const unsigned kDefault = AFX_IDP_FAILED_TO_OPEN_DOC;
+    const unsigned kDefault = framework_msg::kFailedToOpenDoc;
     struct Case {
         std::shared_ptr<CException> e;
         bool saving;
         unsigned id;
     };
     const Case cases[] = {
-        {std::make_shared<A>(A::endOfFile), false, AFX_IDP_FAILED_INVALID_FORMAT},
-        {std::make_shared<A>(A::badSchema), true, AFX_IDP_FAILED_INVALID_FORMAT},
-        {std::make_shared<A>(A::badClass), false, AFX_IDP_FAILED_INVALID_FORMAT},
+        {std::make_shared<A>(A::endOfFile), false, framework_msg::kFailedInvalidFormat},
+        {std::make_shared<A>(A::badSchema), true, framework_msg::kFailedInvalidFormat},
+        {std::make_shared<A>(A::badClass), false, framework_msg::kFailedInvalidFormat},
         {std::make_shared<A>(A::genericException), false, kDefault},
-        {std::make_shared<F>(F::fileNotFound), false, AFX_IDP_FAILED_INVALID_PATH},
-        {std::make_shared<F>(F::badPath), true, AFX_IDP_FAILED_INVALID_PATH},
-        {std::make_shared<F>(F::diskFull), true, AFX_IDP_FAILED_DISK_FULL},
-        {std::make_shared<F>(F::accessDenied), false, AFX_IDP_FAILED_ACCESS_READ},
-        {std::make_shared<F>(F::accessDenied), true, AFX_IDP_FAILED_ACCESS_WRITE},
+        {std::make_shared<F>(F::fileNotFound), false, framework_msg::kFailedInvalidPath},
+        {std::make_shared<F>(F::badPath), true, framework_msg::kFailedInvalidPath},
+        {std::make_shared<F>(F::diskFull), true, framework_msg::kFailedDiskFull},
+        {std::make_shared<F>(F::accessDenied), false, framework_msg::kFailedAccessRead},
+        {std::make_shared<F>(F::accessDenied), true, framework_msg::kFailedAccessWrite},
         {std::make_shared<F>(F::sharingViolation), false, kDefault},
         {std::make_shared<CMemoryException>(), false, kDefault},
         {nullptr, false, kDefault},
@@ -94,18 +94,18 @@ TEST(ErrorReports, OwnTextUserExceptionAndFileName)
 {
     ScriptedPrompt prompt;
     CUserException user;
-    ReportFileException("a.qdt", &user, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+    ReportFileException("a.qdt", &user, false, framework_msg::kFailedToOpenDoc);
     ReportException(user);
     EXPECT_TRUE(prompt.Shown().empty());
 
     CFileMessageException own("The volume is not mounted.", CFileException::fileNotFound);
-    ReportFileException("/x/a.qdt", &own, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+    ReportFileException("/x/a.qdt", &own, false, framework_msg::kFailedToOpenDoc);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, "The volume is not mounted.");
     EXPECT_EQ(own.m_strFileName, "/x/a.qdt"); // a file exception without a name gets the path
 
     CFileException named(CFileException::fileNotFound, 2, "/other/b.qdt");
-    ReportFileException("/x/a.qdt", &named, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+    ReportFileException("/x/a.qdt", &named, false, framework_msg::kFailedToOpenDoc);
     EXPECT_EQ(named.m_strFileName, "/other/b.qdt");
 
     prompt.Clear();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/framework_messages.h"
+
 namespace qx {
 namespace {
 
@@ -19,9 +21,22 @@ TEST(StringTable, IdsAreUniqueAndFound)
     EXPECT_EQ(FindResourceString(0xFFFFFFFFu), nullptr);
 }
 
+// A named message without a text shows an empty box.
+TEST(StringTable, EveryFrameworkMessageHasItsText)
+{
+    using namespace framework_msg;
+    for (const unsigned id :
+         {kOpenFileTitle, kSaveFileTitle, kSaveFileCopyTitle, kInvalidFileName, kFailedToOpenDoc,
+          kFailedToSaveDoc, kAskToSave, kFailedToCreateDoc, kCommandFailure, kTextTooLong,
+          kFailedInvalidFormat, kFailedInvalidPath, kFailedDiskFull, kFailedAccessRead,
+          kFailedAccessWrite, kFailedIoErrorRead, kFailedIoErrorWrite, kFileSharing})
+        EXPECT_NE(FindResourceString(id), nullptr) << id;
+}
+
 TEST(StringTable, FileMessagesNameTheFile)
 {
-    for (unsigned id = AFX_IDP_FAILED_INVALID_FORMAT; id <= AFX_IDP_FAILED_IO_ERROR_WRITE; ++id) {
+    for (unsigned id = framework_msg::kFailedInvalidFormat;
+         id <= framework_msg::kFailedIoErrorWrite; ++id) {
         ASSERT_NE(FindResourceString(id), nullptr) << id;
         EXPECT_NE(std::string(FindResourceString(id)).find("%1"), std::string::npos) << id;
     }
