@@ -834,9 +834,10 @@ TEST_F(PagedFileTest, DamagedFilesRaiseDamage)
             CheckBTree(file.tree);
             ADD_FAILURE() << c.name << ": no damage found";
         } catch (const CDatabaseDamageException& e) {
-            if (c.says)
+            if (c.says) {
                 EXPECT_NE(e.m_detail.find(c.says), std::string::npos)
                     << c.name << ": " << e.m_detail;
+            }
         }
         EXPECT_THROW(file.tree.Insert(TextTree::Item("new", 0, "x")), CDatabaseDamageException)
             << c.name;
