@@ -49,18 +49,6 @@ inline constexpr uint32_t kHintGroupDeleted = 0x8005;
 inline constexpr uint32_t kHintGroupChanged = 0x8006;
 
 // Captions, questions and messages of the commands.
-inline constexpr unsigned IDS_COPY_INCOMPLETE = 4230;
-inline constexpr unsigned IDS_DUPLICATES_RESTORED = 4231;
-inline constexpr unsigned IDS_SORT_SETTINGS_RESTORED = 4232;
-inline constexpr unsigned IDS_DELETE_MARKED = 5137;
-inline constexpr unsigned IDS_COPYING_MARKED = 5143;
-inline constexpr unsigned IDS_RENUMBERING_DATABASE = 5155;
-inline constexpr unsigned IDS_DELETING_MARKED = 5166;
-inline constexpr unsigned IDS_CONFIGURE_DUPLICATES = 5169;
-inline constexpr unsigned IDS_UPDATING_DATABASE = 5214;
-inline constexpr unsigned IDS_CONFIGURE_SORTS = 5258;
-inline constexpr unsigned IDS_UPDATE_AVAILABLE_SORTS = 5267;
-inline constexpr unsigned IDS_RENUMBER_QUESTION = 5329;
 inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
 inline constexpr unsigned IDS_GROUPS_READ_ONLY = 4138;
 inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
@@ -152,11 +140,11 @@ public:
     // Copy Marked Records to a database file (created when missing; a database open read-only
     // is refused): the target's marked set becomes exactly the copies.
     bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
-    // Deletes the marked records after question 5137 (OK, Cancel) under progress 5166 (while
-    // busy: message 4190, no question); a record open in a window is closed once deleted,
-    // without asking. Then the clipboard's record list is trimmed, the header written and hint
-    // 0x8000 sent. False when the user cancelled, Stop was pressed or a deletion failed
-    // (reported).
+    // Deletes the marked records after question IDS_DELETE_MARKED (OK, Cancel) under progress
+    // IDS_DELETING_MARKED (while busy: message 4190, no question); a record open in a window is
+    // closed once deleted, without asking. Then the clipboard's record list is trimmed, the header
+    // written and hint 0x8000 sent. False when the user cancelled, Stop was pressed or a deletion
+    // failed (reported).
     bool DeleteMarkedRecords();
     // Deletes the members of `records` in ascending record number under progress `captionId`:
     // the deletion the commands above and the record lists share (no question). While a record
@@ -232,15 +220,17 @@ public:
     // Writes the two check boxes' settings; when the options differ from the database's, stores
     // them and rebuilds the duplicate index (caption 5173; no fields: the index and the
     // duplicates set are emptied), then hint 0x8002. A rebuild that fails or is stopped puts the
-    // previous options back with an index rebuilt for them, and tells the user (4231): false.
+    // previous options back with an index rebuilt for them, and tells the user
+    // (IDS_DUPLICATES_RESTORED): false.
     bool ApplyDuplicateSettings(const DuplicateSettings& values);
     // Applies a custom sort, stop lists and sort language as Configure Sorts does: a changed
-    // custom sort whose index is not maintained is stored at once; anything more asks 5267
-    // (Cancel keeps only that); a custom sort alone rebuilds its index; a stop list or the
-    // language rebuilds the key file (caption 5214). When that rebuild fails or is stopped the
-    // previous key file, custom sort, stop lists and language come back together (message
-    // 4232). A current sort order whose index is no longer maintained becomes 0; hint 0x8007
-    // to the document and its open records. False when a rebuild failed.
+    // custom sort whose index is not maintained is stored at once; anything more asks
+    // IDS_UPDATE_AVAILABLE_SORTS (Cancel keeps only that); a custom sort alone rebuilds its index;
+    // a stop list or the language rebuilds the key file (caption IDS_UPDATING_DATABASE). When that
+    // rebuild fails or is stopped the previous key file, custom sort, stop lists and language come
+    // back together (message IDS_SORT_SETTINGS_RESTORED). A current sort order whose index is no
+    // longer maintained becomes 0; hint 0x8007 to the document and its open records. False when a
+    // rebuild failed.
     bool ApplySortSettings(const SortSettings& values);
 
     // --- Renumbering (db_document_renumber.cpp).

@@ -8,6 +8,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

@@ -12,6 +12,7 @@
 #include "platform/docview/doc_host.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

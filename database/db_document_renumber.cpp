@@ -8,6 +8,7 @@
 #include "foundation/tasks/progress.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

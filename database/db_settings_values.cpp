@@ -2,6 +2,7 @@
 
 #include "database/index/sort_order_setting.h"
 #include "foundation/settings_table.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

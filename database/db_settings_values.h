@@ -19,11 +19,6 @@ inline constexpr int64_t kMinRecordIdIncrement = 1;
 inline constexpr int64_t kMaxRecordIdIncrement = 10000;
 inline constexpr int64_t kMaxRecordIdNumber = 2147483647;
 
-// Messages of the numbering checks.
-inline constexpr unsigned IDS_RENUMBER_OVERFLOW = 4234;
-inline constexpr unsigned IDS_BAD_RECORD_ID_INCREMENT = 4235;
-inline constexpr unsigned IDS_BAD_STARTING_RECORD_ID = 4236;
-
 enum class NumberingCheck { ok, badIncrement, badStart, overflow };
 // Checks a start and an increment; with `recordCount` records the last one gets
 // start + increment x (recordCount - 1), which must stay within 2^31 - 1 (64-bit arithmetic).

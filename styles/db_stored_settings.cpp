@@ -12,6 +12,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/title_sort_key.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 #include "styles/output_style_doc.h"
 #include "styles/styles_service_slots.h"
 

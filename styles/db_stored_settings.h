@@ -9,7 +9,8 @@
 // FindMovedOutputStyle looks for the style by name in the output style folders, else takes a
 // style whose name begins with "ANSI", else the first style found; the style's reference list
 // (and for Copy Special its in-text citation) settings are copied in and the repaired layout is
-// stored. When a style of another name replaces the missing one the user is told which (4233).
+// stored. When a style of another name replaces the missing one the user is told which
+// (IDS_OUTPUT_STYLE_REPLACED).
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,6 @@ namespace qx {
 
 class DBDocument;
 class OutputStyle;
-
-inline constexpr unsigned IDS_OUTPUT_STYLE_REPLACED = 4233;
 
 bool GetBibliographySettings(DBDocument& doc, BibliographyLayout& layout);
 int SetBibliographySettings(DBDocument& doc, const BibliographyLayout& layout);

@@ -9,13 +9,11 @@
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 
 namespace {
-
-constexpr unsigned IDS_FIRST_SORT_KEYS = 5259; // no "None"
-constexpr unsigned IDS_SORT_KEYS = 5260;
 
 wxArrayString KeyItems(bool first)
 {

@@ -15,6 +15,7 @@
 #include "database/pages/stop_list_page_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/framework_messages.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

@@ -16,8 +16,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_DEFAULT_DATABASE_SETTINGS = 5148;
-
 // A sheet without an Apply button whose OK saves every page in order; a page that refuses is
 // brought to the front and the sheet stays open.
 class CDatabaseSettingsSheet : public wxPropertySheetDialog {

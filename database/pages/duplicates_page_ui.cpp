@@ -7,14 +7,9 @@
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
-
-namespace {
-
-constexpr unsigned IDS_DUPLICATE_ROLES = 5170; // "Author\nTitle\nDate"
-
-} // namespace
 
 CDuplicatesPage::CDuplicatesPage(wxWindow* parent, const DuplicateSettings& values)
     : CSettingsPage(parent, kDialogId)

@@ -10,13 +10,12 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned IDS_NEW_STOP_LIST_TERM = 5298;
-constexpr unsigned IDS_DELETE_STOP_LIST_TERM = 5139;
 constexpr int kAuthorList = 0;
 constexpr int kGenericList = 1;
 

@@ -20,6 +20,7 @@
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_database_document.h"
 #include "styles/output_style_doc.h"
 #include "styles/output_style_opener.h"
 

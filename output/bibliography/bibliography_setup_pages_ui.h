@@ -19,9 +19,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_CONFIGURE_BIBLIOGRAPHY = 5133;
-inline constexpr unsigned IDS_CONFIGURE_COPY_SPECIAL = 5134;
-
 // Reads a length typed into `edit` within a range; false after the message (focus on the
 // field) when it is no length or out of range.
 bool ExchangeMeasurement(wxTextCtrl& edit, std::int32_t minimum, std::int32_t maximum,

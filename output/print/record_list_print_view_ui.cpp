@@ -12,15 +12,11 @@
 #include "output/bibliography/bibliography_save.h"
 #include "output/export_file_dialog_ui.h"
 #include "platform/exceptions.h"
+#include "resources/strings_database_document.h"
 #include "styles/output_style_doc.h"
 #include "styles/output_style_opener.h"
 
 namespace qx {
-
-namespace {
-// "Saving Bibliography..."
-constexpr unsigned kSavingBibliographyTitle = 5125;
-} // namespace
 
 CRecordListPrintView::CRecordListPrintView(const RecordListSource& context,
                                            const BibliographyOutput& output)
@@ -93,7 +89,8 @@ bool CRecordListPrintView::SaveToFile(wxWindow* parent)
         BibliographySaveResult result;
         {
             BibliographyEntryStream stream(m_output, *writer);
-            CProgressDialog progress(0, m_output.records.Count(), kSavingBibliographyTitle, parent);
+            CProgressDialog progress(0, m_output.records.Count(), IDS_SAVING_BIBLIOGRAPHY_TITLE,
+                                     parent);
             result = WriteBibliography(stream, progress);
         }
         // The file replaces the chosen one as the writer goes (complete documents only).

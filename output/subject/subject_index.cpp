@@ -14,6 +14,7 @@
 #include "foundation/file_header.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

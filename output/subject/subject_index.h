@@ -20,6 +20,7 @@
 #include "database/storage/temporary_paged_file.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/field_set.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 
@@ -40,7 +41,6 @@ struct SubjectFieldOptions {
 // The field code of the workform name in a field code string.
 inline constexpr uint8_t kWorkformNameCode = 252;
 // "Building Subject Term List..."
-inline constexpr unsigned IDS_BUILDING_SUBJECT_TERMS = 5249;
 
 // The field codes of the set bits in ascending order: 252 for bit 1, else the field number
 // (bit - 1). Bit 0 and the bits above 46 name no subject field and are ignored.

@@ -9,6 +9,7 @@
 #include "output/subject/subject_fields_dlg_ui.h"
 #include "output/subject/subject_setup_page_ui.h"
 #include "output/subject/subject_terms_dlg_ui.h"
+#include "resources/strings_database_document.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 #include "styles/output_style_opener.h"
@@ -16,9 +17,6 @@
 namespace qx {
 
 namespace {
-
-// "Saving Subject Bibliography..."
-constexpr unsigned kSavingSubjectBibliographyTitle = 5309;
 
 // The style at `path`, opened read-only without a window; empty (reported) when it cannot be.
 DocumentRef OpenStyle(const std::string& path)
@@ -237,7 +235,7 @@ bool WriteSubjectBibliographyFile(
                 return false;
             // Every term visited is a step, chosen or not.
             CProgressDialog progress(0, output.index->GetTermCount(),
-                                     kSavingSubjectBibliographyTitle, parent);
+                                     IDS_SAVING_SUBJECT_BIBLIOGRAPHY_TITLE, parent);
             result = WriteSubjectBibliography(stream, progress);
         }
         // The file replaces the chosen one as the writer goes (complete documents only).

@@ -12,6 +12,7 @@
 #include "output/bibliography/bibliography_setup_pages_ui.h"
 #include "output/style_editor/form_page_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 
 namespace qx {
 

@@ -15,8 +15,6 @@ namespace qx {
 
 class CPaigeEdit;
 
-inline constexpr unsigned IDS_CONFIGURE_SUBJECT_BIBLIOGRAPHY = 5135;
-
 class CBibliographySetup_Subject : public CSettingsPage {
 public:
     static constexpr int kDialogId = 3076;

@@ -25,6 +25,7 @@
 #include "database/pages/sort_language_page_ui.h"
 #include "database/pages/stop_list_page_ui.h"
 #include "foundation/settings_table.h"
+#include "resources/strings_database_document.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"

@@ -18,6 +18,7 @@
 #include "foundation/foundation_services.h"
 #include "foundation/messages/messages.h"
 #include "platform/docview/view.h"
+#include "resources/strings_database_document.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/database/record_set_helpers.h"
 

@@ -11,6 +11,7 @@
 #include "exchange/import/record_importer.h"
 #include "exchange/tagged/import_record_sink.h"
 #include "exchange/tagged/imported_record.h"
+#include "resources/strings_database_document.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {

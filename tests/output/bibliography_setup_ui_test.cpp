@@ -11,6 +11,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_document.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {

@@ -9,6 +9,7 @@
 
 #include "database/fields/date_value.h"
 #include "database/fields/workform_list.h"
+#include "resources/strings_database_document.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/output/subject_fixture.h"
 #include "tests/support/process_temp_folder.h"
