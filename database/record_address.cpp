@@ -10,6 +10,7 @@
 #include "foundation/browser/netscape_open_url.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_database_window.h"
 
 namespace qx {
 

@@ -14,12 +14,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_NO_VALID_URL = 4143;
-inline constexpr unsigned IDS_OPEN_PROGRAM_QUESTION = 4145;
-inline constexpr unsigned IDS_CANNOT_OPEN_ADDRESS = 4146;
-inline constexpr unsigned IDS_MAIL_ATTACHMENT_QUESTION = 4147;
-inline constexpr unsigned IDS_NO_PROGRAM_OPENS_ADDRESS = 4607;
-inline constexpr unsigned IDS_ADDRESS_FILE_MISSING = 4608;
 inline constexpr int kUrlFieldCode = 38;
 
 // What a field's text names, and what opening it takes.
@@ -61,16 +55,17 @@ std::vector<std::string> OpenerArguments(const AddressPlan& plan);
 // addresses only. True when one of them took it.
 bool OpenFileOrURL(const AddressPlan& plan, const AddressLauncher& launch);
 
-// Runs Open File/URL on a field's text: message 4143 when there is nothing to open; question
-// 4145 (Yes, No) before a runnable target, 4147 (Yes, No; No the default) before a mail address
-// that attaches a file; message 4146 when nothing could open it.
-// True when the opener was started.
+// Runs Open File/URL on a field's text: message IDS_NO_VALID_URL when there is nothing to open;
+// question IDS_OPEN_PROGRAM_QUESTION (Yes, No) before a runnable target,
+// IDS_MAIL_ATTACHMENT_QUESTION (Yes, No; No the default) before a mail address that attaches a
+// file; message IDS_CANNOT_OPEN_ADDRESS when nothing could open it. True when the opener was
+// started.
 bool OpenRecordAddress(const std::string& text, const std::filesystem::path& baseFolder,
                        const AddressLauncher& launch);
 
 // What to tell the user when the opener ended with `exitStatus` for `target` (xdg-open's
 // statuses: 2 the file is missing, 3 no program on the computer opens it, such as no web
-// browser, 255 no opener at all; any other failure: 4146); empty for 0.
+// browser, 255 no opener at all; any other failure: IDS_CANNOT_OPEN_ADDRESS); empty for 0.
 std::string OpenerFailureMessage(int exitStatus, const std::string& target);
 
 // The program's launcher: starts the argument vector without a shell and without waiting

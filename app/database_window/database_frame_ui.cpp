@@ -20,6 +20,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/view.h"
 #include "resources/command_ids.h"
+#include "resources/strings_database_window.h"
 
 namespace qx {
 

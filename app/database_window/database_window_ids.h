@@ -16,9 +16,6 @@ inline constexpr unsigned ID_DUPLICATES_BAR = 59404;
 
 // Status panes, filled by the record list in front.
 inline constexpr unsigned ID_PANE_SORT_ORDER = 33792;
-inline constexpr unsigned ID_PANE_MARKED_COUNT = 33790;
-inline constexpr unsigned ID_PANE_LIST_COUNT = 33789;
-inline constexpr unsigned ID_PANE_DATABASE_COUNT = 33791;
 
 // The hints the preview panes and the record lists follow.
 inline constexpr uint32_t kHintRecordListFontChanged = 0x8008;
@@ -28,10 +25,6 @@ inline constexpr uint32_t kHintPreviewPaneMoved = 0x800C;        // object: the 
 inline constexpr uint32_t kHintRecordListLayoutChanged = 0x800D; // object: the frame
 
 // Strings of the record lists.
-inline constexpr unsigned IDS_CONFIGURE_RECORD_LIST = 5244;
-inline constexpr unsigned IDS_DELETE_HIGHLIGHTED = 5138;
-inline constexpr unsigned IDS_DELETING_HIGHLIGHTED = 5165;
-inline constexpr unsigned IDS_SORT_ORDER_NAMES = 5263;
 inline constexpr unsigned kDeleteHighlightedHelpContext = 33910;
 
 } // namespace qx

@@ -3,6 +3,7 @@
 #include "app/database_window/database_window_ids.h"
 #include "database/index/sort_key_names.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_database_window.h"
 
 namespace qx {
 

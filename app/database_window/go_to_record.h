@@ -11,7 +11,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_GO_TO_LABEL = 5191; // "&Go to %s:"
 inline constexpr int kGoToExtraItem = 8;
 inline constexpr size_t kGoToMaxTextLength = 255;
 inline constexpr unsigned kCustomSortChoice = 7;

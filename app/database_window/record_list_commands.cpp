@@ -14,6 +14,7 @@
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_database_window.h"
 
 namespace qx {
 

@@ -59,9 +59,9 @@ public:
     void ToggleSelectedMarks();
     void MarkList();
 
-    // Question 5138 for the selection's count (OK, Cancel), then the highlighted records are
-    // deleted under progress 5165 (DBDocument::DeleteRecords). False when cancelled, stopped
-    // or failed.
+    // Question IDS_DELETE_HIGHLIGHTED for the selection's count (OK, Cancel), then the highlighted
+    // records are deleted under progress IDS_DELETING_HIGHLIGHTED (DBDocument::DeleteRecords).
+    // False when cancelled, stopped or failed.
     bool DeleteHighlighted();
     // Opens the lowest highlighted record in its window, browsing the list's records from its
     // row. False when the record could not be opened (reported).

@@ -10,6 +10,7 @@
 #include "database/pages/record_list_page_ui.h"
 #include "foundation/settings_table.h"
 #include "platform/docview/frame.h"
+#include "resources/strings_database_window.h"
 #include "styles/db_stored_settings.h"
 #include "styles/record_preview_page_ui.h"
 

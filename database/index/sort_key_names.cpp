@@ -1,6 +1,7 @@
 #include "database/index/sort_key_names.h"
 
 #include "foundation/messages/messages.h"
+#include "resources/strings_database_window.h"
 
 namespace qx {
 

@@ -11,19 +11,6 @@
 
 namespace qx {
 
-// String ids of the key names and direction suffixes.
-inline constexpr unsigned IDS_SORT_KEY_AUTHOR = 5253;
-inline constexpr unsigned IDS_SORT_KEY_FIRST_AUTHOR = 5254;
-inline constexpr unsigned IDS_SORT_KEY_FIRST_AUTHOR_LAST_NAME = 5255;
-inline constexpr unsigned IDS_SORT_KEY_AUTHOR_LAST_NAME = 5256;
-inline constexpr unsigned IDS_SORT_KEY_AUTHOR_TITLE = 5257;
-inline constexpr unsigned IDS_SORT_KEY_DATE = 5261;
-inline constexpr unsigned IDS_SORT_DESCENDING = 5262; // " (Descending)"
-inline constexpr unsigned IDS_SORT_ASCENDING = 5252;  // " (Ascending)"
-inline constexpr unsigned IDS_SORT_KEY_RECORD_ID = 5265;
-inline constexpr unsigned IDS_SORT_KEY_TITLE = 5266;
-inline constexpr unsigned IDS_SORT_KEY_WORKFORM = 5268;
-
 // The display name of key `code` in sort order `spec` (the author key's name follows the order's
 // first-author and last-name options); fields 1-45 give their "<Default>" label. An unknown
 // code gives an empty text.

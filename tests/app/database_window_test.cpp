@@ -18,6 +18,7 @@
 #include "database/record_address.h"
 #include "platform/docview/view.h"
 #include "resources/command_ids.h"
+#include "resources/strings_database_window.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx::test {
