@@ -17,6 +17,7 @@
 #include "bench/refgen/reference_generator.h"
 #include "database/db_document.h"
 #include "exchange/convert/database_rebuild.h"
+#include "resources/strings_conversion.h"
 
 namespace {
 

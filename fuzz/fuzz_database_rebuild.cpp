@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_file.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 
 namespace {
 

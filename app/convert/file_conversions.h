@@ -9,12 +9,13 @@
 // output style by the reader of conversion_entries.h. Earlier block databases and the sibling
 // product's styles are converted through their entries there.
 //
-// Every conversion asks first (5140, or 5146 for a database, with the file's full path),
-// proposes a name beside the source and never writes the source: the source is read through a
-// read-only open (a list, a paged file, is copied to the new name and rewritten there in the
-// current layout), and a new name that is the source itself (5924) or a file open in the
-// program (5925) is refused and asked again. A ".qnc" conversion onto an existing output
-// style writes a temporary file and replaces the chosen one only when the reading finished.
+// Every conversion asks first (IDS_CONVERT_EARLIER_FILE, or 5146 for a database, with the file's
+// full path), proposes a name beside the source and never writes the source: the source is read
+// through a read-only open (a list, a paged file, is copied to the new name and rewritten there in
+// the current layout), and a new name that is the source itself (IDS_CONVERT_TARGET_IS_SOURCE) or a
+// file open in the program (IDS_CONVERT_TARGET_OPEN) is refused and asked again. A ".qnc"
+// conversion onto an existing output style writes a temporary file and replaces the chosen one only
+// when the reading finished.
 #pragma once
 
 #include <filesystem>
@@ -25,11 +26,6 @@
 #include "app/quillex_app.h"
 
 namespace qx {
-
-inline constexpr unsigned IDS_CONVERT_EARLIER_FILE = 5140;
-inline constexpr unsigned IDS_OPEN_CREATE_FILE = 5234; // "Open/Create File"
-inline constexpr unsigned IDS_CONVERT_TARGET_IS_SOURCE = 5924;
-inline constexpr unsigned IDS_CONVERT_TARGET_OPEN = 5925;
 
 // The name a conversion proposes, in the source's folder: the source's file name with
 // `removedExtension` taken off its end (any case; none when empty) and `newExtension` added.

@@ -11,6 +11,7 @@
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_conversion.h"
 
 namespace qx {
 

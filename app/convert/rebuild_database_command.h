@@ -15,8 +15,6 @@ namespace qx {
 
 class CQuillexApp;
 
-inline constexpr unsigned IDS_REPLACE_EXISTING_FILE = 5923;
-
 // The journal-title choices of a conversion (the windows install the dialog, tools keep the
 // choices as remembered and ask nothing); false on Cancel.
 using WorkformRemapChooser = std::function<bool(WorkformRemapMap& map)>;

@@ -12,6 +12,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "styles/output_style_doc.h"
 #include "styles/sibling/vk_output_style_doc.h"
 #include "styles/sibling/vk_style_converter.h"
@@ -69,8 +70,8 @@ bool ConvertAndSave(CQuillexApp& app, const CVKOutputStyleDoc& sibling, const fs
             return false;
         // Formats that could not be read whole were converted as far as they were read.
         if (const auto damaged = static_cast<long>(sibling.DamagedTypes().size()); damaged > 0)
-            DoMessageBox(FormatCountMessage(kVKStyleDamagedFormats, damaged),
-                         MB_OK | MB_ICONWARNING, kVKStyleDamagedFormats);
+            DoMessageBox(FormatCountMessage(IDS_VK_STYLE_DAMAGED_FORMATS, damaged),
+                         MB_OK | MB_ICONWARNING, IDS_VK_STYLE_DAMAGED_FORMATS);
         return true;
     } catch (CException& e) {
         ReportConversionException(source, e, framework_msg::kFailedToOpenDoc);
@@ -101,10 +102,10 @@ CDocument* ConvertVKOutputStyle(ConversionContext& context, const fs::path& path
     CQuillexApp& app = context.app;
     const fs::path source = path;
     if (source.empty()) {
-        MessageBoxById(kVKStylePathError, MB_OK);
+        MessageBoxById(IDS_VK_STYLE_PATH_ERROR, MB_OK);
         return nullptr;
     }
-    if (!context.ui.AskToConvert(source, kVKStyleAskToConvert))
+    if (!context.ui.AskToConvert(source, IDS_VK_STYLE_ASK_TO_CONVERT))
         return nullptr;
 
     CVKOutputStyleDoc* opened = VKStyleTemplateHolder::OpenStyle(source);
@@ -122,7 +123,7 @@ CDocument* ConvertVKOutputStyle(ConversionContext& context, const fs::path& path
         chosen = *named;
         if (!IsSourceFile(chosen, source))
             break;
-        MessageBoxById(kVKStyleSameNameError, {FileNameArg(source)}, MB_OK);
+        MessageBoxById(IDS_VK_STYLE_SAME_NAME, {FileNameArg(source)}, MB_OK);
     }
 
     const bool saved = ConvertAndSave(app, *opened, source, chosen);

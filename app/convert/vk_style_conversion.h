@@ -6,8 +6,8 @@
 // as they were read, and a message after the save says how many there were.
 //
 // Conversion never changes the source: the new name may be neither the sibling style's path
-// nor another path of the same file (a link, "./x.os"), which is refused with message 17004
-// and asked again.
+// nor another path of the same file (a link, "./x.os"), which is refused with message
+// IDS_VK_STYLE_SAME_NAME and asked again.
 #pragma once
 
 #include <filesystem>
@@ -16,11 +16,6 @@ namespace qx {
 
 class CDocument;
 struct ConversionContext;
-
-inline constexpr unsigned kVKStylePathError = 17001;     // empty path
-inline constexpr unsigned kVKStyleAskToConvert = 17002;  // Yes / No
-inline constexpr unsigned kVKStyleSameNameError = 17004; // the new name is the source's
-inline constexpr unsigned kVKStyleDamagedFormats = 5988; // formats read only in part
 
 // The extension of sibling styles.
 extern const char* const kVKStyleExtension;

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_conversion.h"
 #include "resources/strings_database_document.h"
 
 namespace qx {

@@ -40,11 +40,6 @@ class DBDocument;
 class DatabaseHeaderReader;
 class WorkformList;
 
-inline constexpr unsigned IDS_REBUILDING_DATABASE = 5154;
-inline constexpr unsigned IDS_REBUILD_RECORDS_SKIPPED = 5920;
-inline constexpr unsigned IDS_REBUILD_TARGET_IS_SOURCE = 5921;
-inline constexpr unsigned IDS_REBUILD_TARGET_OPEN = 5922;
-
 // The name the file dialog proposes: the source's file name without its folder and without a
 // ".qdt" extension (any case); "Copy of " in front when rebuilding, unchanged when converting.
 std::string ProposedRebuildName(const std::filesystem::path& source, bool conversion);

@@ -19,6 +19,7 @@
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_conversion.h"
 
 namespace qx {
 

@@ -36,9 +36,6 @@ class DBDocument;
 class EarlierDatabaseFile;
 class EarlierSettingsDocument;
 
-inline constexpr unsigned IDS_NO_WORKFORM_FILE_NAME = 5935;
-inline constexpr unsigned IDS_CONVERTED_RECORDS_KEPT = 5936;
-
 // User workforms 20-25 -> workform ids; 1 where no workform was made.
 using EarlierUserWorkforms = std::array<int16_t, 6>;
 

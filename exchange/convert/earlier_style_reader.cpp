@@ -7,6 +7,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
 
@@ -253,7 +254,7 @@ void EarlierStyleReader::ReadWorkforms(const std::string& line, std::size_t at)
     for (std::string name : names) {
         int16_t id = m_workforms.GetIdByNameOrLetter(name);
         while (id == kDefaultWorkformId) {
-            MessageBoxById(kWorkformNotFoundMessage, {StoredArg(name)}, MB_OK);
+            MessageBoxById(IDS_WORKFORM_NOT_FOUND, {StoredArg(name)}, MB_OK);
             std::optional<std::string> chosen;
             if (m_chooser)
                 chosen = m_chooser(name);

@@ -26,8 +26,9 @@
 // toggles of the texts carry over from piece to piece, line to line and workform to workform;
 // only "$IF" lines and Begin clear them.
 //
-// A "$IF" name that no workform has shows message 5239 and asks the chooser for another name,
-// until one is found; Cancel clears the target (GetTarget answers nullptr) and ends the file.
+// A "$IF" name that no workform has shows message IDS_WORKFORM_NOT_FOUND and asks the chooser for
+// another name, until one is found; Cancel clears the target (GetTarget answers nullptr) and ends
+// the file.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +53,6 @@ class WorkformList;
 // Answers the name of the workform to take instead of `missing`, or nullopt on Cancel.
 using EarlierStyleWorkformChooser =
     std::function<std::optional<std::string>(const std::string& missing)>;
-
-inline constexpr unsigned kWorkformNotFoundMessage = 5239;
 
 class EarlierStyleReader {
 public:

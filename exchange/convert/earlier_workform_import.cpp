@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "resources/strings_conversion.h"
 
 namespace qx {
 

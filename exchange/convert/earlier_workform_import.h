@@ -5,8 +5,8 @@
 // their sub-folders, in name order) whose workform id the program does not know yet is saved
 // as a current workform file with a short unique name in the program's workform folder, keeping
 // its id, and added to the workform list. Files that do not open or save are reported by the
-// document and skipped; a workform for which every short name is taken is reported (5926) and
-// skipped. A missing settings file or key imports nothing.
+// document and skipped; a workform for which every short name is taken is reported
+// (IDS_EARLIER_WORKFORM_NO_NAME) and skipped. A missing settings file or key imports nothing.
 //
 // Where the settings file is: the older program kept it in the system folder; here it is looked
 // for in the program's settings folder (where the settings store lives: $QUILLEX_CONFIG_DIR, or
@@ -24,7 +24,6 @@ class FileKindFolders;
 class WorkformList;
 
 inline constexpr const char* kEarlierSettingsFileName = "Quillex3.ini";
-inline constexpr unsigned IDS_EARLIER_WORKFORM_NO_NAME = 5926;
 
 // The older version's settings file (see above); it need not exist.
 std::filesystem::path EarlierSettingsFilePath();

@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
+#include "resources/strings_conversion.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"

@@ -20,6 +20,7 @@
 #include "platform/docview/frame.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "styles/output_style_doc.h"
 #include "tests/styles/style_fixtures.h"
 #include "tests/support/temp_dir.h"

@@ -13,6 +13,7 @@
 #include "foundation/file_header.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "styles/output_style_doc.h"
 #include "styles/sibling/vk_output_style_doc.h"
 #include "tests/support/temp_dir.h"
@@ -115,10 +116,10 @@ TEST_F(VKStyleConversionTest, ConvertsUnderANewNameAndOpensTheResult)
     ASSERT_EQ(proposals.size(), 3u);
     EXPECT_EQ(proposals[0], "harvard");
     ASSERT_EQ(prompt.Shown().size(), 3u);
-    EXPECT_EQ(prompt.Shown()[0].helpContext, kVKStyleAskToConvert);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_VK_STYLE_ASK_TO_CONVERT);
     EXPECT_NE(prompt.Shown()[0].text.find(source.string()), std::string::npos);
-    EXPECT_EQ(prompt.Shown()[1].helpContext, kVKStyleSameNameError);
-    EXPECT_EQ(prompt.Shown()[2].helpContext, kVKStyleSameNameError);
+    EXPECT_EQ(prompt.Shown()[1].helpContext, IDS_VK_STYLE_SAME_NAME);
+    EXPECT_EQ(prompt.Shown()[2].helpContext, IDS_VK_STYLE_SAME_NAME);
 
     auto* style = dynamic_cast<COutputStyleDoc*>(opened);
     ASSERT_TRUE(style);
@@ -149,7 +150,7 @@ TEST_F(VKStyleConversionTest, NoCancelOrAnUnreadableFileWriteNothing)
     prompt.Clear();
     EXPECT_FALSE(Convert(fs::path(), {dir.File("c.qos")}));
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_EQ(prompt.Shown()[0].helpContext, kVKStylePathError);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_VK_STYLE_PATH_ERROR);
 
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
     EXPECT_TRUE(app.GetDocManager().GetDocuments().empty());

@@ -12,6 +12,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/transfer/object_variant.h"
+#include "resources/strings_conversion.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/db_document_fixture.h"
 

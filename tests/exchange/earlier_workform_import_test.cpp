@@ -14,6 +14,7 @@
 #include "platform/docview/doc_host.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
