@@ -241,9 +241,9 @@ public:
     // Renumbers every record with the stored values: refused with a message when they fail
     // CheckNumbering for the record count; then the open records are validated, the order is
     // prepared (PrepareSortIndex) and every record gets start + increment x its position in
-    // that order, under progress 5155. No two records ever share an ID, also when Stop is
-    // pressed or a save fails part way (the records before keep their new IDs). Hint 0x8000.
-    // True when every record was renumbered.
+    // that order, under progress IDS_RENUMBERING_DATABASE. No two records ever share an ID, also
+    // when Stop is pressed or a save fails part way (the records before keep their new IDs). Hint
+    // 0x8000. True when every record was renumbered.
     bool RenumberDatabase();
 
     // --- Sort indexes (db_document_sorts.cpp).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "exchange/delimited/delimited_reader.h"
+#include "resources/strings_delimited.h"
 
 namespace {
 

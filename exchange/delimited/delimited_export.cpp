@@ -15,6 +15,7 @@
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

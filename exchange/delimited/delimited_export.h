@@ -23,19 +23,13 @@
 #include "database/record_batch_operation.h"
 #include "exchange/delimited/delimited_format.h"
 #include "resources/command_ids.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 
 class DBRecord;
 class WorkformDefinitionBase;
 class WorkformListBase;
-
-inline constexpr unsigned IDS_EXPORT_MARKED_RECORDS = 5176;
-inline constexpr unsigned IDS_EXPORTING_MARKED_RECORDS = 5178;
-inline constexpr unsigned IDS_EXPORT_REMOVES_STYLES = 5179;
-inline constexpr unsigned IDS_EXPORT_REPLACES_SEPARATORS = 5960;
-inline constexpr unsigned IDS_EXPORT_REPLACES_DELIMITERS = 5961;
-inline constexpr unsigned IDS_A_SPACE = 5962;
 
 // "<Workform Definition>" and the name and 45 labels in double quotes, then CR LF.
 std::string WorkformDefinitionLine(const WorkformDefinitionBase& definition);
@@ -45,7 +39,8 @@ std::string WorkformCode(int16_t id, const WorkformListBase& workforms);
 std::string DelimitedRecordLine(const DBRecord& record, const WorkformListBase& workforms,
                                 const DelimitedFormat& format,
                                 const DelimitedExportOptions& options);
-// The warning shown before an export in this format: 5179, and what the export replaces.
+// The warning shown before an export in this format: IDS_EXPORT_REMOVES_STYLES, and what the export
+// replaces.
 std::string ExportWarningText(const DelimitedFormat& format);
 
 // Writes the records of a set, one line each in ascending record number, after the workform
@@ -57,8 +52,8 @@ public:
     DelimitedExportWriter(DBDocument* document, const RecordSet* records, std::ostream& out,
                           const WorkformListBase& workforms);
     void SetFormat(const DelimitedFormat& format, const DelimitedExportOptions& options);
-    // The definition lines, then the pass (progress caption 5178 when shown). False when it
-    // was stopped, a record failed, or writing failed (WriteFailed).
+    // The definition lines, then the pass (progress caption IDS_EXPORTING_MARKED_RECORDS when
+    // shown). False when it was stopped, a record failed, or writing failed (WriteFailed).
     bool Run(bool progress, unsigned captionId = IDS_EXPORTING_MARKED_RECORDS) override;
     bool ProcessRecord(DBRecord& record) override;
     // Exporting changes nothing in the database: nothing to commit.

@@ -13,8 +13,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_IMPORT_DELIMITED_RECORDS = 5195;
-
 struct DelimitedTransferRequest {
     std::filesystem::path source;          // the document's file
     std::optional<std::string> editedText; // when set, imported from a temporary copy

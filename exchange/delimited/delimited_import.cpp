@@ -26,6 +26,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_bytes.h"
 #include "platform/prompt.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

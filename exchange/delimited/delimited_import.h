@@ -7,21 +7,24 @@
 //   leading "@" is dropped, the nine comma names read as their plain forms, and the text is a
 //   letter A-T or a workform name (letter case ignored). A letter U-Z is mapped once per
 //   import through the Choose Workform hook (Cancel ends the import); anything else stops
-//   with 4123.
+//   with IDS_IMPORT_INVALID_WORKFORM.
 // - Record ID column: empty keeps the database's next record ID; otherwise its leading
-//   decimal number (after blanks and a sign) must lie in 1..2^31-1, else 4122.
+//   decimal number (after blanks and a sign) must lie in 1..2^31-1, else
+//   IDS_IMPORT_INVALID_RECORD_ID.
 // - Field columns fill the fields the workform uses in field-number order (all 45 with that
 //   option); when their number differs from the columns and the workform is a built-in one
 //   (id 0-25), its built-in column list is used instead; when the list is then one longer
 //   and the workform uses field 38, field 38 gets no column. A non-empty column beyond the
-//   list stops with 4118. A column longer than 32,000 characters keeps its first 32,000.
+//   list stops with IDS_IMPORT_CANNOT_PROCESS. A column longer than 32,000 characters keeps its
+//   first 32,000.
 // - Text is taken as it stands (8-bit), except that a file starting with a UTF-8 byte order
 //   mark, or holding non-ASCII bytes and valid UTF-8 throughout, is read as UTF-8 and
 //   converted to the stored code pages.
 //
-// A stop message (4117-4123) is shown and ends the import; records saved until then stay.
-// In every case the database is committed, hint 0x8000 sent, and when records were
-// imported the marked set becomes exactly those records. Main thread only.
+// A stop message (IDS_IMPORT_BAD_WORKFORM_DEFINITION to IDS_IMPORT_INVALID_WORKFORM) is shown and
+// ends the import; records saved until then stay. In every case the database is committed, hint
+// 0x8000 sent, and when records were imported the marked set becomes exactly those records. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

@@ -2,8 +2,8 @@
 // edits the custom format (dialog 3081 for export, 3102 for import), CDelimitedExportPage the
 // export options (3082). Any change of a separator, delimiter or inclusion control makes the
 // format Custom; leaving Custom (another preset, or OK) first checks that each "Other" and
-// delimiter edit in use holds exactly one character (4131) and keeps the controls as the
-// custom format.
+// delimiter edit in use holds exactly one character (IDS_ENTER_ONE_CHARACTER) and keeps the
+// controls as the custom format.
 #pragma once
 
 #include "database/pages/settings_page_ui.h"
@@ -16,8 +16,6 @@ class wxRadioButton;
 class wxTextCtrl;
 
 namespace qx {
-
-inline constexpr unsigned IDS_ENTER_ONE_CHARACTER = 4131;
 
 class CDelimitedFormatPage : public CSettingsPage {
 public:
@@ -50,7 +48,7 @@ public:
 
 private:
     void ShowFormat(const DelimitedFormat& format);
-    // Checks the edits in use; false after message 4131 (the edit focused).
+    // Checks the edits in use; false after message IDS_ENTER_ONE_CHARACTER (the edit focused).
     bool ValidateControls();
     // Any change by the user: the type becomes Custom.
     void OnEdited();

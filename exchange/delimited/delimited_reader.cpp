@@ -1,4 +1,5 @@
 #include "exchange/delimited/delimited_reader.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

@@ -8,13 +8,14 @@
 // - Empty lines are skipped in both modes.
 // - The end of the file ends the last record, under the same rules as a record separator;
 //   a record that those rules refuse there, or a delimited column still open, stops with
-//   4119.
+//   IDS_IMPORT_FILE_ENDED.
 // - Unquoted, a record may lack up to 6 field columns, delimited exactly 1, when its
 //   workform uses field 38 and not all 45 fields are read.
 //
 // A line that breaks the format stops the reading with a DelimitedImportStop naming the
-// message (4117, 4119, 4120, 4121), the column and what was wrong; the caller's callbacks may
-// throw their own stops. GetRecordStart tells where the line read last began.
+// message (IDS_IMPORT_BAD_WORKFORM_DEFINITION, IDS_IMPORT_FILE_ENDED, IDS_IMPORT_TOO_MANY_FIELDS,
+// IDS_IMPORT_TOO_FEW_FIELDS), the column and what was wrong; the caller's callbacks may throw their
+// own stops. GetRecordStart tells where the line read last began.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +28,6 @@
 #include "exchange/delimited/delimited_format.h"
 
 namespace qx {
-
-inline constexpr unsigned IDS_IMPORT_BAD_WORKFORM_DEFINITION = 4117;
-inline constexpr unsigned IDS_IMPORT_CANNOT_PROCESS = 4118;
-inline constexpr unsigned IDS_IMPORT_FILE_ENDED = 4119;
-inline constexpr unsigned IDS_IMPORT_TOO_MANY_FIELDS = 4120;
-inline constexpr unsigned IDS_IMPORT_TOO_FEW_FIELDS = 4121;
-inline constexpr unsigned IDS_IMPORT_INVALID_RECORD_ID = 4122;
-inline constexpr unsigned IDS_IMPORT_INVALID_WORKFORM = 4123;
 
 // Ends an import: the message to show (0: none, the user cancelled or was told already), the
 // column at fault (1-based; 0 the line as a whole) and what was found or expected there.

@@ -10,6 +10,7 @@
 #include "exchange/delimited/delimited_pages_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 // "Export Marked Records...": the sheet of the delimited format and the export options
-// (stored in "Database Settings" on OK), the open records' check, warning 5179 with what the
-// chosen format replaces, the save dialog, then the export (delimited_export.h).
+// (stored in "Database Settings" on OK), the open records' check, warning IDS_EXPORT_REMOVES_STYLES
+// with what the chosen format replaces, the save dialog, then the export (delimited_export.h).
 #pragma once
 
 #include <filesystem>

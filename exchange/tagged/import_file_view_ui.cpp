@@ -24,6 +24,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "resources/strings_delimited.h"
 
 namespace qx {
 

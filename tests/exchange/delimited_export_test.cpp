@@ -8,6 +8,7 @@
 #include "exchange/delimited/delimited_export.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "resources/strings_delimited.h"
 #include "tests/exchange/delimited_test_support.h"
 #include "tests/support/temp_dir.h"
 

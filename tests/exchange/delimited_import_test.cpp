@@ -9,6 +9,7 @@
 #include "exchange/delimited/delimited_reader.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_delimited.h"
 #include "tests/exchange/delimited_test_support.h"
 
 namespace qx {
