@@ -10,12 +10,11 @@
 #include "foundation/files/paths.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_shell.h"
 
 namespace qx {
 
 namespace {
-
-constexpr unsigned IDS_APP_TITLE = 57344;
 
 wxString Credits()
 {

@@ -9,6 +9,7 @@
 #include "platform/docview/document.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_shell.h"
 
 namespace qx {
 

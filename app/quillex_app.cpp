@@ -21,6 +21,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_shell.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {

@@ -32,16 +32,6 @@ inline constexpr unsigned kWorkformTemplateId = 136;
 inline constexpr unsigned kInternetSearchTemplateId = 137;
 inline constexpr unsigned kPubMedSearchTemplateId = 138;
 
-// The message numbers of the application's commands.
-inline constexpr unsigned IDS_CONFIRM_DELETE = 4109; // "Are you sure you want to delete %1?"
-inline constexpr unsigned IDS_UNKNOWN_FORMAT =
-    5141; // "... unknown format and cannot be converted."
-inline constexpr unsigned IDS_DELETE_STILL_OPEN = 5900; // the document stayed open: not deleted
-inline constexpr unsigned IDS_CONVERT_FAILED = 5901;    // a converter took the file and failed
-inline constexpr unsigned IDS_DELETE_FAILED = 5902;     // the file could not be removed
-inline constexpr unsigned IDS_OPEN_FOLDER = 5990;       // a folder was given to open
-inline constexpr unsigned IDS_OPEN_NOT_A_FILE = 5991;   // a device, pipe or socket
-
 // Conversions of earlier-version and foreign files. Each Convert step answers nothing when the
 // file is not of its kind, else the document made (null after a reported failure). The base
 // has no earlier-version conversion and calls the converter libraries themselves.
@@ -132,13 +122,13 @@ public:
     std::vector<CDocTemplate*> GetNewFileTemplates() const;
 
     // --- Commands ---
-    // Asks 4109; closes the file's document (skipping the file, with a message, when it stays
-    // open); removes a database's key file and journal or an earlier data file's ".key", then
-    // the file. Failures are reported and end this file only.
+    // Asks IDS_CONFIRM_DELETE; closes the file's document (skipping the file, with a message, when
+    // it stays open); removes a database's key file and journal or an earlier data file's ".key",
+    // then the file. Failures are reported and end this file only.
     void DeleteFileWithPrompt(const std::filesystem::path& path);
     // Convert File for one path: opened when native, else the earlier-version conversions, the
-    // converter libraries but the last, the sibling product's styles, the last library; 5141
-    // when nothing can convert it.
+    // converter libraries but the last, the sibling product's styles, the last library;
+    // IDS_UNKNOWN_FORMAT when nothing can convert it.
     CDocument* ConvertFile(const std::filesystem::path& path);
     // Convert File for a selection: goes on after files opened or converted by a library and
     // stops at the first real failure. Answers how many files were handled.

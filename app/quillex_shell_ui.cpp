@@ -44,6 +44,7 @@
 #include "platform/prompt.h"
 #include "platform/unattended.h"
 #include "resources/command_ids.h"
+#include "resources/strings_shell.h"
 
 namespace qx {
 
@@ -52,8 +53,6 @@ namespace {
 constexpr const char* kApplicationOptions = "Application Options";
 constexpr int kPollMs = 250;
 constexpr int kSplashMs = 3500;
-constexpr unsigned IDS_DELETE_TITLE = 5182;
-constexpr unsigned IDS_CONVERT_TITLE = 5142;
 
 wxString Line(unsigned id, size_t index)
 {
@@ -310,7 +309,7 @@ void CQuillexShell::ShowMainFrame()
 bool CQuillexShell::OpenFiles(const CommandLineInfo& info)
 {
     for (const std::string& option : info.unknownOptions)
-        MessageBoxById(5904, {TextArg(option)}, MB_OK | MB_ICONINFORMATION);
+        MessageBoxById(IDS_UNKNOWN_OPTION, {TextArg(option)}, MB_OK | MB_ICONINFORMATION);
     return OpenCommandLineFiles(info.files);
 }
 

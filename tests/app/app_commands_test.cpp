@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/docview/document.h"
+#include "resources/strings_shell.h"
 #include "tests/app/app_test_support.h"
 
 namespace qx {

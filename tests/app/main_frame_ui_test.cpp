@@ -65,6 +65,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_shell.h"
 #include "styles/output_style_doc.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"

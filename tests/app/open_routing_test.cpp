@@ -7,6 +7,7 @@
 #include "app/open_paths.h"
 #include "database/record_address.h"
 #include "platform/docview/document.h"
+#include "resources/strings_shell.h"
 #include "tests/app/app_test_support.h"
 
 namespace qx {
