@@ -11,10 +11,6 @@ class SavedExpressionList;
 
 inline constexpr int kMaxExpressionNameLength = 63;
 
-inline constexpr unsigned IDS_DELETE_EXPRESSIONS = 4104;
-inline constexpr unsigned IDS_EXPRESSION_NAME_EXISTS = 4105;
-inline constexpr unsigned IDS_REPLACE_EXPRESSION = 4106;
-
 // Every name of the list, sorted without regard to letter case (Windows-1252).
 std::vector<std::string> SortedExpressionNames(const SavedExpressionList& list);
 // Where `name` goes in lines sorted as SortedExpressionNames sorts them.

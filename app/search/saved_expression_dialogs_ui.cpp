@@ -15,6 +15,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_search_tab.h"
 
 namespace qx {
 

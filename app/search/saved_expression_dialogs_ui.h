@@ -38,7 +38,7 @@ private:
     wxTextCtrl* m_name = nullptr;
 };
 
-// The new name of an entry: refused (message 4105) when any entry has it.
+// The new name of an entry: refused (message IDS_EXPRESSION_NAME_EXISTS) when any entry has it.
 class CRenameSearchExpressionDlg : public CAddSearchExpressionDlg {
 public:
     CRenameSearchExpressionDlg(wxWindow* parent, const SavedExpressionList& list,

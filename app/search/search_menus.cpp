@@ -5,6 +5,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/docview/cmd_target.h"
+#include "resources/strings_search_tab.h"
 
 namespace qx {
 namespace {

@@ -15,10 +15,6 @@ class CCmdUI;
 class SavedExpressionList;
 class WorkformDefinition;
 
-inline constexpr unsigned IDS_NO_SAVED_EXPRESSIONS = 5180;
-inline constexpr unsigned IDS_SEARCH_FIELD_LINES = 5277; // 5277-5285
-inline constexpr unsigned IDS_SEARCH_FIELD_LINES_END = 5285;
-
 // The Expressions menu lists at most this many names.
 inline constexpr int kExpressionMenuNames = 10;
 

@@ -28,6 +28,7 @@
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_search_tab.h"
 
 namespace qx {
 

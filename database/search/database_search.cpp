@@ -9,6 +9,7 @@
 #include "database/search/search_source.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/tasks/progress.h"
+#include "resources/strings_search_tab.h"
 
 namespace qx {
 

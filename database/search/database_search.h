@@ -2,6 +2,8 @@
 // expression over a database with progress and Stop.
 #pragma once
 
+#include "resources/strings_search_tab.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +12,6 @@ namespace qx {
 
 class DBDatabase;
 class RecordSet;
-
-inline constexpr unsigned IDS_SEARCH_STOPPED = 5399;
-inline constexpr unsigned IDS_SEARCH_STOPPED_NONE = 5400;
-inline constexpr unsigned IDS_NO_MATCHING_RECORDS = 4141;
-inline constexpr unsigned IDS_SEARCHING_DATABASE = 5250;
 
 // The fixed items of Look in; the database's groups follow them.
 enum LookIn : int { kLookInAll = 0, kLookInMarked = 1, kLookInResults = 2, kLookInFirstGroup = 3 };

@@ -11,6 +11,7 @@
 #include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
+#include "resources/strings_search_tab.h"
 #include "tests/database/database_fixture.h"
 
 namespace qx {
