@@ -7,6 +7,7 @@
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_global_edit.h"
 
 namespace qx {
 

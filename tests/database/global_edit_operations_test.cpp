@@ -9,6 +9,7 @@
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "platform/docview/view.h"
+#include "resources/strings_global_edit.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {

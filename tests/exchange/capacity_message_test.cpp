@@ -12,6 +12,7 @@
 #include "exchange/tagged/import_record_sink.h"
 #include "exchange/tagged/imported_record.h"
 #include "resources/strings_database_document.h"
+#include "resources/strings_global_edit.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {
