@@ -19,6 +19,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/font_settings.h"
 #include "resources/command_ids.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 

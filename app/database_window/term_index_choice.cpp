@@ -2,6 +2,7 @@
 
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 

@@ -18,15 +18,13 @@ inline constexpr unsigned ID_VIEW_TITLES = 34013;
 // The same number as the toolbar Customize command: only the Terms tab's own selector and
 // context menu send it, never the window's command routing.
 inline constexpr unsigned ID_VIEW_WORKFORMS = 34018;
-inline constexpr unsigned IDS_TERM_LIST_NAMES = 5312; // "Authors\nJournals\n..."
-inline constexpr unsigned IDS_SHOW_LABEL = 5162;      // "Show: "
 
 // A term list's set scrolls the term list live while the scroll box is dragged only below
 // this many records: a larger set takes long to show for every row passed.
 inline constexpr int32_t kLiveScrollRecordLimit = 500;
 
 struct TermListChoice {
-    std::string name; // a line of string 5312
+    std::string name; // a line of string IDS_TERM_LIST_NAMES
     unsigned command;
 };
 

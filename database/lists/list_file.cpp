@@ -11,6 +11,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/stop_word_list.h"
 #include "platform/prompt.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 

@@ -43,9 +43,6 @@ namespace qx {
 
 class StopWordList;
 
-inline constexpr unsigned IDS_REPLACE_LIST_ENTRY = 4128; // "Replace existing \"%1\" ..."
-inline constexpr unsigned IDS_LIST_STOP_WORDS = 5164;    // "a\nan\nthe\nl\nla\nle\nles"
-
 // The words dropped from the start of a list key, read from the string table once.
 const StopWordList& ListStopWords();
 

@@ -10,6 +10,7 @@
 #include "foundation/tasks/progress.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 

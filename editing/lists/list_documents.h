@@ -21,12 +21,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_TRANSLATE_DOS_CHARACTERS = 5215; // "Do you wish to translate ..."
-inline constexpr unsigned IDS_IMPORTING_TERM_LIST = 5201;      // "Importing Term List..."
-inline constexpr unsigned IDS_EXPORTING_LIST = 5177;           // "Exporting List..."
-inline constexpr unsigned IDS_JOURNAL_LIST_HEADINGS = 5212;    // "Journal Title" ...
-inline constexpr unsigned IDS_TERM_LIST_HEADINGS = 5310;       // "Term", "Note"
-
 class CGenericListDoc : public CQDocument {
     QX_DECLARE_DYNAMIC(CGenericListDoc)
 public:

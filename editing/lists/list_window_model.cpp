@@ -6,6 +6,7 @@
 #include "database/lists/list_file.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 

@@ -15,9 +15,6 @@ namespace qx {
 
 class ListFile;
 
-inline constexpr unsigned IDS_ENTRY_REQUIRED = 4102;      // "You must enter at least one ..."
-inline constexpr unsigned IDS_DELETE_LIST_ENTRIES = 5328; // "... the one highlighted term?"
-
 // Key states a selection step reads (the grid's mouse and key notifications carry them).
 inline constexpr int32_t kListKeyCtrl = 1;
 inline constexpr int32_t kListKeyShift = 2;
@@ -69,7 +66,7 @@ private:
 std::array<int, 3> ParseListColumnWidths(const std::string& text, int columns);
 std::string FormatListColumnWidths(const std::array<int, 3>& widths);
 
-// The Delete question for n highlighted rows (message 5328).
+// The Delete question for n highlighted rows (message IDS_DELETE_LIST_ENTRIES).
 std::string DeleteListEntriesQuestion(long count);
 
 // Removes the entries of the rows (ascending, as they stand before the first removal);

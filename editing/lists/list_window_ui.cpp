@@ -21,6 +21,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_lists.h"
 
 namespace qx {
 
