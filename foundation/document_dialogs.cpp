@@ -2,6 +2,7 @@
 
 #include "foundation/files/paths.h"
 #include "foundation/foundation_service_slots.h"
+#include "resources/strings_documents.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,10 +35,10 @@ std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName)
 {
     if (newName.find_first_of("\\/:*?\"<>|") != std::string::npos)
-        return kMsgBadFileNameChars;
+        return IDS_BAD_FILE_NAME_CHARS;
     std::error_code ec;
     if (std::filesystem::exists(ReplaceFileName(path, newName), ec))
-        return kMsgRenameTargetExists;
+        return IDS_RENAME_TARGET_EXISTS;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/files/paths.h"
+#include "resources/strings_documents.h"
 
 namespace qx {
 
@@ -31,12 +32,10 @@ bool RunFilePropertiesSheet(FileProperties& properties);
 std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path);
 
 // Messages of the Rename dialog.
-inline constexpr unsigned kMsgBadFileNameChars = 4110;   // "A filename cannot contain ..."
-inline constexpr unsigned kMsgRenameTargetExists = 4111; // "Cannot rename %1 to %2: ..."
 inline constexpr size_t kMaxNewFileName = 63;
 
-// 0 when `newName` may replace the file name of `path`; kMsgBadFileNameChars when it holds one
-// of \ / : * ? " < > |; kMsgRenameTargetExists when a file exists at ReplaceFileName (path,
+// 0 when `newName` may replace the file name of `path`; IDS_BAD_FILE_NAME_CHARS when it holds one
+// of \ / : * ? " < > |; IDS_RENAME_TARGET_EXISTS when a file exists at ReplaceFileName (path,
 // newName).
 unsigned CheckNewFileName(const std::filesystem::path& path, const std::string& newName);
 

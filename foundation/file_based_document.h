@@ -48,8 +48,6 @@ inline constexpr unsigned kOpenNoRecent = 0x20; // no recent-file entry (templat
 inline constexpr uint32_t kHintPropertiesChanged = 0x8100;
 inline constexpr uint32_t kHintModifiedChanged = 0x8101;
 
-inline constexpr unsigned kFilePropertiesTitleId = 5183; // "File Properties"
-
 class CFileBasedDocument : public CDocument, public NotificationSource {
     QX_DECLARE_DYNAMIC(CFileBasedDocument)
 public:

@@ -11,6 +11,7 @@
 #include "foundation/file_based_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_documents.h"
 
 namespace qx {
 
@@ -60,7 +61,7 @@ bool CFilePropertiesGeneralPage::IsCommentEditable() const
 
 CFilePropertiesSheet::CFilePropertiesSheet(wxWindow* parent, const FileProperties& properties)
 {
-    Create(parent, wxID_ANY, ResourceStringToWx(kFilePropertiesTitleId));
+    Create(parent, wxID_ANY, ResourceStringToWx(IDS_FILE_PROPERTIES_TITLE));
     m_general = new CFilePropertiesGeneralPage(GetBookCtrl(), properties);
     GetBookCtrl()->AddPage(m_general, wxS("General"));
     CreateButtons(wxOK | wxCANCEL);

@@ -10,6 +10,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_documents.h"
 
 namespace qx {
 
@@ -73,11 +74,11 @@ bool CRenameFileDlg::TryAccept()
 {
     const std::string name = GetNewName();
     switch (CheckNewFileName(m_path, name)) {
-    case kMsgBadFileNameChars:
-        MessageBoxById(kMsgBadFileNameChars, MB_OK | MB_ICONERROR);
+    case IDS_BAD_FILE_NAME_CHARS:
+        MessageBoxById(IDS_BAD_FILE_NAME_CHARS, MB_OK | MB_ICONERROR);
         return false;
-    case kMsgRenameTargetExists:
-        MessageBoxById(kMsgRenameTargetExists, {FileNameArg(m_path), FileNameArg(name)},
+    case IDS_RENAME_TARGET_EXISTS:
+        MessageBoxById(IDS_RENAME_TARGET_EXISTS, {FileNameArg(m_path), FileNameArg(name)},
                        MB_OK | MB_ICONERROR);
         return false;
     default:

@@ -1,6 +1,6 @@
 // CRenameFileDlg: the Rename dialog (3089) of file-based documents. It shows the file's name and
 // folder and asks for a new name; OK is offered only for a non-empty name that differs from the
-// old one, and is refused (with kMsgBadFileNameChars or kMsgRenameTargetExists, the dialog
+// old one, and is refused (with IDS_BAD_FILE_NAME_CHARS or IDS_RENAME_TARGET_EXISTS, the dialog
 // staying open) for a name with a character that file names cannot hold or one that names an
 // existing file.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/document_dialogs.h"
+#include "resources/strings_documents.h"
 
 class wxButton;
 class wxTextCtrl;

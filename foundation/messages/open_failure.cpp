@@ -13,6 +13,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/framework_messages.h"
+#include "resources/strings_documents.h"
 
 namespace qx {
 
@@ -110,7 +111,7 @@ unsigned OpenFailureMessageId(OpenFailure reason)
     case OpenFailure::noPermission:
         return IDS_OPEN_FAILED_NO_PERMISSION;
     case OpenFailure::locked:
-        return IDS_OPEN_FAILED_LOCKED;
+        return framework_msg::kFileSharing;
     case OpenFailure::empty:
         return IDS_OPEN_FAILED_EMPTY;
     case OpenFailure::newerVersion:

@@ -7,13 +7,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_OPEN_FAILED_FOLDER = 4601;
-inline constexpr unsigned IDS_OPEN_FAILED_NO_PERMISSION = 4602;
-inline constexpr unsigned IDS_OPEN_FAILED_EMPTY = 4603;
-inline constexpr unsigned IDS_OPEN_FAILED_NEWER_VERSION = 4604;
-inline constexpr unsigned IDS_OPEN_FAILED_DAMAGED = 4605;
-inline constexpr unsigned IDS_OPEN_FAILED_LOCKED = 61771; // the framework's sharing message
-
 enum class OpenFailure {
     notFound,     // no such file
     folder,       // a folder, not a file

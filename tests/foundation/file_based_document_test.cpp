@@ -19,6 +19,7 @@
 #include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/q_file.h"
+#include "resources/strings_documents.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -456,8 +457,8 @@ TEST_F(FileDocumentTest, PropertiesRenameAndNotifications)
               (std::vector<uint32_t>{kHintModifiedChanged, kHintPropertiesChanged}));
 
     WriteAll(dir.File("taken.qwf"), {1});
-    EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "a:b"), kMsgBadFileNameChars);
-    EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "taken"), kMsgRenameTargetExists);
+    EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "a:b"), IDS_BAD_FILE_NAME_CHARS);
+    EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "taken"), IDS_RENAME_TARGET_EXISTS);
     EXPECT_EQ(CheckNewFileName(dir.File("old.qwf"), "fresh.QWF"), 0u);
 
     // A rename onto an existing file fails, is reported, and leaves the document as it was.
