@@ -10,6 +10,7 @@
 #include "database/search/search_source.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_search.h"
 
 namespace qx {
 

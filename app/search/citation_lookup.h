@@ -73,8 +73,8 @@ private:
 };
 
 // A text the lookup cannot take: a syntax error, whose message names the token found and the
-// one expected, or more than kMaxSearchDepth items (message 5398), whose tree would nest too
-// deep to be searched.
+// one expected, or more than kMaxSearchDepth items (message IDS_SEARCH_TOO_DEEP), whose tree would
+// nest too deep to be searched.
 class CitationLookupError : public CException {
 public:
     CitationLookupError(int found, int expected);

@@ -7,6 +7,7 @@
 #include "database/record_id.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_search.h"
 
 namespace qx {
 namespace {

@@ -18,11 +18,13 @@
 //
 // Errors are reported as a message id with its arguments, chosen as the table-driven parser
 // chose them: each parse position has an ordered list of acceptable tokens, and the first
-// token that is not acceptable where it stands gives 5293 (end of text where ")" could come),
-// 5289 (a comma), 5290 (a field could come), 5292 (an operator could come), 5296 (a term
-// could come) or else 5291 with the acceptable names. A record-ID part that is empty or
-// longer than 20 characters gives 5294, a group the database lacks 5295, a text the lexer
-// cannot read 5397, a tree nested beyond kMaxSearchDepth 5398. No partial tree survives.
+// token that is not acceptable where it stands gives IDS_SEARCH_UNMATCHED_PARENTHESIS (end of text
+// where ")" could come), IDS_SEARCH_UNEXPECTED_COMMA (a comma), IDS_SEARCH_EXPECTED_FIELD (a field
+// could come), IDS_SEARCH_EXPECTED_OPERATOR (an operator could come), IDS_SEARCH_EXPECTED_TERM (a
+// term could come) or else IDS_SEARCH_EXPECTED with the acceptable names. A record-ID part that is
+// empty or longer than 20 characters gives IDS_SEARCH_BAD_RECORD_ID, a group the database lacks
+// IDS_SEARCH_NO_GROUP, a text the lexer cannot read IDS_SEARCH_BAD_FIELD_NUMBER, a tree nested
+// beyond kMaxSearchDepth IDS_SEARCH_TOO_DEEP. No partial tree survives.
 #pragma once
 
 #include <functional>
@@ -36,17 +38,6 @@
 namespace qx {
 
 class DBDatabase;
-
-inline constexpr unsigned IDS_SEARCH_UNEXPECTED_COMMA = 5289;
-inline constexpr unsigned IDS_SEARCH_EXPECTED_FIELD = 5290;
-inline constexpr unsigned IDS_SEARCH_EXPECTED = 5291;
-inline constexpr unsigned IDS_SEARCH_EXPECTED_OPERATOR = 5292;
-inline constexpr unsigned IDS_SEARCH_UNMATCHED_PARENTHESIS = 5293;
-inline constexpr unsigned IDS_SEARCH_BAD_RECORD_ID = 5294;
-inline constexpr unsigned IDS_SEARCH_NO_GROUP = 5295;
-inline constexpr unsigned IDS_SEARCH_EXPECTED_TERM = 5296;
-inline constexpr unsigned IDS_SEARCH_BAD_FIELD_NUMBER = 5397;
-inline constexpr unsigned IDS_SEARCH_TOO_DEEP = 5398;
 
 // Deeper trees are refused: evaluation, tests and destruction recurse once per level.
 inline constexpr int kMaxSearchDepth = 1000;

@@ -7,6 +7,7 @@
 
 #include "database/search/search_lexer.h"
 #include "database/search/typed_search_text.h"
+#include "resources/strings_search.h"
 
 namespace qx {
 namespace {
