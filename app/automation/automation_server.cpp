@@ -20,14 +20,13 @@
 #include "foundation/text/text_edge.h"
 #include "platform/framework_messages.h"
 #include "platform/unattended.h"
+#include "resources/strings_import.h"
 
 namespace qx {
 
 using namespace automation;
 
 namespace {
-
-inline constexpr unsigned IDS_NO_AUTOMATION_OBJECT = 5945;
 
 // RequestName's flag and answer.
 constexpr guint32 kDoNotQueue = 4;

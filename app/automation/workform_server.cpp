@@ -4,13 +4,11 @@
 #include "exchange/import/application_services.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_import.h"
 
 namespace qx {
 
 namespace {
-
-inline constexpr unsigned IDS_NO_WORKFORM_AT = 5943;
-inline constexpr unsigned IDS_NO_SUCH_FIELD = 5944;
 
 int CheckedField(int16_t field)
 {

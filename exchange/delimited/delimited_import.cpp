@@ -27,6 +27,7 @@
 #include "platform/file_bytes.h"
 #include "platform/prompt.h"
 #include "resources/strings_delimited.h"
+#include "resources/strings_import.h"
 
 namespace qx {
 

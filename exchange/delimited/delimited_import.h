@@ -69,8 +69,8 @@ DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::stri
                                              const DelimitedImportHooks& hooks);
 
 // DBDocument::ImportDelimitedFile: reads the file at `path` and imports it into `document`,
-// then reports the counts (4124, naming `shownSource` and the document's title, or 4125).
-// A file that cannot be read is reported.
+// then reports the counts (IDS_IMPORT_SUCCEEDED, naming `shownSource` and the document's title, or
+// IDS_IMPORT_FOUND_NOTHING). A file that cannot be read is reported.
 DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::filesystem::path& path,
                                           const DelimitedFormat& format,
                                           const DelimitedImportHooks& hooks,

@@ -8,6 +8,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
+#include "resources/strings_import.h"
 
 namespace qx {
 

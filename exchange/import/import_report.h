@@ -1,7 +1,7 @@
-// What a file import did, and the closing message that tells the user: 4124 with the counts
-// when records were imported or duplicates discarded, else 4125 when the import ran to its end;
-// either followed by the rest of the report (records read, skipped and why, characters that
-// could not be stored, values cut) where there is anything to say.
+// What a file import did, and the closing message that tells the user: IDS_IMPORT_SUCCEEDED with
+// the counts when records were imported or duplicates discarded, else IDS_IMPORT_FOUND_NOTHING when
+// the import ran to its end; either followed by the rest of the report (records read, skipped and
+// why, characters that could not be stored, values cut) where there is anything to say.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include <vector>
 
 namespace qx {
-
-inline constexpr unsigned IDS_IMPORT_SUCCEEDED = 4124;
-inline constexpr unsigned IDS_IMPORT_FOUND_NOTHING = 4125;
-inline constexpr unsigned IDS_IMPORTING_RECORDS = 5200;
 
 struct ImportReport {
     // A reason records were skipped, with how many and the first of them (1-based, in the file).
@@ -55,8 +51,8 @@ std::string ImportReportDetails(const ImportReport& report);
 std::string ImportReportText(const ImportReport& report);
 
 // `source` is the file the user opened (its name is shown without its folder); `database`
-// the name the message gives the database (UTF-8). After a failure (`ranToEnd` false) 4125
-// is not shown.
+// the name the message gives the database (UTF-8). After a failure (`ranToEnd` false)
+// IDS_IMPORT_FOUND_NOTHING is not shown.
 void ReportImportCounts(const std::filesystem::path& source, const std::string& database,
                         const ImportReport& report, bool ranToEnd);
 

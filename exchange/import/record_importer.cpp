@@ -11,6 +11,7 @@
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_import.h"
 
 namespace qx {
 

@@ -31,11 +31,6 @@ inline constexpr std::size_t kMaxFieldLength = 32000;
 // About 0.9 KB a record of ordinary references: 100,000 of them stay pending till the commit.
 inline constexpr std::size_t kImportPendingSetBytes = std::size_t{128} << 20;
 
-// Messages of the import sinks and the automation objects.
-inline constexpr unsigned IDS_IMPORT_ID_TOO_LONG = 5940;
-inline constexpr unsigned IDS_IMPORT_FIELD_TOO_LONG = 5941;
-inline constexpr unsigned IDS_IMPORT_NO_DATABASE = 5942;
-
 class RecordImporter {
 public:
     explicit RecordImporter(ApplicationServices& services);

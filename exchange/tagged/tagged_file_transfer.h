@@ -3,10 +3,11 @@
 // progress window with Stop, and the closing message.
 //
 // Messages: a failing step shows the engine's sentence naming the step; records imported or
-// duplicates discarded show 4124 with the counts, naming the file the user opened (never the
-// temporary copy) and the database; nothing imported shows 4125. After a failure part way the
-// records stored so far stay, and 4124 follows the failure message when there are any. The
-// engine is always released and the temporary copy always deleted.
+// duplicates discarded show IDS_IMPORT_SUCCEEDED with the counts, naming the file the user opened
+// (never the temporary copy) and the database; nothing imported shows IDS_IMPORT_FOUND_NOTHING.
+// After a failure part way the records stored so far stay, and IDS_IMPORT_SUCCEEDED follows the
+// failure message when there are any. The engine is always released and the temporary copy always
+// deleted.
 #pragma once
 
 #include <cstdint>
