@@ -1,14 +1,14 @@
 // FailureReports: the program's failure boundary (foundation/messages/failure_boundary.h).
 //
 // A failure is reported once, after the handler it escaped has unwound: Take asks for a later
-// call of Flush through `schedule`. Damage found in a database's files shows message 4100 with
-// what was found wrong and closes that database without writing to it; damage in another document's
-// file shows that file's message and closes it; other failures (a full disk, no descriptors left)
-// show their message and leave every document open; a user exception (already reported) shows
-// nothing. The damaged document is the one whose file the exception names, else the one whose
-// window handled the event. While a document's damage waits or is being reported, further failures
-// of that document are dropped, so a window that fails at every repaint gives one message;
-// a message already waiting is not queued twice. Main thread only.
+// call of Flush through `schedule`. Damage found in a database's files shows message
+// IDS_DATABASE_DAMAGED with what was found wrong and closes that database without writing to it;
+// damage in another document's file shows that file's message and closes it; other failures (a full
+// disk, no descriptors left) show their message and leave every document open; a user exception
+// (already reported) shows nothing. The damaged document is the one whose file the exception names,
+// else the one whose window handled the event. While a document's damage waits or is being
+// reported, further failures of that document are dropped, so a window that fails at every repaint
+// gives one message; a message already waiting is not queued twice. Main thread only.
 #pragma once
 
 #include <deque>

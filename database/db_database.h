@@ -252,15 +252,15 @@ public:
     // kept headers (the key file is the one they came from, reopened or still open).
     void RestoreKeyFileState(const KeyFileState& state);
 
-    // --- Records (db_records.cpp). A record number the record tree lacks: message 4100 and
-    // the user exception, nothing changed. Adding, updating and deleting raise the read-only
-    // error on a read-only database; reading works at any size. Every change goes on to every index
-    // (DBIndexSet) and, for a deletion, to the marked set and the groups.
+    // --- Records (db_records.cpp). A record number the record tree lacks: message
+    // IDS_DATABASE_DAMAGED and the user exception, nothing changed. Adding, updating and deleting
+    // raise the read-only error on a read-only database; reading works at any size. Every change
+    // goes on to every index (DBIndexSet) and, for a deletion, to the marked set and the groups.
     void ReadRecord(DBRecord& record, int32_t number) override;
-    // Refuses (4100, nothing written) a number that the record tree already holds. Adding,
-    // updating and deleting raise CFileCapacityException (file_capacity.h), nothing changed,
-    // when either file is within two changes (perChange each) of the largest size its format
-    // allows once its pages are written back; the same after a reopen.
+    // Refuses (IDS_DATABASE_DAMAGED, nothing written) a number that the record tree already holds.
+    // Adding, updating and deleting raise CFileCapacityException (file_capacity.h), nothing
+    // changed, when either file is within two changes (perChange each) of the largest size its
+    // format allows once its pages are written back; the same after a reopen.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
     // How near a file's limit the pending sets are written at every change (writeThrough), and

@@ -218,9 +218,9 @@ public:
     DuplicateSettings GetDuplicateSettings();
     SortSettings GetSortSettings();
     // Writes the two check boxes' settings; when the options differ from the database's, stores
-    // them and rebuilds the duplicate index (caption 5173; no fields: the index and the
-    // duplicates set are emptied), then hint 0x8002. A rebuild that fails or is stopped puts the
-    // previous options back with an index rebuilt for them, and tells the user
+    // them and rebuilds the duplicate index (caption IDS_UPDATING_DUPLICATES; no fields: the index
+    // and the duplicates set are emptied), then hint 0x8002. A rebuild that fails or is stopped
+    // puts the previous options back with an index rebuilt for them, and tells the user
     // (IDS_DUPLICATES_RESTORED): false.
     bool ApplyDuplicateSettings(const DuplicateSettings& values);
     // Applies a custom sort, stop lists and sort language as Configure Sorts does: a changed

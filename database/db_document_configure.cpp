@@ -8,6 +8,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "platform/prompt.h"
+#include "resources/strings_database.h"
 #include "resources/strings_database_document.h"
 
 namespace qx {
@@ -43,7 +44,7 @@ bool DBDocument::RebuildDuplicates()
     DuplicateIndex& index = m_database.GetIndexes().GetDuplicateIndex();
     if (index.Options().fieldCount > 0) {
         const DatabaseBusyGuard busy(m_database);
-        return DuplicateIndexRebuild(index, kMsgUpdatingDuplicates);
+        return DuplicateIndexRebuild(index, IDS_UPDATING_DUPLICATES);
     }
     index.RemoveAll();
     m_database.GetDuplicateRecords().Clear();

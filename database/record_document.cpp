@@ -14,14 +14,11 @@
 #include "platform/docview/view.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_database.h"
 #include "resources/strings_foundation.h"
 
 namespace qx {
 namespace {
-
-constexpr unsigned IDS_SAVE_RECORD_CHANGES = 4096;
-constexpr unsigned IDS_RECORD_IS_DUPLICATE = 4136;
-constexpr unsigned IDS_INVALID_RECORD_ID = 4140;
 
 // Saves by the user warn about duplicates when the setting says so.
 unsigned DuplicateSaveFlags()

@@ -23,4 +23,13 @@ inline constexpr unsigned IDS_JOURNAL_CUT = 4198;
 inline constexpr unsigned IDS_JOURNAL_KEY_FILE_SHORT = 4199;
 inline constexpr unsigned IDS_DATABASE_WRITE_FAILED = 5998;
 
+// Records, duplicates and the files' size limits.
+inline constexpr unsigned IDS_SAVE_RECORD_CHANGES = 4096;
+inline constexpr unsigned IDS_RECORD_IS_DUPLICATE = 4136;
+inline constexpr unsigned IDS_INVALID_RECORD_ID = 4140;
+inline constexpr unsigned IDS_UPDATING_DUPLICATES = 5173; // "Updating Duplicates..."
+inline constexpr unsigned IDS_MARKING_DUPLICATES = 5174;  // "Marking Duplicate Records..."
+inline constexpr unsigned IDS_INDEX_FILE_AT_LIMIT = 5196;
+inline constexpr unsigned IDS_DATA_FILE_AT_LIMIT = 5197;
+
 } // namespace qx

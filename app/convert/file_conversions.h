@@ -3,19 +3,19 @@
 // files that share the current family layouts.
 //
 // Earlier family files: a database below version 0x400 converts through the rebuild in
-// conversion mode (5146, caption 5147); ".frm" workforms, output styles below 0x400 and ".lst"
-// term and journal lists by opening and saving them under a new name. ".lst" list text files
-// (Convert File only) are read into a new or existing list; ".qnc" style files into a new
-// output style by the reader of conversion_entries.h. Earlier block databases and the sibling
-// product's styles are converted through their entries there.
+// conversion mode (IDS_CONVERT_DATABASE, caption IDS_CONVERTING_DATABASE); ".frm" workforms, output
+// styles below 0x400 and ".lst" term and journal lists by opening and saving them under a new name.
+// ".lst" list text files (Convert File only) are read into a new or existing list; ".qnc" style
+// files into a new output style by the reader of conversion_entries.h. Earlier block databases and
+// the sibling product's styles are converted through their entries there.
 //
-// Every conversion asks first (IDS_CONVERT_EARLIER_FILE, or 5146 for a database, with the file's
-// full path), proposes a name beside the source and never writes the source: the source is read
-// through a read-only open (a list, a paged file, is copied to the new name and rewritten there in
-// the current layout), and a new name that is the source itself (IDS_CONVERT_TARGET_IS_SOURCE) or a
-// file open in the program (IDS_CONVERT_TARGET_OPEN) is refused and asked again. A ".qnc"
-// conversion onto an existing output style writes a temporary file and replaces the chosen one only
-// when the reading finished.
+// Every conversion asks first (IDS_CONVERT_EARLIER_FILE, or IDS_CONVERT_DATABASE for a database,
+// with the file's full path), proposes a name beside the source and never writes the source: the
+// source is read through a read-only open (a list, a paged file, is copied to the new name and
+// rewritten there in the current layout), and a new name that is the source itself
+// (IDS_CONVERT_TARGET_IS_SOURCE) or a file open in the program (IDS_CONVERT_TARGET_OPEN) is refused
+// and asked again. A ".qnc" conversion onto an existing output style writes a temporary file and
+// replaces the chosen one only when the reading finished.
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "database/record_set.h"
 #include "database/storage/key_file.h"
 #include "foundation/tasks/progress.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 namespace {
@@ -170,7 +171,7 @@ bool DuplicateIndex::Mark(RecordSet& output, KeepRule rule)
     const RecordSet& duplicates = m_database->GetDuplicatesSet();
     const int32_t steps = static_cast<int32_t>(m_tree.Header().itemCount) + duplicates.Count();
     const std::unique_ptr<ProgressReporter> progress =
-        MakeProgress(0, steps, kMsgMarkingDuplicates);
+        MakeProgress(0, steps, IDS_MARKING_DUPLICATES);
     int32_t position = 0;
     const auto step = [&] { return progress->UpdateProgress(++position); };
 

@@ -21,15 +21,13 @@
 #include "database/index/duplicate_options.h"
 #include "database/index/key_filter.h"
 #include "database/index/record_set_cache.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 
 class DBRecord;
 class RecordSet;
 class SortedListDatabase;
-
-inline constexpr unsigned kMsgUpdatingDuplicates = 5173; // "Updating Duplicates..."
-inline constexpr unsigned kMsgMarkingDuplicates = 5174;  // "Marking Duplicate Records..."
 
 // A record seen as a DuplicateKeySource: roles resolve to the record's first non-empty field
 // of the role.
@@ -83,7 +81,7 @@ public:
     // "Mark by Size" and "Mark by Date": `output` gets the database's duplicates set less one
     // record of every group, the largest (first of equal sizes; a group of empty records keeps
     // its first) or the first created (first in record-number order of equal times). Progress
-    // kMsgMarkingDuplicates over the tree's items and the duplicates; false when stopped or when a
+    // IDS_MARKING_DUPLICATES over the tree's items and the duplicates; false when stopped or when a
     // record or a set cannot be read (output then holds what it held at that point).
     bool MarkBySize(RecordSet& output);
     bool MarkByDate(RecordSet& output);
@@ -105,6 +103,6 @@ private:
 // a progress window titled captionId: empties the tree and the duplicates set, adds each
 // record, flushes the database. Stopped, it empties the tree again, turns detection off (no
 // fields), empties the duplicates set, flushes and answers false.
-bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId = kMsgUpdatingDuplicates);
+bool DuplicateIndexRebuild(DuplicateIndex& index, unsigned captionId = IDS_UPDATING_DUPLICATES);
 
 } // namespace qx

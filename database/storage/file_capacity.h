@@ -15,10 +15,6 @@ namespace qx {
 
 inline constexpr uint64_t kSlotOffsetLimit = UINT32_MAX;
 
-// Message ids: the key file and the data file at the end of their format.
-inline constexpr unsigned IDS_INDEX_FILE_AT_LIMIT = 5196;
-inline constexpr unsigned IDS_DATA_FILE_AT_LIMIT = 5197;
-
 class CFileCapacityException : public CFileMessageException {
 public:
     CFileCapacityException(const std::filesystem::path& path, unsigned messageId);

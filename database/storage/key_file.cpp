@@ -2,6 +2,7 @@
 
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 

@@ -56,6 +56,7 @@
 #include "database/storage/page_codec.h"
 #include "database/storage/page_table.h"
 #include "database/storage/slot_writer.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 

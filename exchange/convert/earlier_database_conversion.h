@@ -1,8 +1,8 @@
 // Conversion of an earlier-version block database (".DAT" with its ".QMT" settings file) into
 // a new database of the current format, which the user names.
 //
-// Order: question 5146 (Yes/No); the data file opened read-only and exclusive (a file that
-// cannot be opened or is neither family's ends the conversion silently); the save dialog
+// Order: question IDS_CONVERT_DATABASE (Yes/No); the data file opened read-only and exclusive (a
+// file that cannot be opened or is neither family's ends the conversion silently); the save dialog
 // proposing the data file's name with ".qdt" (the source itself and open databases refused);
 // the new database; the settings file, whose failure to read is reported and leaves the user
 // workforms out (their records then get workform 1); a workform per user workform, reused when
@@ -39,7 +39,8 @@ class EarlierSettingsDocument;
 // User workforms 20-25 -> workform ids; 1 where no workform was made.
 using EarlierUserWorkforms = std::array<int16_t, 6>;
 
-// The file name without its folder and without ".dat" (any case): the %1 of message 5146.
+// The file name without its folder and without ".dat" (any case): the %1 of message
+// IDS_CONVERT_DATABASE.
 std::string EarlierDatabaseDisplayName(const std::filesystem::path& path);
 
 // The workform for each user workform of the settings: a known workform of the same name (its
@@ -64,8 +65,8 @@ int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDo
 // ChooseTarget is asked with the proposed name without extension).
 class EarlierConversionSteps : public RebuildSteps {
 public:
-    // Question 5146 with EarlierDatabaseDisplayName as %1 (Yes/No); true for Yes. The base asks
-    // through the prompt service.
+    // Question IDS_CONVERT_DATABASE with EarlierDatabaseDisplayName as %1 (Yes/No); true for Yes.
+    // The base asks through the prompt service.
     virtual bool AskToConvert(const std::filesystem::path& source);
 };
 

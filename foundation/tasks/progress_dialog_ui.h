@@ -16,6 +16,7 @@
 #include <string>
 
 #include "foundation/tasks/progress.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 
@@ -28,7 +29,7 @@ public:
     // `title` is the caption, as the user reads it (UTF-8).
     CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,
                     ProgressClock clock = SteadyMilliseconds);
-    // The caption is the string table's entry `titleId` (such as kMsgMarkingDuplicates,
+    // The caption is the string table's entry `titleId` (such as IDS_MARKING_DUPLICATES,
     // "Marking Duplicate Records...").
     CProgressDialog(int32_t low, int32_t high, unsigned titleId, wxWindow* parent = nullptr,
                     ProgressClock clock = SteadyMilliseconds);

@@ -18,6 +18,7 @@
 #include "foundation/tasks/progress.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "resources/strings_database.h"
 #include "tests/database/fake_sorted_list_database.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"
@@ -170,7 +171,7 @@ TEST_F(DuplicateIndexTest, MarkingStopsOnStopAndOnAMissingRecord)
     });
     RecordSet marked;
     EXPECT_FALSE(index.MarkBySize(marked));
-    EXPECT_EQ(caption, kMsgMarkingDuplicates);
+    EXPECT_EQ(caption, IDS_MARKING_DUPLICATES);
     ProgressSlot().Install(FoundationHeadlessServices().progress);
 
     db.Erase(2);

@@ -19,6 +19,7 @@
 #include "platform/file_watch.h"
 #include "platform/mapped_file.h"
 #include "platform/parallel_for.h"
+#include "resources/strings_database.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"

@@ -164,8 +164,8 @@ const DamageCase kCases[] = {
      }},
 };
 
-// A box that says the database is damaged (4100, also the end of the journal's 4192), or the
-// key file question that offers to rebuild it (4197).
+// A box that says the database is damaged (IDS_DATABASE_DAMAGED, also the end of the journal's
+// IDS_JOURNAL_DAMAGED), or the key file question that offers to rebuild it (IDS_KEY_FILE_DAMAGED).
 bool SaysDamaged(const test::AccessibilityTree::Box& box)
 {
     const std::string damaged = LoadResourceString(4100);
