@@ -15,6 +15,7 @@
 #include "output/style_editor/style_preview.h"
 #include "output/style_editor/style_settings_sheets_ui.h"
 #include "platform/exceptions.h"
+#include "resources/strings_style_editor.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {
@@ -109,9 +110,9 @@ void COutputStyleView_Intext::RunFieldFormat(const FieldFormatCommand& command)
     else
         m_style.LoadSubsequentCitationFormat(from, formats);
     formats.journal.journalListPath = m_style.Style().journalListPath;
-    const std::string caption =
-        FieldFormatCaption(command, m_type) +
-        LoadResourceString(first ? kFirstCitationCaptionSuffix : kSubsequentCitationCaptionSuffix);
+    const std::string caption = FieldFormatCaption(command, m_type) +
+                                LoadResourceString(first ? IDS_FIRST_CITATION_CAPTION_SUFFIX
+                                                         : IDS_SUBSEQUENT_CITATION_CAPTION_SUFFIX);
     if (!RunFieldFormatSheet(this, caption, command, formats))
         return;
     if (command.kind == FieldFormatKind::Journal)

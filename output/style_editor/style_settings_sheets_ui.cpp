@@ -12,6 +12,7 @@
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "output/style_editor/form_page_ui.h"
+#include "resources/strings_style_editor.h"
 #include "styles/editor/style_settings_pages.h"
 #include "styles/output_style.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kDelimiterChars = 63;
 constexpr int kTitleChars = 255;
-constexpr unsigned kReferenceListCaption = 5307;
-constexpr unsigned kInTextCaption = 5308;
 constexpr int kFirstNumberId = 2238;
 
 void AddMeasurement(FormPage& page, const char* label, std::int32_t& twips, std::int32_t minimum,
@@ -50,7 +49,7 @@ void AddMeasurement(FormPage& page, const char* label, std::int32_t& twips, std:
 std::unique_ptr<FormSheetDialog> MakeReferenceListSheet(wxWindow* parent, ReferenceListPage& data)
 {
     auto sheet =
-        std::make_unique<FormSheetDialog>(parent, LoadResourceString(kReferenceListCaption));
+        std::make_unique<FormSheetDialog>(parent, LoadResourceString(IDS_REFERENCE_LIST_CAPTION));
     auto* page = new FormPage(sheet->GetBookCtrl());
     page->AddStyledText("Reference List &Title:", data.title, kTitleChars, true);
 
@@ -107,7 +106,7 @@ std::unique_ptr<FormSheetDialog> MakeReferenceListSheet(wxWindow* parent, Refere
 std::unique_ptr<FormSheetDialog> MakeInTextCitationsSheet(wxWindow* parent,
                                                           InTextCitationsPage& data)
 {
-    auto sheet = std::make_unique<FormSheetDialog>(parent, LoadResourceString(kInTextCaption));
+    auto sheet = std::make_unique<FormSheetDialog>(parent, LoadResourceString(IDS_IN_TEXT_CAPTION));
     auto* page = new FormPage(sheet->GetBookCtrl());
     page->AddStyledText("&Left Delimiter:", data.leftDelimiter, kDelimiterChars);
     page->AddStyledText("&Right Delimiter:", data.rightDelimiter, kDelimiterChars);

@@ -27,8 +27,4 @@ const FieldFormatCommand* FindFieldFormatCommand(unsigned id);
 // "Author (01) Formatting - <Default>".
 std::string FieldFormatCaption(const FieldFormatCommand& command, uint16_t referenceType);
 
-// Appended to the caption on the In-Text Citations page.
-inline constexpr unsigned kFirstCitationCaptionSuffix = 5128;
-inline constexpr unsigned kSubsequentCitationCaptionSuffix = 5129;
-
 } // namespace qx

@@ -16,8 +16,6 @@ class wxRadioButton;
 
 namespace qx {
 
-inline constexpr unsigned IDS_FONT_PROPERTIES = 5188;
-
 class CFontDlg : public CSettingsPage {
 public:
     static constexpr int kDialogId = 3152;

@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "foundation/messages/messages.h"
+#include "resources/strings_style_editor.h"
 #include "styles/output_style.h"
 #include "styles/templates/template_conversion.h"
 
 namespace qx {
 
 namespace {
-
-constexpr unsigned kMissingGroupEndMessage = 5144;
-constexpr unsigned kMissingGroupStartMessage = 5145;
-constexpr unsigned kMissingBothMessage = 5190;
 
 // The parts of a citation format the two in-text editors share.
 struct CitationSide {
@@ -81,11 +78,11 @@ std::string TemplateRepairMessage(TemplateRepair repair)
     case TemplateRepair::None:
         return {};
     case TemplateRepair::AddedGroupStart:
-        return LoadResourceString(kMissingGroupStartMessage);
+        return LoadResourceString(IDS_MISSING_GROUP_START);
     case TemplateRepair::AddedGroupEnd:
-        return LoadResourceString(kMissingGroupEndMessage);
+        return LoadResourceString(IDS_MISSING_GROUP_END);
     case TemplateRepair::AddedBoth:
-        return LoadResourceString(kMissingBothMessage);
+        return LoadResourceString(IDS_MISSING_GROUP_BOTH);
     }
     return {};
 }

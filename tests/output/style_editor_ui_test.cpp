@@ -40,6 +40,7 @@
 #include "output/style_editor/style_settings_sheets_ui.h"
 #include "platform/docview/cmd_target.h"
 #include "platform/prompt.h"
+#include "resources/strings_style_editor.h"
 #include "styles/editor/font_page_ui.h"
 #include "styles/editor/style_settings_pages.h"
 #include "styles/editor/text_attribute_rules.h"
