@@ -3,6 +3,7 @@
 #include "database/db_document.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_groups.h"
 
 namespace qx {
 

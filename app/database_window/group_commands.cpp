@@ -8,6 +8,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_groups.h"
 
 namespace qx {
 

@@ -19,12 +19,6 @@ class CView;
 class DBDocument;
 class RecordSet;
 
-inline constexpr unsigned IDS_DELETE_GROUP_QUESTION = 4112;
-inline constexpr unsigned IDS_GROUP_NAME_TAKEN = 4113;
-inline constexpr unsigned IDS_GROUP_RENAME_TAKEN = 4114;
-inline constexpr unsigned IDS_NO_GROUPS = 5194;
-inline constexpr unsigned IDS_COPYING_RECORDS = 5241;
-
 inline constexpr size_t kMaxGroupNameLength = 63;
 
 // The check of the name dialogs when they save: 0 when the name may be used, else the id of
@@ -69,11 +63,12 @@ void RemoveFromGroup(DBDocument& doc, RecordSet& group, const RecordSet& records
 // Runs the rename dialog for the group; a name that differs (exactly) renames it: hint 0x8004.
 // False when nothing changed.
 bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender);
-// Question 4112 (Yes, No); Yes deletes the group: hint 0x8005. False when nothing changed.
+// Question IDS_DELETE_GROUP_QUESTION (Yes, No); Yes deletes the group: hint 0x8005. False when
+// nothing changed.
 bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender);
-// The record list's New Group: the read-only warning (4138), the name dialog with the proposed
-// name; then the group is created (hint 0x8003) and receives the records (hint 0x8006). Null
-// when cancelled.
+// The record list's New Group: the read-only warning (IDS_GROUPS_READ_ONLY), the name dialog with
+// the proposed name; then the group is created (hint 0x8003) and receives the records (hint
+// 0x8006). Null when cancelled.
 RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView* sender);
 // The record list's Groups...: the Groups dialog; the chosen group receives the records.
 bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender);

@@ -6,6 +6,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "resources/command_ids.h"
+#include "resources/strings_groups.h"
 
 namespace qx {
 

@@ -12,6 +12,7 @@
 #include "platform/archive.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_groups.h"
 
 namespace qx {
 

@@ -8,6 +8,7 @@
 #include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "platform/docview/view.h"
+#include "resources/strings_groups.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/database/record_set_helpers.h"
 
