@@ -50,7 +50,6 @@ inline constexpr uint32_t kHintGroupChanged = 0x8006;
 
 // Captions, questions and messages of the commands.
 inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
-inline constexpr unsigned IDS_RECORD_NOT_DELETED = 4242;
 
 // Ids of the settings objects a database stores for itself (tag "Obj ").
 inline constexpr uint32_t kBibliographySettingsId = 2000;
@@ -154,8 +153,8 @@ public:
     bool DeleteRecords(const RecordSet& records, unsigned captionId);
     // Delete Record of a record window: stored record `number` goes as one record of
     // DeleteRecords does (no question, no progress window), refused alike while busy. When the
-    // deletion fails the record and its window stay (message 4242). False then, or when the header
-    // could not be written.
+    // deletion fails the record and its window stay (message IDS_RECORD_NOT_DELETED). False then,
+    // or when the header could not be written.
     bool DeleteRecord(int32_t number);
     // Every record of the database, the marked set and the duplicates, to read; the commands
     // change them.

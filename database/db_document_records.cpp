@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "resources/strings_database_document.h"
+#include "resources/strings_record_edit.h"
 
 namespace qx {
 

@@ -18,6 +18,7 @@
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_record_edit.h"
 
 namespace qx {
 void RecordEditView::RegisterCommands()

@@ -11,6 +11,7 @@
 #include "editing/record_edit_view_ui.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_record_edit.h"
 
 namespace qx {
 namespace {
@@ -94,14 +95,16 @@ void RecordEditFrame::CreateRecordToolBar()
                     ? wxITEM_CHECK
                     : wxITEM_NORMAL);
     };
-    m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5243))));
+    m_toolbar->AddControl(
+        new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(IDS_WORKFORM_LABEL))));
     // Window ids stay below 32767: the command ids of these two are used for their state only.
     m_workforms = new wxChoice(m_toolbar, wxID_ANY, wxDefaultPosition, wxSize(180, -1), 0, nullptr,
                                wxCB_SORT);
     m_workforms->SetToolTip(wxS("Change the workform assigned to this record"));
     m_toolbar->AddControl(m_workforms);
     m_toolbar->AddSeparator();
-    m_toolbar->AddControl(new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(5242))));
+    m_toolbar->AddControl(
+        new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(IDS_RECORD_ID_LABEL))));
     m_recordId =
         new wxTextCtrl(m_toolbar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
     m_recordId->SetMaxLength(kRecordIdLimit);

@@ -34,6 +34,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_record_edit.h"
 
 namespace qx {
 namespace {

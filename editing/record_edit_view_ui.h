@@ -12,8 +12,9 @@
 // The document is the record (DBRecord). Edits reach the record when the view is left, before
 // the record is stored and before the commands that need them (UpdateData(true)); only edited
 // editors are read back, so untouched fields keep their stored runs. A field longer than
-// kMaxFieldLength is never stored: typing and pasting past it are refused (message 4108), and
-// a save that meets one (text loaded from elsewhere) is refused with message 4241.
+// kMaxFieldLength is never stored: typing and pasting past it are refused (message
+// IDS_FIELD_TOO_LONG_TO_PASTE), and a save that meets one (text loaded from elsewhere) is refused
+// with message IDS_FIELD_TOO_LONG_TO_SAVE.
 //
 // The view steps through its list (a RecordNavigator) with the navigation commands, and holds
 // the record commands of the window (new, delete, mark, workform, empty fields, sort, Go to
@@ -98,11 +99,6 @@ inline constexpr unsigned kInsertSymbol = 33998;
 inline constexpr unsigned kCopyFormattedRecords = 33784;
 inline constexpr unsigned kCopyInTextCitations = 33782;
 } // namespace RecordCommand
-
-inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_PASTE = 4108;
-inline constexpr unsigned IDS_FIELD_TOO_LONG_TO_SAVE = 4241;
-inline constexpr unsigned IDS_DELETE_RECORD = 5136;
-inline constexpr unsigned IDS_CLEAR_MARKED_SET = 4606;
 
 class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {
 public:
@@ -202,7 +198,8 @@ protected:
     void SetNewRecordEntry(bool on) { m_newRecordEntry = on; }
     // Puts `text` at the end of field f's editor, after the field's separator when the field is
     // not empty ("//" for authors, "/ " for keywords), and gives the editor the focus. False
-    // when there is no editor or the text is refused (too long, message 4108).
+    // when there is no editor or the text is refused (too long, message
+    // IDS_FIELD_TOO_LONG_TO_PASTE).
     bool AppendToField(int field, const CStyledString& text);
 
 private:
@@ -281,7 +278,8 @@ private:
     // `focusAfter` that editor takes the focus afterwards (the list buttons).
     void InsertTerm(int field, CPaigeEdit* editor, bool focusAfter);
     // Puts one chosen term in at the editor's selection with the field's separators; refused
-    // with message 4108 when the field would pass kMaxFieldLength. False when refused.
+    // with message IDS_FIELD_TOO_LONG_TO_PASTE when the field would pass kMaxFieldLength. False
+    // when refused.
     bool InsertTermText(CPaigeEdit& editor, std::string_view separator, const CStyledString& term);
     bool IsMarked() const;
 

@@ -23,6 +23,7 @@
 #include "foundation/views/font_boxes.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/strings_record_edit.h"
 
 namespace qx {
 namespace {
