@@ -113,8 +113,8 @@ public:
     // The record document of stored record `number` (-1: a new record), made or found through
     // the record-window template (DBRecordTemplate::OpenRecordWindow, no frame, no set).
     // With `show` it is shown in its window (made or activated); without, no window is made.
-    // Null after a message: 4137 when the number is not in the database, 61700 when no
-    // document can be made, the record's own message when it cannot be loaded.
+    // Null after a message: IDS_RECORD_DELETED_FROM when the number is not in the database, 61700
+    // when no document can be made, the record's own message when it cannot be loaded.
     virtual DBRecord* OpenRecord(int32_t number, bool show);
     // Results of a remote search are a database document too; their records get new record IDs
     // when they are copied into a database.
@@ -254,8 +254,8 @@ public:
     // Makes sure sort index n can serve a list of `records`. A small set needs no index: true
     // at once. Otherwise the index is touched (TouchSortIndex); a
     // maintained index answers true; else it becomes maintained and is built over all records
-    // (caption 5264), and the document and every open record get hint 0x8007. False when the
-    // build failed or was stopped (the index is then not maintained).
+    // (caption IDS_SORTING_DATABASE), and the document and every open record get hint 0x8007. False
+    // when the build failed or was stopped (the index is then not maintained).
     bool PrepareSortIndex(unsigned n, const RecordSet& records);
     // The list to walk for `records` in order n: for a small set a sorted list of the set (the
     // caller takes a reference; DBIndexSet::GetSortedRecordList), else, after TouchSortIndex,

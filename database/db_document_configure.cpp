@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "resources/strings_database.h"
 #include "resources/strings_database_document.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 

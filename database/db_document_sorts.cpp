@@ -7,6 +7,7 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/key_file_rebuild.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 

@@ -6,6 +6,7 @@
 #include "foundation/files/paths.h"
 #include "foundation/messages/error_reports.h"
 #include "platform/framework_messages.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 

@@ -30,8 +30,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_SORTING_DATABASE = 5264;
-
 class KeyFileRebuild : public RecordLoop {
 public:
     // Keeps aside what the rebuild changes in the database (DBDatabase::SaveKeyFileState),

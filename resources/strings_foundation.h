@@ -6,4 +6,10 @@ namespace qx {
 // "An attempt was made to access a record that has been deleted from %1."
 inline constexpr unsigned IDS_RECORD_DELETED_FROM = 4137;
 
+// Progress captions, and what stops the files' services.
+inline constexpr unsigned IDS_SORTING_DATABASE = 5264;
+inline constexpr unsigned IDS_REPLACING_TITLE = 5313;
+inline constexpr unsigned IDS_TEMP_FOLDER_UNUSABLE = 5996;
+inline constexpr unsigned IDS_TOO_MANY_OPEN_FILES = 5997;
+
 } // namespace qx

@@ -18,6 +18,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/exceptions.h"
 #include "platform/mutex.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 

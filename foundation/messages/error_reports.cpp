@@ -4,6 +4,7 @@
 #include "foundation/text/text_edge.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 

@@ -11,9 +11,6 @@
 
 namespace qx {
 
-inline constexpr unsigned IDS_TEMP_FOLDER_UNUSABLE = 5996;
-inline constexpr unsigned IDS_TOO_MANY_OPEN_FILES = 5997;
-
 // A file exception that carries its own text for the user (for instance the system's
 // message for a failure in a library call, UTF-8); reports show that text instead of a
 // message chosen by cause.
@@ -38,7 +35,8 @@ std::string OwnMessageText(const CException* e);
 // archive exception with cause end of file, bad index, bad class or bad schema: the
 // invalid-format message; file exception by cause: not found or bad path: invalid path;
 // disk full: disk full; access denied: denied reading (writing when saving); too many open
-// files: 5997; anything else (no exception, other causes, other kinds): `defaultId`.
+// files: IDS_TOO_MANY_OPEN_FILES; anything else (no exception, other causes, other kinds):
+// `defaultId`.
 unsigned ChooseFileMessageId(const CException* e, bool saving, unsigned defaultId);
 // The same with the input/output errors named too: a file exception with cause generic, too
 // many open files, invalid file, directory full, bad seek or hardware error gives the read

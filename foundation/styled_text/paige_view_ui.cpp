@@ -13,6 +13,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "resources/strings_foundation.h"
 
 namespace qx {
 namespace {
@@ -254,7 +255,7 @@ int CPaigeView::ReplaceAllText(const wxString& find, const wxString& replace, bo
     std::u32string text = GetUnicodeText();
     int count = 0;
     {
-        CProgressDialog progress(0, static_cast<int32_t>(text.size()), kReplacingTitleId, this);
+        CProgressDialog progress(0, static_cast<int32_t>(text.size()), IDS_REPLACING_TITLE, this);
         ViewReplaceTarget target(*this);
         Freeze();
         BeginBatchUndo(_("Replace All"));

@@ -28,7 +28,6 @@ public:
     static constexpr int kFindMargin = 32;
     static constexpr unsigned kPrintCommand = 57607;
     static constexpr unsigned kPrintPreviewCommand = 57609;
-    static constexpr unsigned kReplacingTitleId = 5313;
 
     explicit CPaigeView(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~CPaigeView() override;

@@ -139,7 +139,7 @@ TEST_F(RecordTemplateTest, RecordsThatCannotBeOpenedLeaveNothingBehind)
 {
     const auto n = AddRecords(2);
 
-    // Not in the database: 4137 with the database's title.
+    // Not in the database: IDS_RECORD_DELETED_FROM with the database's title.
     EXPECT_EQ(doc->OpenRecord(99, false), nullptr);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text,

@@ -7,6 +7,7 @@
 #include "platform/exceptions.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_foundation.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
