@@ -1,6 +1,7 @@
 #include "database/db_busy_guard.h"
 
 #include "foundation/messages/messages.h"
+#include "resources/strings_passes.h"
 
 namespace qx {
 

@@ -6,10 +6,9 @@
 // only.
 #pragma once
 
-namespace qx {
+#include "resources/strings_passes.h"
 
-// Message shown when an operation is refused because a pass is running.
-inline constexpr unsigned IDS_DATABASE_BUSY = 4190;
+namespace qx {
 
 class DatabaseBusyState {
 public:

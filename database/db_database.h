@@ -143,9 +143,9 @@ public:
     DBDatabase& operator=(const DBDatabase&) = delete;
 
     // --- Files. Every operation acts on the data file, then on the key file.
-    // Close, Delete, Rename, RenameAndSetPath and RebuildKeyFile refuse (message 4190 and
-    // CUserException, nothing changed) while a record pass holds the database busy.
-    // Adopts the data file's path and finds the files beside it (DBFileSet::Find).
+    // Close, Delete, Rename, RenameAndSetPath and RebuildKeyFile refuse (message IDS_DATABASE_BUSY
+    // and CUserException, nothing changed) while a record pass holds the database busy. Adopts the
+    // data file's path and finds the files beside it (DBFileSet::Find).
     void SetPath(const std::filesystem::path& path) override;
     // The files found for the path: by SetPath, again by every open of an existing
     // database, and as new names by Create.

@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
+#include "resources/strings_passes.h"
 
 namespace qx {
 

@@ -13,7 +13,7 @@
 // loaded on first use; their typed operations live with their classes (styles/).
 //
 // While a record pass holds the database busy (db_busy_guard.h) the document refuses to close
-// or rename its file (message 4190, Rename disabled): its frames stay, and Close,
+// or rename its file (message IDS_DATABASE_BUSY, Rename disabled): its frames stay, and Close,
 // Save-and-close and the program's close-all leave it open.
 #pragma once
 
@@ -139,15 +139,15 @@ public:
     // is refused): the target's marked set becomes exactly the copies.
     bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
     // Deletes the marked records after question IDS_DELETE_MARKED (OK, Cancel) under progress
-    // IDS_DELETING_MARKED (while busy: message 4190, no question); a record open in a window is
-    // closed once deleted, without asking. Then the clipboard's record list is trimmed, the header
-    // written and hint 0x8000 sent. False when the user cancelled, Stop was pressed or a deletion
-    // failed (reported).
+    // IDS_DELETING_MARKED (while busy: message IDS_DATABASE_BUSY, no question); a record open in a
+    // window is closed once deleted, without asking. Then the clipboard's record list is trimmed,
+    // the header written and hint 0x8000 sent. False when the user cancelled, Stop was pressed or a
+    // deletion failed (reported).
     bool DeleteMarkedRecords();
     // Deletes the members of `records` in ascending record number under progress `captionId`:
     // the deletion the commands above and the record lists share (no question). While a record
-    // pass holds the database busy nothing is deleted (message 4190, false). A record open
-    // in a window is closed once deleted, without asking; then the clipboard's record list is
+    // pass holds the database busy nothing is deleted (message IDS_DATABASE_BUSY, false). A record
+    // open in a window is closed once deleted, without asking; then the clipboard's record list is
     // trimmed, the header written and hint 0x8000 sent, also after Stop or a failure. False
     // when Stop was pressed or a deletion failed (reported).
     bool DeleteRecords(const RecordSet& records, unsigned captionId);
@@ -278,12 +278,13 @@ public:
     uint16_t GetFileVersion() const override;
     uint16_t GetHeaderWord1() const override { return 0; }
     uint16_t GetHeaderWord2() const override { return 0; }
-    // Busy: message 4190, nothing closes. Otherwise the records close, then the document.
+    // Busy: message IDS_DATABASE_BUSY, nothing closes. Otherwise the records close, then the
+    // document.
     void OnCloseDocument() override;
-    // Busy: message 4190 and false. Otherwise each modified open record is offered for saving;
-    // false when the user cancels.
+    // Busy: message IDS_DATABASE_BUSY and false. Otherwise each modified open record is offered for
+    // saving; false when the user cancels.
     bool SaveModified() override;
-    // Busy: message 4190, the file keeps its name. Otherwise the base's rename.
+    // Busy: message IDS_DATABASE_BUSY, the file keeps its name. Otherwise the base's rename.
     void OnFileRename() override;
 
     // DBRecordStore: the database, except for the title (the document's), the open records
@@ -329,7 +330,7 @@ public:
     int StoreSettingsSlot(uint32_t id);
 
 private:
-    // While a record pass holds the database busy: message 4190 and true.
+    // While a record pass holds the database busy: message IDS_DATABASE_BUSY and true.
     bool RefusedWhileBusy();
     // One record leaves the database, then its window closes without offering to save it.
     void RemoveRecord(int32_t number);

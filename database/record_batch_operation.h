@@ -21,6 +21,8 @@
 // last. Main thread only.
 #pragma once
 
+#include "resources/strings_passes.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -30,8 +32,6 @@ class DBDocument;
 class DBRecord;
 struct RecordPassHold;
 class RecordSet;
-
-inline constexpr unsigned IDS_RECORDS_FAILED = 4191;
 
 class RecordBatchOperation {
 public:

@@ -9,6 +9,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "platform/prompt.h"
+#include "resources/strings_passes.h"
 
 namespace qx {
 

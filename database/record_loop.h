@@ -16,13 +16,12 @@
 #include <cstdint>
 
 #include "database/record_set.h"
+#include "resources/strings_passes.h"
 
 namespace qx {
 
 class DBDatabase;
 class DBRecord;
-
-inline constexpr unsigned IDS_CONTINUE_AFTER_DAMAGE = 4101;
 
 class RecordLoop {
 public:

@@ -19,6 +19,7 @@
 #include "foundation/messages/messages.h"
 #include "platform/docview/view.h"
 #include "resources/strings_database_document.h"
+#include "resources/strings_passes.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/database/record_set_helpers.h"
 
