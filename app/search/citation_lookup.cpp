@@ -11,6 +11,7 @@
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
 #include "resources/strings_search.h"
+#include "resources/strings_wp_link.h"
 
 namespace qx {
 

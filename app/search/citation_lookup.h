@@ -34,9 +34,6 @@ namespace qx {
 
 class DBDocument;
 
-inline constexpr unsigned IDS_INVALID_SEARCH_EXPRESSION = 4099;
-inline constexpr unsigned IDS_CITATION_SYNTAX_ERROR = 5975;
-
 // Token numbers, as the error messages name them.
 enum CitationLookupToken : int {
     kLookupEof = -1,
@@ -123,7 +120,7 @@ private:
 
 // The records of the document's database that the lookup text names replace `result`.
 // CitationLookupError for a text the grammar rejects; CAutomationException-style failure with
-// message 4099 when no tree can be built; database errors propagate.
+// message IDS_INVALID_SEARCH_EXPRESSION when no tree can be built; database errors propagate.
 void FindRecordsForCitationText(std::string_view text, DBDocument& document, RecordSet& result);
 
 } // namespace qx

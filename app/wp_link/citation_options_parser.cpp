@@ -4,6 +4,7 @@
 
 #include "app/search/citation_lookup.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_wp_link.h"
 
 namespace qx {
 

@@ -14,6 +14,7 @@
 #include "foundation/messages/messages.h"
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/reference_list_writer.h"
+#include "resources/strings_wp_link.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {

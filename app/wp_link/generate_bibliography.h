@@ -25,8 +25,6 @@ namespace qx {
 
 class CitationServices;
 
-inline constexpr unsigned IDS_CITATION_OUT_OF_RANGE = 4097;
-
 class CKivGenerateBibliography {
 public:
     explicit CKivGenerateBibliography(CitationServices& services) : m_services(services) {}
@@ -44,8 +42,8 @@ public:
     // Formats the citations and writes the reference list (reference_list_writer.h).
     void GenerateCitationsAndList();
     // The formatted citation of the index as a styled-string image: a citation's text stands at
-    // its first entry, the grouped entries after it are empty. Message 4097 for an index
-    // outside the citations formatted.
+    // its first entry, the grouped entries after it are empty. Message IDS_CITATION_OUT_OF_RANGE
+    // for an index outside the citations formatted.
     VariantBlob GetFormattedCitation(int16_t index) const;
     // The reference list's path: empty before a run or when the style includes no list.
     const std::string& GetReferenceListFilename() const { return m_listFile; }

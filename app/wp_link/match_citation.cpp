@@ -10,6 +10,7 @@
 #include "database/record.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
+#include "resources/strings_wp_link.h"
 
 namespace qx {
 

@@ -5,8 +5,9 @@
 //
 // Errors: a lookup or options text the grammar rejects raises the parser's error (its
 // message); a record number missing from its database raises AutomationMessageError with
-// message 4098; a database that cannot be opened raises CUserException (the opener has shown
-// why); a damaged image raises the archive's exception. No call keeps a document reference.
+// message IDS_CITATION_NOT_IN_DATABASE; a database that cannot be opened raises CUserException (the
+// opener has shown why); a damaged image raises the archive's exception. No call keeps a document
+// reference.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ class DBDocument;
 class DBRecord;
 class CitationReference;
 
-inline constexpr unsigned IDS_CITATION_NOT_IN_DATABASE = 4098;
 // A lookup that finds more records than this in one database gives up.
 inline constexpr int32_t kMaxMatchedRecords = 500;
 
@@ -50,7 +50,7 @@ private:
 };
 
 // The document of the reference's path and the reference; CUserException when the document
-// cannot be had, message 4098 when the record is not in it.
+// cannot be had, message IDS_CITATION_NOT_IN_DATABASE when the record is not in it.
 DBDocument& OpenReferencedDatabase(CitationServices& services, const CitationReference& reference);
 
 } // namespace qx
