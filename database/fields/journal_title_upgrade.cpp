@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
+#include "resources/strings_journal_titles.h"
 
 namespace qx {
 

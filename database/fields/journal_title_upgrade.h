@@ -14,6 +14,8 @@
 // for every record before it is stored. Import passes no map. Main thread only.
 #pragma once
 
+#include "resources/strings_journal_titles.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,7 +30,6 @@ class DBRecord;
 class WorkformList;
 
 inline constexpr const char* kWorkformRemapSection = "User-Defined Workform Remap";
-inline constexpr unsigned IDS_WORKFORMS_NOT_UPDATED = 5394;
 
 // Workform id -> choice (1: move field 9 to field 10, 0: leave it); only the user-defined
 // workforms offered to the user.

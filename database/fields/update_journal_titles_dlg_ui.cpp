@@ -8,15 +8,13 @@
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/strings_journal_titles.h"
 
 namespace qx {
 
 namespace {
 
-constexpr unsigned IDS_UPDATE_JOURNAL_TITLES = 5390;
 // The three paragraphs of the explanation, in order.
-constexpr unsigned IDS_JOURNAL_TITLES_WHY = 5391;
-constexpr unsigned IDS_JOURNAL_TITLES_WHY_LAST = 5393;
 // The layout's size in dialog units: the text 293 x 83 above the list 295 x 90.
 const wxSize kTextSize(293, 83);
 const wxSize kListSize(295, 90);
