@@ -14,6 +14,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_options.h"
 
 namespace qx {
 

@@ -15,8 +15,6 @@ class wxTextCtrl;
 
 namespace qx {
 
-inline constexpr unsigned IDS_CONFIGURE_EDIT_RECORD = 5175;
-
 class CConfigureEditRecordPage : public CSettingsPage {
 public:
     static constexpr int kDialogId = 3120;

@@ -16,6 +16,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_options.h"
 
 namespace qx {
 

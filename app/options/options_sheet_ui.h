@@ -23,9 +23,6 @@ namespace qx {
 class CDatabaseSettingsSheet;
 class CDocManager;
 
-inline constexpr unsigned IDS_OPTIONS = 5235;
-inline constexpr unsigned IDS_NOT_A_VALID_DIRECTORY = 4132;
-
 class CGeneralPage : public CSettingsPage {
 public:
     static constexpr int kDialogId = 3092;
@@ -60,7 +57,7 @@ public:
 
     CFileLocationsPage(wxWindow* parent, const OptionsValues& values);
     wxString GetPageTitle() const override { return wxS("File Locations"); }
-    // Refuses a search-expressions folder that does not exist (message 4132).
+    // Refuses a search-expressions folder that does not exist (message IDS_NOT_A_VALID_DIRECTORY).
     bool SavePage() override;
     void Read(OptionsValues& values) const;
     wxTextCtrl* GetEdit(Field field) const { return m_edits[field]; }

@@ -26,6 +26,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "resources/strings_options.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"

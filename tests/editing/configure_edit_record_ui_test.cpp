@@ -18,6 +18,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
+#include "resources/strings_options.h"
 #include "resources/strings_style_editor.h"
 #include "styles/editor/font_page_ui.h"
 #include "tests/editing/record_edit_window_fixture.h"
