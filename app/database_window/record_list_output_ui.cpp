@@ -13,6 +13,7 @@
 #include "output/subject/subject_setup_page_ui.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
+#include "resources/strings_formatted_copy.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 

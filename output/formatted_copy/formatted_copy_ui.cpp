@@ -9,6 +9,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "output/rtf_clipboard_ui.h"
 #include "platform/prompt.h"
+#include "resources/strings_formatted_copy.h"
 #include "styles/records/bibliography_layout.h"
 
 namespace qx {

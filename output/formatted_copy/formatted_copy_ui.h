@@ -4,8 +4,8 @@
 // style.
 //
 // A copy that cannot be made leaves the clipboard as it was: Stop, an order that cannot be
-// prepared (reported, 4260, as is a style that cannot be opened), an exception (reported) or a
-// clipboard that will not open (reported, 4261).
+// prepared (reported, IDS_COPY_FORMATTED_FAILED, as is a style that cannot be opened), an exception
+// (reported) or a clipboard that will not open (reported, IDS_CLIPBOARD_UNAVAILABLE).
 #pragma once
 
 #include <functional>
@@ -16,17 +16,13 @@ class wxDataObject;
 
 namespace qx {
 
-inline constexpr unsigned IDS_COPYING_TO_CLIPBOARD = 5124;
-inline constexpr unsigned IDS_COPY_FORMATTED_FAILED = 4260;
-inline constexpr unsigned IDS_CLIPBOARD_UNAVAILABLE = 4261;
-
 // Gives the clipboard a data object (taking it); false when the clipboard could not be opened.
 // The program's is wxTheClipboard; tests may install their own (null: the default again).
 using ClipboardWriter = std::function<bool(wxDataObject* data)>;
 void SetClipboardWriter(ClipboardWriter writer);
 
 // Puts the blocks (each without its zero byte, the text as UTF-8) on the clipboard; false after
-// message 4261 when the clipboard could not be opened.
+// message IDS_CLIPBOARD_UNAVAILABLE when the clipboard could not be opened.
 bool PutBlocksOnClipboard(const ClipboardBlocks& blocks);
 
 // True when the records went to the clipboard.
