@@ -7,4 +7,6 @@ inline constexpr unsigned IDS_NO_BROWSER_WINDOW = 4144;
 inline constexpr unsigned IDS_NOT_HTML_OR_TEXT = 5181;
 inline constexpr unsigned IDS_PAGE_NOT_LOADED = 5187;
 
+inline constexpr unsigned IDS_READING_PAGE = 5995; // the progress window's title
+
 } // namespace qx

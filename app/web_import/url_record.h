@@ -32,8 +32,8 @@ public:
     // the message).
     virtual bool LoadFromURL(const std::string& address);
     // Fetches the page into a new temporary file. False after a message: the file cannot be
-    // made (the file error), the page is neither HTML nor text (5181), or it cannot be read
-    // (the page source's own report). False without one when no page source takes the
+    // made (the file error), the page is neither HTML nor text (IDS_NOT_HTML_OR_TEXT), or it cannot
+    // be read (the page source's own report). False without one when no page source takes the
     // address.
     bool FetchPage(const std::string& address);
     // Empties the address and the kind and deletes the content file, then the record's own.

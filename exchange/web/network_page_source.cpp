@@ -14,6 +14,7 @@
 #include "foundation/text/message_text.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
+#include "resources/strings_web_import.h"
 
 namespace qx {
 

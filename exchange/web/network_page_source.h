@@ -2,11 +2,11 @@
 // the browser's network object stood. Only http and https, also for redirects (at most 10);
 // a connection time-out, a stall time-out, an overall time limit and a size cap bound the wait
 // and the memory. The transfer runs on a thread of its own while the calling (main) thread
-// shows a progress window with Stop (MakeProgress, 5995) and goes on handling events; Stop
-// ends the transfer at once. A transport error or an HTTP status of 400 and above is a
-// failure whose text ReportError shows; a stop is a failure without a message. The content is
-// handed on in UTF-8, converted from the charset of its Content-Type or its <meta> element,
-// or, with neither, taken as UTF-8 when it is valid UTF-8 and else as Windows-1252.
+// shows a progress window with Stop (MakeProgress, IDS_READING_PAGE) and goes on handling events;
+// Stop ends the transfer at once. A transport error or an HTTP status of 400 and above is a failure
+// whose text ReportError shows; a stop is a failure without a message. The content is handed on in
+// UTF-8, converted from the charset of its Content-Type or its <meta> element, or, with neither,
+// taken as UTF-8 when it is valid UTF-8 and else as Windows-1252.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,6 @@
 #include "exchange/web/browser_link.h"
 
 namespace qx {
-
-inline constexpr unsigned IDS_READING_PAGE = 5995; // the progress window's title
 
 struct PageFetchOptions {
     long connectTimeoutMs = 15000;
