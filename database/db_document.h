@@ -113,8 +113,9 @@ public:
     // The record document of stored record `number` (-1: a new record), made or found through
     // the record-window template (DBRecordTemplate::OpenRecordWindow, no frame, no set).
     // With `show` it is shown in its window (made or activated); without, no window is made.
-    // Null after a message: IDS_RECORD_DELETED_FROM when the number is not in the database, 61700
-    // when no document can be made, the record's own message when it cannot be loaded.
+    // Null after a message: IDS_RECORD_DELETED_FROM when the number is not in the database,
+    // framework_msg::kFailedToCreateDoc when no document can be made, the record's own message when
+    // it cannot be loaded.
     virtual DBRecord* OpenRecord(int32_t number, bool show);
     // Results of a remote search are a database document too; their records get new record IDs
     // when they are copied into a database.

@@ -156,7 +156,8 @@ TEST_F(RecordTemplateTest, RecordsThatCannotBeOpenedLeaveNothingBehind)
     ASSERT_EQ(prompt.Shown().size(), 2u);
     EXPECT_EQ(prompt.Shown()[0].text.substr(0, 17), "An error occurred");
 
-    // No window can be made: 61700, and the record made for the call goes.
+    // No window can be made: framework_msg::kFailedToCreateDoc, and the record made for the call
+    // goes.
     prompt.Clear();
     frames.m_failNext = true;
     EXPECT_EQ(doc->OpenRecord(n[0], true), nullptr);
