@@ -30,7 +30,8 @@ public:
     ~CMainFrame() override;
 
     wxAuiManager& GetBarManager() { return m_bars; }
-    // The bar with that id (59392, 59398, 59399, 59400), or null.
+    // The bar with that id (AFX_IDW_TOOLBAR, ID_TEXT_BAR, ID_BIBLIOGRAPHY_BAR,
+    // ID_COPY_SPECIAL_BAR), or null.
     wxAuiToolBar* GetToolBar(unsigned barId) const;
     bool IsBarVisible(unsigned barId) const;
     void ShowBar(unsigned barId, bool show);

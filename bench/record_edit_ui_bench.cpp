@@ -33,6 +33,7 @@
 #include "foundation/doc_view_host.h"
 #include "foundation/settings_table.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -176,9 +177,9 @@ void BM_StepWithF4(benchmark::State& state)
     int32_t expected = bench.list.NextMember(-1);
     for (auto _ : state) {
         expected = bench.list.NextMember(expected);
-        if (expected < 0 || !frame->RunCommand(RecordCommand::kNext)) {
+        if (expected < 0 || !frame->RunCommand(ID_NEXT_RECORD)) {
             state.PauseTiming();
-            frame->RunCommand(RecordCommand::kFirst);
+            frame->RunCommand(ID_FIRST_RECORD);
             expected = bench.list.NextMember(-1);
             state.ResumeTiming();
             continue;

@@ -49,7 +49,6 @@ inline constexpr uint32_t kHintGroupDeleted = 0x8005;
 inline constexpr uint32_t kHintGroupChanged = 0x8006;
 
 // Captions, questions and messages of the commands.
-inline constexpr unsigned kDeleteMarkedHelpContext = 33910;
 
 // Ids of the settings objects a database stores for itself (tag "Obj ").
 inline constexpr uint32_t kBibliographySettingsId = 2000;
@@ -208,9 +207,9 @@ public:
     TextKeyTree& GetTermTree(TermTree which);
     // "New Group", or "New Group 1", "New Group 2" ... : the first that names no group.
     std::string MakeUniqueGroupName();
-    // New Group (33863): the warning (IDS_GROUPS_READ_ONLY), the name dialog with the proposed
-    // name, then the group is created and hint 0x8003 sent. Null when cancelled or the name is
-    // taken.
+    // New Group (ID_NEW_GROUP): the warning (IDS_GROUPS_READ_ONLY), the name dialog with the
+    // proposed name, then the group is created and hint 0x8003 sent. Null when cancelled or the
+    // name is taken.
     RecordSet* NewGroup();
 
     // --- Configure Duplicates and Configure Sorts (db_document_configure.cpp).

@@ -12,6 +12,7 @@
 #include "platform/docview/doc_host.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/strings_database_document.h"
 #include "resources/strings_record_edit.h"
 
@@ -144,7 +145,7 @@ bool DBDocument::DeleteMarkedRecords()
         return false;
     const RecordSet toDelete(m_database.GetMarkedRecords());
     if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
-                     MB_OKCANCEL | MB_ICONQUESTION, kDeleteMarkedHelpContext) != IDOK)
+                     MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
         return false;
     return DeleteRecords(toDelete, IDS_DELETING_MARKED);
 }

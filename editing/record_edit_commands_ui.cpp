@@ -26,9 +26,9 @@ void RecordEditView::RegisterCommands()
     using namespace RecordCommand;
     auto stored = [this] { return GetRecord() && GetRecord()->GetRecordNumber() >= 0; };
 
-    OnCommand(kNewRecord, [this] { OnNewRecord(); });
-    OnCommand(kDeleteRecord, [this] { OnDeleteRecord(); });
-    OnUpdateCommand(kDeleteRecord, [=, this](CCmdUI& ui) {
+    OnCommand(ID_NEW_RECORD, [this] { OnNewRecord(); });
+    OnCommand(ID_DELETE_RECORD, [this] { OnDeleteRecord(); });
+    OnUpdateCommand(ID_DELETE_RECORD, [=, this](CCmdUI& ui) {
         const DBDocument* document = GetDatabaseDocument();
         ui.Enable(stored() && !IsReadOnly() && document && !document->IsDatabaseBusy());
     });
@@ -39,10 +39,14 @@ void RecordEditView::RegisterCommands()
         bool marked;
     };
     const StepCommand steps[] = {
-        {kFirst, RecordStep::First, false},      {kPrevious, RecordStep::Previous, false},
-        {kNext, RecordStep::Next, false},        {kLast, RecordStep::Last, false},
-        {kFirstMarked, RecordStep::First, true}, {kPreviousMarked, RecordStep::Previous, true},
-        {kNextMarked, RecordStep::Next, true},   {kLastMarked, RecordStep::Last, true},
+        {ID_FIRST_RECORD, RecordStep::First, false},
+        {ID_PREVIOUS_RECORD, RecordStep::Previous, false},
+        {ID_NEXT_RECORD, RecordStep::Next, false},
+        {ID_LAST_RECORD, RecordStep::Last, false},
+        {ID_FIRST_MARKED, RecordStep::First, true},
+        {ID_PREVIOUS_MARKED, RecordStep::Previous, true},
+        {ID_NEXT_MARKED, RecordStep::Next, true},
+        {ID_LAST_MARKED, RecordStep::Last, true},
     };
     for (const StepCommand& c : steps) {
         OnCommand(c.id, [this, c] { OnStep(c.step, c.marked, c.marked); });
@@ -59,10 +63,10 @@ void RecordEditView::RegisterCommands()
                 ui.Enable(s.listHasMarked);
         });
     }
-    const std::pair<unsigned, RecordStep> tools[] = {{kToolFirst, RecordStep::First},
-                                                     {kToolPrevious, RecordStep::Previous},
-                                                     {kToolNext, RecordStep::Next},
-                                                     {kToolLast, RecordStep::Last}};
+    const std::pair<unsigned, RecordStep> tools[] = {{ID_GO_FIRST_RECORD, RecordStep::First},
+                                                     {ID_GO_PREVIOUS_RECORD, RecordStep::Previous},
+                                                     {ID_GO_NEXT_RECORD, RecordStep::Next},
+                                                     {ID_GO_LAST_RECORD, RecordStep::Last}};
     for (auto [id, step] : tools) {
         OnCommand(id, [this, step] { OnToolStep(step); });
         OnUpdateCommand(id, [this, step](CCmdUI& ui) {
@@ -71,46 +75,50 @@ void RecordEditView::RegisterCommands()
         });
     }
 
-    OnCommand(kGoToRecord, [this] { OnGoToRecord(); });
+    OnCommand(ID_FIND_RECORD, [this] { OnGoToRecord(); });
     // The stored record is copied: edits not yet saved are not part of it.
-    for (unsigned id : {kCopyFormattedRecords, kCopyInTextCitations}) {
+    for (unsigned id : {ID_COPY_FORMATTED, ID_COPY_INTEXT_CITATION}) {
         OnCommand(id, [this, id] {
             RecordSet records;
             records.Add(GetRecord()->GetRecordNumber());
-            RecordCopierSlot().Get()(*GetDatabaseDocument(), records, id == kCopyInTextCitations);
+            RecordCopierSlot().Get()(*GetDatabaseDocument(), records,
+                                     id == ID_COPY_INTEXT_CITATION);
         });
         OnUpdateCommand(id, [=](CCmdUI& ui) { ui.Enable(stored()); });
     }
-    OnCommandRange(kSortFirst, kSortLast, [this](unsigned id) { OnSort(id - kSortFirst); });
-    for (unsigned id = kSortFirst; id <= kSortLast; ++id)
+    OnCommandRange(ID_SORT_FIRST, ID_SORT_LAST,
+                   [this](unsigned id) { OnSort(id - ID_SORT_FIRST); });
+    for (unsigned id = ID_SORT_FIRST; id <= ID_SORT_LAST; ++id)
         OnUpdateCommand(id, [this, id](CCmdUI& ui) {
-            ui.SetCheck(m_sortIndex == static_cast<int>(id - kSortFirst) ? 1 : 0);
+            ui.SetCheck(m_sortIndex == static_cast<int>(id - ID_SORT_FIRST) ? 1 : 0);
         });
 
-    for (unsigned id : {kMark, kUnmark, kToggleMark})
+    for (unsigned id : {ID_MARK_HIGHLIGHTED, ID_UNMARK_HIGHLIGHTED, ID_TOGGLE_MARK})
         OnCommand(id, [this] { OnToggleMark(); });
-    OnUpdateCommand(kMark, [this](CCmdUI& ui) { ui.Enable(GetRecord() && !IsMarked()); });
-    OnUpdateCommand(kUnmark, [this](CCmdUI& ui) { ui.Enable(GetRecord() && IsMarked()); });
-    OnUpdateCommand(kToggleMark, [this](CCmdUI& ui) {
+    OnUpdateCommand(ID_MARK_HIGHLIGHTED,
+                    [this](CCmdUI& ui) { ui.Enable(GetRecord() && !IsMarked()); });
+    OnUpdateCommand(ID_UNMARK_HIGHLIGHTED,
+                    [this](CCmdUI& ui) { ui.Enable(GetRecord() && IsMarked()); });
+    OnUpdateCommand(ID_TOGGLE_MARK, [this](CCmdUI& ui) {
         ui.Enable(GetRecord() != nullptr);
         ui.SetCheck(IsMarked() ? 1 : 0);
     });
 
-    OnCommand(kClearMarked, [this] { OnClearMarkedSet(); });
-    OnUpdateCommand(kClearMarked, [this](CCmdUI& ui) {
+    OnCommand(ID_CLEAR_MARKED_SET, [this] { OnClearMarkedSet(); });
+    OnUpdateCommand(ID_CLEAR_MARKED_SET, [this](CCmdUI& ui) {
         DBDocument* document = GetDatabaseDocument();
         ui.Enable(document && document->GetMarkedRecords().Count() > 0);
     });
 
-    OnCommand(kShowEmptyFields, [this] { OnToggleEmptyFields(); });
-    OnUpdateCommand(kShowEmptyFields, [=](CCmdUI& ui) {
+    OnCommand(ID_SHOW_EMPTY_FIELDS, [this] { OnToggleEmptyFields(); });
+    OnUpdateCommand(ID_SHOW_EMPTY_FIELDS, [=](CCmdUI& ui) {
         ui.Enable(stored());
         ui.SetCheck(settings::ShowEmptyFields.Get() == 0 ? 1 : 0);
     });
     OnUpdateCommand(kWorkformCombo, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
     OnUpdateCommand(kRecordIdEdit, [this](CCmdUI& ui) { ui.Enable(!IsReadOnly()); });
-    OnCommand(kInsertTerm, [this] { InsertTerm(CurrentField(), m_current, false); });
-    OnUpdateCommand(kInsertTerm, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
+    OnCommand(ID_INSERT_TERM, [this] { InsertTerm(CurrentField(), m_current, false); });
+    OnUpdateCommand(ID_INSERT_TERM, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
 
     for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
         OnCommand(id, [this, id] { SetReprintStatus(id); });
@@ -199,27 +207,27 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     };
     auto owned = std::make_unique<wxMenu>();
     wxMenu& menu = *owned;
-    item(menu, kNewRecord, "&New Record\tF9");
-    item(menu, kSaveRecord, "&Save Record\tF10");
-    item(menu, kDeleteRecord, "&Delete Record\tCtrl+D");
+    item(menu, ID_NEW_RECORD, "&New Record\tF9");
+    item(menu, ID_RECORD_SAVE, "&Save Record\tF10");
+    item(menu, ID_DELETE_RECORD, "&Delete Record\tCtrl+D");
     menu.AppendSeparator();
-    item(menu, PaigeCommand::kCut, "Cu&t\tCtrl+X");
-    item(menu, PaigeCommand::kCopy, "&Copy\tCtrl+C");
-    item(menu, PaigeCommand::kPaste, "&Paste\tCtrl+V");
-    item(menu, PaigeCommand::kClear, "Cle&ar\tDel");
-    item(menu, PaigeCommand::kSelectAll, "Select A&ll\tCtrl+A");
-    item(menu, kFont, "F&ont...");
+    item(menu, ID_EDIT_CUT, "Cu&t\tCtrl+X");
+    item(menu, ID_EDIT_COPY, "&Copy\tCtrl+C");
+    item(menu, ID_EDIT_PASTE, "&Paste\tCtrl+V");
+    item(menu, ID_EDIT_CLEAR, "Cle&ar\tDel");
+    item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
+    item(menu, ID_FONT_DIALOG, "F&ont...");
     menu.AppendSeparator();
-    item(menu, kInsertPreviousField, "Insert Previous &Field\tF5");
-    item(menu, kInsertPreviousRecord, "Insert Previous &Record\tShift+F5");
-    item(menu, kInsertSymbol, "Insert Sym&bol...\tF7");
-    item(menu, kInsertTerm, "Insert T&erm...\tF8");
+    item(menu, ID_INSERT_PREVIOUS_FIELD, "Insert Previous &Field\tF5");
+    item(menu, ID_INSERT_PREVIOUS_RECORD, "Insert Previous &Record\tShift+F5");
+    item(menu, ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7");
+    item(menu, ID_INSERT_TERM, "Insert T&erm...\tF8");
     menu.AppendSeparator();
-    item(menu, kCopyFormattedRecords, "Copy Formatted &Record");
-    item(menu, kCopyInTextCitations, "Copy &In-text Citation");
-    item(menu, kGoToRecord, "&Find...\tCtrl+R");
+    item(menu, ID_COPY_FORMATTED, "Copy Formatted &Record");
+    item(menu, ID_COPY_INTEXT_CITATION, "Copy &In-text Citation");
+    item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
     menu.AppendSeparator();
-    item(menu, kConfigureEditRecord, "&Configure Edit Record...");
+    item(menu, ID_CONFIGURE_EDIT_RECORD, "&Configure Edit Record...");
     return owned;
 }
 
@@ -333,7 +341,7 @@ void RecordEditView::OnClearMarkedSet()
     // A button beside the record's own mark: the marks of every record go, so ask first.
     if (DoMessageBox(LoadMessageText(IDS_CLEAR_MARKED_SET, {TextArg(document->GetTitle()),
                                                             TextArg(std::to_string(marked))}),
-                     MB_OKCANCEL | MB_ICONQUESTION, RecordCommand::kClearMarked) != IDOK)
+                     MB_OKCANCEL | MB_ICONQUESTION, ID_CLEAR_MARKED_SET) != IDOK)
         return;
     document->ClearMarkedSet();
 }
@@ -345,7 +353,7 @@ void RecordEditView::OnDeleteRecord()
     if (!record || !document || record->GetRecordNumber() < 0 || IsReadOnly())
         return;
     if (DoMessageBox(LoadMessageText(IDS_DELETE_RECORD), MB_OKCANCEL | MB_ICONQUESTION,
-                     RecordCommand::kDeleteRecord) != IDOK)
+                     ID_DELETE_RECORD) != IDOK)
         return;
     // Through the document, as the lists delete: the database is held busy meanwhile and the
     // clipboard's record list loses the record.

@@ -11,6 +11,7 @@
 #include "editing/record_edit_view_ui.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "resources/command_ids.h"
 #include "resources/strings_record_edit.h"
 
 namespace qx {
@@ -24,26 +25,26 @@ struct KeyCommand {
     unsigned id;
 };
 const KeyCommand kKeys[] = {
-    {WXK_F9, wxMOD_NONE, RecordCommand::kNewRecord},
-    {WXK_F10, wxMOD_NONE, RecordCommand::kSaveRecord},
-    {'D', wxMOD_CONTROL, RecordCommand::kDeleteRecord},
-    {WXK_F3, wxMOD_NONE, RecordCommand::kPrevious},
-    {WXK_F4, wxMOD_NONE, RecordCommand::kNext},
-    {WXK_F3, wxMOD_SHIFT, RecordCommand::kFirst},
-    {WXK_F4, wxMOD_SHIFT, RecordCommand::kLast},
-    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT, RecordCommand::kPreviousMarked},
-    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT, RecordCommand::kNextMarked},
-    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, RecordCommand::kFirstMarked},
-    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, RecordCommand::kLastMarked},
-    {'M', wxMOD_CONTROL, RecordCommand::kMark},
-    {'K', wxMOD_CONTROL, RecordCommand::kUnmark},
-    {WXK_F5, wxMOD_NONE, RecordCommand::kInsertPreviousField},
-    {WXK_F5, wxMOD_SHIFT, RecordCommand::kInsertPreviousRecord},
-    {'L', wxMOD_CONTROL, RecordCommand::kOpenFileOrUrl},
-    {'L', wxMOD_CONTROL | wxMOD_SHIFT, RecordCommand::kOpenFileOrUrl},
-    {'R', wxMOD_CONTROL, RecordCommand::kGoToRecord},
-    {WXK_F7, wxMOD_NONE, RecordCommand::kInsertSymbol},
-    {WXK_F8, wxMOD_NONE, RecordCommand::kInsertTerm},
+    {WXK_F9, wxMOD_NONE, ID_NEW_RECORD},
+    {WXK_F10, wxMOD_NONE, ID_RECORD_SAVE},
+    {'D', wxMOD_CONTROL, ID_DELETE_RECORD},
+    {WXK_F3, wxMOD_NONE, ID_PREVIOUS_RECORD},
+    {WXK_F4, wxMOD_NONE, ID_NEXT_RECORD},
+    {WXK_F3, wxMOD_SHIFT, ID_FIRST_RECORD},
+    {WXK_F4, wxMOD_SHIFT, ID_LAST_RECORD},
+    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT, ID_PREVIOUS_MARKED},
+    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT, ID_NEXT_MARKED},
+    {WXK_F3, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, ID_FIRST_MARKED},
+    {WXK_F4, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT, ID_LAST_MARKED},
+    {'M', wxMOD_CONTROL, ID_MARK_HIGHLIGHTED},
+    {'K', wxMOD_CONTROL, ID_UNMARK_HIGHLIGHTED},
+    {WXK_F5, wxMOD_NONE, ID_INSERT_PREVIOUS_FIELD},
+    {WXK_F5, wxMOD_SHIFT, ID_INSERT_PREVIOUS_RECORD},
+    {'L', wxMOD_CONTROL, ID_OPEN_FILE_URL},
+    {'L', wxMOD_CONTROL | wxMOD_SHIFT, ID_OPEN_FILE_URL},
+    {'R', wxMOD_CONTROL, ID_FIND_RECORD},
+    {WXK_F7, wxMOD_NONE, ID_INSERT_SYMBOL},
+    {WXK_F8, wxMOD_NONE, ID_INSERT_TERM},
 };
 
 struct ToolButton {
@@ -52,22 +53,22 @@ struct ToolButton {
     const char* tip;
 };
 const ToolButton kMarkTools[] = {
-    {RecordCommand::kToggleMark, wxART_TICK_MARK, "Mark or unmark this record"},
+    {ID_TOGGLE_MARK, wxART_TICK_MARK, "Mark or unmark this record"},
     // Not the red cross of a Cancel or Delete: it unmarks every record (after asking).
-    {RecordCommand::kClearMarked, "edit-clear-all", "Clear the marked set of the database"},
+    {ID_CLEAR_MARKED_SET, "edit-clear-all", "Clear the marked set of the database"},
 };
 const ToolButton kViewTools[] = {
-    {RecordCommand::kConfigureEditRecord, wxART_HELP_SETTINGS, "Configure Edit Record"},
-    {RecordCommand::kShowEmptyFields, wxART_LIST_VIEW, "Toggle display of empty fields"},
+    {ID_CONFIGURE_EDIT_RECORD, wxART_HELP_SETTINGS, "Configure Edit Record"},
+    {ID_SHOW_EMPTY_FIELDS, wxART_LIST_VIEW, "Toggle display of empty fields"},
 };
 const ToolButton kStepTools[] = {
-    {RecordCommand::kGoToRecord, wxART_FIND, "Go to the record nearest a text"},
-    {RecordCommand::kToolFirst, wxART_GOTO_FIRST, "Go to the first record in the current list"},
-    {RecordCommand::kToolPrevious, wxART_GO_BACK, "Go to the previous record in the current list"},
-    {RecordCommand::kToolNext, wxART_GO_FORWARD, "Go to the next record in the current list"},
-    {RecordCommand::kToolLast, wxART_GOTO_LAST, "Go to the last record in the current list"},
+    {ID_FIND_RECORD, wxART_FIND, "Go to the record nearest a text"},
+    {ID_GO_FIRST_RECORD, wxART_GOTO_FIRST, "Go to the first record in the current list"},
+    {ID_GO_PREVIOUS_RECORD, wxART_GO_BACK, "Go to the previous record in the current list"},
+    {ID_GO_NEXT_RECORD, wxART_GO_FORWARD, "Go to the next record in the current list"},
+    {ID_GO_LAST_RECORD, wxART_GOTO_LAST, "Go to the last record in the current list"},
 };
-const ToolButton kOpenTool = {RecordCommand::kOpenFileOrUrl, wxART_FILE_OPEN,
+const ToolButton kOpenTool = {ID_OPEN_FILE_URL, wxART_FILE_OPEN,
                               "Open the file or address of this record"};
 
 } // namespace
@@ -91,9 +92,8 @@ void RecordEditFrame::CreateRecordToolBar()
                 static_cast<int>(tool.id), wxEmptyString,
                 wxArtProvider::GetBitmap(wxASCII_STR(tool.art), wxASCII_STR(wxART_TOOLBAR), icon),
                 Utf8ToWx(tool.tip),
-                tool.id == RecordCommand::kToggleMark || tool.id == RecordCommand::kShowEmptyFields
-                    ? wxITEM_CHECK
-                    : wxITEM_NORMAL);
+                tool.id == ID_TOGGLE_MARK || tool.id == ID_SHOW_EMPTY_FIELDS ? wxITEM_CHECK
+                                                                             : wxITEM_NORMAL);
     };
     m_toolbar->AddControl(
         new wxStaticText(m_toolbar, wxID_ANY, StoredToWx(LoadMessageText(IDS_WORKFORM_LABEL))));

@@ -13,6 +13,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
+#include "resources/command_ids.h"
 #include "styles/editor/font_page_ui.h"
 
 namespace qx {
@@ -20,13 +21,13 @@ namespace qx {
 void RecordEditView::RegisterOptionCommands()
 {
     using namespace RecordCommand;
-    OnCommand(kConfigureEditRecord, [this] { ConfigureEditRecord(); });
-    OnCommand(kFont, [this] {
+    OnCommand(ID_CONFIGURE_EDIT_RECORD, [this] { ConfigureEditRecord(); });
+    OnCommand(ID_FONT_DIALOG, [this] {
         FontSheetData data = ReadFontPageData();
         if (m_current && RunFontPage(this, data))
             ApplyFontPage(data);
     });
-    OnUpdateCommand(kFont, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
+    OnUpdateCommand(ID_FONT_DIALOG, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
 }
 
 void RecordEditView::ConfigureEditRecord()

@@ -55,49 +55,11 @@ struct FontSheetData;
 
 // Command ids of the record window.
 namespace RecordCommand {
-inline constexpr unsigned kNewRecord = 33912;
-inline constexpr unsigned kSaveRecord = 33913;
-inline constexpr unsigned kDeleteRecord = 33910;
-inline constexpr unsigned kFirst = 33827;
-inline constexpr unsigned kPrevious = 33836;
-inline constexpr unsigned kNext = 33833;
-inline constexpr unsigned kLast = 33830;
-inline constexpr unsigned kFirstMarked = 33829;
-inline constexpr unsigned kPreviousMarked = 33838;
-inline constexpr unsigned kNextMarked = 33835;
-inline constexpr unsigned kLastMarked = 33832;
-inline constexpr unsigned kToolFirst = 33828;
-inline constexpr unsigned kToolPrevious = 33837;
-inline constexpr unsigned kToolNext = 33834;
-inline constexpr unsigned kToolLast = 33831;
-inline constexpr unsigned kSortFirst = 33930; // 33930-33937: sort index 0-7
-inline constexpr unsigned kSortLast = 33937;
-inline constexpr unsigned kMark = 33922;
-inline constexpr unsigned kUnmark = 33929;
-inline constexpr unsigned kToggleMark = 33928;
-inline constexpr unsigned kClearMarked = 33919;
 inline constexpr unsigned kWorkformCombo = 33907;
 inline constexpr unsigned kRecordIdEdit = 33904;
-inline constexpr unsigned kShowEmptyFields = 33906;
-inline constexpr unsigned kConfigureEditRecord = 33779;
-inline constexpr unsigned kFont = 33799;
-inline constexpr unsigned kInsertTerm = 33804;
 inline constexpr unsigned kReprintInFile = 33915;
 inline constexpr unsigned kReprintNotInFile = 33916;
 inline constexpr unsigned kReprintOnRequest = 33917;
-inline constexpr unsigned kBold = 33996;
-inline constexpr unsigned kItalic = 33999;
-inline constexpr unsigned kUnderline = 34004;
-inline constexpr unsigned kSuperscript = 34002;
-inline constexpr unsigned kSubscript = 34001;
-inline constexpr unsigned kShowInvisibles = 34003;
-inline constexpr unsigned kInsertPreviousField = 33801;
-inline constexpr unsigned kInsertPreviousRecord = 33803;
-inline constexpr unsigned kOpenFileOrUrl = 34020;
-inline constexpr unsigned kGoToRecord = 33826;
-inline constexpr unsigned kInsertSymbol = 33998;
-inline constexpr unsigned kCopyFormattedRecords = 33784;
-inline constexpr unsigned kCopyInTextCitations = 33782;
 } // namespace RecordCommand
 
 class RecordEditView : public CExtendedScrollView, public RecordBrowseView, public RecordIdEditor {

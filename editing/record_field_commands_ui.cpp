@@ -23,6 +23,7 @@
 #include "foundation/views/font_boxes.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/strings_record_edit.h"
 
 namespace qx {
@@ -34,9 +35,9 @@ struct StyleCommand {
     uint32_t mask;
 };
 constexpr StyleCommand kStyleCommands[] = {
-    {RecordCommand::kBold, 0x0001, 0x0001},      {RecordCommand::kItalic, 0x0002, 0x0002},
-    {RecordCommand::kUnderline, 0x0004, 0x0004}, {RecordCommand::kSuperscript, 0x1000, 0x3000},
-    {RecordCommand::kSubscript, 0x2000, 0x3000},
+    {ID_FONT_BOLD, 0x0001, 0x0001},      {ID_FONT_ITALIC, 0x0002, 0x0002},
+    {ID_FONT_UNDERLINE, 0x0004, 0x0004}, {ID_FONT_SUPERSCRIPT, 0x1000, 0x3000},
+    {ID_FONT_SUBSCRIPT, 0x2000, 0x3000},
 };
 
 } // namespace
@@ -44,8 +45,8 @@ constexpr StyleCommand kStyleCommands[] = {
 void RecordEditView::RegisterFieldCommands()
 {
     using namespace RecordCommand;
-    for (int id : {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy,
-                   PaigeCommand::kPaste, PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
+                   ID_EDIT_SELECT_ALL}) {
         const auto command = static_cast<unsigned>(id);
         OnCommand(command, [this, id] {
             if (m_current)
@@ -74,7 +75,7 @@ void RecordEditView::RegisterFieldCommands()
         });
     }
     // The main toolbar's font and size boxes; without a current editor they stay as they are.
-    for (unsigned box : {kFontNameBox, kFontSizeBox}) {
+    for (unsigned box : {ID_FONT_NAME, ID_FONT_SIZE}) {
         OnCommand(box, [this, box] {
             if (m_current && !IsReadOnly() && ApplyFontBoxChoice(*m_current, box))
                 m_current->SetFocus();
@@ -86,20 +87,21 @@ void RecordEditView::RegisterFieldCommands()
             ui.Enable(!IsReadOnly());
         });
     }
-    OnCommand(kShowInvisibles, [this] {
+    OnCommand(ID_SHOW_INVISIBLES, [this] {
         settings::ShowInvisibles.Set(settings::ShowInvisibles.Get() == 0 ? 1 : 0);
         LayoutFields();
     });
-    OnUpdateCommand(kShowInvisibles,
+    OnUpdateCommand(ID_SHOW_INVISIBLES,
                     [](CCmdUI& ui) { ui.SetCheck(settings::ShowInvisibles.Get() != 0 ? 1 : 0); });
-    OnCommand(kInsertPreviousField, [this] { InsertFromPreviousRecord(false); });
-    OnCommand(kInsertPreviousRecord, [this] { InsertFromPreviousRecord(true); });
-    for (unsigned id : {kInsertPreviousField, kInsertPreviousRecord})
+    OnCommand(ID_INSERT_PREVIOUS_FIELD, [this] { InsertFromPreviousRecord(false); });
+    OnCommand(ID_INSERT_PREVIOUS_RECORD, [this] { InsertFromPreviousRecord(true); });
+    for (unsigned id : {ID_INSERT_PREVIOUS_FIELD, ID_INSERT_PREVIOUS_RECORD})
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
-    OnCommand(kInsertSymbol, [this] { InsertSymbol(); });
-    OnUpdateCommand(kInsertSymbol, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
-    OnCommand(kOpenFileOrUrl, [this] { OpenFileOrUrl(); });
-    OnUpdateCommand(kOpenFileOrUrl, [this](CCmdUI& ui) {
+    OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
+    OnUpdateCommand(ID_INSERT_SYMBOL,
+                    [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
+    OnCommand(ID_OPEN_FILE_URL, [this] { OpenFileOrUrl(); });
+    OnUpdateCommand(ID_OPEN_FILE_URL, [this](CCmdUI& ui) {
         ui.Enable((m_current && m_current->HasSelectedText()) || FieldHasText(kUrlField));
     });
 }

@@ -343,7 +343,7 @@ std::unique_ptr<wxMenu> CWorkformView::MakeContextMenu()
                         {kClear, "Cle&ar\tDel"},
                         {kSelectAll, "&Select All\tCtrl+A"},
                         {0, nullptr},
-                        {kPropertiesCommand, "P&roperties..."}});
+                        {ID_FILE_PROPERTIES, "P&roperties..."}});
     return menu;
 }
 

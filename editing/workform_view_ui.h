@@ -51,7 +51,6 @@ private:
 class CWorkformView : public CExtendedScrollView {
 public:
     static constexpr unsigned kSetFieldsCommand = 2132;
-    static constexpr unsigned kPropertiesCommand = 33824;
 
     explicit CWorkformView(wxWindow* parent);
     // The view factory of workform windows.

@@ -113,6 +113,7 @@ inline constexpr unsigned ID_EDIT_UNDO = 57643;
 inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned ID_EDIT_FIND = 57636;
 inline constexpr unsigned ID_EDIT_REPLACE = 57641;
+inline constexpr unsigned ID_EDIT_REPEAT = 57640;
 inline constexpr unsigned ID_FONT_DIALOG = 33799; // "F&ont..."
 
 // Commands of the database document.
@@ -213,6 +214,7 @@ inline constexpr unsigned ID_STYLE_CONFIGURE_FIELDS = 33970;
 // The internet and PubMed search windows.
 inline constexpr unsigned ID_INET_CLEAR_RESULTS = 33869;
 inline constexpr unsigned ID_INET_EXPRESSIONS = 33870;
+inline constexpr unsigned ID_INET_SELECT_HOSTS = 33871;
 inline constexpr unsigned ID_INET_DELETE_ITEM = 33873;
 inline constexpr unsigned ID_INET_NEW_ITEM = 33874;
 inline constexpr unsigned ID_INET_VIEW_LOG = 33875;

@@ -54,8 +54,8 @@ private:
     CQuillexApp& m_app;
 };
 
-// Rebuild Database (33787): the Open dialog of the database template, then the copy in
-// rebuild mode ("Rebuilding Database..."). An exception the copy lets through is reported.
+// Rebuild Database (ID_REBUILD_DATABASE): the Open dialog of the database template, then the copy
+// in rebuild mode ("Rebuilding Database..."). An exception the copy lets through is reported.
 // Answers the new database's document, or null.
 DBDocument* RunRebuildDatabaseCommand(CQuillexApp& app);
 

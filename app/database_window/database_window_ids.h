@@ -25,6 +25,5 @@ inline constexpr uint32_t kHintPreviewPaneMoved = 0x800C;        // object: the 
 inline constexpr uint32_t kHintRecordListLayoutChanged = 0x800D; // object: the frame
 
 // Strings of the record lists.
-inline constexpr unsigned kDeleteHighlightedHelpContext = 33910;
 
 } // namespace qx

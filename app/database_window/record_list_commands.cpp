@@ -227,7 +227,7 @@ bool DBRecordListCommands::DeleteHighlighted()
     const RecordSet selection(m_list.GetSelection());
     if (DoMessageBox(
             StringTableToUtf8(FormatCountMessage(IDS_DELETE_HIGHLIGHTED, selection.Count())),
-            MB_OKCANCEL | MB_ICONQUESTION, kDeleteHighlightedHelpContext) != IDOK)
+            MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
         return false;
     return m_doc.DeleteRecords(selection, IDS_DELETING_HIGHLIGHTED);
 }

@@ -45,12 +45,12 @@ public:
     DBRecordListCommands& GetCommands() { return m_commands; }
     // The preview pane, or null.
     DBRecordPreviewView* GetPreviewPane() const { return m_preview; }
-    // Creates the pane when there is none, else closes it (command 33902).
+    // Creates the pane when there is none, else closes it (command ID_CREATE_PREVIEW_PANE).
     void TogglePreviewPane();
-    // Configure Record List (33780, page 0) and Configure Preview Pane (33909, page 1): the
-    // "Configure Record List" sheet with the Record List and Preview Pane pages, opened on that
-    // page. OK and Apply store the columns and the preview settings in the document and bring
-    // this window's lists (and every list's font) up to date.
+    // Configure Record List (ID_CONFIGURE_RECORD_LIST, page 0) and Configure Preview Pane
+    // (ID_CONFIGURE_PREVIEW_PANE, page 1): the "Configure Record List" sheet with the Record List
+    // and Preview Pane pages, opened on that page. OK and Apply store the columns and the preview
+    // settings in the document and bring this window's lists (and every list's font) up to date.
     void ConfigureList(int firstPage);
 
     // The list is made when its tab first comes to the front, not at the window's first

@@ -5,7 +5,6 @@
 
 namespace qx {
 
-inline constexpr unsigned ID_INET_SELECT_HOSTS = 33871;
 inline constexpr unsigned ID_INET_HOSTS_CAPTION = 33872;
 
 // The search toolbar, shown while the search tab is in front.

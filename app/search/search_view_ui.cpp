@@ -38,9 +38,8 @@ namespace {
 constexpr uint32_t kHintGroupsFirst = 0x8003;
 constexpr uint32_t kHintGroupsLast = 0x8005;
 
-constexpr unsigned kEditCommands[] = {PaigeCommand::kCut,   PaigeCommand::kCopy,
-                                      PaigeCommand::kPaste, PaigeCommand::kClear,
-                                      PaigeCommand::kUndo,  PaigeCommand::kSelectAll};
+constexpr unsigned kEditCommands[] = {ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE,
+                                      ID_EDIT_CLEAR, ID_EDIT_UNDO, ID_EDIT_SELECT_ALL};
 
 void AppendCommand(wxMenu& menu, unsigned id, const char* text)
 {
@@ -119,12 +118,12 @@ void DBSearchView::RegisterCommands()
     });
     OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
     // The main toolbar's font box sets the face of the search text (its size box is not taken).
-    OnCommand(kFontNameBox, [this] {
-        if (ApplyFontBoxChoice(*m_edit, kFontNameBox))
+    OnCommand(ID_FONT_NAME, [this] {
+        if (ApplyFontBoxChoice(*m_edit, ID_FONT_NAME))
             m_edit->SetFocus();
     });
-    OnUpdateCommand(kFontNameBox, [this](CCmdUI& ui) {
-        ShowFontBoxState(*m_edit, kFontNameBox, ui);
+    OnUpdateCommand(ID_FONT_NAME, [this](CCmdUI& ui) {
+        ShowFontBoxState(*m_edit, ID_FONT_NAME, ui);
         ui.Enable(true);
     });
     for (unsigned id : kEditCommands) {
@@ -268,7 +267,7 @@ void DBSearchView::ShowResults()
 void DBSearchView::NewSearch()
 {
     m_edit->SelectAll(false);
-    m_edit->RunEditCommand(PaigeCommand::kClear);
+    m_edit->RunEditCommand(ID_EDIT_CLEAR);
     m_results.Clear();
     ShowResults();
     m_edit->SetFocus();
@@ -349,12 +348,12 @@ void DBSearchView::PopupAtCommand(wxMenu* menu)
 void DBSearchView::ShowContextMenu()
 {
     wxMenu menu;
-    AppendCommand(menu, PaigeCommand::kCut, "Cu&t");
-    AppendCommand(menu, PaigeCommand::kCopy, "&Copy");
-    AppendCommand(menu, PaigeCommand::kPaste, "&Paste");
-    AppendCommand(menu, PaigeCommand::kClear, "Cl&ear");
+    AppendCommand(menu, ID_EDIT_CUT, "Cu&t");
+    AppendCommand(menu, ID_EDIT_COPY, "&Copy");
+    AppendCommand(menu, ID_EDIT_PASTE, "&Paste");
+    AppendCommand(menu, ID_EDIT_CLEAR, "Cl&ear");
     menu.AppendSeparator();
-    AppendCommand(menu, PaigeCommand::kSelectAll, "Select &All");
+    AppendCommand(menu, ID_EDIT_SELECT_ALL, "Select &All");
     menu.AppendSeparator();
     AppendCommand(menu, ID_SEARCH_INSERT_FIELD, "Insert &Field\tF5");
     AppendCommand(menu, ID_INSERT_SYMBOL, "Insert &Symbol\tF7");

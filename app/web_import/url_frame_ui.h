@@ -1,8 +1,8 @@
 // The web page record window: a CURLFrame split in two rows, the page shown as styled text
 // (CURLTextView) above the new record's edit view (CURLRecordView). Clicking a field's label
-// copies the text selected in the page into that field. Import Web Page (34019) in this
-// window saves its record without asking and shows the page the browser now shows in the
-// same two panes; when no page is found the window closes.
+// copies the text selected in the page into that field. Import Web Page (ID_IMPORT_WEB_PAGE) in
+// this window saves its record without asking and shows the page the browser now shows in the same
+// two panes; when no page is found the window closes.
 //
 // InstallWebPageWindows makes the record templates of every database open their web page
 // records in such windows, and lets the browser link read the clipboard.

@@ -43,9 +43,9 @@ struct KeyCommand {
     int list; // 0 both, 1 term lists, 2 journal lists
 };
 const KeyCommand kKeys[] = {
-    {WXK_F9, wxMOD_NONE, ListCommand::kAdd, 0},
-    {'D', wxMOD_ALT, ListCommand::kDelete, 1},
-    {'D', wxMOD_CONTROL, ListCommand::kDelete, 2},
+    {WXK_F9, wxMOD_NONE, ID_LIST_ADD_ENTRY, 0},
+    {'D', wxMOD_ALT, ID_LIST_DELETE_ENTRIES, 1},
+    {'D', wxMOD_CONTROL, ID_LIST_DELETE_ENTRIES, 2},
 };
 
 struct ToolButton {
@@ -54,9 +54,9 @@ struct ToolButton {
     const char* tip;
 };
 const ToolButton kTools[] = {
-    {ListCommand::kAdd, wxART_PLUS, "Add a new entry to the list"},
-    {ListCommand::kEdit, wxART_EDIT, "Edit the highlighted entry"},
-    {ListCommand::kDelete, wxART_DELETE, "Delete the highlighted entries"},
+    {ID_LIST_ADD_ENTRY, wxART_PLUS, "Add a new entry to the list"},
+    {ID_LIST_EDIT_ENTRY, wxART_EDIT, "Edit the highlighted entry"},
+    {ID_LIST_DELETE_ENTRIES, wxART_DELETE, "Delete the highlighted entries"},
 };
 
 } // namespace
@@ -337,22 +337,23 @@ bool CGenericListView::IsWritable() const
 
 void CGenericListView::RegisterCommands()
 {
-    using namespace ListCommand;
-    OnCommand(kAdd, [this] { AddEntry(); });
-    OnUpdateCommand(kAdd, [this](CCmdUI& ui) { ui.Enable(IsWritable()); });
-    OnCommand(kEdit, [this] { EditEntry(); });
-    OnUpdateCommand(
-        kEdit, [this](CCmdUI& ui) { ui.Enable(IsWritable() && m_grid.Selection().Count() == 1); });
-    for (unsigned id : {kDelete, kClear}) {
+    OnCommand(ID_LIST_ADD_ENTRY, [this] { AddEntry(); });
+    OnUpdateCommand(ID_LIST_ADD_ENTRY, [this](CCmdUI& ui) { ui.Enable(IsWritable()); });
+    OnCommand(ID_LIST_EDIT_ENTRY, [this] { EditEntry(); });
+    OnUpdateCommand(ID_LIST_EDIT_ENTRY, [this](CCmdUI& ui) {
+        ui.Enable(IsWritable() && m_grid.Selection().Count() == 1);
+    });
+    for (unsigned id : {ID_LIST_DELETE_ENTRIES, ID_EDIT_CLEAR}) {
         OnCommand(id, [this] { DeleteEntries(); });
         OnUpdateCommand(
             id, [this](CCmdUI& ui) { ui.Enable(IsWritable() && m_grid.Selection().Count() > 0); });
     }
-    OnCommand(kSelectAll, [this] { m_grid.Selection().SelectAll(m_grid.Grid().GetRowCount()); });
-    OnUpdateCommand(kSelectAll, [this](CCmdUI& ui) {
+    OnCommand(ID_EDIT_SELECT_ALL,
+              [this] { m_grid.Selection().SelectAll(m_grid.Grid().GetRowCount()); });
+    OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI& ui) {
         ui.Enable(m_grid.GridWindow() && m_grid.Grid().GetRowCount() > 0);
     });
-    OnCommand(kFont, [this] { ChooseFont(); });
+    OnCommand(ID_FONT_DIALOG, [this] { ChooseFont(); });
     OnCommand(ID_IMPORT_LIST_TEXT_FILE, [this] { ImportTextFile(); });
     OnUpdateCommand(ID_IMPORT_LIST_TEXT_FILE, [this](CCmdUI& ui) {
         CGenericListDoc* doc = GetListDocument();
@@ -509,14 +510,14 @@ std::unique_ptr<wxMenu> CGenericListView::MakeContextMenu() const
     auto item = [&](unsigned id, const char* text) {
         menu->Append(WxIdOfCommand(id), Utf8ToWx(text));
     };
-    item(ListCommand::kAdd, journal ? "&Add Journal...\tF9" : "&Add Item...\tF9");
-    item(ListCommand::kEdit, journal ? "&Edit Journal...\tEnter" : "&Edit Item...\tEnter");
-    item(ListCommand::kDelete, journal ? "&Delete Journal\tCtrl+D" : "&Delete Item\tAlt+D");
+    item(ID_LIST_ADD_ENTRY, journal ? "&Add Journal...\tF9" : "&Add Item...\tF9");
+    item(ID_LIST_EDIT_ENTRY, journal ? "&Edit Journal...\tEnter" : "&Edit Item...\tEnter");
+    item(ID_LIST_DELETE_ENTRIES, journal ? "&Delete Journal\tCtrl+D" : "&Delete Item\tAlt+D");
     menu->AppendSeparator();
     item(ID_IMPORT_LIST_TEXT_FILE, "&Import Text File...");
     item(ID_EXPORT_LIST, "&Export List...");
     menu->AppendSeparator();
-    item(ListCommand::kFont, "F&ont...");
+    item(ID_FONT_DIALOG, "F&ont...");
     menu->AppendSeparator();
     // The list file's title and comment (the document's File Properties).
     item(ID_FILE_PROPERTIES, "P&roperties...");

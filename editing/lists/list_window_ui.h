@@ -29,16 +29,6 @@ namespace qx {
 
 class CGenericListDoc;
 
-namespace ListCommand {
-inline constexpr unsigned kAdd = 33887;
-inline constexpr unsigned kEdit = 33889;
-inline constexpr unsigned kDelete = 33888;
-inline constexpr unsigned kClear = 57632;
-inline constexpr unsigned kSelectAll = 57642;
-inline constexpr unsigned kFont = 33799;
-inline constexpr unsigned kProperties = 33824;
-} // namespace ListCommand
-
 inline constexpr const char* kListOptionsSection = "Term List Options";
 
 // The rows of the grid: each entry's three texts, plain.

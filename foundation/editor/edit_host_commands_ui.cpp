@@ -32,7 +32,7 @@ bool ApplyFontBox(wxWindow& host, CKxEditCtrl& ctrl, unsigned id)
     if (!chosen)
         return false;
     const KxEditorSettings& settings = ctrl.GetSettings();
-    if (id == kFontNameBox) {
+    if (id == ID_FONT_NAME) {
         const auto face = FontBoxFace(*chosen);
         if (!face)
             return false;
@@ -64,13 +64,13 @@ bool EditorHostCommand(wxWindow& host, CKxEditCtrl* ctrl, unsigned id, CCmdUI* u
                        const EditorFontChosen& fontChosen)
 {
     const bool print = id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT;
-    if (!print && id != ID_FILE_PRINT_PREVIEW && id != kFontNameBox && id != kFontSizeBox)
+    if (!print && id != ID_FILE_PRINT_PREVIEW && id != ID_FONT_NAME && id != ID_FONT_SIZE)
         return false;
     if (update) {
         update->Enable(ctrl != nullptr);
-        if (ctrl && id == kFontNameBox)
+        if (ctrl && id == ID_FONT_NAME)
             update->SetText(ctrl->GetSettings().face);
-        else if (ctrl && id == kFontSizeBox)
+        else if (ctrl && id == ID_FONT_SIZE)
             update->SetText(FontBoxSizeText(EditorFontPoints(host, *ctrl)));
         return true;
     }

@@ -8,6 +8,7 @@
 #include "foundation/text/text_edge.h"
 #include "foundation/views/font_boxes.h"
 #include "platform/docview/cmd_target.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -16,14 +17,14 @@ bool ApplyFontBoxChoice(CPaigeEdit& edit, unsigned id)
     const std::string* chosen = ChosenFontBoxText();
     if (!chosen)
         return false;
-    if (id == kFontNameBox) {
+    if (id == ID_FONT_NAME) {
         const auto face = FontBoxFace(*chosen);
         if (!face)
             return false;
         edit.SetSelectionFont(*face, FormatRun::kDefaultCharset, true);
         return true;
     }
-    if (id == kFontSizeBox) {
+    if (id == ID_FONT_SIZE) {
         const auto points = FontBoxPointSize(*chosen);
         if (!points)
             return false;
@@ -35,10 +36,10 @@ bool ApplyFontBoxChoice(CPaigeEdit& edit, unsigned id)
 
 void ShowFontBoxState(CPaigeEdit& edit, unsigned id, CCmdUI& ui)
 {
-    if (id == kFontNameBox) {
+    if (id == ID_FONT_NAME) {
         std::string face;
         ui.SetText(PaigeGetFaceName(&edit, face) ? StoredToUtf8(face) : std::string());
-    } else if (id == kFontSizeBox) {
+    } else if (id == ID_FONT_SIZE) {
         int points = 0;
         const bool uniform = PaigeGetPointSize(&edit, points) && points > 0;
         ui.SetText(FontBoxSizeText(uniform ? std::optional<int>(points) : std::nullopt));

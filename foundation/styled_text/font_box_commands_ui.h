@@ -8,8 +8,8 @@ namespace qx {
 class CCmdUI;
 class CPaigeEdit;
 
-// Applies the text chosen in box `id` (kFontNameBox: a face in the default character set;
-// kFontSizeBox: a point size) to the selection of `edit`, or to its insertion point when
+// Applies the text chosen in box `id` (ID_FONT_NAME: a face in the default character set;
+// ID_FONT_SIZE: a point size) to the selection of `edit`, or to its insertion point when
 // nothing is selected. False, and `edit` unchanged, when no box sent the command or its text
 // is no face or size.
 bool ApplyFontBoxChoice(CPaigeEdit& edit, unsigned id);

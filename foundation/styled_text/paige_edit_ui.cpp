@@ -11,6 +11,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 
@@ -68,8 +69,8 @@ void CPaigeEdit::Init()
         m_layoutPpi = wxSize();
         event.Skip();
     });
-    for (const int id : {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy,
-                         PaigeCommand::kPaste, PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+    for (const int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
+                         ID_EDIT_SELECT_ALL}) {
         Bind(wxEVT_MENU, &CPaigeEdit::OnMenuCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &CPaigeEdit::OnMenuUpdate, this, id);
     }
@@ -573,35 +574,35 @@ void CPaigeEdit::Notify(const wxEventType& type)
 bool CPaigeEdit::RunEditCommand(int id)
 {
     switch (id) {
-    case PaigeCommand::kUndo:
+    case ID_EDIT_UNDO:
         if (CanUndo()) {
             wxBusyCursor wait;
             Undo();
         }
         return true;
-    case PaigeCommand::kCut:
+    case ID_EDIT_CUT:
         if (CanCutOrClear()) {
             wxBusyCursor wait;
             Cut();
         }
         return true;
-    case PaigeCommand::kCopy:
+    case ID_EDIT_COPY:
         if (HasSelectedText())
             Copy();
         return true;
-    case PaigeCommand::kPaste:
+    case ID_EDIT_PASTE:
         if (IsEditable() && CanPaste()) {
             wxBusyCursor wait;
             Paste();
         }
         return true;
-    case PaigeCommand::kClear:
+    case ID_EDIT_CLEAR:
         if (CanCutOrClear()) {
             wxBusyCursor wait;
             DeleteSelection();
         }
         return true;
-    case PaigeCommand::kSelectAll:
+    case ID_EDIT_SELECT_ALL:
         SelectAll(true);
         return true;
     default:
@@ -612,16 +613,16 @@ bool CPaigeEdit::RunEditCommand(int id)
 std::optional<bool> CPaigeEdit::IsEditCommandEnabled(int id) const
 {
     switch (id) {
-    case PaigeCommand::kUndo:
+    case ID_EDIT_UNDO:
         return IsEditable() && CanUndo();
-    case PaigeCommand::kCut:
-    case PaigeCommand::kClear:
+    case ID_EDIT_CUT:
+    case ID_EDIT_CLEAR:
         return CanCutOrClear();
-    case PaigeCommand::kCopy:
+    case ID_EDIT_COPY:
         return HasSelectedText();
-    case PaigeCommand::kPaste:
+    case ID_EDIT_PASTE:
         return IsEditable() && CanPaste();
-    case PaigeCommand::kSelectAll:
+    case ID_EDIT_SELECT_ALL:
         return GetLastPosition() > 0;
     default:
         return std::nullopt;

@@ -34,19 +34,6 @@ wxDECLARE_EVENT(wxEVT_PAIGE_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_PAIGE_FOCUS, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_PAIGE_SELECTION, wxCommandEvent);
 
-// Command ids of the edit commands the control and the styled-text view answer.
-namespace PaigeCommand {
-inline constexpr int kClear = 57632;
-inline constexpr int kCopy = 57634;
-inline constexpr int kCut = 57635;
-inline constexpr int kFind = 57636;
-inline constexpr int kPaste = 57637;
-inline constexpr int kRepeat = 57640;
-inline constexpr int kReplace = 57641;
-inline constexpr int kSelectAll = 57642;
-inline constexpr int kUndo = 57643;
-} // namespace PaigeCommand
-
 class CPaigeEdit : public wxRichTextCtrl {
 public:
     static constexpr unsigned kFlagReadOnly = 1;
@@ -143,8 +130,8 @@ public:
     // Runs the shortcut decision for a key press; true when the key was consumed.
     bool HandleShortcutKey(int key, bool ctrl, bool alt, bool shift);
 
-    // The edit commands (PaigeCommand ids Undo to Select All): runs one and answers true, or
-    // false for other ids; whether one is enabled, nothing for other ids.
+    // The edit commands (ID_EDIT_UNDO, ID_EDIT_CUT and the others of the Edit menu): runs one and
+    // answers true, or false for other ids; whether one is enabled, nothing for other ids.
     bool RunEditCommand(int id);
     std::optional<bool> IsEditCommandEnabled(int id) const;
     bool CanCutOrClear() const;

@@ -13,6 +13,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "resources/command_ids.h"
 #include "resources/strings_foundation.h"
 
 namespace qx {
@@ -79,25 +80,24 @@ CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
     : CPaigeEdit(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxRE_MULTILINE | wxBORDER_SUNKEN | wxVSCROLL)
 {
-    for (const int command :
-         {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy, PaigeCommand::kPaste,
-          PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+    for (const int command : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
+                              ID_EDIT_SELECT_ALL}) {
         OnCommand(command, [this, command] { RunEditCommand(command); });
         OnUpdateCommand(command, [this, command](CCmdUI& ui) {
             ui.Enable(IsEditCommandEnabled(command).value_or(false));
         });
     }
-    OnCommand(PaigeCommand::kFind, [this] { OpenFindDialog(true); });
-    OnCommand(PaigeCommand::kReplace, [this] { OpenFindDialog(false); });
-    for (const int command : {PaigeCommand::kFind, PaigeCommand::kReplace}) {
+    OnCommand(ID_EDIT_FIND, [this] { OpenFindDialog(true); });
+    OnCommand(ID_EDIT_REPLACE, [this] { OpenFindDialog(false); });
+    for (const int command : {ID_EDIT_FIND, ID_EDIT_REPLACE}) {
         OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
     }
-    OnCommand(kPrintCommand, [this] { PrintText(); });
-    OnCommand(kPrintPreviewCommand, [this] { PreviewText(); });
-    for (const unsigned command : {kPrintCommand, kPrintPreviewCommand})
+    OnCommand(ID_FILE_PRINT, [this] { PrintText(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { PreviewText(); });
+    for (const unsigned command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
         OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
-    OnCommand(PaigeCommand::kRepeat, [] {});
-    OnUpdateCommand(PaigeCommand::kRepeat, [](CCmdUI&) {});
+    OnCommand(ID_EDIT_REPEAT, [] {});
+    OnUpdateCommand(ID_EDIT_REPEAT, [](CCmdUI&) {});
     Bind(wxEVT_FIND, &CPaigeView::OnFindEvent, this);
     Bind(wxEVT_FIND_NEXT, &CPaigeView::OnFindEvent, this);
     Bind(wxEVT_FIND_REPLACE, &CPaigeView::OnFindEvent, this);

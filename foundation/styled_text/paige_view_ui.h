@@ -2,9 +2,9 @@
 // text view of imported web pages derive from it). Besides the control's edit commands it
 // answers Find and Replace with one modeless find dialog shared by all such views.
 //
-// Print (57607) prints the text and Print Preview (57609) shows its pages, laid out on the
-// printer's pages by the toolkit's styled-text printing; both take a copy of the text, so the
-// view may change or close while a preview is open.
+// Print (ID_FILE_PRINT) prints the text and Print Preview (ID_FILE_PRINT_PREVIEW) shows its pages,
+// laid out on the printer's pages by the toolkit's styled-text printing; both take a copy of the
+// text, so the view may change or close while a preview is open.
 //
 // Find and replace texts take "^t", "^l" and "^p" for tab, line break and paragraph end.
 // Replace changes the selection only when it is a match (otherwise it finds the next one);
@@ -26,8 +26,6 @@ class CFrame;
 class CPaigeView : public CPaigeEdit, public CView {
 public:
     static constexpr int kFindMargin = 32;
-    static constexpr unsigned kPrintCommand = 57607;
-    static constexpr unsigned kPrintPreviewCommand = 57609;
 
     explicit CPaigeView(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~CPaigeView() override;

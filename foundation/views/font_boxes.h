@@ -1,6 +1,6 @@
-// The main toolbar's font name and size boxes (commands 33997 and 34000). Choosing an item, or
-// typing and pressing Enter, runs the box's command through the active view; the handler reads
-// the box's text with ChosenFontBoxText. Update handlers say what the boxes show by setting
+// The main toolbar's font name and size boxes (commands ID_FONT_NAME and ID_FONT_SIZE). Choosing an
+// item, or typing and pressing Enter, runs the box's command through the active view; the handler
+// reads the box's text with ChosenFontBoxText. Update handlers say what the boxes show by setting
 // the command's text: the selection's face, or its point size as a number, empty when mixed.
 // A box nobody updates is greyed and shows the record editor's font.
 #pragma once
@@ -10,9 +10,6 @@
 #include <string_view>
 
 namespace qx {
-
-inline constexpr unsigned kFontNameBox = 33997;
-inline constexpr unsigned kFontSizeBox = 34000;
 
 // Sizes a box or a typed size may give, as the Font sheet allows.
 inline constexpr int kMinBoxPointSize = 1;

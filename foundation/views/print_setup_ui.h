@@ -15,8 +15,8 @@ wxPrintData& ProgramPrintData();
 // printer and paper chosen there stay the program's for the rest of the run. False when
 // cancelled or failed.
 bool PrintWithProgramSetup(wxWindow* parent, wxPrintout& printout, bool prompt);
-// Print Setup (57606): the page setup dialog over the program's print data; OK takes and stores
-// what was chosen, Cancel keeps it. Answers whether OK was pressed.
+// Print Setup (ID_FILE_PRINT_SETUP): the page setup dialog over the program's print data; OK takes
+// and stores what was chosen, Cancel keeps it. Answers whether OK was pressed.
 bool RunPrintSetup(wxWindow* parent);
 
 } // namespace qx

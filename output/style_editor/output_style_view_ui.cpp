@@ -83,14 +83,13 @@ struct AttributeButton {
 };
 
 constexpr AttributeButton kAttributes[] = {
-    {StyleViewCommand::kBold, "B", "Toggle the selected text's bold attribute", EngineStyle::kBold},
-    {StyleViewCommand::kItalic, "I", "Toggle the selected text's italic attribute",
-     EngineStyle::kItalic},
-    {StyleViewCommand::kUnderline, "U", "Toggle the selected text's underline attribute",
+    {ID_FONT_BOLD, "B", "Toggle the selected text's bold attribute", EngineStyle::kBold},
+    {ID_FONT_ITALIC, "I", "Toggle the selected text's italic attribute", EngineStyle::kItalic},
+    {ID_FONT_UNDERLINE, "U", "Toggle the selected text's underline attribute",
      EngineStyle::kUnderline},
-    {StyleViewCommand::kSuperscript, "x\u00B2", "Toggle the selected text's superscript attribute",
+    {ID_FONT_SUPERSCRIPT, "x\u00B2", "Toggle the selected text's superscript attribute",
      EngineStyle::kSuperscript},
-    {StyleViewCommand::kSubscript, "x\u2082", "Toggle the selected text's subscript attribute",
+    {ID_FONT_SUBSCRIPT, "x\u2082", "Toggle the selected text's subscript attribute",
      EngineStyle::kSubscript},
 };
 
@@ -168,14 +167,13 @@ wxSizer* COutputStyleView::MakeBar()
         bar->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
         return button;
     };
-    addButton(StyleEditorCommand::kInsertField, wxS("Insert &Field..."), wxS("Insert a field"))
-        ->Bind(wxEVT_BUTTON,
-               [this](wxCommandEvent&) { RunCommand(StyleEditorCommand::kInsertField); });
-    auto* special = addButton(StyleViewCommand::kInsertSpecial, wxS("Insert Special \u25BE"),
+    addButton(ID_STYLE_INSERT_FIELD, wxS("Insert &Field..."), wxS("Insert a field"))
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(ID_STYLE_INSERT_FIELD); });
+    auto* special = addButton(ID_STYLE_INSERT_SPECIAL, wxS("Insert Special \u25BE"),
                               wxS("Insert a special formatting character code"));
     special->Bind(wxEVT_BUTTON,
                   [this, special](wxCommandEvent&) { PopupCommandMenu(special, false); });
-    auto* fields = addButton(StyleViewCommand::kConfigureFields, wxS("Configure Fields \u25BE"),
+    auto* fields = addButton(ID_STYLE_CONFIGURE_FIELDS, wxS("Configure Fields \u25BE"),
                              wxS("Configure formatting for a field"));
     fields->Bind(wxEVT_BUTTON, [this, fields](wxCommandEvent&) { PopupCommandMenu(fields, true); });
     bar->AddSpacer(12);
@@ -209,9 +207,9 @@ wxSizer* COutputStyleView::MakeBar()
     invisibles->SetValue(m_showInvisibles);
     invisibles->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ToggleInvisibles(); });
     bar->Add(invisibles, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
-    addButton(StyleViewCommand::kInsertSymbol, wxS("Sym&bol..."), wxS("Insert a symbol"))
+    addButton(ID_INSERT_SYMBOL, wxS("Sym&bol..."), wxS("Insert a symbol"))
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertSymbol(); });
-    addButton(StyleViewCommand::kFont, wxS("F&ont..."), wxS("Font Properties"))
+    addButton(ID_FONT_DIALOG, wxS("F&ont..."), wxS("Font Properties"))
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunFontSheet(); });
     return bar;
 }
@@ -233,9 +231,8 @@ void COutputStyleView::PopupCommandMenu(wxWindow* button, bool fields)
 
 void COutputStyleView::RegisterCommands()
 {
-    for (const unsigned id :
-         {PaigeCommand::kUndo, PaigeCommand::kCut, PaigeCommand::kCopy, PaigeCommand::kPaste,
-          PaigeCommand::kClear, PaigeCommand::kSelectAll}) {
+    for (const unsigned id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
+                              ID_EDIT_SELECT_ALL}) {
         CCmdTarget::OnCommand(id, [this, id] {
             if (m_current)
                 m_current->RunEditCommand(static_cast<int>(id));
@@ -260,7 +257,7 @@ void COutputStyleView::RegisterCommands()
             update.SetCheck(static_cast<int>(StyleBitState(bit, bits, uniform)));
         });
     }
-    for (const unsigned box : {kFontNameBox, kFontSizeBox}) {
+    for (const unsigned box : {ID_FONT_NAME, ID_FONT_SIZE}) {
         CCmdTarget::OnCommand(box, [this, box] {
             if (m_current && ApplyFontBoxChoice(*m_current, box)) {
                 m_current->SetFocus();
@@ -274,24 +271,23 @@ void COutputStyleView::RegisterCommands()
             update.Enable(true);
         });
     }
-    CCmdTarget::OnCommand(StyleViewCommand::kShowInvisibles, [this] { ToggleInvisibles(); });
-    CCmdTarget::OnUpdateCommand(StyleViewCommand::kShowInvisibles, [this](CCmdUI& update) {
-        update.SetCheck(m_showInvisibles ? 1 : 0);
-    });
-    CCmdTarget::OnCommand(StyleViewCommand::kInsertSymbol, [this] { InsertSymbol(); });
-    CCmdTarget::OnCommand(StyleViewCommand::kFont, [this] { RunFontSheet(); });
+    CCmdTarget::OnCommand(ID_SHOW_INVISIBLES, [this] { ToggleInvisibles(); });
+    CCmdTarget::OnUpdateCommand(
+        ID_SHOW_INVISIBLES, [this](CCmdUI& update) { update.SetCheck(m_showInvisibles ? 1 : 0); });
+    CCmdTarget::OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
+    CCmdTarget::OnCommand(ID_FONT_DIALOG, [this] { RunFontSheet(); });
     const auto pageCommand = [this](unsigned id) {
         if (StyleTemplatePage* page = GetActivePage())
             page->HandleCommand(id);
     };
-    for (const unsigned id : {StyleEditorCommand::kInsertField, StyleEditorCommand::kBeginGroup,
+    for (const unsigned id : {ID_STYLE_INSERT_FIELD, StyleEditorCommand::kBeginGroup,
                               StyleEditorCommand::kEndGroup, StyleEditorCommand::kFieldSeparator,
                               StyleEditorCommand::kTab, StyleEditorCommand::kLineBreak,
                               StyleEditorCommand::kParagraphBreak, StyleEditorCommand::kPageBreak})
         CCmdTarget::OnCommand(id, [pageCommand, id] { pageCommand(id); });
     for (const FieldFormatCommand& command : FieldFormatCommands())
         CCmdTarget::OnCommand(command.id, [pageCommand, id = command.id] { pageCommand(id); });
-    for (const unsigned id : {StyleViewCommand::kInsertSpecial, StyleViewCommand::kConfigureFields})
+    for (const unsigned id : {ID_STYLE_INSERT_SPECIAL, ID_STYLE_CONFIGURE_FIELDS})
         CCmdTarget::OnUpdateCommand(id, [](CCmdUI& update) { update.Enable(true); });
 }
 
@@ -312,17 +308,17 @@ std::unique_ptr<wxMenu> COutputStyleView::MakeContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
     AppendCommandItems(*menu, CommandTarget(),
-                       {{PaigeCommand::kCut, "Cu&t"},
-                        {PaigeCommand::kCopy, "&Copy"},
-                        {PaigeCommand::kPaste, "&Paste"},
-                        {PaigeCommand::kClear, "Cle&ar"},
-                        {PaigeCommand::kSelectAll, "Select A&ll"},
+                       {{ID_EDIT_CUT, "Cu&t"},
+                        {ID_EDIT_COPY, "&Copy"},
+                        {ID_EDIT_PASTE, "&Paste"},
+                        {ID_EDIT_CLEAR, "Cle&ar"},
+                        {ID_EDIT_SELECT_ALL, "Select A&ll"},
                         {0, nullptr},
-                        {StyleViewCommand::kFont, "F&ont..."},
-                        {StyleEditorCommand::kInsertField, "Insert &Field..."},
-                        {StyleViewCommand::kInsertSymbol, "Insert Sym&bol..."},
+                        {ID_FONT_DIALOG, "F&ont..."},
+                        {ID_STYLE_INSERT_FIELD, "Insert &Field..."},
+                        {ID_INSERT_SYMBOL, "Insert Sym&bol..."},
                         {0, nullptr},
-                        {StyleViewCommand::kProperties, "P&roperties..."}});
+                        {ID_FILE_PROPERTIES, "P&roperties..."}});
     return menu;
 }
 

@@ -29,21 +29,6 @@ class COutputStyleView_Intext;
 class COutputStyleView_Workform;
 class CPropertySheetView;
 
-// Command ids of the view.
-namespace StyleViewCommand {
-inline constexpr unsigned kInsertSpecial = 33974;
-inline constexpr unsigned kConfigureFields = 33970;
-inline constexpr unsigned kBold = 33996;
-inline constexpr unsigned kItalic = 33999;
-inline constexpr unsigned kUnderline = 34004;
-inline constexpr unsigned kSuperscript = 34002;
-inline constexpr unsigned kSubscript = 34001;
-inline constexpr unsigned kShowInvisibles = 34003;
-inline constexpr unsigned kInsertSymbol = 33998;
-inline constexpr unsigned kFont = 33799;
-inline constexpr unsigned kProperties = 33824;
-} // namespace StyleViewCommand
-
 class COutputStyleView : public wxPanel, public CView, public TemplatePageHost {
 public:
     static constexpr uint32_t kHintDefaultFontChanged = 33283;

@@ -11,6 +11,7 @@
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "output/style_editor/insert_field_dialog_ui.h"
 #include "output/style_editor/reference_type_list_ui.h"
+#include "resources/command_ids.h"
 #include "styles/output_style_doc.h"
 
 namespace qx {
@@ -229,7 +230,7 @@ bool StyleTemplatePage::HandleCommand(unsigned id)
 {
     using namespace StyleEditorCommand;
     switch (id) {
-    case kInsertField:
+    case ID_STYLE_INSERT_FIELD:
         InsertField();
         return true;
     case kBeginGroup:

@@ -33,7 +33,6 @@ class StyleTemplatePage;
 
 // Command ids of the pages.
 namespace StyleEditorCommand {
-inline constexpr unsigned kInsertField = 33971;
 inline constexpr unsigned kBeginGroup = 33972;
 inline constexpr unsigned kEndGroup = 33973;
 inline constexpr unsigned kFieldSeparator = 33982;

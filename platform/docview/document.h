@@ -9,7 +9,8 @@
 //   - OnNewDocument / OnOpenDocument / OnSaveDocument answer false after reporting the failure
 //     through GetDocViewHost(); they never throw.
 //   - DeleteContents empties the data (called before loading and when closing).
-//   - Commands: File Close (57602), Save (57603) and Save As (57604) are handled here; derived
+//   - Commands: File Close (ID_FILE_CLOSE), Save (ID_FILE_SAVE) and Save As (ID_FILE_SAVE_AS) are
+//   handled here; derived
 //     classes add theirs with OnCommand in their constructors.
 #pragma once
 

@@ -244,7 +244,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
              ASSERT_TRUE(window);
              prompt.Answer({IDOK});
              // Greyed while busy: the command does not run.
-             EXPECT_EQ(window->RunCommand(RecordCommand::kDeleteRecord), !doc->IsDatabaseBusy());
+             EXPECT_EQ(window->RunCommand(ID_DELETE_RECORD), !doc->IsDatabaseBusy());
          }},
     };
     // What the menus and the toolbar show for the deletions of the list and the marked records.

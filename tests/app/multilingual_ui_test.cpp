@@ -18,6 +18,7 @@
 #include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "output/print/record_list_preview_ui.h"
+#include "resources/command_ids.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 #include "tests/app/database_window_fixture.h"
@@ -147,14 +148,14 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     title->WriteText(Utf8ToWx(" – Nguyễn, Łódź 😀"));
     test::TakeScreenshot("multilingual_record_window");
     prompt.Answer({IDCANCEL});
-    ASSERT_TRUE(recordFrame->RunCommand(RecordCommand::kSaveRecord)); // F10
+    ASSERT_TRUE(recordFrame->RunCommand(ID_RECORD_SAVE)); // F10
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown()[0].text.find("1 character could not be stored"), std::string::npos);
     DBRecord saved;
     doc->GetDatabase().ReadRecord(saved, chinese);
     EXPECT_EQ(StyledToUtf8(saved.GetField(4)), "中国古代史研究");
     prompt.Answer({IDOK});
-    ASSERT_TRUE(recordFrame->RunCommand(RecordCommand::kSaveRecord));
+    ASSERT_TRUE(recordFrame->RunCommand(ID_RECORD_SAVE));
     doc->GetDatabase().ReadRecord(saved, chinese);
     EXPECT_EQ(StyledToUtf8(saved.GetField(4)), "中国古代史研究 – Nguyễn, Łódź ?");
     record->OnCloseDocument();

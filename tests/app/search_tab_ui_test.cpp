@@ -139,8 +139,8 @@ TEST_F(SearchTabUi, TypedSearchAndEnterFillTheListAndItsCount)
     EXPECT_EQ(Pane(2), "0 Records in List");
     // Typed terms show in the record editor's font, not in the stored default's face name of
     // another system.
-    CCmdUI face(kFontNameBox);
-    ShowFontBoxState(View().GetEdit(), kFontNameBox, face);
+    CCmdUI face(ID_FONT_NAME);
+    ShowFontBoxState(View().GetEdit(), ID_FONT_NAME, face);
     EXPECT_EQ(face.m_strText, settings::EditRecordFontName.Get());
 
     View().GetEdit().SetFocus();

@@ -18,6 +18,7 @@
 #include "foundation/text/text_edge_ui.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
+#include "resources/command_ids.h"
 #include "resources/strings_options.h"
 #include "resources/strings_style_editor.h"
 #include "styles/editor/font_page_ui.h"
@@ -71,7 +72,7 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
         page->GetIncrementEdit()->SetValue(wxS("5"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
-    wxTEST_DIALOG(one->RunCommand(RecordCommand::kConfigureEditRecord), drive);
+    wxTEST_DIALOG(one->RunCommand(ID_CONFIGURE_EDIT_RECORD), drive);
     Pump();
 
     EXPECT_EQ(StoredInt("Edit Record Options", "Font Size"), 14u);
@@ -128,7 +129,7 @@ TEST_F(ConfigureEditRecordUiTest, OutOfRangeValuesKeepTheSheetOpenAtTheirField)
                         (field && field->IsDescendant(wxWindow::FindFocus())));
             return wxID_CANCEL;
         });
-        wxTEST_DIALOG(frame->RunCommand(RecordCommand::kConfigureEditRecord), drive);
+        wxTEST_DIALOG(frame->RunCommand(ID_CONFIGURE_EDIT_RECORD), drive);
         ASSERT_EQ(prompt.Shown().size(), 1u);
         EXPECT_EQ(prompt.Shown()[0].text, c.message);
     }
@@ -165,11 +166,11 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
         page->GetPositionButton(1)->SetValue(true);
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
-    wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), leave);
+    wxTEST_DIALOG(frame->RunCommand(ID_FONT_DIALOG), leave);
     EXPECT_EQ(prompt.Shown().size(), 1u);
 
     // Mixed bold was left alone; italic and superscript cover the selection.
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_RECORD_SAVE));
     const auto record = Stored(n);
     const CStyledString& stored = record->GetField(4);
     ASSERT_GE(stored.GetRuns().GetSize(), 2);
@@ -188,7 +189,7 @@ TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReach
         page->GetDefaultSizeCombo()->SetValue(wxS("12"));
         return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
     });
-    wxTEST_DIALOG(frame->RunCommand(RecordCommand::kFont), bigger);
+    wxTEST_DIALOG(frame->RunCommand(ID_FONT_DIALOG), bigger);
     EXPECT_EQ(StoredInt("Edit Record Options", "Font Size"), 12u);
     EXPECT_EQ(settings::EditRecordFontName.Get(), "DejaVu Sans");
     // The labels follow the default font, in bold.

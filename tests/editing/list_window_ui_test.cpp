@@ -175,9 +175,9 @@ TEST_F(ListWindowUi, AnEmptyListOffersOnlyAdd)
     CListFrame* frame = Open<CTermListDoc>("empty.qjl", {});
     ASSERT_TRUE(frame);
     EXPECT_EQ(Grid(frame).Grid().GetRowCount(), 0);
-    EXPECT_TRUE(Enabled(frame, ListCommand::kAdd));
+    EXPECT_TRUE(Enabled(frame, ID_LIST_ADD_ENTRY));
     for (unsigned id :
-         {ListCommand::kEdit, ListCommand::kDelete, ListCommand::kClear, ListCommand::kSelectAll})
+         {ID_LIST_EDIT_ENTRY, ID_LIST_DELETE_ENTRIES, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL})
         EXPECT_FALSE(Enabled(frame, id)) << id;
     EXPECT_EQ(Grid(frame).Grid().GetColumnCount(), 2);
 }
@@ -226,7 +226,7 @@ TEST_F(ListWindowUi, TermsAreAddedEditedAndDeletedThroughTheToolbarKeysAndDialog
 
     // Enter edits the current row; a new key moves the entry.
     Click(frame, 1);
-    EXPECT_TRUE(Enabled(frame, ListCommand::kEdit));
+    EXPECT_TRUE(Enabled(frame, ID_LIST_EDIT_ENTRY));
     wxTEST_DIALOG(
         {
             wxKeyEvent enter(wxEVT_KEY_DOWN);
@@ -244,10 +244,10 @@ TEST_F(ListWindowUi, TermsAreAddedEditedAndDeletedThroughTheToolbarKeysAndDialog
     Click(frame, 2, true);
     Click(frame, 3, true);
     EXPECT_EQ(Grid(frame).Selection().Rows(), (std::set<int32_t>{0, 2, 3}));
-    EXPECT_FALSE(Enabled(frame, ListCommand::kEdit));
+    EXPECT_FALSE(Enabled(frame, ID_LIST_EDIT_ENTRY));
     test::TakeScreenshot("list-window-terms");
     prompt.Answer({IDCANCEL});
-    EXPECT_TRUE(frame->RunCommand(ListCommand::kDelete));
+    EXPECT_TRUE(frame->RunCommand(ID_LIST_DELETE_ENTRIES));
     EXPECT_EQ(Shown(), (Strings{"Are you sure you want to delete the 3 highlighted terms?"}));
     EXPECT_EQ(Grid(frame).Grid().GetRowCount(), 5);
     prompt.Answer({IDOK});
@@ -295,7 +295,7 @@ TEST_F(ListWindowUi, ShiftClickAndDragHighlightRanges)
     mouse(wxEVT_MOTION, 2);
     mouse(wxEVT_LEFT_UP, 2);
     EXPECT_EQ(Grid(frame).Selection().Rows(), (std::set<int32_t>{1, 2}));
-    EXPECT_TRUE(frame->RunCommand(ListCommand::kSelectAll));
+    EXPECT_TRUE(frame->RunCommand(ID_EDIT_SELECT_ALL));
     EXPECT_EQ(Grid(frame).Selection().Count(), 10);
 }
 

@@ -55,7 +55,7 @@ TEST_F(RecordEditWindowUiTest, OpensWithTheWorkformRowsAndTheRecordInTheToolbar)
     test::TakeScreenshot("record-journal-article");
 
     // Without empty fields only the filled rows stay.
-    frame->RunCommand(RecordCommand::kShowEmptyFields);
+    frame->RunCommand(ID_SHOW_EMPTY_FIELDS);
     EXPECT_FALSE(view.GetFieldEditor(3));
     EXPECT_TRUE(view.GetFieldEditor(42));
     settings::ShowEmptyFields.Set(1);
@@ -83,7 +83,7 @@ TEST_F(RecordEditWindowUiTest, TypingGrowsTheRowAndBoldTextIsStoredBold)
     // Ctrl+B, then typed text is bold; Save Record stores the runs.
     EXPECT_TRUE(title->HandleShortcutKey('B', true, false, false));
     title->WriteText(wxS(" bold"));
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_RECORD_SAVE));
     const auto stored = Stored(n);
     const CStyledString& field = stored->GetField(4);
     EXPECT_EQ(field.GetText(), "Short\rsecond line\rthird line bold");
@@ -137,23 +137,23 @@ TEST_F(RecordEditWindowUiTest, F4StepsForwardAndF3Back)
     // An edit is saved on the way when the user says Yes.
     View(frame).GetFieldEditor(4)->WriteText(wxS("Edited "));
     prompt.Answer({IDYES});
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kNext));
+    EXPECT_TRUE(frame->RunCommand(ID_NEXT_RECORD));
     Pump();
     EXPECT_EQ(Stored(a)->GetField(4).GetText(), "Edited First");
     EXPECT_EQ(Record(frame).GetRecordNumber(), b);
     EXPECT_EQ(View(frame).GetFieldEditor(4)->GetValue(), wxS("Second"));
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kNext));
+    EXPECT_TRUE(frame->RunCommand(ID_NEXT_RECORD));
     EXPECT_EQ(Record(frame).GetRecordNumber(), c);
-    EXPECT_FALSE(frame->RunCommand(RecordCommand::kNext)); // the last: disabled
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kPrevious));
+    EXPECT_FALSE(frame->RunCommand(ID_NEXT_RECORD)); // the last: disabled
+    EXPECT_TRUE(frame->RunCommand(ID_PREVIOUS_RECORD));
     EXPECT_EQ(Record(frame).GetRecordNumber(), b);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kFirst));
+    EXPECT_TRUE(frame->RunCommand(ID_FIRST_RECORD));
     EXPECT_EQ(Record(frame).GetRecordNumber(), a);
 
     // Marked steps skip unmarked records.
     db().GetMarkedRecords().Add(c);
     View(frame).UpdateNavigationState();
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kNextMarked));
+    EXPECT_TRUE(frame->RunCommand(ID_NEXT_MARKED));
     EXPECT_EQ(Record(frame).GetRecordNumber(), c);
 }
 
@@ -162,7 +162,7 @@ TEST_F(RecordEditWindowUiTest, F9OpensANewRecordOfTheDefaultWorkform)
     const int32_t n = AddFilled(6, "1", {{4, "A chapter"}});
     RecordEditFrame* frame = Open(n);
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kNewRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_NEW_RECORD));
     Pump();
     auto* created = dynamic_cast<RecordEditFrame*>(parent->GetActiveChild());
     ASSERT_TRUE(created && created != frame);
@@ -173,7 +173,7 @@ TEST_F(RecordEditWindowUiTest, F9OpensANewRecordOfTheDefaultWorkform)
     // In the new-record window F9 stores what was typed and offers the next empty record.
     View(created).GetFieldEditor(4)->WriteText(wxS("Typed"));
     const int32_t before = db().GetAllRecords().Count();
-    EXPECT_TRUE(created->RunCommand(RecordCommand::kNewRecord));
+    EXPECT_TRUE(created->RunCommand(ID_NEW_RECORD));
     Pump();
     EXPECT_EQ(db().GetAllRecords().Count(), before + 1);
     EXPECT_EQ(Record(created).GetRecordNumber(), kNewRecordNumber);
@@ -210,10 +210,10 @@ TEST_F(RecordEditWindowUiTest, DeleteAsksThenClosesTheWindow)
     RecordEditFrame* frame = Open(n);
     ASSERT_TRUE(frame);
     prompt.Answer({IDCANCEL});
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kDeleteRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_DELETE_RECORD));
     EXPECT_TRUE(db().GetAllRecords().Contains(n));
     prompt.Answer({IDOK});
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kDeleteRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_DELETE_RECORD));
     Pump();
     EXPECT_FALSE(db().GetAllRecords().Contains(n));
     EXPECT_FALSE(records().FindRecordWindow(n));
@@ -280,8 +280,8 @@ TEST_F(RecordEditWindowUiTest, ContextMenuOffersTheRecordAndFieldCommandsEnabled
                            label == "Clear" || label == "Paste";
         EXPECT_EQ(update.m_bEnabled, !waits) << label;
     }
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyInTextCitations));
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kCopyFormattedRecords));
+    EXPECT_TRUE(frame->RunCommand(ID_COPY_INTEXT_CITATION));
+    EXPECT_TRUE(frame->RunCommand(ID_COPY_FORMATTED));
     EXPECT_EQ(copies, (std::vector<std::pair<int32_t, bool>>{{n, true}, {n, false}}));
 
     if (std::getenv("QX_SHOT_DIR")) {
@@ -342,7 +342,7 @@ TEST_F(RecordEditWindowUiTest, ALongUrlWrapsAfterItsSlashes)
     expectSlashEnds(lines());
     const std::string typed = url + "/appendix/figures/figure-2-sleep-stages.png";
     EXPECT_EQ(field->GetValue().utf8_string(), typed);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kSaveRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_RECORD_SAVE));
     EXPECT_EQ(Stored(n)->GetField(38).GetText(), typed);
 }
 
@@ -361,11 +361,11 @@ TEST_F(RecordEditWindowUiTest, OpenFileOrUrlOpensTheSelectionElseTheAddressField
     CPaigeEdit* title = view.GetFieldEditor(4);
     Focus(title);
     title->SetSel(16, 31); // "www.example.org"
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    EXPECT_TRUE(frame->RunCommand(ID_OPEN_FILE_URL));
     title->SetSel(4, 12); // a PubMed id
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    EXPECT_TRUE(frame->RunCommand(ID_OPEN_FILE_URL));
     title->SetSel(0, 0);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kOpenFileOrUrl));
+    EXPECT_TRUE(frame->RunCommand(ID_OPEN_FILE_URL));
     ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "http://www.example.org"}));
     EXPECT_EQ(started[1][1].rfind(kPubMedHost, 0), 0u);
@@ -397,17 +397,17 @@ TEST_F(RecordEditWindowUiTest, StyleCommandsAndInsertPreviousRecord)
     Focus(title);
     EXPECT_EQ(view.GetCurrentEditor(), title);
     title->SetSel(0, 6);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
+    EXPECT_TRUE(frame->RunCommand(ID_FONT_BOLD));
     title->SetSel(0, 11);
-    CCmdUI mixed(RecordCommand::kBold);
+    CCmdUI mixed(ID_FONT_BOLD);
     mixed.DoUpdate(*frame);
     EXPECT_EQ(mixed.m_nCheck, 2);
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kBold));
-    CCmdUI bold(RecordCommand::kBold);
+    EXPECT_TRUE(frame->RunCommand(ID_FONT_BOLD));
+    CCmdUI bold(ID_FONT_BOLD);
     bold.DoUpdate(*frame);
     EXPECT_EQ(bold.m_nCheck, 1);
 
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertPreviousRecord));
+    EXPECT_TRUE(frame->RunCommand(ID_INSERT_PREVIOUS_RECORD));
     Pump();
     EXPECT_EQ(Record(frame).GetWorkform(), 6);
     EXPECT_EQ(view.GetFieldEditor(1)->GetValue(), wxS("Smith, J.//Jones, K."));
@@ -461,9 +461,9 @@ TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
     RecordEditFrame* frame = Open(a);
     ASSERT_TRUE(frame);
     wxToolBar* bar = frame->GetRecordToolBar();
-    ASSERT_TRUE(bar && bar->FindById(static_cast<int>(RecordCommand::kClearMarked)));
+    ASSERT_TRUE(bar && bar->FindById(static_cast<int>(ID_CLEAR_MARKED_SET)));
     const auto click = [&] {
-        wxCommandEvent tool(wxEVT_TOOL, static_cast<int>(RecordCommand::kClearMarked));
+        wxCommandEvent tool(wxEVT_TOOL, static_cast<int>(ID_CLEAR_MARKED_SET));
         tool.SetEventObject(bar);
         bar->ProcessWindowEvent(tool);
         Pump();
@@ -516,14 +516,14 @@ TEST_F(RecordEditWindowUiTest, GoToRecordFindsTheNearestKeyInTheOrderChosen)
     };
     for (const auto& c : cases) {
         answer = c.answer;
-        frame->RunCommand(RecordCommand::kGoToRecord);
+        frame->RunCommand(ID_FIND_RECORD);
         Pump();
         EXPECT_EQ(Record(frame).GetRecordNumber(), c.shown) << c.answer.text;
     }
     // The window's list keeps the order chosen last.
     EXPECT_EQ(View(frame).GetSortIndex(), 1);
     answer = {false, "", 0};
-    frame->RunCommand(RecordCommand::kGoToRecord);
+    frame->RunCommand(ID_FIND_RECORD);
     EXPECT_EQ(offeredOrder, 1u);
     EXPECT_NE(Record(frame).GetRecordNumber(), outside);
 }
@@ -559,7 +559,7 @@ TEST_F(RecordEditWindowUiTest, InsertSymbolReplacesTheSelectionOfTheCurrentField
     Focus(title);
     title->SetSel(2, 3);
     SymbolChooser chooser;
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertSymbol));
+    EXPECT_TRUE(frame->RunCommand(ID_INSERT_SYMBOL));
     EXPECT_EQ(chooser.shown, 1);
     EXPECT_EQ(title->GetValue(), wxString::FromUTF8("5 \u00B1 2"));
     ASSERT_TRUE(view.UpdateData(true));
@@ -601,7 +601,7 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
     // Two terms chosen at the start: each takes its separator after it.
     authors->SetSel(0, 0);
     chosen = {"Roe, B.", "Poe, C."};
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertTerm));
+    EXPECT_TRUE(frame->RunCommand(ID_INSERT_TERM));
     EXPECT_EQ(authors->GetValue(), wxS("Roe, B.//Poe, C.//Smith, A.//Doe, J."));
     EXPECT_TRUE(Record(frame).IsModified());
 
@@ -627,7 +627,7 @@ TEST_F(RecordEditWindowUiTest, InsertTermPutsTheChosenTermsInAtTheCaretWithSepar
     title->SetSel(0, 0);
     chosen = {"Doe, J."};
     prompt.Answer({IDOK});
-    EXPECT_TRUE(frame->RunCommand(RecordCommand::kInsertTerm));
+    EXPECT_TRUE(frame->RunCommand(ID_INSERT_TERM));
     EXPECT_EQ(title->GetTextLength(), kMaxFieldLength - 3);
     ASSERT_FALSE(ShownTexts().empty());
     EXPECT_NE(ShownTexts().back().find("32,000"), std::string::npos);

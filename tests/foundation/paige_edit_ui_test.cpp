@@ -11,6 +11,7 @@
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 namespace {
@@ -219,12 +220,12 @@ TEST_F(PaigeEditUi, EditOperationsInStoredOffsets)
 
     // Copy needs a selection even when there is text.
     m_edit->SetSel(2, 2);
-    wxUpdateUIEvent update(PaigeCommand::kCopy);
+    wxUpdateUIEvent update(ID_EDIT_COPY);
     update.SetEventObject(m_edit);
     m_edit->ProcessWindowEvent(update);
     EXPECT_FALSE(update.GetEnabled());
     m_edit->SetSel(0, 1);
-    wxUpdateUIEvent again(PaigeCommand::kCopy);
+    wxUpdateUIEvent again(ID_EDIT_COPY);
     again.SetEventObject(m_edit);
     m_edit->ProcessWindowEvent(again);
     EXPECT_TRUE(again.GetEnabled());

@@ -7,6 +7,7 @@
 
 #include "foundation/styled_text/paige_view_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "resources/command_ids.h"
 
 namespace qx {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(PaigeViewUi, PrintPreviewShowsTheTextsPagesAndOutlivesTheView)
     for (int line = 1; line <= 150; ++line)
         text += "Line " + std::to_string(line) + " of a long formatted reference list\r";
     Load(text);
-    CCmdUI print(CPaigeView::kPrintPreviewCommand);
+    CCmdUI print(ID_FILE_PRINT_PREVIEW);
     print.DoUpdate(*m_view);
     EXPECT_TRUE(print.m_bEnabled);
     auto* preview = dynamic_cast<wxPreviewFrame*>(m_view->PreviewText());

@@ -40,6 +40,7 @@
 #include "output/style_editor/style_settings_sheets_ui.h"
 #include "platform/docview/cmd_target.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/strings_style_editor.h"
 #include "styles/editor/font_page_ui.h"
 #include "styles/editor/style_settings_pages.h"
@@ -252,7 +253,7 @@ TEST_F(StyleEditorTest, BothTabsShowTheSameTypeAndInTextOffersTheCitationNumber)
     EXPECT_EQ(inText.GetList()->NameAt(static_cast<std::size_t>(index)), "Journal, Article");
 
     // The in-text Insert Field list holds the citation number; its token is stored as 0xFB.
-    wxTEST_DIALOG(inText.HandleCommand(StyleEditorCommand::kInsertField),
+    wxTEST_DIALOG(inText.HandleCommand(ID_STYLE_INSERT_FIELD),
                   Drive<CInsertFieldDlg>([](CInsertFieldDlg* dialog) {
                       const int item = dialog->GetList()->FindString(wxS("Citation Number"));
                       EXPECT_EQ(item, 3);
@@ -285,12 +286,12 @@ TEST_F(StyleEditorTest, BoldOnAPartlyBoldSelectionMakesItAllBold)
     ASSERT_FALSE(uniform & EngineStyle::kBold);
 
     style->SetModifiedFlag(false);
-    view->RunCommand(StyleViewCommand::kBold);
+    view->RunCommand(ID_FONT_BOLD);
     editor->SetSel(0, 8);
     PaigeGetStyleBits(editor, bits, uniform);
     EXPECT_TRUE((uniform & EngineStyle::kBold) && (bits & EngineStyle::kBold));
     EXPECT_TRUE(style->IsModified());
-    view->RunCommand(StyleViewCommand::kBold);
+    view->RunCommand(ID_FONT_BOLD);
     editor->SetSel(0, 8);
     PaigeGetStyleBits(editor, bits, uniform);
     EXPECT_TRUE((uniform & EngineStyle::kBold) && !(bits & EngineStyle::kBold));
@@ -306,15 +307,15 @@ TEST_F(StyleEditorTest, FontBoxesShowAndSetTheTemplateSelectionsFaceAndSize)
     editor->SetSel(0, 4);
     style->SetModifiedFlag(false);
     // A box command that no box sent (a key) changes nothing.
-    view->RunCommand(kFontSizeBox);
+    view->RunCommand(ID_FONT_SIZE);
     EXPECT_FALSE(style->IsModified());
     {
         FontBoxChoiceScope chosen("18");
-        view->RunCommand(kFontSizeBox);
+        view->RunCommand(ID_FONT_SIZE);
     }
     {
         FontBoxChoiceScope chosen("Courier New");
-        view->RunCommand(kFontNameBox);
+        view->RunCommand(ID_FONT_NAME);
     }
     EXPECT_TRUE(style->IsModified());
     const auto shown = [this](unsigned box) {
@@ -323,11 +324,11 @@ TEST_F(StyleEditorTest, FontBoxesShowAndSetTheTemplateSelectionsFaceAndSize)
         EXPECT_TRUE(ui.m_bEnabled);
         return ui.m_strText;
     };
-    EXPECT_EQ(shown(kFontSizeBox), "18");
-    EXPECT_EQ(shown(kFontNameBox), "Courier New");
+    EXPECT_EQ(shown(ID_FONT_SIZE), "18");
+    EXPECT_EQ(shown(ID_FONT_NAME), "Courier New");
     editor->SetSel(0, 8); // partly 18 points
-    EXPECT_EQ(shown(kFontSizeBox), "");
-    EXPECT_EQ(shown(kFontNameBox), "");
+    EXPECT_EQ(shown(ID_FONT_SIZE), "");
+    EXPECT_EQ(shown(ID_FONT_NAME), "");
 }
 
 TEST_F(StyleEditorTest, RightClickShowsTheWindowsMenuWithItsCommandsEnabledAsTheyApply)
