@@ -7,8 +7,8 @@
 
 #include "foundation/editor/edit_gateway.h"
 #include "foundation/editor/find_replace.h"
-#include "foundation/editor/memory_text_model.h"
 #include "foundation/editor/script_formaters.h"
+#include "tests/foundation/memory_text_model.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "foundation/editor/block_markers.h"
 #include "foundation/editor/colouring.h"
 #include "foundation/editor/edit_gateway.h"
-#include "foundation/editor/memory_text_model.h"
 #include "foundation/editor/script_formaters.h"
+#include "tests/foundation/memory_text_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

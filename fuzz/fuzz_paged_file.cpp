@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "database/storage/btree_check.h"
 #include "fuzz/fuzz_file.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/btree_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

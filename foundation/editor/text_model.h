@@ -1,6 +1,6 @@
 // KxTextModel: the text under the editor, as the edit bookkeeping sees it. The program's
-// editor control answers it over its text widget; KxMemoryTextModel (memory_text_model.h)
-// answers it in memory for tests and tools.
+// editor control answers it over its text widget; KxMemoryTextModel
+// (tests/foundation/memory_text_model.h) answers it in memory for tests, benchmarks and fuzzing.
 //
 // Text is the 8-bit bytes of the file; a position is a byte index 0..GetLength(). Line breaks
 // are one character ('\n'; a lone '\r' also ends a line); line n starts after the n-th break.

@@ -5,11 +5,11 @@
 #include <map>
 #include <random>
 
-#include "database/storage/btree_check.h"
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/text_key_tree.h"
 #include "platform/archive.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/chunked_objects_test_support.h"
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <random>
 
-#include "database/storage/btree_check.h"
 #include "database/storage/btree_split.h"
 #include "database/storage/leaf_count_index.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/btree_test_support.h"
 
 namespace qx::test {

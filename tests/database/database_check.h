@@ -9,8 +9,8 @@
 #include <string>
 
 #include "database/db_database.h"
-#include "database/storage/btree_check.h"
 #include "platform/prompt.h"
+#include "tests/database/btree_check.h"
 
 namespace qx::test {
 

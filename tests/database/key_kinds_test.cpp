@@ -3,7 +3,6 @@
 #include <random>
 
 #include "database/record_set.h"
-#include "database/storage/btree_check.h"
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
@@ -11,6 +10,7 @@
 #include "database/storage/stream_file.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/files/file_services.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/chunked_objects_test_support.h"
 

@@ -13,13 +13,13 @@
 #include <optional>
 #include <random>
 
-#include "database/storage/btree_check.h"
 #include "database/storage/leaf_count_index.h"
 #include "database/storage/page_stream.h"
 #include "platform/file_watch.h"
 #include "platform/mapped_file.h"
 #include "platform/parallel_for.h"
 #include "resources/strings_database.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/btree_test_support.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include "foundation/editor/colouring.h"
 #include "foundation/editor/edit_gateway.h"
-#include "foundation/editor/memory_text_model.h"
 #include "foundation/editor/script_formaters.h"
+#include "tests/foundation/memory_text_model.h"
 
 namespace qx {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/editor/edit_gateway.h"
-#include "foundation/editor/memory_text_model.h"
+#include "tests/foundation/memory_text_model.h"
 
 namespace qx {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "foundation/editor/edit_gateway.h"
-#include "foundation/editor/memory_text_model.h"
+#include "tests/foundation/memory_text_model.h"
 
 namespace qx {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/editor/generic_formater.h"
-#include "foundation/editor/memory_text_model.h"
+#include "tests/foundation/memory_text_model.h"
 
 namespace qx {
 namespace {

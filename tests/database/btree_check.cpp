@@ -1,4 +1,4 @@
-#include "database/storage/btree_check.h"
+#include "tests/database/btree_check.h"
 #include "database/storage/leaf_count_index.h"
 
 #include <optional>

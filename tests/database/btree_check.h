@@ -1,4 +1,5 @@
-// Invariant checker for B-trees, run by tests after every change and by tools on suspect files.
+// Invariant checker for B-trees, run by tests after every change, and by the fuzz
+// and crash benchmarks over what they wrote.
 //
 // Checks: node layout (type per level, slot directory, free-byte arithmetic, zeroed gap), key
 // order within and across nodes, every separator equal to the largest key of its child, the

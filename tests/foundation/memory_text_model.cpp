@@ -1,4 +1,4 @@
-#include "foundation/editor/memory_text_model.h"
+#include "tests/foundation/memory_text_model.h"
 
 #include <algorithm>
 
