@@ -206,14 +206,6 @@ void RecordEditView::SetBrowseSet(const RecordSet& records, int32_t sortIndex)
     m_navigatorStale = true;
 }
 
-void RecordEditView::SetNavigator(std::unique_ptr<RecordNavigator> navigator)
-{
-    m_navigator = std::move(navigator);
-    m_databaseList = false;
-    if (DBRecord* record = GetRecord())
-        m_navigation = ComputeNavigationState(m_navigator.get(), *record);
-}
-
 void RecordEditView::UpdateNavigationState()
 {
     DBRecord* record = GetRecord();

@@ -75,8 +75,6 @@ public:
 
     // The list the window steps through: `records` in sort order `sortIndex`.
     void SetBrowseSet(const RecordSet& records, int32_t sortIndex) override;
-    // Another navigator (tests: a fake list); null: none.
-    void SetNavigator(std::unique_ptr<RecordNavigator> navigator);
     int GetSortIndex() const { return m_sortIndex; }
     const RecordNavigationState& GetNavigationState() const { return m_navigation; }
     // Recomputes the navigator (for a database list) and the five flags.

@@ -59,9 +59,4 @@ bool CObject::IsKindOf(const CRuntimeClass* cls) const
     return GetRuntimeClass()->IsDerivedFrom(cls);
 }
 
-bool CObject::IsSerializable() const
-{
-    return GetRuntimeClass()->m_wSchema != 0xFFFF;
-}
-
 } // namespace qx

@@ -56,7 +56,6 @@ public:
     virtual void Serialize(CArchive& ar);
 
     bool IsKindOf(const CRuntimeClass* cls) const;
-    bool IsSerializable() const;
 
     static const CRuntimeClass classCObject;
 };

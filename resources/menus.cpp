@@ -537,10 +537,6 @@ constexpr MenuResource kMenus[] = {
     {IDM_RECORD_LIST_CONTEXT, kRecordListContextMenu},
 };
 
-constexpr unsigned kMenuBarIds[] = {
-    IDR_MAINFRAME, IDR_DATABASE,     IDR_RECORD,   IDR_IMPORT_FILE,     IDR_JOURNAL_LIST,
-    IDR_TERM_LIST, IDR_OUTPUT_STYLE, IDR_WORKFORM, IDR_INTERNET_SEARCH, IDR_PUBMED_SEARCH};
-
 const MenuResource* FindMenu(unsigned menuId)
 {
     for (const MenuResource& menu : kMenus)
@@ -596,11 +592,6 @@ std::vector<MenuItemResource> LoadMenuResource(unsigned menuId)
 bool HasMenuResource(unsigned menuId)
 {
     return FindMenu(menuId) != nullptr;
-}
-
-std::span<const unsigned> MenuBarIds()
-{
-    return kMenuBarIds;
 }
 
 std::span<const AcceleratorResource> MainFrameAccelerators()

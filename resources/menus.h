@@ -46,8 +46,6 @@ inline constexpr unsigned IDM_RECORD_LIST_CONTEXT = 261;
 std::vector<MenuItemResource> LoadMenuResource(unsigned menuId);
 // Whether `menuId` names a menu.
 bool HasMenuResource(unsigned menuId);
-// Every menu bar's number, in order.
-std::span<const unsigned> MenuBarIds();
 
 struct AcceleratorResource {
     bool ctrl;

@@ -368,18 +368,6 @@ bool RollbackJournal::IsPending(const fs::path& dataPath)
     return ours;
 }
 
-fs::path RollbackJournal::DamagedCopyPath(const fs::path& dataPath)
-{
-    fs::path base = PathFor(dataPath);
-    base += ".damaged";
-    fs::path path = base;
-    for (int n = 2; CFile::GetStatus(path); ++n) {
-        path = base;
-        path += std::to_string(n);
-    }
-    return path;
-}
-
 namespace {
 
 bool AllZero(const uint8_t* bytes, size_t count)

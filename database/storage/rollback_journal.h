@@ -122,7 +122,8 @@ public:
     // When a journal stands beside the data file and checks out in full: restores the files it
     // describes (and the previous key file from its ".old" when a key-file rebuild was under
     // way) and deletes the journal (applied). A journal torn before its header was complete is
-    // deleted (none). A damaged one (see above) is copied to DamagedCopyPath and left in place,
+    // deleted (none). A damaged one (see above) is copied beside it ("<journal>.damaged", then
+    // "<journal>.damaged2" ... when that name is taken) and left in place,
     // the files untouched (damaged). A stray ".old" without a journal is deleted. Nothing is
     // touched while another process holds the data file (its lock), nor when the data file is
     // missing (none). Raises CFileException when the files cannot be written.
@@ -131,9 +132,6 @@ public:
     // True when a journal stands beside the data file and no other process holds the data
     // file: a reader would see the interrupted flush's state.
     static bool IsPending(const std::filesystem::path& dataPath);
-    // Where the first copy of a damaged journal goes ("<journal>.damaged", then
-    // "<journal>.damaged2" ... when that name is taken).
-    static std::filesystem::path DamagedCopyPath(const std::filesystem::path& dataPath);
     // Reads and checks the journal's bytes against the files' present lengths (kNoFile for a
     // file that is missing): the entries to apply, or the damage found.
     static JournalImage Parse(std::vector<uint8_t> bytes, uint64_t dataLength, uint64_t keyLength);

@@ -31,15 +31,6 @@ constexpr CodePageBit kCodePageBits[] = {
 
 } // namespace
 
-const char* ScriptSuffixFor(std::uint8_t charSet)
-{
-    for (const ScriptSuffix& s : kSuffixes) {
-        if (s.charSet == charSet)
-            return s.suffix;
-    }
-    return nullptr;
-}
-
 bool GetScriptFace(std::string& /*name*/, const std::string& /*face*/, std::uint8_t /*charSet*/)
 {
     // The screen lists no script-suffixed families here, so there is never such a name.

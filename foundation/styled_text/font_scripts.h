@@ -14,10 +14,6 @@
 
 namespace qx {
 
-// The suffix a script-suffixed name of this set ends with ("CE" for 238); null for sets
-// without one.
-const char* ScriptSuffixFor(std::uint8_t charSet);
-
 // The script-suffixed name of the face in the set; false for sets 0, 1 and 2 and when the
 // screen lists no such pair (always, here). A suffixed face is first made plain.
 bool GetScriptFace(std::string& name, const std::string& face, std::uint8_t charSet);

@@ -96,16 +96,6 @@ void IdleTimerTask::UpdateTimer()
         g.backend->Stop();
 }
 
-bool IdleTimerTask::IsIdle() const
-{
-    return Contains(Groups().idle, this);
-}
-
-bool IdleTimerTask::IsAlways() const
-{
-    return Contains(Groups().always, this);
-}
-
 void IdleTimerTask::Tick(bool inputWaiting)
 {
     TaskGroups& g = Groups();

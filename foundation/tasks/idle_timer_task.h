@@ -39,9 +39,6 @@ public:
     // Starts or stops the timer to match the groups.
     virtual void UpdateTimer();
 
-    bool IsIdle() const;
-    bool IsAlways() const;
-
     // One tick: the always group, then the idle group unless `inputWaiting`.
     static void Tick(bool inputWaiting);
     // Whether the timer runs now.

@@ -30,21 +30,9 @@ int PointsToPixelsY(int points)
 {
     return MulDiv(points, g_ppiY, 72);
 }
-int PixelsToPointsY(int pixels)
-{
-    return MulDiv(pixels, 72, g_ppiY);
-}
 int TwipsToPixelsX(int twips)
 {
     return MulDiv(twips, g_ppiX, 1440);
-}
-int TwipsToPixelsY(int twips)
-{
-    return MulDiv(twips, g_ppiY, 1440);
-}
-int PixelsToTwipsX(int pixels)
-{
-    return MulDiv(pixels, 1440, g_ppiX);
 }
 int PixelsToTwipsY(int pixels)
 {

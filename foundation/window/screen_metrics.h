@@ -15,10 +15,7 @@ void SetScreenPixelsPerInch(int x, int y);
 
 // Vertical conversions use the vertical resolution, horizontal ones the horizontal.
 int PointsToPixelsY(int points);
-int PixelsToPointsY(int pixels);
 int TwipsToPixelsX(int twips);
-int TwipsToPixelsY(int twips);
-int PixelsToTwipsX(int pixels);
 int PixelsToTwipsY(int pixels);
 
 } // namespace qx
