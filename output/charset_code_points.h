@@ -1,11 +1,4 @@
-// Unicode code points of the upper half (bytes 128-255) of the single-byte code page that a
-// Windows character set number names. Used where output must name characters rather than
-// bytes (HTML character references).
-//
-// Charsets 0 (ANSI) and 1 (default) answer the byte value itself: the output of Latin text
-// stays as it always was, and readers take references 128-159 as Windows-1252. The same holds
-// for double-byte charsets (Japanese, Chinese, Korean), whose single bytes name no character,
-// and for unknown charsets. Bytes a code page leaves undefined also answer the byte value.
+// Windows character set numbers, as styled text stores them and RTF output names them.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +27,5 @@ inline constexpr std::uint8_t kThai = 222;
 inline constexpr std::uint8_t kEastEurope = 238;
 inline constexpr std::uint8_t kOem = 255;
 } // namespace Charset
-
-// The code point of `byte` (128-255) in the code page of `charset`; bytes below 128 answer
-// themselves. Never fails.
-std::uint32_t UpperByteCodePoint(std::uint8_t charset, std::uint8_t byte);
 
 } // namespace qx
