@@ -139,15 +139,15 @@ void DBRecordPreviewView::ShowContextMenu(wxContextMenuEvent& event)
     menu.Append(WxIdOfCommand(ID_EDIT_SELECT_ALL), wxS("Select &All\tCtrl+A"));
     menu.AppendSeparator();
     // The pane's own text, on paper.
-    menu.Append(WxIdOfCommand(kPrintCommand), wxS("&Print..."));
-    menu.Append(WxIdOfCommand(kPrintPreviewCommand), wxS("Print Pre&view"));
-    menu.Enable(WxIdOfCommand(kPrintCommand), GetLastPosition() > 0);
-    menu.Enable(WxIdOfCommand(kPrintPreviewCommand), GetLastPosition() > 0);
+    menu.Append(WxIdOfCommand(ID_FILE_PRINT), wxS("&Print..."));
+    menu.Append(WxIdOfCommand(ID_FILE_PRINT_PREVIEW), wxS("Print Pre&view"));
+    menu.Enable(WxIdOfCommand(ID_FILE_PRINT), GetLastPosition() > 0);
+    menu.Enable(WxIdOfCommand(ID_FILE_PRINT_PREVIEW), GetLastPosition() > 0);
     menu.Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PrintText(); }, WxIdOfCommand(kPrintCommand));
+        wxEVT_MENU, [this](wxCommandEvent&) { PrintText(); }, WxIdOfCommand(ID_FILE_PRINT));
     menu.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { PreviewText(); },
-        WxIdOfCommand(kPrintPreviewCommand));
+        WxIdOfCommand(ID_FILE_PRINT_PREVIEW));
     menu.AppendSeparator();
     menu.Append(WxIdOfCommand(ID_CONFIGURE_PREVIEW_PANE), wxS("C&onfigure Preview Pane..."));
     wxPoint point = event.GetPosition();
