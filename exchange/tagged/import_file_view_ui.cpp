@@ -40,7 +40,7 @@ wxButton* BrowseButton(wxWindow* parent)
 
 } // namespace
 
-CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
+CImportFileView::CImportFileView(wxWindow* parent) : CKxEditView(parent)
 {
     auto* bar = new wxPanel(this);
     const wxString types[] = {wxS("Delimited"), wxS("Tagged")};
@@ -80,19 +80,13 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
     barSizer->Add(row, 0, wxEXPAND | wxALL, gap);
     bar->SetSizer(barSizer);
 
-    m_editor = new CKxEditCtrl(this);
-    m_editor->Initialize(false);
-    m_editor->SetTextFont(
-        GetProfileString(kImportFileSection, "Default Font Name", kDefaultEditorFace),
-        EditorFontHeight(*this, GetProfileInt(kImportFileSection, "Default Font Size", 10)));
+    SetTopBar(bar);
+    if (CreateEditorWindow())
+        GetEditorControl()->SetTextFont(
+            GetProfileString(kImportFileSection, "Default Font Name", kDefaultEditorFace),
+            EditorFontHeight(*this, GetProfileInt(kImportFileSection, "Default Font Size", 10)));
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(bar, 0, wxEXPAND);
-    sizer->Add(m_editor, 1, wxEXPAND);
-    SetSizer(sizer);
-
-    m_transfer->Bind(wxEVT_UPDATE_UI,
-                     [this](wxUpdateUIEvent& event) { event.Enable(m_editor->GetLength() > 0); });
+    m_transfer->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(HasText()); });
     m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Transfer(); });
     m_fileType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowFormatControls(); });
     m_delimitedFormat->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
@@ -113,7 +107,29 @@ CImportFileView::CImportFileView(wxWindow* parent) : wxPanel(parent)
 
 CView* CImportFileView::Create(CFrame& frame, CDocument&)
 {
-    return new CImportFileView(FrameWindow(frame));
+    auto* view = new CImportFileView(FrameWindow(frame));
+    if (!view->GetEditorControl()) {
+        view->Destroy();
+        return nullptr;
+    }
+    return view;
+}
+
+CKxEditCtrl* CImportFileView::CreateEditorControl()
+{
+    return new CKxEditCtrl(this);
+}
+
+void CImportFileView::OnEditorFontChosen(const std::string& face, int points)
+{
+    WriteProfileString(kImportFileSection, "Default Font Name", face);
+    WriteProfileInt(kImportFileSection, "Default Font Size", points);
+}
+
+bool CImportFileView::HasText()
+{
+    const CKxEditCtrl* editor = GetEditorControl();
+    return editor && editor->GetLength() > 0;
 }
 
 CImportFileDoc* CImportFileView::GetImportDocument() const
@@ -168,33 +184,20 @@ void CImportFileView::OnInitialUpdate()
 
 void CImportFileView::OnUpdate(CView*, uint32_t, CObject*)
 {
-    if (CImportFileDoc* doc = GetImportDocument()) {
-        const std::string shown = doc->GetDisplayText();
-        m_lineBreaks = FindLineBreakForm(shown);
-        m_editor->SetText(ToLfLineBreaks(shown));
-        m_editor->SetModified(false);
-    }
+    if (CImportFileDoc* doc = GetImportDocument())
+        LoadText(doc->GetDisplayText());
 }
 
 bool CImportFileView::UpdateData(bool saveAndValidate)
 {
     CImportFileDoc* doc = GetImportDocument();
-    if (saveAndValidate && doc && doc->IsModified())
-        doc->SetDisplayText(WriteEditorFileText(m_editor->GetText(), m_lineBreaks));
+    if (!saveAndValidate || !doc || !doc->IsModified())
+        return true;
+    const std::optional<std::string> text = StoreText();
+    if (!text)
+        return false;
+    doc->SetDisplayText(*text);
     return true;
-}
-
-bool CImportFileView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
-{
-    if (m_editor->OnCmdMsg(id, update, probe))
-        return true;
-    const auto remember = [](const std::string& face, int points) {
-        WriteProfileString(kImportFileSection, "Default Font Name", face);
-        WriteProfileInt(kImportFileSection, "Default Font Size", points);
-    };
-    if (EditorHostCommand(*this, m_editor, id, update, probe, remember))
-        return true;
-    return CView::OnCmdMsg(id, update, probe);
 }
 
 void CImportFileView::SelectConfiguration(const std::filesystem::path& path)
@@ -271,7 +274,7 @@ bool CImportFileView::ModifyDelimitedFormat()
 bool CImportFileView::Transfer()
 {
     CImportFileDoc* doc = GetImportDocument();
-    if (!doc || m_editor->GetLength() == 0)
+    if (!doc || !HasText())
         return false;
     const std::filesystem::path database = GetTargetPath();
     if (database.empty()) {
@@ -291,7 +294,8 @@ bool CImportFileView::Transfer()
 
 bool CImportFileView::TransferDelimited(const std::filesystem::path& database)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return false;
     WriteDelimitedImportSettings(m_delimited);
     const CImportFileDoc& doc = *GetImportDocument();
     DelimitedTransferRequest request{doc.GetPathName(), std::nullopt, m_delimited.Format(),
@@ -314,7 +318,8 @@ bool CImportFileView::TransferTagged(const std::filesystem::path& database)
         m_configuration->SetFocus();
         return false;
     }
-    UpdateData(true);
+    if (!UpdateData(true))
+        return false;
     RunTaggedFileTransfer(GetImportDocument()->MakeTransferRequest(configuration, database));
     WriteProfileString(kImportFileSection, "Configuration", configuration.string());
     return true;

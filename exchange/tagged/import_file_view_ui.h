@@ -4,21 +4,18 @@
 // an editable text of the file. Transfer runs RunDelimitedFileTransfer or
 // RunTaggedFileTransfer with what the bar shows; edited text goes through a temporary copy.
 // The bar's choices are remembered in the "Import File" settings; a file whose first lines
-// show a tagged format (MEDLINE, RIS, ...) opens with that format chosen. The text is shown
-// in the editor component's plain control, in the "Default Font Name" and "Default Font Size"
-// of those settings, which the main toolbar's font boxes change; its line breaks go back in the
-// file's own form. The text prints and previews from the toolbar, File > Print Preview and the
-// editor's context menu.
+// show a tagged format (MEDLINE, RIS, ...) opens with that format chosen. The window is an
+// editor view with the bar above its control: the editor component's plain control, no
+// language, in the "Default Font Name" and "Default Font Size" of those settings, which the
+// main toolbar's font boxes change; its line breaks go back in the file's own form. The text
+// prints and previews from the toolbar, File > Print Preview and the editor's context menu.
 #pragma once
 
 #include <filesystem>
 
-#include <wx/panel.h>
-
 #include "exchange/delimited/delimited_file_transfer.h"
-#include "foundation/editor/editor_file_text.h"
+#include "foundation/editor/edit_view_ui.h"
 #include "foundation/file_kind_folders.h"
-#include "platform/docview/view.h"
 
 class wxButton;
 class wxChoice;
@@ -26,11 +23,10 @@ class wxChoice;
 namespace qx {
 
 class CFileTitleComboBox;
-class CKxEditCtrl;
 class CFrame;
 class CImportFileDoc;
 
-class CImportFileView : public wxPanel, public CView {
+class CImportFileView : public CKxEditView {
 public:
     explicit CImportFileView(wxWindow* parent);
 
@@ -40,9 +36,6 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, uint32_t hint, CObject* object) override;
     bool UpdateData(bool saveAndValidate) override;
-    // The editor's commands first; then Print, Print Preview and the font boxes, whose face
-    // and size become the window's "Default Font Name" and "Default Font Size".
-    bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
 
     // The bar's choices, for the window's callers and tests.
     enum class FileType { Delimited = 0, Tagged = 1 };
@@ -59,13 +52,19 @@ public:
     void SelectDatabase(const std::filesystem::path& path);
     std::filesystem::path GetTargetPath() const;
     CFileTitleComboBox* GetDatabaseCombo() const { return m_database; }
-    CKxEditCtrl* GetEditor() const { return m_editor; }
     wxButton* GetTransferButton() const { return m_transfer; }
     // Runs the transfer as the button does; false when the bar's values were refused.
     bool Transfer();
 
+protected:
+    // The plain control: an import file has no language.
+    CKxEditCtrl* CreateEditorControl() override;
+    // The font boxes' face and size become "Default Font Name" and "Default Font Size".
+    void OnEditorFontChosen(const std::string& face, int points) override;
+
 private:
     CImportFileDoc* GetImportDocument() const;
+    bool HasText();
     // Shows the format controls of the chosen file type.
     void ShowFormatControls();
     bool TransferDelimited(const std::filesystem::path& database);
@@ -84,8 +83,6 @@ private:
     wxButton* m_modify;
     CFileTitleComboBox* m_database;
     wxButton* m_transfer;
-    CKxEditCtrl* m_editor;
-    LineBreakForm m_lineBreaks = LineBreakForm::kLf;
     DelimitedImportSettings m_delimited;
 };
 

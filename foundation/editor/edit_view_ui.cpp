@@ -61,6 +61,8 @@ bool CKxEditView::CreateEditorWindow()
     if (!ctrl)
         return false;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (m_topBar)
+        sizer->Add(m_topBar, 0, wxEXPAND);
     sizer->Add(ctrl, 1, wxEXPAND);
     SetSizer(sizer);
     Layout();
@@ -68,6 +70,17 @@ bool CKxEditView::CreateEditorWindow()
     ctrl->SetFormater(m_formater.get());
     return ctrl->Initialize(true);
 }
+
+void CKxEditView::SetTopBar(wxWindow* bar)
+{
+    m_topBar = bar;
+    if (wxSizer* sizer = GetSizer()) {
+        sizer->Insert(0, bar, 0, wxEXPAND);
+        Layout();
+    }
+}
+
+void CKxEditView::OnEditorFontChosen(const std::string&, int) {}
 
 void CKxEditView::LoadText(std::string_view bytes)
 {
@@ -101,7 +114,10 @@ bool CKxEditView::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
 {
     if (m_ctrl && m_ctrl->OnCmdMsg(id, update, probe))
         return true;
-    if (EditorHostCommand(*this, m_ctrl, id, update, probe))
+    const auto fontChosen = [this](const std::string& face, int points) {
+        OnEditorFontChosen(face, points);
+    };
+    if (EditorHostCommand(*this, m_ctrl, id, update, probe, fontChosen))
         return true;
     return CView::OnCmdMsg(id, update, probe);
 }

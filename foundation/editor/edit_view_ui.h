@@ -2,7 +2,8 @@
 // (CreateEditorControl) and the language formater (CreateFormater) and lends the formater to
 // the control; gives the control the focus; offers every command to the control first; turns a
 // file's bytes into the control's text and back; prints and previews the text; and lets the
-// main toolbar's font boxes set the control's font.
+// main toolbar's font boxes set the control's font. A host may put a bar of its own controls
+// above the control (SetTopBar); the control then fills the rest of the view.
 //
 // Files: the bytes are UTF-8 when they read as UTF-8, else Windows-1252; line breaks keep the
 // file's form (editor_file_text.h). Text ends at a zero byte, as the editor has always shown
@@ -50,6 +51,10 @@ public:
     void PrintPreview();
 
 protected:
+    // A bar of the host's own controls above the editor control; the view keeps it.
+    void SetTopBar(wxWindow* bar);
+    // A font box changed the control's font to `face` at `points`; nothing is kept by default.
+    virtual void OnEditorFontChosen(const std::string& face, int points);
     // The control; the default is the script editor control.
     virtual CKxEditCtrl* CreateEditorControl();
     // The language; none by default (plain text).
@@ -57,6 +62,7 @@ protected:
 
 private:
     CKxEditCtrl* m_ctrl = nullptr;
+    wxWindow* m_topBar = nullptr;
     std::unique_ptr<CKxFormater> m_formater;
     EditorFileText m_file;
     bool m_utf8 = true;

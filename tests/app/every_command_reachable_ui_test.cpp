@@ -1061,7 +1061,7 @@ TEST_F(EveryCommandReachable, ImportFileWindow)
     EXPECT_EQ(MenuTitles(frame),
               (std::vector<wxString>{wxS("&File"), wxS("&Edit"), wxS("&View"), wxS("&Tools"),
                                      wxS("&Window"), wxS("&Help")}));
-    CKxEditCtrl* editor = view->GetEditor();
+    CKxEditCtrl* editor = view->GetEditorControl();
     editor->SetFocus();
     Pump();
     if (wxTheClipboard->Open()) {

@@ -603,7 +603,7 @@ TEST_F(ShellUiTest, TheImportFileWindowTakesTheFontBoxesAndPrintsFromTheMenus)
     ASSERT_TRUE(doc);
     auto* view = dynamic_cast<CImportFileView*>(doc->GetViews().front());
     ASSERT_TRUE(view);
-    CKxEditCtrl& editor = *view->GetEditor();
+    CKxEditCtrl& editor = *view->GetEditorControl();
     wxComboBox* name = FontBox(frame, ID_FONT_NAME);
     wxComboBox* size = FontBox(frame, ID_FONT_SIZE);
     ASSERT_TRUE(name && size);

@@ -58,7 +58,7 @@ struct ImportFileViewTest : test::DocumentFixture {
 
 TEST_F(ImportFileViewTest, TransferImportsTheShownFileAndSaysHowMany)
 {
-    EXPECT_EQ(view->GetEditor()->GetText().rfind("PMID- 31234567", 0), 0u);
+    EXPECT_EQ(view->GetEditorControl()->GetText().rfind("PMID- 31234567", 0), 0u);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(TransferButton()->IsEnabled());
     PressTransfer();
@@ -73,7 +73,7 @@ TEST_F(ImportFileViewTest, TransferImportsTheShownFileAndSaysHowMany)
 TEST_F(ImportFileViewTest, EditedTextIsImportedAndAnEmptyTextCannotBe)
 {
     // The user keeps only the last record and changes its title.
-    CKxEditCtrl* editor = view->GetEditor();
+    CKxEditCtrl* editor = view->GetEditorControl();
     editor->SelectAll();
     editor->Gateway().ReplaceSelection("PMID- 9\nTI  - Typed by the user \xC3\xA9t\xC3\xA9\n");
     EXPECT_TRUE(text.IsModified());
