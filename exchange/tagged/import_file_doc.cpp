@@ -8,6 +8,7 @@
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"
+#include "platform/docview/view.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "resources/string_table.h"
@@ -76,6 +77,10 @@ bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
 
 bool CImportFileDoc::OnSaveDocument(const std::filesystem::path& path)
 {
+    // The edited text lives in the view until it is asked for.
+    for (CView* view : GetViews())
+        if (!view->UpdateData(true))
+            return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
     out.close();

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "exchange/tagged/import_file_doc.h"
 #include "foundation/editor/edit_ctrl_ui.h"
@@ -89,6 +90,26 @@ TEST_F(ImportFileViewTest, EditedTextIsImportedAndAnEmptyTextCannotBe)
     editor->Gateway().DeleteKey(true);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(TransferButton()->IsEnabled());
+}
+
+TEST_F(ImportFileViewTest, SaveWritesTheEditedTextInTheFilesOwnLineBreaksAndCodePage)
+{
+    const std::filesystem::path edited = dir.File("edited.ris");
+    std::ofstream(edited, std::ios::binary) << "TY  - JOUR\r\nTI  - Caf\xe9\r\nER  - \r\n";
+    ASSERT_TRUE(text.OnOpenDocument(edited));
+    text.SetPathName(edited);
+    view->OnUpdate(nullptr, 0, nullptr);
+    CKxEditCtrl* editor = view->GetEditorControl();
+    ASSERT_EQ(editor->GetText(), "TY  - JOUR\nTI  - Caf\xC3\xA9\nER  - \n");
+    editor->SetSelection(11, 23);
+    editor->Gateway().ReplaceSelection("TI  - Na\xC3\xAFve\n");
+    ASSERT_TRUE(text.IsModified());
+
+    ASSERT_TRUE(text.DoFileSave());
+    std::ifstream in(edited, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(saved, "TY  - JOUR\r\nTI  - Na\xefve\r\nER  - \r\n");
+    EXPECT_FALSE(text.IsModified());
 }
 
 TEST_F(ImportFileViewTest, AMissingFormatKeepsTheWindowAndTransfersNothing)
