@@ -1,5 +1,7 @@
 #include "foundation/views/control_anchor_layout_ui.h"
 
+#include <algorithm>
+
 #include <wx/window.h>
 
 namespace qx {
@@ -42,7 +44,10 @@ void ControlAnchorLayout::Resize(int width, int height)
         if (!control)
             continue;
         const AnchorRect r = AnchorControl(entry.designed, RectOf(*control), entry.flags, dx, dy);
-        control->SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top, wxSIZE_ALLOW_MINUS_ONE);
+        // Below the designed size an edge may pass its opposite one: the control is then empty,
+        // never of a negative size, which the toolkit refuses.
+        control->SetSize(r.left, r.top, std::max(0, r.right - r.left),
+                         std::max(0, r.bottom - r.top), wxSIZE_ALLOW_MINUS_ONE);
     }
     m_dialog->Refresh(true);
 }

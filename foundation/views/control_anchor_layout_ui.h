@@ -20,7 +20,8 @@ public:
     // Registers the dialog's control `id` with its current rectangle; an id the dialog has no
     // control for is ignored. Call after Attach, while the dialog has its designed size.
     void AddControl(int id, std::uint32_t flags);
-    // Moves every registered control for the new client size and repaints the dialog.
+    // Moves every registered control for the new client size and repaints the dialog. A
+    // control the size has squeezed past nothing is left empty.
     void Resize(int width, int height);
 
 private:

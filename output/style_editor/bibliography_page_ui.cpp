@@ -27,14 +27,18 @@ COutputStyleView_Workform::COutputStyleView_Workform(wxWindow* parent, COutputSt
     editors->Add(new wxStaticText(this, wxID_ANY, wxS("&Definition:")), 0, wxBOTTOM, 4);
     editors->Add(m_definition, 1, wxEXPAND);
 
+    auto* line = new wxStaticLine(this, wxID_ANY);
     auto* bottom = new wxBoxSizer(wxVERTICAL);
-    bottom->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 8);
+    bottom->Add(line, 0, wxEXPAND | wxBOTTOM, 8);
     auto* settings = new wxButton(this, wxID_ANY, wxS("Bibliography &Settings"));
     settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         HandleCommand(StyleEditorCommand::kBibliographySettings);
     });
     bottom->Add(settings, 0, wxALIGN_RIGHT);
-    FinishInit(editors, bottom);
+    FinishInit(editors, bottom,
+               {{m_definition, kAnchorStretchRight | kAnchorStretchDown},
+                {line, kAnchorStretchRight | kAnchorMoveDown},
+                {settings, kAnchorMoveRight | kAnchorMoveDown}});
 }
 
 bool COutputStyleView_Workform::HasOwnTemplate(ReferenceType type) const

@@ -30,8 +30,8 @@ COutputStyleView_Intext::COutputStyleView_Intext(wxWindow* parent, COutputStyleD
     auto* editors = new wxBoxSizer(wxVERTICAL);
     editors->Add(new wxStaticText(this, wxID_ANY, wxS("&First Citation:")), 0, wxBOTTOM, 4);
     editors->Add(m_first, 1, wxEXPAND);
-    editors->Add(new wxStaticText(this, wxID_ANY, wxS("S&ubsequent Citations:")), 0,
-                 wxTOP | wxBOTTOM, 4);
+    auto* subsequentLabel = new wxStaticText(this, wxID_ANY, wxS("S&ubsequent Citations:"));
+    editors->Add(subsequentLabel, 0, wxTOP | wxBOTTOM, 4);
     editors->Add(m_subsequent, 1, wxEXPAND);
 
     m_includeBibliography->Bind(wxEVT_CHECKBOX,
@@ -42,10 +42,18 @@ COutputStyleView_Intext::COutputStyleView_Intext(wxWindow* parent, COutputStyleD
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_includeBibliography, 1, wxALIGN_CENTER_VERTICAL);
     row->Add(settings, 0);
+    auto* line = new wxStaticLine(this, wxID_ANY);
     auto* bottom = new wxBoxSizer(wxVERTICAL);
-    bottom->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 8);
+    bottom->Add(line, 0, wxEXPAND | wxBOTTOM, 8);
     bottom->Add(row, 0, wxEXPAND);
-    FinishInit(editors, bottom);
+    // The three stacked boxes (the preview is the third) share the growth in thirds.
+    FinishInit(editors, bottom,
+               {{m_first, kAnchorStretchRight | kAnchorGrowThird},
+                {subsequentLabel, kAnchorMoveThird},
+                {m_subsequent, kAnchorStretchRight | kAnchorMiddleThird},
+                {line, kAnchorStretchRight | kAnchorMoveDown},
+                {m_includeBibliography, kAnchorStretchRight | kAnchorMoveDown},
+                {settings, kAnchorMoveRight | kAnchorMoveDown}});
 }
 
 bool COutputStyleView_Intext::HasOwnTemplate(ReferenceType type) const

@@ -9,6 +9,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "output/style_editor/form_page_ui.h"
 #include "output/style_editor/insert_field_dialog_ui.h"
 #include "output/style_editor/reference_type_list_ui.h"
 #include "resources/command_ids.h"
@@ -72,10 +73,14 @@ StyleTemplatePage::~StyleTemplatePage()
     m_timer.Stop();
 }
 
-void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
+void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom,
+                                   const AnchoredControls& anchored)
 {
     m_preview = MakeEditor();
     m_preview->SetReadOnly(true);
+    // The bibliography preview keeps its height: it starts with room for an entry or two.
+    if (!m_inText)
+        m_preview->SetMinSize(wxSize(-1, StyledTextHeight(*this, 6)));
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, wxS("&Reference Type:")), 0, wxBOTTOM, 4);
@@ -83,7 +88,8 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
 
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(editors, 2, wxEXPAND);
-    right->Add(new wxStaticText(this, wxID_ANY, wxS("Preview:")), 0, wxTOP | wxBOTTOM, 4);
+    auto* previewLabel = new wxStaticText(this, wxID_ANY, wxS("Preview:"));
+    right->Add(previewLabel, 0, wxTOP | wxBOTTOM, 4);
     right->Add(m_preview, 1, wxEXPAND);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -95,6 +101,16 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
     page->Add(columns, 1, wxEXPAND | wxALL, 10);
     page->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizer(page);
+    SetClientSize(page->GetMinSize());
+    wxPanel::Layout();
+    m_anchors.Attach(this);
+    m_anchors.AddControl(m_list->GetId(), kAnchorStretchDown);
+    m_anchors.AddControl(previewLabel->GetId(), m_inText ? kAnchorMoveTwoThirds : kAnchorMoveDown);
+    m_anchors.AddControl(m_preview->GetId(),
+                         kAnchorStretchRight | (m_inText ? kAnchorLastThird : kAnchorMoveDown));
+    for (const auto& [control, flags] : anchored)
+        m_anchors.AddControl(control->GetId(), flags);
+    m_anchored = true;
 
     m_list->SetItems(ReferenceTypeListBox::WorkformItems());
     m_list->SetSelection(m_list->IndexOfType(kDefaultReferenceType));
@@ -103,10 +119,20 @@ void StyleTemplatePage::FinishInit(wxSizer* editors, wxSizer* bottom)
     RebuildPreview();
 }
 
+bool StyleTemplatePage::Layout()
+{
+    if (!m_anchored)
+        return wxPanel::Layout();
+    const wxSize size = GetClientSize();
+    m_anchors.Resize(size.x, size.y);
+    return true;
+}
+
 CPaigeEdit* StyleTemplatePage::MakeEditor()
 {
     auto* editor = new CPaigeEdit(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxRE_MULTILINE | wxBORDER_SIMPLE);
+    editor->SetMinSize(wxSize(-1, StyledTextHeight(*this, 3)));
     editor->SetDefaultFont(&m_host.DefaultFontFace(), &m_host.DefaultFontSize());
     editor->ShowInvisibles(m_host.InvisiblesShown());
     editor->SetNotifyMask(CPaigeEdit::kNotifyFocus);

@@ -3,6 +3,11 @@
 // insert field tokens and special characters, the field-format and settings sheets, and the
 // preview refresh 500 ms after the last change of the style.
 //
+// The page is laid out once at its smallest size; as it grows the list follows the height,
+// the editors and the preview the width, and the height goes to the editors and preview by
+// their anchors (control_anchor_layout_ui.h): a third each on the in-text page, all of it to
+// the definition on the bibliography page, whose preview keeps its height.
+//
 // The templates of the current reference type move between editors and style on a save
 // (SaveData: a type change, leaving the tab, the view's UpdateData, every preview refresh)
 // and a load (LoadData). The pages differ in their editors and in which formats they edit.
@@ -11,11 +16,15 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/tasks/notification.h"
+#include "foundation/views/control_anchor_layout_ui.h"
 #include "styles/editor/field_format_commands.h"
 #include "styles/editor/preview_refresher.h"
 #include "styles/editor/template_editing.h"
@@ -97,11 +106,16 @@ public:
     FieldLabels Labels() const;
 
     int OnSourceNotify(uint32_t hint, CObject* object) override;
+    // Moves the controls by their anchors for the page's size.
+    bool Layout() override;
 
 protected:
-    // Lays out list, editors and preview, and the controls below them; fills the list, loads
+    // A control of the page and the ControlAnchor flags it follows the page's size with.
+    using AnchoredControls = std::vector<std::pair<wxWindow*, std::uint32_t>>;
+    // Lays out list, editors and preview, and the controls below them, at the page's smallest
+    // size and anchors them there (`anchored`: the page's own controls); fills the list, loads
     // the "<Default>" templates, registers with the style and fills the preview.
-    void FinishInit(wxSizer* editors, wxSizer* bottom);
+    void FinishInit(wxSizer* editors, wxSizer* bottom, const AnchoredControls& anchored);
     // Window ids stay automatic: the main frame disables child windows whose ids name
     // commands nobody handles.
     CPaigeEdit* MakeEditor();
@@ -141,6 +155,8 @@ private:
 
     PageRefresher m_refresher;
     wxTimer m_timer;
+    ControlAnchorLayout m_anchors;
+    bool m_anchored = false;
     bool m_loading = false;
     std::map<const CPaigeEdit*, bool> m_modified;
 };

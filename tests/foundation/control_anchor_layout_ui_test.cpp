@@ -42,6 +42,11 @@ TEST(ControlAnchorLayoutUi, ControlsFollowTheEdgesTheyAreAnchoredTo)
     layout.Resize(baseWidth, baseHeight);
     EXPECT_EQ(edit->GetRect(), editAt);
     EXPECT_EQ(note->GetRect(), noteAt);
+
+    // Far below the designed size the stretched box is left empty, not of a negative size.
+    layout.Resize(baseWidth - 250, baseHeight - 150);
+    EXPECT_EQ(edit->GetRect(), wxRect(editAt.x, editAt.y, 0, 0));
+    EXPECT_EQ(note->GetRect(), wxRect(noteAt.x, noteAt.y - 150, noteAt.width, noteAt.height));
     frame->Destroy();
 }
 

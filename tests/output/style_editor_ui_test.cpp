@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -13,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <typeinfo>
 
 #include "database/fields/workform_list.h"
 #include "database/pages/database_sheets_ui.h"
@@ -329,6 +333,85 @@ TEST_F(StyleEditorTest, FontBoxesShowAndSetTheTemplateSelectionsFaceAndSize)
     editor->SetSel(0, 8); // partly 18 points
     EXPECT_EQ(shown(ID_FONT_SIZE), "");
     EXPECT_EQ(shown(ID_FONT_NAME), "");
+}
+
+// The page's child of kind T whose label starts with `label`, or the first of that kind.
+template <class T> wxWindow* ChildLabelled(wxWindow* page, const std::string& label = {})
+{
+    for (wxWindow* child : page->GetChildren())
+        if (dynamic_cast<T*>(child) && WxToUtf8(child->GetLabel()).rfind(label, 0) == 0)
+            return child;
+    return nullptr;
+}
+
+TEST_F(StyleEditorTest, ResizingTheWindowMovesEachControlOfBothPagesByItsAnchors)
+{
+    Open();
+    COutputStyleView_Intext& inText = *view->GetInTextPage();
+    COutputStyleView_Workform& bibliography = *view->GetBibliographyPage();
+    struct Watched {
+        wxWindow* control;
+        int dLeft, dTop, dRight, dBottom; // per full step: 0, 1 (a third), 2 (two thirds), 3
+    };
+    const std::vector<std::pair<StyleTemplatePage*, std::vector<Watched>>> pages = {
+        {&inText,
+         {{inText.GetList(), 0, 0, 0, 3},
+          {inText.GetFirstEditor(), 0, 0, 3, 1},
+          {ChildLabelled<wxStaticText>(&inText, "S&ubsequent"), 0, 1, 0, 1},
+          {inText.GetSubsequentEditor(), 0, 1, 3, 2},
+          {ChildLabelled<wxStaticText>(&inText, "Preview"), 0, 2, 0, 2},
+          {inText.GetPreview(), 0, 2, 3, 3},
+          {inText.GetIncludeBibliography(), 0, 3, 3, 3},
+          {ChildLabelled<wxButton>(&inText), 3, 3, 3, 3}}},
+        {&bibliography,
+         {{bibliography.GetList(), 0, 0, 0, 3},
+          {bibliography.GetDefinitionEditor(), 0, 0, 3, 3},
+          {ChildLabelled<wxStaticText>(&bibliography, "Preview"), 0, 3, 0, 3},
+          {bibliography.GetPreview(), 0, 3, 3, 3},
+          {ChildLabelled<wxButton>(&bibliography), 3, 3, 3, 3}}},
+    };
+    // Each page has been shown, so both have their size in the window.
+    view->SelectPage(1);
+    Settle();
+    view->SelectPage(0);
+    Settle();
+    std::map<wxWindow*, wxRect> before;
+    std::map<StyleTemplatePage*, wxSize> pageBefore;
+    for (const auto& [page, watched] : pages) {
+        pageBefore[page] = page->GetClientSize();
+        for (const Watched& w : watched) {
+            ASSERT_TRUE(w.control);
+            before[w.control] = w.control->GetRect();
+        }
+    }
+    test::TakeScreenshot("style_editor_before_resize");
+    frame->SetSize(frame->GetSize() + wxSize(150, 120));
+    // The toolkit sizes a page once it is shown.
+    for (int index : {1, 0}) {
+        view->SelectPage(index);
+        StyleTemplatePage* page = pages[static_cast<std::size_t>(index)].first;
+        EXPECT_TRUE(WaitFor([&] { return page->GetClientSize().y > pageBefore[page].y; }));
+    }
+    Settle();
+    test::TakeScreenshot("style_editor_after_resize");
+
+    for (const auto& [page, watched] : pages) {
+        const wxSize grown = page->GetClientSize() - pageBefore[page];
+        ASSERT_GT(grown.y, 60);
+        ASSERT_GT(grown.x, 60);
+        // A share of the growth: none, a third, two thirds or all of it (thirds within the
+        // two pixels their truncation may add up to).
+        const auto share = [](int whole, int thirds) { return whole * thirds / 3; };
+        for (const Watched& w : watched) {
+            const wxRect& was = before[w.control];
+            const wxRect now = w.control->GetRect();
+            SCOPED_TRACE(WxToUtf8(w.control->GetLabel()) + " " + typeid(*w.control).name());
+            EXPECT_NEAR(now.GetLeft() - was.GetLeft(), share(grown.x, w.dLeft), 2);
+            EXPECT_NEAR(now.GetRight() - was.GetRight(), share(grown.x, w.dRight), 2);
+            EXPECT_NEAR(now.GetTop() - was.GetTop(), share(grown.y, w.dTop), 2);
+            EXPECT_NEAR(now.GetBottom() - was.GetBottom(), share(grown.y, w.dBottom), 2);
+        }
+    }
 }
 
 TEST_F(StyleEditorTest, RightClickShowsTheWindowsMenuWithItsCommandsEnabledAsTheyApply)
