@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include "platform/file_watch.h"
+#include "platform/seek_origin.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -295,22 +296,25 @@ bool CMemFile::Open(const std::filesystem::path&, unsigned, CFileException* erro
     return false;
 }
 
+int64_t SeekOrigin(unsigned from, int64_t position, int64_t length,
+                   const std::filesystem::path& file)
+{
+    switch (from) {
+    case CFile::begin:
+        return 0;
+    case CFile::current:
+        return position;
+    case CFile::end:
+        return length;
+    default:
+        CFileException::Throw(CFileException::badSeek, 0, file);
+    }
+}
+
 uint64_t CMemFile::Seek(int64_t offset, unsigned from)
 {
-    int64_t base;
-    switch (from) {
-    case begin:
-        base = 0;
-        break;
-    case current:
-        base = static_cast<int64_t>(m_position);
-        break;
-    case end:
-        base = static_cast<int64_t>(m_bytes.size());
-        break;
-    default:
-        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
-    }
+    const int64_t base = SeekOrigin(from, static_cast<int64_t>(m_position),
+                                    static_cast<int64_t>(m_bytes.size()), m_strFileName);
     if (offset < 0 ? base < -offset : base > std::numeric_limits<int64_t>::max() - offset)
         CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
     m_position = static_cast<uint64_t>(base + offset);

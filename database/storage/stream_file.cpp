@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/seek_origin.h"
+
 namespace qx {
 
 QX_IMPLEMENT_DYNAMIC(CStreamFile, CFile)
@@ -16,20 +18,7 @@ CStreamFile::CStreamFile(unsigned blockSize) : m_blockSize(blockSize)
 
 uint64_t CStreamFile::Seek(int64_t offset, unsigned from)
 {
-    int64_t base;
-    switch (from) {
-    case begin:
-        base = 0;
-        break;
-    case current:
-        base = m_position;
-        break;
-    case end:
-        base = m_length;
-        break;
-    default:
-        CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
-    }
+    const int64_t base = SeekOrigin(from, m_position, m_length, m_strFileName);
     // Offsets beyond 32 bits can not address a stream; refuse them like a negative result.
     if (offset < -base || offset > int64_t{std::numeric_limits<uint32_t>::max()} - base)
         CFileException::Throw(CFileException::badSeek, 0, m_strFileName);
