@@ -318,13 +318,7 @@ void LeafCountIndex::RemoveEntry(uint32_t leaf)
 
 void LeafCountIndex::Rebuild()
 {
-    DropTail();
-    m_entries.clear();
-    m_counts.Clear();
-    m_chain.clear();
-    m_loader = nullptr;
-    m_checked = false;
-    m_modified = true;
+    Clear();
     if (!m_tree)
         return;
     Grow(0, UINT64_MAX);
