@@ -194,10 +194,13 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
             std::fputs("enable\n", control);
             std::fclose(control);
         }
+    // One pass over the set, as Delete Marked Records runs it.
+    RecordSet toDelete, deleted;
+    for (size_t i = 0; i < count / kDeletedPart; ++i)
+        toDelete.Add(DeletedNumber(i));
     start = Clock::now();
     const double cpu = bench::CpuSeconds();
-    for (size_t i = 0; i < count / kDeletedPart; ++i)
-        db.DeleteRecord(DeletedNumber(i));
+    db.DeleteRecords(toDelete, deleted);
     db.Close();
     f.remove = Seconds(start);
     f.removeCpu = bench::CpuSeconds() - cpu;

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -272,6 +273,14 @@ public:
     };
     void SetCapacityMargins(const CapacityMargins& margins) { m_capacityMargins = margins; }
     void DeleteRecord(int32_t number);
+    // The members of `records` go as DeleteRecord of each in ascending number would take them,
+    // in one pass (record_deletion.cpp): each record is read once, and the sort indexes lose
+    // their items in key order once the records are out (each leaf changed once). `goOn`, when
+    // given, is asked before each record; false stops the pass there. Each record deleted joins
+    // `deleted`. When a record fails, its error goes on once the records before it have left
+    // every index.
+    void DeleteRecords(const RecordSet& records, RecordSet& deleted,
+                       const std::function<bool(int32_t)>& goOn = {});
     int32_t NextFreeRecordNumber() override;
     // The record ID after the highest one sort index 0 holds (record_numbering.h), with the
     // numbering's starting ID and increment.

@@ -334,6 +334,8 @@ private:
     bool RefusedWhileBusy();
     // One record leaves the database, then its window closes without offering to save it.
     void RemoveRecord(int32_t number);
+    // The window of a record just deleted closes without offering to save it.
+    void CloseDeletedRecordWindow(int32_t number);
     // After deletions: the clipboard's record list is trimmed, the header written and hint
     // 0x8000 sent. False when the header could not be written (reported).
     bool EndDeletions();

@@ -154,24 +154,20 @@ bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
 {
     if (RefusedWhileBusy())
         return false;
-    // A copy: the set may be one the deletions change (the marked set, a group).
-    const RecordSet toDelete(records);
     const RecordPassHold hold(this);
-    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toDelete.Count(), captionId);
+    const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, records.Count(), captionId);
     bool done = true;
     int32_t position = 0;
+    RecordSet deleted;
     try {
-        for (int32_t n = toDelete.NextMember(-1); n >= 0; n = toDelete.NextMember(n)) {
-            if (!progress->UpdateProgress(++position)) {
-                done = false;
-                break;
-            }
-            RemoveRecord(n);
-        }
+        m_database.DeleteRecords(
+            records, deleted, [&](int32_t) { return done = progress->UpdateProgress(++position); });
     } catch (const std::exception& e) {
         ReportException(e);
         done = false;
     }
+    for (int32_t n = deleted.NextMember(-1); n >= 0; n = deleted.NextMember(n))
+        CloseDeletedRecordWindow(n);
     return EndDeletions() && done;
 }
 
@@ -194,6 +190,11 @@ void DBDocument::RemoveRecord(int32_t number)
 {
     // Deleted first: a record that cannot be deleted keeps its window.
     m_database.DeleteRecord(number);
+    CloseDeletedRecordWindow(number);
+}
+
+void DBDocument::CloseDeletedRecordWindow(int32_t number)
+{
     if (DBRecord* open = m_recordTemplate->FindRecordWindow(number)) {
         open->SetModifiedFlag(false);
         open->OnCloseDocument();

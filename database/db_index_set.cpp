@@ -1,5 +1,7 @@
 #include "database/db_index_set.h"
 
+#include <exception>
+
 #include "database/sort_index_definitions.h"
 #include "platform/archive.h"
 
@@ -108,6 +110,22 @@ void DBIndexSet::UpdateRecord(DBRecord& before, DBRecord& after, RecordSet& dupl
 
 void DBIndexSet::RemoveRecord(DBRecord& record, RecordSet& duplicates)
 {
+    RemoveFromIndexes(record, duplicates,
+                      [&](SortedRecordList& list, size_t) { list.RemoveRecord(record); });
+}
+
+void DBIndexSet::GatherRemoval(DBRecord& record, RecordSet& duplicates)
+{
+    m_gathered.resize(m_sortIndexes.size());
+    RemoveFromIndexes(record, duplicates, [&](SortedRecordList& list, size_t index) {
+        SortItem& item = m_gathered[index].emplace_back(list.MakeRecordKey(record));
+        m_gatheredBytes += sizeof(SortItem) + item.capacity();
+    });
+}
+
+template <class SortStep>
+void DBIndexSet::RemoveFromIndexes(DBRecord& record, RecordSet& duplicates, SortStep sortStep)
+{
     m_workform.RemoveRecord(record);
     m_author.RemoveRecord(record);
     m_journal.RemoveRecord(record);
@@ -115,12 +133,34 @@ void DBIndexSet::RemoveRecord(DBRecord& record, RecordSet& duplicates)
     m_date.RemoveRecord(record);
     m_keyword.RemoveRecord(record);
     m_wordPrefix.RemoveRecord(record);
-    for (auto& list : m_sortIndexes)
-        if (list->Spec().maintained)
-            list->RemoveRecord(record);
+    for (size_t i = 0; i < m_sortIndexes.size(); ++i)
+        if (m_sortIndexes[i]->Spec().maintained)
+            sortStep(*m_sortIndexes[i], i);
     ForOpenListsHolding(record.GetRecordNumber(),
                         [&](SortedRecordList& list) { list.RemoveRecord(record); });
     m_duplicate.RemoveRecord(record, duplicates);
+}
+
+void DBIndexSet::RemoveGathered()
+{
+    // Taken out of the batch first, so that nothing is removed twice; an index that fails does
+    // not keep the others from their removals, and the first failure goes on.
+    std::vector<std::vector<SortItem>> gathered;
+    gathered.swap(m_gathered);
+    m_gatheredBytes = 0;
+    std::exception_ptr failure;
+    for (size_t i = 0; i < gathered.size(); ++i) {
+        if (gathered[i].empty())
+            continue;
+        try {
+            m_sortIndexes.at(i)->RemoveItems(std::move(gathered[i]));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 template <class Op> void DBIndexSet::ForOpenListsHolding(int32_t number, Op op)

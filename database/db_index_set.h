@@ -62,6 +62,15 @@ public:
     void AddRecord(DBRecord& record, RecordSet& duplicates);
     void UpdateRecord(DBRecord& before, DBRecord& after, RecordSet& duplicates);
     void RemoveRecord(DBRecord& record, RecordSet& duplicates);
+    // Many removals at once, for a batch of deletions: GatherRemoval does what RemoveRecord
+    // does but keeps the maintained sort indexes' items aside, and RemoveGathered takes them out
+    // in each index's key order (each leaf changed once, not once per record); until then those
+    // indexes still hold the gathered records. An index whose removal fails (a missing item is
+    // damage) leaves the others to theirs, and the first failure is raised after them.
+    // GatheredBytes: what the items kept aside take.
+    void GatherRemoval(DBRecord& record, RecordSet& duplicates);
+    void RemoveGathered();
+    size_t GatheredBytes() const { return m_gatheredBytes; }
     // Whether another record has the record's duplicate key.
     bool HasDuplicate(DBRecord& record) { return m_duplicate.HasDuplicate(record); }
 
@@ -145,6 +154,9 @@ public:
 
 private:
     template <class Op> void ForEachRecordSetIndex(Op op);
+    // RemoveRecord, with sortStep(list, index) for each maintained sort index.
+    template <class SortStep>
+    void RemoveFromIndexes(DBRecord& record, RecordSet& duplicates, SortStep sortStep);
     // Runs op on every open sorted list whose set holds the number.
     template <class Op> void ForOpenListsHolding(int32_t number, Op op);
 
@@ -159,6 +171,9 @@ private:
     std::vector<uint32_t> m_sortTimes;
     std::vector<std::unique_ptr<SortedRecordList>> m_sortIndexes;
     std::vector<TempFileSortedRecordList*> m_openLists; // not owned
+    // GatherRemoval's items, by sort index.
+    std::vector<std::vector<SortItem>> m_gathered;
+    size_t m_gatheredBytes = 0;
     DuplicateIndex m_duplicate;
 };
 

@@ -228,6 +228,22 @@ void SortedRecordList::RemoveRecord(const DBRecord& record)
     SetObjectCount(ObjectCount() - 1);
 }
 
+void SortedRecordList::RemoveItems(std::vector<SortItem> items)
+{
+    std::sort(items.begin(), items.end(),
+              [this](const SortItem& a, const SortItem& b) { return CompareKeys(a, b) < 0; });
+    bool missing = false;
+    for (const SortItem& item : items) {
+        if (Remove(item) != 0) {
+            missing = true;
+            continue;
+        }
+        SetObjectCount(ObjectCount() - 1);
+    }
+    if (missing)
+        Inconsistent();
+}
+
 std::string SortedRecordList::MakeSearchPart(std::string_view text) const
 {
     const SortKeyContext context{m_database->GetLanguageSort(),    m_database->GetAuthorStopList(),

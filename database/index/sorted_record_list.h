@@ -101,6 +101,11 @@ public:
     // Nothing when both records give the same item.
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord);
     void RemoveRecord(const DBRecord& record);
+    // Removes the items (MakeRecordKey of records the list holds) in the list's order, so that
+    // each leaf is read and changed once however the records lie in it; the list ends as
+    // RemoveRecord of each would leave it. A missing item is damage, raised once the others
+    // are out.
+    void RemoveItems(std::vector<SortItem> items);
 
     // The item SeekTextKey seeks for text: the part of text by the first key's code, record
     // number 0.

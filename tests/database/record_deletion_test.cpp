@@ -1,0 +1,219 @@
+// Deleting many records in one pass (DBDatabase::DeleteRecords) against deleting them one by
+// one: the same records, index items, sets and groups, after a reopen; a pass stopped part-way
+// or failing on a record leaves the records before it deleted from everything, the rest whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/db_database.h"
+#include "tests/database/database_fixture.h"
+#include "tests/database/tree_items.h"
+
+namespace qx {
+namespace {
+
+using test::kCreateFlags;
+using test::kWriteFlags;
+
+std::vector<int32_t> Members(const RecordSet& set)
+{
+    std::vector<int32_t> numbers;
+    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
+        numbers.push_back(n);
+    return numbers;
+}
+
+struct RecordDeletionTest : test::DatabaseFixture {
+    static constexpr int kRecords = 240;
+
+    // Records in several scripts, every seventh repeating the one before (duplicates), some
+    // marked, two groups; then a copy of both files at `other`.
+    void MakeDatabases()
+    {
+        for (const std::filesystem::path& file : {path, KeyPath(), other, OtherKeyPath()})
+            std::filesystem::remove(file);
+        const char* const authors[] = {"Smith, J.",  "Jones, K.",  "Nguyễn, V.",
+                                       "Dvořák, A.", "Петров, И.", "王, 小明"};
+        const char* const words[] = {"tides", "moon",  "analysis", "Ωκεανός",
+                                     "north", "stars", "海洋"};
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        for (int i = 0; i < kRecords; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i + 1));
+            const int title = i % 7 == 6 ? i - 1 : i;
+            record.SetWorkform(static_cast<int16_t>(title % 3));
+            record.SetField(
+                1, CStyledString(std::string(authors[title % 6]) + "\r\n" + authors[title % 4]));
+            record.SetField(10, CStyledString(words[i % 4]));
+            record.SetField(4, CStyledString(std::string(words[title % 7]) + " of " +
+                                             words[(title / 7) % 7] + " " + std::to_string(title)));
+            record.SetField(20, CStyledString(std::to_string(1950 + title % 60)));
+            record.SetField(45, CStyledString(std::string(words[i % 5]) + "\r\n" + words[i % 6]));
+            db.AddRecord(record, db.NextFreeRecordNumber());
+            if (i % 4 == 1)
+                db.MarkRecord(i);
+        }
+        RecordSet* evens = db.CreateGroup("Évens");
+        RecordSet* tens = db.CreateGroup("Tens");
+        for (int i = 0; i < kRecords; i += 2)
+            evens->Add(i);
+        for (int i = 0; i < kRecords; i += 10)
+            tens->Add(i);
+        db.SaveGroup(*evens);
+        db.SaveGroup(*tens);
+        db.Close();
+        std::filesystem::copy_file(path, other);
+        std::filesystem::copy_file(KeyPath(), OtherKeyPath());
+    }
+    std::filesystem::path OtherKeyPath() const
+    {
+        auto key = other;
+        return key.replace_extension(".qdx");
+    }
+
+    // Everything a deletion changes, as stored: records, the trees of the key file, both
+    // maintained sort indexes, the record sets and the groups.
+    struct Image {
+        std::vector<std::vector<std::vector<uint8_t>>> trees;
+        std::vector<int32_t> all, marked, duplicates;
+        std::vector<std::vector<int32_t>> groups;
+        std::vector<std::string> ids;
+        bool operator==(const Image&) const = default;
+    };
+    Image ImageOf(const std::filesystem::path& at)
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags, at);
+        // A key file found out of step would be rebuilt on opening and hide the fault.
+        EXPECT_TRUE(rebuilder.keyFileCaptions.empty());
+        Image image;
+        std::vector<BTree*> trees = db.GetIndexes().GetKeyFileTrees();
+        trees.push_back(&db.GetIndexes().GetSortIndex(0));
+        trees.push_back(&db.GetIndexes().GetSortIndex(1));
+        trees.push_back(&db.GetRecordTree());
+        for (BTree* tree : trees)
+            image.trees.push_back(test::StoredItems(*tree));
+        image.all = Members(db.GetAllRecords());
+        image.marked = Members(db.GetMarkedRecords());
+        image.duplicates = Members(db.GetDuplicateRecords());
+        for (int g = 0; g < db.GetGroupCount(); ++g)
+            image.groups.push_back(Members(db.GetGroup(g)));
+        for (int32_t n : image.all)
+            image.ids.push_back(ReadId(db, n));
+        db.Close();
+        return image;
+    }
+
+    // The members of `numbers` deleted one at a time from the copy.
+    void DeleteOneByOne(const std::vector<int32_t>& numbers)
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags, other);
+        for (int32_t n : numbers)
+            db.DeleteRecord(n);
+        db.Close();
+    }
+
+    std::filesystem::path other = dir.File("other.qdt");
+};
+
+TEST_F(RecordDeletionTest, OnePassLeavesWhatOneByOneLeaves)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(int32_t)> deleted;
+    };
+    const Case cases[] = {
+        {"every third and the last twenty",
+         [](int32_t n) { return n % 3 == 0 || n >= kRecords - 20; }},
+        {"marked ones and duplicates", [](int32_t n) { return n % 4 == 1 || n % 7 >= 5; }},
+        {"all but one", [](int32_t n) { return n != 150; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDatabases();
+        RecordSet toDelete;
+        std::vector<int32_t> numbers;
+        for (int32_t n = 0; n < kRecords; ++n)
+            if (c.deleted(n)) {
+                toDelete.Add(n);
+                numbers.push_back(n);
+            }
+        {
+            DBDatabase db;
+            Open(db, kWriteFlags);
+            RecordSet deleted;
+            db.DeleteRecords(toDelete, deleted);
+            EXPECT_EQ(Members(deleted), numbers);
+            EXPECT_EQ(db.GetIndexes().GetSortIndex(1).ObjectCount(),
+                      static_cast<uint32_t>(kRecords) - numbers.size());
+            db.Close();
+        }
+        DeleteOneByOne(numbers);
+        const Image batch = ImageOf(path);
+        const Image oneByOne = ImageOf(other);
+        ASSERT_EQ(batch.trees.size(), oneByOne.trees.size());
+        for (size_t i = 0; i < batch.trees.size(); ++i)
+            EXPECT_EQ(batch.trees[i], oneByOne.trees[i]) << "tree " << i;
+        EXPECT_EQ(batch.all, oneByOne.all);
+        EXPECT_EQ(batch.marked, oneByOne.marked);
+        EXPECT_EQ(batch.duplicates, oneByOne.duplicates);
+        EXPECT_EQ(batch.groups, oneByOne.groups);
+        EXPECT_EQ(batch.ids, oneByOne.ids);
+        EXPECT_EQ(batch.all.size(), kRecords - numbers.size());
+    }
+}
+
+// A pass stopped before a record, or failing on one it cannot read, has deleted the records
+// before it from everything; the others stay whole.
+TEST_F(RecordDeletionTest, StoppedOrFailingPassDeletesTheRecordsBeforeIt)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a damaged record" : "stopped");
+        MakeDatabases();
+        constexpr int32_t kBreak = 121;
+        RecordSet toDelete;
+        std::vector<int32_t> before;
+        for (int32_t n = 1; n < kRecords; n += 4) {
+            toDelete.Add(n);
+            if (n < kBreak)
+                before.push_back(n);
+        }
+        {
+            DBDatabase db;
+            Open(db, kWriteFlags);
+            RecordSet deleted;
+            if (fails) {
+                // Its stored record is gone: the pass cannot read it.
+                db.GetRecordTree().RemoveObject(kBreak);
+                prompt.Answer({IDOK});
+                EXPECT_THROW(db.DeleteRecords(toDelete, deleted), CUserException);
+            } else {
+                db.DeleteRecords(toDelete, deleted, [](int32_t n) { return n != kBreak; });
+            }
+            EXPECT_EQ(Members(deleted), before);
+            if (fails) {
+                // Put back as it was, so that the two databases differ only by the deletions.
+                DBRecord record;
+                DBDatabase copy;
+                Open(copy, kWriteFlags, other);
+                copy.ReadRecord(record, kBreak);
+                copy.Close();
+                db.GetRecordTree().AddObject(record, kBreak);
+            }
+            db.Close();
+        }
+        DeleteOneByOne(before);
+        const Image batch = ImageOf(path);
+        const Image oneByOne = ImageOf(other);
+        EXPECT_EQ(batch, oneByOne);
+        EXPECT_EQ(batch.all.size(), kRecords - before.size());
+    }
+}
+
+} // namespace
+} // namespace qx
