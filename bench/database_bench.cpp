@@ -22,7 +22,8 @@
 // temporary folder is removed on every path, a failed child included. Prints per-record cost,
 // times, file sizes and peak memory of both sides with their ratios. QX_BENCH_OURS_ONLY=1 runs
 // our side alone in this process; QX_BENCH_PROFILE_DELETE names a perf control fifo that is told
-// "enable" when the deleting starts.
+// "enable" when the deleting starts; QX_BENCH_KEEP_FILES names a folder that receives a copy of
+// our data and key files as the adds left them.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -152,6 +153,13 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
     f.bytes = static_cast<double>(dataBytes + keyBytes);
     std::printf("Quillex: data file %.1f MB, key file %.1f MB\n",
                 static_cast<double>(dataBytes) / 1e6, static_cast<double>(keyBytes) / 1e6);
+    // A copy of both files as the adds left them, to compare the bytes of two builds.
+    if (const char* keep = std::getenv("QX_BENCH_KEEP_FILES"); keep && *keep) {
+        const fs::path folder(keep);
+        fs::create_directories(folder);
+        for (const fs::path& file : {path, fs::path(path).replace_extension(".qdx")})
+            fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+    }
 
     start = Clock::now();
     if (!Open(db, 0))
