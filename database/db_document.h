@@ -204,7 +204,7 @@ public:
     RecordSet* FindGroup(const std::string& name) { return m_database.FindGroup(name); }
     // The key trees the term and group lists show.
     enum class TermTree { authors, journals, titles, keywords, workforms, groups };
-    TextKeyTree& GetTermTree(TermTree which);
+    const TextKeyTree& GetTermTree(TermTree which);
     // "New Group", or "New Group 1", "New Group 2" ... : the first that names no group.
     std::string MakeUniqueGroupName();
     // New Group (ID_NEW_GROUP): the warning (IDS_GROUPS_READ_ONLY), the name dialog with the

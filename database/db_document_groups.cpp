@@ -21,7 +21,7 @@ int DBDocument::WarnGroupsReadOnly(unsigned stringId)
     return MessageBoxById(stringId, MB_OK | MB_ICONINFORMATION);
 }
 
-TextKeyTree& DBDocument::GetTermTree(TermTree which)
+const TextKeyTree& DBDocument::GetTermTree(TermTree which)
 {
     DBIndexSet& indexes = m_database.GetIndexes();
     switch (which) {

@@ -98,7 +98,7 @@ void DBTermsView::ShowTermIndex(unsigned command)
 {
     if (!m_doc || !m_doc->IsDatabaseOpen())
         return;
-    TextKeyTree* tree = TermIndexTree(*m_doc, command);
+    const TextKeyTree* tree = TermIndexTree(*m_doc, command);
     if (!tree)
         return;
     wxBusyCursor wait;

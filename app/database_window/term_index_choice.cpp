@@ -25,7 +25,7 @@ int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned comm
     return -1;
 }
 
-TextKeyTree* TermIndexTree(DBDocument& document, unsigned command)
+const TextKeyTree* TermIndexTree(DBDocument& document, unsigned command)
 {
     using Tree = DBDocument::TermTree;
     switch (command) {

@@ -35,6 +35,6 @@ int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned comm
 
 // The index tree of the command (author, journal, title, keyword or workform index); null for
 // any other command.
-TextKeyTree* TermIndexTree(DBDocument& document, unsigned command);
+const TextKeyTree* TermIndexTree(DBDocument& document, unsigned command);
 
 } // namespace qx

@@ -76,7 +76,7 @@ DocumentRef OpenInsertTermSource(CDocManager& manager, const std::filesystem::pa
     return {};
 }
 
-TextKeyTree& InsertTermTree(DBDocument& document, int index)
+const TextKeyTree& InsertTermTree(DBDocument& document, int index)
 {
     using Tree = DBDocument::TermTree;
     switch (index) {

@@ -31,6 +31,6 @@ DocumentRef OpenInsertTermSource(CDocManager& manager, const std::filesystem::pa
 
 // The tree of Terms item `index` of a database: author, journal, title, keyword, workform
 // index, group tree; any other index the author index.
-TextKeyTree& InsertTermTree(DBDocument& document, int index);
+const TextKeyTree& InsertTermTree(DBDocument& document, int index);
 
 } // namespace qx

@@ -4,7 +4,7 @@
 
 namespace qx {
 
-void BTreeRowCursor::SetTree(BTree* tree)
+void BTreeRowCursor::SetTree(const BTree* tree)
 {
     m_cursor = BTreeCursor(tree);
     ++m_generation;

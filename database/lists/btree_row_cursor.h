@@ -23,11 +23,11 @@ struct RowCursorCounts {
 
 class BTreeRowCursor : public RowCursor {
 public:
-    explicit BTreeRowCursor(BTree* tree = nullptr) : m_cursor(tree) { Watch(); }
+    explicit BTreeRowCursor(const BTree* tree = nullptr) : m_cursor(tree) { Watch(); }
 
     // Another tree (or none); not owned.
-    void SetTree(BTree* tree);
-    BTree* Tree() const { return m_cursor.Tree(); }
+    void SetTree(const BTree* tree);
+    const BTree* Tree() const { return m_cursor.Tree(); }
     // The object at the position last moved to (BTreeCursor::ReadObject).
     template <class T> bool ReadObject(T& object) { return m_cursor.ReadObject(object); }
     // The object at a row's position, taken before; false for a row without one or a read that

@@ -4,7 +4,7 @@
 
 namespace qx {
 
-void CIndexKeyListBox::Bind(GridListWindow* window, TextKeyTree* tree, bool withCounts)
+void CIndexKeyListBox::Bind(GridListWindow* window, const TextKeyTree* tree, bool withCounts)
 {
     AttachWindow(window);
     m_rows.SetGrid(GridWindow());

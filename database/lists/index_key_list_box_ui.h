@@ -17,8 +17,8 @@ public:
 
     // Binds to the window and shows the tree (or none), with the count column when asked;
     // rows 2 pixels apart.
-    void Bind(GridListWindow* window, TextKeyTree* tree, bool withCounts);
-    void SetTree(TextKeyTree* tree) { m_rows.SetTree(tree); }
+    void Bind(GridListWindow* window, const TextKeyTree* tree, bool withCounts);
+    void SetTree(const TextKeyTree* tree) { m_rows.SetTree(tree); }
     bool GetCurrentRecordSet(RecordSet& set) { return m_rows.GetCurrentRecordSet(set); }
     bool GetCurrentItem(CStyledString& out) { return m_rows.GetCurrentItem(out); }
 

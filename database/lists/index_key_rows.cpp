@@ -6,7 +6,7 @@
 
 namespace qx {
 
-void IndexKeyRows::Bind(TextKeyTree* tree, bool withCounts)
+void IndexKeyRows::Bind(const TextKeyTree* tree, bool withCounts)
 {
     m_withCounts = withCounts;
     m_tree = tree;
@@ -15,7 +15,7 @@ void IndexKeyRows::Bind(TextKeyTree* tree, bool withCounts)
     SetColumnAlignment(1, withCounts ? TA_RIGHT : TA_LEFT);
 }
 
-void IndexKeyRows::SetTree(TextKeyTree* tree)
+void IndexKeyRows::SetTree(const TextKeyTree* tree)
 {
     m_tree = tree;
     m_source.SetTree(tree);

@@ -17,10 +17,10 @@ class TextKeyTree;
 class IndexKeyRows : public CursorList {
 public:
     // The grid must be set (SetGrid) first. The tree (or none) is not owned.
-    void Bind(TextKeyTree* tree, bool withCounts);
+    void Bind(const TextKeyTree* tree, bool withCounts);
     // Shows another tree (or none).
-    void SetTree(TextKeyTree* tree);
-    TextKeyTree* Tree() const { return m_tree; }
+    void SetTree(const TextKeyTree* tree);
+    const TextKeyTree* Tree() const { return m_tree; }
     bool WithCounts() const { return m_withCounts; }
 
     // The current row's record set: false when no row is current or it is not below the row
@@ -42,7 +42,7 @@ private:
     bool ReadCurrent(RecordSet& set);
 
     BTreeRowCursor m_source;
-    TextKeyTree* m_tree = nullptr;
+    const TextKeyTree* m_tree = nullptr;
     bool m_withCounts = false;
     uint64_t m_reads = 0;
 };

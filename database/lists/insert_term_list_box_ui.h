@@ -14,7 +14,7 @@ public:
     InsertTermRows& TermRows() { return m_rows; }
 
     void Bind(GridListWindow* window, TextKeyTree* tree);
-    void ShowTermIndex(TextKeyTree* tree) { m_rows.ShowTermIndex(tree); }
+    void ShowTermIndex(const TextKeyTree* tree) { m_rows.ShowTermIndex(tree); }
     bool ShowTermList(ListFile* list) { return m_rows.ShowTermList(list); }
     bool GetCurrentItem(CStyledString& out) { return m_rows.GetCurrentItem(out); }
     bool GetSelectedNote(CStyledString& out) { return m_rows.GetSelectedNote(out); }

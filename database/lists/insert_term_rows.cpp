@@ -35,7 +35,7 @@ bool ParseColumnWidths(const std::string& text, int& term, int& note)
     return true;
 }
 
-void InsertTermRows::Bind(TextKeyTree* tree)
+void InsertTermRows::Bind(const TextKeyTree* tree)
 {
     m_source.SetTree(tree);
     CursorList::Bind(tree ? &m_source : nullptr, 2);
@@ -50,7 +50,7 @@ void InsertTermRows::TakeWidthsFromGrid()
     m_widths[1] = Grid()->GetColumnWidth(1);
 }
 
-void InsertTermRows::ShowTermIndex(TextKeyTree* tree)
+void InsertTermRows::ShowTermIndex(const TextKeyTree* tree)
 {
     if (!Grid())
         return;

@@ -32,9 +32,9 @@ bool ParseColumnWidths(const std::string& text, int& term, int& note);
 class InsertTermRows : public CursorList {
 public:
     // The grid must be set (SetGrid) first. Two columns; the widths from the setting.
-    void Bind(TextKeyTree* tree);
+    void Bind(const TextKeyTree* tree);
     // A term index (or none) in one stretched column filling the grid.
-    void ShowTermIndex(TextKeyTree* tree);
+    void ShowTermIndex(const TextKeyTree* tree);
     // A list's entries (term and note; a journal list keeps the note in its third text) in two
     // columns of the kept widths, fitted to the grid. True.
     bool ShowTermList(ListFile* list);

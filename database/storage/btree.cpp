@@ -76,14 +76,15 @@ void BTree::Damaged(const char* what) const
     ThrowDamage(m_file ? m_file->DamagePath() : none, what);
 }
 
-PageRef BTree::GetPage(uint32_t offset)
+PageRef BTree::GetPage(uint32_t offset) const
 {
     if (!m_file)
         Damaged("tree without a file");
-    return m_file->GetPage(offset, this, true);
+    // The owner is told before its pages are written back; a read changes nothing of the tree.
+    return m_file->GetPage(offset, const_cast<BTree*>(this), true);
 }
 
-PageRef BTree::GetNode(uint32_t offset)
+PageRef BTree::GetNode(uint32_t offset) const
 {
     PageRef page = GetPage(offset);
     if (!page.Buffer()->checked) {
@@ -161,7 +162,7 @@ int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found, int from
     return lo;
 }
 
-bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos)
+bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const
 {
     path.clear();
     if (m_header.height > kMaxLevels || (m_header.root == 0) != (m_header.height == 0))
@@ -608,7 +609,7 @@ void BTree::RemoveAll()
         m_listener->OnTreeEmptied();
 }
 
-bool BTree::Seek(BTreeCursor& cursor, ItemBytes key)
+bool BTree::Seek(BTreeCursor& cursor, ItemBytes key) const
 {
     if (m_header.root == 0 || !m_file)
         return false;
@@ -622,7 +623,7 @@ bool BTree::Seek(BTreeCursor& cursor, ItemBytes key)
     return found;
 }
 
-bool BTree::Advance(BTreeCursor& cursor)
+bool BTree::Advance(BTreeCursor& cursor) const
 {
     if (cursor.Page() == 0)
         return false;
@@ -640,7 +641,7 @@ bool BTree::Advance(BTreeCursor& cursor)
     return true;
 }
 
-bool BTree::StepBack(BTreeCursor& cursor)
+bool BTree::StepBack(BTreeCursor& cursor) const
 {
     if (cursor.Page() == 0)
         return false;

@@ -130,16 +130,17 @@ public:
 
     // Positions the cursor at the first item at or after key and answers whether that item's
     // full key equals key. An empty tree answers false and leaves the cursor alone.
-    bool Seek(BTreeCursor& cursor, ItemBytes key);
+    bool Seek(BTreeCursor& cursor, ItemBytes key) const;
     // Next item: false at the end (page 0, state afterLast). False at once for page 0.
-    bool Advance(BTreeCursor& cursor);
+    bool Advance(BTreeCursor& cursor) const;
     // Previous item: false at the start (index 0, state beforeFirst). False for page 0.
-    bool StepBack(BTreeCursor& cursor);
+    bool StepBack(BTreeCursor& cursor) const;
 
     // A node page of this tree, read when not cached, checked as a node (damage otherwise).
-    PageRef GetNode(uint32_t offset);
+    // Reading is const: the store only notes the tree as the page's owner, for write-back.
+    PageRef GetNode(uint32_t offset) const;
     // A page of this tree's file with this tree as owner, unchecked.
-    PageRef GetPage(uint32_t offset);
+    PageRef GetPage(uint32_t offset) const;
     // Called by the store before it writes a page owned by this tree: recounts a leaf's entry
     // in the attached LeafCountIndex.
     void BeforeWriteBack(PageBuffer& page) override;
@@ -196,7 +197,7 @@ private:
     // its full key.
     int SearchNode(const NodeView& node, ItemBytes key, bool& found, int from = 0) const;
     // Descends to the leaf for key, recording the branch pages on the way.
-    bool Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos);
+    bool Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const;
     // The leaf and position Descend would answer for key, taken from the hint; false when the
     // hint does not cover key.
     bool FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found);

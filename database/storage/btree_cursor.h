@@ -28,7 +28,7 @@ public:
     enum State : int { onItem = 0, beforeFirst = 1, afterLast = 2 };
 
     // Page 0, index 0, state beforeFirst.
-    explicit BTreeCursor(BTree* tree = nullptr) : m_tree(tree) {}
+    explicit BTreeCursor(const BTree* tree = nullptr) : m_tree(tree) {}
 
     void SetPosition(uint32_t page, int32_t index, int state)
     {
@@ -36,7 +36,7 @@ public:
         m_index = index;
         m_state = state;
     }
-    BTree* Tree() const { return m_tree; }
+    const BTree* Tree() const { return m_tree; }
     uint32_t Page() const { return m_page; }
     int32_t Index() const { return m_index; }
     int State() const { return m_state; }
@@ -92,7 +92,7 @@ private:
     uint32_t m_page = 0; // current leaf; 0 after falling off the end
     int32_t m_index = 0; // item within the leaf
     int m_state = beforeFirst;
-    BTree* m_tree;
+    const BTree* m_tree;
 };
 
 template <class T> bool BTreeCursor::ReadNumberObject(T& object, uint32_t key)

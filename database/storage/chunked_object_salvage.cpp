@@ -23,7 +23,9 @@ void PutPastEnd(BTreeCursor& cursor)
 // The walk of one salvage: the cursor, the leaf it is in, and the checks of every leaf reached.
 class SalvageWalk {
 public:
-    SalvageWalk(ChunkedObjectTree& tree, BTreeCursor& cursor) : m_tree(tree), m_cursor(cursor) {}
+    SalvageWalk(const ChunkedObjectTree& tree, BTreeCursor& cursor) : m_tree(tree), m_cursor(cursor)
+    {
+    }
 
     // Reads the cursor's leaf; false (cursor past the end) when it is not a sound leaf.
     bool Start()
@@ -90,13 +92,13 @@ private:
         return true;
     }
 
-    ChunkedObjectTree& m_tree;
+    const ChunkedObjectTree& m_tree;
     BTreeCursor& m_cursor;
     PageRef m_page;
     std::unordered_set<uint32_t> m_visited;
 };
 
-bool ChunkedObjectTree::SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, Bytes& mainKey)
+bool ChunkedObjectTree::SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, Bytes& mainKey) const
 {
     if (cursor.State() != BTreeCursor::onItem || cursor.Page() == 0 || !File())
         return false;

@@ -111,7 +111,7 @@ ChunkedObjectTree::Bytes ChunkedObjectTree::MakeItem(const Bytes& mainKey, uint1
     return item;
 }
 
-void ChunkedObjectTree::LoadImage(CObject& fresh, CStreamFile& stream, const char* what)
+void ChunkedObjectTree::LoadImage(CObject& fresh, CStreamFile& stream, const char* what) const
 {
     // Most images (a record, an author's set) are far shorter than the usual buffer: one of
     // their length comes from the allocator's small, quick sizes.
@@ -127,7 +127,7 @@ void ChunkedObjectTree::LoadImage(CObject& fresh, CStreamFile& stream, const cha
     }
 }
 
-bool ChunkedObjectTree::ReadObjectInto(CObject& fresh, const Bytes& mainKey)
+bool ChunkedObjectTree::ReadObjectInto(CObject& fresh, const Bytes& mainKey) const
 {
     const Bytes key = MakeItem(mainKey, 0, {}, false);
     BTreeCursor cursor(this);

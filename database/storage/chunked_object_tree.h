@@ -65,7 +65,7 @@ public:
     // --- Object operations on a main key (the kinds wrap them with typed keys).
     // Loads the object of mainKey into `fresh`: false when chunk 0 is absent; the data of every
     // following item with the same main key is taken in tree order.
-    bool ReadObjectInto(CObject& fresh, const Bytes& mainKey);
+    bool ReadObjectInto(CObject& fresh, const Bytes& mainKey) const;
     // Images longer than 65536 chunks raise CArchiveException badIndex before anything changes.
     // Inserts the chunks; object count + 1. A chunk that is already there is damage: the chunks
     // this call inserted are removed again and CDatabaseDamageException is raised.
@@ -106,14 +106,14 @@ public:
     // 0 or past the end), when a leaf is damaged (past the end), or when the image does not
     // load. A failure to read a page is reported to the user (ReportException) and answers
     // false. mainKey receives the main key of the object at the cursor.
-    bool SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, Bytes& mainKey);
+    bool SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, Bytes& mainKey) const;
 
 private:
     // Inserts the chunks of image with Insert; answers the chunks inserted, stopping at the
     // first that exists (*collided set).
     uint16_t InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided);
     void RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to);
-    void LoadImage(CObject& fresh, CStreamFile& stream, const char* what);
+    void LoadImage(CObject& fresh, CStreamFile& stream, const char* what) const;
     // Whether the chunks under mainKey are exactly image, cut as InsertChunks cuts it.
     bool HoldsImage(const Bytes& mainKey, const Bytes& image);
     // MakeItem into m_item, valid until the next call.

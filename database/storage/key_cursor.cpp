@@ -22,7 +22,7 @@ uint32_t BTreeCursor::GetNumberKey() const
 
 bool BTreeCursor::ReadNumberObjectInto(CObject& fresh, uint32_t key)
 {
-    auto* tree = dynamic_cast<NumberKeyTree*>(m_tree);
+    auto* tree = dynamic_cast<const NumberKeyTree*>(m_tree);
     return tree && tree->ReadObjectInto(fresh, NumberKeyTree::MainKey(key));
 }
 
@@ -38,7 +38,7 @@ bool BTreeCursor::SeekText(const std::string& text)
 
 bool BTreeCursor::ReadObjectInto(CObject& fresh)
 {
-    auto* tree = dynamic_cast<TextKeyTree*>(m_tree);
+    auto* tree = dynamic_cast<const TextKeyTree*>(m_tree);
     return tree && OnExistingItem() &&
            tree->ReadObjectInto(fresh, TextKeyTree::MainKey(GetKeyText()));
 }

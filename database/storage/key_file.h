@@ -49,6 +49,10 @@ public:
     NamedObjectTree& OwnTree() { return m_ownTree; }
     // Index i, 0 to 4.
     LeafCountIndex& GetLeafCountIndex(int i) { return m_indexes.at(static_cast<size_t>(i)); }
+    const LeafCountIndex& GetLeafCountIndex(int i) const
+    {
+        return m_indexes.at(static_cast<size_t>(i));
+    }
 
     void InitHeader() override;
     void ReadHeader() override;

@@ -23,7 +23,7 @@ public:
 
     // False (object untouched) when (tag, id) holds no object. An image that does not load
     // raises database damage and leaves the object untouched.
-    template <class T> bool ReadObject(T& object, uint32_t tag, uint32_t id)
+    template <class T> bool ReadObject(T& object, uint32_t tag, uint32_t id) const
     {
         return LoadFreshObject(
             object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(tag, id)); });

@@ -20,7 +20,7 @@ public:
     int ComparePrimaryKeys(ItemBytes a, ItemBytes b) const override;
 
     // False (object untouched) when no object has the key; damage when its image does not load.
-    template <class T> bool ReadObject(T& object, uint32_t key)
+    template <class T> bool ReadObject(T& object, uint32_t key) const
     {
         return LoadFreshObject(object,
                                [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(key)); });
@@ -32,14 +32,15 @@ public:
     // False when no object had the key.
     bool RemoveObject(uint32_t key) { return RemoveChunks(MainKey(key)); }
     // SalvageObjectInto with a number key (key receives the number at the cursor).
-    template <class T> bool SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key);
+    template <class T>
+    bool SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key) const;
 };
 
 // The u32 at the start of an item, read within its extent.
 uint32_t LoadNumberKey(ItemBytes item);
 
 template <class T>
-bool NumberKeyTree::SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key)
+bool NumberKeyTree::SalvageObjectAtCursor(T& object, BTreeCursor& cursor, uint32_t& key) const
 {
     Bytes mainKey;
     const bool loaded = LoadFreshObject(

@@ -33,7 +33,7 @@ public:
     int CompareKeys(ItemBytes a, ItemBytes b) const override;
 
     // False (object untouched) when no object has the text; damage when its image does not load.
-    template <class T> bool ReadObject(T& object, const std::string& text)
+    template <class T> bool ReadObject(T& object, const std::string& text) const
     {
         return LoadFreshObject(
             object, [&](CObject& fresh) { return ReadObjectInto(fresh, MainKey(text)); });
