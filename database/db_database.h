@@ -341,14 +341,18 @@ public:
     const WorkformListBase& GetWorkforms() const { return m_workforms; }
     // What the sorted lists and the duplicate index use of this database.
     SortedListDatabase& GetListSite() { return m_listSite; }
-    NumberKeyTree& GetRecordTree() { return m_records; }
-    TextKeyTree& GetGroupTree() { return m_groupTree; }
-    NamedObjectTree& GetNamedObjects() { return m_namedObjects; }
+    // The data file's trees, to read; records, groups and objects change through the
+    // operations above.
+    const NumberKeyTree& GetRecordTree() const { return m_records; }
+    const TextKeyTree& GetGroupTree() const { return m_groupTree; }
+    const NamedObjectTree& GetNamedObjects() const { return m_namedObjects; }
 
 private:
     // The commit written ahead and the key-file rebuild work on the files and the journal.
     friend class DatabaseFlushAhead;
     friend class KeyFileRebuild;
+    // Tests that fake damage reach the members through a door of their own.
+    friend class DBDatabaseTestAccess;
 
     // The data file: a paged file whose header hooks fill and read the database's members.
     class DataFile : public BTPagedFile {

@@ -71,7 +71,7 @@ private:
     // Copies the page into image and checks it as a node of the given kind.
     void CopyNode(uint32_t offset, uint8_t* image, bool leaf) const;
 
-    NumberKeyTree& m_tree;
+    const NumberKeyTree& m_tree;
     const BTPagedFile& m_file;
     uint32_t m_root = 0;
     int m_height = 0;

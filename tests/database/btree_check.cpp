@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 class Checker {
 public:
-    explicit Checker(BTree& tree) : m_tree(tree) {}
+    explicit Checker(const BTree& tree) : m_tree(tree) {}
 
     std::string Run()
     {
@@ -152,7 +152,7 @@ private:
         return {};
     }
 
-    BTree& m_tree;
+    const BTree& m_tree;
     std::vector<std::vector<uint32_t>> m_levels;
     std::unordered_set<uint32_t> m_seen;
     uint64_t m_items = 0;
@@ -161,7 +161,7 @@ private:
 
 } // namespace
 
-std::string CheckBTree(BTree& tree)
+std::string CheckBTree(const BTree& tree)
 {
     return Checker(tree).Run();
 }

@@ -16,6 +16,6 @@ class BTree;
 
 // "" when every invariant holds, else a description of the first violation found. A page that
 // cannot be read as a node raises database damage, as any read of the tree does.
-std::string CheckBTree(BTree& tree);
+std::string CheckBTree(const BTree& tree);
 
 } // namespace qx

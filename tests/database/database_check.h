@@ -113,17 +113,17 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
     }
     try {
         const uint32_t records = static_cast<uint32_t>(db.GetAllRecords().Count());
-        BTree* trees[] = {&db.GetRecordTree(),
-                          &db.GetIndexes().GetWorkformIndex().Tree(),
-                          &db.GetIndexes().GetAuthorIndex().Tree(),
-                          &db.GetIndexes().GetJournalIndex().Tree(),
-                          &db.GetIndexes().GetTitleIndex().Tree(),
-                          &db.GetIndexes().GetDateIndex().StartTree(),
-                          &db.GetIndexes().GetDateIndex().EndTree(),
-                          &db.GetIndexes().GetKeywordIndex().Tree(),
-                          &db.GetIndexes().GetWordPrefixIndex().Tree(),
-                          &db.GetIndexes().GetDuplicateIndex().Tree()};
-        for (BTree* tree : trees)
+        const BTree* trees[] = {&db.GetRecordTree(),
+                                &db.GetIndexes().GetWorkformIndex().Tree(),
+                                &db.GetIndexes().GetAuthorIndex().Tree(),
+                                &db.GetIndexes().GetJournalIndex().Tree(),
+                                &db.GetIndexes().GetTitleIndex().Tree(),
+                                &db.GetIndexes().GetDateIndex().StartTree(),
+                                &db.GetIndexes().GetDateIndex().EndTree(),
+                                &db.GetIndexes().GetKeywordIndex().Tree(),
+                                &db.GetIndexes().GetWordPrefixIndex().Tree(),
+                                &db.GetIndexes().GetDuplicateIndex().Tree()};
+        for (const BTree* tree : trees)
             if (const std::string problem = CheckBTree(*tree); !problem.empty())
                 note(check.unindexed, problem);
         for (unsigned i = 0; i < kSortIndexCount; ++i) {

@@ -9,6 +9,7 @@
 #include "foundation/messages/messages.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -417,8 +418,8 @@ void WriteBadMarkedSet(DBDatabase& db)
 {
     Blob junk;
     junk.bytes = {0x05, 'a', 'b'}; // a name longer than the image
-    db.GetNamedObjects().ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
-    auto& data = const_cast<BTPagedFile&>(db.GetDataFile());
+    DBDatabaseTestAccess::NamedObjects(db).ReplaceObject(junk, kTagRecordSet, kIdMarkedRecords);
+    BTPagedFile& data = DBDatabaseTestAccess::DataFile(db);
     data.SetJournal(nullptr, 0);
     data.BTPagedFile::WriteHeader();
     db.Abort();

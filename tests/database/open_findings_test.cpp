@@ -9,6 +9,7 @@
 #include "database/storage/rollback_journal.h"
 #include "foundation/messages/messages.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -23,7 +24,7 @@ using Bytes = std::vector<uint8_t>;
 // The data file alone, written as a process that dies before the key file would leave it.
 BTPagedFile& DataFileOf(DBDatabase& db)
 {
-    return const_cast<BTPagedFile&>(db.GetDataFile());
+    return DBDatabaseTestAccess::DataFile(db);
 }
 
 constexpr size_t kJournalHeaderSize = 40;
@@ -196,7 +197,8 @@ TEST_F(OpenFindingsTest, WritesToAReadOnlyDatabaseRaiseTheReadOnlyError)
     expectReadOnly("StoreObject", [&] { db.StoreObject(record, 7); });
     EXPECT_EQ(db.GetAllRecords().Count(), 1);
     // Pages of the read-only files changed behind the record operations cannot be stored.
-    db.GetRecordTree().GetPage(db.GetRecordTree().Header().root).MarkDirty();
+    NumberKeyTree& records = DBDatabaseTestAccess::RecordTree(db);
+    records.GetPage(records.Header().root).MarkDirty();
     expectReadOnly("FlushHeader", [&] { db.FlushHeader(); });
     db.Abort();
     EXPECT_EQ(ReadBytes(path), data);

@@ -4,6 +4,7 @@
 
 #include "database/database_flush_ahead.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -18,7 +19,7 @@ using Bytes = std::vector<uint8_t>;
 // The data file alone, written as a process that dies before the key file would leave it.
 BTPagedFile& DataFileOf(DBDatabase& db)
 {
-    return const_cast<BTPagedFile&>(db.GetDataFile());
+    return DBDatabaseTestAccess::DataFile(db);
 }
 
 struct RollbackJournalTest : DatabaseFixture {

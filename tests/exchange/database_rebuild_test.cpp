@@ -14,6 +14,7 @@
 #include "foundation/transfer/object_variant.h"
 #include "resources/strings_conversion.h"
 #include "tests/database/chunked_objects_test_support.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -175,7 +176,7 @@ TEST_F(RebuildTest, AnUnfinishedSaveIsNotBroughtBackAsIfSaved)
     for (int i = 0; i < 40; ++i)
         AddRecord(db(), std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
     // The data file alone, as a process that dies before the key file.
-    const_cast<BTPagedFile&>(db().GetDataFile()).FlushHeader();
+    DBDatabaseTestAccess::DataFile(db()).FlushHeader();
     db().Abort();
     doc.reset();
     const fs::path journal = RollbackJournal::PathFor(path);
@@ -221,7 +222,7 @@ TEST_F(RebuildTest, DamagedRecordIsLeftOutAndCounted)
 {
     MakeSource();
     test::Blob broken(1, 0x88); // too short for any record form
-    db().GetRecordTree().ReplaceObject(broken, static_cast<uint32_t>(numbers[1]));
+    DBDatabaseTestAccess::RecordTree(db()).ReplaceObject(broken, static_cast<uint32_t>(numbers[1]));
     db().FlushHeader();
     CloseSource();
     steps.targets = {copy};

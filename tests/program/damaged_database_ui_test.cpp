@@ -16,6 +16,7 @@
 #include "database/storage/rollback_journal.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/support/accessibility_tree.h"
 #include "tests/support/program_environment.h"
 
@@ -84,7 +85,7 @@ fs::path MakeDatabase(const fs::path& folder, int count, bool interruptedFlush =
     for (int i = count; i < count + 60; ++i)
         add(i);
     db.GetKeyFile().FlushHeader();
-    const_cast<BTPagedFile&>(db.GetDataFile()).FlushHeader();
+    DBDatabaseTestAccess::DataFile(db).FlushHeader();
     db.Abort();
     return path;
 }

@@ -1,0 +1,17 @@
+// A door into a database's members for tests that fake damage or states the public operations
+// never make (a record set out of step with its tree, a page written outside the journal).
+// Product code has no such door.
+#pragma once
+
+#include "database/db_database.h"
+
+namespace qx {
+
+class DBDatabaseTestAccess {
+public:
+    static BTPagedFile& DataFile(DBDatabase& db) { return db.m_data; }
+    static NumberKeyTree& RecordTree(DBDatabase& db) { return db.m_records; }
+    static NamedObjectTree& NamedObjects(DBDatabase& db) { return db.m_namedObjects; }
+};
+
+} // namespace qx
