@@ -64,7 +64,7 @@ bool WritePendingOf(DBIndexSet& indexes, int n)
 bool DatabaseFlushAhead::Step()
 {
     DBDatabase& db = m_database;
-    KeyFile& key = db.GetKeyFile();
+    KeyFile& key = db.m_keyFile;
     if (!db.IsOpen() || !db.IsWritable() || !key.IsOpen() || !key.IsWritable() ||
         db.GetWriteFailure()) {
         m_phase = kDone;

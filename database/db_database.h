@@ -220,13 +220,11 @@ public:
 
     // The data file's pages, to read (the record reader copies them on workers).
     const BTPagedFile& GetDataFile() const { return m_data; }
-    KeyFile& GetKeyFile() { return m_keyFile; }
+    // The key file, to read; its trees change through the record operations and the indexes.
+    const KeyFile& GetKeyFile() const { return m_keyFile; }
     // The key file writes through the journal again (after a key-file rebuild replaced it),
     // when the database is journalled.
     void ReattachKeyFileJournal();
-    // The index-cache file, created and opened on first use (CFileException with the
-    // temporary file's name when it cannot be).
-    KeyFile& GetIndexCacheFile();
     bool IsIndexCacheOpen() const { return m_indexCache.IsOpen(); }
     const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
     // Rebuilds the key file through the installed rebuilder (it stays open).
@@ -339,8 +337,6 @@ public:
     CLanguageSort& GetLanguageSort() { return m_collation; }
     // The workforms its records name.
     const WorkformListBase& GetWorkforms() const { return m_workforms; }
-    // What the sorted lists and the duplicate index use of this database.
-    SortedListDatabase& GetListSite() { return m_listSite; }
     // The data file's trees, to read; records, groups and objects change through the
     // operations above.
     const NumberKeyTree& GetRecordTree() const { return m_records; }
@@ -348,9 +344,11 @@ public:
     const NamedObjectTree& GetNamedObjects() const { return m_namedObjects; }
 
 private:
-    // The commit written ahead and the key-file rebuild work on the files and the journal.
+    // The commit written ahead and the key-file and sort-index builds work on the files and
+    // the journal.
     friend class DatabaseFlushAhead;
     friend class KeyFileRebuild;
+    friend class SortIndexBuild;
     // Tests that fake damage reach the members through a door of their own.
     friend class DBDatabaseTestAccess;
 
@@ -373,7 +371,8 @@ private:
         std::unique_ptr<RecordSet> set;
         std::optional<std::string> storedKey; // the key it is stored under in the group tree
     };
-    // SortedListDatabase over this database (its ReadRecord answers instead of raising).
+    // SortedListDatabase over this database (its ReadRecord answers instead of raising): what
+    // the sorted lists and the duplicate index use of it.
     class ListSite : public SortedListDatabase {
     public:
         explicit ListSite(DBDatabase& db) : m_db(db) {}
@@ -423,6 +422,9 @@ private:
     // "" when the open key file's trees have sound headers and roots and every maintained
     // sort index holds one item per record; else what is wrong. Reads only root pages.
     std::string CheckKeyFile();
+    // The index-cache file, created and opened on first use (CFileException with the
+    // temporary file's name when it cannot be).
+    KeyFile& GetIndexCacheFile();
     void CloseIndexCache();
     // Throws CFileCapacityException when a file may lack room for one more record change.
     void EnsureRoomForChange();

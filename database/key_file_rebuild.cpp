@@ -77,7 +77,7 @@ KeyFileRebuild::KeyFileRebuild(DBDatabase& database, const RecordSet& records, u
 bool KeyFileRebuild::Begin()
 {
     DBDatabase& db = m_database;
-    KeyFile& key = db.GetKeyFile();
+    KeyFile& key = db.m_keyFile;
     if (!db.IsWritable()) {
         // The data file could not record the new trees: the key file would no longer match it.
         CFileException denied(CFileException::accessDenied, 0, db.GetPath());
@@ -113,7 +113,7 @@ bool KeyFileRebuild::Begin()
 bool KeyFileRebuild::BeginNewKeyFile()
 {
     DBDatabase& db = m_database;
-    KeyFile& key = db.GetKeyFile();
+    KeyFile& key = db.m_keyFile;
     key.SetVersion(kKeyFileVersion);
     m_begun = true; // from here on a file at the key path is this pass's own
     CFileException error;
@@ -138,7 +138,7 @@ void KeyFileRebuild::End()
     db.GetDuplicateRecords().AssignMembers(m_newDuplicates);
     // Both files reach the disk before the previous key file goes: a crash in between leaves
     // a data file that matches the new key file, and a stray ".old".
-    db.GetKeyFile().FlushHeader();
+    db.m_keyFile.FlushHeader();
     db.FlushHeader(); // ends the journal
     if (!m_oldPath.empty()) {
         std::error_code ignored;
@@ -150,7 +150,7 @@ void KeyFileRebuild::End()
 void KeyFileRebuild::Abort()
 {
     DBDatabase& db = m_database;
-    KeyFile& key = db.GetKeyFile();
+    KeyFile& key = db.m_keyFile;
     const fs::path keyPath = key.GetPath();
     if (m_begun) {
         key.Abort();
@@ -201,7 +201,7 @@ bool SortIndexBuild::Begin()
         SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
         m_fill[i] = list.Spec().maintained && list.Header().itemCount == 0;
         if (m_fill[i] && readOnly)
-            list.Attach(&db.GetIndexCacheFile(), &db.GetListSite()); // keeps its SortSpec
+            list.Attach(&db.GetIndexCacheFile(), &db.m_listSite); // keeps its SortSpec
     }
     DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
     m_fillDuplicates =

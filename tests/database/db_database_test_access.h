@@ -10,6 +10,9 @@ namespace qx {
 class DBDatabaseTestAccess {
 public:
     static BTPagedFile& DataFile(DBDatabase& db) { return db.m_data; }
+    static KeyFile& KeyFileOf(DBDatabase& db) { return db.m_keyFile; }
+    static KeyFile& IndexCacheFile(DBDatabase& db) { return db.GetIndexCacheFile(); }
+    static SortedListDatabase& ListSite(DBDatabase& db) { return db.m_listSite; }
     static NumberKeyTree& RecordTree(DBDatabase& db) { return db.m_records; }
     static NamedObjectTree& NamedObjects(DBDatabase& db) { return db.m_namedObjects; }
 };

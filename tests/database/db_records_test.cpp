@@ -7,6 +7,7 @@
 #include "database/fields/date_value.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/tree_items.h"
 
 namespace qx {
@@ -80,8 +81,8 @@ TEST_F(DBRecordsTest, ReusedRecordKeepsNoFieldOfTheRecordBefore)
 
     // The sorted lists read records through the list site the same way.
     DBRecord viaSite;
-    ASSERT_TRUE(db.GetListSite().ReadRecord(viaSite, 0));
-    ASSERT_TRUE(db.GetListSite().ReadRecord(viaSite, shorter));
+    ASSERT_TRUE(DBDatabaseTestAccess::ListSite(db).ReadRecord(viaSite, 0));
+    ASSERT_TRUE(DBDatabaseTestAccess::ListSite(db).ReadRecord(viaSite, shorter));
     EXPECT_TRUE(viaSite.GetField(1).IsEmpty());
     EXPECT_TRUE(viaSite.GetField(45).IsEmpty());
 }

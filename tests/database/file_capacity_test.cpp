@@ -5,6 +5,7 @@
 
 #include "database/storage/file_capacity.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
 {
     DBDatabase db;
     Open(db, test::kCreateFlags);
-    KeyFile& keys = db.GetKeyFile();
+    KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db);
     const uint64_t limit =
         keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize + (uint64_t{1} << 20);
     const DBDatabase::CapacityMargins margins{uint64_t{256} << 10, uint64_t{64} << 10};
@@ -65,7 +66,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
     for (int reopen = 0; reopen < 2; ++reopen) {
         SCOPED_TRACE(reopen);
         Open(db, test::kWriteFlags);
-        db.GetKeyFile().SetSizeLimit(limit);
+        DBDatabaseTestAccess::KeyFileOf(db).SetSizeLimit(limit);
         db.SetCapacityMargins(margins);
         EXPECT_EQ(db.GetAllRecords().Count(), added);
         for (int i = 0; i < added; i += std::max(1, added / 20))
@@ -97,7 +98,7 @@ TEST_F(FileCapacityTest, AChangePastTheMarginsIsAWriteFailureNeverWritten)
     db.FlushHeader();
     // No margins: the check lets every change start, and the limit stops one midway.
     db.SetCapacityMargins({0, 0});
-    KeyFile& keys = db.GetKeyFile();
+    KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db);
     keys.SetSizeLimit(keys.SlotsEnd() + kCompressedSlotSize);
     bool refused = false;
     int flushed = 5;

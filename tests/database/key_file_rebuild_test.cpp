@@ -10,6 +10,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -377,7 +378,7 @@ TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
     db.GetIndexes().GetSortSpec(9).maintained = 1;
     SortIndexBuild build(db);
     EXPECT_TRUE(build.Run());
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).File(), &db.GetIndexCacheFile());
+    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).File(), &DBDatabaseTestAccess::IndexCacheFile(db));
     EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
     const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);

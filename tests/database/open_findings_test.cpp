@@ -47,7 +47,7 @@ struct OpenFindingsTest : test::DatabaseFixture {
         for (int i = 0; i < 40; ++i)
             AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i)));
         if (keyFileToo)
-            db.GetKeyFile().FlushHeader();
+            DBDatabaseTestAccess::KeyFileOf(db).FlushHeader();
         DataFileOf(db).FlushHeader();
         db.Abort(); // the journal stays, as after a kill
         EXPECT_TRUE(fs::exists(Journal()));

@@ -87,7 +87,7 @@ TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefor
         AddRecord(db, std::to_string(10 + i), "Title " + std::to_string(i) + std::string(200, 'k'));
     db.FlushHeader();
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
-    db.GetKeyFile().SetPageLimit(6);
+    DBDatabaseTestAccess::KeyFileOf(db).SetPageLimit(6);
     for (int i = 0; i < 200; ++i) {
         AddRecord(db, std::to_string(500 + i),
                   std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
@@ -127,7 +127,7 @@ TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
     db.FlushHeader();
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     const std::vector<std::string> committed = Ids(db);
-    db.GetKeyFile().SetPageLimit(40);
+    DBDatabaseTestAccess::KeyFileOf(db).SetPageLimit(40);
     for (int i = 0; i < 300; ++i)
         AddRecord(db, std::to_string(500 + i),
                   std::to_string(i % 7) + " Other words " + std::to_string(i) +
@@ -309,7 +309,7 @@ TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
         db.FlushHeader();
         for (int i = 0; i < 4; ++i)
             AddRecord(db, std::to_string(100 + i), std::string(200, static_cast<char>('a' + i)));
-        db.GetKeyFile().FlushHeader(); // entries of both files
+        DBDatabaseTestAccess::KeyFileOf(db).FlushHeader(); // entries of both files
         DataFileOf(db).FlushHeader();
         db.Abort();
     }

@@ -13,6 +13,7 @@
 #include "exchange/tagged/imported_record.h"
 #include "resources/strings_database_document.h"
 #include "resources/strings_global_edit.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {
@@ -27,7 +28,7 @@ struct CapacityMessageTest : test::ImportFixture {
         // Room for less than two changes once the pages are written back: the next change is
         // refused before it starts.
         db().SetCapacityMargins({uint64_t{1} << 20, uint64_t{64} << 10});
-        KeyFile& keys = db().GetKeyFile();
+        KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db());
         keys.SetSizeLimit(keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize +
                           (uint64_t{100} << 10));
     }

@@ -84,7 +84,7 @@ fs::path MakeDatabase(const fs::path& folder, int count, bool interruptedFlush =
     // The process dies in the middle of a flush: its journal stays.
     for (int i = count; i < count + 60; ++i)
         add(i);
-    db.GetKeyFile().FlushHeader();
+    DBDatabaseTestAccess::KeyFileOf(db).FlushHeader();
     DBDatabaseTestAccess::DataFile(db).FlushHeader();
     db.Abort();
     return path;
