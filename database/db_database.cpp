@@ -272,6 +272,12 @@ void DBDatabase::FlushHeader()
     m_journal.Checkpoint(); // both files are on disk: the journal's bytes are no longer needed
 }
 
+void DBDatabase::ClearDuplicates()
+{
+    m_indexes.GetDuplicateIndex().RemoveAll();
+    m_duplicates.Clear();
+}
+
 KeyFile& DBDatabase::GetIndexCacheFile()
 {
     if (m_indexCache.IsOpen())

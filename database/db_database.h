@@ -331,7 +331,10 @@ public:
     const DataHeaderNumbering& GetNumbering() const { return m_numbering; }
     RecordSet& GetAllRecords() { return m_allRecords; }
     RecordSet& GetMarkedRecords() { return m_marked; }
-    RecordSet& GetDuplicateRecords() { return m_duplicates; }
+    const RecordSet& GetDuplicateRecords() const { return m_duplicates; }
+    // Empties the duplicate index and the duplicates set, as turning detection off leaves them
+    // (not flushed; the options stay).
+    void ClearDuplicates();
     StopWordList& GetAuthorStopList() { return m_authorStops; }
     StopWordList& GetGenericStopList() { return m_genericStops; }
     CLanguageSort& GetLanguageSort() { return m_collation; }

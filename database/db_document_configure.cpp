@@ -47,8 +47,7 @@ bool DBDocument::RebuildDuplicates()
         const DatabaseBusyGuard busy(m_database);
         return DuplicateIndexRebuild(index, IDS_UPDATING_DUPLICATES);
     }
-    index.RemoveAll();
-    m_database.GetDuplicateRecords().Clear();
+    m_database.ClearDuplicates();
     m_database.FlushHeader();
     return true;
 }

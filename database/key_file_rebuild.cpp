@@ -135,7 +135,7 @@ bool KeyFileRebuild::ProcessRecord(DBRecord& record)
 void KeyFileRebuild::End()
 {
     DBDatabase& db = m_database;
-    db.GetDuplicateRecords().AssignMembers(m_newDuplicates);
+    db.m_duplicates.AssignMembers(m_newDuplicates);
     // Both files reach the disk before the previous key file goes: a crash in between leaves
     // a data file that matches the new key file, and a stray ".old".
     db.m_keyFile.FlushHeader();
@@ -219,7 +219,7 @@ bool SortIndexBuild::ProcessRecord(DBRecord& record)
         if (m_fill[i])
             db.GetIndexes().GetSortIndex(i).AddRecord(record);
     if (m_fillDuplicates)
-        db.GetIndexes().GetDuplicateIndex().AddRecord(record, db.GetDuplicateRecords());
+        db.GetIndexes().GetDuplicateIndex().AddRecord(record, db.m_duplicates);
     return true;
 }
 
@@ -237,7 +237,7 @@ void SortIndexBuild::Abort()
         DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
         duplicates.RemoveAll();
         duplicates.Options().fieldCount = 0;
-        db.GetDuplicateRecords().Clear();
+        db.m_duplicates.Clear();
     }
     db.FlushHeader();
 }

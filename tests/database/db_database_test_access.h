@@ -13,6 +13,7 @@ public:
     static KeyFile& KeyFileOf(DBDatabase& db) { return db.m_keyFile; }
     static KeyFile& IndexCacheFile(DBDatabase& db) { return db.GetIndexCacheFile(); }
     static SortedListDatabase& ListSite(DBDatabase& db) { return db.m_listSite; }
+    static RecordSet& DuplicateRecords(DBDatabase& db) { return db.m_duplicates; }
     static NumberKeyTree& RecordTree(DBDatabase& db) { return db.m_records; }
     static NamedObjectTree& NamedObjects(DBDatabase& db) { return db.m_namedObjects; }
 };

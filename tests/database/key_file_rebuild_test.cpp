@@ -225,7 +225,7 @@ TEST_F(KeyFileRebuildTest, StoppedRebuildOfAnOpenDatabasePutsEverythingBack)
             // What a caller changes for its rebuild once the pass is made.
             db.GetIndexes().GetSortSpec(3).maintained = 1;
             db.GetLanguageSort().SetStoredVersion(collation + 7);
-            db.GetDuplicateRecords().Clear();
+            DBDatabaseTestAccess::DuplicateRecords(db).Clear();
             {
                 ScopedStop stop(stopAt);
                 EXPECT_FALSE(rebuild.Run());
@@ -347,8 +347,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     DBDatabase db;
     Open(db, kWriteFlags);
     db.GetIndexes().GetSortSpec(9).maintained = 1;
-    db.GetIndexes().GetDuplicateIndex().RemoveAll(); // detection on, index empty: filled too
-    db.GetDuplicateRecords().Clear();
+    db.ClearDuplicates(); // detection on, index empty: filled too
     {
         ScopedStop stop(4);
         SortIndexBuild build(db);
