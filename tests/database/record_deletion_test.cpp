@@ -10,6 +10,7 @@
 
 #include "database/db_database.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/tree_items.h"
 
 namespace qx {
@@ -91,11 +92,13 @@ struct RecordDeletionTest : test::DatabaseFixture {
         // A key file found out of step would be rebuilt on opening and hide the fault.
         EXPECT_TRUE(rebuilder.keyFileCaptions.empty());
         Image image;
-        std::vector<BTree*> trees = db.GetIndexes().GetKeyFileTrees();
+        std::vector<const BTree*> trees;
+        for (BTree* tree : db.GetIndexes().GetKeyFileTrees())
+            trees.push_back(tree);
         trees.push_back(&db.GetIndexes().GetSortIndex(0));
         trees.push_back(&db.GetIndexes().GetSortIndex(1));
         trees.push_back(&db.GetRecordTree());
-        for (BTree* tree : trees)
+        for (const BTree* tree : trees)
             image.trees.push_back(test::StoredItems(*tree));
         image.all = Members(db.GetAllRecords());
         image.marked = Members(db.GetMarkedRecords());
@@ -189,7 +192,7 @@ TEST_F(RecordDeletionTest, StoppedOrFailingPassDeletesTheRecordsBeforeIt)
             RecordSet deleted;
             if (fails) {
                 // Its stored record is gone: the pass cannot read it.
-                db.GetRecordTree().RemoveObject(kBreak);
+                DBDatabaseTestAccess::RecordTree(db).RemoveObject(kBreak);
                 prompt.Answer({IDOK});
                 EXPECT_THROW(db.DeleteRecords(toDelete, deleted), CUserException);
             } else {
@@ -203,7 +206,7 @@ TEST_F(RecordDeletionTest, StoppedOrFailingPassDeletesTheRecordsBeforeIt)
                 Open(copy, kWriteFlags, other);
                 copy.ReadRecord(record, kBreak);
                 copy.Close();
-                db.GetRecordTree().AddObject(record, kBreak);
+                DBDatabaseTestAccess::RecordTree(db).AddObject(record, kBreak);
             }
             db.Close();
         }

@@ -10,7 +10,7 @@
 
 namespace qx::test {
 
-inline std::vector<std::vector<uint8_t>> StoredItems(BTree& tree)
+inline std::vector<std::vector<uint8_t>> StoredItems(const BTree& tree)
 {
     std::vector<std::vector<uint8_t>> items;
     BTreeCursor cursor(&tree);
