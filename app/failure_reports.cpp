@@ -73,7 +73,7 @@ void FailureReports::Take(std::exception_ptr failure, CDocument* context) noexce
             report.text = e.GetErrorMessage();
             // A database whose write failed writes nothing more: it closes as a damaged one.
             if (auto* db = dynamic_cast<DBDocument*>(DocumentOfFile(damagedFile));
-                db && db->GetDatabase().GetWriteFailure()) {
+                db && db->HasWriteFailed()) {
                 if (m_damaged.count(db->GetPathName()))
                     return;
                 report.text += "\n\n" + LoadMessageText(IDS_DATABASE_WRITE_FAILED);

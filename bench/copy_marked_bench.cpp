@@ -52,7 +52,8 @@ int main(int argc, char** argv)
             return 1;
         doc.GetDatabase().GetMarkedRecords().AssignMembers(doc.GetDatabase().GetAllRecords());
         start = Clock::now();
-        copied = doc.CopyMarkedRecordsTo(target); // the target closes when the copy lets it go
+        copied =
+            doc.Records().CopyMarkedRecordsTo(target); // the target closes when the copy lets it go
         copy = Seconds(start);
         doc.OnCloseDocument();
     }

@@ -74,7 +74,7 @@ struct Fixture {
         layout.referenceList = style.Style().referenceListSettings;
         layout.referenceList.order = 1; // author/title/date
         preview = MakePreviewLayout(layout, style, "Sans", 10);
-        if (!doc.PrepareSortIndex(1, db.GetAllRecords()))
+        if (!doc.Sorts().PrepareSortIndex(1, db.GetAllRecords()))
             throw std::runtime_error("cannot build the author order");
         frame = new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxDefaultPosition, wxSize(700, 300));
         pane = new CPaigeEdit(frame, wxID_ANY);

@@ -89,7 +89,12 @@ DBDocument::DBDocument()
     OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
         ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
     });
-    RegisterCommands();
+    m_records.RegisterCommands();
+    m_groups.RegisterCommands();
+    m_configure.RegisterCommands();
+    m_renumber.RegisterCommands();
+    RegisterGlobalEditCommands(*this);
+    RegisterImportCommands();
 }
 
 DBDocument::~DBDocument()
@@ -98,55 +103,44 @@ DBDocument::~DBDocument()
     m_recordTemplate.reset();
 }
 
-void DBDocument::RegisterCommands()
+void DBDocument::RegisterCommand(unsigned id, std::function<void()> run,
+                                 std::function<bool()> enabled)
 {
-    const auto writable = [this] { return m_database.IsWritable(); };
-    const auto records = [this] { return m_database.GetAllRecords().Count() > 0; };
-    const auto marked = [this] { return m_database.GetMarkedRecords().Count() > 0; };
-    struct Command {
-        unsigned id;
-        std::function<void()> run;
-        std::function<bool()> enabled;
-    };
-    const Command commands[] = {
-        {ID_NEW_RECORD, [this] { OnNewRecord(); }, writable},
-        {ID_COPY_MARKED_RECORDS, [this] { OnCopyMarkedRecords(); }, marked},
-        // Greyed while a record pass holds the database; the deletion refuses it anyway.
-        {ID_DELETE_MARKED_RECORDS, [this] { DeleteMarkedRecords(); },
-         [=, this] { return writable() && marked() && !m_database.IsBusy(); }},
-        {ID_RENUMBER_DATABASE, [this] { OnRenumberDatabase(); },
-         [=] { return writable() && records(); }},
-        {ID_CONFIGURE_SORTS, [this] { OnConfigureSorts(); }, records},
-        {ID_CONFIGURE_DUPLICATES, [this] { OnConfigureDuplicates(); }, writable},
-        {ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records},
-        {ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked},
-        {ID_NEW_GROUP, [this] { NewGroup(); }, [] { return true; }},
-        {ID_IMPORT_WEB_PAGE, [this] { ImportWebPage(*this); }, writable},
-        {ID_IMPORT_TEXT_FILE,
-         [this] {
-             if (const auto& import = GetDatabaseCommandDialogs().importTextFile)
-                 import(*this);
-         },
-         writable},
-        {ID_GLOBAL_EDIT, [this] { OnGlobalEdit(*this); }, [=] { return writable() && marked(); }},
-        {ID_GLOBAL_FIND_REPLACE, [this] { OnGlobalFindReplace(*this); },
-         [=] { return writable() && marked(); }},
-        {ID_GLOBAL_MOVE_FIELD, [this] { OnGlobalMoveField(*this); },
-         [=] { return writable() && marked(); }},
-        {ID_GLOBAL_CHANGE_WORKFORM, [this] { OnGlobalChangeWorkform(*this); },
-         [=] { return writable() && marked(); }},
-    };
-    for (const Command& command : commands) {
-        OnCommand(command.id, command.run);
-        OnUpdateCommand(command.id,
-                        [enabled = command.enabled](CCmdUI& ui) { ui.Enable(enabled()); });
-    }
+    OnCommand(id, std::move(run));
+    OnUpdateCommand(id, [enabled = std::move(enabled)](CCmdUI& ui) { ui.Enable(enabled()); });
 }
 
-void DBDocument::OnNewRecord()
+void DBDocument::RegisterImportCommands()
 {
-    CWaitCursor wait;
-    m_recordTemplate->OpenRecordWindow(kNewRecordNumber, true);
+    const auto writable = [this] { return m_database.IsWritable(); };
+    RegisterCommand(
+        ID_IMPORT_WEB_PAGE, [this] { ImportWebPage(*this); }, writable);
+    RegisterCommand(
+        ID_IMPORT_TEXT_FILE,
+        [this] {
+            if (const auto& import = GetDatabaseCommandDialogs().importTextFile)
+                import(*this);
+        },
+        writable);
+}
+
+bool DBDocument::ValidateOpenRecords()
+{
+    // A record's own check of its views ends with the record ID check.
+    for (DBRecord* record : m_recordTemplate->GetOpenRecords())
+        if (!record->UpdateAllViewsData(true))
+            return false;
+    return true;
+}
+
+DBRecord* DBDocument::FindOpenRecord(int32_t number)
+{
+    return m_recordTemplate->FindRecordWindow(number);
+}
+
+void DBDocument::UpdateOpenRecords(uint32_t hint)
+{
+    m_recordTemplate->UpdateAllRecords(hint);
 }
 
 CObject& DBDocument::UseSettingsSlot(uint32_t id, const SettingsFactory& make, bool load,

@@ -153,7 +153,7 @@ void RecordEditView::OnToggleMark()
         return;
     RecordSet one;
     one.Add(record->GetRecordNumber());
-    document->ToggleMarks(one);
+    document->Records().ToggleMarks(one);
     UpdateNavigationState();
 }
 
@@ -168,7 +168,7 @@ void RecordEditView::OnToggleEmptyFields()
 bool RecordEditView::OnSort(unsigned index)
 {
     DBDocument* document = GetDatabaseDocument();
-    if (!document || !document->PrepareSortIndex(index, m_navigationSet))
+    if (!document || !document->Sorts().PrepareSortIndex(index, m_navigationSet))
         return false;
     m_sortIndex = static_cast<int>(index);
     m_databaseList = true;
@@ -343,7 +343,7 @@ void RecordEditView::OnClearMarkedSet()
                                                             TextArg(std::to_string(marked))}),
                      MB_OKCANCEL | MB_ICONQUESTION, ID_CLEAR_MARKED_SET) != IDOK)
         return;
-    document->ClearMarkedSet();
+    document->Records().ClearMarkedSet();
 }
 
 void RecordEditView::OnDeleteRecord()
@@ -357,7 +357,7 @@ void RecordEditView::OnDeleteRecord()
         return;
     // Through the document, as the lists delete: the database is held busy meanwhile and the
     // clipboard's record list loses the record.
-    document->DeleteRecord(record->GetRecordNumber());
+    document->Records().DeleteRecord(record->GetRecordNumber());
 }
 
 void RecordEditView::ChangeWorkform(int16_t id)

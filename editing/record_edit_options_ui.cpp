@@ -36,7 +36,8 @@ void RecordEditView::ConfigureEditRecord()
         return;
     DBDocument* document = GetDatabaseDocument();
     EditRecordOptions values = EditRecordOptions::FromSettings(
-        document ? document->GetRenumberSettings().increment : settings::RecordIdIncrement.Get());
+        document ? document->Renumber().GetRenumberSettings().increment
+                 : settings::RecordIdIncrement.Get());
     if (RunConfigureEditRecord(this, values))
         ApplyEditRecordOptions(values);
 }
@@ -46,11 +47,11 @@ void RecordEditView::ApplyEditRecordOptions(const EditRecordOptions& values)
     values.Store();
     DBDocument* document = GetDatabaseDocument();
     if (document && !IsReadOnly()) {
-        RenumberSettings numbering = document->GetRenumberSettings();
+        RenumberSettings numbering = document->Renumber().GetRenumberSettings();
         if (numbering.increment != values.recordIdIncrement) {
             numbering.increment = values.recordIdIncrement;
             try {
-                document->SetRenumberSettings(numbering);
+                document->Renumber().SetRenumberSettings(numbering);
             } catch (const std::exception& e) {
                 ReportException(e);
             }

@@ -284,7 +284,8 @@ void RecordEditView::OnUpdate(CView* sender, uint32_t hint, CObject* object)
     if (hint == kHintSortIndexesChanged) {
         DBDocument* document = GetDatabaseDocument();
         if (m_databaseList && m_sortIndex >= 0 && document &&
-            !document->IsSortIndexReady(static_cast<unsigned>(m_sortIndex), m_navigationSet)) {
+            !document->Sorts().IsSortIndexReady(static_cast<unsigned>(m_sortIndex),
+                                                m_navigationSet)) {
             m_sortIndex = 0;
             // The old list no longer matches the order the window claims to step in.
             m_navigatorStale = true;

@@ -22,7 +22,7 @@ RecordNavigationState ComputeNavigationState(RecordNavigator* navigator, const D
 
 SortedRecordNavigator::SortedRecordNavigator(DBDocument& document, const RecordSet& records,
                                              unsigned sortIndex)
-    : m_document(document), m_list(document.GetSortIndex(sortIndex, records))
+    : m_document(document), m_list(document.Sorts().GetSortIndex(sortIndex, records))
 {
     m_records.AssignMembers(records);
 }

@@ -49,7 +49,7 @@ RecordNavigationState ComputeNavigationState(RecordNavigator* navigator, const D
 class SortedRecordNavigator : public RecordNavigator {
 public:
     // `records` in sort order `sortIndex` of the document's database; the caller has prepared
-    // the index (DBDocument::PrepareSortIndex). The document outlives the navigator.
+    // the index (DocumentSorts::PrepareSortIndex). The document outlives the navigator.
     SortedRecordNavigator(DBDocument& document, const RecordSet& records, unsigned sortIndex);
 
     int32_t Find(RecordStep step, const DBRecord& current, bool markedOnly) override;

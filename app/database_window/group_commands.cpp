@@ -23,13 +23,15 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 unsigned CheckNewGroupName(const DBDocument& doc, const std::string& name)
 {
-    return doc.GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
+    return doc.Groups().GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
 }
 
 unsigned CheckRenamedGroupName(const DBDocument& doc, const std::string& current,
                                const std::string& name)
 {
-    return !SameIgnoringCase(current, name) && doc.GroupExists(name) ? IDS_GROUP_RENAME_TAKEN : 0;
+    return !SameIgnoringCase(current, name) && doc.Groups().GroupExists(name)
+               ? IDS_GROUP_RENAME_TAKEN
+               : 0;
 }
 
 bool GroupNameFits(const std::string& name)
@@ -55,7 +57,7 @@ void GroupHandle::Set(const RecordSet* group)
 
 RecordSet* GroupHandle::Get(DBDocument& doc) const
 {
-    return m_name.empty() || !doc.IsDatabaseOpen() ? nullptr : doc.FindGroup(m_name);
+    return m_name.empty() || !doc.IsDatabaseOpen() ? nullptr : doc.Groups().FindGroup(m_name);
 }
 
 namespace {
@@ -63,7 +65,7 @@ namespace {
 void SaveChangedGroup(DBDocument& doc, RecordSet& group, CView* sender)
 {
     try {
-        doc.GetDatabase().SaveGroup(group);
+        doc.Groups().SaveGroup(group);
         doc.FlushHeader();
     } catch (const std::exception& e) {
         ReportException(e);
@@ -94,7 +96,7 @@ bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender)
     const auto& dialog = GetGroupDialogs().rename;
     if (old.empty() || !dialog || !dialog(doc, name) || name == old)
         return false;
-    if (!doc.GetDatabase().RenameGroup(group, name))
+    if (!doc.Groups().RenameGroup(group, name))
         return false;
     doc.BroadcastUpdate(sender, kHintGroupRenamed, &group);
     return true;
@@ -107,7 +109,7 @@ bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender)
     if (MessageBoxById(IDS_DELETE_GROUP_QUESTION, {StoredArg(name)}, MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return false;
-    if (!doc.GetDatabase().DeleteGroup(name))
+    if (!doc.Groups().DeleteGroup(name))
         return false;
     // The group is gone: no object travels with the hint.
     doc.BroadcastUpdate(sender, kHintGroupDeleted, nullptr);
@@ -116,7 +118,7 @@ bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender)
 
 RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView* sender)
 {
-    RecordSet* group = doc.NewGroup();
+    RecordSet* group = doc.Groups().NewGroup();
     if (group)
         AddToGroup(doc, *group, records, sender);
     return group;
@@ -128,7 +130,7 @@ bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender)
     const auto& dialog = GetGroupDialogs().choose;
     if (!dialog || !dialog(doc, name))
         return false;
-    RecordSet* group = doc.GetDatabase().FindGroup(name);
+    RecordSet* group = doc.Groups().FindGroup(name);
     if (!group)
         return false;
     AddToGroup(doc, *group, records, sender);
@@ -137,24 +139,16 @@ bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender)
 
 bool AddToGroupAt(DBDocument& doc, int index, const RecordSet& records, CView* sender)
 {
-    DBDatabase& db = doc.GetDatabase();
-    if (index < 0 || index >= db.GetGroupCount())
+    RecordSet* group = doc.Groups().GroupAt(index);
+    if (!group)
         return false;
-    AddToGroup(doc, db.GetGroup(index), records, sender);
+    AddToGroup(doc, *group, records, sender);
     return true;
 }
 
 bool MarkDuplicates(DBDocument& doc, bool bySize)
 {
-    DBDatabase& db = doc.GetDatabase();
-    DuplicateIndex& index = db.GetIndexes().GetDuplicateIndex();
-    RecordSet result;
-    const bool done = bySize ? index.MarkBySize(result) : index.MarkByDate(result);
-    if (!done)
-        return false;
-    db.GetMarkedRecords().AssignMembers(result);
-    doc.BroadcastUpdate(kHintMarkedSetChanged);
-    return true;
+    return doc.Records().MarkDuplicates(bySize);
 }
 
 } // namespace qx

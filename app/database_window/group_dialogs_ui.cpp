@@ -91,7 +91,7 @@ CSelectGroupDlg::CSelectGroupDlg(wxWindow* parent, DBDocument& doc)
         m_list.CreateListWindow(wxVSCROLL | wxBORDER_THEME, this, 0, 0, FromDIP(300), FromDIP(220));
     window->SetId(kListId);
     window->SetMinSize(FromDIP(wxSize(300, 220)));
-    m_list.Bind(window, &doc.GetTermTree(DBDocument::TermTree::groups), true);
+    m_list.Bind(window, &doc.Groups().GetTermTree(DocumentGroups::TermTree::groups), true);
     top->Add(window, 1, wxEXPAND | wxALL, FromDIP(12));
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM,
              FromDIP(12));

@@ -32,7 +32,7 @@ RecordSet* DBGroupRecordListView::Group()
 
 bool DBGroupRecordListView::HoldFirstGroup()
 {
-    const std::vector<std::string> names = GetDBDocument().GetGroupNames();
+    const std::vector<std::string> names = GetDBDocument().Groups().GetGroupNames();
     if (names.empty())
         return false;
     m_group.SetName(names.front());
@@ -162,7 +162,7 @@ void DBGroupListView::ApplyFont()
 void DBGroupListView::OnInitialUpdate()
 {
     ApplyFont();
-    m_list.SetTree(&m_doc.GetTermTree(DBDocument::TermTree::groups));
+    m_list.SetTree(&m_doc.Groups().GetTermTree(DocumentGroups::TermTree::groups));
     m_list.LayoutChildren();
 }
 

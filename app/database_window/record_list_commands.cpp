@@ -183,17 +183,17 @@ void DBRecordListCommands::RegisterCommands()
 bool DBRecordListCommands::ChooseSortOrder(unsigned order)
 {
     const CWaitCursor wait;
-    if (!m_doc.PrepareSortIndex(order, m_list.GetListSet()))
+    if (!m_doc.Sorts().PrepareSortIndex(order, m_list.GetListSet()))
         return false;
     m_list.SetOrder(order, m_list.IsAscending());
-    m_doc.SetCurrentSortOrder(order);
+    m_doc.Sorts().SetCurrentSortOrder(order);
     return true;
 }
 
 void DBRecordListCommands::SetDirection(bool ascending)
 {
     m_list.SetOrder(m_list.GetSortOrder(), ascending);
-    m_doc.SetCurrentSortDirection(ascending);
+    m_doc.Sorts().SetCurrentSortDirection(ascending);
 }
 
 void DBRecordListCommands::MarkHighlighted()
@@ -229,7 +229,7 @@ bool DBRecordListCommands::DeleteHighlighted()
             StringTableToUtf8(FormatCountMessage(IDS_DELETE_HIGHLIGHTED, selection.Count())),
             MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
         return false;
-    return m_doc.DeleteRecords(selection, IDS_DELETING_HIGHLIGHTED);
+    return m_doc.Records().DeleteRecords(selection, IDS_DELETING_HIGHLIGHTED);
 }
 
 bool DBRecordListCommands::EditRecord()
@@ -302,23 +302,21 @@ void DBRecordListCommands::Navigate(unsigned id)
 
 std::string DBRecordListCommands::SortPaneText() const
 {
-    DBDatabase& db = m_doc.GetDatabase();
-    if (!db.IsOpen())
+    if (!m_doc.IsDatabaseOpen())
         return {};
-    return FormatSortSpec(db.GetIndexes().GetSortSpec(m_list.GetSortOrder())) +
+    return FormatSortSpec(m_doc.GetSortSpec(m_list.GetSortOrder())) +
            LoadResourceString(m_list.IsAscending() ? IDS_SORT_ASCENDING : IDS_SORT_DESCENDING);
 }
 
 std::string DBRecordListCommands::CountPaneText(unsigned paneId) const
 {
-    DBDatabase& db = m_doc.GetDatabase();
     long count = 0;
     if (paneId == ID_PANE_LIST_COUNT)
         count = m_list.GetRowCount();
     else if (paneId == ID_PANE_MARKED_COUNT)
-        count = db.GetMarkedRecords().Count();
+        count = m_doc.GetMarkedRecords().Count();
     else if (paneId == ID_PANE_DATABASE_COUNT)
-        count = db.GetAllRecords().Count();
+        count = m_doc.GetAllRecords().Count();
     return FormatPaneCount(paneId, count);
 }
 

@@ -60,7 +60,7 @@ public:
     void MarkList();
 
     // Question IDS_DELETE_HIGHLIGHTED for the selection's count (OK, Cancel), then the highlighted
-    // records are deleted under progress IDS_DELETING_HIGHLIGHTED (DBDocument::DeleteRecords).
+    // records are deleted under progress IDS_DELETING_HIGHLIGHTED (DocumentRecords::DeleteRecords).
     // False when cancelled, stopped or failed.
     bool DeleteHighlighted();
     // Opens the lowest highlighted record in its window, browsing the list's records from its

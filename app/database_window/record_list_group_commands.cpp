@@ -32,11 +32,11 @@ void DBRecordListGroupCommands::RegisterCommands()
     });
     OnUpdateCommand(ID_NEW_GROUP_FROM_SELECTION, selection);
     OnCommand(ID_ADD_TO_CHOSEN_GROUP, [this] {
-        if (HasSelection() && m_doc.GetDatabase().GetGroupCount() > 0)
+        if (HasSelection() && m_doc.Groups().GetGroupCount() > 0)
             AddToChosenGroup(m_doc, RecordSet(m_list.GetSelection()), m_sender);
     });
     OnUpdateCommand(ID_ADD_TO_CHOSEN_GROUP, [this](CCmdUI& ui) {
-        ui.Enable(HasSelection() && m_doc.GetDatabase().GetGroupCount() > 0);
+        ui.Enable(HasSelection() && m_doc.Groups().GetGroupCount() > 0);
     });
     OnCommandRange(ID_GROUP_LIST_FIRST, ID_GROUP_LIST_LAST, [this](unsigned id) {
         if (HasSelection())
@@ -45,10 +45,9 @@ void DBRecordListGroupCommands::RegisterCommands()
     });
     for (unsigned id = ID_GROUP_LIST_FIRST; id <= ID_GROUP_LIST_LAST; ++id)
         OnUpdateCommand(id, [this](CCmdUI& ui) {
-            DBDatabase& db = m_doc.GetDatabase();
             const int index = int(ui.m_nID - ID_GROUP_LIST_FIRST);
-            if (index < db.GetGroupCount()) {
-                ui.SetText(StoredToUtf8(db.GetGroup(index).GetName().GetText()));
+            if (const RecordSet* group = m_doc.Groups().GroupAt(index)) {
+                ui.SetText(StoredToUtf8(group->GetName().GetText()));
                 ui.Enable(HasSelection());
             } else {
                 ui.SetText(index == 0 ? StringTableToUtf8(LoadResourceString(IDS_NO_GROUPS)) : "");

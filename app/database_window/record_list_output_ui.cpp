@@ -118,10 +118,10 @@ void RecordListOutputCommands::RunBibliography(unsigned id)
     source.listRecords = m_list.Model().ListSet();
     source.highlighted = m_list.GetSelection();
     const unsigned order = m_list.GetOrder();
-    if (!m_doc.PrepareSortIndex(order, source.listRecords))
+    if (!m_doc.Sorts().PrepareSortIndex(order, source.listRecords))
         return;
     // The list's own sorted list (the document answers the one the list holds).
-    source.list = m_doc.GetSortIndex(order, source.listRecords);
+    source.list = m_doc.Sorts().GetSortIndex(order, source.listRecords);
     const BibliographyAction& action = InstalledAction();
     (action ? action : RunOutputCommand)(BibliographyActionOf(id), m_window, source);
 }

@@ -26,7 +26,7 @@ public:
     virtual unsigned GetSortOrder() const = 0;
     virtual bool IsAscending() const = 0;
     // Takes order `order` in direction `ascending` and shows its rows again (the position
-    // kept). The order has been prepared (DBDocument::PrepareSortIndex).
+    // kept). The order has been prepared (DocumentSorts::PrepareSortIndex).
     virtual void SetOrder(unsigned order, bool ascending) = 0;
     // Makes `row` current with the selection following it (only that row highlighted).
     virtual void MoveToRow(int32_t row) = 0;

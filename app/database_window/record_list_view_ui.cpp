@@ -62,8 +62,8 @@ void DBRecordListView::BindListEvents()
     events.deleteRecord = [this] { OnCmdMsg(ID_DELETE_RECORD, nullptr); };
     events.goTo = [this](const std::string& text) { RunGoTo(text); };
     events.orderChosen = [this](unsigned order) {
-        m_doc.SetCurrentSortOrder(order);
-        m_doc.SetCurrentSortDirection(m_list.IsAscending());
+        m_doc.Sorts().SetCurrentSortOrder(order);
+        m_doc.Sorts().SetCurrentSortDirection(m_list.IsAscending());
     };
     events.contextMenu = [this](const wxPoint& point) { ShowContextMenu(point); };
     // The empty part of the list (all of an empty one) and the menu key: the same menu, at
@@ -140,7 +140,7 @@ void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)
             ApplyDocumentLayout(); // the font comes with the columns
         break;
     case kHintSortIndexesChanged:
-        if (!m_doc.IsSortIndexReady(m_list.GetOrder(), GetListSet()))
+        if (!m_doc.Sorts().IsSortIndexReady(m_list.GetOrder(), GetListSet()))
             m_list.SetOrder(0, true);
         else
             m_list.Refresh();

@@ -160,8 +160,7 @@ bool DropRecordsInto(DBDocument& doc, const RecordTransferData& data)
     const std::optional<RecordSet> records = HeldSourceRecords(doc, data, hold);
     if (!records)
         return false;
-    return doc.CopyRecordsFrom(data.databasePath, *records, doc.GetDatabase().GetMarkedRecords(),
-                               IDS_COPYING_RECORDS);
+    return doc.Records().CopyRecordsIntoMarked(data.databasePath, *records, IDS_COPYING_RECORDS);
 }
 
 bool DropRecordsIntoGroup(DBDocument& doc, const GroupHandle& group, const RecordTransferData& data,
@@ -173,10 +172,10 @@ bool DropRecordsIntoGroup(DBDocument& doc, const GroupHandle& group, const Recor
     const std::optional<RecordSet> records = HeldSourceRecords(doc, data, hold);
     if (!records)
         return false;
-    RecordSet& marked = doc.GetDatabase().GetMarkedRecords();
+    const RecordSet& marked = doc.GetMarkedRecords();
     if (hold.Get() != &doc) {
         // What was copied before a failure or Stop joins the group too.
-        doc.CopyRecordsFrom(data.databasePath, *records, marked, IDS_COPYING_RECORDS);
+        doc.Records().CopyRecordsIntoMarked(data.databasePath, *records, IDS_COPYING_RECORDS);
         doc.BroadcastUpdate(kHintMarkedSetChanged);
     }
     RecordSet* target = group.Get(doc);

@@ -79,8 +79,9 @@ bool IsSameDatabaseFile(const std::filesystem::path& a, const std::filesystem::p
 unsigned CheckTransferSource(const std::filesystem::path& path);
 
 // Paste or a drop on a record list: the records the data names that its database holds are
-// copied into `doc` (DBDocument::CopyRecordsFrom, caption IDS_COPYING_RECORDS): its marked set
-// becomes exactly the copies. False after a message when the source is refused or the copy failed.
+// copied into `doc` (DocumentRecords::CopyRecordsIntoMarked, caption IDS_COPYING_RECORDS): its
+// marked set becomes exactly the copies. False after a message when the source is refused or the
+// copy failed.
 bool DropRecordsInto(DBDocument& doc, const RecordTransferData& data);
 // A drop on the group list of the Groups tab. From the same database the records join the
 // group; from another they are copied (marked as above) and the copies join it. The group is

@@ -27,18 +27,18 @@ int FindTermListChoice(const std::vector<TermListChoice>& choices, unsigned comm
 
 const TextKeyTree* TermIndexTree(DBDocument& document, unsigned command)
 {
-    using Tree = DBDocument::TermTree;
+    using Tree = DocumentGroups::TermTree;
     switch (command) {
     case ID_VIEW_AUTHORS:
-        return &document.GetTermTree(Tree::authors);
+        return &document.Groups().GetTermTree(Tree::authors);
     case ID_VIEW_JOURNALS:
-        return &document.GetTermTree(Tree::journals);
+        return &document.Groups().GetTermTree(Tree::journals);
     case ID_VIEW_TITLES:
-        return &document.GetTermTree(Tree::titles);
+        return &document.Groups().GetTermTree(Tree::titles);
     case ID_VIEW_KEYWORDS:
-        return &document.GetTermTree(Tree::keywords);
+        return &document.Groups().GetTermTree(Tree::keywords);
     case ID_VIEW_WORKFORMS:
-        return &document.GetTermTree(Tree::workforms);
+        return &document.Groups().GetTermTree(Tree::workforms);
     default:
         return nullptr;
     }

@@ -78,20 +78,20 @@ DocumentRef OpenInsertTermSource(CDocManager& manager, const std::filesystem::pa
 
 const TextKeyTree& InsertTermTree(DBDocument& document, int index)
 {
-    using Tree = DBDocument::TermTree;
+    using Tree = DocumentGroups::TermTree;
     switch (index) {
     case 1:
-        return document.GetTermTree(Tree::journals);
+        return document.Groups().GetTermTree(Tree::journals);
     case 2:
-        return document.GetTermTree(Tree::titles);
+        return document.Groups().GetTermTree(Tree::titles);
     case 3:
-        return document.GetTermTree(Tree::keywords);
+        return document.Groups().GetTermTree(Tree::keywords);
     case 4:
-        return document.GetTermTree(Tree::workforms);
+        return document.Groups().GetTermTree(Tree::workforms);
     case kInsertTermGroups:
-        return document.GetTermTree(Tree::groups);
+        return document.Groups().GetTermTree(Tree::groups);
     default:
-        return document.GetTermTree(Tree::authors);
+        return document.Groups().GetTermTree(Tree::authors);
     }
 }
 

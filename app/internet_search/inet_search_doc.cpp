@@ -139,7 +139,7 @@ bool CInetSearchDoc::ClearResults()
     if (!HasRecords())
         return true;
     const RecordSet all(GetAllRecords());
-    return DeleteRecords(all, kMsgSavingDatabase);
+    return Records().DeleteRecords(all, kMsgSavingDatabase);
 }
 
 bool CInetSearchDoc::SaveResultsAs()
@@ -156,8 +156,8 @@ bool CInetSearchDoc::SaveResultsAs()
         return false;
     const DocumentRef hold(targetDoc);
     const RecordSet records(GetAllRecords());
-    const bool copied = targetDoc->CopyRecordsFrom(
-        m_path, records, targetDoc->GetDatabase().GetMarkedRecords(), kMsgSavingDatabase);
+    const bool copied =
+        targetDoc->Records().CopyRecordsIntoMarked(m_path, records, kMsgSavingDatabase);
     if (copied)
         m_resultsChanged = false;
     return copied;

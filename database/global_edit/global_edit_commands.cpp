@@ -4,6 +4,7 @@
 
 #include "database/database_service_slots.h"
 #include "database/db_document.h"
+#include "database/document_session.h"
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
@@ -161,6 +162,23 @@ std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
     if (!Confirm(IDS_CONFIRM_CHANGE_WORKFORM, {StoredArg(workforms.GetName(settings.workform))}))
         return std::nullopt;
     return RunOnMarked<GlobalChangeWorkformOperation>(document, settings.workform);
+}
+
+void RegisterGlobalEditCommands(DocumentSession& session)
+{
+    DBDatabase& database = session.GetDatabase();
+    const auto enabled = [&database] {
+        return database.IsWritable() && database.GetMarkedRecords().Count() > 0;
+    };
+    DBDocument& document = session.Document();
+    session.RegisterCommand(
+        ID_GLOBAL_EDIT, [&document] { OnGlobalEdit(document); }, enabled);
+    session.RegisterCommand(
+        ID_GLOBAL_FIND_REPLACE, [&document] { OnGlobalFindReplace(document); }, enabled);
+    session.RegisterCommand(
+        ID_GLOBAL_MOVE_FIELD, [&document] { OnGlobalMoveField(document); }, enabled);
+    session.RegisterCommand(
+        ID_GLOBAL_CHANGE_WORKFORM, [&document] { OnGlobalChangeWorkform(document); }, enabled);
 }
 
 void OnGlobalEdit(DBDocument& document)

@@ -21,6 +21,7 @@ class wxWindow;
 namespace qx {
 
 class DBDocument;
+class DocumentSession;
 
 // Runs Insert Term over `doc` for Global Find/Replace, handing each chosen term (stored text)
 // to `insert`. The program installs it (database_services.h; the dialog belongs to the
@@ -55,6 +56,10 @@ std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
                                                      const MoveFieldSettings& settings);
 std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
                                                           const ChangeWorkformSettings& settings);
+
+// Registers the four commands with the session: enabled while the database is writable and
+// records are marked.
+void RegisterGlobalEditCommands(DocumentSession& session);
 
 // The command handlers: the dialog on the kept settings, then the run above.
 void OnGlobalEdit(DBDocument& document);

@@ -141,7 +141,7 @@ bool CRecordListBox::GoTo(const std::string& text, unsigned order)
     if (!m_doc)
         return false;
     if (order != m_model.Order()) {
-        if (!m_doc->PrepareSortIndex(order, m_model.ListSet()))
+        if (!m_doc->Sorts().PrepareSortIndex(order, m_model.ListSet()))
             return false;
         SetOrder(order, true);
     }

@@ -57,13 +57,13 @@ std::vector<RecordListColumn> RecordListModel::ColumnsOf(const RecordListLayout&
 void RecordListModel::TakeList()
 {
     ClearCache();
-    m_list.Reset(m_doc ? m_doc->GetSortIndex(m_order, m_listSet) : nullptr);
+    m_list.Reset(m_doc ? m_doc->Sorts().GetSortIndex(m_order, m_listSet) : nullptr);
     m_cursor = SortedRecordCursor(m_list.Get());
 }
 
 void RecordListModel::CheckOrder()
 {
-    if (m_doc && !m_doc->PrepareSortIndex(m_order, m_listSet))
+    if (m_doc && !m_doc->Sorts().PrepareSortIndex(m_order, m_listSet))
         m_order = kRecordListDefaultOrder;
 }
 
@@ -71,7 +71,7 @@ void RecordListModel::SetOrder(unsigned order, bool ascending)
 {
     if (order >= kSortIndexCount)
         order = kRecordListDefaultOrder;
-    if (m_doc && !m_doc->PrepareSortIndex(order, m_listSet))
+    if (m_doc && !m_doc->Sorts().PrepareSortIndex(order, m_listSet))
         order = kRecordListDefaultOrder;
     m_order = order;
     m_ascending = ascending;
@@ -189,7 +189,7 @@ bool RecordListModel::HeadingClick(int32_t column)
             m_hooks.onBeep();
         return false;
     }
-    if (!m_doc->PrepareSortIndex(*found, m_listSet))
+    if (!m_doc->Sorts().PrepareSortIndex(*found, m_listSet))
         return false;
     m_order = *found;
     m_ascending = true;

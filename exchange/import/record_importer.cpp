@@ -54,7 +54,7 @@ void RecordImporter::SetOptions(bool discardDuplicates, bool markImported)
     m_discard = discardDuplicates && m_services.DiscardDuplicatesAllowed();
     m_mark = markImported;
     if (m_mark)
-        doc.ClearMarkedSet();
+        doc.Records().ClearMarkedSet();
 }
 
 bool RecordImporter::CheckLengths(const DBRecord& record) const
@@ -125,7 +125,7 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
 void RecordImporter::AbandonAfterFailedWrite()
 {
     DBDocument* doc = GetDocument();
-    if (!doc || !doc->GetDatabase().GetWriteFailure())
+    if (!doc || !doc->HasWriteFailed())
         return;
     // Its windows would show records that never reached the file; the next open shows the
     // last completed save.
@@ -143,7 +143,7 @@ void RecordImporter::Finish()
     try {
         doc.FlushHeader();
     } catch (...) {
-        if (doc.GetDatabase().GetWriteFailure())
+        if (doc.HasWriteFailed())
             AbandonAfterFailedWrite();
         else
             doc.BroadcastUpdate(kHintRecordsChanged);

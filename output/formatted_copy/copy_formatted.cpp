@@ -107,10 +107,10 @@ CopyOutcome BuildFormattedRecordBlocks(DBDocument& doc, const RecordSet& records
                                        RtfFontProvider* fonts)
 {
     const unsigned order = static_cast<unsigned>(layout.referenceList.order);
-    if (!doc.PrepareSortIndex(order, records))
+    if (!doc.Sorts().PrepareSortIndex(order, records))
         return CopyOutcome::failed;
     // A small set gets a list of its own: the reference keeps it for both passes.
-    SortedRecordListRef list(doc.GetSortIndex(order, records));
+    SortedRecordListRef list(doc.Sorts().GetSortIndex(order, records));
     if (!list)
         return CopyOutcome::failed;
     ClipboardBlocks built;

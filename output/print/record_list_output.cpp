@@ -107,9 +107,9 @@ bool BibliographyEntryStream::Begin()
     const auto code = static_cast<unsigned>(order.order);
     if (!m_list) {
         // May build the database's index for the order (it has its own progress and Stop).
-        if (!m_output.document->PrepareSortIndex(code, m_output.records))
+        if (!m_output.document->Sorts().PrepareSortIndex(code, m_output.records))
             return false;
-        m_list.Reset(m_output.document->GetSortIndex(code, m_output.records));
+        m_list.Reset(m_output.document->Sorts().GetSortIndex(code, m_output.records));
         if (!m_list)
             return false;
     }

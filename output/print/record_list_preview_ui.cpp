@@ -174,7 +174,7 @@ void CRecordListPreviewView::FillShowChoice()
 {
     std::vector<std::string> groups;
     if (DBDocument* document = m_view->GetPrintContext().document)
-        groups = document->GetGroupNames();
+        groups = document->Groups().GetGroupNames();
     m_show->Clear();
     for (const std::string& item : ShowItemTexts(groups))
         m_show->Append(StoredToWx(item));
@@ -210,7 +210,7 @@ void CRecordListPreviewView::ShowRecords(int item)
     } else if (item == kShowHighlightedRecords) {
         records = &context.highlighted;
     } else {
-        records = document->FindGroup(WxToStored(m_show->GetString(item)));
+        records = document->Groups().FindGroup(WxToStored(m_show->GetString(item)));
         if (!records) {
             // The group went away since the list was filled.
             FillShowChoice();

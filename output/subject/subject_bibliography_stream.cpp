@@ -34,10 +34,10 @@ bool SubjectBibliographyStream::Prepare(const SubjectBibliographyOutput& output)
     if (!output.document || !output.index || !output.style)
         return false;
     const auto order = static_cast<unsigned>(output.layout.bibliography.referenceList.order);
-    RecordSet& all = output.document->GetDatabase().GetAllRecords();
-    if (!output.document->PrepareSortIndex(order, all))
+    const RecordSet& all = output.document->GetAllRecords();
+    if (!output.document->Sorts().PrepareSortIndex(order, all))
         return false;
-    m_list = output.document->GetSortIndex(order, all);
+    m_list = output.document->Sorts().GetSortIndex(order, all);
     if (!m_list)
         return false;
     // The sink takes the layout only once the output can be made.

@@ -85,7 +85,8 @@ TEST_F(GroupsTest, ProposedNameIsTheFirstFreeNumber)
             db().DeleteGroup(db().GetGroup(0).GetName().GetText());
         for (const std::string& name : c.present)
             ASSERT_TRUE(db().CreateGroup(name));
-        EXPECT_EQ(doc->MakeUniqueGroupName(), c.expected) << ::testing::PrintToString(c.present);
+        EXPECT_EQ(doc->Groups().MakeUniqueGroupName(), c.expected)
+            << ::testing::PrintToString(c.present);
     }
 }
 
@@ -180,12 +181,12 @@ TEST_F(GroupsTest, ReadOnlyDatabaseWarnsOnceAndKeepsGroupsInMemory)
     Reopen(kOpenReadOnly);
     ASSERT_TRUE(doc->IsReadOnly());
     NameNewGroups("Temporary");
-    ASSERT_TRUE(doc->NewGroup());
+    ASSERT_TRUE(doc->Groups().NewGroup());
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text, "This database was opened read-only. You may edit groups, "
                                       "but changes will be lost when the database is closed.");
     NameNewGroups("Second");
-    ASSERT_TRUE(doc->NewGroup());
+    ASSERT_TRUE(doc->Groups().NewGroup());
     EXPECT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(db().GetGroupCount(), 2);
     Reopen();
@@ -196,9 +197,9 @@ TEST_F(GroupsTest, NewGroupCancelledOrTakenCreatesNothing)
 {
     db().CreateGroup("Taken");
     NameNewGroups("");
-    EXPECT_FALSE(doc->NewGroup());
+    EXPECT_FALSE(doc->Groups().NewGroup());
     NameNewGroups("taken");
-    EXPECT_FALSE(doc->NewGroup());
+    EXPECT_FALSE(doc->Groups().NewGroup());
     EXPECT_EQ(db().GetGroupCount(), 1);
     EXPECT_TRUE(prompt.Shown().empty()); // writable: no warning
 }

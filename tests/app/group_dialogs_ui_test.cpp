@@ -41,7 +41,7 @@ struct GroupDialogsUi : test::DocumentFixture {
 TEST_F(GroupDialogsUi, NameDialogRefusesATakenNameAndFollowsTheEdit)
 {
     db().CreateGroup("Reading");
-    CGroupNameDlg dialog(frame, *doc, doc->MakeUniqueGroupName());
+    CGroupNameDlg dialog(frame, *doc, doc->Groups().MakeUniqueGroupName());
     dialog.Show();
     EXPECT_EQ(Edit(dialog)->GetValue(), wxS("New Group"));
     EXPECT_TRUE(OkEnabled(dialog));

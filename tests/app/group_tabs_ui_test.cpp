@@ -194,10 +194,10 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     EXPECT_EQ(dynamic_cast<DBRecordSetTab*>(frame->GetPage(1))->GetListView()->GetRowCount(), 2);
 
     // Deleting the copied records in the source trims the clipboard's list, then empties it.
-    other->DeleteRecords(SetOf({1}), 5165);
+    other->Records().DeleteRecords(SetOf({1}), 5165);
     ASSERT_TRUE(ReadClipboardRecords());
     EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{2});
-    other->DeleteRecords(SetOf({2}), 5165);
+    other->Records().DeleteRecords(SetOf({2}), 5165);
     EXPECT_FALSE(ClipboardHoldsRecords());
 }
 
@@ -262,7 +262,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
     {
         const std::vector<int32_t> all = Members(doc->GetDatabase().GetAllRecords());
         ASSERT_TRUE(PutRecordsOnClipboard(path, SetOf({all[0], all[1]})));
-        doc->ToggleMarks(SetOf({all[1]}));
+        doc->Records().ToggleMarks(SetOf({all[1]}));
         Highlight(*frame, 0, 0);
         {
             const DatabaseBusyGuard pass(doc->GetDatabase());
@@ -281,7 +281,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
         EXPECT_EQ(Members(ReadClipboardRecords()->records), (std::vector<int32_t>{all[0], all[1]}));
         Highlight(*frame, 0, 0);
         EXPECT_EQ(deletionsEnabled(), std::vector<bool>(3, true));
-        doc->ClearMarkedSet();
+        doc->Records().ClearMarkedSet();
     }
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

@@ -215,7 +215,7 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
     // The call number order cannot be prepared: reported, nothing copied.
     CitationLayout unsortable = copySpecial;
     unsortable.bibliography.referenceList.order = 6;
-    ASSERT_FALSE(doc->IsSortIndexReady(6, doc->GetDatabase().GetAllRecords()));
+    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(6, doc->GetDatabase().GetAllRecords()));
     ASSERT_EQ(SetCopySpecialSettings(*doc, unsortable), 0);
     SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     Run(ID_COPY_FORMATTED);

@@ -192,7 +192,7 @@ TEST_F(SearchTabUi, DeletedRecordsLeaveTheResults)
     ASSERT_EQ(List().GetRowCount(), 6);
     RecordSet gone;
     gone.Add(View().GetResults().NextMember(-1));
-    doc->DeleteRecords(gone, 0);
+    doc->Records().DeleteRecords(gone, 0);
     EXPECT_EQ(View().GetResults().Count(), 5);
     EXPECT_EQ(List().GetRowCount(), 5);
 }
@@ -212,7 +212,7 @@ TEST_F(SearchTabUi, TruncatedSearchBuildsItsWordTableInIdleTime)
     ASSERT_TRUE(authors.WordTableReady());
     RecordSet gone;
     gone.Add(View().GetResults().NextMember(-1));
-    doc->DeleteRecords(gone, 0);
+    doc->Records().DeleteRecords(gone, 0);
     Run(ID_SEARCH_DATABASE);
     EXPECT_EQ(View().GetResults().Count(), 5);
     EXPECT_EQ(List().GetRowCount(), 5);

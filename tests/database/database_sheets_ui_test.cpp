@@ -163,7 +163,7 @@ TEST_F(SheetsUiTest, RenumberRefusesABadIncrementThenRenumbers)
     EXPECT_EQ(ShownTexts(),
               (std::vector<std::string>{"The increment must be a number from 1 to 10000.",
                                         "OK to renumber the database?"}));
-    const RenumberSettings stored = doc->GetRenumberSettings();
+    const RenumberSettings stored = doc->Renumber().GetRenumberSettings();
     EXPECT_EQ(stored.start, 100);
     EXPECT_EQ(stored.increment, 5);
     EXPECT_EQ(stored.sortCode, 0);
@@ -289,18 +289,18 @@ TEST_F(SheetsUiTest, Screenshots)
     }
     {
         CDatabaseSettingsSheet sheet(nullptr, IDS_CONFIGURE_SORTS);
-        SortSettings values = doc->GetSortSettings();
+        SortSettings values = doc->Configure().GetSortSettings();
         values.readOnly = true;
         BuildConfigureSortsSheet(sheet, values);
         showTabs(sheet, "configure-sorts");
     }
     {
         CDatabaseSettingsSheet sheet(nullptr, IDS_CONFIGURE_DUPLICATES);
-        BuildConfigureDuplicatesSheet(sheet, doc->GetDuplicateSettings());
+        BuildConfigureDuplicatesSheet(sheet, doc->Configure().GetDuplicateSettings());
         showTabs(sheet, "configure-duplicates");
     }
     {
-        RenumberSettings values = doc->GetRenumberSettings();
+        RenumberSettings values = doc->Renumber().GetRenumberSettings();
         CRenumberDatabaseDlg dialog(nullptr, values);
         dialog.Show();
         test::TakeScreenshot("renumber");

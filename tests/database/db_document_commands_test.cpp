@@ -89,7 +89,7 @@ TEST_F(CommandsTest, CopyIntoAnotherDatabaseKeepsIdsAndMarksTheCopies)
     const auto target = dir.File("new.qdt");
     ASSERT_FALSE(std::filesystem::exists(target));
 
-    ASSERT_TRUE(doc->CopyMarkedRecordsTo(target));
+    ASSERT_TRUE(doc->Records().CopyMarkedRecordsTo(target));
     RecordSet marked;
     EXPECT_EQ(IdsIn(target, &marked), (std::vector<std::string>{"2", "4"}));
     EXPECT_EQ(marked.Count(), 2);
@@ -104,7 +104,7 @@ TEST_F(CommandsTest, CopyNeverReplacesAFileThatIsThere)
     std::ofstream(dir.File("notes.txt")) << "Reading list\n";
     std::ofstream(dir.File("stray.qdx")) << "a key file of no database";
     // A database whose key file went missing: its records must survive.
-    ASSERT_TRUE(doc->CopyMarkedRecordsTo(dir.File("keyless.qdt")));
+    ASSERT_TRUE(doc->Records().CopyMarkedRecordsTo(dir.File("keyless.qdt")));
     std::filesystem::remove(dir.File("keyless.qdx"));
     const auto bytes = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -119,7 +119,7 @@ TEST_F(CommandsTest, CopyNeverReplacesAFileThatIsThere)
         prompt.Clear();
         if (std::string(name) == "keyless.qdt")
             prompt.Answer({IDNO}); // no rebuild of the key file
-        EXPECT_FALSE(doc->CopyMarkedRecordsTo(target));
+        EXPECT_FALSE(doc->Records().CopyMarkedRecordsTo(target));
         EXPECT_FALSE(ShownTexts().empty()); // the reason, or the rebuild question refused
         EXPECT_EQ(bytes(target), data);
         EXPECT_EQ(bytes(keyFile), key);
@@ -131,7 +131,7 @@ TEST_F(CommandsTest, CopyIntoTheSameDatabaseGivesNewIdsAndMarksOnlyTheCopies)
     const auto n = AddRecords(3);
     db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2]}));
     view.hints.clear();
-    ASSERT_TRUE(doc->CopyMarkedRecordsTo(path));
+    ASSERT_TRUE(doc->Records().CopyMarkedRecordsTo(path));
     const std::vector<std::string> ids = IdsHere();
     ASSERT_EQ(ids.size(), 5u);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 5u) << "IDs must differ";
@@ -169,7 +169,8 @@ TEST_F(CommandsTest, CopyFromSearchResultsGivesNewIds)
     ASSERT_TRUE(into.OpenFile(targetPath, 0));
     into.SetPathName(targetPath, false);
     RecordSet receiving;
-    ASSERT_TRUE(into.CopyRecordsFrom(path, SetOf({n[0], n[1]}), receiving, IDS_COPYING_MARKED));
+    ASSERT_TRUE(
+        into.Records().CopyRecordsFrom(path, SetOf({n[0], n[1]}), receiving, IDS_COPYING_MARKED));
     EXPECT_EQ(receiving.Count(), 2);
     std::vector<std::string> ids;
     for (int32_t r = receiving.NextMember(-1); r >= 0; r = receiving.NextMember(r))
@@ -184,7 +185,7 @@ TEST_F(CommandsTest, CopyThatMeetsAnUnreadableRecordSaysHowManyWereCopied)
     const auto n = AddRecords(3);
     const auto target = dir.File("part.qdt");
     db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2], 77})); // 77 holds no record
-    EXPECT_FALSE(doc->CopyMarkedRecordsTo(target));
+    EXPECT_FALSE(doc->Records().CopyMarkedRecordsTo(target));
     const auto texts = ShownTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("has been deleted"), std::string::npos);
@@ -200,7 +201,7 @@ TEST_F(CommandsTest, StopDuringACopyKeepsWhatWasCopiedAndIsNoFailure)
     ScriptedProgressFactory progress;
     progress.stopAtUpdate = 3;
     const auto target = dir.File("stopped.qdt");
-    EXPECT_TRUE(doc->CopyMarkedRecordsTo(target));
+    EXPECT_TRUE(doc->Records().CopyMarkedRecordsTo(target));
     ASSERT_EQ(progress.ranges.size(), 1u);
     EXPECT_EQ(progress.ranges[0].titleId, IDS_COPYING_MARKED);
     EXPECT_EQ(IdsIn(target), (std::vector<std::string>{"1", "2"}));
@@ -216,12 +217,12 @@ TEST_F(CommandsTest, DeleteMarkedAsksClosesOpenRecordsAndDeletes)
     open->SetField(4, CStyledString("Edited, never saved"));
 
     prompt.Answer({IDCANCEL});
-    EXPECT_FALSE(doc->DeleteMarkedRecords());
+    EXPECT_FALSE(doc->Records().DeleteMarkedRecords());
     EXPECT_EQ(db().GetAllRecords().Count(), 4);
 
     view.hints.clear();
     prompt.Answer({IDOK});
-    EXPECT_TRUE(doc->DeleteMarkedRecords());
+    EXPECT_TRUE(doc->Records().DeleteMarkedRecords());
     EXPECT_EQ(ShownTexts(),
               (std::vector<std::string>{"Are you sure you want to delete 2 marked records?",
                                         "Are you sure you want to delete 2 marked records?"}));
@@ -240,8 +241,9 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
         std::function<bool(DBDocument&, int32_t)> remove;
     };
     const Door doors[] = {
-        {"records", [](DBDocument& d, int32_t n) { return d.DeleteRecords(SetOf({n}), 5165); }},
-        {"one record", [](DBDocument& d, int32_t n) { return d.DeleteRecord(n); }},
+        {"records",
+         [](DBDocument& d, int32_t n) { return d.Records().DeleteRecords(SetOf({n}), 5165); }},
+        {"one record", [](DBDocument& d, int32_t n) { return d.Records().DeleteRecord(n); }},
     };
     struct Trim {
         bool busy, recordGone;
@@ -284,9 +286,10 @@ TEST_F(CommandsTest, EveryDeletionIsRefusedWhileTheDatabaseIsBusy)
         std::function<bool(DBDocument&, int32_t)> remove;
     };
     const Door doors[] = {
-        {"marked", [](DBDocument& d, int32_t) { return d.DeleteMarkedRecords(); }},
-        {"records", [](DBDocument& d, int32_t n) { return d.DeleteRecords(SetOf({n}), 5165); }},
-        {"one record", [](DBDocument& d, int32_t n) { return d.DeleteRecord(n); }},
+        {"marked", [](DBDocument& d, int32_t) { return d.Records().DeleteMarkedRecords(); }},
+        {"records",
+         [](DBDocument& d, int32_t n) { return d.Records().DeleteRecords(SetOf({n}), 5165); }},
+        {"one record", [](DBDocument& d, int32_t n) { return d.Records().DeleteRecord(n); }},
     };
     int trims = 0;
     DatabaseCommandDialogs dialogs;
@@ -319,7 +322,7 @@ TEST_F(CommandsTest, ARecordThatCannotBeDeletedKeepsItsWindow)
     doc->m_bAutoDelete = false;
     ASSERT_TRUE(doc->OpenFile(path, kOpenReadOnly));
     ASSERT_NE(doc->OpenRecord(n[0], true), nullptr);
-    EXPECT_FALSE(doc->DeleteRecord(n[0]));
+    EXPECT_FALSE(doc->Records().DeleteRecord(n[0]));
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"The record could not be deleted."});
     EXPECT_TRUE(db().ContainsRecord(n[0]));
     EXPECT_NE(records().FindRecordWindow(n[0]), nullptr);
@@ -328,14 +331,14 @@ TEST_F(CommandsTest, ARecordThatCannotBeDeletedKeepsItsWindow)
 TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
 {
     const auto n = AddRecords(4);
-    doc->ExchangeMarkedSet(); // none marked: all become marked
+    doc->Records().ExchangeMarkedSet(); // none marked: all become marked
     EXPECT_TRUE(db().GetMarkedRecords().IsEqual(db().GetAllRecords()));
     db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[3]}));
-    doc->ExchangeMarkedSet();
+    doc->Records().ExchangeMarkedSet();
     EXPECT_TRUE(db().GetMarkedRecords().IsEqual(SetOf({n[1], n[2]})));
-    doc->ExchangeMarkedSet();
+    doc->Records().ExchangeMarkedSet();
     EXPECT_TRUE(db().GetMarkedRecords().IsEqual(SetOf({n[0], n[3]})));
-    doc->ClearMarkedSet();
+    doc->Records().ClearMarkedSet();
     EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
     EXPECT_EQ(view.hints, std::vector<uint32_t>(4, kHintMarkedSetChanged));
 }
@@ -428,18 +431,18 @@ TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
         EXPECT_FALSE(enabled(id)) << id;
     for (unsigned id : {ID_COPY_MARKED_RECORDS, ID_CONFIGURE_SORTS, ID_EXCHANGE_MARKED_SET})
         EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_TRUE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    EXPECT_TRUE(doc->Records().CopyMarkedRecordsTo(dir.File("out.qdt")));
     EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
-    EXPECT_TRUE(doc->GetSortSettings().readOnly);
+    EXPECT_TRUE(doc->Configure().GetSortSettings().readOnly);
     // Configure Sorts on it: a custom sort is kept in memory; a rebuild cannot run, and the
     // language stays.
-    SortSettings sorts = doc->GetSortSettings();
+    SortSettings sorts = doc->Configure().GetSortSettings();
     sorts.customSort = SortSpec();
     sorts.customSort.AddKey({kSortKeyDate, 1});
-    EXPECT_NO_THROW(EXPECT_TRUE(doc->ApplySortSettings(sorts)));
+    EXPECT_NO_THROW(EXPECT_TRUE(doc->Configure().ApplySortSettings(sorts)));
     sorts.languageId = 5;
     prompt.Answer({IDOK});
-    EXPECT_NO_THROW(EXPECT_FALSE(doc->ApplySortSettings(sorts)));
+    EXPECT_NO_THROW(EXPECT_FALSE(doc->Configure().ApplySortSettings(sorts)));
     EXPECT_EQ(db().GetLanguageSort().GetLanguage(), 1);
     prompt.Clear();
 
@@ -448,7 +451,7 @@ TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
     other.m_bAutoDelete = false;
     ASSERT_TRUE(other.OpenFile(dir.File("out.qdt"), kOpenReadOnly));
     other.SetPathName(dir.File("out.qdt"), false);
-    EXPECT_FALSE(doc->CopyMarkedRecordsTo(dir.File("out.qdt")));
+    EXPECT_FALSE(doc->Records().CopyMarkedRecordsTo(dir.File("out.qdt")));
     other.OnCloseDocument();
     EXPECT_EQ(IdsIn(dir.File("out.qdt")), std::vector<std::string>{"1"});
 }
@@ -468,7 +471,7 @@ TEST_F(CommandsTest, RenumberValuesStayWhenTheQuestionIsCancelled)
     doc->OnCmdMsg(ID_RENUMBER_DATABASE, nullptr);
     DatabaseDialogsSlot().Install(DatabaseCommandDialogs{});
     EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2"}));
-    const RenumberSettings kept = doc->GetRenumberSettings();
+    const RenumberSettings kept = doc->Renumber().GetRenumberSettings();
     EXPECT_EQ(kept.start, 500);
     EXPECT_EQ(kept.increment, 7);
     EXPECT_EQ(kept.sortCode, 4);
@@ -481,7 +484,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     AddRecord(db(), "2", "Same title");
     AddRecord(db(), "3", "Other");
     db().FlushHeader();
-    DuplicateSettings values = doc->GetDuplicateSettings();
+    DuplicateSettings values = doc->Configure().GetDuplicateSettings();
     ASSERT_GT(values.options.fieldCount, 0);
     const RecordSet before = db().GetDuplicateRecords();
     EXPECT_EQ(before.Count(), 2);
@@ -500,7 +503,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
         return std::unique_ptr<ProgressReporter>(std::move(progress));
     });
     view.hints.clear();
-    EXPECT_FALSE(doc->ApplyDuplicateSettings(titles));
+    EXPECT_FALSE(doc->Configure().ApplyDuplicateSettings(titles));
     ProgressSlot().Install(FoundationHeadlessServices().progress);
     EXPECT_EQ(windows, 2);
     EXPECT_FALSE(db().GetIndexes().GetDuplicateOptions().IsDifferent(values.options));
@@ -509,26 +512,27 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
               "The duplicates could not be updated. The previous duplicate settings have been "
               "restored.");
     EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintDuplicatesChanged});
-    EXPECT_TRUE(doc->GetDuplicateSettings().warnWhenSaving); // the check boxes are settings
+    EXPECT_TRUE(
+        doc->Configure().GetDuplicateSettings().warnWhenSaving); // the check boxes are settings
 
     // No fields: detection off, the index and the set emptied.
     DuplicateSettings off = values;
     off.options.fieldCount = 0;
-    EXPECT_TRUE(doc->ApplyDuplicateSettings(off));
+    EXPECT_TRUE(doc->Configure().ApplyDuplicateSettings(off));
     EXPECT_EQ(db().GetDuplicateRecords().Count(), 0);
-    EXPECT_TRUE(doc->ApplyDuplicateSettings(titles));
+    EXPECT_TRUE(doc->Configure().ApplyDuplicateSettings(titles));
     EXPECT_EQ(db().GetDuplicateRecords().Count(), 2);
 }
 
 TEST_F(CommandsTest, ConfigureSortsStoresAnUnbuiltCustomSortWithoutAsking)
 {
     AddRecords(3);
-    SortSettings values = doc->GetSortSettings();
+    SortSettings values = doc->Configure().GetSortSettings();
     ASSERT_EQ(db().GetIndexes().GetSortSpec(7).maintained, 0);
     values.customSort = SortSpec();
     values.customSort.AddKey({kSortKeyTitle, 1});
     view.hints.clear();
-    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_TRUE(doc->Configure().ApplySortSettings(values));
     EXPECT_TRUE(prompt.Shown().empty());
     EXPECT_TRUE(db().GetIndexes().GetSortSpec(7).IsEqual(values.customSort));
     EXPECT_EQ(db().GetIndexes().GetSortSpec(7).maintained, 0);
@@ -538,13 +542,13 @@ TEST_F(CommandsTest, ConfigureSortsStoresAnUnbuiltCustomSortWithoutAsking)
 TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
 {
     AddRecords(3);
-    const SortSettings before = doc->GetSortSettings();
+    const SortSettings before = doc->Configure().GetSortSettings();
     SortSettings values = before;
     values.genericStops.Add("der");
     values.languageId = 5;
 
     prompt.Answer({IDCANCEL});
-    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_TRUE(doc->Configure().ApplySortSettings(values));
     EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), before.genericStops));
 
     // The key-file rebuild is stopped: the previous key file and values come back together.
@@ -552,7 +556,7 @@ TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
         ScriptedProgressFactory progress;
         progress.stopAtUpdate = 2;
         prompt.Answer({IDOK});
-        EXPECT_FALSE(doc->ApplySortSettings(values));
+        EXPECT_FALSE(doc->Configure().ApplySortSettings(values));
     }
     EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), before.genericStops));
     EXPECT_EQ(db().GetLanguageSort().GetLanguage(), before.languageId);
@@ -561,7 +565,7 @@ TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
                                    "and sort language have been restored.");
 
     prompt.Answer({IDOK});
-    EXPECT_TRUE(doc->ApplySortSettings(values));
+    EXPECT_TRUE(doc->Configure().ApplySortSettings(values));
     EXPECT_EQ(db().GetLanguageSort().GetLanguage(), 5);
     EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), values.genericStops));
     EXPECT_EQ(db().GetIndexes().GetSortIndex(0).Header().itemCount, 3u);
@@ -572,20 +576,21 @@ TEST_F(CommandsTest, SortIndexReadinessFollowsTheSmallSetRule)
     const auto n = AddRecords(30);
     RecordSet few = SetOf({n[0], n[1]});
     // 2 of 30: quotient 15 > 10, small.
-    EXPECT_TRUE(doc->IsSortIndexReady(4, few));
-    EXPECT_FALSE(doc->IsSortIndexReady(4, db().GetAllRecords()));
-    EXPECT_FALSE(doc->IsSortIndexReady(4, RecordSet()));
-    EXPECT_TRUE(doc->IsSortIndexReady(0, db().GetAllRecords())); // maintained
+    EXPECT_TRUE(doc->Sorts().IsSortIndexReady(4, few));
+    EXPECT_FALSE(doc->Sorts().IsSortIndexReady(4, db().GetAllRecords()));
+    EXPECT_FALSE(doc->Sorts().IsSortIndexReady(4, RecordSet()));
+    EXPECT_TRUE(doc->Sorts().IsSortIndexReady(0, db().GetAllRecords())); // maintained
     RecordSet third;
     for (int i = 0; i < 10; ++i)
         third.Add(n[i]);
-    EXPECT_TRUE(doc->IsSortIndexReady(4, third)); // under 250 records
-    SortedRecordList* list = doc->GetSortIndex(4, few);
+    EXPECT_TRUE(doc->Sorts().IsSortIndexReady(4, third)); // under 250 records
+    SortedRecordList* list = doc->Sorts().GetSortIndex(4, few);
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list, &db().GetIndexes().GetSortIndex(4));
     list->AddRef();
     list->Release();
-    EXPECT_EQ(doc->GetSortIndex(4, db().GetAllRecords()), &db().GetIndexes().GetSortIndex(4));
+    EXPECT_EQ(doc->Sorts().GetSortIndex(4, db().GetAllRecords()),
+              &db().GetIndexes().GetSortIndex(4));
 }
 
 // Records whose record-ID order and title order are reversed: renumbering by title makes
@@ -599,11 +604,11 @@ struct RenumberTest : CommandsTest {
     }
     void Use(int64_t start, int64_t increment, int sortCode)
     {
-        RenumberSettings values = doc->GetRenumberSettings();
+        RenumberSettings values = doc->Renumber().GetRenumberSettings();
         values.start = start;
         values.increment = increment;
         values.sortCode = sortCode;
-        doc->SetRenumberSettings(values);
+        doc->Renumber().SetRenumberSettings(values);
     }
     static bool Unique(const std::vector<std::string>& ids)
     {
@@ -621,11 +626,11 @@ TEST_F(RenumberTest, RecordIdOrderGivesConsecutiveIdsAndNewRecordsFollow)
         AddRecord(db(), id);
     db().FlushHeader();
     Use(1, 1, 0);
-    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_TRUE(doc->Renumber().RenumberDatabase());
     EXPECT_EQ(IdsHere(), (std::vector<std::string>{"3", "1", "2"}));
 
     Use(100, 5, 0);
-    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_TRUE(doc->Renumber().RenumberDatabase());
     EXPECT_EQ(IdsHere(), (std::vector<std::string>{"110", "100", "105"}));
     EXPECT_EQ(db().NextRecordId(), "115");
     EXPECT_EQ(view.hints.back(), kHintRecordsChanged);
@@ -635,14 +640,14 @@ TEST_F(RenumberTest, OrdersThatSwapIdsNeverShareOne)
 {
     AddReversed(6);
     Use(1, 1, 4); // title order: the record with ID 6 first
-    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_TRUE(doc->Renumber().RenumberDatabase());
     EXPECT_EQ(IdsHere(), (std::vector<std::string>{"6", "5", "4", "3", "2", "1"}));
 
     for (int stopAt = 1; stopAt <= 6; ++stopAt) {
         ScriptedProgressFactory progress;
         progress.stopAtUpdate = stopAt;
         Use(1, 1, stopAt % 2 == 0 ? 0 : 4);
-        doc->RenumberDatabase();
+        doc->Renumber().RenumberDatabase();
         EXPECT_TRUE(Unique(IdsHere())) << stopAt;
     }
 }
@@ -666,13 +671,13 @@ TEST_F(RenumberTest, ValuesOutOfRangeAreRefusedBeforeAnyChange)
     for (const Case& c : cases) {
         prompt.Clear();
         Use(c.start, c.increment, 0);
-        EXPECT_FALSE(doc->RenumberDatabase());
+        EXPECT_FALSE(doc->Renumber().RenumberDatabase());
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(IdsHere(), (std::vector<std::string>{"1", "2", "3"}));
     }
     // The bound itself is allowed: 2147483639 + 4 x 2 = 2147483647.
     Use(2147483639, 4, 0);
-    EXPECT_TRUE(doc->RenumberDatabase());
+    EXPECT_TRUE(doc->Renumber().RenumberDatabase());
 }
 
 TEST(CheckNumberingTest, SixtyFourBitBound)

@@ -136,7 +136,7 @@ TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
 {
     const auto n = AddRecords(5);
     db().GetIndexes().SetSortTime(5, 1);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, FirstOf(n, 3)));
+    EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, FirstOf(n, 3)));
     EXPECT_TRUE(builds.empty());
     EXPECT_EQ(db().GetIndexes().GetSortTime(5), 1u);
     EXPECT_EQ(db().GetIndexes().GetSortSpec(5).maintained, 0);
@@ -148,10 +148,10 @@ TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
         quarterThousand.Add(i);
     for (int32_t i = 0; i < 2750; ++i)
         all.Add(i);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand)); // 2750 / 250 = 11
+    EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, quarterThousand)); // 2750 / 250 = 11
     EXPECT_TRUE(builds.empty());
     all.Remove(2749);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, quarterThousand)); // 2749 / 250 = 10: built
+    EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, quarterThousand)); // 2749 / 250 = 10: built
     EXPECT_EQ(builds.size(), 1u);
     all.Clear();
     for (int32_t number : n)
@@ -165,7 +165,7 @@ TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
     DBRecord* shown = doc->OpenRecord(n[0], true);
     ASSERT_NE(shown, nullptr);
 
-    ASSERT_TRUE(doc->PrepareSortIndex(5, db().GetAllRecords()));
+    ASSERT_TRUE(doc->Sorts().PrepareSortIndex(5, db().GetAllRecords()));
     ASSERT_EQ(builds.size(), 1u);
     EXPECT_EQ(builds[0].count, 5);
     EXPECT_EQ(builds[0].captionId, 5264u);
@@ -176,7 +176,7 @@ TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
 
     // Maintained now: touched only.
     db().GetIndexes().SetSortTime(5, 1);
-    EXPECT_TRUE(doc->PrepareSortIndex(5, RecordSet()));
+    EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, RecordSet()));
     EXPECT_EQ(builds.size(), 1u);
     EXPECT_EQ(db().GetIndexes().GetSortTime(5), kNow);
 }
@@ -185,12 +185,12 @@ TEST_F(DBDocumentTest, FailedBuildLeavesTheIndexUnmaintained)
 {
     AddRecords(3);
     buildSucceeds = false;
-    EXPECT_FALSE(doc->PrepareSortIndex(6, db().GetAllRecords()));
+    EXPECT_FALSE(doc->Sorts().PrepareSortIndex(6, db().GetAllRecords()));
     EXPECT_EQ(db().GetIndexes().GetSortSpec(6).maintained, 0);
     EXPECT_TRUE(docView.hints.empty());
     // With no build installed the index cannot be prepared, and says why.
     SortIndexBuildSlot().Remove();
-    EXPECT_THROW(doc->PrepareSortIndex(6, db().GetAllRecords()), std::logic_error);
+    EXPECT_THROW(doc->Sorts().PrepareSortIndex(6, db().GetAllRecords()), std::logic_error);
 }
 
 TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
@@ -204,7 +204,7 @@ TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
     ASSERT_TRUE(items.MoveFirst());
 
     // Index 1 is maintained in a new database; with 2-5 and the touched 1 that is five.
-    doc->TouchSortIndex(1);
+    doc->Sorts().TouchSortIndex(1);
     EXPECT_EQ(db().GetIndexes().GetSortTime(1), kNow);
     int maintained = 0;
     for (unsigned i = 1; i < 54; ++i)

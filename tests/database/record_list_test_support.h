@@ -50,7 +50,7 @@ struct RecordListFixture : DocumentFixture {
     // The record numbers of the model's list, in list order, read from the sorted list itself.
     std::vector<int32_t> ListOrder(unsigned order, bool ascending, const RecordSet& set)
     {
-        SortedRecordListRef list(doc->GetSortIndex(order, set));
+        SortedRecordListRef list(doc->Sorts().GetSortIndex(order, set));
         std::vector<int32_t> numbers;
         BTreeCursor at(list.Get());
         for (bool more = at.MoveFirst(); more; more = at.MoveNext()) {

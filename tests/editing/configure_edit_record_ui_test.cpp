@@ -83,7 +83,7 @@ TEST_F(ConfigureEditRecordUiTest, ChangedOptionsLandInTheSettingsAndEveryRecordW
     EXPECT_EQ(SettingsStore(SettingsStore::DefaultPath())
                   .GetString(ProfileSectionKey("Edit Record Options"), "Font Name"),
               "DejaVu Sans Mono");
-    EXPECT_EQ(doc->GetRenumberSettings().increment, 5);
+    EXPECT_EQ(doc->Renumber().GetRenumberSettings().increment, 5);
 
     for (RecordEditFrame* frame : {one, two}) {
         RecordEditView& view = View(frame);
@@ -135,7 +135,7 @@ TEST_F(ConfigureEditRecordUiTest, OutOfRangeValuesKeepTheSheetOpenAtTheirField)
     }
     // Cancel stored nothing.
     EXPECT_EQ(StoredInt("Edit Record Options", "Font Size"), std::nullopt);
-    EXPECT_EQ(doc->GetRenumberSettings().increment, 10);
+    EXPECT_EQ(doc->Renumber().GetRenumberSettings().increment, 10);
 }
 
 TEST_F(ConfigureEditRecordUiTest, FontPageFormatsTheSelectionAndANewDefaultReachesEveryWindow)

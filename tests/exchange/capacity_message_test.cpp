@@ -88,7 +88,8 @@ TEST_F(CapacityMessageTest, EveryPathShowsTheCapacityMessageAndKeepsTheRecords)
              RecordSet receiving;
              RecordSet copied;
              copied.Add(t.stored[0]);
-             EXPECT_FALSE(t.doc->CopyRecordsFrom(t.path, copied, receiving, IDS_COPYING_MARKED));
+             EXPECT_FALSE(
+                 t.doc->Records().CopyRecordsFrom(t.path, copied, receiving, IDS_COPYING_MARKED));
              EXPECT_EQ(receiving.Count(), 0);
          }},
         {"global edit",

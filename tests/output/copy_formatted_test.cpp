@@ -101,7 +101,7 @@ TEST_F(CopyFormattedTest, StopAndUnpreparedOrdersCopyNothing)
     ClipboardBlocks blocks{"old rtf", "old text"};
     // The call number order's index cannot be built (as when its build is stopped).
     layout.referenceList.order = 6;
-    ASSERT_FALSE(doc->IsSortIndexReady(6, db().GetAllRecords()));
+    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(6, db().GetAllRecords()));
     SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     test::StoppingProgress progress;
     const CopyOutcome outcome = Copy(blocks, progress);

@@ -1,7 +1,6 @@
-// The database document's record commands: validating open records, copying records between
-// databases, deleting records and the marked-set commands.
+#include "database/document_records.h"
+
 #include "database/db_document.h"
-#include "database/db_record_template.h"
 #include "database/marked_set_changes.h"
 #include "database/record_pass_support.h"
 #include "foundation/messages/error_reports.h"
@@ -43,29 +42,47 @@ void CopyRecordValues(DBRecord& from, DBRecord& to)
 
 } // namespace
 
-bool DBDocument::ValidateOpenRecords()
+void DocumentRecords::RegisterCommands()
 {
-    // A record's own check of its views ends with the record ID check.
-    for (DBRecord* record : m_recordTemplate->GetOpenRecords())
-        if (!record->UpdateAllViewsData(true))
-            return false;
-    return true;
+    DBDatabase& database = m_session.GetDatabase();
+    const auto writable = [&database] { return database.IsWritable(); };
+    const auto records = [&database] { return database.GetAllRecords().Count() > 0; };
+    const auto marked = [&database] { return database.GetMarkedRecords().Count() > 0; };
+    m_session.RegisterCommand(
+        ID_NEW_RECORD,
+        [this] {
+            CWaitCursor wait;
+            m_session.OpenRecord(kNewRecordNumber, true);
+        },
+        writable);
+    m_session.RegisterCommand(
+        ID_COPY_MARKED_RECORDS, [this] { OnCopyMarkedRecords(); }, marked);
+    // Greyed while a record pass holds the database; the deletion refuses it anyway.
+    m_session.RegisterCommand(
+        ID_DELETE_MARKED_RECORDS, [this] { DeleteMarkedRecords(); },
+        [=, &database] { return writable() && marked() && !database.IsBusy(); });
+    m_session.RegisterCommand(
+        ID_EXCHANGE_MARKED_SET, [this] { ExchangeMarkedSet(); }, records);
+    m_session.RegisterCommand(
+        ID_CLEAR_MARKED_SET, [this] { ClearMarkedSet(); }, marked);
 }
 
-bool DBDocument::CopyRecordsFrom(const std::filesystem::path& sourcePath, const RecordSet& records,
-                                 RecordSet& receiving, unsigned captionId)
+bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
+                                      const RecordSet& records, RecordSet& receiving,
+                                      unsigned captionId)
 {
-    DBDocument* source = SameDatabase(sourcePath, GetPathName())
-                             ? this
+    DBDocument& self = m_session.Document();
+    DBDocument* source = SameDatabase(sourcePath, m_session.GetPathName())
+                             ? &self
                              : OpenDatabaseDocument(sourcePath, kOpenNoWindow | kOpenReadOnly);
     if (!source)
         return false;
     const DocumentRef sourceHold(source);
     if (!source->ValidateOpenRecords())
         return false;
-    const RecordPassHold targetHold(this);
-    const DatabaseBusyGuard sourceBusy(source->m_database);
-    const bool newIds = source == this || source->IsSearchResultDocument();
+    const RecordPassHold targetHold(&self);
+    const DatabaseBusyGuard sourceBusy(source->GetDatabase());
+    const bool newIds = source == &self || source->IsSearchResultDocument();
 
     const RecordSet toCopy(records); // `receiving` may be the very set given
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toCopy.Count(), captionId);
@@ -84,10 +101,10 @@ bool DBDocument::CopyRecordsFrom(const std::filesystem::path& sourcePath, const 
             }
             original->AddRef();
             const DBRecordRef originalHold(original);
-            DBRecord copy(this);
+            DBRecord copy(&self);
             CopyRecordValues(*original, copy);
             if (newIds)
-                copy.SetRecordIdText(m_database.NextRecordId());
+                copy.SetRecordIdText(m_session.GetDatabase().NextRecordId());
             if (!copy.SaveRecord(kNewRecordNumber, 0)) {
                 incomplete = true;
                 break;
@@ -97,15 +114,15 @@ bool DBDocument::CopyRecordsFrom(const std::filesystem::path& sourcePath, const 
         }
     } catch (const std::exception& e) {
         try {
-            m_database.FlushHeader();
+            m_session.GetDatabase().FlushHeader();
         } catch (const std::exception&) {
         }
-        BroadcastUpdate(kHintRecordsChanged);
+        m_session.BroadcastUpdate(kHintRecordsChanged);
         ReportException(e);
         return false;
     }
-    m_database.FlushHeader();
-    BroadcastUpdate(kHintRecordsChanged);
+    m_session.GetDatabase().FlushHeader();
+    m_session.BroadcastUpdate(kHintRecordsChanged);
     if (incomplete) {
         // A copy that ended early must not pass for a whole one: say how far it got.
         DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_COPY_INCOMPLETE, copied)),
@@ -115,52 +132,59 @@ bool DBDocument::CopyRecordsFrom(const std::filesystem::path& sourcePath, const 
     return true;
 }
 
-bool DBDocument::CopyMarkedRecordsTo(const std::filesystem::path& targetPath)
+bool DocumentRecords::CopyMarkedRecordsTo(const std::filesystem::path& targetPath)
 {
     DBDocument* target =
-        SameDatabase(targetPath, GetPathName())
-            ? this
+        SameDatabase(targetPath, m_session.GetPathName())
+            ? &m_session.Document()
             : OpenDatabaseDocument(targetPath,
                                    kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
     if (!target)
         return false;
     const DocumentRef targetHold(target);
-    const RecordSet marked(m_database.GetMarkedRecords());
-    return target->CopyRecordsFrom(GetPathName(), marked, target->m_database.GetMarkedRecords(),
-                                   IDS_COPYING_MARKED);
+    const RecordSet marked(m_session.GetDatabase().GetMarkedRecords());
+    return target->Records().CopyRecordsIntoMarked(m_session.GetPathName(), marked,
+                                                   IDS_COPYING_MARKED);
 }
 
-void DBDocument::OnCopyMarkedRecords()
+bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourcePath,
+                                            const RecordSet& records, unsigned captionId)
+{
+    return CopyRecordsFrom(sourcePath, records, m_session.GetDatabase().GetMarkedRecords(),
+                           captionId);
+}
+
+void DocumentRecords::OnCopyMarkedRecords()
 {
     const auto& choose = GetDatabaseCommandDialogs().chooseCopyTarget;
     std::filesystem::path target;
-    if (!choose || !choose(*this, target))
+    if (!choose || !choose(m_session.Document(), target))
         return;
     CopyMarkedRecordsTo(target);
 }
 
-bool DBDocument::DeleteMarkedRecords()
+bool DocumentRecords::DeleteMarkedRecords()
 {
-    if (RefusedWhileBusy())
+    if (m_session.RefusedWhileBusy())
         return false;
-    const RecordSet toDelete(m_database.GetMarkedRecords());
+    const RecordSet toDelete(m_session.GetDatabase().GetMarkedRecords());
     if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
                      MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
         return false;
     return DeleteRecords(toDelete, IDS_DELETING_MARKED);
 }
 
-bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
+bool DocumentRecords::DeleteRecords(const RecordSet& records, unsigned captionId)
 {
-    if (RefusedWhileBusy())
+    if (m_session.RefusedWhileBusy())
         return false;
-    const RecordPassHold hold(this);
+    const RecordPassHold hold(&m_session.Document());
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, records.Count(), captionId);
     bool done = true;
     int32_t position = 0;
     RecordSet deleted;
     try {
-        m_database.DeleteRecords(
+        m_session.GetDatabase().DeleteRecords(
             records, deleted, [&](int32_t) { return done = progress->UpdateProgress(++position); });
     } catch (const std::exception& e) {
         ReportException(e);
@@ -171,14 +195,16 @@ bool DBDocument::DeleteRecords(const RecordSet& records, unsigned captionId)
     return EndDeletions() && done;
 }
 
-bool DBDocument::DeleteRecord(int32_t number)
+bool DocumentRecords::DeleteRecord(int32_t number)
 {
-    if (RefusedWhileBusy())
+    if (m_session.RefusedWhileBusy())
         return false;
-    const RecordPassHold hold(this);
+    const RecordPassHold hold(&m_session.Document());
     bool done = true;
     try {
-        RemoveRecord(number);
+        // Deleted first: a record that cannot be deleted keeps its window.
+        m_session.GetDatabase().DeleteRecord(number);
+        CloseDeletedRecordWindow(number);
     } catch (const std::exception&) {
         DoMessageBox(LoadMessageText(IDS_RECORD_NOT_DELETED), MB_OK | MB_ICONEXCLAMATION);
         done = false;
@@ -186,52 +212,59 @@ bool DBDocument::DeleteRecord(int32_t number)
     return EndDeletions() && done;
 }
 
-void DBDocument::RemoveRecord(int32_t number)
+void DocumentRecords::CloseDeletedRecordWindow(int32_t number)
 {
-    // Deleted first: a record that cannot be deleted keeps its window.
-    m_database.DeleteRecord(number);
-    CloseDeletedRecordWindow(number);
-}
-
-void DBDocument::CloseDeletedRecordWindow(int32_t number)
-{
-    if (DBRecord* open = m_recordTemplate->FindRecordWindow(number)) {
+    if (DBRecord* open = m_session.FindOpenRecord(number)) {
         open->SetModifiedFlag(false);
         open->OnCloseDocument();
     }
 }
 
-bool DBDocument::EndDeletions()
+bool DocumentRecords::EndDeletions()
 {
     if (const auto& trim = GetDatabaseCommandDialogs().trimClipboardRecordList)
-        trim(*this);
+        trim(m_session.Document());
     bool written = true;
     try {
-        m_database.FlushHeader();
+        m_session.GetDatabase().FlushHeader();
     } catch (const std::exception& e) {
         ReportException(e);
         written = false;
     }
-    BroadcastUpdate(kHintRecordsChanged);
+    m_session.BroadcastUpdate(kHintRecordsChanged);
     return written;
 }
 
-void DBDocument::ExchangeMarkedSet()
+void DocumentRecords::ExchangeMarkedSet()
 {
-    m_database.GetMarkedRecords().ToggleMembers(m_database.GetAllRecords());
-    BroadcastUpdate(kHintMarkedSetChanged);
+    m_session.GetDatabase().GetMarkedRecords().ToggleMembers(
+        m_session.GetDatabase().GetAllRecords());
+    m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
-void DBDocument::ClearMarkedSet()
+void DocumentRecords::ClearMarkedSet()
 {
-    m_database.GetMarkedRecords().Clear();
-    BroadcastUpdate(kHintMarkedSetChanged);
+    m_session.GetDatabase().GetMarkedRecords().Clear();
+    m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
-void DBDocument::ToggleMarks(const RecordSet& records)
+bool DocumentRecords::MarkDuplicates(bool bySize)
 {
-    m_database.GetMarkedRecords().ToggleMembers(records);
-    BroadcastUpdate(kHintMarkedSetChanged);
+    DBDatabase& database = m_session.GetDatabase();
+    DuplicateIndex& index = database.GetIndexes().GetDuplicateIndex();
+    RecordSet result;
+    const bool done = bySize ? index.MarkBySize(result) : index.MarkByDate(result);
+    if (!done)
+        return false;
+    database.GetMarkedRecords().AssignMembers(result);
+    m_session.BroadcastUpdate(kHintMarkedSetChanged);
+    return true;
+}
+
+void DocumentRecords::ToggleMarks(const RecordSet& records)
+{
+    m_session.GetDatabase().GetMarkedRecords().ToggleMembers(records);
+    m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
 void MarkRecords(DBDocument& doc, const RecordSet& records)
@@ -239,12 +272,12 @@ void MarkRecords(DBDocument& doc, const RecordSet& records)
     // The members not yet marked change sides.
     RecordSet change = records.Intersection(doc.GetMarkedRecords());
     change.ToggleMembers(records);
-    doc.ToggleMarks(change);
+    doc.Records().ToggleMarks(change);
 }
 
 void UnmarkRecords(DBDocument& doc, const RecordSet& records)
 {
-    doc.ToggleMarks(records.Intersection(doc.GetMarkedRecords()));
+    doc.Records().ToggleMarks(records.Intersection(doc.GetMarkedRecords()));
 }
 
 void ReplaceMarkedSet(DBDocument& doc, const RecordSet& records)
@@ -252,7 +285,7 @@ void ReplaceMarkedSet(DBDocument& doc, const RecordSet& records)
     // Every record in exactly one of the two sets changes sides.
     RecordSet change = records;
     change.ToggleMembers(doc.GetMarkedRecords());
-    doc.ToggleMarks(change);
+    doc.Records().ToggleMarks(change);
 }
 
 } // namespace qx

@@ -1,13 +1,15 @@
-// Configure Duplicates and Configure Sorts: applying a database's duplicate options, custom
-// sort, stop lists and sort language, with the index rebuilds they need. A rebuild that fails
-// puts the previous settings back with an index that matches them.
+#include "database/document_configure.h"
+
 #include "database/db_document.h"
-#include "database/db_record_template.h"
+#include "database/db_settings_values.h"
+#include "database/document_session.h"
+#include "database/document_sorts.h"
 #include "database/key_file_rebuild.h"
 #include "database/sort_index_definitions.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/strings_database.h"
 #include "resources/strings_database_document.h"
 #include "resources/strings_foundation.h"
@@ -20,43 +22,58 @@ constexpr int kFallbackLanguage = 1;
 
 } // namespace
 
-DuplicateSettings DBDocument::GetDuplicateSettings()
+void DocumentConfigure::RegisterCommands()
 {
+    DBDatabase& database = m_session.GetDatabase();
+    m_session.RegisterCommand(
+        ID_CONFIGURE_SORTS, [this] { OnConfigureSorts(); },
+        [&database] { return database.GetAllRecords().Count() > 0; });
+    m_session.RegisterCommand(
+        ID_CONFIGURE_DUPLICATES, [this] { OnConfigureDuplicates(); },
+        [&database] { return database.IsWritable(); });
+}
+
+DuplicateSettings DocumentConfigure::GetDuplicateSettings()
+{
+    DBDatabase& database = m_session.GetDatabase();
     DuplicateSettings values;
-    values.options.Assign(m_database.GetIndexes().GetDuplicateOptions());
+    values.options.Assign(database.GetIndexes().GetDuplicateOptions());
     values.discardWhenImporting = settings::DiscardDuplicates.Get() != 0;
     values.warnWhenSaving = settings::WarnDuplicates.Get() != 0;
     return values;
 }
 
-SortSettings DBDocument::GetSortSettings()
+SortSettings DocumentConfigure::GetSortSettings()
 {
+    DBDatabase& database = m_session.GetDatabase();
     SortSettings values;
-    values.customSort.Assign(m_database.GetIndexes().GetSortSpec(kCustomSortIndex));
-    values.authorStops = m_database.GetAuthorStopList();
-    values.genericStops = m_database.GetGenericStopList();
-    values.languageId = m_database.GetLanguageSort().GetLanguage();
-    values.readOnly = IsReadOnly();
+    values.customSort.Assign(database.GetIndexes().GetSortSpec(kCustomSortIndex));
+    values.authorStops = database.GetAuthorStopList();
+    values.genericStops = database.GetGenericStopList();
+    values.languageId = database.GetLanguageSort().GetLanguage();
+    values.readOnly = m_session.IsReadOnly();
     return values;
 }
 
-bool DBDocument::RebuildDuplicates()
+bool DocumentConfigure::RebuildDuplicates()
 {
-    DuplicateIndex& index = m_database.GetIndexes().GetDuplicateIndex();
+    DBDatabase& database = m_session.GetDatabase();
+    DuplicateIndex& index = database.GetIndexes().GetDuplicateIndex();
     if (index.Options().fieldCount > 0) {
-        const DatabaseBusyGuard busy(m_database);
+        const DatabaseBusyGuard busy(database);
         return DuplicateIndexRebuild(index, IDS_UPDATING_DUPLICATES);
     }
-    m_database.ClearDuplicates();
-    m_database.FlushHeader();
+    database.ClearDuplicates();
+    database.FlushHeader();
     return true;
 }
 
-bool DBDocument::ApplyDuplicateSettings(const DuplicateSettings& values)
+bool DocumentConfigure::ApplyDuplicateSettings(const DuplicateSettings& values)
 {
+    DBDatabase& database = m_session.GetDatabase();
     settings::DiscardDuplicates.Set(values.discardWhenImporting ? 1 : 0);
     settings::WarnDuplicates.Set(values.warnWhenSaving ? 1 : 0);
-    DuplicateOptions& options = m_database.GetIndexes().GetDuplicateOptions();
+    DuplicateOptions& options = database.GetIndexes().GetDuplicateOptions();
     if (!options.IsDifferent(values.options))
         return true;
     DuplicateOptions previous;
@@ -70,29 +87,30 @@ bool DBDocument::ApplyDuplicateSettings(const DuplicateSettings& values)
         RebuildDuplicates();
         MessageBoxById(IDS_DUPLICATES_RESTORED, MB_OK | MB_ICONEXCLAMATION);
     }
-    BroadcastUpdate(kHintDuplicatesChanged);
+    m_session.BroadcastUpdate(kHintDuplicatesChanged);
     return rebuilt;
 }
 
-bool DBDocument::ApplySortSettings(const SortSettings& values)
+bool DocumentConfigure::ApplySortSettings(const SortSettings& values)
 {
-    DBIndexSet& indexes = m_database.GetIndexes();
+    DBDatabase& database = m_session.GetDatabase();
+    DBIndexSet& indexes = database.GetIndexes();
     SortSpec& custom = indexes.GetSortSpec(kCustomSortIndex);
     bool specChanged = !values.customSort.IsEqual(custom);
     const bool authorsChanged =
-        !StringArraysEqual(values.authorStops, m_database.GetAuthorStopList());
+        !StringArraysEqual(values.authorStops, database.GetAuthorStopList());
     const bool genericChanged =
-        !StringArraysEqual(values.genericStops, m_database.GetGenericStopList());
+        !StringArraysEqual(values.genericStops, database.GetGenericStopList());
     const bool stopsChanged = authorsChanged || genericChanged;
-    const bool languageChanged = values.languageId != m_database.GetLanguageSort().GetLanguage();
+    const bool languageChanged = values.languageId != database.GetLanguageSort().GetLanguage();
 
     if (specChanged && !custom.maintained) {
         // No index to rebuild: it is built with the new order when first needed.
         custom.Assign(values.customSort);
-        m_database.FlushHeader();
+        database.FlushHeader();
         specChanged = false;
         if (!stopsChanged && !languageChanged) {
-            BroadcastSortIndexesChanged();
+            m_sorts.BroadcastSortIndexesChanged();
             return true;
         }
     }
@@ -106,20 +124,20 @@ bool DBDocument::ApplySortSettings(const SortSettings& values)
         // Only the maintained custom index changes: empty it and let the build fill it.
         indexes.GetSortIndex(kCustomSortIndex).RemoveAll();
         custom.Assign(values.customSort);
-        done = BuildSortIndexes(m_database, m_database.GetAllRecords(), IDS_SORTING_DATABASE);
+        done = BuildSortIndexes(database, database.GetAllRecords(), IDS_SORTING_DATABASE);
     } else {
         // Made first: it keeps aside the key file's state (the custom sort among it).
-        KeyFileRebuild rebuild(m_database, m_database.GetAllRecords(), IDS_UPDATING_DATABASE);
-        const StopWordList oldAuthors = m_database.GetAuthorStopList();
-        const StopWordList oldGeneric = m_database.GetGenericStopList();
-        CLanguageSort& collation = m_database.GetLanguageSort();
+        KeyFileRebuild rebuild(database, database.GetAllRecords(), IDS_UPDATING_DATABASE);
+        const StopWordList oldAuthors = database.GetAuthorStopList();
+        const StopWordList oldGeneric = database.GetGenericStopList();
+        CLanguageSort& collation = database.GetLanguageSort();
         const int oldLanguage = collation.GetLanguage();
         const uint32_t oldVersion = collation.GetStoredVersion();
         if (specChanged)
             custom.Assign(values.customSort);
         if (stopsChanged) {
-            m_database.GetAuthorStopList() = values.authorStops;
-            m_database.GetGenericStopList() = values.genericStops;
+            database.GetAuthorStopList() = values.authorStops;
+            database.GetGenericStopList() = values.genericStops;
         }
         if (languageChanged) {
             if (!collation.SetLanguage(values.languageId))
@@ -129,37 +147,37 @@ bool DBDocument::ApplySortSettings(const SortSettings& values)
         if (!rebuild.Run()) {
             // The rebuild put the previous key file and its sort definitions back; the values
             // its keys were made with come back with them.
-            m_database.GetAuthorStopList() = oldAuthors;
-            m_database.GetGenericStopList() = oldGeneric;
+            database.GetAuthorStopList() = oldAuthors;
+            database.GetGenericStopList() = oldGeneric;
             collation.SetLanguage(oldLanguage);
             collation.SetStoredVersion(oldVersion);
             done = false;
         }
     }
-    DataHeaderNumbering& numbering = m_database.GetNumbering();
+    DataHeaderNumbering& numbering = database.GetNumbering();
     if (numbering.currentSortIndex >= kSortIndexCount ||
         !indexes.GetSortSpec(numbering.currentSortIndex).maintained)
         numbering.currentSortIndex = 0;
-    m_database.FlushHeader();
+    database.FlushHeader();
     if (!done && (stopsChanged || languageChanged))
         MessageBoxById(IDS_SORT_SETTINGS_RESTORED, MB_OK | MB_ICONEXCLAMATION);
-    BroadcastSortIndexesChanged();
+    m_sorts.BroadcastSortIndexesChanged();
     return done;
 }
 
-void DBDocument::OnConfigureDuplicates()
+void DocumentConfigure::OnConfigureDuplicates()
 {
     const auto& dialog = GetDatabaseCommandDialogs().configureDuplicates;
     DuplicateSettings values = GetDuplicateSettings();
-    if (dialog && dialog(*this, values))
+    if (dialog && dialog(m_session.Document(), values))
         ApplyDuplicateSettings(values);
 }
 
-void DBDocument::OnConfigureSorts()
+void DocumentConfigure::OnConfigureSorts()
 {
     const auto& dialog = GetDatabaseCommandDialogs().configureSorts;
     SortSettings values = GetSortSettings();
-    if (dialog && dialog(*this, values))
+    if (dialog && dialog(m_session.Document(), values))
         ApplySortSettings(values);
 }
 

@@ -1,11 +1,11 @@
-// The database document's sort-index policy: which orders use a database-wide sort index,
-// building one when it is first needed, and releasing the indexes that are not used.
+#include "database/document_sorts.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "database/database_service_slots.h"
-#include "database/db_document.h"
-#include "database/db_record_template.h"
+#include "database/db_database.h"
+#include "database/document_session.h"
 #include "database/key_file_rebuild.h"
 #include "resources/strings_foundation.h"
 
@@ -33,45 +33,47 @@ bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned c
     return SortIndexBuildSlot().Get()(database, records, captionId);
 }
 
-bool DBDocument::IsSmallRecordSet(const RecordSet& records)
+bool DocumentSorts::IsSmallRecordSet(const RecordSet& records)
 {
-    const RecordSet& all = m_database.GetAllRecords();
+    const RecordSet& all = m_session.GetDatabase().GetAllRecords();
     const int32_t count = records.Count();
     return count != 0 && !records.IsEqual(all) &&
            (count < kSmallSetRecords || all.Count() / count > kSmallSetShare);
 }
 
-bool DBDocument::IsSortIndexReady(unsigned n, const RecordSet& records)
+bool DocumentSorts::IsSortIndexReady(unsigned n, const RecordSet& records)
 {
-    return m_database.GetIndexes().GetSortSpec(n).maintained != 0 || IsSmallRecordSet(records);
+    return m_session.GetDatabase().GetIndexes().GetSortSpec(n).maintained != 0 ||
+           IsSmallRecordSet(records);
 }
 
-SortedRecordList* DBDocument::GetSortIndex(unsigned n, const RecordSet& records)
+SortedRecordList* DocumentSorts::GetSortIndex(unsigned n, const RecordSet& records)
 {
+    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
     if (IsSmallRecordSet(records))
-        return m_database.GetIndexes().GetSortedRecordList(n, records);
+        return indexes.GetSortedRecordList(n, records);
     TouchSortIndex(n);
-    return &m_database.GetIndexes().GetSortIndex(n);
+    return &indexes.GetSortIndex(n);
 }
 
-void DBDocument::BroadcastSortIndexesChanged()
+void DocumentSorts::BroadcastSortIndexesChanged()
 {
-    BroadcastUpdate(nullptr, kHintSortIndexesChanged, nullptr);
-    m_recordTemplate->UpdateAllRecords(kHintSortIndexesChanged);
+    m_session.BroadcastUpdate(kHintSortIndexesChanged);
+    m_session.UpdateOpenRecords(kHintSortIndexesChanged);
 }
 
-bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
+bool DocumentSorts::PrepareSortIndex(unsigned n, const RecordSet& records)
 {
     if (IsSmallRecordSet(records))
         return true;
-    RecordSet& all = m_database.GetAllRecords();
+    DBDatabase& database = m_session.GetDatabase();
     TouchSortIndex(n);
-    SortSpec& spec = m_database.GetIndexes().GetSortSpec(n);
+    SortSpec& spec = database.GetIndexes().GetSortSpec(n);
     if (spec.maintained)
         return true;
     spec.maintained = 1;
-    const RecordSet everything(all);
-    if (!BuildSortIndexes(m_database, everything, IDS_SORTING_DATABASE)) {
+    const RecordSet everything(database.GetAllRecords());
+    if (!BuildSortIndexes(database, everything, IDS_SORTING_DATABASE)) {
         // A build that failed leaves the index empty; it must not pass for a maintained one.
         DropSortIndex(n);
         return false;
@@ -80,9 +82,9 @@ bool DBDocument::PrepareSortIndex(unsigned n, const RecordSet& records)
     return true;
 }
 
-void DBDocument::TouchSortIndex(unsigned n)
+void DocumentSorts::TouchSortIndex(unsigned n)
 {
-    DBIndexSet& indexes = m_database.GetIndexes();
+    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
     const uint32_t now = RecordNow();
     indexes.SetSortTime(n, now);
     std::vector<bool> maintained(kSortIndexCount);
@@ -95,9 +97,9 @@ void DBDocument::TouchSortIndex(unsigned n)
         DropSortIndex(dropped);
 }
 
-void DBDocument::DropSortIndex(unsigned n)
+void DocumentSorts::DropSortIndex(unsigned n)
 {
-    DBIndexSet& indexes = m_database.GetIndexes();
+    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
     indexes.GetSortIndex(n).RemoveAll();
     indexes.GetSortSpec(n).maintained = 0;
 }
@@ -129,14 +131,14 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
     return dropped;
 }
 
-void DBDocument::SetCurrentSortOrder(unsigned order)
+void DocumentSorts::SetCurrentSortOrder(unsigned order)
 {
-    m_database.GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
+    m_session.GetDatabase().GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
 }
 
-void DBDocument::SetCurrentSortDirection(bool ascending)
+void DocumentSorts::SetCurrentSortDirection(bool ascending)
 {
-    m_database.GetNumbering().ascending = ascending ? 1 : 0;
+    m_session.GetDatabase().GetNumbering().ascending = ascending ? 1 : 0;
 }
 
 } // namespace qx

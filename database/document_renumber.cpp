@@ -1,6 +1,9 @@
-// Renumber Database: every record gets start + increment x its position in a sort order.
+#include "database/document_renumber.h"
+
 #include "database/db_document.h"
-#include "database/db_record_template.h"
+#include "database/db_settings_values.h"
+#include "database/document_session.h"
+#include "database/document_sorts.h"
 #include "database/index/sorted_record_cursor.h"
 #include "database/record_pass_support.h"
 #include "database/renumber_plan.h"
@@ -8,6 +11,7 @@
 #include "foundation/tasks/progress.h"
 #include "platform/docview/doc_host.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/strings_database_document.h"
 
 namespace qx {
@@ -37,56 +41,67 @@ std::vector<int32_t> RecordsInOrder(SortedRecordList* list, const RecordSet& all
 
 } // namespace
 
-RenumberSettings DBDocument::GetRenumberSettings()
+void DocumentRenumber::RegisterCommands()
 {
-    const DataHeaderNumbering& numbering = m_database.GetNumbering();
+    DBDatabase& database = m_session.GetDatabase();
+    m_session.RegisterCommand(
+        ID_RENUMBER_DATABASE, [this] { OnRenumberDatabase(); },
+        [&database] { return database.IsWritable() && database.GetAllRecords().Count() > 0; });
+}
+
+RenumberSettings DocumentRenumber::GetRenumberSettings()
+{
+    DBDatabase& database = m_session.GetDatabase();
+    const DataHeaderNumbering& numbering = database.GetNumbering();
     RenumberSettings values;
     values.start = static_cast<int32_t>(numbering.startingRecordId);
     values.increment = static_cast<int32_t>(numbering.recordIdIncrement);
     values.sortCode =
         numbering.renumberSortIndex <= kLastSortCode ? numbering.renumberSortIndex : 0;
-    values.recordCount = m_database.GetAllRecords().Count();
+    values.recordCount = database.GetAllRecords().Count();
     return values;
 }
 
-void DBDocument::SetRenumberSettings(const RenumberSettings& values)
+void DocumentRenumber::SetRenumberSettings(const RenumberSettings& values)
 {
-    DataHeaderNumbering& numbering = m_database.GetNumbering();
+    DBDatabase& database = m_session.GetDatabase();
+    DataHeaderNumbering& numbering = database.GetNumbering();
     numbering.startingRecordId = static_cast<uint32_t>(values.start);
     numbering.recordIdIncrement = static_cast<uint32_t>(values.increment);
     numbering.renumberSortIndex = static_cast<uint16_t>(values.sortCode);
-    m_database.FlushHeader();
+    database.FlushHeader();
 }
 
-bool DBDocument::RenumberDatabase()
+bool DocumentRenumber::RenumberDatabase()
 {
+    DBDatabase& database = m_session.GetDatabase();
     const RenumberSettings values = GetRenumberSettings();
     const NumberingCheck check = CheckNumbering(values.start, values.increment, values.recordCount);
     if (check != NumberingCheck::ok) {
         MessageBoxById(NumberingCheckMessage(check), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (!ValidateOpenRecords())
+    if (!m_session.ValidateOpenRecords())
         return false;
     CWaitCursor wait;
-    const RecordSet all(m_database.GetAllRecords());
+    const RecordSet all(database.GetAllRecords());
     const auto code = static_cast<unsigned>(values.sortCode);
-    if (!PrepareSortIndex(code, all))
+    if (!m_sorts.PrepareSortIndex(code, all))
         return false;
     // The order is read in full first: renumbering changes the keys of the record-ID order.
-    const std::vector<int32_t> order = RecordsInOrder(GetSortIndex(code, all), all);
+    const std::vector<int32_t> order = RecordsInOrder(m_sorts.GetSortIndex(code, all), all);
     std::vector<std::string> ids;
     ids.reserve(order.size());
     {
         DBRecord stored;
         for (int32_t n : order) {
-            m_database.ReadRecord(stored, n);
+            database.ReadRecord(stored, n);
             ids.push_back(stored.GetRecordIdText());
         }
     }
     const std::vector<RenumberStep> plan = PlanRenumbering(ids, values.start, values.increment);
 
-    const RecordPassHold hold(this);
+    const RecordPassHold hold(&m_session.Document());
     const std::unique_ptr<ProgressReporter> progress =
         MakeProgress(0, static_cast<int32_t>(order.size()), IDS_RENUMBERING_DATABASE);
     int32_t position = 0;
@@ -97,14 +112,15 @@ bool DBDocument::RenumberDatabase()
             stopped = true;
         const int32_t number = order[step.record];
         bool saved = false;
-        const bool opened = WithOpenRecord(*this, number, true, [&](DBRecord& record) {
-            if (step.finalId)
-                record.SetRecordIdNumber(static_cast<int32_t>(std::stoll(step.id)));
-            else
-                record.SetRecordIdText(step.id);
-            record.UpdateAllViews(nullptr);
-            saved = record.SaveRecord(number, 0);
-        });
+        const bool opened =
+            WithOpenRecord(m_session.Document(), number, true, [&](DBRecord& record) {
+                if (step.finalId)
+                    record.SetRecordIdNumber(static_cast<int32_t>(std::stoll(step.id)));
+                else
+                    record.SetRecordIdText(step.id);
+                record.UpdateAllViews(nullptr);
+                saved = record.SaveRecord(number, 0);
+            });
         if (!opened || !saved) {
             failed = true;
             break;
@@ -113,16 +129,16 @@ bool DBDocument::RenumberDatabase()
         if (stopped && step.safeAfter)
             break;
     }
-    m_database.FlushHeader();
-    BroadcastUpdate(kHintRecordsChanged);
+    database.FlushHeader();
+    m_session.BroadcastUpdate(kHintRecordsChanged);
     return !failed && !stopped;
 }
 
-void DBDocument::OnRenumberDatabase()
+void DocumentRenumber::OnRenumberDatabase()
 {
     const auto& dialog = GetDatabaseCommandDialogs().renumber;
     RenumberSettings values = GetRenumberSettings();
-    if (!dialog || !dialog(*this, values))
+    if (!dialog || !dialog(m_session.Document(), values))
         return;
     // Kept even when the question is answered with Cancel: new record IDs follow them.
     SetRenumberSettings(values);
