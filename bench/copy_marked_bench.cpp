@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         DBDocument doc;
         if (!bench::OpenBenchDocument(doc, source))
             return 1;
-        doc.GetDatabase().GetMarkedRecords().AssignMembers(doc.GetDatabase().GetAllRecords());
+        doc.Records().ClearMarkedSet();
+        doc.Records().ExchangeMarkedSet(); // every record marked
         start = Clock::now();
         copied =
             doc.Records().CopyMarkedRecordsTo(target); // the target closes when the copy lets it go

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         for (int f = 1; f <= kRecordFieldCount; ++f)
             settings.fields.Set(f);
         settings.options = {"Quokkaology", "Marsupialogy", false, true};
-        const RecordSet all(doc.GetDatabase().GetAllRecords());
+        const RecordSet all(doc.GetAllRecords());
         const auto start = Clock::now();
         GlobalFindReplaceOperation pass(&doc, &all, settings);
         pass.Run(false, 0);

@@ -36,7 +36,7 @@ struct BenchSteps : RebuildSteps {
     bool ChooseWorkformRemap(WorkformRemapMap&) override { return true; }
     bool ShowDocument(DBDocument& document) override
     {
-        copied = document.GetDatabase().GetAllRecords().Count();
+        copied = document.GetAllRecords().Count();
         return true;
     }
     fs::path target;

@@ -89,11 +89,11 @@ struct Bench {
                                                  " in record " + std::to_string(i) +
                                                  ", long enough to wrap once or twice in a "
                                                  "window of ordinary width."));
-            const int32_t number = doc->GetDatabase().NextFreeRecordNumber();
-            doc->GetDatabase().AddRecord(record, number);
+            const int32_t number = doc->NextFreeRecordNumber();
+            doc->AddRecord(record, number);
             list.Add(number);
         }
-        doc->GetDatabase().FlushHeader();
+        doc->FlushHeader();
         Pump();
     }
     ~Bench()

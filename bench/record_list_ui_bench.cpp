@@ -118,7 +118,7 @@ struct RecordList {
     {
         list.ApplyLayout(GetRecordListLayout(Document()));
         list.Model().SetOrder(1, true);
-        list.ShowSet(Document().GetDatabase().GetAllRecords());
+        list.ShowSet(Document().GetAllRecords());
     }
     GridBody& Grid() { return *list.GridWindow(); }
     void Paint() { bench::PaintGridRows(Grid(), bitmap); }
@@ -133,8 +133,7 @@ struct RecordList {
 
 void Rows(benchmark::State& state, RecordList& records)
 {
-    state.counters["records"] =
-        static_cast<double>(records.Document().GetDatabase().GetAllRecords().Count());
+    state.counters["records"] = static_cast<double>(records.Document().GetAllRecords().Count());
     state.counters["rows on screen"] = records.Grid().GetVisibleRowCount();
 }
 

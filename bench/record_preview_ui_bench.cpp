@@ -132,7 +132,7 @@ BENCHMARK(PreviewRecordReadingStyle)->Unit(benchmark::kMillisecond);
 void CopyFormatted(benchmark::State& state)
 {
     Fixture& f = Shared();
-    const RecordSet& all = f.doc.GetDatabase().GetAllRecords();
+    const RecordSet& all = f.doc.GetAllRecords();
     for (auto _ : state) {
         SilentProgress progress(0, kRecords);
         ClipboardBlocks blocks;

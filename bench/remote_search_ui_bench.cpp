@@ -166,7 +166,7 @@ void PubMed(benchmark::State& state, bool silent)
             state, view, [&] { frame->OnCmdMsg(ID_INET_SEARCH, nullptr); }, silent,
             [&] { frame->OnCmdMsg(ID_INET_STOP, nullptr); });
         state.PauseTiming();
-        if (!silent && doc->GetDatabase().GetAllRecords().Count() != kRecords)
+        if (!silent && doc->GetAllRecords().Count() != kRecords)
             state.SkipWithError("not every record arrived");
         windows.reset();
         state.ResumeTiming();
@@ -210,7 +210,7 @@ void Catalogue(benchmark::State& state, bool silent)
             state, view, [&] { frame->OnCmdMsg(ID_INET_SEARCH, nullptr); }, silent,
             [&] { frame->OnCmdMsg(ID_INET_STOP, nullptr); });
         state.PauseTiming();
-        if (!silent && doc->GetDatabase().GetAllRecords().Count() != kRecords)
+        if (!silent && doc->GetAllRecords().Count() != kRecords)
             state.SkipWithError("not every record arrived");
         windows.reset();
         state.ResumeTiming();

@@ -83,8 +83,7 @@ int main(int argc, char** argv)
         SubjectFieldOptions options;
         options.fields.Set(46); // keywords
         auto start = Clock::now();
-        std::unique_ptr<SubjectIndex> index =
-            BuildSubjectIndex(doc.GetDatabase(), doc.GetDatabase().GetAllRecords(), options);
+        std::unique_ptr<SubjectIndex> index = BuildSubjectIndex(doc, doc.GetAllRecords(), options);
         build = Seconds(start);
         if (!index) {
             std::fprintf(stderr, "the index was not built\n");

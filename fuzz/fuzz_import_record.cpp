@@ -57,15 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qx::SetPromptService(&prompt);
     Target target(std::filesystem::temp_directory_path() /
                   ("qx_fuzz_import_" + std::to_string(::getpid())));
-    qx::DBDatabase& db = target.doc.GetDatabase();
-    const int32_t before = db.GetAllRecords().Count();
+    const int32_t before = target.doc.GetAllRecords().Count();
     int32_t number = -1;
     bool saved = false;
     try {
         saved = target.object.AddRecord({qx::kVariantByteArray, {data, data + size}}, number);
     } catch (const qx::CException&) {
     }
-    const int32_t after = db.GetAllRecords().Count();
+    const int32_t after = target.doc.GetAllRecords().Count();
     if (!saved || number < 0) {
         if (after != before)
             std::abort(); // refused, yet something was stored
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     qx::DBRecord stored;
     stored.m_bAutoDelete = false;
-    db.ReadRecord(stored, number);
+    target.doc.ReadRecord(stored, number);
     if (stored.GetRecordIdText().size() > qx::kMaxRecordIdLength)
         std::abort();
     for (int n = 1; n <= qx::kRecordFieldCount; ++n)

@@ -111,8 +111,7 @@ int main(int argc, char** argv)
             status = 2;
         } else {
             doc.SetPathName(path, false);
-            qx::DBDatabase& db = doc.GetDatabase();
-            const qx::RecordSet records(markedOnly ? db.GetMarkedRecords() : db.GetAllRecords());
+            const qx::RecordSet records(markedOnly ? doc.GetMarkedRecords() : doc.GetAllRecords());
             qx::GlobalFindReplaceOperation pass(&doc, &records, settings);
             pass.Run(false, 0);
             std::printf("%d changed, %d could not be changed\n", pass.GetChangedCount(),
