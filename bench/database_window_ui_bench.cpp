@@ -197,10 +197,13 @@ void BM_ResortToFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_ResortToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Found without making any tab's views: the Terms tab makes its own as it comes to the front,
+// in the timing.
 DBTermsTab* TermsTab(DBDatabaseFrame& frame, int& page)
 {
     for (int i = 0; i < frame.GetPageCount(); ++i)
-        if (auto* tab = dynamic_cast<DBTermsTab*>(frame.GetPage(i))) {
+        if (auto* tab =
+                dynamic_cast<DBTermsTab*>(frame.GetTabs()->GetPage(static_cast<size_t>(i)))) {
             page = i;
             return tab;
         }

@@ -137,35 +137,28 @@ bool DBDatabaseFrame::CreateFrameContent()
     Layout();
     if (GetPageCount() > 0)
         GetPage(0)->OnTabActivated();
+    m_contentMade = true;
     return true;
 }
 
 bool DBDatabaseFrame::CreateTabs()
 {
     auto* all = new DBRecordSetTab(*this);
-    if (!AddPage(all, wxS("All Records")) || !all->CreateViews())
-        return false;
     all->SetRecordSet(&m_doc.GetAllRecords());
-    return CreateCommonTabs();
+    return AddPage(all, wxS("All Records")) && CreateCommonTabs();
 }
 
 bool DBDatabaseFrame::CreateCommonTabs()
 {
+    // Each page makes its views when first needed: a window opens at the cost of its first
+    // tab, not of six.
     auto* marked = new DBRecordSetTab(*this);
-    if (!AddPage(marked, wxS("Marked Records")) || !marked->CreateViews())
-        return false;
     marked->SetRecordSet(&m_doc.GetMarkedRecords());
-    auto* search = new DBSearchTab(*this);
-    if (!AddPage(search, wxS("Search")) || !search->CreateViews())
-        return false;
-    auto* terms = new DBTermsTab(*this);
-    if (!AddPage(terms, wxS("Terms")) || !terms->CreateViews())
-        return false;
-    auto* groups = new DBGroupsTab(*this);
-    if (!AddPage(groups, wxS("Groups")) || !groups->CreateViews())
-        return false;
-    auto* duplicates = new DBDuplicatesTab(*this);
-    return AddPage(duplicates, wxS("Duplicates")) && duplicates->CreateViews();
+    return AddPage(marked, wxS("Marked Records")) &&
+           AddPage(new DBSearchTab(*this), wxS("Search")) &&
+           AddPage(new DBTermsTab(*this), wxS("Terms")) &&
+           AddPage(new DBGroupsTab(*this), wxS("Groups")) &&
+           AddPage(new DBDuplicatesTab(*this), wxS("Duplicates"));
 }
 
 bool DBDatabaseFrame::CreateToolBars()
@@ -249,11 +242,19 @@ int DBDatabaseFrame::GetActivePage() const
     return m_tabs ? m_tabs->GetSelection() : -1;
 }
 
-DBTabPage* DBDatabaseFrame::GetPage(int index) const
+DBTabPage* DBDatabaseFrame::PageAsIs(int index) const
 {
     if (!m_tabs || index < 0 || index >= GetPageCount())
         return nullptr;
     return dynamic_cast<DBTabPage*>(m_tabs->GetPage(static_cast<size_t>(index)));
+}
+
+DBTabPage* DBDatabaseFrame::GetPage(int index) const
+{
+    DBTabPage* page = PageAsIs(index);
+    if (page && !m_closing)
+        page->MakeViews();
+    return page;
 }
 
 void DBDatabaseFrame::SetActivePage(int index)
@@ -264,7 +265,8 @@ void DBDatabaseFrame::SetActivePage(int index)
 
 bool DBDatabaseFrame::AddPage(DBTabPage* page, const wxString& title)
 {
-    return page && m_tabs->AddPage(page, title, m_tabs->GetPageCount() == 0);
+    const bool first = m_tabs->GetPageCount() == 0;
+    return page && m_tabs->AddPage(page, title, first) && (!first || page->MakeViews());
 }
 
 void DBDatabaseFrame::OnPageChanging(wxBookCtrlEvent& event)
@@ -389,8 +391,10 @@ void DBDatabaseFrame::DestroyWindow()
     if (!m_closing) {
         if (DBTabPage* page = GetPage(GetActivePage()))
             page->OnTabDeactivated();
+        // Pages never shown have no views to release.
         for (int index = 0; index < GetPageCount(); ++index)
-            GetPage(index)->ReleaseDocument();
+            if (DBTabPage* page = PageAsIs(index); page && page->HasViews())
+                page->ReleaseDocument();
     }
     m_closing = true;
     CMDIChildFrame::DestroyWindow();

@@ -47,10 +47,16 @@ public:
     wxNotebook* GetTabs() const { return m_tabs; }
     int GetPageCount() const;
     int GetActivePage() const;
+    // The page with its views: a page behind the first makes them when it is first asked for
+    // (brought to the front, or reached through here).
     DBTabPage* GetPage(int index) const;
     void SetActivePage(int index);
-    // Adds a page made by the caller (its parent is GetTabs()); false when it is null.
+    // Adds a page made by the caller (its parent is GetTabs()); false when it is null. The
+    // first page makes its views now (false when that fails), the others when first needed.
     bool AddPage(DBTabPage* page, const wxString& title);
+    // Whether the window stands (its first pages made): views made later are updated by
+    // their page, not by the window's first update.
+    bool IsContentMade() const { return m_contentMade; }
 
     // The help context of the tab in front.
     int GetHelpId() const { return m_helpId; }
@@ -76,6 +82,8 @@ protected:
     void DestroyWindow() override;
 
 private:
+    // The page at `index` as it is, views made or not.
+    DBTabPage* PageAsIs(int index) const;
     void OnMenuEvent(wxCommandEvent& event);
     void OnUpdateUIEvent(wxUpdateUIEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
@@ -91,6 +99,7 @@ private:
     CommandViewList m_commandViews;
     int m_helpId = kHelpAllRecords;
     bool m_closing = false;
+    bool m_contentMade = false;
 };
 
 } // namespace qx

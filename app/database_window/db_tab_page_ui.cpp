@@ -2,9 +2,12 @@
 
 #include <wx/sizer.h>
 
+#include <vector>
+
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "database/db_document.h"
+#include "platform/docview/view.h"
 
 namespace qx {
 
@@ -14,6 +17,23 @@ DBTabPage::DBTabPage(DBDatabaseFrame& frame)
 {
     // The tab container shows one page at a time; a page hidden here would never be shown
     // (a notebook does not bring a hidden page to the front).
+}
+
+bool DBTabPage::MakeViews()
+{
+    if (m_viewsMade)
+        return m_viewsOk;
+    m_viewsMade = true;
+    const size_t before = m_frame.GetViews().size();
+    m_viewsOk = CreateViews();
+    if (m_viewsOk && m_frame.IsContentMade()) {
+        Layout();
+        const std::vector<CView*> made(m_frame.GetViews().begin() + static_cast<ptrdiff_t>(before),
+                                       m_frame.GetViews().end());
+        for (CView* view : made)
+            view->OnInitialUpdate();
+    }
+    return m_viewsOk;
 }
 
 void DBTabPage::Remember(CView* view, wxWindow* focus)
@@ -55,12 +75,16 @@ bool DBRecordSetTab::CreateViews()
     SetSizer(sizer);
     Frame().AttachView(m_listView, Frame().GetDocument());
     Remember(m_listView, m_listView->GetListBox().Window());
+    if (m_set)
+        m_listView->SetRecordSet(m_set);
     return true;
 }
 
 void DBRecordSetTab::SetRecordSet(const RecordSet* set)
 {
-    m_listView->SetRecordSet(set);
+    m_set = set;
+    if (m_listView)
+        m_listView->SetRecordSet(set);
 }
 
 bool DBRecordSetTab::ShowsMarkedSet()

@@ -19,7 +19,12 @@ public:
     // A page of the frame's tab container (parent: GetTabs()).
     explicit DBTabPage(DBDatabaseFrame& frame);
 
-    // Makes the page's views; false fails the page (and the window).
+    // Makes the page's views once (CreateViews); views made after the window stands get their
+    // first update here. Answers whether the page has its views.
+    bool MakeViews();
+    bool HasViews() const { return m_viewsMade && m_viewsOk; }
+
+    // Makes the page's views (through MakeViews); false fails the page.
     virtual bool CreateViews() = 0;
     // The page came to the front: its views take commands.
     virtual void OnTabActivated();
@@ -37,6 +42,8 @@ protected:
 
 private:
     DBDatabaseFrame& m_frame;
+    bool m_viewsMade = false;
+    bool m_viewsOk = false;
     CView* m_rememberedView = nullptr;
     wxWeakRef<wxWindow> m_rememberedFocus;
 };
@@ -48,7 +55,8 @@ public:
 
     bool CreateViews() override;
     // The set the list shows (owned by the document); the marked set makes this the
-    // "Marked Records" tab. Set before the window's first update.
+    // "Marked Records" tab. Set before the window's first update (or before the views are
+    // made).
     void SetRecordSet(const RecordSet* set);
     void OnTabActivated() override;
     bool OnTabDeactivated() override;
@@ -60,6 +68,7 @@ private:
     bool ShowsMarkedSet();
 
     DBRecordListView* m_listView = nullptr;
+    const RecordSet* m_set = nullptr;
 };
 
 } // namespace qx

@@ -75,8 +75,13 @@ void DBTermsView::ApplyFont()
 void DBTermsView::OnInitialUpdate()
 {
     ApplyFont();
-    // Keywords first, once the window stands.
-    CallAfter([this] { ShowTermIndex(ID_VIEW_KEYWORDS); });
+    // Keywords first, once the window stands; a tab first shown after the window opened
+    // makes its views in a standing window.
+    auto* frame = dynamic_cast<DBDatabaseFrame*>(GetParentFrame());
+    if (frame && frame->IsContentMade())
+        ShowTermIndex(ID_VIEW_KEYWORDS);
+    else
+        CallAfter([this] { ShowTermIndex(ID_VIEW_KEYWORDS); });
 }
 
 void DBTermsView::OnUpdate(CView*, uint32_t hint, CObject*)

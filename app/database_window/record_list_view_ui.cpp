@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
 #include "app/database_window/group_commands.h"
@@ -123,6 +124,11 @@ void DBRecordListView::OnInitialUpdate()
         m_listWaiting = true;
     else if (m_shownSet)
         m_list.ShowSet(*m_shownSet);
+    // A list made once its window stands (its tab's views made when first needed) has the
+    // preview pane the window's other lists were given.
+    if (auto* frame = dynamic_cast<DBDatabaseFrame*>(GetParentFrame());
+        frame && frame->IsContentMade() && !m_preview && settings::ShowPreviewPane.Get() != 0)
+        CreatePreviewPane();
 }
 
 void DBRecordListView::OnUpdate(CView*, uint32_t hint, CObject* object)

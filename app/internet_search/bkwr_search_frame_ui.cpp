@@ -53,7 +53,7 @@ CBkwrSearchFrame::CBkwrSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& 
 bool CBkwrSearchFrame::CreateTabs()
 {
     auto* search = new CBkwrSearchTab(*this);
-    if (!AddPage(search, Utf8ToWx(kTitle)) || !search->CreateViews())
+    if (!AddPage(search, Utf8ToWx(kTitle)))
         return false;
     return CreateCommonTabs();
 }

@@ -34,7 +34,7 @@ CPmedSearchFrame::CPmedSearchFrame(wxAuiMDIParentFrame* parent, CInetSearchDoc& 
 bool CPmedSearchFrame::CreateTabs()
 {
     auto* search = new CPmedSearchTab(*this);
-    if (!AddPage(search, Utf8ToWx(kPubMedTitle)) || !search->CreateViews())
+    if (!AddPage(search, Utf8ToWx(kPubMedTitle)))
         return false;
     return CreateCommonTabs();
 }

@@ -125,6 +125,31 @@ TEST_F(DatabaseWindowUi, MarkingShowsInTheCountAndTheMarkedTab)
     EXPECT_EQ(frame->GetActivePage(), last);
 }
 
+// The window opens with the first tab's views only; each other tab makes its views when it
+// first comes to the front, with what changed meanwhile, and takes the commands then.
+TEST_F(DatabaseWindowUi, TabsBehindTheFirstMakeTheirViewsWhenFirstShown)
+{
+    ASSERT_TRUE(frame);
+    auto page = [&](int index) {
+        return dynamic_cast<DBTabPage*>(frame->GetTabs()->GetPage(static_cast<size_t>(index)));
+    };
+    for (int i = 1; i < frame->GetPageCount(); ++i)
+        EXPECT_FALSE(page(i)->HasViews()) << i;
+    List(0).MoveToRow(3);
+    Run(ID_MARK_HIGHLIGHTED);
+    for (int i = 1; i < frame->GetPageCount(); ++i) {
+        frame->SetActivePage(i);
+        wxTheApp->Yield(true);
+        ASSERT_TRUE(page(i)->HasViews()) << i;
+        auto* active = dynamic_cast<wxWindow*>(frame->GetActiveView());
+        ASSERT_TRUE(active) << i;
+        EXPECT_TRUE(page(i)->IsDescendant(active)) << i;
+    }
+    EXPECT_EQ(List(1).GetRowCount(), 1);
+    frame->SetActivePage(1);
+    EXPECT_EQ(Pane(2), "1 Records in List");
+}
+
 TEST_F(DatabaseWindowUi, DeleteAsksThenRemovesTheHighlightedRecords)
 {
     ASSERT_TRUE(frame);
