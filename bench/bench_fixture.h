@@ -35,6 +35,15 @@ inline double CpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The calling thread's processor time: the part of a job that worker threads cannot take,
+// and a steadier figure than wall time when other programs share the cores.
+inline double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Documents without windows: a folder of the run's own under the temporary folder (also the
 // settings folder, so no user's settings are read or changed; removed at the end), the
 // standard document host, headless frames, and every message box answered with its default

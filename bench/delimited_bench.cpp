@@ -102,18 +102,21 @@ int main(int argc, char** argv)
         const auto target = OpenNew(database);
         const auto start = Clock::now();
         const double cpuStart = CpuSeconds();
+        const double mainStart = bench::ThreadCpuSeconds();
         const DelimitedImportResult result =
             ImportDelimitedFile(*target, file, DelimitedPreset(types[i]), {}, file);
         const double importSeconds = Seconds(start);
         const double importCpuSeconds = CpuSeconds() - cpuStart;
+        const double importMainSeconds = bench::ThreadCpuSeconds() - mainStart;
         target->OnCloseDocument();
         ok = ok && result.ranToEnd && static_cast<size_t>(result.counts.imported) == n;
         std::printf("%-16s file %6.1f MB  export %6.2f s (%8.0f records/s)  import %6.2f s "
-                    "(%8.0f records/s, %d imported, %.2f s processor)  target under 5 s each\n",
+                    "(%8.0f records/s, %d imported, %.2f s processor, %.2f s main thread)  target "
+                    "under 5 s each\n",
                     kDelimitedFormatTypeNames[static_cast<int>(types[i])],
                     fs::file_size(file) / 1e6, exportSeconds[i], n / exportSeconds[i],
                     importSeconds, result.counts.imported / importSeconds, result.counts.imported,
-                    importCpuSeconds);
+                    importCpuSeconds, importMainSeconds);
     }
     return ok ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 // too, to show where the time goes. Target: under 6 s for MEDLINE and RIS, 10 s for the
 // others. Prints seconds and records per second. With QX_BENCH_KEEP_INPUT=<folder> the
 // MEDLINE and RIS files are copied there for the peer, a plain Python reader with SQLite
-// inserts: python3 bench/peers/import_peer.py <folder>.
+// inserts: python3 bench/peers/import_peer.py <folder>. A second argument (say "MEDLINE,RIS")
+// imports only the formats it names; every file is still written.
 
 #include <algorithm>
 #include <cstdio>
@@ -300,10 +301,11 @@ double ReadOnly(const fs::path& file, const fs::path& configPath, size_t& record
 }
 
 bool Import(const fs::path& file, const fs::path& configPath, const fs::path& database,
-            double& seconds, double& cpuSeconds, int32_t& imported)
+            double& seconds, double& cpuSeconds, double& mainSeconds, int32_t& imported)
 {
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
+    const double mainStart = bench::ThreadCpuSeconds();
     TaggedTransferEngine engine;
     bool ok = engine.Initialize() && engine.SetImportFile(file) &&
               engine.SetImportFormat(configPath) && engine.SetTargetDatabase(database) &&
@@ -318,6 +320,7 @@ bool Import(const fs::path& file, const fs::path& configPath, const fs::path& da
     engine.Initialize(); // lets the database go: it closes
     seconds = Seconds(start);
     cpuSeconds = CpuSeconds() - cpuStart;
+    mainSeconds = bench::ThreadCpuSeconds() - mainStart;
     return ok;
 }
 
@@ -326,6 +329,7 @@ bool Import(const fs::path& file, const fs::path& configPath, const fs::path& da
 int main(int argc, char** argv)
 {
     const size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    const std::string only = argc > 2 ? "," + std::string(argv[2]) + "," : std::string();
     const bench::HeadlessProgram program("tagged");
     const fs::path& folder = program.Folder();
 
@@ -357,17 +361,22 @@ int main(int argc, char** argv)
           std::tuple{"WoS", wos, configs / "WebOfScience.cfg", 10},
           std::tuple{"EndNote", endnote, configs / "EndNote.cfg", 10},
           std::tuple{"MARC", marc, configs / "MARC-mrk.cfg", 10}}) {
+        if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos)
+            continue;
         size_t read = 0;
         const double readSeconds = ReadOnly(file, config, read);
         double seconds = 0;
         double cpuSeconds = 0;
+        double mainSeconds = 0;
         int32_t imported = 0;
         const fs::path database = folder / (std::string(name) + ".qdt");
-        ok = Import(file, config, database, seconds, cpuSeconds, imported) && ok;
-        std::printf("%-8s file %6.1f MB  read only %6.2f s (%8.0f records/s)  import %6.2f s "
-                    "(%8.0f records/s, %d imported, %.2f s processor)  target under %d s\n",
-                    name, fs::file_size(file) / 1e6, readSeconds, read / readSeconds, seconds,
-                    imported / seconds, imported, cpuSeconds, target);
+        ok = Import(file, config, database, seconds, cpuSeconds, mainSeconds, imported) && ok;
+        std::printf(
+            "%-8s file %6.1f MB  read only %6.2f s (%8.0f records/s)  import %6.2f s "
+            "(%8.0f records/s, %d imported, %.2f s processor, %.2f s main thread)  target under "
+            "%d s\n",
+            name, fs::file_size(file) / 1e6, readSeconds, read / readSeconds, seconds,
+            imported / seconds, imported, cpuSeconds, mainSeconds, target);
     }
     return ok ? 0 : 1;
 }
