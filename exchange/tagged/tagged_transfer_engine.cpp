@@ -1,5 +1,6 @@
 #include "exchange/tagged/tagged_transfer_engine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -15,6 +16,10 @@ namespace {
 constexpr uint64_t kProgressLimit = std::numeric_limits<int32_t>::max();
 // What recognising a format reads of the file.
 constexpr std::size_t kRecognitionBytes = 64 * 1024;
+// Records read and built ahead of the one stored, and records a piece of the build job takes:
+// enough that the workers stay busy while a batch is stored.
+constexpr std::size_t kBuildAhead = 1024;
+constexpr std::size_t kBuildPiece = 64;
 
 std::string Quoted(const std::filesystem::path& path)
 {
@@ -55,7 +60,7 @@ bool TaggedTransferEngine::Initialize()
     m_configPath.clear();
     m_filePath.clear();
     m_reader.reset();
-    m_builder.reset();
+    m_builders.clear();
     m_source.reset();
     m_begun = m_atEnd = false;
     m_recordIndex = 0;
@@ -162,17 +167,91 @@ bool TaggedTransferEngine::BeginImport()
     if (!m_sink->SetOptions(true, true))
         return Fail("The target database cannot take records.");
     m_reader = std::make_unique<TaggedRecordReader>(*m_config);
-    m_builder = std::make_unique<ImportedRecordBuilder>(*m_config);
+    m_builders.clear();
+    for (std::size_t p = 0; p < kBuildAhead / kBuildPiece; ++p)
+        m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_config));
+    m_building = Batch();
+    m_ready = Batch();
+    m_next = 0;
+    m_sourceEnded = m_readFailed = false;
+    m_storedConsumed = 0;
     m_atEnd = false;
     m_begun = true;
     return true;
 }
 
-bool TaggedTransferEngine::StoreRecord(const TaggedRecordText& text)
+void TaggedTransferEngine::ReadAhead()
+{
+    Batch& batch = m_building;
+    batch.texts.clear();
+    batch.consumed.clear();
+    const auto take = [&] {
+        batch.texts.push_back(m_reader->TakeRecord());
+        batch.consumed.push_back(m_source->GetConsumed());
+    };
+    while (batch.texts.size() < kBuildAhead && !m_sourceEnded) {
+        if (!m_source->NextLine(m_line)) {
+            m_sourceEnded = true;
+            // A file that could not be read to its end keeps its last, partial record out.
+            m_readFailed = m_source->Failed();
+            if (!m_readFailed && m_reader->Finish())
+                take();
+        } else if (m_reader->AddLine(m_line)) {
+            take();
+        }
+    }
+    if (batch.texts.empty())
+        return;
+    batch.records.clear();
+    batch.records.resize(batch.texts.size());
+    // Each piece builds its own range with its own builder; the texts stay unchanged.
+    const std::size_t pieces = (batch.texts.size() + kBuildPiece - 1) / kBuildPiece;
+    m_job.Start(pieces, [this](std::size_t piece) {
+        Batch& building = m_building;
+        ImportedRecordBuilder& builder = *m_builders[piece];
+        const std::size_t end = std::min(building.texts.size(), (piece + 1) * kBuildPiece);
+        for (std::size_t i = piece * kBuildPiece; i < end; ++i)
+            building.records[i] = builder.Build(building.texts[i]);
+    });
+}
+
+bool TaggedTransferEngine::NextBuilt()
+{
+    while (m_next >= m_ready.records.size()) {
+        if (!m_job.Pending()) {
+            if (m_sourceEnded)
+                return false;
+            ReadAhead();
+            continue;
+        }
+        m_job.Wait();
+        std::swap(m_ready, m_building);
+        m_next = 0;
+        // The next batch builds while this one is stored.
+        if (!m_sourceEnded)
+            ReadAhead();
+    }
+    return true;
+}
+
+void TaggedTransferEngine::StopBuilding()
+{
+    if (m_job.Pending()) {
+        try {
+            m_job.Wait();
+        } catch (...) {
+            // What it built is dropped with the records that were not stored.
+        }
+    }
+    m_building = Batch();
+    m_ready = Batch();
+    m_next = 0;
+}
+
+bool TaggedTransferEngine::StoreRecord(const ImportedRecord& record)
 {
     ++m_recordIndex;
     ++m_report.read;
-    const ImportedRecord record = m_builder->Build(text);
     // A record with none of the configured tags (a RIS record of its type alone) holds nothing
     // worth a database record; the report says so.
     if (record.IsEmpty() && record.recordId.empty()) {
@@ -198,21 +277,17 @@ bool TaggedTransferEngine::ProcessFile()
 {
     if (!m_begun || m_atEnd || HasFailed())
         return false;
-    int stored = 0;
-    while (stored < m_recordsPerCall) {
-        if (!m_source->NextLine(m_line)) {
-            if (m_source->Failed())
+    for (int stored = 0; stored < m_recordsPerCall; ++stored) {
+        if (!NextBuilt()) {
+            if (m_readFailed)
                 return Fail("The file " + Quoted(m_filePath) + " could not be read to its end.");
             m_atEnd = true;
-            if (m_reader->Finish() && !StoreRecord(m_reader->TakeRecord()))
-                return false;
             return false;
         }
-        if (m_reader->AddLine(m_line)) {
-            if (!StoreRecord(m_reader->TakeRecord()))
-                return false;
-            ++stored;
-        }
+        const std::size_t i = m_next++;
+        m_storedConsumed = m_ready.consumed[i];
+        if (!StoreRecord(m_ready.records[i]))
+            return false;
     }
     return true;
 }
@@ -223,6 +298,7 @@ void TaggedTransferEngine::EndImport()
         return;
     m_begun = false;
     m_atEnd = true;
+    StopBuilding();
     m_reader.reset();
     if (m_sink && !m_sink->Finish() && m_lastError.empty())
         m_lastError = "The imported records could not be written to the database.";
@@ -239,7 +315,7 @@ int32_t TaggedTransferEngine::GetProgressValue() const
     if (!m_source)
         return 0;
     const uint64_t size = m_source->GetSize();
-    const uint64_t consumed = m_atEnd ? size : m_source->GetConsumed();
+    const uint64_t consumed = m_atEnd ? size : m_storedConsumed;
     if (size <= kProgressLimit)
         return static_cast<int32_t>(consumed);
     return static_cast<int32_t>(static_cast<double>(consumed) / size * kProgressLimit);

@@ -16,7 +16,12 @@
 // Records go through a TaggedImportSink (DocumentImportSink unless the maker given says
 // otherwise) with duplicates discarded when the user's "Discard Duplicates" setting allows and
 // the imported records marked. GetReport tells what happened to every record read: imported,
-// discarded, or skipped and why, and which values were cut. Progress counts bytes of the file.
+// discarded, or skipped and why, and which values were cut. Progress counts bytes of the file
+// up to the last record stored.
+//
+// Records are built from their text on the worker threads (ParallelJob), a batch ahead of the
+// one being stored, so that storing on the calling thread never waits for building; a Stop
+// drops the records built but not yet stored.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exchange/import/import_report.h"
 #include "exchange/tagged/import_record_sink.h"
@@ -32,6 +38,7 @@
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_reader.h"
 #include "exchange/tagged/tagged_text_source.h"
+#include "platform/parallel_for.h"
 
 namespace qx {
 
@@ -79,7 +86,20 @@ private:
     bool Fail(std::string message);
     bool LoadFormat(const std::filesystem::path& path);
     bool RecogniseFormat();
-    bool StoreRecord(const TaggedRecordText& text);
+    // Records read ahead: their texts, then (once their job is done) the records built.
+    struct Batch {
+        std::vector<TaggedRecordText> texts;
+        std::vector<ImportedRecord> records;
+        std::vector<uint64_t> consumed; // the file's bytes read when each record was complete
+    };
+    // Makes m_ready hold a record not yet stored at m_next; false once the file is read to its
+    // end (or a read failed, m_readFailed) and every record read was stored.
+    bool NextBuilt();
+    // Reads up to kBuildAhead records into m_building and starts building them.
+    void ReadAhead();
+    // Waits for a job still running, dropping what it built.
+    void StopBuilding();
+    bool StoreRecord(const ImportedRecord& record);
 
     SinkMaker m_makeSink;
     int m_recordsPerCall;
@@ -90,7 +110,14 @@ private:
     std::filesystem::path m_filePath;
     std::unique_ptr<ImportTextSource> m_source;
     std::unique_ptr<TaggedRecordReader> m_reader;
-    std::unique_ptr<ImportedRecordBuilder> m_builder;
+    // One a piece of the build job: a builder keeps state between the records it builds.
+    std::vector<std::unique_ptr<ImportedRecordBuilder>> m_builders;
+    // m_building belongs to m_job while it is pending; the calling thread has m_ready.
+    Batch m_building, m_ready;
+    std::size_t m_next = 0;
+    bool m_sourceEnded = false;
+    bool m_readFailed = false;
+    uint64_t m_storedConsumed = 0;
     bool m_begun = false;
     bool m_atEnd = false;
     int32_t m_recordIndex = 0;
@@ -98,6 +125,8 @@ private:
     std::string m_line;
     std::string m_lastError;
     bool m_quoteFormatText = true;
+    // Last: destroyed (waiting for its pieces) before what they use.
+    ParallelJob m_job;
 };
 
 } // namespace qx

@@ -11,6 +11,7 @@
 #include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/text_edge.h"
 #include "tests/exchange/import_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -228,6 +229,53 @@ TEST_F(TaggedTransferTest, StopKeepsTheRecordsStoredSoFar)
     DBDatabase reopened;
     Open(reopened, test::kReadFlags);
     EXPECT_EQ(reopened.GetAllRecords().Count(), 50);
+}
+
+// Records are built a batch ahead of the one stored: across batches, and after a Stop in the
+// middle of one, they are stored and counted in file order, and a Stop keeps exactly the records
+// stored.
+TEST_F(TaggedTransferTest, LongFilesKeepTheirOrderAcrossBuildBatches)
+{
+    const auto file = dir.File("long.ris");
+    const int count = 2600;
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 1; i <= count; ++i)
+            out << (i % 1000 == 0 ? std::string("TY  - JOUR\n")
+                                  : "TY  - JOUR\nTI  - Název " + std::to_string(i) + "\n")
+                << "ER  - \n\n";
+    }
+    for (const int stopAfterCalls : {0, 40}) {
+        SCOPED_TRACE(stopAfterCalls);
+        for (const auto& record : StoredRecords())
+            db().DeleteRecord(record->GetRecordNumber());
+        TaggedTransferEngine engine = MakeEngine(50);
+        if (stopAfterCalls == 0) {
+            ASSERT_TRUE(RunImport(engine, file, kConfigDir / "RIS.cfg")) << engine.GetLastError();
+            EXPECT_EQ(engine.GetReport().read, count);
+            ASSERT_EQ(engine.GetReport().skipped.size(), 1u);
+            EXPECT_EQ(engine.GetReport().skipped[0].records, (std::vector<int32_t>{1000, 2000}));
+        } else {
+            ASSERT_TRUE(engine.Initialize() && engine.SetImportFile(file) &&
+                        engine.SetImportFormat(kConfigDir / "RIS.cfg") &&
+                        engine.SetTargetDatabase(path) && engine.BeginImport());
+            for (int call = 0; call < stopAfterCalls; ++call)
+                ASSERT_TRUE(engine.ProcessFile());
+            engine.EndImport();
+            EXPECT_EQ(engine.GetReport().read, stopAfterCalls * 50);
+        }
+        const auto records = StoredRecords();
+        ASSERT_EQ(static_cast<int>(records.size()), engine.GetImportedCount());
+        int expected = 0;
+        for (const auto& record : records) {
+            if (++expected % 1000 == 0)
+                ++expected;
+            ASSERT_EQ(record->GetField(4).GetText(),
+                      Utf8ToStored("Název " + std::to_string(expected)));
+        }
+        // Stopped at record 2000, which is skipped: 1999 is the last stored.
+        EXPECT_EQ(expected, stopAfterCalls == 0 ? count : 1999);
+    }
 }
 
 TEST_F(TaggedTransferTest, FailingStepsSayWhatFailed)
