@@ -278,16 +278,22 @@ void BTree::CreateRoot(ItemBytes item)
     }
 }
 
-int BTree::Insert(ItemBytes item)
+bool BTree::BeginInsert(ItemBytes item)
 {
     CheckItem(item, true);
     LoadLeafCounts();
     if (!m_file)
         Damaged("tree without a file");
-    if (m_header.root == 0) {
-        CreateRoot(item);
+    if (m_header.root != 0)
+        return false;
+    CreateRoot(item);
+    return true;
+}
+
+int BTree::Insert(ItemBytes item)
+{
+    if (BeginInsert(item))
         return 0;
-    }
     PageRef leaf;
     int pos = 0;
     bool found = false;
@@ -407,14 +413,8 @@ bool BTree::OverflowFits(const NodeView& leaf, const std::vector<int>& fills)
 
 int BTree::InsertOrReplace(ItemBytes item)
 {
-    CheckItem(item, true);
-    LoadLeafCounts();
-    if (!m_file)
-        Damaged("tree without a file");
-    if (m_header.root == 0) {
-        CreateRoot(item);
+    if (BeginInsert(item))
         return 1;
-    }
     Path path;
     PageRef leaf;
     int pos = 0;

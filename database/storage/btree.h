@@ -214,6 +214,8 @@ private:
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
     void RemoveAt(Path& path, PageRef& leaf, int pos);
     void CreateRoot(ItemBytes item);
+    // Checks an item about to go in; true when the tree was empty and the item is now its root.
+    bool BeginInsert(ItemBytes item);
     void Overflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
                   const Bytes* newMax);
     void Underflow(Path& path, PageRef& node, BTreeItemList items, uint32_t rightChild,
