@@ -17,15 +17,6 @@ public:
     void ReportSaveLoadException(const std::filesystem::path& path, std::exception* error,
                                  bool saving, unsigned defaultId) override;
     int AskSaveChanges(const std::string& name) override;
-    // The defaults keep no list, show no dialog (cancel), no cursor and no window.
-    void AddToRecentFileList(const std::filesystem::path&) override {}
-    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override
-    {
-        return false;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void ActivateMainFrame() override {}
 };
 
 } // namespace qx

@@ -15,14 +15,6 @@ public:
     {
     }
     int AskSaveChanges(const std::string&) override { return kIdNo; }
-    void AddToRecentFileList(const std::filesystem::path&) override {}
-    bool PromptFileName(std::filesystem::path&, unsigned, bool, CDocTemplate*) override
-    {
-        return false;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void ActivateMainFrame() override {}
 };
 
 SilentHost g_silentHost;

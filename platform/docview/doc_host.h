@@ -37,14 +37,20 @@ public:
                                          bool saving, unsigned defaultId) = 0;
     // "Save changes to %1?" Answers kIdYes, kIdNo or kIdCancel.
     virtual int AskSaveChanges(const std::string& name) = 0;
-    virtual void AddToRecentFileList(const std::filesystem::path& path) = 0;
+
+    // What only a windowed host has; the defaults keep no list, show no dialog (cancel), no
+    // cursor and no window.
+    virtual void AddToRecentFileList(const std::filesystem::path& /*path*/) {}
     // The file dialog. `name` holds the suggestion and receives the choice; false on cancel.
-    virtual bool PromptFileName(std::filesystem::path& name, unsigned titleId, bool open,
-                                CDocTemplate* tmpl) = 0;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
+    virtual bool PromptFileName(std::filesystem::path& /*name*/, unsigned /*titleId*/,
+                                bool /*open*/, CDocTemplate* /*tmpl*/)
+    {
+        return false;
+    }
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
     // Brings the program's main window to the front.
-    virtual void ActivateMainFrame() = 0;
+    virtual void ActivateMainFrame() {}
 };
 
 // A frame with its views for `doc`, made from the template's frame class and view factory;
