@@ -35,14 +35,6 @@ uint16_t COutputStyleDoc::GetFileVersion() const
 {
     return kOutputStyleFileVersion;
 }
-uint16_t COutputStyleDoc::GetHeaderWord1() const
-{
-    return kStreamFileHeaderWord;
-}
-uint16_t COutputStyleDoc::GetHeaderWord2() const
-{
-    return kStreamFileHeaderWord;
-}
 
 void COutputStyleDoc::Serialize(CArchive& ar)
 {

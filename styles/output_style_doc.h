@@ -11,8 +11,7 @@
 
 #include <cstdint>
 
-#include "foundation/file_based_document.h"
-#include "platform/q_file.h"
+#include "foundation/stream_file_document.h"
 #include "styles/output_style.h"
 #include "styles/output_style_environment.h"
 
@@ -23,7 +22,7 @@ inline constexpr unsigned kOutputStyleTemplateId = 135;
 inline constexpr const char* kOutputStyleDocStrings =
     "\nUntitled Output Style\nOutput Style\nOutput Styles (*.qos)\n.qos\n\n\n.QOS\nOutput Style";
 
-class COutputStyleDoc : public CFileBasedDocument {
+class COutputStyleDoc : public CStreamFileDocument {
 public:
     COutputStyleDoc() = default;
 
@@ -73,11 +72,8 @@ public:
         m_style.StoreLegacyCitationFormat(legacy);
     }
 
-    CQFile& GetStorageFile() override { return m_file; }
     uint16_t GetFileKind() const override;
     uint16_t GetFileVersion() const override;
-    uint16_t GetHeaderWord1() const override;
-    uint16_t GetHeaderWord2() const override;
 
     void Serialize(CArchive& ar) override;
     // A new style: one bibliography definition (the default template under "<Default>"), no
@@ -97,7 +93,6 @@ public:
 
 private:
     OutputStyle m_style;
-    CQFile m_file;
 };
 
 } // namespace qx

@@ -28,9 +28,8 @@
 
 #include "database/fields/workform_definition.h"
 #include "foundation/field_set.h"
-#include "foundation/file_based_document.h"
 #include "foundation/file_header.h"
-#include "platform/q_file.h"
+#include "foundation/stream_file_document.h"
 
 namespace qx {
 
@@ -39,16 +38,13 @@ inline constexpr FieldSet kNewWorkformFields =
     FieldSet::FromBytes({0xFE, 0x03, 0x50, 0x03, 0x80, 0x3D});
 inline constexpr const char* kUntitledWorkformName = "Untitled Workform";
 
-class CWorkformDoc : public CFileBasedDocument {
+class CWorkformDoc : public CStreamFileDocument {
 public:
     CWorkformDoc();
     ~CWorkformDoc() override;
 
-    CQFile& GetStorageFile() override { return m_file; }
     uint16_t GetFileKind() const override { return kWorkformFileKind; }
     uint16_t GetFileVersion() const override { return kWorkformFileVersion; }
-    uint16_t GetHeaderWord1() const override { return kStreamFileHeaderWord; }
-    uint16_t GetHeaderWord2() const override { return kStreamFileHeaderWord; }
 
     // A fresh id that no known workform and no open workform document has, the title
     // "Untitled Workform", the fields of kNewWorkformFields and the built-in field names.
@@ -67,9 +63,6 @@ public:
     int16_t m_workformId = 0;
     FieldSet m_fieldSet;
     WorkformLabels m_labels; // field 1 first
-
-private:
-    CQFile m_file;
 };
 
 // The definition a workform document describes: name = its title string cut to 31

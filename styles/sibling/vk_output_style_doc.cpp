@@ -31,14 +31,6 @@ uint16_t CVKOutputStyleDoc::GetFileVersion() const
 {
     return kSiblingOutputStyleFileVersion;
 }
-uint16_t CVKOutputStyleDoc::GetHeaderWord1() const
-{
-    return kStreamFileHeaderWord;
-}
-uint16_t CVKOutputStyleDoc::GetHeaderWord2() const
-{
-    return kStreamFileHeaderWord;
-}
 
 bool CVKOutputStyleDoc::LoadTypeFormat(ReferenceType type, VKEntryFormat& format) const
 {

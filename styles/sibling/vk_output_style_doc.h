@@ -24,8 +24,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/file_based_document.h"
-#include "platform/q_file.h"
+#include "foundation/stream_file_document.h"
 #include "styles/sibling/vk_style_records.h"
 
 namespace qx {
@@ -34,7 +33,7 @@ namespace qx {
 inline constexpr unsigned kVKStyleTemplateId = 17000;
 inline constexpr const char* kVKStyleDocStrings = "\nVKStyle\nVKStyle\nVKStyles (*.os)\n.os";
 
-class CVKOutputStyleDoc : public CFileBasedDocument {
+class CVKOutputStyleDoc : public CStreamFileDocument {
 public:
     using ReferenceType = std::uint16_t;
 
@@ -61,11 +60,8 @@ public:
     // The version the records of this document are read in.
     VKStyleVersion GetVersion() const { return m_version; }
 
-    CQFile& GetStorageFile() override { return m_file; }
     uint16_t GetFileKind() const override;
     uint16_t GetFileVersion() const override;
-    uint16_t GetHeaderWord1() const override;
-    uint16_t GetHeaderWord2() const override;
 
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
@@ -76,7 +72,6 @@ private:
     VKCitationFormat m_citation;
     VKReferenceListSettings m_referenceList;
     VKStyleVersion m_version = kVKStyleVersion;
-    CQFile m_file;
 };
 
 // The document template of sibling styles: made on first use, never registered with the
