@@ -32,6 +32,20 @@ void ArchiveStyled(CArchive& ar, CStyledString& text);
 void ArchiveString(CArchive& ar, std::string& text);
 void ArchiveFormatRun(CArchive& ar, FormatRun& run);
 
+// The reference list's number marks and paragraph layout, in the order both style families
+// store them: prefix, suffix, alignment, first-line and hanging indents, line spacing, space
+// after.
+template <class ListSettings> void ArchiveListLayout(CArchive& ar, ListSettings& list)
+{
+    ArchiveStyled(ar, list.numberPrefix);
+    ArchiveStyled(ar, list.numberSuffix);
+    ArchiveInt(ar, list.alignment);
+    ArchiveInt(ar, list.firstLineIndent);
+    ArchiveInt(ar, list.hangingIndent);
+    ArchiveInt(ar, list.lineSpacing);
+    ArchiveInt(ar, list.spaceAfter);
+}
+
 // The schema word (written 0; any other value read is refused as bad schema), then the version
 // word: written as `written`, answered as read (or as written when storing).
 std::uint16_t ArchiveRecordHeader(CArchive& ar, std::uint16_t written);

@@ -17,13 +17,7 @@ void ReferenceListSettings::Serialize(CArchive& ar)
     ArchiveInt(ar, ascending);
     ArchiveInt(ar, numbered);
     ArchiveInt(ar, firstNumber);
-    ArchiveStyled(ar, numberPrefix);
-    ArchiveStyled(ar, numberSuffix);
-    ArchiveInt(ar, alignment);
-    ArchiveInt(ar, firstLineIndent);
-    ArchiveInt(ar, hangingIndent);
-    ArchiveInt(ar, lineSpacing);
-    ArchiveInt(ar, spaceAfter);
+    ArchiveListLayout(ar, *this);
     if (version != 0)
         ArchiveFormatRun(ar, numberFormat);
 }

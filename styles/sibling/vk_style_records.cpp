@@ -14,13 +14,7 @@ void VKReferenceListSettings::Serialize(CArchive& ar)
     ArchiveInt(ar, order);
     ArchiveInt(ar, numbered);
     ArchiveInt(ar, startNumber);
-    ArchiveStyled(ar, numberPrefix);
-    ArchiveStyled(ar, numberSuffix);
-    ArchiveInt(ar, alignment);
-    ArchiveInt(ar, firstLineIndent);
-    ArchiveInt(ar, hangingIndent);
-    ArchiveInt(ar, lineSpacing);
-    ArchiveInt(ar, spaceAfter);
+    ArchiveListLayout(ar, *this);
 }
 
 void VKReferenceListSettings::LoadOldForm(CArchive& ar)
