@@ -1,5 +1,9 @@
 #include "resources/menus.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -12,6 +16,16 @@ constexpr MenuItemResource kSeparator{0, nullptr};
 constexpr MenuItemResource kEnd{kMenuEnd, nullptr};
 // Ends the popup the pieces before it opened.
 constexpr MenuItemResource kClose[] = {kEnd};
+
+// The pieces one after another, as one piece that several menus share.
+template <std::size_t... N>
+constexpr std::array<MenuItemResource, (N + ...)> Join(const MenuItemResource (&... pieces)[N])
+{
+    std::array<MenuItemResource, (N + ...)> joined{};
+    std::size_t at = 0;
+    ((std::copy(pieces, pieces + N, joined.begin() + at), at += N), ...);
+    return joined;
+}
 
 // --- Pieces that several menus share.
 
@@ -209,6 +223,11 @@ constexpr MenuItemResource kRecordsMarks[] = {
     {ID_DELETE_MARKED_RECORDS, "Delete Mar&ked Records"},
     kEnd,
 };
+// The record lists' View and Records menus (the Records menu is left open for more).
+constexpr auto kRecordListViewMenu =
+    Join(kViewBars, kRecordListView, kSortOrders, kSortDescending, kRecordListViewEnd);
+constexpr auto kRecordListRecordsMenu =
+    Join(kRecordsPopup, kRecordListRecords, kRecordListGoTo, kRecordsMarks);
 constexpr MenuItemResource kGroups[] = {
     {kMenuPopup, "&Groups"},
     {ID_NEW_GROUP, "&New..."},
@@ -254,15 +273,8 @@ constexpr Items kDatabaseMenu[] = {kDocumentFile,
                                    kFindReplace,
                                    kCopySpecial,
                                    kClose,
-                                   kViewBars,
-                                   kRecordListView,
-                                   kSortOrders,
-                                   kSortDescending,
-                                   kRecordListViewEnd,
-                                   kRecordsPopup,
-                                   kRecordListRecords,
-                                   kRecordListGoTo,
-                                   kRecordsMarks,
+                                   kRecordListViewMenu,
+                                   kRecordListRecordsMenu,
                                    kGroups,
                                    kToolsSearches,
                                    kDatabaseTools,
@@ -311,15 +323,8 @@ constexpr Items kSearchMenu[] = {kDocumentFile,
                                  kCutCopyPaste,
                                  kCopySpecial,
                                  kClose,
-                                 kViewBars,
-                                 kRecordListView,
-                                 kSortOrders,
-                                 kSortDescending,
-                                 kRecordListViewEnd,
-                                 kRecordsPopup,
-                                 kRecordListRecords,
-                                 kRecordListGoTo,
-                                 kRecordsMarks,
+                                 kRecordListViewMenu,
+                                 kRecordListRecordsMenu,
                                  kSearchCommands,
                                  kToolsSearches,
                                  kDatabaseTools,
