@@ -22,7 +22,22 @@ std::string CImportFileDoc::GetDisplayText() const
 
 void CImportFileDoc::SetDisplayText(std::string_view utf8)
 {
-    std::string bytes = m_utf8 ? ValidUtf8(utf8) : Utf8ToStored(utf8);
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    const std::string text = ValidUtf8(utf8);
+    std::string bytes;
+    if (!m_utf8) {
+        bytes = Utf8ToStored(text);
+        if (StoredToUtf8(bytes) != text) {
+            // A character Windows-1252 lacks (Czech, Greek, Chinese): the file becomes UTF-8,
+            // marked so that this window and every import read it as UTF-8 again.
+            bytes = std::string(kUtf8Bom) + text;
+            m_utf8 = true;
+        }
+    } else if (m_bytes.starts_with(kUtf8Bom) && !text.starts_with(kUtf8Bom)) {
+        bytes = std::string(kUtf8Bom) + text;
+    } else {
+        bytes = text;
+    }
     if (bytes == m_bytes)
         return;
     m_bytes = std::move(bytes);

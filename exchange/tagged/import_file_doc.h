@@ -28,7 +28,8 @@ public:
     // The text as UTF-8, for the editor.
     std::string GetDisplayText() const;
     // Takes the editor's text (UTF-8) back into the file's encoding; marks the document
-    // modified when it differs.
+    // modified when it differs. A Windows-1252 text given a character that code page lacks
+    // becomes UTF-8 with a byte-order mark (never a '?'); a UTF-8 file keeps its mark.
     void SetDisplayText(std::string_view utf8);
 
     // The transfer of this text: from the file itself, or from a copy when it was edited.

@@ -166,10 +166,14 @@ bool TaggedTransferEngine::BeginImport()
         return Fail(std::move(error));
     if (!m_sink->SetOptions(true, true))
         return Fail("The target database cannot take records.");
-    m_reader = std::make_unique<TaggedRecordReader>(*m_config);
+    m_readConfig = m_config;
+    // A file that marks itself Unicode is read as such whatever the format's charset line says.
+    if (m_source->GetEncoding() != ImportTextEncoding::kBytes)
+        m_readConfig->charset = TaggedCharset::kUtf8;
+    m_reader = std::make_unique<TaggedRecordReader>(*m_readConfig);
     m_builders.clear();
     for (std::size_t p = 0; p < kBuildAhead / kBuildPiece; ++p)
-        m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_config));
+        m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_readConfig));
     m_building = Batch();
     m_ready = Batch();
     m_next = 0;

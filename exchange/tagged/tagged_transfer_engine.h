@@ -8,7 +8,8 @@
 // called at any time after BeginImport (Stop), more than once, and keeps every record stored
 // so far.
 //
-// The file is read whatever its line ends, and in UTF-16 when it says so (tagged_text_source.h).
+// The file is read whatever its line ends, and in UTF-16 when it says so (tagged_text_source.h);
+// a file with a byte-order mark is read as Unicode whatever the format's charset line says.
 // The import format is a configuration file's path, a configuration's name in the
 // configuration folders, or "auto": the format the file's first lines show, chosen at
 // BeginImport (tagged_format_recognition.h).
@@ -105,6 +106,7 @@ private:
     int m_recordsPerCall;
     std::unique_ptr<TaggedImportSink> m_sink;
     std::optional<TaggedConfig> m_config;
+    std::optional<TaggedConfig> m_readConfig; // m_config as the file in hand is read
     bool m_recognise = false;
     std::filesystem::path m_configPath;
     std::filesystem::path m_filePath;

@@ -12,6 +12,7 @@
 
 #include "exchange/tagged/import_file_doc.h"
 #include "foundation/editor/edit_ctrl_ui.h"
+#include "foundation/text/stored_text.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +111,38 @@ TEST_F(ImportFileViewTest, SaveWritesTheEditedTextInTheFilesOwnLineBreaksAndCode
     const std::string saved{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(saved, "TY  - JOUR\r\nTI  - Na\xefve\r\nER  - \r\n");
     EXPECT_FALSE(text.IsModified());
+}
+
+// Czech, Greek and Chinese typed into a Windows-1252 file: saved as UTF-8 with its mark (never a
+// '?'), read back as UTF-8 by the window, and imported as typed.
+TEST_F(ImportFileViewTest, AWindows1252FileGivenCharactersItLacksIsSavedAsUtf8)
+{
+    const std::filesystem::path edited = dir.File("edited.ris");
+    std::ofstream(edited, std::ios::binary) << "TY  - JOUR\r\nTI  - Caf\xe9\r\nER  - \r\n";
+    ASSERT_TRUE(text.OnOpenDocument(edited));
+    text.SetPathName(edited);
+    view->OnUpdate(nullptr, 0, nullptr);
+    const std::string title = "Caf\xC3\xA9 \xC4\x8D \xCE\xB1\xCE\xB2 \xE4\xB8\xAD\xE6\x96\x87";
+    CKxEditCtrl* editor = view->GetEditorControl();
+    editor->SetSelection(11, 23);
+    editor->Gateway().ReplaceSelection("TI  - " + title + "\n");
+    ASSERT_TRUE(text.DoFileSave());
+
+    std::ifstream in(edited, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(saved, "\xEF\xBB\xBFTY  - JOUR\r\nTI  - " + title + "\r\nER  - \r\n");
+    CImportFileDoc reopened;
+    reopened.m_bAutoDelete = false;
+    ASSERT_TRUE(reopened.OnOpenDocument(edited));
+    EXPECT_TRUE(reopened.IsUtf8());
+    EXPECT_EQ(reopened.GetBytes(), saved);
+
+    view->SelectConfiguration(kConfigDir / "RIS.cfg");
+    PressTransfer();
+    ASSERT_EQ(db().GetAllRecords().Count(), 1);
+    DBRecord record;
+    db().ReadRecord(record, db().GetAllRecords().NextMember(-1));
+    EXPECT_EQ(StyledToUtf8(record.GetField(4)), title);
 }
 
 TEST_F(ImportFileViewTest, AMissingFormatKeepsTheWindowAndTransfersNothing)

@@ -11,6 +11,7 @@
 #include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "tests/exchange/import_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -95,6 +96,40 @@ TEST_F(TaggedTransferTest, ReadsEveryLineEndAndUtf16WithItsMark)
         EXPECT_EQ(stored[before]->GetField(4).GetText(), "K\xF6ln");
         EXPECT_EQ(stored[before]->GetField(43).GetText(), "One two");
         EXPECT_EQ(stored[before + 1]->GetWorkform(), 1);
+    }
+}
+
+// A format that says Windows-1252 reads unmarked bytes so, but a file with a byte-order mark is
+// Unicode: its Czech letter is kept, not read as two Western ones.
+TEST_F(TaggedTransferTest, AMarkedFileIsUnicodeWhateverTheFormatsCharset)
+{
+    std::ifstream shipped(kConfigDir / "RIS.cfg", std::ios::binary);
+    std::string format{std::istreambuf_iterator<char>(shipped), {}};
+    const std::size_t charset = format.find("charset utf-8");
+    ASSERT_NE(charset, std::string::npos);
+    format.replace(charset, 13, "charset windows-1252");
+    const auto config = dir.File("ris-1252.cfg");
+    std::ofstream(config, std::ios::binary) << format;
+    const struct {
+        const char* name;
+        const char* mark;
+        const char* title; // as the file holds it
+        const char* read;  // UTF-8
+    } cases[] = {
+        {"Windows-1252", "", "K\xF6ln", "K\xC3\xB6ln"},
+        {"UTF-8 mark", "\xEF\xBB\xBF", "K\xC3\xB6ln \xC4\x8D", "K\xC3\xB6ln \xC4\x8D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.File(std::string(c.name) + ".ris");
+        std::ofstream(file, std::ios::binary)
+            << c.mark << "TY  - JOUR\r\nTI  - " << c.title << "\r\nER  - \r\n";
+        const int32_t before = db().GetAllRecords().Count();
+        TaggedTransferEngine engine = MakeEngine();
+        ASSERT_TRUE(RunImport(engine, file, config)) << engine.GetLastError();
+        const auto stored = StoredRecords();
+        ASSERT_EQ(stored.size(), static_cast<std::size_t>(before) + 1);
+        EXPECT_EQ(StyledToUtf8(stored[before]->GetField(4)), c.read);
     }
 }
 
