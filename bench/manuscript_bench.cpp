@@ -14,7 +14,7 @@
 
 #include "app/automation/automation_client.h"
 #include "app/automation/automation_server.h"
-#include "app/wp_link/manuscript.h"
+#include "app/automation/manuscript.h"
 #include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "bench/server_thread.h"

@@ -2,7 +2,7 @@
 // back as RTF (the whole command runs in tests/automation/manuscript_bus_test.cpp).
 #include <gtest/gtest.h>
 
-#include "app/wp_link/manuscript.h"
+#include "app/automation/manuscript.h"
 #include "foundation/styled_string.h"
 
 namespace qx {

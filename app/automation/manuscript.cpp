@@ -1,4 +1,4 @@
-#include "app/wp_link/manuscript.h"
+#include "app/automation/manuscript.h"
 
 #include <algorithm>
 #include <cctype>
