@@ -8,7 +8,6 @@
 
 #include "app/automation/automation_application.h"
 #include "app/automation/automation_bus_names.h"
-#include "app/automation/transfer_tagged_file.h"
 #include "app/automation/workform_server.h"
 #include "app/wp_link/citation_services.h"
 #include "app/wp_link/generate_bibliography.h"
@@ -16,6 +15,7 @@
 #include "exchange/import/application_services.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/import_interface.h"
+#include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/framework_messages.h"
@@ -139,7 +139,7 @@ struct AutomationServer::Object {
     std::unique_ptr<IWorkformServerDispatch> workforms;
     std::unique_ptr<CKivMatchCitation> match;
     std::unique_ptr<CKivGenerateBibliography> bibliography;
-    std::unique_ptr<TransferTaggedFileProxy> transfer;
+    std::unique_ptr<TaggedTransferEngine> transfer; // made by the object's Initialize
 };
 
 AutomationServer::AutomationServer(ApplicationServices& services)
@@ -259,7 +259,6 @@ void AutomationServer::CallFactory(const char* sender, const char* method, GVari
             object->bibliography = std::make_unique<CKivGenerateBibliography>(*m_citationServices);
         } else if (std::strcmp(progId, kTransferTaggedFileProgId) == 0) {
             object->interface = kTransferTaggedFileInterface;
-            object->transfer = std::make_unique<TransferTaggedFileProxy>();
         } else {
             throw InvalidArgumentError(
                 LoadMessageText(IDS_NO_AUTOMATION_OBJECT, {TextArg(progId)}));
@@ -355,8 +354,8 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             result = CallMatch(*object->match, name, parameters);
         else if (object->bibliography)
             result = CallBibliography(*object->bibliography, name, parameters);
-        else if (object->transfer)
-            result = CallTransfer(*object->transfer, name, parameters);
+        else if (std::strcmp(object->interface, kTransferTaggedFileInterface) == 0)
+            result = CallTransfer(object->transfer, name, parameters);
         else
             result = CallWorkforms(*object->workforms, name, parameters);
         const std::string shown = unattended.Messages();
@@ -500,22 +499,31 @@ GVariant* AutomationServer::CallBibliography(CKivGenerateBibliography& bibliogra
     return g_variant_new_tuple(values, 2);
 }
 
-GVariant* AutomationServer::CallTransfer(TransferTaggedFileProxy& transfer,
+GVariant* AutomationServer::CallTransfer(std::unique_ptr<TaggedTransferEngine>& engine,
                                          const std::string& method, GVariant* parameters)
 {
+    if (method == "Initialize" && !engine) {
+        engine = std::make_unique<TaggedTransferEngine>();
+        // The client may name any file this user can read: none of it is told back.
+        engine->SetQuoteFormatText(false);
+    }
     if (method == "EndImport") {
-        transfer.EndImport();
+        if (engine)
+            engine->EndImport();
         return nullptr;
     }
     if (method == "GetProgressMax")
-        return g_variant_new("(i)", transfer.GetProgressMax());
+        return g_variant_new("(i)", engine ? engine->GetProgressMax() : 0);
     if (method == "GetProgressValue")
-        return g_variant_new("(i)", transfer.GetProgressValue());
+        return g_variant_new("(i)", engine ? engine->GetProgressValue() : 0);
     if (method == "GetReport") {
-        const ImportReport report = transfer.GetReport();
+        const ImportReport report = engine ? engine->GetReport() : ImportReport();
         return g_variant_new("(siiii)", ImportReportText(report).c_str(), report.read,
                              report.imported, report.discarded, report.SkippedCount());
     }
+    if (!engine)
+        return g_variant_new("(b)", false);
+    TaggedTransferEngine& transfer = *engine;
     bool result = false;
     if (method == "Initialize" || method == "BeginImport" || method == "ProcessFile") {
         result = method == "Initialize"    ? transfer.Initialize()

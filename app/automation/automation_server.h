@@ -2,7 +2,7 @@
 // (automation_bus_names.h). It owns the well-known name, serves the factory object, gives each
 // created object a path of its own and frees it on Release() or when its client leaves the
 // bus. The objects are the plain classes (IApplication, ImportInterface,
-// IWorkformServerDispatch, TransferTaggedFileProxy); this layer only converts arguments and
+// IWorkformServerDispatch, TaggedTransferEngine); this layer only converts arguments and
 // errors.
 //
 // Calls are dispatched on the GLib main context that was the thread's default when Start ran
@@ -32,7 +32,7 @@ class CKivMatchCitation;
 class IApplication;
 class ImportInterface;
 class IWorkformServerDispatch;
-class TransferTaggedFileProxy;
+class TaggedTransferEngine;
 
 class AutomationServer {
 public:
@@ -78,8 +78,11 @@ private:
                                GVariant* parameters);
     static GVariant* CallBibliography(CKivGenerateBibliography& bibliography,
                                       const std::string& method, GVariant* parameters);
-    static GVariant* CallTransfer(TransferTaggedFileProxy& transfer, const std::string& method,
-                                  GVariant* parameters);
+    // TransferTaggedFile: the tagged transfer engine's steps, in the order the Import File
+    // window calls them. Initialize makes the engine (it never quotes the files it is given);
+    // before it, every call answers false, 0 or an empty report.
+    static GVariant* CallTransfer(std::unique_ptr<TaggedTransferEngine>& engine,
+                                  const std::string& method, GVariant* parameters);
     void CallFactory(const char* sender, const char* method, GVariant* parameters,
                      GDBusMethodInvocation* invocation);
     // Registers the object under a new path owned by `owner`; answers the path.
