@@ -218,7 +218,7 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
     item(menu, ID_FONT_DIALOG, "F&ont...");
     menu.AppendSeparator();
-    item(menu, ID_INSERT_PREVIOUS_FIELD, "Insert Previous &Field\tF5");
+    item(menu, ID_INSERT_FIELD, "Insert Previous &Field\tF5");
     item(menu, ID_INSERT_PREVIOUS_RECORD, "Insert Previous &Record\tShift+F5");
     item(menu, ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7");
     item(menu, ID_INSERT_TERM, "Insert T&erm...\tF8");

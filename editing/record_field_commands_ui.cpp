@@ -93,9 +93,9 @@ void RecordEditView::RegisterFieldCommands()
     });
     OnUpdateCommand(ID_SHOW_INVISIBLES,
                     [](CCmdUI& ui) { ui.SetCheck(settings::ShowInvisibles.Get() != 0 ? 1 : 0); });
-    OnCommand(ID_INSERT_PREVIOUS_FIELD, [this] { InsertFromPreviousRecord(false); });
+    OnCommand(ID_INSERT_FIELD, [this] { InsertFromPreviousRecord(false); });
     OnCommand(ID_INSERT_PREVIOUS_RECORD, [this] { InsertFromPreviousRecord(true); });
-    for (unsigned id : {ID_INSERT_PREVIOUS_FIELD, ID_INSERT_PREVIOUS_RECORD})
+    for (unsigned id : {ID_INSERT_FIELD, ID_INSERT_PREVIOUS_RECORD})
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
     OnCommand(ID_INSERT_SYMBOL, [this] { InsertSymbol(); });
     OnUpdateCommand(ID_INSERT_SYMBOL,

@@ -175,10 +175,13 @@ inline constexpr unsigned ID_RENAME_GROUP = 33865;
 inline constexpr unsigned ID_MARK_BY_DATE = 33797;
 inline constexpr unsigned ID_MARK_BY_SIZE = 33798;
 
+// F5 and F8 of both the Search tab and the record window: the tab inserts a field name or a
+// term into the search, the record window the previous record's field or a term into the field.
+inline constexpr unsigned ID_INSERT_FIELD = 33801;
+inline constexpr unsigned ID_INSERT_TERM = 33804;
+
 // The Search tab.
-inline constexpr unsigned ID_SEARCH_INSERT_FIELD = 33801;
 inline constexpr unsigned ID_SEARCH_INSERT_OPERATOR = 33802;
-inline constexpr unsigned ID_SEARCH_INSERT_TERM = 33804;
 inline constexpr unsigned ID_EXPRESSION_FIRST = 33810; // 33810-33819: the ten latest
 inline constexpr unsigned ID_EXPRESSION_LAST = 33819;
 inline constexpr unsigned ID_ADD_EXPRESSION = 33820;
@@ -192,9 +195,7 @@ inline constexpr unsigned ID_SEARCH_DATABASE = 33962;
 
 // The record window.
 inline constexpr unsigned ID_RECORD_SAVE = 33913;
-inline constexpr unsigned ID_INSERT_PREVIOUS_FIELD = 33801;
 inline constexpr unsigned ID_INSERT_PREVIOUS_RECORD = 33803;
-inline constexpr unsigned ID_INSERT_TERM = 33804;
 inline constexpr unsigned ID_TOGGLE_MARK = 33928;
 inline constexpr unsigned ID_SHOW_EMPTY_FIELDS = 33906;
 inline constexpr unsigned ID_CONFIGURE_EDIT_RECORD = 33779;

@@ -343,7 +343,7 @@ constexpr MenuItemResource kRecordEditInsert[] = {
     {ID_FONT_DIALOG, "F&ont..."},
     {ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7"},
     {ID_INSERT_TERM, "Insert T&erm...\tF8"},
-    {ID_INSERT_PREVIOUS_FIELD, "Insert Previous &Field\tF5"},
+    {ID_INSERT_FIELD, "Insert Previous &Field\tF5"},
     {ID_INSERT_PREVIOUS_RECORD, "Insert Previous Rec&ord\tShift+F5"},
 };
 constexpr MenuItemResource kRecordView[] = {

@@ -5,7 +5,9 @@
 #    (platform/framework_messages.h, platform/docview/file_commands.h) and the few constants
 #    listed below whose value only happens to equal an id;
 #  - within the message headers (resources/strings_*.h and platform/framework_messages.h) every
-#    name has a text in the table, no number has two names and no name two numbers.
+#    name has a text in the table, no number has two names and no name two numbers;
+#  - within the command headers (resources/command_ids.h, platform/docview/file_commands.h) no
+#    command number has two names.
 # Prints each breach and exits 1 if there is any. Tests, benchmarks and fuzz targets are free.
 set -euo pipefail
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -38,6 +40,16 @@ BEGIN {
 $1 == "id" { table[$2] = 1; next }
 $1 == "def" { file[NR] = $2; line[NR] = $3; name[NR] = $4; num[NR] = $5; next }
 END {
+    for (r in file) {
+        f = file[r]
+        if (f != "resources/command_ids.h" && f != "platform/docview/file_commands.h") continue
+        v = num[r] + 0
+        if ((v "") in commandName && commandName[v ""] != name[r]) {
+            print f ":" line[r] ": command " v " has two names, " commandName[v ""] " and " name[r]
+            bad++
+        }
+        commandName[v ""] = name[r]
+    }
     for (r in file) {
         f = file[r]; v = num[r] + 0
         named = (f ~ /^resources\/strings_[a-z_]+\.h$/ || f == "platform/framework_messages.h")

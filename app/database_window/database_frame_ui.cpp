@@ -54,10 +54,10 @@ const struct {
     {wxACCEL_NORMAL, WXK_F9, ID_NEW_RECORD},
     {wxACCEL_CTRL | wxACCEL_SHIFT, 'K', ID_CLEAR_MARKED_SET},
     // The search text's insert commands.
-    {wxACCEL_NORMAL, WXK_F5, ID_SEARCH_INSERT_FIELD},
+    {wxACCEL_NORMAL, WXK_F5, ID_INSERT_FIELD},
     {wxACCEL_NORMAL, WXK_F6, ID_SEARCH_INSERT_OPERATOR},
     {wxACCEL_NORMAL, WXK_F7, ID_INSERT_SYMBOL},
-    {wxACCEL_NORMAL, WXK_F8, ID_SEARCH_INSERT_TERM},
+    {wxACCEL_NORMAL, WXK_F8, ID_INSERT_TERM},
 };
 
 // The record list toolbar: marks, copy, the list's configuration, the preview pane, Open
@@ -75,8 +75,8 @@ const std::vector<unsigned> kRecordListButtons = {ID_TOGGLE_SELECTED_MARKS,
 
 // The search toolbar, shown while the Search tab is in front.
 const std::vector<unsigned> kSearchButtons = {
-    ID_NEW_SEARCH,         ID_SEARCH_INSERT_FIELD, ID_SEARCH_INSERT_OPERATOR,
-    ID_SEARCH_INSERT_TERM, ID_SEARCH_EXPRESSIONS,  ID_SEARCH_DATABASE};
+    ID_NEW_SEARCH,  ID_INSERT_FIELD,       ID_SEARCH_INSERT_OPERATOR,
+    ID_INSERT_TERM, ID_SEARCH_EXPRESSIONS, ID_SEARCH_DATABASE};
 
 // The duplicates toolbar, shown while the Duplicates tab is in front.
 const std::vector<unsigned> kDuplicatesButtons = {ID_MARK_BY_SIZE, ID_MARK_BY_DATE,

@@ -6,7 +6,7 @@
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/record_list_view_ui.h"
-#include "app/search/search_view_ui.h"
+#include "app/database_window/search_view_ui.h"
 #include "database/db_document.h"
 #include "foundation/profile_items.h"
 #include "foundation/styled_text/paige_edit_ui.h"

@@ -31,10 +31,10 @@
 #include "app/database_window/group_tabs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
+#include "app/database_window/search_view_ui.h"
 #include "app/internet_search/inet_search_frame_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
-#include "app/search/search_view_ui.h"
 #include "app/web_import/url_frame_ui.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
@@ -287,9 +287,9 @@ std::vector<Command> DatabaseCommands()
          "the preview is read-only: Replace opens its dialog there only when text can change"},
         // The Search tab's bar.
         {ID_NEW_SEARCH, nullptr, kTool, When::searchTab},
-        {ID_SEARCH_INSERT_FIELD, nullptr, kTool, When::searchTab},
+        {ID_INSERT_FIELD, nullptr, kTool, When::searchTab},
         {ID_SEARCH_INSERT_OPERATOR, nullptr, kTool, When::searchTab},
-        {ID_SEARCH_INSERT_TERM, nullptr, kTool, When::searchTab},
+        {ID_INSERT_TERM, nullptr, kTool, When::searchTab},
         {ID_SEARCH_EXPRESSIONS, nullptr, kTool, When::searchTab},
         {ID_SEARCH_DATABASE, nullptr, kTool, When::searchTab},
     };
@@ -323,7 +323,7 @@ std::vector<Command> RecordWindowCommands()
         {ID_SHOW_INVISIBLES, "Show/Hide &Invisibles", kBar | kTool},
         {ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7", kBar | kContext | kTool},
         {ID_INSERT_TERM, "Insert T&erm...\tF8", kBar | kContext},
-        {ID_INSERT_PREVIOUS_FIELD, "Insert Previous &Field\tF5", kBar | kContext},
+        {ID_INSERT_FIELD, "Insert Previous &Field\tF5", kBar | kContext},
         {ID_INSERT_PREVIOUS_RECORD, "Insert Previous Rec&ord\tShift+F5", kBar | kContext,
          When::first, nullptr, "Insert Previous &Record\tShift+F5"},
         {ID_NEW_RECORD, "&New Record\tF9", kBar | kContext},

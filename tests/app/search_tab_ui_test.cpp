@@ -17,12 +17,12 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/db_search_tab_ui.h"
 #include "app/database_window/record_list_view_ui.h"
+#include "app/database_window/search_view_ui.h"
 #include "app/insert_term/insert_term_dialog_ui.h"
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_fields_dialog_ui.h"
 #include "app/search/search_menus.h"
-#include "app/search/search_view_ui.h"
 #include "database/db_document.h"
 #include "database/db_index_set.h"
 #include "database/index/term_index.h"
@@ -229,15 +229,15 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     EXPECT_EQ(Text(), "AND");
 
     Type(" = smith", 0);
-    wxTEST_DIALOG(Run(ID_SEARCH_INSERT_FIELD), Drive<CSearchFieldsDlg>(
-                                                   [](CSearchFieldsDlg& dialog) {
-                                                       dialog.GetList()->Select(0, false);
-                                                       dialog.GetList()->Select(8);
-                                                       EXPECT_EQ(dialog.GetWord(), "");
-                                                       dialog.GetList()->Select(8, false);
-                                                       dialog.GetList()->Select(8 + 12);
-                                                   },
-                                                   wxID_OK));
+    wxTEST_DIALOG(Run(ID_INSERT_FIELD), Drive<CSearchFieldsDlg>(
+                                            [](CSearchFieldsDlg& dialog) {
+                                                dialog.GetList()->Select(0, false);
+                                                dialog.GetList()->Select(8);
+                                                EXPECT_EQ(dialog.GetWord(), "");
+                                                dialog.GetList()->Select(8, false);
+                                                dialog.GetList()->Select(8 + 12);
+                                            },
+                                            wxID_OK));
     EXPECT_EQ(Text(), "#12 = smith");
 
     Type("au = ");
@@ -246,13 +246,13 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     EXPECT_EQ(Text(), "au = \"Smith\", \"Jones\"");
     // F8: the terms chosen in the Insert Term dialog go in the same way.
     Type("au = ");
-    wxTEST_DIALOG(Run(ID_SEARCH_INSERT_TERM), Drive<CInsertTermDlg>(
-                                                  [](CInsertTermDlg& dialog) {
-                                                      dialog.InsertTerm();
-                                                      dialog.TermGrid().Grid().SetCurrentRow(1);
-                                                      dialog.InsertTerm();
-                                                  },
-                                                  wxID_CANCEL));
+    wxTEST_DIALOG(Run(ID_INSERT_TERM), Drive<CInsertTermDlg>(
+                                           [](CInsertTermDlg& dialog) {
+                                               dialog.InsertTerm();
+                                               dialog.TermGrid().Grid().SetCurrentRow(1);
+                                               dialog.InsertTerm();
+                                           },
+                                           wxID_CANCEL));
     EXPECT_EQ(Text(), "au = \"Jones, B.\", \"Smith, A.\"");
 
     const std::unique_ptr<wxMenu> operators(DBSearchView::BuildOperatorMenu());
@@ -279,7 +279,7 @@ TEST_F(SearchTabUi, OperatorAndExpressionsButtonsHaveDropDownArrows)
     }
     EXPECT_EQ(clicked, (std::vector<int>{WxIdOfCommand(ID_SEARCH_INSERT_OPERATOR),
                                          WxIdOfCommand(ID_SEARCH_EXPRESSIONS)}));
-    EXPECT_EQ(bar->FindById(WxIdOfCommand(ID_SEARCH_INSERT_FIELD))->GetKind(), wxITEM_NORMAL);
+    EXPECT_EQ(bar->FindById(WxIdOfCommand(ID_INSERT_FIELD))->GetKind(), wxITEM_NORMAL);
     test::TakeScreenshot("search_tab_menu_buttons");
 }
 

@@ -1,4 +1,4 @@
-#include "app/search/search_view_ui.h"
+#include "app/database_window/search_view_ui.h"
 
 #include <wx/choice.h>
 #include <wx/menu.h>
@@ -106,8 +106,8 @@ void DBSearchView::RegisterCommands()
     OnCommand(ID_SEARCH_DATABASE, [this] { Search(); });
     OnUpdateCommand(ID_SEARCH_DATABASE, [this](CCmdUI& ui) { ui.Enable(HasText()); });
     OnCommand(ID_NEW_SEARCH, [this] { NewSearch(); });
-    OnCommand(ID_SEARCH_INSERT_FIELD, [this] { InsertField(); });
-    OnCommand(ID_SEARCH_INSERT_TERM, [this] {
+    OnCommand(ID_INSERT_FIELD, [this] { InsertField(); });
+    OnCommand(ID_INSERT_TERM, [this] {
         RunSearchInsertTerm(this, m_doc, [this](const std::string& term) { InsertTerm(term); });
     });
     OnCommand(ID_SEARCH_INSERT_OPERATOR, [this] { PopupAtCommand(BuildOperatorMenu()); });
@@ -355,9 +355,9 @@ void DBSearchView::ShowContextMenu()
     menu.AppendSeparator();
     AppendCommand(menu, ID_EDIT_SELECT_ALL, "Select &All");
     menu.AppendSeparator();
-    AppendCommand(menu, ID_SEARCH_INSERT_FIELD, "Insert &Field\tF5");
+    AppendCommand(menu, ID_INSERT_FIELD, "Insert &Field\tF5");
     AppendCommand(menu, ID_INSERT_SYMBOL, "Insert &Symbol\tF7");
-    AppendCommand(menu, ID_SEARCH_INSERT_TERM, "Insert Te&rm\tF8");
+    AppendCommand(menu, ID_INSERT_TERM, "Insert Te&rm\tF8");
     PopupMenu(&menu);
 }
 
