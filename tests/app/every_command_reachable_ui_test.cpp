@@ -1005,7 +1005,9 @@ TEST_F(EveryCommandReachable, OutputStyleAndWorkformEditors)
     {
         CWorkformDoc doc;
         doc.m_bAutoDelete = false;
-        ASSERT_TRUE(doc.OnSaveDocument(form));
+        // The file alone: saving as the user does would put this blank workform into the
+        // process-wide list in place of workform 0, which later tests import into.
+        ASSERT_TRUE(doc.CFileBasedDocument::OnSaveDocument(form));
     }
     CMainFrame& frame = Start();
     ASSERT_TRUE(shell->OpenDocumentFile(style.string()));
