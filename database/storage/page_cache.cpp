@@ -156,7 +156,7 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
     // A swept page goes with the older half of its group, which the sweep has passed: the
     // batch is compressed on the workers and written in offset order.
     const bool swept = oldest->swept;
-    const uint32_t limit = std::max<uint32_t>(swept ? kSweepPages / 2 : 1, file.WriteBatchSize());
+    const uint32_t limit = std::max<uint32_t>(swept ? SweepPages() / 2 : 1, file.WriteBatchSize());
     if (limit == 1) {
         file.WritePage(*oldest);
         return;
@@ -178,6 +178,12 @@ void PageCache::WriteBack(PageCacheClient& file, PageBuffer* oldest)
             batch.push_back(page);
         file.PrepareWriteBack(batch.data(), batch.size());
     }
+}
+
+uint32_t PageCache::SweepPages() const
+{
+    const size_t twelfth = m_byteLimit / kBytesPerBuffer / 12;
+    return static_cast<uint32_t>(std::clamp<size_t>(twelfth, kSweepPages, size_t{8} * kSweepPages));
 }
 
 PageBuffer* PageCache::Reuse(PageCacheClient& file, PageBuffer* page)
@@ -218,7 +224,7 @@ PageBuffer* PageCache::Add(PageCacheClient& file, uint32_t offset)
         page = m_pool.Take();
     const bool sweeping = file.m_sweeps > 0;
     if (!page)
-        page = Evict(sweeping && file.m_swept < kSweepPages ? &file : nullptr);
+        page = Evict(sweeping && file.m_swept < SweepPages() ? &file : nullptr);
     if (!page)
         CMemoryException::Throw();
     page->file = &file;

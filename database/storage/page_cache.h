@@ -19,7 +19,7 @@
 // the pending sets of an index does. Pages it adds then would push out everything the rest of
 // the work keeps using and be of no use once passed, so they form a group at the file's least
 // recently used end instead, least recently used first within it: the group takes buffers from
-// the other pages until it holds kSweepPages, then recycles its own, written back together.
+// the other pages until it holds SweepPages(), then recycles its own, written back together.
 // Pages cached before the sweep move to the front when found, as ever.
 //
 // Used from the main thread only; nothing is locked.
@@ -82,8 +82,8 @@ public:
     // Buffers worth 48 MB: the pages of the busiest index trees while adding.
     static constexpr size_t kDefaultByteLimit = size_t{48} << 20;
     static constexpr size_t kBytesPerBuffer = sizeof(PageBuffer) + 32;
-    // Buffers a sweep takes before it recycles its own: room for the path of the tree it
-    // walks and a write-back of its oldest half in one batch.
+    // Buffers a sweep takes at least before it recycles its own: room for the path of the tree
+    // it walks and a write-back of its oldest half in one batch.
     static constexpr uint32_t kSweepPages = 256;
 
     explicit PageCache(size_t byteLimit = kDefaultByteLimit) : m_byteLimit(byteLimit) {}
@@ -150,6 +150,10 @@ public:
     }
 
     uint32_t BuffersInUse() const { return m_inUse; }
+    // The buffers a sweep takes: a twelfth of the limit, from kSweepPages to eight times it.
+    // A journaled write-back costs two syncs (~5 ms on a virtual disk), and a pass over a
+    // large index writes most of its pages: 1,000 pages a batch at the default 48 MB.
+    uint32_t SweepPages() const;
     size_t BytesInUse() const { return size_t{m_inUse} * kBytesPerBuffer; }
     // Memory the buffers take from the system: buffers dropped wait for reuse (never more than
     // the most in use at once), and all of it goes back when no page of any file is cached.
@@ -168,7 +172,7 @@ private:
     // Links the page as the newest of the file's sweep group.
     void LinkSwept(PageCacheClient& file, PageBuffer* page);
     // Frees the first unpinned page, files from the front of the list, each from its oldest
-    // page. While sweeper's group is below kSweepPages, the group's pages go last.
+    // page. While sweeper's group is below SweepPages(), the group's pages go last.
     PageBuffer* Evict(PageCacheClient* sweeper);
     // Takes page out of file's cache for reuse, written back first when it must be.
     PageBuffer* Reuse(PageCacheClient& file, PageBuffer* page);

@@ -31,8 +31,9 @@ class PageWriteAhead;
 class RollbackJournal;
 
 // Dirty pages an eviction writes back together when a journal guards the file: one journal
-// sync covers them all instead of one sync per page.
-inline constexpr uint32_t kJournalWriteBatch = 128;
+// sync covers them all instead of one sync per page. A pass that changes most pages (deleting
+// a tenth of the records) writes hundreds of thousands, at two syncs a batch.
+inline constexpr uint32_t kJournalWriteBatch = 1024;
 
 class BTPagedFile : public CQFile, public PageStore, public PageCacheClient {
 public:
