@@ -93,6 +93,29 @@ void RemoveFile(const fs::path& path)
     fs::remove(path, ignored);
 }
 
+// Up to count bytes at offset, fewer only at the end of the file: one positioned read on a file
+// with a handle (a journal saves a slot for each page written), else a seek and a read.
+unsigned ReadAt(CFile& file, uint64_t offset, uint8_t* buffer, unsigned count)
+{
+    if (file.m_hFile == CFile::hFileNull) {
+        file.Seek(static_cast<int64_t>(offset), CFile::begin);
+        return file.Read(buffer, count);
+    }
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(file.m_hFile, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            CFileException::ThrowOsError(errno, file.GetFilePath());
+        if (n == 0)
+            break;
+        done += static_cast<unsigned>(n);
+    }
+    return done;
+}
+
 // A failed sync is thrown: the journal must stay until the file's bytes are known to be on disk.
 void SyncPath(const fs::path& path)
 {
@@ -261,8 +284,7 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
     const size_t at = m_pending.size();
     m_pending.resize(at + kEntryHeaderSize + saved);
     uint8_t* entry = m_pending.data() + at;
-    file.Seek(static_cast<int64_t>(offset), CFile::begin);
-    const unsigned got = file.Read(entry + kEntryHeaderSize, saved);
+    const unsigned got = ReadAt(file, offset, entry + kEntryHeaderSize, saved);
     if (got != saved) {
         m_pending.resize(at);
         CFileException::Throw(CFileException::endOfFile, 0, file.GetFilePath());
