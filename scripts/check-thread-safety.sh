@@ -7,7 +7,8 @@
 # Usage: check-thread-safety.sh <build folder> [source folder]
 set -euo pipefail
 BUILD="$(cd "${1:?usage: check-thread-safety.sh <build folder> [source folder]}" && pwd)"
-ROOT="${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+# Absolute, as the compile database names its files so.
+ROOT="$(cd "${2:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 CLANG="${QX_CLANG:-$(command -v clang++ || true)}"
 if [ -z "$CLANG" ] || ! command -v jq >/dev/null; then
   echo "thread safety: needs clang++ and jq (scripts/install-deps.sh installs them)"
