@@ -43,6 +43,7 @@
 #include "bench/bench_fixture.h"
 #include "bench/refgen/reference_generator.h"
 #include "database/db_database.h"
+#include "database/search/search_source.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/page_cache.h"
 #include "platform/prompt.h"
@@ -173,19 +174,20 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
 
     start = Clock::now();
     RecordSet found;
-    TermIndex& authors = db.GetIndexes().GetAuthorIndex();
+    SearchSource source(db);
+    TermIndex& authors = *source.TermIndexes()[0];
     authors.LookupRecordSet(authors.TermKeyOf(CStyledString(query.author)), found);
     f.authorLookup = Seconds(start);
     f.authorHits = found.Count();
 
     start = Clock::now();
-    TermIndex& keywords = db.GetIndexes().GetKeywordIndex();
+    TermIndex& keywords = *source.TermIndexes()[3];
     keywords.LookupRecordSet(keywords.TermKeyOf(CStyledString(query.keyword)), found);
     f.keywordLookup = Seconds(start);
     f.keywordHits = found.Count();
 
     start = Clock::now();
-    BTreeCursor cursor(&db.GetIndexes().GetSortIndex(0));
+    BTreeCursor cursor(&source.RecordIdIndex());
     DBRecord record;
     for (bool on = cursor.MoveFirst(); on && f.rowsRead < kSortRows;
          on = cursor.MoveNext(), ++f.rowsRead) {

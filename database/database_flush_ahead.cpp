@@ -75,7 +75,7 @@ bool DatabaseFlushAhead::Step()
     const bool written = db.m_journal.IsStarted();
     switch (m_phase) {
     case kPendingSets:
-        if (WritePendingOf(db.GetIndexes(), m_index++))
+        if (WritePendingOf(db.m_indexes, m_index++))
             return true;
         m_phase = kDataPages;
         [[fallthrough]];

@@ -4,6 +4,7 @@
 #include <exception>
 #include <system_error>
 
+#include "database/sort_index_definitions.h"
 #include "database/storage/storage_damage.h"
 #include "foundation/files/file_services.h"
 #include "foundation/files/paths.h"
@@ -276,6 +277,46 @@ void DBDatabase::ClearDuplicates()
 {
     m_indexes.GetDuplicateIndex().RemoveAll();
     m_duplicates.Clear();
+}
+
+void DBDatabase::DefineIndexes(const DuplicateOptions& duplicates, const SortSpec& customSort)
+{
+    m_indexes.GetDuplicateOptions().Assign(duplicates);
+    m_indexes.GetSortSpec(kCustomSortIndex).Assign(customSort);
+}
+
+size_t DBDatabase::GetPendingSetLimit() const
+{
+    return m_indexes.GetPendingBudget().Limit();
+}
+
+void DBDatabase::SetPendingSetLimit(size_t bytes)
+{
+    m_indexes.GetPendingBudget().SetLimit(bytes);
+}
+
+void DBDatabase::ToggleMark(int32_t number)
+{
+    if (m_marked.Contains(number))
+        m_marked.Remove(number);
+    else
+        m_marked.Add(number);
+}
+
+DBDatabase::KeyRules DBDatabase::GetKeyRules() const
+{
+    return {m_authorStops, m_genericStops, m_collation.GetLanguage(),
+            m_collation.GetStoredVersion()};
+}
+
+bool DBDatabase::SetKeyRules(const KeyRules& rules)
+{
+    m_authorStops = rules.authorStops;
+    m_genericStops = rules.genericStops;
+    const bool known =
+        rules.language == m_collation.GetLanguage() || m_collation.SetLanguage(rules.language);
+    m_collation.SetStoredVersion(rules.storedVersion.value_or(m_collation.GetSortVersion()));
+    return known;
 }
 
 KeyFile& DBDatabase::GetIndexCacheFile()

@@ -290,7 +290,12 @@ public:
     std::filesystem::path GetDataFilePath() const override { return GetPath(); }
     bool ContainsRecord(int32_t number) const override { return m_allRecords.Contains(number); }
     bool HasDuplicate(DBRecord& record) override { return m_indexes.HasDuplicate(record); }
+    // The marked set changes only through these (none flushes or tells the views).
     void MarkRecord(int32_t number) override { m_marked.Add(number); }
+    void ToggleMark(int32_t number);
+    void ToggleMarks(const RecordSet& records) { m_marked.ToggleMembers(records); }
+    void ClearMarks() { m_marked.Clear(); }
+    void ReplaceMarks(const RecordSet& records) { m_marked.AssignMembers(records); }
     void NoteNewRecord(int32_t) override {}
     std::vector<DBRecord*> GetOpenRecords() override { return {}; }
     uint64_t GetFreeDiskSpace() override;
@@ -305,13 +310,19 @@ public:
     // are the same when the key texts of their names (collation and generic stop list) are.
     bool GroupExists(const std::string& name) const;
     int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
-    RecordSet& GetGroup(int index) { return *m_groups.at(static_cast<size_t>(index)).set; }
+    const RecordSet& GetGroup(int index) const
+    {
+        return *m_groups.at(static_cast<size_t>(index)).set;
+    }
     void GetGroupNames(std::vector<std::string>& names, int maximum) const;
     // A new empty group, stored and flushed; nullptr (nothing changed) when a group with the
     // same key text exists.
     RecordSet* CreateGroup(const std::string& name);
-    // First group whose name equals the name ignoring ASCII case; nullptr when none.
+    // First group whose name equals the name ignoring ASCII case; nullptr when none. Its
+    // members change in place, then SaveGroup stores them.
     RecordSet* FindGroup(const std::string& name);
+    // Group `index` in the database's order, as FindGroup; nullptr when there is none.
+    RecordSet* FindGroup(int index);
     // Stores the group again (its members changed) and flushes.
     bool SaveGroup(RecordSet& group);
     bool DeleteGroup(const std::string& name);
@@ -321,23 +332,42 @@ public:
     // The key text a group name is stored under.
     std::string GroupKey(const std::string& name) const;
 
-    // --- Members the document and the passes read.
+    // --- Members the document and the passes read. The indexes change with the records; the
+    // document's modules change their definitions through DatabaseIndexDoor.
     // The key-file indexes, the sort indexes and the open sorted lists of record sets.
-    DBIndexSet& GetIndexes() { return m_indexes; }
     const DBIndexSet& GetIndexes() const { return m_indexes; }
     // Header fields 12 to 17: current sort index, ascending flag, starting record ID, record
     // ID increment, renumber sort index and the reserved word (db_header.h).
-    DataHeaderNumbering& GetNumbering() { return m_numbering; }
     const DataHeaderNumbering& GetNumbering() const { return m_numbering; }
-    RecordSet& GetAllRecords() { return m_allRecords; }
-    RecordSet& GetMarkedRecords() { return m_marked; }
+    // Not flushed.
+    void SetNumbering(const DataHeaderNumbering& numbering) { m_numbering = numbering; }
+    const RecordSet& GetAllRecords() const { return m_allRecords; }
+    const RecordSet& GetMarkedRecords() const { return m_marked; }
     const RecordSet& GetDuplicateRecords() const { return m_duplicates; }
     // Empties the duplicate index and the duplicates set, as turning detection off leaves them
     // (not flushed; the options stay).
     void ClearDuplicates();
-    StopWordList& GetAuthorStopList() { return m_authorStops; }
-    StopWordList& GetGenericStopList() { return m_genericStops; }
-    CLanguageSort& GetLanguageSort() { return m_collation; }
+    // For a database that holds no records yet (a copy being filled): the duplicate options
+    // and the custom sort definition its indexes are to be built with. Not flushed.
+    void DefineIndexes(const DuplicateOptions& duplicates, const SortSpec& customSort);
+    // The bytes the indexes' held-back record sets may take before they are written.
+    size_t GetPendingSetLimit() const;
+    void SetPendingSetLimit(size_t bytes);
+
+    // --- The rules term, sort and group keys are made with.
+    const StopWordList& GetAuthorStopList() const { return m_authorStops; }
+    const StopWordList& GetGenericStopList() const { return m_genericStops; }
+    const CLanguageSort& GetLanguageSort() const { return m_collation; }
+    struct KeyRules {
+        StopWordList authorStops, genericStops;
+        int language = 0;
+        // The collation tables the key file was made with; none: the language's present ones.
+        std::optional<uint32_t> storedVersion;
+    };
+    KeyRules GetKeyRules() const;
+    // Takes the rules (not flushed): the key file must then be rebuilt to match. False when
+    // the collation lacks the language, which then selects none (CLanguageSort::SetLanguage).
+    bool SetKeyRules(const KeyRules& rules);
     // The workforms its records name.
     const WorkformListBase& GetWorkforms() const { return m_workforms; }
     // The data file's trees, to read; records, groups and objects change through the
@@ -352,6 +382,7 @@ private:
     friend class DatabaseFlushAhead;
     friend class KeyFileRebuild;
     friend class SortIndexBuild;
+    friend class DatabaseIndexDoor;
     // Tests that fake damage reach the members through a door of their own.
     friend class DBDatabaseTestAccess;
 
@@ -474,6 +505,19 @@ private:
     NamedObjectTree m_namedObjects;
     CapacityMargins m_capacityMargins;
     FreeSpaceGauge m_freeSpace;
+};
+
+// The door through which the document's modules change a database's index definitions, sort
+// indexes and duplicate index, and through which searches read the indexes (their readers
+// keep caches, so reading is not const). Code outside database/ has no door.
+class DatabaseIndexDoor {
+    friend class DocumentConfigure;
+    friend class DocumentGroups;
+    friend class DocumentRecords;
+    friend class DocumentSorts;
+    friend class SearchSource;
+
+    static DBIndexSet& Indexes(DBDatabase& database) { return database.m_indexes; }
 };
 
 } // namespace qx

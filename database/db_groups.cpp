@@ -72,6 +72,13 @@ RecordSet* DBDatabase::FindGroup(const std::string& name)
     return it == m_groups.end() ? nullptr : it->set.get();
 }
 
+RecordSet* DBDatabase::FindGroup(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_groups.size())
+        return nullptr;
+    return m_groups[static_cast<size_t>(index)].set.get();
+}
+
 RecordSet* DBDatabase::CreateGroup(const std::string& name)
 {
     Group group{std::make_unique<RecordSet>(name), GroupKey(name)};

@@ -83,6 +83,7 @@ public:
     uint64_t PendingImageBound();
     // The budget the pending sets of every index share.
     PendingSetBudget& GetPendingBudget() { return m_pendingBudget; }
+    const PendingSetBudget& GetPendingBudget() const { return m_pendingBudget; }
 
     // --- The trees and the key file.
     // Binds every tree and sort index to the key file as an empty tree; pending sets are
@@ -151,6 +152,7 @@ public:
     WordPrefixIndex& GetWordPrefixIndex() { return m_wordPrefix; }
     DuplicateIndex& GetDuplicateIndex() { return m_duplicate; }
     DuplicateOptions& GetDuplicateOptions() { return m_duplicate.Options(); }
+    const DuplicateOptions& GetDuplicateOptions() const { return m_duplicate.Options(); }
 
 private:
     template <class Op> void ForEachRecordSetIndex(Op op);

@@ -58,7 +58,7 @@ SortSettings DocumentConfigure::GetSortSettings()
 bool DocumentConfigure::RebuildDuplicates()
 {
     DBDatabase& database = m_session.GetDatabase();
-    DuplicateIndex& index = database.GetIndexes().GetDuplicateIndex();
+    DuplicateIndex& index = DatabaseIndexDoor::Indexes(database).GetDuplicateIndex();
     if (index.Options().fieldCount > 0) {
         const DatabaseBusyGuard busy(database);
         return DuplicateIndexRebuild(index, IDS_UPDATING_DUPLICATES);
@@ -73,7 +73,7 @@ bool DocumentConfigure::ApplyDuplicateSettings(const DuplicateSettings& values)
     DBDatabase& database = m_session.GetDatabase();
     settings::DiscardDuplicates.Set(values.discardWhenImporting ? 1 : 0);
     settings::WarnDuplicates.Set(values.warnWhenSaving ? 1 : 0);
-    DuplicateOptions& options = database.GetIndexes().GetDuplicateOptions();
+    DuplicateOptions& options = DatabaseIndexDoor::Indexes(database).GetDuplicateOptions();
     if (!options.IsDifferent(values.options))
         return true;
     DuplicateOptions previous;
@@ -94,7 +94,7 @@ bool DocumentConfigure::ApplyDuplicateSettings(const DuplicateSettings& values)
 bool DocumentConfigure::ApplySortSettings(const SortSettings& values)
 {
     DBDatabase& database = m_session.GetDatabase();
-    DBIndexSet& indexes = database.GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(database);
     SortSpec& custom = indexes.GetSortSpec(kCustomSortIndex);
     bool specChanged = !values.customSort.IsEqual(custom);
     const bool authorsChanged =
@@ -128,36 +128,35 @@ bool DocumentConfigure::ApplySortSettings(const SortSettings& values)
     } else {
         // Made first: it keeps aside the key file's state (the custom sort among it).
         KeyFileRebuild rebuild(database, database.GetAllRecords(), IDS_UPDATING_DATABASE);
-        const StopWordList oldAuthors = database.GetAuthorStopList();
-        const StopWordList oldGeneric = database.GetGenericStopList();
-        CLanguageSort& collation = database.GetLanguageSort();
-        const int oldLanguage = collation.GetLanguage();
-        const uint32_t oldVersion = collation.GetStoredVersion();
+        const DBDatabase::KeyRules old = database.GetKeyRules();
+        DBDatabase::KeyRules rules = old;
         if (specChanged)
             custom.Assign(values.customSort);
         if (stopsChanged) {
-            database.GetAuthorStopList() = values.authorStops;
-            database.GetGenericStopList() = values.genericStops;
+            rules.authorStops = values.authorStops;
+            rules.genericStops = values.genericStops;
         }
         if (languageChanged) {
-            if (!collation.SetLanguage(values.languageId))
-                collation.SetLanguage(kFallbackLanguage);
-            collation.SetStoredVersion(collation.GetSortVersion());
+            rules.language = values.languageId;
+            rules.storedVersion.reset(); // the new language's tables
+        }
+        if (!database.SetKeyRules(rules)) {
+            rules.language = kFallbackLanguage;
+            database.SetKeyRules(rules);
         }
         if (!rebuild.Run()) {
             // The rebuild put the previous key file and its sort definitions back; the values
             // its keys were made with come back with them.
-            database.GetAuthorStopList() = oldAuthors;
-            database.GetGenericStopList() = oldGeneric;
-            collation.SetLanguage(oldLanguage);
-            collation.SetStoredVersion(oldVersion);
+            database.SetKeyRules(old);
             done = false;
         }
     }
-    DataHeaderNumbering& numbering = database.GetNumbering();
+    DataHeaderNumbering numbering = database.GetNumbering();
     if (numbering.currentSortIndex >= kSortIndexCount ||
-        !indexes.GetSortSpec(numbering.currentSortIndex).maintained)
+        !indexes.GetSortSpec(numbering.currentSortIndex).maintained) {
         numbering.currentSortIndex = 0;
+        database.SetNumbering(numbering);
+    }
     database.FlushHeader();
     if (!done && (stopsChanged || languageChanged))
         MessageBoxById(IDS_SORT_SETTINGS_RESTORED, MB_OK | MB_ICONEXCLAMATION);

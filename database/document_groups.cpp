@@ -32,7 +32,7 @@ int DocumentGroups::WarnGroupsReadOnly(unsigned stringId)
 
 const TextKeyTree& DocumentGroups::GetTermTree(TermTree which)
 {
-    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(m_session.GetDatabase());
     switch (which) {
     case TermTree::authors:
         return indexes.GetAuthorIndex().Tree();
@@ -74,8 +74,7 @@ RecordSet* DocumentGroups::FindGroup(const std::string& name)
 
 RecordSet* DocumentGroups::GroupAt(int index)
 {
-    DBDatabase& database = m_session.GetDatabase();
-    return index >= 0 && index < database.GetGroupCount() ? &database.GetGroup(index) : nullptr;
+    return m_session.GetDatabase().FindGroup(index);
 }
 
 bool DocumentGroups::SaveGroup(RecordSet& group)

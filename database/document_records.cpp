@@ -71,6 +71,25 @@ bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
                                       const RecordSet& records, RecordSet& receiving,
                                       unsigned captionId)
 {
+    return CopyRecords(
+        sourcePath, records,
+        {[&receiving] { receiving.Clear(); }, [&receiving](int32_t n) { receiving.Add(n); }},
+        captionId);
+}
+
+bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourcePath,
+                                            const RecordSet& records, unsigned captionId)
+{
+    DBDatabase& database = m_session.GetDatabase();
+    return CopyRecords(sourcePath, records,
+                       {[&database] { database.ClearMarks(); },
+                        [&database](int32_t n) { database.MarkRecord(n); }},
+                       captionId);
+}
+
+bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
+                                  const CopyReceiver& receiving, unsigned captionId)
+{
     DBDocument& self = m_session.Document();
     DBDocument* source = SameDatabase(sourcePath, m_session.GetPathName())
                              ? &self
@@ -86,7 +105,7 @@ bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
 
     const RecordSet toCopy(records); // `receiving` may be the very set given
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toCopy.Count(), captionId);
-    receiving.Clear();
+    receiving.clear();
     int32_t copied = 0;
     int32_t position = 0;
     bool incomplete = false;
@@ -109,7 +128,7 @@ bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
                 incomplete = true;
                 break;
             }
-            receiving.Add(copy.GetRecordNumber());
+            receiving.add(copy.GetRecordNumber());
             ++copied;
         }
     } catch (const std::exception& e) {
@@ -145,13 +164,6 @@ bool DocumentRecords::CopyMarkedRecordsTo(const std::filesystem::path& targetPat
     const RecordSet marked(m_session.GetDatabase().GetMarkedRecords());
     return target->Records().CopyRecordsIntoMarked(m_session.GetPathName(), marked,
                                                    IDS_COPYING_MARKED);
-}
-
-bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourcePath,
-                                            const RecordSet& records, unsigned captionId)
-{
-    return CopyRecordsFrom(sourcePath, records, m_session.GetDatabase().GetMarkedRecords(),
-                           captionId);
 }
 
 void DocumentRecords::OnCopyMarkedRecords()
@@ -237,33 +249,33 @@ bool DocumentRecords::EndDeletions()
 
 void DocumentRecords::ExchangeMarkedSet()
 {
-    m_session.GetDatabase().GetMarkedRecords().ToggleMembers(
-        m_session.GetDatabase().GetAllRecords());
+    DBDatabase& database = m_session.GetDatabase();
+    database.ToggleMarks(database.GetAllRecords());
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
 void DocumentRecords::ClearMarkedSet()
 {
-    m_session.GetDatabase().GetMarkedRecords().Clear();
+    m_session.GetDatabase().ClearMarks();
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
 bool DocumentRecords::MarkDuplicates(bool bySize)
 {
     DBDatabase& database = m_session.GetDatabase();
-    DuplicateIndex& index = database.GetIndexes().GetDuplicateIndex();
+    DuplicateIndex& index = DatabaseIndexDoor::Indexes(database).GetDuplicateIndex();
     RecordSet result;
     const bool done = bySize ? index.MarkBySize(result) : index.MarkByDate(result);
     if (!done)
         return false;
-    database.GetMarkedRecords().AssignMembers(result);
+    database.ReplaceMarks(result);
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
     return true;
 }
 
 void DocumentRecords::ToggleMarks(const RecordSet& records)
 {
-    m_session.GetDatabase().GetMarkedRecords().ToggleMembers(records);
+    m_session.GetDatabase().ToggleMarks(records);
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 

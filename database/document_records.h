@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace qx {
 
@@ -71,6 +72,14 @@ public:
     bool MarkDuplicates(bool bySize);
 
 private:
+    // Where the copies' numbers go: emptied once the source is ready, then each copy as it is
+    // saved.
+    struct CopyReceiver {
+        std::function<void()> clear;
+        std::function<void(int32_t)> add;
+    };
+    bool CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
+                     const CopyReceiver& receiving, unsigned captionId);
     void OnCopyMarkedRecords();
     // The window of a record just deleted closes without offering to save it.
     void CloseDeletedRecordWindow(int32_t number);

@@ -65,10 +65,11 @@ RenumberSettings DocumentRenumber::GetRenumberSettings()
 void DocumentRenumber::SetRenumberSettings(const RenumberSettings& values)
 {
     DBDatabase& database = m_session.GetDatabase();
-    DataHeaderNumbering& numbering = database.GetNumbering();
+    DataHeaderNumbering numbering = database.GetNumbering();
     numbering.startingRecordId = static_cast<uint32_t>(values.start);
     numbering.recordIdIncrement = static_cast<uint32_t>(values.increment);
     numbering.renumberSortIndex = static_cast<uint16_t>(values.sortCode);
+    database.SetNumbering(numbering);
     database.FlushHeader();
 }
 

@@ -49,7 +49,7 @@ bool DocumentSorts::IsSortIndexReady(unsigned n, const RecordSet& records)
 
 SortedRecordList* DocumentSorts::GetSortIndex(unsigned n, const RecordSet& records)
 {
-    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(m_session.GetDatabase());
     if (IsSmallRecordSet(records))
         return indexes.GetSortedRecordList(n, records);
     TouchSortIndex(n);
@@ -68,7 +68,7 @@ bool DocumentSorts::PrepareSortIndex(unsigned n, const RecordSet& records)
         return true;
     DBDatabase& database = m_session.GetDatabase();
     TouchSortIndex(n);
-    SortSpec& spec = database.GetIndexes().GetSortSpec(n);
+    SortSpec& spec = DatabaseIndexDoor::Indexes(database).GetSortSpec(n);
     if (spec.maintained)
         return true;
     spec.maintained = 1;
@@ -84,7 +84,7 @@ bool DocumentSorts::PrepareSortIndex(unsigned n, const RecordSet& records)
 
 void DocumentSorts::TouchSortIndex(unsigned n)
 {
-    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(m_session.GetDatabase());
     const uint32_t now = RecordNow();
     indexes.SetSortTime(n, now);
     std::vector<bool> maintained(kSortIndexCount);
@@ -99,7 +99,7 @@ void DocumentSorts::TouchSortIndex(unsigned n)
 
 void DocumentSorts::DropSortIndex(unsigned n)
 {
-    DBIndexSet& indexes = m_session.GetDatabase().GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(m_session.GetDatabase());
     indexes.GetSortIndex(n).RemoveAll();
     indexes.GetSortSpec(n).maintained = 0;
 }
@@ -133,12 +133,18 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
 
 void DocumentSorts::SetCurrentSortOrder(unsigned order)
 {
-    m_session.GetDatabase().GetNumbering().currentSortIndex = static_cast<uint16_t>(order);
+    DBDatabase& database = m_session.GetDatabase();
+    DataHeaderNumbering numbering = database.GetNumbering();
+    numbering.currentSortIndex = static_cast<uint16_t>(order);
+    database.SetNumbering(numbering);
 }
 
 void DocumentSorts::SetCurrentSortDirection(bool ascending)
 {
-    m_session.GetDatabase().GetNumbering().ascending = ascending ? 1 : 0;
+    DBDatabase& database = m_session.GetDatabase();
+    DataHeaderNumbering numbering = database.GetNumbering();
+    numbering.ascending = ascending ? 1 : 0;
+    database.SetNumbering(numbering);
 }
 
 } // namespace qx

@@ -121,14 +121,14 @@ bool KeyFileRebuild::BeginNewKeyFile()
         ReportFileException(key.GetPath(), &error, true, framework_msg::kFailedToCreateDoc);
         return false;
     }
-    db.GetIndexes().AttachEmptyTrees();
+    db.m_indexes.AttachEmptyTrees();
     m_newDuplicates.Clear();
     return true;
 }
 
 bool KeyFileRebuild::ProcessRecord(DBRecord& record)
 {
-    m_database.GetIndexes().AddRecord(record, m_newDuplicates);
+    m_database.m_indexes.AddRecord(record, m_newDuplicates);
     return true;
 }
 
@@ -198,12 +198,12 @@ bool SortIndexBuild::Begin()
     DBDatabase& db = m_database;
     const bool readOnly = !db.IsWritable();
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
-        SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
+        SortedRecordList& list = db.m_indexes.GetSortIndex(i);
         m_fill[i] = list.Spec().maintained && list.Header().itemCount == 0;
         if (m_fill[i] && readOnly)
             list.Attach(&db.GetIndexCacheFile(), &db.m_listSite); // keeps its SortSpec
     }
-    DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
+    DuplicateIndex& duplicates = db.m_indexes.GetDuplicateIndex();
     m_fillDuplicates =
         duplicates.Options().fieldCount > 0 && duplicates.Tree().Header().itemCount == 0;
     // The same holds for the duplicate tree: a read-only key file cannot take it.
@@ -217,9 +217,9 @@ bool SortIndexBuild::ProcessRecord(DBRecord& record)
     DBDatabase& db = m_database;
     for (unsigned i = 0; i < kSortIndexCount; ++i)
         if (m_fill[i])
-            db.GetIndexes().GetSortIndex(i).AddRecord(record);
+            db.m_indexes.GetSortIndex(i).AddRecord(record);
     if (m_fillDuplicates)
-        db.GetIndexes().GetDuplicateIndex().AddRecord(record, db.m_duplicates);
+        db.m_indexes.GetDuplicateIndex().AddRecord(record, db.m_duplicates);
     return true;
 }
 
@@ -229,12 +229,12 @@ void SortIndexBuild::Abort()
     for (unsigned i = 0; i < kSortIndexCount; ++i) {
         if (!m_fill[i])
             continue;
-        SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
+        SortedRecordList& list = db.m_indexes.GetSortIndex(i);
         list.RemoveAll();
         list.Spec().maintained = 0;
     }
     if (m_fillDuplicates) {
-        DuplicateIndex& duplicates = db.GetIndexes().GetDuplicateIndex();
+        DuplicateIndex& duplicates = db.m_indexes.GetDuplicateIndex();
         duplicates.RemoveAll();
         duplicates.Options().fieldCount = 0;
         db.m_duplicates.Clear();

@@ -172,7 +172,7 @@ bool RecordListModel::HeadingClick(int32_t column)
     if (!m_doc || !m_grid || column < 0 || column >= ColumnCount())
         return false;
     const uint8_t code = m_columns[static_cast<size_t>(column)].code;
-    DBIndexSet& indexes = m_doc->GetDatabase().GetIndexes();
+    const DBIndexSet& indexes = m_doc->GetDatabase().GetIndexes();
     const SortSpec& current = indexes.GetSortSpec(m_order);
     if (current.keyCount >= 1 && current.keys[0].keyCode == code) {
         m_ascending = !m_ascending;
@@ -423,10 +423,7 @@ void RecordListModel::ToggleMark(int32_t row, CView* sender)
     const int32_t record = GetRow(row).record;
     if (!m_doc || record < 0)
         return;
-    if (Marked().Contains(record))
-        Marked().Remove(record);
-    else
-        Marked().Add(record);
+    m_doc->GetDatabase().ToggleMark(record);
     m_doc->BroadcastUpdate(sender, kHintMarkedSetChanged, nullptr);
 }
 

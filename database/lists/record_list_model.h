@@ -222,7 +222,7 @@ private:
     // Steps over marked members from the cursor's position; see the marked rows above.
     int32_t MarkedRowFromEnd(bool fromFirst);
     int32_t MarkedRowFromCurrent(bool forward);
-    RecordSet& Marked();
+    const RecordSet& Marked();
 
     GridOperations* m_grid = nullptr;
     DBDocument* m_doc = nullptr;

@@ -281,7 +281,7 @@ int32_t RecordListModel::RowOfText(const std::string& text)
     return row < count ? row : count - 1;
 }
 
-RecordSet& RecordListModel::Marked()
+const RecordSet& RecordListModel::Marked()
 {
     return m_doc->GetDatabase().GetMarkedRecords();
 }

@@ -13,29 +13,29 @@ const RecordSet& SearchSource::AllRecords()
 
 WordPrefixIndex& SearchSource::WordPrefixes()
 {
-    return m_database.GetIndexes().GetWordPrefixIndex();
+    return DatabaseIndexDoor::Indexes(m_database).GetWordPrefixIndex();
 }
 
 std::array<TermIndex*, 4> SearchSource::TermIndexes()
 {
-    DBIndexSet& indexes = m_database.GetIndexes();
+    DBIndexSet& indexes = DatabaseIndexDoor::Indexes(m_database);
     return {&indexes.GetAuthorIndex(), &indexes.GetTitleIndex(), &indexes.GetJournalIndex(),
             &indexes.GetKeywordIndex()};
 }
 
 DateIndex& SearchSource::Dates()
 {
-    return m_database.GetIndexes().GetDateIndex();
+    return DatabaseIndexDoor::Indexes(m_database).GetDateIndex();
 }
 
 WorkformIndex& SearchSource::WorkformNames()
 {
-    return m_database.GetIndexes().GetWorkformIndex();
+    return DatabaseIndexDoor::Indexes(m_database).GetWorkformIndex();
 }
 
 SortedRecordList& SearchSource::RecordIdIndex()
 {
-    return m_database.GetIndexes().GetSortIndex(0);
+    return DatabaseIndexDoor::Indexes(m_database).GetSortIndex(0);
 }
 
 bool SearchSource::GroupExists(const std::string& name)
@@ -52,7 +52,7 @@ const RecordSet* SearchSource::FindGroup(const std::string& name)
 
 const WorkformListBase& SearchSource::Workforms()
 {
-    return m_database.GetIndexes().GetWorkformIndex().Workforms();
+    return DatabaseIndexDoor::Indexes(m_database).GetWorkformIndex().Workforms();
 }
 
 void SearchSource::ReadRecord(DBRecord& record, int32_t number)

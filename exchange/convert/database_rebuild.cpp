@@ -112,18 +112,14 @@ void CopyDatabaseSettings(DatabaseHeaderReader& source, DBDatabase& target)
         target.SetTitle(source.GetTitle());
         target.SetComment(source.GetComment());
     }
-    target.GetAuthorStopList() = source.GetAuthorStopList();
-    target.GetGenericStopList() = source.GetGenericStopList();
-    CLanguageSort& collation = target.GetLanguageSort();
-    collation.SetLanguage(source.GetLanguageSort().GetLanguage());
-    collation.SetStoredVersion(collation.GetSortVersion());
-    DataHeaderNumbering& numbering = target.GetNumbering();
+    // The key file is built as the records are added: its tables are the language's present ones.
+    target.SetKeyRules({source.GetAuthorStopList(), source.GetGenericStopList(),
+                        source.GetLanguageSort().GetLanguage(), std::nullopt});
+    DataHeaderNumbering numbering = target.GetNumbering();
     numbering.startingRecordId = source.startingRecordId;
     numbering.recordIdIncrement = source.recordIdIncrement;
-    target.GetIndexes().GetDuplicateOptions().Assign(source.GetDuplicateOptions());
-    target.GetIndexes()
-        .GetSortSpec(kCustomSortIndex)
-        .Assign(source.GetSortSpec(kCustomSortDefinition));
+    target.SetNumbering(numbering);
+    target.DefineIndexes(source.GetDuplicateOptions(), source.GetSortSpec(kCustomSortDefinition));
 }
 
 RebuildRecordsResult CopyDatabaseRecords(DatabaseHeaderReader& source, DBDocument& target,

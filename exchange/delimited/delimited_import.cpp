@@ -375,7 +375,7 @@ DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::stri
     }
     DBDocument& document = *importer.GetDocument();
     if (result.counts.imported > 0)
-        document.GetDatabase().GetMarkedRecords().AssignMembers(run.GetImported());
+        document.GetDatabase().ReplaceMarks(run.GetImported());
     try {
         importer.Finish();
     } catch (const std::exception& e) {

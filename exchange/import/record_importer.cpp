@@ -77,10 +77,10 @@ void RecordImporter::RaisePendingBudget(DBDocument& doc)
 {
     if (m_budgetRaised != 0)
         return;
-    PendingSetBudget& budget = doc.GetDatabase().GetIndexes().GetPendingBudget();
-    m_budgetBefore = budget.Limit();
+    DBDatabase& database = doc.GetDatabase();
+    m_budgetBefore = database.GetPendingSetLimit();
     m_budgetRaised = std::max(m_budgetBefore, kImportPendingSetBytes);
-    budget.SetLimit(m_budgetRaised);
+    database.SetPendingSetLimit(m_budgetRaised);
 }
 
 void RecordImporter::RestorePendingBudget()
@@ -88,10 +88,10 @@ void RecordImporter::RestorePendingBudget()
     if (m_budgetRaised == 0)
         return;
     if (DBDocument* doc = GetDocument()) {
-        PendingSetBudget& budget = doc->GetDatabase().GetIndexes().GetPendingBudget();
+        DBDatabase& database = doc->GetDatabase();
         // Another importer of the same database may have put it back already.
-        if (budget.Limit() == m_budgetRaised)
-            budget.SetLimit(m_budgetBefore);
+        if (database.GetPendingSetLimit() == m_budgetRaised)
+            database.SetPendingSetLimit(m_budgetBefore);
     }
     m_budgetRaised = 0;
 }

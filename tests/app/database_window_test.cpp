@@ -190,7 +190,7 @@ struct RecordListCommandsTest : DocumentFixture {
     void Mark(std::initializer_list<int> rows)
     {
         for (int row : rows)
-            db().GetMarkedRecords().Add(numbers[static_cast<size_t>(row)]);
+            db().MarkRecord(numbers[static_cast<size_t>(row)]);
     }
     bool IsMarked(int row) { return db().GetMarkedRecords().Contains(numbers[size_t(row)]); }
     bool Run(unsigned id) { return commands.OnCmdMsg(id, nullptr); }

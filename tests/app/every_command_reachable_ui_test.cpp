@@ -793,8 +793,8 @@ protected:
         list->GetListBox().SetOrder(0, true); // record ID order: row n is record n
         list->GetListBox().MoveToRow(1);
         DBDocument& doc = window.GetDocument();
-        doc.GetDatabase().GetMarkedRecords().Add(0);
-        doc.GetDatabase().GetMarkedRecords().Add(2);
+        doc.GetDatabase().MarkRecord(0);
+        doc.GetDatabase().MarkRecord(2);
         doc.BroadcastUpdate(nullptr, 0x8001, nullptr);
         Pump();
         return list;

@@ -134,7 +134,7 @@ TEST_F(GroupsTest, AddRemoveRenameAndDeleteReachTheDisk)
     EXPECT_EQ(Members(db().GetGroup(0)), (std::vector<int32_t>{n[0], n[2]}));
 
     // Emptied, the group stays.
-    RemoveFromGroup(*doc, db().GetGroup(0), SetOf({n[0], n[2]}), &sender);
+    RemoveFromGroup(*doc, *db().FindGroup(0), SetOf({n[0], n[2]}), &sender);
     Reopen();
     ASSERT_EQ(db().GetGroupCount(), 1);
     EXPECT_EQ(db().GetGroup(0).Count(), 0);

@@ -175,7 +175,7 @@ TEST_F(GroupTabsUi, CopyInOneWindowAndPasteInAnotherMarksExactlyTheCopies)
     DBDocument* other = Open(otherPath, source);
     ASSERT_TRUE(other && source && frame);
     // A mark the target had before goes: the marked set becomes exactly the copies.
-    doc->GetDatabase().GetMarkedRecords().Add(doc->GetDatabase().GetAllRecords().NextMember(-1));
+    doc->GetDatabase().MarkRecord(doc->GetDatabase().GetAllRecords().NextMember(-1));
 
     Highlight(*source, 1, 2);
     ASSERT_TRUE(source->OnCmdMsg(ID_EDIT_COPY, nullptr));

@@ -127,7 +127,7 @@ struct MultilingualRoundTrip : test::DelimitedFixture {
     {
         for (const auto& record : StoredRecords())
             db().DeleteRecord(record->GetRecordNumber());
-        db().GetMarkedRecords().Clear();
+        db().ClearMarks();
     }
 
     void Reopen()
@@ -161,7 +161,7 @@ TEST_F(MultilingualRoundTrip, EveryScriptSurvivesImportStorageAndEveryExport)
 
     // Exported as delimited text (UTF-8 with a byte order mark), imported again.
     for (const auto& record : StoredRecords())
-        db().GetMarkedRecords().Add(record->GetRecordNumber());
+        db().MarkRecord(record->GetRecordNumber());
     const auto exported = dir.File("corpus.csv");
     DelimitedFormat format = DelimitedPreset(DelimitedFormatType::Comma);
     format.all45Fields = true;

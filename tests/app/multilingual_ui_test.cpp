@@ -22,6 +22,7 @@
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
 #include "tests/app/database_window_fixture.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -164,7 +165,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     // The print preview of the list, in the preview's style.
     RecordListSource source;
     source.document = doc;
-    source.list = &doc->GetDatabase().GetIndexes().GetSortIndex(1);
+    source.list = &DBDatabaseTestAccess::Indexes(doc->GetDatabase()).GetSortIndex(1);
     source.listRecords = doc->GetDatabase().GetAllRecords();
     COutputStyleDoc style;
     style.m_bAutoDelete = false; // on the stack

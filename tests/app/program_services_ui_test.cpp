@@ -62,7 +62,7 @@ TEST_F(ProgramServicesUi, ALongDeleteShowsTheProgressWindowAndStopEndsIt)
     constexpr int kRecords = 600;
     DBDocument& doc = StartWith(MakeDatabase("long.qdt", kRecords));
     DBDatabase& db = doc.GetDatabase();
-    db.GetMarkedRecords().AssignMembers(db.GetAllRecords());
+    db.ReplaceMarks(db.GetAllRecords());
     prompt.Answer({IDOK}); // "Are you sure you want to delete 600 marked records?"
 
     // Runs at the first step's event pass.

@@ -197,9 +197,9 @@ TEST_F(TransferTest, SameFileOnlyByCanonicalPath)
 TEST_F(TransferTest, DropFromAnotherDatabaseMarksExactlyTheCopies)
 {
     const auto mine = AddRecords(2);
-    db().GetMarkedRecords().Add(mine[0]);
+    db().MarkRecord(mine[0]);
     const auto n = MakeOther();
-    RecordSet& marked = db().GetMarkedRecords();
+    const RecordSet& marked = db().GetMarkedRecords();
     // A number the source lacks is left out without a message.
     ASSERT_TRUE(DropRecordsInto(*doc, {otherPath, SetOf({n[0], n[2], 999})}));
     EXPECT_EQ(IdsOf(marked), (std::vector<std::string>{"a", "c"}));

@@ -35,6 +35,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "tests/app/database_window_fixture.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
 
@@ -202,7 +203,7 @@ TEST_F(SearchTabUi, DeletedRecordsLeaveTheResults)
 TEST_F(SearchTabUi, TruncatedSearchBuildsItsWordTableInIdleTime)
 {
     ASSERT_TRUE(tab);
-    TermIndex& authors = doc->GetDatabase().GetIndexes().GetAuthorIndex();
+    TermIndex& authors = DBDatabaseTestAccess::Indexes(doc->GetDatabase()).GetAuthorIndex();
     Type("auth = sm*");
     PressEnter();
     EXPECT_EQ(View().GetResults().Count(), 6);

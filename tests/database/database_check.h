@@ -11,6 +11,7 @@
 #include "database/db_database.h"
 #include "platform/prompt.h"
 #include "tests/database/btree_check.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx::test {
 
@@ -86,6 +87,7 @@ inline bool InIndex(TermIndex& index, const CStyledString& field, int32_t n)
 // Records 0 to durable - 1, then every index.
 inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
 {
+    DBIndexSet& indexes = DBDatabaseTestAccess::Indexes(db);
     DatabaseCheck check;
     const auto note = [&](uint32_t& count, const std::string& what) {
         ++count;
@@ -104,8 +106,8 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
             db.ReadRecord(record, number);
             if (!SameAsMade(record, number))
                 note(check.changed, "record " + std::to_string(n) + " changed");
-            if (!InIndex(db.GetIndexes().GetTitleIndex(), record.GetField(4), number) ||
-                !InIndex(db.GetIndexes().GetAuthorIndex(), record.GetField(1), number))
+            if (!InIndex(indexes.GetTitleIndex(), record.GetField(4), number) ||
+                !InIndex(indexes.GetAuthorIndex(), record.GetField(1), number))
                 note(check.unindexed, "record " + std::to_string(n) + " not indexed");
         } catch (const std::exception&) {
             note(check.missing, "record " + std::to_string(n) + " unreadable");
@@ -114,20 +116,20 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
     try {
         const uint32_t records = static_cast<uint32_t>(db.GetAllRecords().Count());
         const BTree* trees[] = {&db.GetRecordTree(),
-                                &db.GetIndexes().GetWorkformIndex().Tree(),
-                                &db.GetIndexes().GetAuthorIndex().Tree(),
-                                &db.GetIndexes().GetJournalIndex().Tree(),
-                                &db.GetIndexes().GetTitleIndex().Tree(),
-                                &db.GetIndexes().GetDateIndex().StartTree(),
-                                &db.GetIndexes().GetDateIndex().EndTree(),
-                                &db.GetIndexes().GetKeywordIndex().Tree(),
-                                &db.GetIndexes().GetWordPrefixIndex().Tree(),
-                                &db.GetIndexes().GetDuplicateIndex().Tree()};
+                                &indexes.GetWorkformIndex().Tree(),
+                                &indexes.GetAuthorIndex().Tree(),
+                                &indexes.GetJournalIndex().Tree(),
+                                &indexes.GetTitleIndex().Tree(),
+                                &indexes.GetDateIndex().StartTree(),
+                                &indexes.GetDateIndex().EndTree(),
+                                &indexes.GetKeywordIndex().Tree(),
+                                &indexes.GetWordPrefixIndex().Tree(),
+                                &indexes.GetDuplicateIndex().Tree()};
         for (const BTree* tree : trees)
             if (const std::string problem = CheckBTree(*tree); !problem.empty())
                 note(check.unindexed, problem);
         for (unsigned i = 0; i < kSortIndexCount; ++i) {
-            SortedRecordList& list = db.GetIndexes().GetSortIndex(i);
+            SortedRecordList& list = indexes.GetSortIndex(i);
             if (!db.GetIndexes().GetSortSpec(i).maintained)
                 continue;
             if (list.Header().itemCount != records)

@@ -9,6 +9,7 @@
 #include "database/record.h"
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -236,11 +237,15 @@ TEST_F(DatabaseHeaderReaderTest, Version1030TakesItsSettingsFromTheNamedObjects)
         DBDatabase db;
         Open(db, kCreateFlags);
         AddRecord(db, "10", "First");
-        db.GetIndexes().GetSortSpec(3).keyCount = 1;
-        db.GetIndexes().GetSortSpec(3).keys[0] = {45, 1};
-        db.GetNumbering().startingRecordId = 300;
-        db.GetNumbering().recordIdIncrement = 3;
-        db.GetLanguageSort().SetLanguage(5);
+        DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keyCount = 1;
+        DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keys[0] = {45, 1};
+        DataHeaderNumbering numbering = db.GetNumbering();
+        numbering.startingRecordId = 300;
+        numbering.recordIdIncrement = 3;
+        db.SetNumbering(numbering);
+        DBDatabase::KeyRules rules = db.GetKeyRules();
+        rules.language = 5;
+        db.SetKeyRules(rules);
         db.SetTitle("Library");
         db.Close();
     }

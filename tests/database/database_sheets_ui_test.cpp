@@ -206,7 +206,7 @@ TEST_F(SheetsUiTest, DefaultDatabaseSettingsLandInTheSettingsStore)
 TEST_F(SheetsUiTest, CopyMarkedRecordsWithoutAChosenNameCopiesNothing)
 {
     const auto n = AddRecords(2);
-    db().GetMarkedRecords().Add(n[1]);
+    db().MarkRecord(n[1]);
     // The file chooser answers OK without a name (as GTK's does before it was ever shown).
     wxTEST_DIALOG(doc->OnCmdMsg(ID_COPY_MARKED_RECORDS, nullptr),
                   wxExpectModal<wxFileDialog>(wxString()));

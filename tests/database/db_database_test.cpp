@@ -123,7 +123,7 @@ TEST_F(DBDatabaseTest, ReopensWithoutPromptsAndKeepsTimeStamps)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetIndexes().SetSortTime(5, 12345);
+        DBDatabaseTestAccess::Indexes(db).SetSortTime(5, 12345);
         db.Close();
     }
     DBDatabase db;
@@ -169,8 +169,8 @@ TEST_F(DBDatabaseTest, OlderLayoutsLoadTheirSortIndexes)
         {
             DBDatabase db;
             Open(db, kWriteFlags);
-            db.GetIndexes().GetSortSpec(3).keyCount = 1;
-            db.GetIndexes().GetSortSpec(3).keys[0] = {45, 1};
+            DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keyCount = 1;
+            DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keys[0] = {45, 1};
             db.SetVersion(version);
             db.Close();
         }
@@ -275,7 +275,8 @@ TEST_F(DBDatabaseTest, OldKeyFileOrCollationAsksToUpdate)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetLanguageSort().SetStoredVersion(db.GetLanguageSort().GetSortVersion() + 1);
+        DBDatabaseTestAccess::Collation(db).SetStoredVersion(db.GetLanguageSort().GetSortVersion() +
+                                                             1);
         db.Close();
     }
     prompt.Answer({IDCANCEL});
@@ -381,9 +382,40 @@ TEST_F(DBDatabaseTest, AbortDropsChanges)
     const Bytes data = ReadBytes(path);
     DBDatabase db;
     Open(db, kWriteFlags);
-    db.GetMarkedRecords().Add(2);
+    db.MarkRecord(2);
     db.Abort();
     EXPECT_EQ(ReadBytes(path), data);
+}
+
+// Rules are taken whole and come back whole, the stored collation version with them; a
+// language the collation lacks says so and selects none.
+TEST_F(DBDatabaseTest, KeyRulesAreTakenAndPutBackWhole)
+{
+    MakeDatabase();
+    DBDatabase db;
+    Open(db, kWriteFlags);
+    DBDatabase::KeyRules before = db.GetKeyRules();
+    before.storedVersion = db.GetLanguageSort().GetSortVersion() + 3u;
+    ASSERT_TRUE(db.SetKeyRules(before));
+
+    DBDatabase::KeyRules rules = before;
+    rules.authorStops = StopWordList("von\nvan");
+    rules.genericStops = StopWordList("the");
+    rules.language = 9999;
+    rules.storedVersion.reset();
+    EXPECT_FALSE(db.SetKeyRules(rules));
+    EXPECT_EQ(db.GetAuthorStopList(), rules.authorStops);
+    EXPECT_EQ(db.GetGenericStopList(), rules.genericStops);
+    EXPECT_EQ(db.GetLanguageSort().GetLanguage(), kSortLanguageNone);
+    EXPECT_EQ(db.GetLanguageSort().GetStoredVersion(), db.GetLanguageSort().GetSortVersion());
+
+    EXPECT_TRUE(db.SetKeyRules(before));
+    const DBDatabase::KeyRules after = db.GetKeyRules();
+    EXPECT_EQ(after.authorStops, before.authorStops);
+    EXPECT_EQ(after.genericStops, before.genericStops);
+    EXPECT_EQ(after.language, before.language);
+    EXPECT_EQ(after.storedVersion, before.storedVersion);
+    db.Abort();
 }
 
 TEST_F(DBDatabaseTest, DamagedFilesGiveTheDamageMessage)

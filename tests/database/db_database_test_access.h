@@ -16,6 +16,9 @@ public:
     static RecordSet& DuplicateRecords(DBDatabase& db) { return db.m_duplicates; }
     static NumberKeyTree& RecordTree(DBDatabase& db) { return db.m_records; }
     static NamedObjectTree& NamedObjects(DBDatabase& db) { return db.m_namedObjects; }
+    static DBIndexSet& Indexes(DBDatabase& db) { return db.m_indexes; }
+    static RecordSet& AllRecords(DBDatabase& db) { return db.m_allRecords; }
+    static CLanguageSort& Collation(DBDatabase& db) { return db.m_collation; }
 };
 
 } // namespace qx

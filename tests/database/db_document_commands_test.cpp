@@ -20,6 +20,7 @@
 #include "platform/docview/view.h"
 #include "resources/strings_database_document.h"
 #include "resources/strings_passes.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/database/record_set_helpers.h"
 
@@ -85,7 +86,7 @@ struct CommandsTest : DocumentFixture {
 TEST_F(CommandsTest, CopyIntoAnotherDatabaseKeepsIdsAndMarksTheCopies)
 {
     const auto n = AddRecords(5);
-    db().GetMarkedRecords().AssignMembers(SetOf({n[1], n[3]}));
+    db().ReplaceMarks(SetOf({n[1], n[3]}));
     const auto target = dir.File("new.qdt");
     ASSERT_FALSE(std::filesystem::exists(target));
 
@@ -100,7 +101,7 @@ TEST_F(CommandsTest, CopyIntoAnotherDatabaseKeepsIdsAndMarksTheCopies)
 TEST_F(CommandsTest, CopyNeverReplacesAFileThatIsThere)
 {
     const auto n = AddRecords(2);
-    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[1]}));
+    db().ReplaceMarks(SetOf({n[0], n[1]}));
     std::ofstream(dir.File("notes.txt")) << "Reading list\n";
     std::ofstream(dir.File("stray.qdx")) << "a key file of no database";
     // A database whose key file went missing: its records must survive.
@@ -129,7 +130,7 @@ TEST_F(CommandsTest, CopyNeverReplacesAFileThatIsThere)
 TEST_F(CommandsTest, CopyIntoTheSameDatabaseGivesNewIdsAndMarksOnlyTheCopies)
 {
     const auto n = AddRecords(3);
-    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2]}));
+    db().ReplaceMarks(SetOf({n[0], n[2]}));
     view.hints.clear();
     ASSERT_TRUE(doc->Records().CopyMarkedRecordsTo(path));
     const std::vector<std::string> ids = IdsHere();
@@ -184,7 +185,7 @@ TEST_F(CommandsTest, CopyThatMeetsAnUnreadableRecordSaysHowManyWereCopied)
 {
     const auto n = AddRecords(3);
     const auto target = dir.File("part.qdt");
-    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[2], 77})); // 77 holds no record
+    db().ReplaceMarks(SetOf({n[0], n[2], 77})); // 77 holds no record
     EXPECT_FALSE(doc->Records().CopyMarkedRecordsTo(target));
     const auto texts = ShownTexts();
     ASSERT_EQ(texts.size(), 2u);
@@ -197,7 +198,7 @@ TEST_F(CommandsTest, CopyThatMeetsAnUnreadableRecordSaysHowManyWereCopied)
 TEST_F(CommandsTest, StopDuringACopyKeepsWhatWasCopiedAndIsNoFailure)
 {
     const auto n = AddRecords(4);
-    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[1], n[2], n[3]}));
+    db().ReplaceMarks(SetOf({n[0], n[1], n[2], n[3]}));
     ScriptedProgressFactory progress;
     progress.stopAtUpdate = 3;
     const auto target = dir.File("stopped.qdt");
@@ -211,7 +212,7 @@ TEST_F(CommandsTest, StopDuringACopyKeepsWhatWasCopiedAndIsNoFailure)
 TEST_F(CommandsTest, DeleteMarkedAsksClosesOpenRecordsAndDeletes)
 {
     const auto n = AddRecords(4);
-    db().GetMarkedRecords().AssignMembers(SetOf({n[1], n[2]}));
+    db().ReplaceMarks(SetOf({n[1], n[2]}));
     DBRecord* open = doc->OpenRecord(n[1], true);
     ASSERT_NE(open, nullptr);
     open->SetField(4, CStyledString("Edited, never saved"));
@@ -296,7 +297,7 @@ TEST_F(CommandsTest, EveryDeletionIsRefusedWhileTheDatabaseIsBusy)
     dialogs.trimClipboardRecordList = [&](DBDocument&) { ++trims; };
     DatabaseDialogsSlot().Install(dialogs);
     const auto n = AddRecords(1);
-    db().GetMarkedRecords().Add(n[0]);
+    db().MarkRecord(n[0]);
     ASSERT_NE(doc->OpenRecord(n[0], true), nullptr);
     const DatabaseBusyGuard pass(db());
     std::vector<std::string> expected;
@@ -333,7 +334,7 @@ TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
     const auto n = AddRecords(4);
     doc->Records().ExchangeMarkedSet(); // none marked: all become marked
     EXPECT_TRUE(db().GetMarkedRecords().IsEqual(db().GetAllRecords()));
-    db().GetMarkedRecords().AssignMembers(SetOf({n[0], n[3]}));
+    db().ReplaceMarks(SetOf({n[0], n[3]}));
     doc->Records().ExchangeMarkedSet();
     EXPECT_TRUE(db().GetMarkedRecords().IsEqual(SetOf({n[1], n[2]})));
     doc->Records().ExchangeMarkedSet();
@@ -369,7 +370,7 @@ TEST_F(CommandsTest, MarkUnmarkAndReplaceChangeOnlyTheirRecordsWithOneHint)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().GetMarkedRecords().AssignMembers(setOf({0, 1}));
+        db().ReplaceMarks(setOf({0, 1}));
         view.hints.clear();
         c.change(*doc, setOf(c.records));
         EXPECT_EQ(test::Members(db().GetMarkedRecords()), test::Members(setOf(c.after)));
@@ -403,7 +404,7 @@ TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
     const auto n = AddRecords(2);
     for (const Case& c : cases)
         EXPECT_EQ(enabled(c.id), c.someRecords) << c.id;
-    db().GetMarkedRecords().Add(n[0]);
+    db().MarkRecord(n[0]);
     for (const Case& c : cases)
         EXPECT_EQ(enabled(c.id), c.marked) << c.id;
     const DatabaseBusyGuard pass(db());
@@ -414,7 +415,7 @@ TEST_F(CommandsTest, CommandsAreEnabledByWritableRecordsAndMarks)
 TEST_F(CommandsTest, AReadOnlyDatabaseStillCopiesButChangesNothing)
 {
     const auto n = AddRecords(2);
-    db().GetMarkedRecords().Add(n[0]);
+    db().MarkRecord(n[0]);
     db().FlushHeader();
     doc->OnCloseDocument();
     doc = std::make_unique<DBDocument>();
@@ -560,7 +561,7 @@ TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
     }
     EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), before.genericStops));
     EXPECT_EQ(db().GetLanguageSort().GetLanguage(), before.languageId);
-    EXPECT_EQ(db().GetIndexes().GetSortIndex(0).Header().itemCount, 3u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0).Header().itemCount, 3u);
     EXPECT_EQ(ShownTexts().back(), "The database could not be updated. The previous stop lists "
                                    "and sort language have been restored.");
 
@@ -568,7 +569,7 @@ TEST_F(CommandsTest, ConfigureSortsCancelledOrFailedLeavesStopListsAndLanguage)
     EXPECT_TRUE(doc->Configure().ApplySortSettings(values));
     EXPECT_EQ(db().GetLanguageSort().GetLanguage(), 5);
     EXPECT_TRUE(StringArraysEqual(db().GetGenericStopList(), values.genericStops));
-    EXPECT_EQ(db().GetIndexes().GetSortIndex(0).Header().itemCount, 3u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0).Header().itemCount, 3u);
 }
 
 TEST_F(CommandsTest, SortIndexReadinessFollowsTheSmallSetRule)
@@ -586,11 +587,11 @@ TEST_F(CommandsTest, SortIndexReadinessFollowsTheSmallSetRule)
     EXPECT_TRUE(doc->Sorts().IsSortIndexReady(4, third)); // under 250 records
     SortedRecordList* list = doc->Sorts().GetSortIndex(4, few);
     ASSERT_NE(list, nullptr);
-    EXPECT_NE(list, &db().GetIndexes().GetSortIndex(4));
+    EXPECT_NE(list, &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(4));
     list->AddRef();
     list->Release();
     EXPECT_EQ(doc->Sorts().GetSortIndex(4, db().GetAllRecords()),
-              &db().GetIndexes().GetSortIndex(4));
+              &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(4));
 }
 
 // Records whose record-ID order and title order are reversed: renumbering by title makes

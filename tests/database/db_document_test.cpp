@@ -7,6 +7,7 @@
 #include "database/key_file_rebuild.h"
 #include "database/storage/btree_cursor.h"
 #include "platform/docview/view.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -135,14 +136,14 @@ TEST_F(DBDocumentTest, ClosingOffersModifiedRecordsAndClosesThem)
 TEST_F(DBDocumentTest, SmallSetsNeedNoSortIndex)
 {
     const auto n = AddRecords(5);
-    db().GetIndexes().SetSortTime(5, 1);
+    DBDatabaseTestAccess::Indexes(db()).SetSortTime(5, 1);
     EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, FirstOf(n, 3)));
     EXPECT_TRUE(builds.empty());
     EXPECT_EQ(db().GetIndexes().GetSortTime(5), 1u);
     EXPECT_EQ(db().GetIndexes().GetSortSpec(5).maintained, 0);
 
     // 250 members or more: small only under a tenth of the database, in whole tenths.
-    RecordSet& all = db().GetAllRecords();
+    RecordSet& all = DBDatabaseTestAccess::AllRecords(db()); // a set larger than the records
     RecordSet quarterThousand;
     for (int32_t i = 0; i < 250; ++i)
         quarterThousand.Add(i);
@@ -175,7 +176,7 @@ TEST_F(DBDocumentTest, WholeDatabaseBuildsTheIndexOnce)
     EXPECT_EQ(static_cast<HintView*>(shown->GetViews().front())->hints.back(), 0x8007u);
 
     // Maintained now: touched only.
-    db().GetIndexes().SetSortTime(5, 1);
+    DBDatabaseTestAccess::Indexes(db()).SetSortTime(5, 1);
     EXPECT_TRUE(doc->Sorts().PrepareSortIndex(5, RecordSet()));
     EXPECT_EQ(builds.size(), 1u);
     EXPECT_EQ(db().GetIndexes().GetSortTime(5), kNow);
@@ -196,11 +197,11 @@ TEST_F(DBDocumentTest, FailedBuildLeavesTheIndexUnmaintained)
 TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
 {
     for (unsigned i : {2u, 3u, 4u, 5u})
-        db().GetIndexes().GetSortSpec(i).maintained = 1;
+        DBDatabaseTestAccess::Indexes(db()).GetSortSpec(i).maintained = 1;
     AddRecords(4);
     for (unsigned i : {2u, 3u, 4u, 5u})
-        db().GetIndexes().SetSortTime(i, kNow - 30 * kDay);
-    BTreeCursor items(&db().GetIndexes().GetSortIndex(2));
+        DBDatabaseTestAccess::Indexes(db()).SetSortTime(i, kNow - 30 * kDay);
+    BTreeCursor items(&DBDatabaseTestAccess::Indexes(db()).GetSortIndex(2));
     ASSERT_TRUE(items.MoveFirst());
 
     // Index 1 is maintained in a new database; with 2-5 and the touched 1 that is five.
@@ -213,7 +214,7 @@ TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
     EXPECT_EQ(db().GetIndexes().GetSortSpec(1).maintained, 1);
     EXPECT_EQ(db().GetIndexes().GetSortSpec(2).maintained, 0);
     EXPECT_EQ(db().GetIndexes().GetSortSpec(3).maintained, 0);
-    BTreeCursor emptied(&db().GetIndexes().GetSortIndex(2));
+    BTreeCursor emptied(&DBDatabaseTestAccess::Indexes(db()).GetSortIndex(2));
     EXPECT_FALSE(emptied.MoveFirst());
 }
 

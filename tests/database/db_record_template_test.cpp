@@ -5,6 +5,7 @@
 
 #include "database/db_document.h"
 #include "platform/docview/view.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -148,10 +149,10 @@ TEST_F(RecordTemplateTest, RecordsThatCannotBeOpenedLeaveNothingBehind)
     // Listed in the database but missing from the record tree: the load reports the damage
     // and no empty record reaches the caller.
     prompt.Clear();
-    db().GetAllRecords().Add(42);
+    DBDatabaseTestAccess::AllRecords(db()).Add(42);
     EXPECT_EQ(doc->OpenRecord(42, false), nullptr);
     EXPECT_EQ(doc->OpenRecord(42, true), nullptr);
-    db().GetAllRecords().Remove(42);
+    DBDatabaseTestAccess::AllRecords(db()).Remove(42);
     EXPECT_EQ(frames.m_created, 0);
     ASSERT_EQ(prompt.Shown().size(), 2u);
     EXPECT_EQ(prompt.Shown()[0].text.substr(0, 17), "An error occurred");

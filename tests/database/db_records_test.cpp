@@ -100,7 +100,8 @@ TEST_F(DBRecordsTest, LowestFreedNumberIsReused)
 TEST_F(DBRecordsTest, NumberHeldByTheTreeIsNeverOverwritten)
 {
     AddRecord(db, "10", "Live record");
-    db.GetAllRecords().Remove(0); // out of step with the record tree, as after damage
+    DBDatabaseTestAccess::AllRecords(db).Remove(
+        0); // out of step with the record tree, as after damage
     ASSERT_EQ(db.NextFreeRecordNumber(), 0);
     const auto before = db.GetRecordTree().Header();
     EXPECT_THROW(AddRecord(db, "20", "Intruder"), CUserException);
@@ -130,13 +131,17 @@ TEST_F(DBRecordsTest, NextRecordIdFollowsTheLargestNumericId)
     for (const Case& c : cases) {
         db.Close();
         Open(db, kCreateFlags);
-        db.GetNumbering().recordIdIncrement = c.increment;
+        DataHeaderNumbering numbering = db.GetNumbering();
+        numbering.recordIdIncrement = c.increment;
+        db.SetNumbering(numbering);
         for (const auto& id : c.ids)
             AddRecord(db, id);
         EXPECT_EQ(db.NextRecordId(), c.expected) << c.ids.size();
     }
     std::string id = "0099";
-    db.GetNumbering().recordIdIncrement = 0;
+    DataHeaderNumbering numbering = db.GetNumbering();
+    numbering.recordIdIncrement = 0;
+    db.SetNumbering(numbering);
     db.IncrementRecordId(id);
     EXPECT_EQ(id, "0099");
 }
@@ -153,6 +158,9 @@ TEST_F(DBRecordsTest, GroupsAreTheSameByCaseAndLeadingStopWord)
     EXPECT_EQ(db.CreateGroup("the physics"), nullptr); // same key: refused, nothing added
     EXPECT_EQ(db.GetGroupCount(), 3);
     EXPECT_EQ(db.FindGroup("ZOOLOGY"), &db.GetGroup(2));
+    EXPECT_EQ(db.FindGroup(2), &db.GetGroup(2));
+    EXPECT_EQ(db.FindGroup(3), nullptr);
+    EXPECT_EQ(db.FindGroup(-1), nullptr);
     EXPECT_EQ(db.FindGroup("Botany"), nullptr);
 
     Reopen();
@@ -183,8 +191,10 @@ TEST_F(DBRecordsTest, StopListChangeDoesNotDuplicateGroups)
 {
     db.CreateGroup("An Apple");
     db.CreateGroup("Pears");
-    auto& words = db.GetGenericStopList().Words();
+    DBDatabase::KeyRules rules = db.GetKeyRules();
+    auto& words = rules.genericStops.Words();
     words.erase(std::find(words.begin(), words.end(), "an"));
+    db.SetKeyRules(rules);
     Reopen();
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"An Apple", "Pears"}));
     EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
@@ -199,7 +209,7 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
     RecordSet* group = db.CreateGroup("Cited");
     group->Add(1);
     group->Add(2);
-    db.GetMarkedRecords().Add(1);
+    db.MarkRecord(1);
     ASSERT_EQ(db.GetDuplicateRecords().Count(), 3); // the same title, no author or date
     db.DeleteRecord(1);
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
@@ -216,7 +226,7 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
 // them from its tree.
 TEST_F(DBRecordsTest, DuplicatesAreFoundBeforeAndAfterReopening)
 {
-    const DuplicateIndex& index = db.GetIndexes().GetDuplicateIndex();
+    const DuplicateIndex& index = DBDatabaseTestAccess::Indexes(db).GetDuplicateIndex();
     AddRecord(db, "1", "Tides");
     AddRecord(db, "2", "Rocks");
     db.FlushHeader();
@@ -251,17 +261,20 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     AddRecord(db, "11", "Other");
     const auto authors = [&](const char* name) {
         RecordSet found;
-        db.GetIndexes().GetAuthorIndex().LookupRecordSet(
-            db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
+        DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().LookupRecordSet(
+            DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().TermKeyOf(CStyledString(name)),
+            found);
         return found.Count();
     };
     EXPECT_EQ(authors("Smith, J."), 1);
     RecordSet words;
-    db.GetIndexes().GetWordPrefixIndex().FindWords("tides", db.GetAllRecords(), words);
+    DBDatabaseTestAccess::Indexes(db).GetWordPrefixIndex().FindWords("tides", db.GetAllRecords(),
+                                                                     words);
     EXPECT_TRUE(words.Contains(0) && !words.Contains(1));
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 2u);
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(1).ObjectCount(), 2u);
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(2).ObjectCount(), 0u); // not maintained
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(1).ObjectCount(), 2u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(2).ObjectCount(),
+              0u); // not maintained
 
     Reopen();
     EXPECT_EQ(authors("Smith, J."), 1);
@@ -272,7 +285,7 @@ TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
     EXPECT_EQ(authors("Jones, K."), 1);
     db.DeleteRecord(0);
     EXPECT_EQ(authors("Jones, K."), 0);
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 1u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).ObjectCount(), 1u);
 }
 
 // Deleting many records between two commits (each set's removals held until the write) leaves
@@ -320,11 +333,11 @@ TEST_F(DBRecordsTest, ManyDeletionsLeaveTheIndexesOneByOneDeletionsLeave)
 
     Open(db, kWriteFlags);
     Open(oneByOne, kWriteFlags, other);
-    std::vector<BTree*> trees = db.GetIndexes().GetKeyFileTrees();
-    std::vector<BTree*> expected = oneByOne.GetIndexes().GetKeyFileTrees();
+    std::vector<BTree*> trees = DBDatabaseTestAccess::Indexes(db).GetKeyFileTrees();
+    std::vector<BTree*> expected = DBDatabaseTestAccess::Indexes(oneByOne).GetKeyFileTrees();
     for (unsigned sort : {0u, 1u}) {
-        trees.push_back(&db.GetIndexes().GetSortIndex(sort));
-        expected.push_back(&oneByOne.GetIndexes().GetSortIndex(sort));
+        trees.push_back(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(sort));
+        expected.push_back(&DBDatabaseTestAccess::Indexes(oneByOne).GetSortIndex(sort));
     }
     ASSERT_EQ(trees.size(), expected.size());
     for (size_t i = 0; i < trees.size(); ++i) {
@@ -349,8 +362,9 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
 {
     const auto authorHas = [&](const char* name, int32_t n) {
         RecordSet found;
-        db.GetIndexes().GetAuthorIndex().LookupRecordSet(
-            db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString(name)), found);
+        DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().LookupRecordSet(
+            DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().TermKeyOf(CStyledString(name)),
+            found);
         return found.Contains(n);
     };
     DBRecord record;
@@ -360,7 +374,8 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
     db.AddRecord(record, 0);
     EXPECT_TRUE(authorHas("Smith, J.", 0)); // seen before any flush
     RecordSet dates;
-    db.GetIndexes().GetDateIndex().FindOverlapping(DateValue("1998"), db.GetAllRecords(), dates);
+    DBDatabaseTestAccess::Indexes(db).GetDateIndex().FindOverlapping(DateValue("1998"),
+                                                                     db.GetAllRecords(), dates);
     EXPECT_TRUE(dates.Contains(0));
     db.FlushHeader();
 
@@ -371,10 +386,11 @@ TEST_F(DBRecordsTest, IndexSetsAreWrittenByFlushAndDroppedByAbort)
     Open(db, kWriteFlags);
     EXPECT_TRUE(authorHas("Smith, J.", 0));
     RecordSet keywords;
-    db.GetIndexes().GetKeywordIndex().LookupRecordSet(
-        db.GetIndexes().GetKeywordIndex().TermKeyOf(CStyledString("moon")), keywords);
+    DBDatabaseTestAccess::Indexes(db).GetKeywordIndex().LookupRecordSet(
+        DBDatabaseTestAccess::Indexes(db).GetKeywordIndex().TermKeyOf(CStyledString("moon")),
+        keywords);
     EXPECT_TRUE(keywords.Contains(0));
-    EXPECT_EQ(db.GetIndexes().GetAuthorIndex().Tree().ObjectCount(), 1u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().Tree().ObjectCount(), 1u);
 }
 
 TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
@@ -388,10 +404,11 @@ TEST_F(DBRecordsTest, RebuiltKeyFileHoldsTheIndexesAgain)
     prompt.Answer({IDOK});
     Open(db, kWriteFlags);
     RecordSet found;
-    db.GetIndexes().GetAuthorIndex().LookupRecordSet(
-        db.GetIndexes().GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")), found);
+    DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().LookupRecordSet(
+        DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().TermKeyOf(CStyledString("Smith, J.")),
+        found);
     EXPECT_TRUE(found.Contains(0));
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(0).ObjectCount(), 2u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).ObjectCount(), 2u);
     EXPECT_EQ(db.NextRecordId(), "30");
 }
 
@@ -403,12 +420,12 @@ TEST_F(DBRecordsTest, SortedListOfASetIsSharedWhileHeld)
     set.Add(0);
     set.Add(1);
     {
-        SortedRecordListRef first(db.GetIndexes().GetSortedRecordList(4, set));
-        SortedRecordListRef second(db.GetIndexes().GetSortedRecordList(4, set));
+        SortedRecordListRef first(DBDatabaseTestAccess::Indexes(db).GetSortedRecordList(4, set));
+        SortedRecordListRef second(DBDatabaseTestAccess::Indexes(db).GetSortedRecordList(4, set));
         EXPECT_EQ(first.Get(), second.Get());
         EXPECT_EQ(first->ObjectCount(), 2u);
         EXPECT_EQ(db.GetIndexes().GetOpenSortedListCount(), 1);
-        SortedRecordListRef other(db.GetIndexes().GetSortedRecordList(5, set));
+        SortedRecordListRef other(DBDatabaseTestAccess::Indexes(db).GetSortedRecordList(5, set));
         EXPECT_NE(other.Get(), first.Get());
         DBRecord record;
         db.ReadRecord(record, 1);
@@ -436,7 +453,7 @@ TEST_F(DBRecordsTest, ObjectsStoredByNumber)
 TEST_F(DBRecordsTest, FlushHeaderWritesEverythingForAReader)
 {
     AddRecord(db, "10");
-    db.GetMarkedRecords().Add(0);
+    db.MarkRecord(0);
     db.FlushHeader();
     const auto copy = dir.File("copy.qdt");
     std::filesystem::copy_file(path, copy);

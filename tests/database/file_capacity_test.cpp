@@ -76,7 +76,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
         EXPECT_THROW(db.AddRecord(record, db.NextFreeRecordNumber()), CFileCapacityException);
         EXPECT_EQ(db.GetAllRecords().Count(), added);
         RecordSet found;
-        TermIndex& authors = db.GetIndexes().GetAuthorIndex();
+        TermIndex& authors = DBDatabaseTestAccess::Indexes(db).GetAuthorIndex();
         authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author3, A.")), found);
         EXPECT_TRUE(found.Contains(3));
         db.Close();

@@ -53,7 +53,7 @@ std::string Members(const RecordSet& set)
 std::string SortOrder(DBDatabase& db, unsigned index)
 {
     std::string order;
-    BTreeCursor cursor(&db.GetIndexes().GetSortIndex(index));
+    BTreeCursor cursor(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(index));
     for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext())
         order += std::to_string(SortedRecordList::ItemRecordNumber(cursor.GetKey())) + ",";
     return order;
@@ -81,15 +81,15 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
             answers[name + ":" + std::to_string(key)] = Members(set);
         }
     };
-    textTree("workform", db.GetIndexes().GetWorkformIndex().Tree());
-    textTree("author", db.GetIndexes().GetAuthorIndex().Tree());
-    textTree("journal", db.GetIndexes().GetJournalIndex().Tree());
-    textTree("title", db.GetIndexes().GetTitleIndex().Tree());
-    textTree("keyword", db.GetIndexes().GetKeywordIndex().Tree());
-    textTree("prefix", db.GetIndexes().GetWordPrefixIndex().Tree());
-    textTree("duplicates", db.GetIndexes().GetDuplicateIndex().Tree());
-    numberTree("start", db.GetIndexes().GetDateIndex().StartTree());
-    numberTree("end", db.GetIndexes().GetDateIndex().EndTree());
+    textTree("workform", DBDatabaseTestAccess::Indexes(db).GetWorkformIndex().Tree());
+    textTree("author", DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().Tree());
+    textTree("journal", DBDatabaseTestAccess::Indexes(db).GetJournalIndex().Tree());
+    textTree("title", DBDatabaseTestAccess::Indexes(db).GetTitleIndex().Tree());
+    textTree("keyword", DBDatabaseTestAccess::Indexes(db).GetKeywordIndex().Tree());
+    textTree("prefix", DBDatabaseTestAccess::Indexes(db).GetWordPrefixIndex().Tree());
+    textTree("duplicates", DBDatabaseTestAccess::Indexes(db).GetDuplicateIndex().Tree());
+    numberTree("start", DBDatabaseTestAccess::Indexes(db).GetDateIndex().StartTree());
+    numberTree("end", DBDatabaseTestAccess::Indexes(db).GetDateIndex().EndTree());
     for (unsigned index : {0u, 1u})
         answers["sort" + std::to_string(index)] = SortOrder(db, index);
     answers["duplicate set"] = Members(db.GetDuplicateRecords());
@@ -169,9 +169,11 @@ TEST_F(KeyFileRebuildTest, RebuildAnswersAsBeforeAndLeavesNoOldFile)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetIndexes().GetSortSpec(5).maintained = 1;
-        db.GetNumbering().currentSortIndex = 4;
-        db.GetNumbering().ascending = 0;
+        DBDatabaseTestAccess::Indexes(db).GetSortSpec(5).maintained = 1;
+        DataHeaderNumbering numbering = db.GetNumbering();
+        numbering.currentSortIndex = 4;
+        numbering.ascending = 0;
+        db.SetNumbering(numbering);
         db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         EXPECT_EQ(Answers(db), before);
         EXPECT_TRUE(db.GetKeyFile().IsOpen());
@@ -203,8 +205,8 @@ TEST_F(KeyFileRebuildTest, DeletedKeyFileIsRebuiltWithEveryRecordFindable)
         DBRecord record;
         db.ReadRecord(record, n);
         RecordSet found;
-        db.GetIndexes().GetTitleIndex().LookupRecordSet(
-            db.GetIndexes().GetTitleIndex().TermKeyOf(record.GetField(4)), found);
+        DBDatabaseTestAccess::Indexes(db).GetTitleIndex().LookupRecordSet(
+            DBDatabaseTestAccess::Indexes(db).GetTitleIndex().TermKeyOf(record.GetField(4)), found);
         EXPECT_TRUE(found.Contains(n)) << n;
     }
     db.Close();
@@ -223,8 +225,8 @@ TEST_F(KeyFileRebuildTest, StoppedRebuildOfAnOpenDatabasePutsEverythingBack)
             const SortSpec spec3 = db.GetIndexes().GetSortSpec(3);
             KeyFileRebuild rebuild(db, db.GetAllRecords(), IDS_REBUILDING_KEY_FILE);
             // What a caller changes for its rebuild once the pass is made.
-            db.GetIndexes().GetSortSpec(3).maintained = 1;
-            db.GetLanguageSort().SetStoredVersion(collation + 7);
+            DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).maintained = 1;
+            DBDatabaseTestAccess::Collation(db).SetStoredVersion(collation + 7);
             DBDatabaseTestAccess::DuplicateRecords(db).Clear();
             {
                 ScopedStop stop(stopAt);
@@ -253,7 +255,8 @@ TEST_F(KeyFileRebuildTest, StoppedRebuildWhileOpeningLeavesBothFilesUnchanged)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetLanguageSort().SetStoredVersion(db.GetLanguageSort().GetSortVersion() + 1);
+        DBDatabaseTestAccess::Collation(db).SetStoredVersion(db.GetLanguageSort().GetSortVersion() +
+                                                             1);
         db.Close();
     }
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
@@ -319,14 +322,14 @@ TEST_F(SortIndexBuildTest, FillsTheMaintainedEmptyIndexesOnly)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.GetIndexes().GetSortSpec(9).maintained = 1; // 9: title order
+        DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1; // 9: title order
         SortIndexBuild build(db);
         EXPECT_TRUE(build.Run());
         EXPECT_TRUE(build.Fills(9));
         EXPECT_FALSE(build.Fills(1));  // already filled
         EXPECT_FALSE(build.Fills(10)); // not maintained
         EXPECT_FALSE(build.FillsDuplicates());
-        EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
+        EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 8u);
         db.Close();
     }
     DBDatabase db;
@@ -346,7 +349,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     MakeDatabase();
     DBDatabase db;
     Open(db, kWriteFlags);
-    db.GetIndexes().GetSortSpec(9).maintained = 1;
+    DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1;
     db.ClearDuplicates(); // detection on, index empty: filled too
     {
         ScopedStop stop(4);
@@ -355,15 +358,15 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
         EXPECT_TRUE(build.FillsDuplicates());
     }
     EXPECT_FALSE(db.GetIndexes().GetSortSpec(9).maintained);
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 0u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 0u);
     EXPECT_EQ(db.GetIndexes().GetDuplicateOptions().fieldCount, 0);
     EXPECT_EQ(db.GetDuplicateRecords().Count(), 0);
 
-    db.GetIndexes().GetSortSpec(9).maintained = 1; // asked again: built again
-    db.GetIndexes().GetDuplicateOptions() = DuplicateOptions::Default();
+    DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1; // asked again: built again
+    DBDatabaseTestAccess::Indexes(db).GetDuplicateOptions() = DuplicateOptions::Default();
     SortIndexBuild again(db);
     EXPECT_TRUE(again.Run());
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 8u);
     EXPECT_EQ(Members(db.GetDuplicateRecords()), "0,2,");
     db.Close();
 }
@@ -374,11 +377,12 @@ TEST_F(SortIndexBuildTest, ReadOnlyDatabaseBuildsInTheIndexCacheFile)
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     DBDatabase db;
     Open(db, kReadFlags);
-    db.GetIndexes().GetSortSpec(9).maintained = 1;
+    DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1;
     SortIndexBuild build(db);
     EXPECT_TRUE(build.Run());
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).File(), &DBDatabaseTestAccess::IndexCacheFile(db));
-    EXPECT_EQ(db.GetIndexes().GetSortIndex(9).Header().itemCount, 8u);
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).File(),
+              &DBDatabaseTestAccess::IndexCacheFile(db));
+    EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 8u);
     const std::string order = SortOrder(db, 9);
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), 8);
     db.Close();

@@ -224,9 +224,9 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
          [&] {
              DBDatabase db;
              Open(db, kWriteFlags);
-             BTreeHeader h = db.GetIndexes().GetSortIndex(0).Header();
+             BTreeHeader h = DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).Header();
              ++h.itemCount;
-             db.GetIndexes().GetSortIndex(0).SetHeader(h);
+             DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).SetHeader(h);
              db.Close();
          }},
         {"key file free list head",
@@ -257,10 +257,11 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
         EXPECT_EQ(rebuilder.keyFileCaptions, std::vector<unsigned>{IDS_REBUILDING_KEY_FILE})
             << c.what;
         RecordSet found;
-        TermIndex& titles = db.GetIndexes().GetTitleIndex();
+        TermIndex& titles = DBDatabaseTestAccess::Indexes(db).GetTitleIndex();
         titles.LookupRecordSet(titles.TermKeyOf(CStyledString("Title 20")), found);
         EXPECT_TRUE(found.Contains(1)) << c.what;
-        EXPECT_EQ(db.GetIndexes().GetSortIndex(0).Header().itemCount, 3u) << c.what;
+        EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(0).Header().itemCount, 3u)
+            << c.what;
         db.Close();
         prompt.Clear();
         DBDatabase again;

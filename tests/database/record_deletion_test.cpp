@@ -93,10 +93,10 @@ struct RecordDeletionTest : test::DatabaseFixture {
         EXPECT_TRUE(rebuilder.keyFileCaptions.empty());
         Image image;
         std::vector<const BTree*> trees;
-        for (BTree* tree : db.GetIndexes().GetKeyFileTrees())
+        for (BTree* tree : DBDatabaseTestAccess::Indexes(db).GetKeyFileTrees())
             trees.push_back(tree);
-        trees.push_back(&db.GetIndexes().GetSortIndex(0));
-        trees.push_back(&db.GetIndexes().GetSortIndex(1));
+        trees.push_back(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(0));
+        trees.push_back(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(1));
         trees.push_back(&db.GetRecordTree());
         for (const BTree* tree : trees)
             image.trees.push_back(test::StoredItems(*tree));
@@ -152,7 +152,7 @@ TEST_F(RecordDeletionTest, OnePassLeavesWhatOneByOneLeaves)
             RecordSet deleted;
             db.DeleteRecords(toDelete, deleted);
             EXPECT_EQ(Members(deleted), numbers);
-            EXPECT_EQ(db.GetIndexes().GetSortIndex(1).ObjectCount(),
+            EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(1).ObjectCount(),
                       static_cast<uint32_t>(kRecords) - numbers.size());
             db.Close();
         }

@@ -5,6 +5,7 @@
 #include "database/lists/record_list_arithmetic.h"
 #include "database/sort_index_definitions.h"
 #include "foundation/grid/grid_notification.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/record_list_test_support.h"
 
 namespace qx {
@@ -225,7 +226,7 @@ TEST_F(RecordListSelectionTest, HeadingClicksReverseOrFindAnOrderOrBeep)
     EXPECT_TRUE(model.HeadingClick(2));
     EXPECT_EQ(model.Order(), 5u);
     // Nothing starts with the date any more: a beep, nothing changes.
-    doc->GetDatabase().GetIndexes().GetSortSpec(5).keys[0].ascending = 0;
+    DBDatabaseTestAccess::Indexes(doc->GetDatabase()).GetSortSpec(5).keys[0].ascending = 0;
     model.SetOrder(0, true);
     EXPECT_FALSE(model.HeadingClick(2));
     EXPECT_EQ(beeps, 1);

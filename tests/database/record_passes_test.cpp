@@ -6,6 +6,7 @@
 #include "database/record_batch_operation.h"
 #include "database/record_loop.h"
 #include "database/search_context.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -166,7 +167,7 @@ TEST_F(RecordPassesTest, BatchPassCountsFailuresAndReportsThemOnce)
     db().DeleteRecord(n[1]);
     // Listed but missing from the record tree: its load fails, and no empty record reaches
     // the pass.
-    db().GetAllRecords().Add(1000);
+    DBDatabaseTestAccess::AllRecords(db()).Add(1000);
     set.Add(1000);
     CountingPass pass(doc.get(), &set);
     pass.onRecord = [&](DBRecord& record) -> bool {
@@ -175,7 +176,7 @@ TEST_F(RecordPassesTest, BatchPassCountsFailuresAndReportsThemOnce)
         return true;
     };
     EXPECT_FALSE(pass.Run(true, kCaption));
-    db().GetAllRecords().Remove(1000);
+    DBDatabaseTestAccess::AllRecords(db()).Remove(1000);
     EXPECT_EQ(pass.visited, std::vector<int32_t>({n[0], n[2], n[3], n[4]}));
     EXPECT_EQ(pass.GetFailedCount(), 3);
     EXPECT_FALSE(pass.IsStopped());
@@ -257,7 +258,7 @@ TEST_F(RecordPassesTest, BatchPassDrivenStepByStep)
 TEST_F(RecordPassesTest, LoopAsksWhetherToGoOnAfterADamagedRecord)
 {
     const auto n = AddRecords(3);
-    db().GetAllRecords().Add(1000); // listed, but missing from the record tree
+    DBDatabaseTestAccess::AllRecords(db()).Add(1000); // listed, but missing from the record tree
     for (int answer : {IDYES, IDNO}) {
         prompt.Clear();
         prompt.Answer({IDOK, answer});
@@ -275,7 +276,7 @@ TEST_F(RecordPassesTest, LoopAsksWhetherToGoOnAfterADamagedRecord)
         EXPECT_EQ(loop.ends, yes ? 1 : 0);
         EXPECT_EQ(loop.aborts, yes ? 0 : 1);
     }
-    db().GetAllRecords().Remove(1000);
+    DBDatabaseTestAccess::AllRecords(db()).Remove(1000);
 }
 
 TEST_F(RecordPassesTest, LoopFailsThroughAbort)
@@ -340,13 +341,13 @@ TEST_F(RecordPassesTest, SearchContextHandsOutTheResultsOnce)
     }
     {
         // A record that cannot be read ends the walk after its report.
-        db().GetAllRecords().Add(1000);
+        DBDatabaseTestAccess::AllRecords(db()).Add(1000);
         SearchContext context(doc.get(), SetOf({n[1], 1000, 2000}));
         ASSERT_NE(context.NextRecord(), nullptr);
         EXPECT_EQ(context.NextRecord(), nullptr);
         EXPECT_EQ(context.NextRecord(), nullptr);
         EXPECT_EQ(prompt.Shown().size(), 1u);
-        db().GetAllRecords().Remove(1000);
+        DBDatabaseTestAccess::AllRecords(db()).Remove(1000);
     }
     EXPECT_TRUE(records().GetOpenRecords().empty());
 }

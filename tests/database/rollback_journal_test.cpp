@@ -68,8 +68,9 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     EXPECT_TRUE(prompt.Shown().empty());
     EXPECT_EQ(Ids(back), (std::vector<std::string>{"10", "20", "30"}));
     RecordSet found;
-    back.GetIndexes().GetTitleIndex().LookupRecordSet(
-        back.GetIndexes().GetTitleIndex().TermKeyOf(CStyledString("Title 20")), found);
+    DBDatabaseTestAccess::Indexes(back).GetTitleIndex().LookupRecordSet(
+        DBDatabaseTestAccess::Indexes(back).GetTitleIndex().TermKeyOf(CStyledString("Title 20")),
+        found);
     EXPECT_TRUE(found.Contains(1));
     back.Abort();
     EXPECT_EQ(ReadBytes(died), data); // exactly the bytes of the last flush
@@ -93,7 +94,7 @@ TEST_F(RollbackJournalTest, BatchedWriteBacksBetweenFlushesGoBackToTheFlushBefor
                   std::to_string(i % 7) + " Other " + std::to_string(i) + std::string(200, 'q'));
         // The index sets wait for the header write; a walk of a tree (a range search) writes them.
         if (i % 50 == 49)
-            db.GetIndexes().GetDuplicateIndex().Tree();
+            DBDatabaseTestAccess::Indexes(db).GetDuplicateIndex().Tree();
     }
     EXPECT_NE(ReadBytes(KeyPath()), key); // pages of the last flush were overwritten
     const fs::path died = CopyAsDied("died");

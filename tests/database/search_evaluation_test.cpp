@@ -19,6 +19,7 @@
 #include "database/search/word_table_build.h"
 #include "foundation/text/stored_text.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -177,8 +178,8 @@ protected:
             }
         }
     }
-    TermIndex& Authors() { return db.GetIndexes().GetAuthorIndex(); }
-    TermIndex& Keywords() { return db.GetIndexes().GetKeywordIndex(); }
+    TermIndex& Authors() { return DBDatabaseTestAccess::Indexes(db).GetAuthorIndex(); }
+    TermIndex& Keywords() { return DBDatabaseTestAccess::Indexes(db).GetKeywordIndex(); }
 
     DBDatabase db;
 };
@@ -484,7 +485,9 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
 // cut at the longest term; after adds, updates and deletes, and after changes abandoned.
 TEST_F(SearchEvaluation, WordTablesAnswerAsTheRecordTests)
 {
-    db.GetAuthorStopList() = StopWordList("van\nde");
+    DBDatabase::KeyRules rules = db.GetKeyRules();
+    rules.authorStops = StopWordList("van\nde");
+    db.SetKeyRules(rules);
     std::string longAuthor;
     while (longAuthor.size() < 250)
         longAuthor += "Abcd ";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -31,7 +32,7 @@ struct SortedPassTest : DocumentFixture {
             set.Add(n);
         return set;
     }
-    SortedRecordList& ids() { return db().GetIndexes().GetSortIndex(0); }
+    SortedRecordList& ids() { return DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0); }
 };
 
 TEST_F(SortedPassTest, CursorWalksAcrossLeavesLikeAModel)
@@ -124,10 +125,10 @@ TEST_F(SortedPassTest, SortedPassVisitsTheRecordsInListOrder)
     }
     {
         // A record that cannot be opened fails the pass after its message.
-        db().GetAllRecords().Remove(n[2]);
+        DBDatabaseTestAccess::AllRecords(db()).Remove(n[2]);
         RecordingSortedPass pass(doc.get(), &ids(), set, true);
         EXPECT_FALSE(pass.Run(false, 5264));
-        db().GetAllRecords().Add(n[2]);
+        DBDatabaseTestAccess::AllRecords(db()).Add(n[2]);
         EXPECT_EQ(pass.visited, std::vector<int32_t>({n[1]}));
         EXPECT_EQ(pass.ends, 1);
         ASSERT_EQ(prompt.Shown().size(), 1u);

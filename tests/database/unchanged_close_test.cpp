@@ -6,6 +6,7 @@
 
 #include "database/storage/btree_cursor.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -41,12 +42,12 @@ TEST_F(UnchangedCloseTest, ReadingSessionsWriteNothing)
             for (int32_t n : {0, 299, 599})
                 EXPECT_FALSE(ReadId(db, n).empty());
             RecordSet found;
-            TermIndex& authors = db.GetIndexes().GetAuthorIndex();
+            TermIndex& authors = DBDatabaseTestAccess::Indexes(db).GetAuthorIndex();
             authors.LookupRecordSet(authors.TermKeyOf(CStyledString("Author 5, A.")), found);
             EXPECT_GT(found.Count(), 0);
         },
         [](DBDatabase& db) {
-            BTreeCursor cursor(&db.GetIndexes().GetAuthorIndex().Tree());
+            BTreeCursor cursor(&DBDatabaseTestAccess::Indexes(db).GetAuthorIndex().Tree());
             EXPECT_TRUE(cursor.MoveToIndex(20));
             EXPECT_EQ(cursor.CountObjectsBefore(), 20u);
         },
@@ -76,8 +77,8 @@ TEST_F(UnchangedCloseTest, LeafCountsAreReadOnDemandAndKeptCurrent)
     db.Close();
 
     Open(db, test::kWriteFlags);
-    BTreeCursor cursor(&db.GetIndexes().GetTitleIndex().Tree());
-    const uint32_t objects = db.GetIndexes().GetTitleIndex().Tree().ObjectCount();
+    BTreeCursor cursor(&DBDatabaseTestAccess::Indexes(db).GetTitleIndex().Tree());
+    const uint32_t objects = DBDatabaseTestAccess::Indexes(db).GetTitleIndex().Tree().ObjectCount();
     ASSERT_GT(objects, 1u);
     ASSERT_TRUE(cursor.MoveToIndex(objects - 1));
     EXPECT_TRUE(counts.IsLoaded());

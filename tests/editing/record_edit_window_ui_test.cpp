@@ -151,7 +151,7 @@ TEST_F(RecordEditWindowUiTest, F4StepsForwardAndF3Back)
     EXPECT_EQ(Record(frame).GetRecordNumber(), a);
 
     // Marked steps skip unmarked records.
-    db().GetMarkedRecords().Add(c);
+    db().MarkRecord(c);
     View(frame).UpdateNavigationState();
     EXPECT_TRUE(frame->RunCommand(ID_NEXT_MARKED));
     EXPECT_EQ(Record(frame).GetRecordNumber(), c);
@@ -456,8 +456,8 @@ TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
 {
     const int32_t a = AddFilled(0, "1", {{4, "First"}});
     const int32_t b = AddFilled(0, "2", {{4, "Second"}});
-    db().GetMarkedRecords().Add(a);
-    db().GetMarkedRecords().Add(b);
+    db().MarkRecord(a);
+    db().MarkRecord(b);
     RecordEditFrame* frame = Open(a);
     ASSERT_TRUE(frame);
     wxToolBar* bar = frame->GetRecordToolBar();

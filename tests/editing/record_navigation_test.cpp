@@ -100,8 +100,8 @@ TEST_F(SortedNavigatorTest, StepsThroughTheSetInRecordIdOrder)
 
     EXPECT_FALSE(navigator.HasMarked());
     EXPECT_EQ(navigator.Find(RecordStep::Next, record, true), -1);
-    db().GetMarkedRecords().Add(n[4]);
-    db().GetMarkedRecords().Add(n[2]); // marked, but not in the list
+    db().MarkRecord(n[4]);
+    db().MarkRecord(n[2]); // marked, but not in the list
     EXPECT_TRUE(navigator.HasMarked());
     EXPECT_EQ(navigator.Find(RecordStep::Next, record, true), n[4]);
     EXPECT_EQ(navigator.Find(RecordStep::Previous, record, true), -1);

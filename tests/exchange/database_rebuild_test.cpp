@@ -60,16 +60,20 @@ struct RebuildTest : test::DocumentFixture {
         group->Add(numbers[4]);
         db().SaveGroup(*group);
         db().SetTitle("Thesis");
-        db().GetAuthorStopList() = StopWordList("von\nvan");
-        db().GetNumbering().startingRecordId = 500;
-        db().GetNumbering().recordIdIncrement = 7;
+        DBDatabase::KeyRules rules = db().GetKeyRules();
+        rules.authorStops = StopWordList("von\nvan");
+        db().SetKeyRules(rules);
+        DataHeaderNumbering numbering = db().GetNumbering();
+        numbering.startingRecordId = 500;
+        numbering.recordIdIncrement = 7;
+        db().SetNumbering(numbering);
         DuplicateOptions options;
         options.fieldCount = 1;
         options.fieldCodes[0] = 4;
-        db().GetIndexes().GetDuplicateOptions().Assign(options);
+        DBDatabaseTestAccess::Indexes(db()).GetDuplicateOptions().Assign(options);
         SortSpec custom;
         custom.AddKey({20, 1});
-        db().GetIndexes().GetSortSpec(kCustomSortIndex).Assign(custom);
+        DBDatabaseTestAccess::Indexes(db()).GetSortSpec(kCustomSortIndex).Assign(custom);
         db().FlushHeader();
     }
     void CloseSource()

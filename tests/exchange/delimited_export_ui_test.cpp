@@ -40,8 +40,8 @@ struct DelimitedExportUiTest : test::DocumentFixture {};
 TEST_F(DelimitedExportUiTest, ExportMarkedRecordsWritesTheChosenFormatAndRemembersIt)
 {
     const auto numbers = AddRecords(3);
-    db().GetMarkedRecords().Add(numbers[0]);
-    db().GetMarkedRecords().Add(numbers[2]);
+    db().MarkRecord(numbers[0]);
+    db().MarkRecord(numbers[2]);
     const std::filesystem::path target = dir.File("export.txt");
 
     Drive<CDatabaseSettingsSheet> sheet([](CDatabaseSettingsSheet* s) {
@@ -89,7 +89,7 @@ TEST_F(DelimitedExportUiTest, ExportMarkedRecordsWritesTheChosenFormatAndRemembe
 
 TEST_F(DelimitedExportUiTest, TheSaveDialogAnsweringWithoutANameExportsNothing)
 {
-    db().GetMarkedRecords().Add(AddRecords(1)[0]);
+    db().MarkRecord(AddRecords(1)[0]);
     Drive<CDatabaseSettingsSheet> ok([](CDatabaseSettingsSheet*) { return wxID_OK; });
     prompt.Answer({IDOK});
     bool exported = true;

@@ -51,7 +51,7 @@ struct DelimitedFixture : ImportFixture {
                 record.SetField(n, CStyledString(text));
         });
         EXPECT_EQ(result.outcome, RecordImporter::Outcome::Saved);
-        db().GetMarkedRecords().Add(result.recordNumber);
+        db().MarkRecord(result.recordNumber);
         return result.recordNumber;
     }
 

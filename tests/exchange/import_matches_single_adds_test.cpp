@@ -14,6 +14,7 @@
 #include "exchange/tagged/tagged_transfer_engine.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/stored_text.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/tree_items.h"
 #include "tests/exchange/import_test_support.h"
 
@@ -221,11 +222,11 @@ TEST_F(ImportMatchesSingleAddsTest, EveryFormatStoresWhatSingleAddsStore)
             for (int f = 1; f <= kRecordFieldCount; ++f)
                 EXPECT_EQ(x.GetField(f).GetText(), y.GetField(f).GetText()) << n << " " << f;
         }
-        std::vector<BTree*> trees = a.GetIndexes().GetKeyFileTrees();
-        std::vector<BTree*> expected = b.GetIndexes().GetKeyFileTrees();
+        std::vector<BTree*> trees = DBDatabaseTestAccess::Indexes(a).GetKeyFileTrees();
+        std::vector<BTree*> expected = DBDatabaseTestAccess::Indexes(b).GetKeyFileTrees();
         for (unsigned sort : {0u, 1u}) {
-            trees.push_back(&a.GetIndexes().GetSortIndex(sort));
-            expected.push_back(&b.GetIndexes().GetSortIndex(sort));
+            trees.push_back(&DBDatabaseTestAccess::Indexes(a).GetSortIndex(sort));
+            expected.push_back(&DBDatabaseTestAccess::Indexes(b).GetSortIndex(sort));
         }
         ASSERT_EQ(trees.size(), expected.size());
         for (size_t i = 0; i < trees.size(); ++i)

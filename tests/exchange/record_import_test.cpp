@@ -10,6 +10,7 @@
 #include "exchange/import/import_interface.h"
 #include "exchange/import/record_importer.h"
 #include "platform/file_watch.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/exchange/import_test_support.h"
 
 namespace qx {
@@ -78,7 +79,7 @@ TEST_F(SinkTest, DuplicatesAreDiscardedOnlyWhenTheSettingAndTheCallerAgree)
 TEST_F(SinkTest, MarkingEmptiesTheMarkedSetThenMarksExactlyTheSavedRecords)
 {
     const auto old = AddRecords(2);
-    db().GetMarkedRecords().Add(old[0]);
+    db().MarkRecord(old[0]);
     view.hints.clear();
 
     ASSERT_EQ(sink.SetOptions(0, 1), 1);
@@ -176,7 +177,7 @@ TEST_F(SinkTest, FinishCommitsAndTellsTheViews)
 
 TEST_F(ImportFixture, AnImportRaisesThePendingBudgetTillItEndsThenPutsItBack)
 {
-    PendingSetBudget& budget = db().GetIndexes().GetPendingBudget();
+    PendingSetBudget& budget = DBDatabaseTestAccess::Indexes(db()).GetPendingBudget();
     const size_t before = budget.Limit();
     ASSERT_LT(before, kImportPendingSetBytes);
     const auto addBook = [](RecordImporter& importer) {

@@ -14,6 +14,7 @@
 #include "output/print/record_list_preview_ui.h"
 #include "platform/prompt.h"
 #include "styles/db_stored_settings.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
@@ -43,10 +44,10 @@ struct BibliographyPreviewTest : test::CitationFixture {
             Add("Brown, Tom B.; Mann, Benjamin; Ryder, Nick",
                 "Language models are few-shot learners", "2020", "Computational Linguistics");
         Add("Harari, Yuval Noah", "Sapiens: A brief history of humankind", "2015");
-        db().GetMarkedRecords().Add(first);
-        db().GetMarkedRecords().Add(second);
+        db().MarkRecord(first);
+        db().MarkRecord(second);
         source.document = doc.get();
-        source.list = &db().GetIndexes().GetSortIndex(0);
+        source.list = &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0);
         source.listRecords = db().GetAllRecords();
         layout.outputStylePath = Shipped("APA-7").string();
         layout.referenceList = style.Style().referenceListSettings;

@@ -7,6 +7,7 @@
 #include "output/composer_sink_adapter.h"
 #include "output/text_output_writer.h"
 #include "styles/format/bibliography_formatter.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 
 namespace qx {
@@ -45,8 +46,8 @@ struct BibliographyWriterTest : test::CitationFixture {
     // Runs a pass over every record by record ID.
     void Pass(TextOutput& output, bool ascending, bool endsOutputRun)
     {
-        BibliographyWriter pass(doc.get(), &db().GetIndexes().GetSortIndex(0), db().GetAllRecords(),
-                                ascending, endsOutputRun);
+        BibliographyWriter pass(doc.get(), &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0),
+                                db().GetAllRecords(), ascending, endsOutputRun);
         pass.SetFormatter(&output.formatter, &output.writer);
         EXPECT_TRUE(pass.Run(false, 0));
     }

@@ -13,6 +13,7 @@
 #include "database/db_index_set.h"
 #include "foundation/settings_table.h"
 #include "foundation/views/print_setup_ui.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_screenshot.h"
@@ -40,7 +41,7 @@ struct RecordListPreviewTest : test::CitationFixture {
             Add("", title, "");
         }
         source.document = doc.get();
-        source.list = &db().GetIndexes().GetSortIndex(0);
+        source.list = &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0);
         source.listRecords = db().GetAllRecords();
         layout.referenceList.title = CStyledString("Works Cited");
         layout.referenceList.numbered = 0;
@@ -97,8 +98,8 @@ TEST_F(RecordListPreviewTest, ShowListChoosesRecordsAndTheZoomIsKeptForTheNextPr
 {
     db().CreateGroup("Bio")->Add(1);
     db().CreateGroup("BIOLOGY")->Add(2);
-    db().GetMarkedRecords().Add(3);
-    db().GetMarkedRecords().Add(4);
+    db().MarkRecord(3);
+    db().MarkRecord(4);
     settings::PreviewZoomState.Set(2);
 
     CRecordListPreviewView* frame = ShowRecordListPreview(nullptr, source, &style, layout);
@@ -211,7 +212,7 @@ struct MixedBibliographyTest : test::CitationFixture {
         }
         db().FlushHeader();
         source.document = doc.get();
-        source.list = &db().GetIndexes().GetSortIndex(0);
+        source.list = &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0);
         source.listRecords = db().GetAllRecords();
         output.document = doc.get();
         output.records = source.listRecords;

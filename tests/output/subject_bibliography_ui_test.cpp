@@ -25,6 +25,7 @@
 #include "output/subject/subject_terms_dlg_ui.h"
 #include "platform/prompt.h"
 #include "styles/db_stored_settings.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/output/subject_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
@@ -87,7 +88,7 @@ struct SubjectUiTest : test::SubjectFixture {
     {
         AddThree();
         source.document = doc.get();
-        source.list = &db().GetIndexes().GetSortIndex(0);
+        source.list = &DBDatabaseTestAccess::Indexes(db()).GetSortIndex(0);
         source.listRecords = db().GetAllRecords();
         settings::PreviewDisplayedRecords.Set(0);
         const std::filesystem::path apa =
