@@ -85,6 +85,11 @@ struct DatabaseOpenResult {
     RollbackOutcome journal;        // what the journal's rollback found
 };
 
+// The two findings every open answers alike: true when opened; false when the data file could
+// not be opened, its error copied to *error when given; none for a finding that needs a
+// question or a message.
+std::optional<bool> OpenedOrFileError(const DatabaseOpenResult& result, CFileException* error);
+
 // Raised by DBDatabase::OpenFile for a finding that needs a question or a message; its text
 // is the message the open command shows for it.
 class DatabaseOpenException : public CException {

@@ -35,9 +35,8 @@ void DBDatabase::AbortDamaged(DatabaseOpenResult& result, const CArchiveExceptio
     result.detail = DamageDetail(e);
 }
 
-bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
+std::optional<bool> OpenedOrFileError(const DatabaseOpenResult& result, CFileException* error)
 {
-    DatabaseOpenResult result = Open(flags);
     switch (result.status) {
     case DatabaseOpenResult::opened:
         return true;
@@ -46,8 +45,16 @@ bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
             *error = result.fileError;
         return false;
     default:
-        throw DatabaseOpenException(std::move(result), GetPath());
+        return std::nullopt;
     }
+}
+
+bool DBDatabase::OpenFile(unsigned flags, CFileException* error)
+{
+    DatabaseOpenResult result = Open(flags);
+    if (const std::optional<bool> answer = OpenedOrFileError(result, error))
+        return *answer;
+    throw DatabaseOpenException(std::move(result), GetPath());
 }
 
 DatabaseOpenResult DBDatabase::Open(unsigned flags, unsigned consent)

@@ -81,13 +81,12 @@ bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
     };
     for (;;) {
         const DatabaseOpenResult result = database.Open(flags, consent);
+        if (const std::optional<bool> answer = OpenedOrFileError(result, error))
+            return *answer;
         switch (result.status) {
         case DatabaseOpenResult::opened:
-            return true;
         case DatabaseOpenResult::dataFileError:
-            if (error)
-                *error = result.fileError;
-            return false;
+            break; // answered above
         case DatabaseOpenResult::needsConversion:
             if (AskWithName(IDS_CONVERT_DATABASE, GetFileTitle(path), MB_YESNO | MB_ICONQUESTION,
                             IDYES)) {
