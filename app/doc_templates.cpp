@@ -7,7 +7,7 @@
 #include "database/db_header.h"
 #include "database/fields/workform_doc.h"
 #include "editing/lists/list_documents.h"
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
 #include "foundation/file_kind_folders.h"

@@ -9,7 +9,7 @@
 #include "exchange/convert/earlier_file_kinds.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/converter_import_sink.h"
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 #include "exchange/tagged/tagged_format_recognition.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"

@@ -28,7 +28,7 @@
 #include "database/fields/workform_list.h"
 #include "editing/lists/list_window_ui.h"
 #include "editing/workform_view_ui.h"
-#include "exchange/tagged/import_file_view_ui.h"
+#include "exchange/import_file/import_file_view_ui.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/failure_boundary.h"

@@ -5,7 +5,7 @@
 // and stores what it sets as the database's bibliography settings.
 #pragma once
 
-#include "output/print/record_list_preview_ui.h"
+#include "output/bibliography/record_list_preview_ui.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "output/bibliography/bibliography_save.h"
 
-#include "output/print/record_list_output.h"
+#include "output/bibliography/record_list_output.h"
 
 namespace qx {
 

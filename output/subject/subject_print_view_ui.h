@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "output/print/record_list_preview_ui.h"
+#include "output/bibliography/record_list_preview_ui.h"
 #include "output/subject/subject_bibliography_stream.h"
 #include "output/subject/subject_index.h"
 

@@ -45,7 +45,7 @@
 #include "editing/lists/list_window_ui.h"
 #include "editing/record_edit_view_ui.h"
 #include "editing/workform_view_ui.h"
-#include "exchange/tagged/import_file_view_ui.h"
+#include "exchange/import_file/import_file_view_ui.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_properties_ui.h"

@@ -17,7 +17,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
-#include "output/print/record_list_preview_ui.h"
+#include "output/bibliography/record_list_preview_ui.h"
 #include "resources/command_ids.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"

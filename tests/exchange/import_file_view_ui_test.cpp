@@ -1,6 +1,6 @@
 // The Import File window driven as a user would: a MEDLINE file opened, its format and a
 // database chosen, Transfer pressed.
-#include "exchange/tagged/import_file_view_ui.h"
+#include "exchange/import_file/import_file_view_ui.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/text/stored_text.h"
 #include "tests/database/db_document_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "exchange/tagged/tagged_file_transfer.h"
+#include "exchange/import_file/tagged_file_transfer.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/support/process_temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "database/db_index_set.h"
+#include "output/bibliography/record_list_output.h"
 #include "output/html_output_writer.h"
-#include "output/print/record_list_output.h"
 #include "output/rtf_font_table.h"
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"

@@ -8,7 +8,7 @@
 
 #include "database/db_document.h"
 #include "database/key_file_rebuild.h"
-#include "output/print/record_list_output.h"
+#include "output/bibliography/record_list_output.h"
 #include "output/rtf_font_table.h"
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"

@@ -1,6 +1,6 @@
 // The choices of record-list output: which records a bibliography prints and which Show item
 // names the printed set.
-#include "output/print/record_list_output.h"
+#include "output/bibliography/record_list_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The record-list print preview and printing: lazy pages, the last page, the tool bar's Show
 // list and zoom, a printed file checked with Ghostscript, and the preview drawing what printing
 // prints where it prints it.
-#include "output/print/record_list_preview_ui.h"
+#include "output/bibliography/record_list_preview_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/tagged/tagged_file_transfer.h"
+#include "exchange/import_file/tagged_file_transfer.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "foundation/views/stream_print_view_ui.h"
+#include "output/bibliography/record_list_output.h"
 #include "output/file_output_writer.h"
-#include "output/print/record_list_output.h"
 #include "output/print/styled_print_sink_ui.h"
 
 namespace qx {

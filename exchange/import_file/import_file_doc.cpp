@@ -1,4 +1,4 @@
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 
 #include <fstream>
 #include <iterator>

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "exchange/delimited/delimited_file_transfer.h"
+#include "exchange/import_file/delimited_file_transfer.h"
 #include "foundation/editor/edit_view_ui.h"
 #include "foundation/file_kind_folders.h"
 

@@ -1,9 +1,9 @@
-#include "exchange/delimited/delimited_file_transfer.h"
+#include "exchange/import_file/delimited_file_transfer.h"
 
 #include "database/db_document.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/temporary_import_file.h"
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 #include "foundation/profile_items.h"
 #include "platform/profile.h"
 

@@ -1,4 +1,4 @@
-#include "output/print/record_list_preview_ui.h"
+#include "output/bibliography/record_list_preview_ui.h"
 
 #include <algorithm>
 

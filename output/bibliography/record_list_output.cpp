@@ -1,4 +1,4 @@
-#include "output/print/record_list_output.h"
+#include "output/bibliography/record_list_output.h"
 
 #include "database/db_document.h"
 #include "output/bibliography_writer.h"

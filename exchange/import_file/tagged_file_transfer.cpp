@@ -1,4 +1,4 @@
-#include "exchange/tagged/tagged_file_transfer.h"
+#include "exchange/import_file/tagged_file_transfer.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "output/print/record_list_print_view_ui.h"
+#include "output/bibliography/record_list_print_view_ui.h"
 
 #include <cairo-pdf.h>
 #include <wx/dcgraph.h>

@@ -14,7 +14,7 @@
 #include <wx/print.h>
 #include <wx/stattext.h>
 
-#include "output/print/record_list_print_view_ui.h"
+#include "output/bibliography/record_list_print_view_ui.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "exchange/tagged/import_file_view_ui.h"
+#include "exchange/import_file/import_file_view_ui.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -10,7 +10,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/choose_workform_dlg_ui.h"
 #include "exchange/delimited/delimited_pages_ui.h"
-#include "exchange/tagged/import_file_doc.h"
+#include "exchange/import_file/import_file_doc.h"
 #include "exchange/tagged/import_targets.h"
 #include "exchange/tagged/tagged_format_recognition.h"
 #include "foundation/editor/edit_ctrl_ui.h"
