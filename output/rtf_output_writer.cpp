@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 #include "output/charset_code_points.h"
 
 namespace qx {

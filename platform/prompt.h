@@ -4,7 +4,7 @@
 // style bits and gets back the id of the button pressed. The program installs a service
 // that shows a real dialog (prompt_ui.h); tests install a `ScriptedPrompt`, which records
 // what was shown and answers from a script. Texts are UTF-8, made for the user by the
-// message layer above (foundation/text/message_text.h converts table texts and arguments);
+// message layer above (foundation/messages/message_text.h converts table texts and arguments);
 // the platform layer never converts code pages itself.
 #pragma once
 

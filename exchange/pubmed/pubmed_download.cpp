@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "exchange/pubmed/pubmed_answers.h"
+#include "foundation/messages/message_text.h"
 #include "foundation/messages/messages.h"
 #include "foundation/profile_items.h"
-#include "foundation/text/message_text.h"
 #include "resources/strings_internet_search.h"
 
 namespace qx {

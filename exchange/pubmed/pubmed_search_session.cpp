@@ -2,8 +2,8 @@
 
 #include "database/database_flush_ahead.h"
 #include "database/db_document.h"
+#include "foundation/messages/message_text.h"
 #include "foundation/messages/messages.h"
-#include "foundation/text/message_text.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "resources/strings_internet_search.h"

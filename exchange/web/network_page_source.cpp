@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include "foundation/messages/message_text.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
-#include "foundation/text/message_text.h"
 #include "foundation/text/text_edge.h"
 #include "platform/prompt.h"
 #include "resources/strings_web_import.h"

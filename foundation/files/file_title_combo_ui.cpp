@@ -7,8 +7,8 @@
 #include <wx/sizer.h>
 
 #include "foundation/files/folder_walk.h"
+#include "foundation/files/title_sort_key.h"
 #include "foundation/text/text_edge_ui.h"
-#include "foundation/text/title_sort_key.h"
 
 namespace qx {
 

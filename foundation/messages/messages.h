@@ -2,7 +2,7 @@
 //
 // Every user-visible text comes from the string table (resources/string_table.h) by
 // number, and every box goes through the prompt service (platform/prompt.h). Table texts are
-// 8-bit; what a box shows is made UTF-8 with its arguments by kind (foundation/text).
+// 8-bit; what a box shows is made UTF-8 with its arguments by kind (message_text.h).
 #pragma once
 
 #include <initializer_list>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/text/message_text.h"
+#include "foundation/messages/message_text.h"
 
 namespace qx {
 

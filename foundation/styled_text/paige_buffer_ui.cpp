@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/styled_text/charset_codec.h"
 #include "foundation/styled_text/font_scripts.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_text_bridge.h"
+#include "foundation/text/charset_codec.h"
 #include "foundation/text/text_edge_ui.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "the buffer's characters are UTF-32");

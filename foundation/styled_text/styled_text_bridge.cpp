@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 #include "foundation/text/stored_text.h"
 
 namespace qx {

@@ -1,7 +1,7 @@
 #include "foundation/styled_text/symbol_grid.h"
 
 #include "foundation/font_charset_resolver.h"
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 
 namespace qx {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 
 namespace qx {
 namespace {

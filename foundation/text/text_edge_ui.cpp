@@ -1,7 +1,7 @@
 #include "foundation/text/text_edge_ui.h"
 
-#include "foundation/messages/messages.h"
 #include "platform/display_text_ui.h"
+#include "resources/string_table.h"
 
 namespace qx {
 
@@ -42,7 +42,8 @@ wxString StringTableToWx(std::string_view text)
 
 wxString ResourceStringToWx(unsigned id)
 {
-    return StringTableToWx(LoadResourceString(id));
+    const char* text = FindResourceString(id);
+    return StringTableToWx(text ? text : "");
 }
 
 wxString FileNameToWx(const std::filesystem::path& path)

@@ -2,8 +2,8 @@
 
 #include "database/db_record_template.h"
 #include "database/record.h"
+#include "foundation/messages/message_text.h"
 #include "foundation/messages/messages.h"
-#include "foundation/text/message_text.h"
 #include "output/citations/citation_entry.h"
 
 namespace qx {

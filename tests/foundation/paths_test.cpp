@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/expressions_path.h"
+#include "foundation/files/title_sort_key.h"
 #include "foundation/profile_items.h"
 #include "foundation/settings_table.h"
-#include "foundation/text/title_sort_key.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 
 namespace qx {
 namespace {

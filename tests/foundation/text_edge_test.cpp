@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/text/message_text.h"
+#include "foundation/messages/message_text.h"
 
 namespace qx {
 namespace {

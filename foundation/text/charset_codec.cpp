@@ -1,4 +1,4 @@
-#include "foundation/styled_text/charset_codec.h"
+#include "foundation/text/charset_codec.h"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
-#include "foundation/styled_text/symbol_font_table.h"
+#include "foundation/text/symbol_font_table.h"
 #include "platform/mutex.h"
 
 namespace qx {

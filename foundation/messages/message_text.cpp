@@ -1,4 +1,4 @@
-#include "foundation/text/message_text.h"
+#include "foundation/messages/message_text.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "foundation/styled_text/symbol_font_table.h"
+#include "foundation/text/symbol_font_table.h"
 
 namespace qx {
 namespace {

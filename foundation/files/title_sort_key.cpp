@@ -1,4 +1,4 @@
-#include "foundation/text/title_sort_key.h"
+#include "foundation/files/title_sort_key.h"
 
 #include <algorithm>
 #include <array>
