@@ -6,7 +6,10 @@
 #  - a core file (not *_ui.*) includes no *_ui.h header;
 #  - the storage engine (database/storage/) is included only inside database/, save by the
 #    output passes that sort through temporary trees of their own;
-#  - a window (*_ui file) reaches a database through its document: no GetDatabase() call.
+#  - a window (*_ui file) reaches a database through its document: no GetDatabase() call;
+#  - the folders inside a layer (foundation/text, foundation/files, ...) include each other
+#    without a loop; a layer's root files are its base and are not counted. A loop is printed
+#    with the include lines that close it.
 # Prints each breach and exits 1 if there is any. Tests, benchmarks and fuzz targets are free.
 set -euo pipefail
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -54,8 +57,27 @@ BEGIN {
     if (target ~ /^database\/storage\// && top != "database" && !(file in sortTrees)) {
         print file ":" num ": " top " includes the storage engine " target; bad++
     }
+    if (dep == top && split(file, fp, "/") > 2 && split(target, tp, "/") > 2 && fp[2] != tp[2]) {
+        from = top "/" fp[2]; to = top "/" tp[2]
+        folder[from] = 1; folder[to] = 1
+        if (!((from, to) in reach)) reach[from, to] = 1
+        lines[from, to] = lines[from, to] "\n    " file ":" num " -> " target
+    }
 }
 END {
+    # Which folder reaches which (transitive closure; a layer has a few dozen folders).
+    for (k in folder) for (i in folder) if ((i, k) in reach) for (j in folder)
+        if ((k, j) in reach) reach[i, j] = 1
+    for (a in folder) {
+        if (a in shown || !((a, a) in reach)) continue
+        loop = ""
+        for (b in folder) if ((a, b) in reach && (b, a) in reach) { loop = loop " " b; shown[b] = 1 }
+        print "a loop between the folders" loop ":"
+        for (b in folder) if (b in shown && (a, b) in reach && (b, a) in reach)
+            for (c in folder) if ((b, c) in lines && (a, c) in reach && (c, a) in reach)
+                print "  " b " -> " c ":" lines[b, c]
+        bad++
+    }
     if (bad) { print bad " breach(es) of the layers"; exit 1 }
     print "layers: clean"
 }'
