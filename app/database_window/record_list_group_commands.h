@@ -1,7 +1,7 @@
 // The record list commands that move records elsewhere, without the window: New Group...
 // (ID_NEW_GROUP_FROM_SELECTION), Groups... (ID_ADD_TO_CHOSEN_GROUP), the group menu's items
-// (33839-33858, one per group, at most 20), Copy (ID_EDIT_COPY) and Paste (ID_EDIT_PASTE). The
-// clipboard itself is the window's: it passes the copy and paste actions in.
+// (ID_GROUP_LIST_FIRST to ID_GROUP_LIST_LAST, one per group), Copy (ID_EDIT_COPY) and Paste
+// (ID_EDIT_PASTE). The clipboard itself is the window's: it passes the copy and paste actions in.
 #pragma once
 
 #include <functional>

@@ -32,8 +32,9 @@ std::string_view OperatorWord(unsigned id);
 
 // The names the Expressions menu lists: the first ten of the list, most recent first.
 std::vector<std::string> ExpressionMenuNames(const SavedExpressionList& list);
-// The state of item `ui.m_nID` (33810-33819) of an Expressions menu: the name at its place,
-// enabled; past the names disabled with no text, except the first, which says there are none.
+// The state of item `ui.m_nID` (ID_EXPRESSION_FIRST to ID_EXPRESSION_LAST) of an Expressions menu:
+// the name at its place, enabled; past the names disabled with no text, except the first, which
+// says there are none.
 void UpdateExpressionItem(CCmdUI& ui, const SavedExpressionList& list);
 
 // The lines of the Search Fields dialog: the field groups and words of the language, a line

@@ -3,8 +3,8 @@
 // together (the steps of one multi-line command). The editor's actions are whole-text
 // snapshots (text_snapshot_action.h); the list knows only CKxUndoAction.
 //
-// The commands Undo (57643) and Redo (57644) are routed to it by the editor control; their
-// enabled state comes from CanUndo/CanRedo and their tool tips from ToolTipText.
+// The commands Undo (kUndoCommandId) and Redo (kRedoCommandId) are routed to it by the editor
+// control; their enabled state comes from CanUndo/CanRedo and their tool tips from ToolTipText.
 #pragma once
 
 #include <deque>

@@ -35,10 +35,11 @@ void ShowRecentFiles(wxMenu& menu, const std::vector<std::filesystem::path>& fil
 // The same for the File menu of `bar`.
 void ShowRecentFiles(wxMenuBar& bar, const std::vector<std::filesystem::path>& files);
 
-// Runs of items whose number follows the data: the groups of a database (33839-33858) and
-// the saved expressions (33810-33819). Each run of `menu` is replaced by one item per id
-// whose update (`update` fills in the state) gives it a text, in order up to the first
-// without one; when the first has none, the run's first item stays, disabled.
+// Runs of items whose number follows the data: the groups of a database
+// (ID_GROUP_LIST_FIRST to _LAST) and the saved expressions (ID_EXPRESSION_FIRST to _LAST). Each run
+// of `menu` is replaced by one item per id whose update (`update` fills in the state) gives it a
+// text, in order up to the first without one; when the first has none, the run's first item stays,
+// disabled.
 void ExpandMenuItemRuns(wxMenu& menu, const std::function<void(CCmdUI&)>& update);
 
 } // namespace qx
