@@ -420,7 +420,9 @@ void RecordSetCache<Tree, Key>::Change(const Key& key, uint32_t hash, uint32_t i
         m_entries[index].absent = absent || m_tree.Header().itemCount == 0;
     }
     Entry& entry = m_entries[index];
-    m_highest = std::max(m_highest, op.n);
+    // A removal adds no chunk, so it adds no leading empty chunks to the bound either.
+    if (op.name != kRemoval)
+        m_highest = std::max(m_highest, op.n);
     if (IsDecoded(entry)) {
         const size_t before = static_cast<size_t>(entry.decoded->set.HeldChunkCount());
         Apply(*entry.decoded, op, name);

@@ -82,8 +82,9 @@ public:
     // Decoded chunks of the pending sets, the entries, queued changes, keys and names, the
     // pools that hold them counted at their capacity.
     size_t PendingBytes() const override;
-    // At least the bytes of the set images that WritePending would store (every set counted
-    // with its leading empty chunks up to the highest record number queued).
+    // At least the bytes the set images that WritePending would store add to the tree (every
+    // set counted with its leading empty chunks up to the highest record number queued to be
+    // added: a removal adds no chunk, and the stored bytes it changes count as queued changes).
     size_t PendingImageBound() const;
     void WritePending() override;
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
@@ -260,7 +261,7 @@ private:
     size_t m_chunks = 0;
     // Held by the styled names' texts and runs, and the decoded sets' objects.
     size_t m_heapBytes = 0;
-    int32_t m_highest = 0; // the highest record number queued
+    int32_t m_highest = 0; // the highest record number queued to be added
     size_t m_byteLimit = kDefaultPendingSetBytes;
     StoredSetTails<Key> m_tails;           // kept from write to write
     StoredTail m_storedTail;               // StoreTail's buffers

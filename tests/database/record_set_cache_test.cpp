@@ -137,6 +137,42 @@ TEST_F(RecordSetCacheTest, PendingBytesStayBounded)
     EXPECT_EQ(Members(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
 }
 
+// The bound near a file's end: removals add no chunks, so sets whose members lie far off count
+// no leading empty chunks for them (a database deleting records near its size limit would
+// otherwise write its pending sets at every change), while what they store stays within it.
+TEST_F(RecordSetCacheTest, ImageBoundOfRemovalsLeavesOutLeadingChunks)
+{
+    constexpr int32_t K = RecordSet::kChunkRecords;
+    constexpr int keys = 200;
+    const auto key = [](int k) { return "K" + std::to_string(k); };
+    for (int k = 0; k < keys; ++k) {
+        for (int32_t n = 600 * K; n < 601 * K; ++n) // one full chunk: a short packed form
+            cache.Add(key(k), n);
+        cache.Add(key(k), 700 * K + k);
+    }
+    cache.WritePending();
+    const auto itemBytes = [&] {
+        size_t bytes = 0;
+        for (const auto& item : test::StoredItems(deferredFile.terms))
+            bytes += item.size();
+        return bytes;
+    };
+    const size_t before = itemBytes();
+    const size_t leading = 4 * 600; // a set's empty chunks before chunk 600
+
+    for (int k = 0; k < keys; ++k)
+        cache.Remove(key(k), 600 * K + 1 + k); // the full chunk's form grows
+    const size_t bound = cache.PendingImageBound();
+    EXPECT_LT(bound, keys * leading / 4);
+    cache.WritePending();
+    EXPECT_LE(itemBytes(), before + bound);
+
+    // An add far off counts them again.
+    cache.Remove(key(0), 600 * K);
+    cache.Add(key(1), 800 * K);
+    EXPECT_GE(cache.PendingImageBound(), 2 * leading);
+}
+
 TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
 {
     for (TextRecordSetCache* sets : {&cache, &direct}) {
