@@ -23,6 +23,11 @@ constexpr size_t kPendingBytesBesideFullCache = size_t{40} << 20;
 
 // A member whose own write (a close, a flush) freed at least this much hands it back at once.
 constexpr size_t kHandBackAfterBytes = size_t{4} << 20;
+// A hand-back walks the whole heap and each madvise it makes flushes the TLB of every core
+// running the process: after every budget write that was 9% of adding's processor time at
+// 300,000 records. A budget write hands back once the writes since the last hand-back freed
+// about a budget's worth.
+constexpr size_t kHandBackEveryBytes = size_t{48} << 20;
 
 size_t CurrentLimit(size_t limit)
 {
@@ -44,6 +49,8 @@ bool PendingSetBudget::Report(size_t place, size_t bytes)
 {
     Member& member = m_members.at(place);
     const bool freedMuch = member.bytes >= bytes + kHandBackAfterBytes;
+    if (member.bytes > bytes)
+        m_freedSinceHandBack += member.bytes - bytes;
     m_used = m_used - std::min(m_used, member.bytes) + bytes;
     member.bytes = bytes;
     if (m_writing)
@@ -80,7 +87,8 @@ void PendingSetBudget::WriteLargest()
         throw;
     }
     m_writing = false;
-    HandBack();
+    if (m_freedSinceHandBack >= kHandBackEveryBytes)
+        HandBack();
 }
 
 PendingSetBudget::HandBackHold::HandBackHold(PendingSetBudget& budget) : m_budget(budget)
@@ -97,6 +105,7 @@ PendingSetBudget::HandBackHold::~HandBackHold()
 void PendingSetBudget::HandBack()
 {
     m_handBackDue = false;
+    m_freedSinceHandBack = 0;
     // The written sets freed their pools, read images and decoded chunks, in sizes the next
     // fill does not reuse at once: handed back, they no longer add to the peak of a large
     // import (at 500,000 records the heap held 290 MB for 155 MB in use). Writing every set
