@@ -1,6 +1,7 @@
 #include "database/db_index_set.h"
 
 #include <exception>
+#include <utility>
 
 #include "database/sort_index_definitions.h"
 #include "platform/archive.h"
@@ -78,17 +79,118 @@ uint64_t DBIndexSet::PendingImageBound()
 
 void DBIndexSet::AddRecord(DBRecord& record, RecordSet& duplicates)
 {
+    const RecordKeys* keys = CurrentKeys(std::exchange(m_nextKeys, nullptr));
+    const int32_t number = record.GetRecordNumber();
     m_workform.AddRecord(record);
-    m_author.AddRecord(record);
-    m_journal.AddRecord(record);
-    m_title.AddRecord(record);
+    if (keys) {
+        m_author.AddRecordTerms(record, keys->terms[0]);
+        m_journal.AddRecordTerms(record, keys->terms[1]);
+        m_title.AddRecordTerms(record, keys->terms[2]);
+    } else {
+        m_author.AddRecord(record);
+        m_journal.AddRecord(record);
+        m_title.AddRecord(record);
+    }
     m_date.AddRecord(record);
-    m_keyword.AddRecord(record);
-    m_wordPrefix.AddRecord(record);
-    for (auto& list : m_sortIndexes)
-        if (list->Spec().maintained)
-            list->AddRecord(record);
-    m_duplicate.AddRecord(record, duplicates);
+    if (keys) {
+        m_keyword.AddRecordTerms(record, keys->terms[3]);
+        m_wordPrefix.AddRecordPrefixes(number, keys->prefixes);
+    } else {
+        m_keyword.AddRecord(record);
+        m_wordPrefix.AddRecord(record);
+    }
+    for (size_t i = 0; i < m_sortIndexes.size(); ++i) {
+        SortedRecordList& list = *m_sortIndexes[i];
+        if (!list.Spec().maintained)
+            continue;
+        if (keys && keys->sortParts[i])
+            list.AddRecordParts(*keys->sortParts[i], number);
+        else
+            list.AddRecord(record);
+    }
+    if (keys)
+        m_duplicate.AddRecordKey(keys->duplicateKey, number, duplicates);
+    else
+        m_duplicate.AddRecord(record, duplicates);
+}
+
+bool DBIndexSet::HasDuplicate(DBRecord& record, const RecordKeys* keys)
+{
+    keys = CurrentKeys(keys);
+    return keys ? m_duplicate.HasKey(keys->duplicateKey) : m_duplicate.HasDuplicate(record);
+}
+
+// --- Keys made apart.
+
+template <class Stamp> void DBIndexSet::KeyMaker::VisitStamps(const DBIndexSet& set, Stamp stamp)
+{
+    for (const CachedSetTree* index : {static_cast<const CachedSetTree*>(&set.m_author),
+                                       static_cast<const CachedSetTree*>(&set.m_journal),
+                                       static_cast<const CachedSetTree*>(&set.m_title),
+                                       static_cast<const CachedSetTree*>(&set.m_keyword),
+                                       static_cast<const CachedSetTree*>(&set.m_wordPrefix),
+                                       static_cast<const CachedSetTree*>(&set.m_duplicate)})
+        stamp(index->TreeReplacements());
+    for (const auto& list : set.m_sortIndexes)
+        stamp(list->HeaderReplacements());
+}
+
+DBIndexSet::KeyMaker::KeyMaker(const DBIndexSet& set)
+    : m_set(set), m_collation(set.m_site.GetLanguageSort().GetLanguage()),
+      m_authorStops(set.m_site.GetAuthorStopList()), m_genericStops(set.m_site.GetGenericStopList())
+{
+    VisitStamps(set, [this](uint64_t stamp) { m_stamps.push_back(stamp); });
+    m_collation.SetStoredVersion(set.m_site.GetLanguageSort().GetStoredVersion());
+    for (const auto& list : set.m_sortIndexes)
+        m_sorts.push_back(list->Spec());
+    m_duplicate.Assign(set.m_duplicate.Options());
+}
+
+void DBIndexSet::KeyMaker::Make(const DBRecord& record, RecordKeys& keys) const
+{
+    const TermKeyContext context{m_collation, m_authorStops, m_genericStops};
+    const TermIndex* terms[] = {&m_set.m_author, &m_set.m_journal, &m_set.m_title,
+                                &m_set.m_keyword};
+    for (size_t i = 0; i < keys.terms.size(); ++i)
+        terms[i]->MakeTermKeys(record, context, keys.terms[i]);
+    m_set.m_wordPrefix.MakePrefixes(record, keys.prefixes);
+    keys.sortParts.assign(m_sorts.size(), std::nullopt);
+    for (size_t i = 0; i < m_sorts.size(); ++i)
+        if (m_sorts[i].maintained)
+            keys.sortParts[i] = SortedRecordList::MakeRecordParts(record, m_sorts[i], context);
+    keys.duplicateKey =
+        m_duplicate.fieldCount > 0
+            ? DuplicateIndex::MakeKey(record, m_duplicate, m_authorStops, m_genericStops)
+            : std::string();
+}
+
+std::shared_ptr<const DBIndexSet::KeyMaker> DBIndexSet::MakeKeyMaker() const
+{
+    return std::make_shared<const KeyMaker>(*this);
+}
+
+const DBIndexSet::RecordKeys* DBIndexSet::CurrentKeys(const RecordKeys* keys) const
+{
+    if (!keys || !keys->maker || &keys->maker->m_set != this)
+        return nullptr;
+    const KeyMaker& maker = *keys->maker;
+    const CLanguageSort& collation = m_site.GetLanguageSort();
+    if (maker.m_collation.GetLanguage() != collation.GetLanguage() ||
+        maker.m_collation.GetStoredVersion() != collation.GetStoredVersion() ||
+        maker.m_duplicate.IsDifferent(m_duplicate.Options()))
+        return nullptr;
+    size_t at = 0;
+    bool replaced = false;
+    KeyMaker::VisitStamps(*this,
+                          [&](uint64_t stamp) { replaced |= maker.m_stamps[at++] != stamp; });
+    if (replaced)
+        return nullptr;
+    for (size_t i = 0; i < m_sortIndexes.size(); ++i) {
+        const SortSpec& spec = m_sortIndexes[i]->Spec();
+        if (spec.maintained != maker.m_sorts[i].maintained || !spec.IsEqual(maker.m_sorts[i]))
+            return nullptr;
+    }
+    return keys;
 }
 
 void DBIndexSet::UpdateRecord(DBRecord& before, DBRecord& after, RecordSet& duplicates)

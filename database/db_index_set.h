@@ -10,10 +10,14 @@
 // WritePending (record_set_cache.h). Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "database/collation/language_sort.h"
 #include "database/db_header.h"
 #include "database/index/date_index.h"
 #include "database/index/duplicate_index.h"
@@ -54,6 +58,45 @@ public:
     DBIndexSet(const DBIndexSet&) = delete;
     DBIndexSet& operator=(const DBIndexSet&) = delete;
 
+    class KeyMaker;
+    // The keys a new record is filed under in the term, word-prefix, sort and duplicate
+    // indexes, made before it is added (KeyMaker::Make) so that adding it only files them.
+    struct RecordKeys {
+        std::shared_ptr<const KeyMaker> maker;     // what made them; none: not made
+        std::array<std::vector<TermKey>, 4> terms; // author, journal, title, keyword
+        std::vector<uint32_t> prefixes;
+        // By sort index: the item's parts; none for an index not maintained, or one keyed by
+        // the record ID or workform (made when the record is added).
+        std::vector<std::optional<std::string>> sortParts;
+        std::string duplicateKey;
+    };
+    // Makes RecordKeys on any thread, from copies of what keys depend on (sort and duplicate
+    // definitions, collation, stop lists) taken when it was made; the set must outlive it.
+    // Keys are filed only while the set still matches them (trees not replaced, definitions
+    // unchanged); otherwise the record is keyed as any other.
+    class KeyMaker {
+    public:
+        explicit KeyMaker(const DBIndexSet& set);
+        // The record's keys; the record's fields and workform are all it reads of it.
+        void Make(const DBRecord& record, RecordKeys& keys) const;
+
+    private:
+        friend class DBIndexSet;
+        // Calls stamp(n) with how often each index tree's header was replaced.
+        template <class Stamp> static void VisitStamps(const DBIndexSet& set, Stamp stamp);
+
+        const DBIndexSet& m_set;
+        CLanguageSort m_collation;
+        StopWordList m_authorStops, m_genericStops;
+        std::vector<SortSpec> m_sorts;
+        DuplicateOptions m_duplicate;
+        std::vector<uint64_t> m_stamps; // the trees' header replacements
+    };
+    std::shared_ptr<const KeyMaker> MakeKeyMaker() const;
+    // The keys the next AddRecord files when they still match the set (null: none); that
+    // AddRecord forgets them, and so does a call with null.
+    void UseKeysForNextAdd(const RecordKeys* keys) { m_nextKeys = keys; }
+
     // --- Record changes. Each runs the indexes in one order: workform, author, journal,
     // title, date, keyword and word-prefix indexes, every maintained sort index, the open
     // sorted lists that hold the record (change and removal only), then the duplicate index,
@@ -71,8 +114,8 @@ public:
     void GatherRemoval(DBRecord& record, RecordSet& duplicates);
     void RemoveGathered();
     size_t GatheredBytes() const { return m_gatheredBytes; }
-    // Whether another record has the record's duplicate key.
-    bool HasDuplicate(DBRecord& record) { return m_duplicate.HasDuplicate(record); }
+    // Whether another record has the record's duplicate key; `keys` (when current) give it.
+    bool HasDuplicate(DBRecord& record, const RecordKeys* keys = nullptr);
 
     // --- Record sets the record changes held back: written into their trees (before a header
     // that describes the trees is stored), or dropped (with the pages, at an abort, or when
@@ -162,8 +205,12 @@ private:
     // Runs op on every open sorted list whose set holds the number.
     template <class Op> void ForOpenListsHolding(int32_t number, Op op);
 
+    // The keys when the maker that made them still matches the set, else null.
+    const RecordKeys* CurrentKeys(const RecordKeys* keys) const;
+
     KeyFile& m_keyFile;
     SortedListDatabase& m_site;
+    const RecordKeys* m_nextKeys = nullptr;
     PendingSetBudget m_pendingBudget; // shared by the record-set indexes; declared before them
     WorkformIndex m_workform;
     TermIndex m_author, m_journal, m_title;

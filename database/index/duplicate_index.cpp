@@ -78,16 +78,29 @@ bool DuplicateIndex::MayHold(const std::string& key) const
 
 std::string DuplicateIndex::MakeKey(const DBRecord& record) const
 {
-    const DuplicateStopLists stops{m_database->GetAuthorStopList(),
-                                   m_database->GetGenericStopList()};
-    return MakeDuplicateKey(m_options, RecordDuplicateKeySource(record), stops);
+    return MakeKey(record, m_options, m_database->GetAuthorStopList(),
+                   m_database->GetGenericStopList());
+}
+
+std::string DuplicateIndex::MakeKey(const DBRecord& record, const DuplicateOptions& options,
+                                    const StopWordList& authorStops,
+                                    const StopWordList& genericStops)
+{
+    const DuplicateStopLists stops{authorStops, genericStops};
+    return MakeDuplicateKey(options, RecordDuplicateKeySource(record), stops);
 }
 
 bool DuplicateIndex::HasDuplicate(const DBRecord& record)
 {
     if (m_options.fieldCount <= 0)
         return false;
-    const std::string key = MakeKey(record);
+    return HasKey(MakeKey(record));
+}
+
+bool DuplicateIndex::HasKey(const std::string& key)
+{
+    if (m_options.fieldCount <= 0)
+        return false;
     return MayHold(key) && m_sets.HasKey(key);
 }
 
@@ -132,6 +145,13 @@ void DuplicateIndex::AddRecord(const DBRecord& record, RecordSet& duplicates)
     if (m_options.fieldCount <= 0)
         return;
     AddUnderKey(MakeKey(record), record.GetRecordNumber(), duplicates);
+}
+
+void DuplicateIndex::AddRecordKey(const std::string& key, int32_t number, RecordSet& duplicates)
+{
+    if (m_options.fieldCount <= 0)
+        return;
+    AddUnderKey(key, number, duplicates);
 }
 
 void DuplicateIndex::RemoveRecord(const DBRecord& record, RecordSet& duplicates)

@@ -66,6 +66,13 @@ public:
 
     // The record's key; empty when the options have no fields.
     std::string MakeKey(const DBRecord& record) const;
+    // The key under `options` with those stop lists; reads only the record's fields,
+    // the options and the stop lists, so any thread may call it.
+    static std::string MakeKey(const DBRecord& record, const DuplicateOptions& options,
+                               const StopWordList& authorStops, const StopWordList& genericStops);
+    // HasDuplicate and AddRecord of a record whose key (MakeKey) is `key`.
+    bool HasKey(const std::string& key);
+    void AddRecordKey(const std::string& key, int32_t number, RecordSet& duplicates);
     // False with no fields; else whether the record's key is stored (whatever records it has).
     bool HasDuplicate(const DBRecord& record);
 

@@ -297,6 +297,8 @@ public:
     void DiscardPending() { m_sets.DiscardPending(); }
     bool HasPending() const { return m_sets.HasPending(); }
     size_t PendingImageBound() const { return m_sets.PendingImageBound(); }
+    // How often the tree's header was replaced (BTree::HeaderReplacements); nothing written.
+    uint64_t TreeReplacements() const { return m_tree.HeaderReplacements(); }
 
 protected:
     TextKeyTree m_tree;

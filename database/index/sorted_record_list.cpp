@@ -181,29 +181,58 @@ SortItem FinishItem(const std::string& parts, int32_t number)
 
 SortItem SortedRecordList::MakeRecordKey(const DBRecord& record) const
 {
-    const SortKeyContext context{m_database->GetLanguageSort(),    m_database->GetAuthorStopList(),
-                                 m_database->GetGenericStopList(), m_spec.firstAuthorOnly != 0,
-                                 m_spec.lastNameOnly != 0,         m_spec.yearOnly != 0};
+    return FinishItem(MakeRecordParts(record, m_spec, *m_database), record.GetRecordNumber());
+}
+
+std::string SortedRecordList::MakeRecordParts(const DBRecord& record, const SortSpec& spec,
+                                              const SortedListDatabase& database)
+{
+    const TermKeyContext context{database.GetLanguageSort(), database.GetAuthorStopList(),
+                                 database.GetGenericStopList()};
+    return *MakeParts(record, spec, context, &database);
+}
+
+std::optional<std::string> SortedRecordList::MakeRecordParts(const DBRecord& record,
+                                                             const SortSpec& spec,
+                                                             const TermKeyContext& context)
+{
+    return MakeParts(record, spec, context, nullptr);
+}
+
+std::optional<std::string> SortedRecordList::MakeParts(const DBRecord& record, const SortSpec& spec,
+                                                       const TermKeyContext& keys,
+                                                       const SortedListDatabase* database)
+{
+    const SortKeyContext context{keys.collation,         keys.authorStopWords,
+                                 keys.genericStopWords,  spec.firstAuthorOnly != 0,
+                                 spec.lastNameOnly != 0, spec.yearOnly != 0};
     std::string parts;
     parts.reserve(kSortItemPartRoom);
     size_t room = kSortItemPartRoom;
-    const int keys = std::clamp(m_spec.keyCount, 0, kMaxSortKeys);
-    for (int i = 0; i < keys && room > 1; ++i) {
-        const int field = ResolveRecordField(record, m_spec.keys[static_cast<size_t>(i)].keyCode);
+    const int count = std::clamp(spec.keyCount, 0, kMaxSortKeys);
+    for (int i = 0; i < count && room > 1; ++i) {
+        const int field = ResolveRecordField(record, spec.keys[static_cast<size_t>(i)].keyCode);
+        if (!database && (field == kSortKeyRecordId || field == kSortKeyWorkform))
+            return std::nullopt;
         const std::string name = field == kSortKeyWorkform
-                                     ? m_database->GetWorkformName(record.GetWorkform())
+                                     ? database->GetWorkformName(record.GetWorkform())
                                      : std::string();
         const std::string part = MakeRecordSortPart(record, field, room, context, name);
         parts += part;
         parts += '\0';
         room -= part.size() + 1;
     }
-    return FinishItem(parts, record.GetRecordNumber());
+    return parts;
 }
 
 void SortedRecordList::AddRecord(const DBRecord& record)
 {
-    const SortItem item = MakeRecordKey(record);
+    AddRecordParts(MakeRecordParts(record, m_spec, *m_database), record.GetRecordNumber());
+}
+
+void SortedRecordList::AddRecordParts(const std::string& parts, int32_t number)
+{
+    const SortItem item = FinishItem(parts, number);
     if (Insert(item) != 0)
         Inconsistent();
     SetObjectCount(ObjectCount() + 1);

@@ -24,11 +24,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/index/sort_order.h"
+#include "database/index/term_extractors.h"
 #include "database/storage/btree.h"
 #include "database/storage/leaf_count_index.h"
 #include "resources/strings_database.h"
@@ -95,9 +97,20 @@ public:
 
     // The record's item (needs a database).
     SortItem MakeRecordKey(const DBRecord& record) const;
+    // The parts of the record's item in the order `spec` (the item less its length and record
+    // number).
+    static std::string MakeRecordParts(const DBRecord& record, const SortSpec& spec,
+                                       const SortedListDatabase& database);
+    // The same with the collation and stop lists of `context`, reading nothing else but the
+    // record's fields, so that any thread may call it; none when a key is the record ID or the
+    // workform (what the record holds apart from its fields).
+    static std::optional<std::string> MakeRecordParts(const DBRecord& record, const SortSpec& spec,
+                                                      const TermKeyContext& context);
 
     // Each: IDS_DATABASE_DAMAGED and CUserException on an inconsistent index.
     void AddRecord(const DBRecord& record);
+    // AddRecord of the record numbered `number` whose item parts are `parts`.
+    void AddRecordParts(const std::string& parts, int32_t number);
     // Nothing when both records give the same item.
     void UpdateRecord(const DBRecord& oldRecord, const DBRecord& newRecord);
     void RemoveRecord(const DBRecord& record);
@@ -128,6 +141,10 @@ public:
     static int32_t ItemRecordNumber(ItemBytes item);
 
 private:
+    // MakeRecordParts; without a database, none for a record-ID or workform key.
+    static std::optional<std::string> MakeParts(const DBRecord& record, const SortSpec& spec,
+                                                const TermKeyContext& keys,
+                                                const SortedListDatabase* database);
     std::string MakeSearchPart(std::string_view text) const;
 
     SortSpec m_spec;

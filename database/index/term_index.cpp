@@ -86,6 +86,35 @@ void TermIndex::AddFieldText(int32_t number, const CStyledString& field)
         AddWordTableText(*table, number, field);
 }
 
+void TermIndex::MakeTermKeys(const DBRecord& record, const TermKeyContext& context,
+                             std::vector<TermKey>& keys) const
+{
+    keys.clear();
+    TermBuffers buffers;
+    for (const uint8_t field : GetFields()) {
+        const CStyledString& text = record.GetField(field);
+        if (text.IsEmpty())
+            continue;
+        ForEachTerm(m_extractor, context, text, buffers,
+                    [&](const std::string& key, const CStyledString& term, int) {
+                        keys.push_back({key, term});
+                    });
+    }
+}
+
+void TermIndex::AddRecordTerms(const DBRecord& record, const std::vector<TermKey>& keys)
+{
+    const int32_t number = record.GetRecordNumber();
+    for (const TermKey& term : keys)
+        m_sets.Add(term.key, number, &term.term);
+    if (TermWordTable* table = WordTableOf(number))
+        for (const uint8_t field : GetFields()) {
+            const CStyledString& text = record.GetField(field);
+            if (!text.IsEmpty())
+                AddWordTableText(*table, number, text);
+        }
+}
+
 void TermIndex::AddWordTableText(TermWordTable& table, int32_t number, const CStyledString& field)
 {
     size_t inTerms = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "database/index/field_index.h"
 #include "database/index/record_set_cache.h"
@@ -36,6 +37,12 @@ struct TermBuffers {
 
 enum class TermIndexKind { Author, Journal, Title, Keyword };
 
+// One term of a record as the index files it: its key and the styled term that names its set.
+struct TermKey {
+    std::string key;
+    CStyledString term;
+};
+
 class TermIndex : public FieldIndex, public CachedSetTree {
 public:
     // The field list and extractor of the kind: authors (1, 7, 16, 30; each author), journals
@@ -51,6 +58,19 @@ public:
     void LookupRecordSet(const std::string& key, RecordSet& result) { result = m_sets.Read(key); }
     // The key of the first term of text (plain text in one run), empty when it has none.
     std::string TermKeyOf(const CStyledString& text) const;
+
+    // The terms AddRecord files the record under, in its order. Reads only what the index was
+    // made with (its fields, extractor and context), so any thread may call it while the
+    // context stays unchanged.
+    void MakeTermKeys(const DBRecord& record, std::vector<TermKey>& keys) const
+    {
+        MakeTermKeys(record, m_context, keys);
+    }
+    // The same keyed with `context` (a copy of the index's own).
+    void MakeTermKeys(const DBRecord& record, const TermKeyContext& context,
+                      std::vector<TermKey>& keys) const;
+    // AddRecord with the terms MakeTermKeys made of the record.
+    void AddRecordTerms(const DBRecord& record, const std::vector<TermKey>& keys);
 
     // Unites into `result` the set of every term whose key (under the context's collation)
     // shows that the term's first word, folded, is `word` (`truncated`: begins with `word`),

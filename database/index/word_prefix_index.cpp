@@ -41,25 +41,34 @@ WordPrefixIndex::WordPrefixIndex() : FieldIndex(kWordIndexFields) {}
 
 void WordPrefixIndex::AddRecord(const DBRecord& record)
 {
+    MakePrefixes(record, m_recordPrefixes);
+    AddRecordPrefixes(record.GetRecordNumber(), m_recordPrefixes);
+}
+
+void WordPrefixIndex::MakePrefixes(const DBRecord& record, std::vector<uint32_t>& prefixes) const
+{
     // A title's frequent word or an author's name met again adds nothing to a set that has
     // the record already; about one prefix in eight repeats within a record.
-    m_recordPrefixes.clear();
+    prefixes.clear();
     for (uint8_t field : GetFields()) {
         const CStyledString& text = record.GetField(field);
         if (text.IsEmpty())
             continue;
-        ForEachTermKey(ExtractWordPrefix, PrefixContext(), text,
-                       [&](const std::string& prefix, int) {
-                           const uint32_t packed = PackPrefix(prefix);
-                           if (std::find(m_recordPrefixes.begin(), m_recordPrefixes.end(),
-                                         packed) == m_recordPrefixes.end())
-                               m_recordPrefixes.push_back(packed);
-                       });
+        ForEachTermKey(
+            ExtractWordPrefix, PrefixContext(), text, [&](const std::string& prefix, int) {
+                const uint32_t packed = PackPrefix(prefix);
+                if (std::find(prefixes.begin(), prefixes.end(), packed) == prefixes.end())
+                    prefixes.push_back(packed);
+            });
     }
+}
+
+void WordPrefixIndex::AddRecordPrefixes(int32_t number, const std::vector<uint32_t>& prefixes)
+{
     std::string prefix;
-    for (uint32_t packed : m_recordPrefixes) {
+    for (uint32_t packed : prefixes) {
         UnpackPrefix(packed, prefix);
-        m_sets.Add(prefix, record.GetRecordNumber());
+        m_sets.Add(prefix, number);
     }
 }
 

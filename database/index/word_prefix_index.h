@@ -25,6 +25,11 @@ public:
 
     // Each prefix of the record's words once, however many of its words share it.
     void AddRecord(const DBRecord& record) override;
+    // The prefixes AddRecord files the record under (packed, each once, in its order); any
+    // thread may call it.
+    void MakePrefixes(const DBRecord& record, std::vector<uint32_t>& prefixes) const;
+    // AddRecord with the prefixes MakePrefixes made of the record.
+    void AddRecordPrefixes(int32_t number, const std::vector<uint32_t>& prefixes);
 
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result

@@ -15,6 +15,40 @@
 
 namespace qx {
 
+struct PreparedRecord {
+    DBRecord record; // free: values only
+    DBIndexSet::RecordKeys keys;
+};
+
+namespace {
+
+bool SameValues(const DBRecord& a, const DBRecord& b)
+{
+    if (a.GetWorkform() != b.GetWorkform())
+        return false;
+    for (int n = 1; n <= kRecordFieldCount; ++n)
+        if (!(a.GetField(n) == b.GetField(n)))
+            return false;
+    return true;
+}
+
+// The keys the database's next add files, forgotten however the save ends.
+class NextAddKeys {
+public:
+    NextAddKeys(DBIndexSet& indexes, const DBIndexSet::RecordKeys* keys) : m_indexes(indexes)
+    {
+        m_indexes.UseKeysForNextAdd(keys);
+    }
+    ~NextAddKeys() { m_indexes.UseKeysForNextAdd(nullptr); }
+    NextAddKeys(const NextAddKeys&) = delete;
+    NextAddKeys& operator=(const NextAddKeys&) = delete;
+
+private:
+    DBIndexSet& m_indexes;
+};
+
+} // namespace
+
 bool IsInvalidArgument(const std::exception& e)
 {
     const auto* automation = dynamic_cast<const CAutomationException*>(&e);
@@ -98,8 +132,15 @@ void RecordImporter::RestorePendingBudget()
 
 RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>& fill)
 {
+    return Add(fill, nullptr);
+}
+
+RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>& fill,
+                                           const PreparedRecord* prepared)
+{
     DBDocument& doc = RequireDocument();
     RaisePendingBudget(doc);
+    DBIndexSet& indexes = doc.GetDatabase().GetIndexes();
     Result result;
     {
         // A record of its own, never shown: it closes when this block ends, whatever happens.
@@ -110,9 +151,12 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
         MoveJournalTitleFields(record, nullptr, m_services.GetWorkforms());
         if (!CheckLengths(record))
             return {};
-        if (m_discard && doc.HasDuplicate(record))
+        const DBIndexSet::RecordKeys* keys =
+            prepared && SameValues(record, prepared->record) ? &prepared->keys : nullptr;
+        if (m_discard && indexes.HasDuplicate(record, keys))
             return {Outcome::Discarded, -1};
         record.SetMarkWhenSaved(m_mark);
+        const NextAddKeys next(indexes, keys);
         // The duplicate rule ran above; the save itself neither drops nor asks.
         if (record.SaveRecord(kNewRecordNumber, 0))
             result = {Outcome::Saved, record.GetRecordNumber()};
@@ -120,6 +164,24 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
     if (result.outcome == Outcome::Failed)
         AbandonAfterFailedWrite();
     return result;
+}
+
+RecordImporter::Preparer RecordImporter::MakePreparer()
+{
+    DBDocument* doc = GetDocument();
+    if (!doc)
+        return {};
+    std::shared_ptr<const DBIndexSet::KeyMaker> maker =
+        doc->GetDatabase().GetIndexes().MakeKeyMaker();
+    const WorkformList& workforms = m_services.GetWorkforms();
+    return [maker = std::move(maker), &workforms](const std::function<void(DBRecord&)>& fill) {
+        auto prepared = std::make_shared<PreparedRecord>();
+        fill(prepared->record);
+        MoveJournalTitleFields(prepared->record, nullptr, workforms);
+        prepared->keys.maker = maker;
+        maker->Make(prepared->record, prepared->keys);
+        return prepared;
+    };
 }
 
 void RecordImporter::AbandonAfterFailedWrite()

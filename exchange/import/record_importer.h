@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "foundation/file_based_document.h"
 
@@ -26,6 +27,8 @@ namespace qx {
 class ApplicationServices;
 class DBDocument;
 class DBRecord;
+// A record made ready for Add on another thread: its values and its index keys.
+struct PreparedRecord;
 
 inline constexpr std::size_t kMaxFieldLength = 32000;
 // About 0.9 KB a record of ordinary references: 100,000 of them stay pending till the commit.
@@ -62,6 +65,17 @@ public:
     // Failed. A duplicate dropped by the duplicate rule: Discarded. Without a document:
     // InvalidArgumentError.
     Result Add(const std::function<void(DBRecord&)>& fill);
+    // Add of a record `prepared` made ready: its index keys are filed when the record holds
+    // the values it was made with (fill and the journal-title move gave the same), otherwise
+    // the record is keyed as Add keys it.
+    Result Add(const std::function<void(DBRecord&)>& fill, const PreparedRecord* prepared);
+
+    // Makes records ready for Add on any thread: `fill` sets the values of a free record, the
+    // journal-title move runs, and its index keys are made from the document's indexes as they
+    // are now. Null without a document. The document and the workform list must outlive it.
+    using Preparer =
+        std::function<std::shared_ptr<PreparedRecord>(const std::function<void(DBRecord&)>& fill)>;
+    Preparer MakePreparer();
 
     // Commits the database (header written, files flushed) and sends hint 0x8000 to the
     // document's views. File errors of the commit pass to the caller, after the hint. Without

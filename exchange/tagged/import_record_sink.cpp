@@ -11,6 +11,15 @@ namespace qx {
 
 namespace {
 
+void FillRecord(DBRecord& record, const ImportedRecord& imported)
+{
+    record.SetWorkform(imported.workform);
+    if (!imported.recordId.empty())
+        record.SetRecordIdText(imported.recordId);
+    for (int n = 1; n <= kTaggedFieldCount; ++n)
+        record.SetField(n, imported.Field(n));
+}
+
 // Records go in the one way records from outside enter a database (RecordImporter).
 class DocumentImportSink : public TaggedImportSink {
 public:
@@ -41,15 +50,20 @@ public:
         recordNumber = kNewRecordNumber;
         if (!m_importer.GetDocument())
             return false;
-        const RecordImporter::Result result = m_importer.Add([&](DBRecord& record) {
-            record.SetWorkform(imported.workform);
-            if (!imported.recordId.empty())
-                record.SetRecordIdText(imported.recordId);
-            for (int n = 1; n <= kTaggedFieldCount; ++n)
-                record.SetField(n, imported.Field(n));
-        });
+        const RecordImporter::Result result = m_importer.Add(
+            [&](DBRecord& record) { FillRecord(record, imported); }, imported.prepared.get());
         recordNumber = result.recordNumber;
         return result.outcome != RecordImporter::Outcome::Failed;
+    }
+
+    std::function<void(ImportedRecord&)> MakePreparer() override
+    {
+        RecordImporter::Preparer prepare = m_importer.MakePreparer();
+        if (!prepare)
+            return {};
+        return [prepare = std::move(prepare)](ImportedRecord& imported) {
+            imported.prepared = prepare([&](DBRecord& record) { FillRecord(record, imported); });
+        };
     }
 
     bool Finish() override

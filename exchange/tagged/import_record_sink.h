@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace qx {
@@ -25,6 +26,9 @@ public:
     // discarded as a duplicate (`recordNumber` -1); false when no database is attached or
     // saving failed (the record reported its own error).
     virtual bool AddRecord(const ImportedRecord& record, int32_t& recordNumber) = 0;
+    // What readies a built record for AddRecord on the thread that built it, from the database
+    // as it is now (after SetOptions); null when nothing is to be done ahead.
+    virtual std::function<void(ImportedRecord&)> MakePreparer() { return {}; }
     // Writes the database header and tells the views the records changed; false without a
     // database or when the write failed (reported).
     virtual bool Finish() = 0;

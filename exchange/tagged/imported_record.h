@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,8 @@ struct ImportedRecord {
     std::array<CStyledString, kTaggedFieldCount> fields; // fields 1-45 at 0-44
     std::vector<int> cutFields;                          // fields whose text was cut
     int replacedCharacters = 0;                          // stored as "?": no code page holds them
+    // Made ready for storing on the thread that built it (TaggedImportSink::MakePreparer).
+    std::shared_ptr<PreparedRecord> prepared;
 
     const CStyledString& Field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
     bool IsEmpty() const;

@@ -171,6 +171,7 @@ bool TaggedTransferEngine::BeginImport()
     if (m_source->GetEncoding() != ImportTextEncoding::kBytes)
         m_readConfig->charset = TaggedCharset::kUtf8;
     m_reader = std::make_unique<TaggedRecordReader>(*m_readConfig);
+    m_prepare = m_sink->MakePreparer();
     m_builders.clear();
     for (std::size_t p = 0; p < kBuildAhead / kBuildPiece; ++p)
         m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_readConfig));
@@ -206,7 +207,8 @@ void TaggedTransferEngine::ReadAhead()
     }
     if (batch.texts.empty())
         return;
-    batch.records.clear();
+    // The pieces replace the records stored from this batch before, so that the workers, not
+    // this thread, free them.
     batch.records.resize(batch.texts.size());
     // Each piece builds its own range with its own builder; the texts stay unchanged.
     const std::size_t pieces = (batch.texts.size() + kBuildPiece - 1) / kBuildPiece;
@@ -214,8 +216,11 @@ void TaggedTransferEngine::ReadAhead()
         Batch& building = m_building;
         ImportedRecordBuilder& builder = *m_builders[piece];
         const std::size_t end = std::min(building.texts.size(), (piece + 1) * kBuildPiece);
-        for (std::size_t i = piece * kBuildPiece; i < end; ++i)
+        for (std::size_t i = piece * kBuildPiece; i < end; ++i) {
             building.records[i] = builder.Build(building.texts[i]);
+            if (m_prepare)
+                m_prepare(building.records[i]);
+        }
     });
 }
 
@@ -303,6 +308,7 @@ void TaggedTransferEngine::EndImport()
     m_begun = false;
     m_atEnd = true;
     StopBuilding();
+    m_prepare = nullptr;
     m_reader.reset();
     if (m_sink && !m_sink->Finish() && m_lastError.empty())
         m_lastError = "The imported records could not be written to the database.";

@@ -114,6 +114,8 @@ private:
     std::unique_ptr<TaggedRecordReader> m_reader;
     // One a piece of the build job: a builder keeps state between the records it builds.
     std::vector<std::unique_ptr<ImportedRecordBuilder>> m_builders;
+    // Readies each built record for the sink on the worker that built it; null: nothing to do.
+    std::function<void(ImportedRecord&)> m_prepare;
     // m_building belongs to m_job while it is pending; the calling thread has m_ready.
     Batch m_building, m_ready;
     std::size_t m_next = 0;

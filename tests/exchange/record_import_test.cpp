@@ -3,6 +3,7 @@
 // pending-set budget of an import.
 #include <gtest/gtest.h>
 
+#include "database/db_index_set.h"
 #include "database/record_id.h"
 #include "database/storage/rollback_journal.h"
 #include "exchange/import/automation_errors.h"
@@ -173,6 +174,62 @@ TEST_F(SinkTest, FinishCommitsAndTellsTheViews)
     EXPECT_EQ(sink.Finish(), 1);
     EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
     EXPECT_EQ(services.opened, std::vector<std::filesystem::path>{path});
+}
+
+// Keys made ahead of Add (on another thread in an import) are filed only while the record holds
+// the values they were made from and the indexes still key as they did; otherwise the record
+// is keyed afresh, as without them.
+TEST_F(ImportFixture, KeysMadeAheadAreFiledOnlyWhileTheyStillHold)
+{
+    RecordImporter importer(services);
+    importer.Attach(doc.get());
+    importer.SetOptions(false, false);
+    const auto fill = [](const std::string& author, const std::string& title) {
+        return [=](DBRecord& record) {
+            record.SetWorkform(0);
+            record.SetField(1, CStyledString(author));
+            record.SetField(4, CStyledString(title));
+            record.SetField(20, CStyledString("1999"));
+        };
+    };
+    DBIndexSet& indexes = db().GetIndexes();
+    const auto authorHolds = [&](const std::string& author, int32_t number) {
+        RecordSet set;
+        TermIndex& index = indexes.GetAuthorIndex();
+        index.LookupRecordSet(index.TermKeyOf(CStyledString(author)), set);
+        return set.Contains(number);
+    };
+    const RecordImporter::Preparer prepare = importer.MakePreparer();
+    ASSERT_TRUE(prepare);
+
+    // Made from other values than the record has: its own are filed.
+    const auto other = prepare(fill("Dvořák, Antonín", "Příliš žluťoučký kůň"));
+    const auto saved = importer.Add(fill("Nguyễn, Văn", "Sông và biển"), other.get());
+    ASSERT_EQ(saved.outcome, RecordImporter::Outcome::Saved);
+    EXPECT_TRUE(authorHolds("Nguyễn, Văn", saved.recordNumber));
+    EXPECT_FALSE(authorHolds("Dvořák, Antonín", saved.recordNumber));
+
+    // Made before the duplicate rule changed: the key of the rule now is filed.
+    const auto before = prepare(fill("Παπαδόπουλος, Γιώργος", "中文信息处理的研究"));
+    DuplicateOptions titleOnly;
+    titleOnly.fieldCount = 1;
+    titleOnly.fieldCodes[0] = 4;
+    indexes.GetDuplicateOptions().Assign(titleOnly);
+    ASSERT_EQ(
+        importer.Add(fill("Παπαδόπουλος, Γιώργος", "中文信息处理的研究"), before.get()).outcome,
+        RecordImporter::Outcome::Saved);
+    DBRecord sameTitle;
+    fill("Smith, John", "中文信息处理的研究")(sameTitle);
+    EXPECT_TRUE(indexes.HasDuplicate(sameTitle));
+
+    // Made under the rule in force and from the same values: filed as made, and found.
+    const auto current = importer.MakePreparer()(fill("Smith, John", "Tides of the north"));
+    ASSERT_EQ(importer.Add(fill("Smith, John", "Tides of the north"), current.get()).outcome,
+              RecordImporter::Outcome::Saved);
+    DBRecord again;
+    fill("Jones, Kate", "Tides of the north")(again);
+    EXPECT_TRUE(indexes.HasDuplicate(again));
+    importer.Finish();
 }
 
 TEST_F(ImportFixture, AnImportRaisesThePendingBudgetTillItEndsThenPutsItBack)
