@@ -23,12 +23,4 @@ std::u16string KxWiden(std::string_view text)
     return wide;
 }
 
-std::string KxNarrow(std::u16string_view text)
-{
-    std::string narrow(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        narrow[i] = text[i] > 0xFF ? '?' : static_cast<char>(text[i]);
-    return narrow;
-}
-
 } // namespace qx

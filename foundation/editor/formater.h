@@ -74,10 +74,8 @@ inline KxChar KxToUpper(KxChar c)
     return (c >= u'a' && c <= u'z') ? KxChar(c - 32) : c;
 }
 
-// The editor's 8-bit text widened for a formater (zero extension) and back (values above 0xFF
-// become '?').
+// The editor's 8-bit text widened for a formater (zero extension).
 std::u16string KxWiden(std::string_view text);
-std::string KxNarrow(std::u16string_view text);
 
 class CKxFormater {
 public:

@@ -76,14 +76,6 @@ const KxMemberItem* CKxMemberListBox::GetSelectedItem() const
     return &m_items[static_cast<size_t>(selection)];
 }
 
-void CKxMemberListBox::SetKindColours(const wxColour& first, const wxColour& second,
-                                      const wxColour& third)
-{
-    m_kindColours[0] = first;
-    m_kindColours[1] = second;
-    m_kindColours[2] = third;
-}
-
 void CKxMemberListBox::OnLeftDown(wxMouseEvent& event)
 {
     // The editor keeps the focus: the click only selects.

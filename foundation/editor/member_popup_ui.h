@@ -27,8 +27,6 @@ public:
     // Called after the user selects an item with the mouse, and after a double click.
     std::function<void()> onSelect;
     std::function<void()> onAccept;
-    // Colours of the kinds 0x4000, 0x8000 and 0xC000.
-    void SetKindColours(const wxColour& first, const wxColour& second, const wxColour& third);
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;

@@ -5,9 +5,9 @@
 #include "database/db_document.h"
 #include "database/record_batch_operation.h"
 #include "database/record_loop.h"
-#include "database/search_context.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/database/search_context.h"
 
 namespace qx {
 namespace {

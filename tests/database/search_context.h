@@ -1,5 +1,5 @@
-// SearchContext: hands out the records of a search result one by one to the search and
-// citation lookup code, read straight from the database into one scratch record.
+// SearchContext: hands out the records of a result set one by one, read straight from the
+// database into one scratch record. Only tests walk results this way.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "database/search_context.h"
+#include "tests/database/search_context.h"
 
 #include <exception>
 
