@@ -177,6 +177,7 @@ bool TaggedTransferEngine::BeginImport()
         m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_readConfig));
     m_building = Batch();
     m_ready = Batch();
+    m_reading = Batch();
     m_next = 0;
     m_sourceEnded = m_readFailed = false;
     m_storedConsumed = 0;
@@ -185,9 +186,8 @@ bool TaggedTransferEngine::BeginImport()
     return true;
 }
 
-void TaggedTransferEngine::ReadAhead()
+void TaggedTransferEngine::ReadTexts(Batch& batch)
 {
-    Batch& batch = m_building;
     batch.texts.clear();
     batch.consumed.clear();
     const auto take = [&] {
@@ -205,14 +205,32 @@ void TaggedTransferEngine::ReadAhead()
             take();
         }
     }
-    if (batch.texts.empty())
+}
+
+void TaggedTransferEngine::StartBuilding()
+{
+    if (m_reading.texts.empty())
         return;
+    Batch& batch = m_building;
+    std::swap(batch.texts, m_reading.texts);
+    std::swap(batch.consumed, m_reading.consumed);
+    // What m_reading holds now was built and stored before: the reading piece replaces it,
+    // and with nothing left to read it goes here.
+    if (m_sourceEnded) {
+        m_reading.texts.clear();
+        m_reading.consumed.clear();
+    }
     // The pieces replace the records stored from this batch before, so that the workers, not
     // this thread, free them.
     batch.records.resize(batch.texts.size());
-    // Each piece builds its own range with its own builder; the texts stay unchanged.
+    // Each piece builds its own range with its own builder; the texts stay unchanged. One more
+    // piece reads the next batch's texts meanwhile.
     const std::size_t pieces = (batch.texts.size() + kBuildPiece - 1) / kBuildPiece;
-    m_job.Start(pieces, [this](std::size_t piece) {
+    m_job.Start(pieces + (m_sourceEnded ? 0 : 1), [this, pieces](std::size_t piece) {
+        if (piece == pieces) {
+            ReadTexts(m_reading);
+            return;
+        }
         Batch& building = m_building;
         ImportedRecordBuilder& builder = *m_builders[piece];
         const std::size_t end = std::min(building.texts.size(), (piece + 1) * kBuildPiece);
@@ -228,17 +246,18 @@ bool TaggedTransferEngine::NextBuilt()
 {
     while (m_next >= m_ready.records.size()) {
         if (!m_job.Pending()) {
-            if (m_sourceEnded)
+            if (m_sourceEnded && m_reading.texts.empty())
                 return false;
-            ReadAhead();
+            if (m_reading.texts.empty())
+                ReadTexts(m_reading);
+            StartBuilding();
             continue;
         }
         m_job.Wait();
         std::swap(m_ready, m_building);
         m_next = 0;
         // The next batch builds while this one is stored.
-        if (!m_sourceEnded)
-            ReadAhead();
+        StartBuilding();
     }
     return true;
 }
@@ -254,6 +273,7 @@ void TaggedTransferEngine::StopBuilding()
     }
     m_building = Batch();
     m_ready = Batch();
+    m_reading = Batch();
     m_next = 0;
 }
 

@@ -96,8 +96,11 @@ private:
     // Makes m_ready hold a record not yet stored at m_next; false once the file is read to its
     // end (or a read failed, m_readFailed) and every record read was stored.
     bool NextBuilt();
-    // Reads up to kBuildAhead records into m_building and starts building them.
-    void ReadAhead();
+    // Reads up to kBuildAhead records' texts into the batch.
+    void ReadTexts(Batch& batch);
+    // Starts building the texts read into m_reading (m_building takes them), and reading the
+    // next ones into m_reading, unless none were read.
+    void StartBuilding();
     // Waits for a job still running, dropping what it built.
     void StopBuilding();
     bool StoreRecord(const ImportedRecord& record);
@@ -116,8 +119,10 @@ private:
     std::vector<std::unique_ptr<ImportedRecordBuilder>> m_builders;
     // Readies each built record for the sink on the worker that built it; null: nothing to do.
     std::function<void(ImportedRecord&)> m_prepare;
-    // m_building belongs to m_job while it is pending; the calling thread has m_ready.
-    Batch m_building, m_ready;
+    // m_building, m_reading and the reading state (m_reader, m_source's position, m_line,
+    // m_sourceEnded, m_readFailed) belong to m_job while it is pending; the calling thread has
+    // m_ready.
+    Batch m_building, m_ready, m_reading;
     std::size_t m_next = 0;
     bool m_sourceEnded = false;
     bool m_readFailed = false;
