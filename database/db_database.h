@@ -358,6 +358,16 @@ public:
     // The bytes the indexes' held-back record sets may take before they are written.
     size_t GetPendingSetLimit() const;
     void SetPendingSetLimit(size_t bytes);
+    // Keys made ahead for a record (DBIndexSet::KeyMaker, on an import's workers): the duplicate
+    // test answers from them, and the next add files them instead of making its own.
+    bool HasDuplicate(DBRecord& record, const DBIndexSet::RecordKeys* keys)
+    {
+        return m_indexes.HasDuplicate(record, keys);
+    }
+    void UseKeysForNextAdd(const DBIndexSet::RecordKeys* keys)
+    {
+        m_indexes.UseKeysForNextAdd(keys);
+    }
 
     // --- The rules term, sort and group keys are made with.
     const StopWordList& GetAuthorStopList() const { return m_authorStops; }

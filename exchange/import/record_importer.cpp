@@ -35,16 +35,16 @@ bool SameValues(const DBRecord& a, const DBRecord& b)
 // The keys the database's next add files, forgotten however the save ends.
 class NextAddKeys {
 public:
-    NextAddKeys(DBIndexSet& indexes, const DBIndexSet::RecordKeys* keys) : m_indexes(indexes)
+    NextAddKeys(DBDatabase& database, const DBIndexSet::RecordKeys* keys) : m_database(database)
     {
-        m_indexes.UseKeysForNextAdd(keys);
+        m_database.UseKeysForNextAdd(keys);
     }
-    ~NextAddKeys() { m_indexes.UseKeysForNextAdd(nullptr); }
+    ~NextAddKeys() { m_database.UseKeysForNextAdd(nullptr); }
     NextAddKeys(const NextAddKeys&) = delete;
     NextAddKeys& operator=(const NextAddKeys&) = delete;
 
 private:
-    DBIndexSet& m_indexes;
+    DBDatabase& m_database;
 };
 
 } // namespace
@@ -140,7 +140,7 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
 {
     DBDocument& doc = RequireDocument();
     RaisePendingBudget(doc);
-    DBIndexSet& indexes = doc.GetDatabase().GetIndexes();
+    DBDatabase& database = doc.GetDatabase();
     Result result;
     {
         // A record of its own, never shown: it closes when this block ends, whatever happens.
@@ -153,10 +153,10 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
             return {};
         const DBIndexSet::RecordKeys* keys =
             prepared && SameValues(record, prepared->record) ? &prepared->keys : nullptr;
-        if (m_discard && indexes.HasDuplicate(record, keys))
+        if (m_discard && database.HasDuplicate(record, keys))
             return {Outcome::Discarded, -1};
         record.SetMarkWhenSaved(m_mark);
-        const NextAddKeys next(indexes, keys);
+        const NextAddKeys next(database, keys);
         // The duplicate rule ran above; the save itself neither drops nor asks.
         if (record.SaveRecord(kNewRecordNumber, 0))
             result = {Outcome::Saved, record.GetRecordNumber()};

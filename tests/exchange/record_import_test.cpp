@@ -192,7 +192,7 @@ TEST_F(ImportFixture, KeysMadeAheadAreFiledOnlyWhileTheyStillHold)
             record.SetField(20, CStyledString("1999"));
         };
     };
-    DBIndexSet& indexes = db().GetIndexes();
+    DBIndexSet& indexes = DBDatabaseTestAccess::Indexes(db());
     const auto authorHolds = [&](const std::string& author, int32_t number) {
         RecordSet set;
         TermIndex& index = indexes.GetAuthorIndex();
