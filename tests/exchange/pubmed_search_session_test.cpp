@@ -21,6 +21,10 @@ test::HttpAnswer PubMedServer(const std::string& target, int count, int status =
 {
     if (status != 200)
         return {status, "<html>failure</html>"};
+    // A client stopped mid-request leaves the server a target it could not read.
+    if (target.find("retmax=") == std::string::npos &&
+        target.find("esearch.fcgi") == std::string::npos)
+        return {400, ""};
     if (target.find("esearch.fcgi") != std::string::npos)
         return {200, "<eSearchResult><Count>" + std::to_string(count) +
                          "</Count><QueryKey>1</QueryKey><WebEnv>W1</WebEnv></eSearchResult>"};
