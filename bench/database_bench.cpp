@@ -13,9 +13,10 @@
 // keywords, title, journal, word prefixes (first four letters of the words of authors,
 // editors, title, journal and keywords), dates,
 // the workform, the duplicate key and the two sort keys (record ID; author, title, date).
-// The indexes on the record number of the author, keyword and prefix tables serve deleting
-// only: ours reads a deleted record back to find its entries, SQLite finds them through these
-// (without them each delete would scan the three tables).
+// The author, keyword and prefix tables are indexed by term and record number, which serves
+// both a look-up by term and finding one record's row. As ours reads a deleted record back to
+// find its entries, SQLite's delete reads the record's row, makes its authors, keywords and
+// prefixes again as adding made them, deletes each of those rows and then the record's.
 //
 // Each side runs in its own child process, forked before any reference exists, and makes the
 // references one at a time from the same seed: its peak memory (from wait4) is its own. The
@@ -266,6 +267,12 @@ double TimedLookup(sqlite3* db, const char* sql, const std::string& value, int& 
     return time;
 }
 
+void Text(sqlite3_stmt* statement, int column, const std::string& text)
+{
+    sqlite3_bind_text(statement, column, text.c_str(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
 // The first four letters (ASCII folded) of every word of text, added to prefixes.
 void AddPrefixes(const std::string& text, std::set<std::string>& prefixes)
 {
@@ -298,6 +305,60 @@ std::string DuplicateKey(const bench::GeneratedReference& r)
     return key + "|" + Lower(r.title.substr(0, 40)) + "|" + r.year;
 }
 
+// The rows of the author, keyword and prefix tables of one record, made from the texts its row
+// keeps: adding and deleting make them alike.
+struct SqliteTerms {
+    std::set<std::string> names;
+    std::vector<std::string> keywords;
+    std::set<std::string> prefixes;
+};
+
+// The lines of text (joined with CR LF), none when text is empty.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; !text.empty();) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 2;
+    }
+    return lines;
+}
+
+// A chapter's editors are in our author and word-prefix indexes too (field 7).
+SqliteTerms TermsOf(const std::string& authors, const std::string& editors,
+                    const std::string& title, const std::string& journal,
+                    const std::string& keywords)
+{
+    SqliteTerms terms;
+    for (const std::string* text : {&authors, &editors})
+        for (std::string& name : Lines(*text))
+            terms.names.insert(std::move(name));
+    terms.keywords = Lines(keywords);
+    for (const std::string* text : {&authors, &editors, &title, &journal, &keywords})
+        AddPrefixes(*text, terms.prefixes);
+    return terms;
+}
+
+// Runs each statement once for every term of its table, bound to n and the term.
+void RunForTerms(const SqliteTerms& terms, int64_t n, sqlite3_stmt* author, sqlite3_stmt* keyword,
+                 sqlite3_stmt* prefix)
+{
+    const auto run = [n](sqlite3_stmt* statement, const std::string& text) {
+        sqlite3_bind_int64(statement, 1, n);
+        Text(statement, 2, text);
+        Run(statement);
+    };
+    for (const auto& name : terms.names)
+        run(author, name);
+    for (const auto& word : terms.keywords)
+        run(keyword, word);
+    for (const auto& letters : terms.prefixes)
+        run(prefix, letters);
+}
+
 // Its tables hold what our indexes hold; each statement bound and run per record.
 class SqliteAdder {
 public:
@@ -305,8 +366,8 @@ public:
     {
         Exec(db,
              "CREATE TABLE records(n INTEGER PRIMARY KEY, recid TEXT, workform INT,"
-             " first_author TEXT, authors TEXT, title TEXT, journal TEXT, year TEXT,"
-             " abstract TEXT, keywords TEXT, dupkey TEXT);"
+             " first_author TEXT, authors TEXT, editors TEXT, title TEXT, journal TEXT,"
+             " year TEXT, abstract TEXT, keywords TEXT, dupkey TEXT);"
              "CREATE TABLE authors(n INT, name TEXT);"
              "CREATE TABLE keywords(n INT, word TEXT);"
              "CREATE TABLE prefixes(n INT, prefix TEXT);"
@@ -315,11 +376,9 @@ public:
              "CREATE INDEX r_title ON records(title); CREATE INDEX r_journal ON records(journal);"
              "CREATE INDEX r_year ON records(year); CREATE INDEX r_workform ON records(workform);"
              "CREATE INDEX r_dupkey ON records(dupkey);"
-             "CREATE INDEX a_name ON authors(name); CREATE INDEX k_word ON keywords(word);"
-             "CREATE INDEX p_prefix ON prefixes(prefix);"
-             "CREATE INDEX a_n ON authors(n); CREATE INDEX k_n ON keywords(n);"
-             "CREATE INDEX p_n ON prefixes(n);");
-        m_record = Prepare(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+             "CREATE INDEX a_name ON authors(name, n); CREATE INDEX k_word ON keywords(word, n);"
+             "CREATE INDEX p_prefix ON prefixes(prefix, n);");
+        m_record = Prepare(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
         m_author = Prepare(db, "INSERT INTO authors VALUES(?,?)");
         m_keyword = Prepare(db, "INSERT INTO keywords VALUES(?,?)");
         m_prefix = Prepare(db, "INSERT INTO prefixes VALUES(?,?)");
@@ -332,55 +391,79 @@ public:
 
     void Add(int64_t n, const bench::GeneratedReference& r)
     {
+        // Only a chapter keeps its editors, as ours (field 7).
+        const bool chapter = r.type == bench::RefType::Chapter;
         const std::string recid = std::to_string(r.id * 10),
                           authors = bench::Join(r.authors, "\r\n"),
+                          editors = chapter ? bench::Join(r.editors, "\r\n") : std::string(),
                           keywords = bench::Join(r.keywords, "\r\n"), dupkey = DuplicateKey(r);
         sqlite3_bind_int64(m_record, 1, n);
         Text(m_record, 2, recid);
         sqlite3_bind_int(m_record, 3, static_cast<int>(r.type));
         Text(m_record, 4, r.authors.empty() ? std::string() : r.authors[0]);
         Text(m_record, 5, authors);
-        Text(m_record, 6, r.title);
-        Text(m_record, 7, r.container);
-        Text(m_record, 8, r.year);
-        Text(m_record, 9, r.abstract);
-        Text(m_record, 10, keywords);
-        Text(m_record, 11, dupkey);
+        Text(m_record, 6, editors);
+        Text(m_record, 7, r.title);
+        Text(m_record, 8, r.container);
+        Text(m_record, 9, r.year);
+        Text(m_record, 10, r.abstract);
+        Text(m_record, 11, keywords);
+        Text(m_record, 12, dupkey);
         Run(m_record);
-        // A chapter's editors are in our author and word-prefix indexes too (field 7).
-        const bool chapter = r.type == bench::RefType::Chapter;
-        const std::string editors = chapter ? bench::Join(r.editors, "\r\n") : std::string();
-        std::set<std::string> names(r.authors.begin(), r.authors.end());
-        if (chapter)
-            names.insert(r.editors.begin(), r.editors.end());
-        for (const auto& name : names)
-            Pair(m_author, n, name);
-        for (const auto& word : r.keywords)
-            Pair(m_keyword, n, word);
-        std::set<std::string> prefixes;
-        for (const std::string* text : {&authors, &editors, &r.title, &r.container, &keywords})
-            AddPrefixes(*text, prefixes);
-        for (const auto& prefix : prefixes)
-            Pair(m_prefix, n, prefix);
+        RunForTerms(TermsOf(authors, editors, r.title, r.container, keywords), n, m_author,
+                    m_keyword, m_prefix);
     }
 
 private:
-    static void Text(sqlite3_stmt* statement, int column, const std::string& text)
-    {
-        sqlite3_bind_text(statement, column, text.c_str(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
-    }
-    static void Pair(sqlite3_stmt* statement, int64_t n, const std::string& text)
-    {
-        sqlite3_bind_int64(statement, 1, n);
-        Text(statement, 2, text);
-        Run(statement);
-    }
-
     sqlite3_stmt* m_record;
     sqlite3_stmt* m_author;
     sqlite3_stmt* m_keyword;
     sqlite3_stmt* m_prefix;
+};
+
+// Deletes a record as ours does: its row read back gives the rows of its terms.
+class SqliteDeleter {
+public:
+    explicit SqliteDeleter(sqlite3* db)
+        : m_read(Prepare(
+              db, "SELECT authors, editors, title, journal, keywords FROM records WHERE n = ?")),
+          m_author(Prepare(db, "DELETE FROM authors WHERE n = ?1 AND name = ?2")),
+          m_keyword(Prepare(db, "DELETE FROM keywords WHERE n = ?1 AND word = ?2")),
+          m_prefix(Prepare(db, "DELETE FROM prefixes WHERE n = ?1 AND prefix = ?2")),
+          m_record(Prepare(db, "DELETE FROM records WHERE n = ?"))
+    {
+    }
+    ~SqliteDeleter()
+    {
+        for (sqlite3_stmt* statement : {m_read, m_author, m_keyword, m_prefix, m_record})
+            sqlite3_finalize(statement);
+    }
+
+    void Delete(int64_t n)
+    {
+        sqlite3_bind_int64(m_read, 1, n);
+        if (sqlite3_step(m_read) != SQLITE_ROW) {
+            sqlite3_reset(m_read);
+            return;
+        }
+        const auto column = [&](int c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_read, c));
+            return std::string(text ? text : "",
+                               static_cast<size_t>(sqlite3_column_bytes(m_read, c)));
+        };
+        const SqliteTerms terms = TermsOf(column(0), column(1), column(2), column(3), column(4));
+        sqlite3_reset(m_read);
+        RunForTerms(terms, n, m_author, m_keyword, m_prefix);
+        sqlite3_bind_int64(m_record, 1, n);
+        Run(m_record);
+    }
+
+private:
+    sqlite3_stmt* m_read;
+    sqlite3_stmt* m_author;
+    sqlite3_stmt* m_keyword;
+    sqlite3_stmt* m_prefix;
+    sqlite3_stmt* m_record;
 };
 
 sqlite3* OpenSqlite(const fs::path& path)
@@ -432,7 +515,7 @@ Figures RunSqlite(size_t count, size_t batch, const fs::path& path, Query& query
     start = Clock::now();
     sqlite3_stmt* sorted = Prepare(db, "SELECT * FROM records ORDER BY recid LIMIT 50");
     while (sqlite3_step(sorted) == SQLITE_ROW) {
-        for (int c = 0; c < 11; ++c)
+        for (int c = 0; c < 12; ++c)
             sqlite3_column_text(sorted, c);
         ++f.rowsRead;
     }
@@ -442,18 +525,11 @@ Figures RunSqlite(size_t count, size_t batch, const fs::path& path, Query& query
     start = Clock::now();
     const double cpu = bench::CpuSeconds();
     Exec(db, "BEGIN");
-    sqlite3_stmt* removes[] = {Prepare(db, "DELETE FROM records WHERE n = ?"),
-                               Prepare(db, "DELETE FROM authors WHERE n = ?"),
-                               Prepare(db, "DELETE FROM keywords WHERE n = ?"),
-                               Prepare(db, "DELETE FROM prefixes WHERE n = ?")};
-    for (size_t i = 0; i < count / kDeletedPart; ++i) {
-        for (sqlite3_stmt* remove : removes) {
-            sqlite3_bind_int64(remove, 1, DeletedNumber(i));
-            Run(remove);
-        }
+    {
+        SqliteDeleter deleter(db);
+        for (size_t i = 0; i < count / kDeletedPart; ++i)
+            deleter.Delete(DeletedNumber(i));
     }
-    for (sqlite3_stmt* remove : removes)
-        sqlite3_finalize(remove);
     Exec(db, "COMMIT");
     sqlite3_close(db);
     f.remove = Seconds(start);

@@ -5,8 +5,8 @@ Each file is read record by record and stored in a new SQLite database holding w
 database's indexes hold (the tables and indexes of database_bench's SQLite side: the record
 ID, workform, first author, title, journal, year and duplicate key indexed; authors with
 editors, keywords and the first four letters of every word of authors, editors, title,
-journal and keywords in tables of their own, indexed both ways), in one transaction, with
-the same 48 MB page cache. Prints seconds per file, reading and storing together.
+journal and keywords in tables of their own, each indexed by term and record number), in one
+transaction, with the same 48 MB page cache. Prints seconds per file, reading and storing together.
 
 Run: QX_BENCH_KEEP_INPUT=/tmp/qx-import build/bench/tagged_import_bench 100000,
      QX_BENCH_KEEP_INPUT=/tmp/qx-import build/bench/delimited_bench 100000, then
@@ -22,7 +22,8 @@ import time
 
 SCHEMA = """
 CREATE TABLE records(n INTEGER PRIMARY KEY, recid TEXT, workform INT, first_author TEXT,
-  authors TEXT, title TEXT, journal TEXT, year TEXT, abstract TEXT, keywords TEXT, dupkey TEXT);
+  authors TEXT, editors TEXT, title TEXT, journal TEXT, year TEXT, abstract TEXT, keywords TEXT,
+  dupkey TEXT);
 CREATE TABLE authors(n INT, name TEXT);
 CREATE TABLE keywords(n INT, word TEXT);
 CREATE TABLE prefixes(n INT, prefix TEXT);
@@ -31,9 +32,8 @@ CREATE INDEX r_sort1 ON records(first_author, title, year);
 CREATE INDEX r_title ON records(title); CREATE INDEX r_journal ON records(journal);
 CREATE INDEX r_year ON records(year); CREATE INDEX r_workform ON records(workform);
 CREATE INDEX r_dupkey ON records(dupkey);
-CREATE INDEX a_name ON authors(name); CREATE INDEX k_word ON keywords(word);
-CREATE INDEX p_prefix ON prefixes(prefix);
-CREATE INDEX a_n ON authors(n); CREATE INDEX k_n ON keywords(n); CREATE INDEX p_n ON prefixes(n);
+CREATE INDEX a_name ON authors(name, n); CREATE INDEX k_word ON keywords(word, n);
+CREATE INDEX p_prefix ON prefixes(prefix, n);
 """
 WORD = re.compile(r"\w+")
 RIS_TYPES = {"JOUR": 0, "BOOK": 1, "CHAP": 2, "THES": 3, "RPRT": 4, "ELEC": 5}
@@ -117,18 +117,19 @@ def from_delimited(row):
 
 def store(db, n, ref):
     authors, keywords = "\r\n".join(ref["authors"]), "\r\n".join(ref["keywords"])
+    editors = "\r\n".join(ref["editors"])
     # As ours: last names of the authors, the title's start and the year.
     dupkey = "".join(a.split(",")[0].lower() + " " for a in ref["authors"])
     dupkey += "|" + ref["title"][:40].lower() + "|" + ref["year"]
-    db.execute("INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+    db.execute("INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
                (n, ref["recid"], ref["workform"], ref["authors"][0] if ref["authors"] else "",
-                authors, ref["title"], ref["journal"], ref["year"], ref["abstract"], keywords,
-                dupkey))
+                authors, editors, ref["title"], ref["journal"], ref["year"], ref["abstract"],
+                keywords, dupkey))
     names = set(ref["authors"]) | set(ref["editors"])
     db.executemany("INSERT INTO authors VALUES(?,?)", [(n, name) for name in names])
     db.executemany("INSERT INTO keywords VALUES(?,?)", [(n, word) for word in ref["keywords"]])
     prefixes = set()
-    for text in (authors, "\r\n".join(ref["editors"]), ref["title"], ref["journal"], keywords):
+    for text in (authors, editors, ref["title"], ref["journal"], keywords):
         prefixes.update(word[:4].upper() for word in WORD.findall(text))
     db.executemany("INSERT INTO prefixes VALUES(?,?)", [(n, p) for p in prefixes])
 
