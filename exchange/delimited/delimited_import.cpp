@@ -4,6 +4,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "database/db_document.h"
@@ -14,6 +18,7 @@
 #include "exchange/delimited/built_in_import_fields.h"
 #include "exchange/delimited/delimited_reader.h"
 #include "exchange/import/application_services.h"
+#include "exchange/import/build_ahead.h"
 #include "exchange/import/record_importer.h"
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_values.h"
@@ -85,12 +90,62 @@ private:
     std::unique_ptr<ProgressReporter> m_reporter;
 };
 
+// Record lines read and built ahead of the one stored, and lines a piece of the build job takes:
+// enough that the workers stay busy while a batch is stored.
+constexpr std::size_t kBuildAhead = 1024;
+constexpr std::size_t kBuildPiece = 64;
+
+// Reading ahead met a workform letter the user is to be asked about: that line is read again
+// once every line before it is stored.
+struct AskLater {};
+
+// One record line read ahead, then (once its piece ran) what it stores.
+struct AheadLine {
+    std::size_t start = 0; // where the line began, for a stop's message
+    std::size_t end = 0;   // the reading position after it
+    // None: only empty lines were left.
+    std::optional<DelimitedRecordLine> columns;
+    int16_t workform = 0;
+    // A stop or error met at this line: the import ends here, after the lines before it.
+    std::exception_ptr failure;
+    std::optional<int32_t> recordId;
+    std::vector<std::pair<int, CStyledString>> values;
+    std::vector<int> cuts;
+    int replaced = 0;
+    std::shared_ptr<PreparedRecord> prepared;
+};
+
+// Lines read ahead: their columns, then (once built) what they store.
+struct Batch {
+    std::vector<AheadLine> lines;
+    std::size_t size() const { return lines.size(); }
+};
+
+void FillRecord(const AheadLine& line, DBRecord& record)
+{
+    record.SetWorkform(line.workform);
+    if (line.recordId)
+        record.SetRecordIdNumber(*line.recordId);
+    for (const auto& [n, text] : line.values)
+        record.SetField(n, text);
+}
+
+// The record lines are read and built on the worker threads a batch ahead of the one stored
+// (BuildAhead), and stored here in file order; a stop met ahead ends the import once the lines
+// before it are stored.
 class DelimitedImporter {
 public:
     DelimitedImporter(RecordImporter& importer, std::string_view bytes,
                       const DelimitedFormat& format, const DelimitedImportHooks& hooks)
         : m_importer(importer), m_workforms(importer.GetServices().GetWorkforms()),
-          m_format(format), m_hooks(hooks)
+          m_format(format), m_hooks(hooks),
+          m_ahead(
+              kBuildPiece, [this](Batch& batch, bool onCaller) { ReadLines(batch, onCaller); },
+              [this](Batch& batch, std::size_t, std::size_t begin, std::size_t end) {
+                  for (std::size_t i = begin; i < end; ++i)
+                      Build(batch.lines[i]);
+              },
+              [this] { return !m_readEnded && !m_askFirst; })
     {
         std::size_t start = 0;
         if (bytes.starts_with(kUtf8ByteOrderMark)) {
@@ -107,15 +162,23 @@ public:
     void Run(DelimitedImportResult& result)
     {
         ByteProgress progress(m_bytes.size());
-        while (auto definition = m_reader->ReadWorkformDefinition())
-            CreateWorkform(*definition);
-        while (!m_reader->AtEnd()) {
-            m_lineWorkform.reset();
-            const auto line = m_reader->ReadRecord(
-                [this](std::optional<std::string_view> column) { return QueryWorkform(column); });
-            if (line)
-                Store(*line, result);
-            if (!progress.Update(m_reader->GetPosition()))
+        try {
+            while (auto definition = m_reader->ReadWorkformDefinition())
+                CreateWorkform(*definition);
+        } catch (...) {
+            m_stopStart = m_reader->GetRecordStart();
+            throw;
+        }
+        m_newRecordWorkform = FindNewRecordWorkform(m_workforms).GetId();
+        m_prepare = m_importer.MakePreparer();
+        struct StopOnExit {
+            BuildAhead<Batch>& ahead;
+            ~StopOnExit() { ahead.Stop(); }
+        } stopOnExit{m_ahead};
+        while (m_ahead.Next()) {
+            const AheadLine& line = m_ahead.Ready().lines[m_ahead.Take()];
+            Store(line, result);
+            if (!progress.Update(line.end))
                 return;
         }
         result.ranToEnd = true;
@@ -129,7 +192,7 @@ public:
         std::string text = StringTableToUtf8(LoadResourceString(stop.messageId));
         if (stop.detail.empty())
             return text;
-        const std::size_t start = std::min(m_reader->GetRecordStart(), m_bytes.size());
+        const std::size_t start = std::min(m_stopStart, m_bytes.size());
         std::size_t line = 1;
         for (std::size_t i = 0; i < start; ++i)
             if (m_bytes[i] == '\n' ||
@@ -215,6 +278,8 @@ private:
                                    "a letter from A to Z");
         std::optional<int16_t>& mapped = m_letters[static_cast<std::size_t>(letter - 'U')];
         if (!mapped) {
+            if (!m_mayAsk)
+                throw AskLater{};
             mapped = m_hooks.chooseWorkform ? m_hooks.chooseWorkform(letter) : std::nullopt;
             if (!mapped)
                 Stop(0);
@@ -225,7 +290,7 @@ private:
     LineWorkform QueryWorkform(std::optional<std::string_view> column)
     {
         m_lineWorkform = ResolveWorkform(column);
-        const WorkformDefinition& definition = Definition();
+        const WorkformDefinition& definition = Definition(LineWorkformId());
         LineWorkform answer;
         answer.fieldCount = 0;
         for (int n = 1; n <= kWorkformFieldCount; ++n)
@@ -235,27 +300,23 @@ private:
         return answer;
     }
 
-    // The current record's workform id: the column's, else that of new records.
-    int16_t RecordWorkformId() const
+    // The workform id of the line being read: its column's, else that of new records.
+    int16_t LineWorkformId() const { return m_lineWorkform->value_or(m_newRecordWorkform); }
+    const WorkformDefinition& Definition(int16_t workform) const
     {
-        return m_lineWorkform && *m_lineWorkform ? **m_lineWorkform
-                                                 : FindNewRecordWorkform(m_workforms).GetId();
-    }
-    const WorkformDefinition& Definition() const
-    {
-        return *m_workforms.FindById(RecordWorkformId());
+        return *m_workforms.FindById(workform);
     }
 
-    // The field each column fills.
-    std::vector<int> ColumnFields(std::size_t columns) const
+    // The field each column of a record of the workform fills.
+    std::vector<int> ColumnFields(int16_t workform, std::size_t columns) const
     {
-        const WorkformDefinition& definition = Definition();
+        const WorkformDefinition& definition = Definition(workform);
         std::vector<int> fields;
         for (int n = 1; n <= kWorkformFieldCount; ++n)
             if (m_format.all45Fields || definition.IsFieldUsed(n))
                 fields.push_back(n);
         if (fields.size() != columns) {
-            const auto builtIn = BuiltInImportFields(RecordWorkformId());
+            const auto builtIn = BuiltInImportFields(workform);
             if (!builtIn.empty())
                 fields.assign(builtIn.begin(), builtIn.end());
         }
@@ -264,49 +325,103 @@ private:
         return fields;
     }
 
-    void Store(const DelimitedRecordLine& line, DelimitedImportResult& result)
+    // Reads up to kBuildAhead lines into the batch. Only the first line read with `mayAsk` may
+    // ask the user for a workform; a later one that would ends the batch before it.
+    void ReadLines(Batch& batch, bool mayAsk)
     {
-        if (!m_lineWorkform)
-            QueryWorkform(line.workform);
-        std::optional<int32_t> recordId;
-        const int leading = (line.workform ? 1 : 0) + (line.recordId ? 1 : 0);
-        if (line.recordId && !line.recordId->empty())
-            recordId = ParseRecordId(*line.recordId, leading);
-        const std::vector<int> fields = ColumnFields(line.fields.size());
-        std::vector<std::pair<int, CStyledString>> values;
-        std::vector<int> cuts;
-        int replaced = 0;
-        ++m_recordIndex;
-        for (std::size_t i = 0; i < line.fields.size(); ++i) {
-            if (line.fields[i].empty())
-                continue;
-            if (i >= fields.size())
-                Stop(IDS_IMPORT_CANNOT_PROCESS, leading + static_cast<int>(i) + 1,
-                     "a field column beyond the " + std::to_string(fields.size()) +
-                         " that the workform " + Quoted(StoredToUtf8(Definition().GetName())) +
-                         " has");
-            bool cut = false;
-            int here = 0;
-            values.emplace_back(fields[i], FieldText(line.fields[i], cut, here));
-            if (cut)
-                cuts.push_back(fields[i]);
-            replaced += here;
+        batch.lines.clear();
+        if (mayAsk)
+            m_askFirst = false;
+        while (batch.lines.size() < kBuildAhead && !m_readEnded && !m_askFirst) {
+            if (m_reader->AtEnd()) {
+                m_readEnded = true;
+                break;
+            }
+            m_mayAsk = mayAsk && batch.lines.empty();
+            AheadLine& line = batch.lines.emplace_back();
+            try {
+                m_lineWorkform.reset();
+                line.columns = m_reader->ReadRecord([this](std::optional<std::string_view> column) {
+                    return QueryWorkform(column);
+                });
+                if (line.columns && !m_lineWorkform)
+                    QueryWorkform(line.columns->workform);
+                if (line.columns)
+                    line.workform = LineWorkformId();
+            } catch (const AskLater&) {
+                batch.lines.pop_back();
+                const std::size_t start = m_reader->GetRecordStart();
+                m_reader.emplace(m_bytes, m_format, start);
+                m_askFirst = true;
+                break;
+            } catch (...) {
+                line.failure = std::current_exception();
+                m_readEnded = true;
+            }
+            line.start = m_reader->GetRecordStart();
+            line.end = m_reader->GetPosition();
         }
-        const int16_t workform = RecordWorkformId();
-        const RecordImporter::Result stored = m_importer.Add([&](DBRecord& record) {
-            record.SetWorkform(workform);
-            if (recordId)
-                record.SetRecordIdNumber(*recordId);
-            for (const auto& [n, text] : values)
-                record.SetField(n, text);
-        });
+    }
+
+    // What the line stores: its record ID, values and cuts, and the record made ready. A stop or
+    // error becomes the line's failure.
+    void Build(AheadLine& line) const
+    {
+        if (line.failure || !line.columns)
+            return;
+        const DelimitedRecordLine& columns = *line.columns;
+        try {
+            const int leading = (columns.workform ? 1 : 0) + (columns.recordId ? 1 : 0);
+            if (columns.recordId && !columns.recordId->empty())
+                line.recordId = ParseRecordId(*columns.recordId, leading);
+            const std::vector<int> fields = ColumnFields(line.workform, columns.fields.size());
+            for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+                if (columns.fields[i].empty())
+                    continue;
+                if (i >= fields.size())
+                    Stop(IDS_IMPORT_CANNOT_PROCESS, leading + static_cast<int>(i) + 1,
+                         "a field column beyond the " + std::to_string(fields.size()) +
+                             " that the workform " +
+                             Quoted(StoredToUtf8(Definition(line.workform).GetName())) + " has");
+                bool cut = false;
+                int here = 0;
+                line.values.emplace_back(fields[i], FieldText(columns.fields[i], cut, here));
+                if (cut)
+                    line.cuts.push_back(fields[i]);
+                line.replaced += here;
+            }
+        } catch (...) {
+            line.failure = std::current_exception();
+            return;
+        }
+        if (!m_prepare)
+            return;
+        try {
+            line.prepared = m_prepare([&](DBRecord& record) { FillRecord(line, record); });
+        } catch (...) {
+            // Storing makes the record again and meets the failure in its turn.
+            line.prepared.reset();
+        }
+    }
+
+    void Store(const AheadLine& line, DelimitedImportResult& result)
+    {
+        m_stopStart = line.start;
+        if (line.failure)
+            std::rethrow_exception(line.failure);
+        if (!line.columns)
+            return;
+        ++m_recordIndex;
+        const RecordImporter::Result stored = m_importer.Add(
+            [&](DBRecord& record) { FillRecord(line, record); }, line.prepared.get());
         switch (stored.outcome) {
         case RecordImporter::Outcome::Saved:
             m_imported.Add(stored.recordNumber);
             ++result.counts.imported;
-            for (const int n : cuts)
-                result.counts.AddCut(m_recordIndex, StoredToUtf8(Definition().GetFieldLabel(n)));
-            result.counts.AddReplaced(m_recordIndex, replaced);
+            for (const int n : line.cuts)
+                result.counts.AddCut(m_recordIndex,
+                                     StoredToUtf8(Definition(line.workform).GetFieldLabel(n)));
+            result.counts.AddReplaced(m_recordIndex, line.replaced);
             break;
         case RecordImporter::Outcome::Discarded:
             ++result.counts.discarded;
@@ -322,12 +437,24 @@ private:
     const DelimitedImportHooks& m_hooks;
     std::string_view m_bytes;
     bool m_utf8 = false;
+    int16_t m_newRecordWorkform = 0;
+    // Readies each record for the importer on the worker that built it; null: nothing to do.
+    RecordImporter::Preparer m_prepare;
+    // The user's workforms for the letters U to Z; set only on this thread while no job runs.
+    std::array<std::optional<int16_t>, 6> m_letters;
+    int32_t m_recordIndex = 0;   // of the record lines stored
+    std::size_t m_stopStart = 0; // where the line that stopped the import began
+    RecordSet m_imported;
+    // The reading state (m_reader, m_lineWorkform, m_mayAsk, m_readEnded, m_askFirst) belongs to
+    // the job of m_ahead while it is pending.
     std::optional<DelimitedReader> m_reader;
-    std::array<std::optional<int16_t>, 6> m_letters; // U to Z
-    int32_t m_recordIndex = 0;                       // of the record lines read
     // The current line's workform, once asked: none for the workform of new records.
     std::optional<std::optional<int16_t>> m_lineWorkform;
-    RecordSet m_imported;
+    bool m_mayAsk = false;    // the line being read may ask the user for its workform
+    bool m_readEnded = false; // at the end of the file, or at a line that stops the import
+    bool m_askFirst = false;  // the next line asks the user: read once the lines before are stored
+    // Last: destroyed (waiting for its pieces) before what they use.
+    BuildAhead<Batch> m_ahead;
 };
 
 } // namespace

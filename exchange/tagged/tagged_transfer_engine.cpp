@@ -34,7 +34,13 @@ std::string FieldLabel(int16_t workform, int field)
 } // namespace
 
 TaggedTransferEngine::TaggedTransferEngine(SinkMaker makeSink, int recordsPerCall)
-    : m_makeSink(std::move(makeSink)), m_recordsPerCall(recordsPerCall > 0 ? recordsPerCall : 1)
+    : m_makeSink(std::move(makeSink)), m_recordsPerCall(recordsPerCall > 0 ? recordsPerCall : 1),
+      m_ahead(
+          kBuildPiece, [this](Batch& batch, bool) { ReadTexts(batch); },
+          [this](Batch& batch, std::size_t piece, std::size_t begin, std::size_t end) {
+              BuildRecords(batch, piece, begin, end);
+          },
+          [this] { return !m_sourceEnded; })
 {
     if (!m_makeSink)
         m_makeSink = [] { return MakeDocumentImportSink(); };
@@ -175,10 +181,7 @@ bool TaggedTransferEngine::BeginImport()
     m_builders.clear();
     for (std::size_t p = 0; p < kBuildAhead / kBuildPiece; ++p)
         m_builders.push_back(std::make_unique<ImportedRecordBuilder>(*m_readConfig));
-    m_building = Batch();
-    m_ready = Batch();
-    m_reading = Batch();
-    m_next = 0;
+    m_ahead.Stop();
     m_sourceEnded = m_readFailed = false;
     m_storedConsumed = 0;
     m_atEnd = false;
@@ -205,76 +208,20 @@ void TaggedTransferEngine::ReadTexts(Batch& batch)
             take();
         }
     }
-}
-
-void TaggedTransferEngine::StartBuilding()
-{
-    if (m_reading.texts.empty())
-        return;
-    Batch& batch = m_building;
-    std::swap(batch.texts, m_reading.texts);
-    std::swap(batch.consumed, m_reading.consumed);
-    // What m_reading holds now was built and stored before: the reading piece replaces it,
-    // and with nothing left to read it goes here.
-    if (m_sourceEnded) {
-        m_reading.texts.clear();
-        m_reading.consumed.clear();
-    }
-    // The pieces replace the records stored from this batch before, so that the workers, not
-    // this thread, free them.
+    // The records of the batch stored before are replaced when built, by the workers.
     batch.records.resize(batch.texts.size());
-    // Each piece builds its own range with its own builder; the texts stay unchanged. One more
-    // piece reads the next batch's texts meanwhile.
-    const std::size_t pieces = (batch.texts.size() + kBuildPiece - 1) / kBuildPiece;
-    m_job.Start(pieces + (m_sourceEnded ? 0 : 1), [this, pieces](std::size_t piece) {
-        if (piece == pieces) {
-            ReadTexts(m_reading);
-            return;
-        }
-        Batch& building = m_building;
-        ImportedRecordBuilder& builder = *m_builders[piece];
-        const std::size_t end = std::min(building.texts.size(), (piece + 1) * kBuildPiece);
-        for (std::size_t i = piece * kBuildPiece; i < end; ++i) {
-            building.records[i] = builder.Build(building.texts[i]);
-            if (m_prepare)
-                m_prepare(building.records[i]);
-        }
-    });
 }
 
-bool TaggedTransferEngine::NextBuilt()
+void TaggedTransferEngine::BuildRecords(Batch& batch, std::size_t piece, std::size_t begin,
+                                        std::size_t end)
 {
-    while (m_next >= m_ready.records.size()) {
-        if (!m_job.Pending()) {
-            if (m_sourceEnded && m_reading.texts.empty())
-                return false;
-            if (m_reading.texts.empty())
-                ReadTexts(m_reading);
-            StartBuilding();
-            continue;
-        }
-        m_job.Wait();
-        std::swap(m_ready, m_building);
-        m_next = 0;
-        // The next batch builds while this one is stored.
-        StartBuilding();
+    // Each piece builds its own range with its own builder; the texts stay unchanged.
+    ImportedRecordBuilder& builder = *m_builders[piece];
+    for (std::size_t i = begin; i < end; ++i) {
+        batch.records[i] = builder.Build(batch.texts[i]);
+        if (m_prepare)
+            m_prepare(batch.records[i]);
     }
-    return true;
-}
-
-void TaggedTransferEngine::StopBuilding()
-{
-    if (m_job.Pending()) {
-        try {
-            m_job.Wait();
-        } catch (...) {
-            // What it built is dropped with the records that were not stored.
-        }
-    }
-    m_building = Batch();
-    m_ready = Batch();
-    m_reading = Batch();
-    m_next = 0;
 }
 
 bool TaggedTransferEngine::StoreRecord(const ImportedRecord& record)
@@ -307,15 +254,16 @@ bool TaggedTransferEngine::ProcessFile()
     if (!m_begun || m_atEnd || HasFailed())
         return false;
     for (int stored = 0; stored < m_recordsPerCall; ++stored) {
-        if (!NextBuilt()) {
+        if (!m_ahead.Next()) {
             if (m_readFailed)
                 return Fail("The file " + Quoted(m_filePath) + " could not be read to its end.");
             m_atEnd = true;
             return false;
         }
-        const std::size_t i = m_next++;
-        m_storedConsumed = m_ready.consumed[i];
-        if (!StoreRecord(m_ready.records[i]))
+        const Batch& ready = m_ahead.Ready();
+        const std::size_t i = m_ahead.Take();
+        m_storedConsumed = ready.consumed[i];
+        if (!StoreRecord(ready.records[i]))
             return false;
     }
     return true;
@@ -327,7 +275,7 @@ void TaggedTransferEngine::EndImport()
         return;
     m_begun = false;
     m_atEnd = true;
-    StopBuilding();
+    m_ahead.Stop();
     m_prepare = nullptr;
     m_reader.reset();
     if (m_sink && !m_sink->Finish() && m_lastError.empty())

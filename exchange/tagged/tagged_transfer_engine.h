@@ -20,7 +20,7 @@
 // discarded, or skipped and why, and which values were cut. Progress counts bytes of the file
 // up to the last record stored.
 //
-// Records are built from their text on the worker threads (ParallelJob), a batch ahead of the
+// Records are built from their text on the worker threads (BuildAhead), a batch ahead of the
 // one being stored, so that storing on the calling thread never waits for building; a Stop
 // drops the records built but not yet stored.
 #pragma once
@@ -33,13 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import/build_ahead.h"
 #include "exchange/import/import_report.h"
 #include "exchange/tagged/import_record_sink.h"
 #include "exchange/tagged/imported_record.h"
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_reader.h"
 #include "exchange/tagged/tagged_text_source.h"
-#include "platform/parallel_for.h"
 
 namespace qx {
 
@@ -87,22 +87,16 @@ private:
     bool Fail(std::string message);
     bool LoadFormat(const std::filesystem::path& path);
     bool RecogniseFormat();
-    // Records read ahead: their texts, then (once their job is done) the records built.
+    // Records read ahead: their texts, then (once built) the records.
     struct Batch {
         std::vector<TaggedRecordText> texts;
         std::vector<ImportedRecord> records;
         std::vector<uint64_t> consumed; // the file's bytes read when each record was complete
+        std::size_t size() const { return texts.size(); }
     };
-    // Makes m_ready hold a record not yet stored at m_next; false once the file is read to its
-    // end (or a read failed, m_readFailed) and every record read was stored.
-    bool NextBuilt();
     // Reads up to kBuildAhead records' texts into the batch.
     void ReadTexts(Batch& batch);
-    // Starts building the texts read into m_reading (m_building takes them), and reading the
-    // next ones into m_reading, unless none were read.
-    void StartBuilding();
-    // Waits for a job still running, dropping what it built.
-    void StopBuilding();
+    void BuildRecords(Batch& batch, std::size_t piece, std::size_t begin, std::size_t end);
     bool StoreRecord(const ImportedRecord& record);
 
     SinkMaker m_makeSink;
@@ -119,11 +113,8 @@ private:
     std::vector<std::unique_ptr<ImportedRecordBuilder>> m_builders;
     // Readies each built record for the sink on the worker that built it; null: nothing to do.
     std::function<void(ImportedRecord&)> m_prepare;
-    // m_building, m_reading and the reading state (m_reader, m_source's position, m_line,
-    // m_sourceEnded, m_readFailed) belong to m_job while it is pending; the calling thread has
-    // m_ready.
-    Batch m_building, m_ready, m_reading;
-    std::size_t m_next = 0;
+    // The reading state (m_reader, m_source's position, m_line, m_sourceEnded, m_readFailed)
+    // belongs to the job of m_ahead while it is pending.
     bool m_sourceEnded = false;
     bool m_readFailed = false;
     uint64_t m_storedConsumed = 0;
@@ -135,7 +126,7 @@ private:
     std::string m_lastError;
     bool m_quoteFormatText = true;
     // Last: destroyed (waiting for its pieces) before what they use.
-    ParallelJob m_job;
+    BuildAhead<Batch> m_ahead;
 };
 
 } // namespace qx

@@ -2,6 +2,7 @@
 // workform letters and definitions, duplicates, UTF-8 files and the round trip of an export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "database/fields/workform_list.h"
@@ -355,6 +356,73 @@ TEST_F(DelimitedImportTest, AnExportReadsBackIntoAnEmptyDatabase)
         EXPECT_TRUE(created.empty());
         ExpectRecords(target.GetDatabase(), c.records);
         target.OnCloseDocument();
+    }
+}
+
+// Lines are read and built a batch ahead of the one stored: across batches they are stored and
+// counted in file order; Stop, a stop message and the question for a workform letter each come
+// exactly when the lines before them are stored, and the records before them stay.
+TEST_F(DelimitedImportTest, LongFilesKeepTheirOrderAcrossBuildBatches)
+{
+    const int count = 2600;
+    const auto file = [&](int special, const std::string& line) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += i == special ? line
+                                 : "A\t" + std::to_string(i) + "\tDvořák\t1999\tNázev " +
+                                       std::to_string(i) + "\r\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        int stopAtUpdate;
+        int stored;              // the lines stored, from the first
+        int32_t askedWhenStored; // records stored when the user was asked; -1: never asked
+        const char* shown;       // the start of the one message shown; null: none
+    } cases[] = {
+        {"to the end", file(0, ""), 0, count, -1, nullptr},
+        {"Stop in the second batch", file(0, ""), 1500, 1500, -1, nullptr},
+        {"bad record ID in the third batch", file(2300, "A\tx\ta\tb\tc\r\n"), 0, 2299, -1,
+         "Line 2300, column 2"},
+        {"letter asked in the second batch", file(1500, "U\t1500\tDvořák\tNázev 1500\tJ\tn\r\n"), 0,
+         count, 1499, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteAll();
+        prompt.Clear();
+        int32_t askedWhenStored = -1;
+        hooks.chooseWorkform = [&](char) -> std::optional<int16_t> {
+            askedWhenStored = RecordCount();
+            return 30;
+        };
+        test::ScriptedProgressFactory progress;
+        progress.stopAtUpdate = c.stopAtUpdate;
+        const DelimitedImportResult result = Import(c.file, Tab());
+        EXPECT_EQ(result.ranToEnd, c.stored == count);
+        EXPECT_EQ(result.counts.imported, c.stored);
+        EXPECT_EQ(askedWhenStored, c.askedWhenStored);
+        const std::vector<std::string> shown = ShownTexts();
+        if (c.shown) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find(c.shown), std::string::npos) << shown[0];
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+        if (c.stored == count) {
+            EXPECT_EQ(progress.positions.back(), static_cast<int32_t>(c.file.size()));
+        }
+        const auto records = StoredRecords();
+        ASSERT_EQ(static_cast<int>(records.size()), c.stored);
+        EXPECT_EQ(db().GetMarkedRecords().Count(), c.stored);
+        for (int i = 1; i <= c.stored; ++i) {
+            const DBRecord& record = *records[static_cast<std::size_t>(i - 1)];
+            ASSERT_EQ(record.GetRecordIdNumber(), i);
+            ASSERT_EQ(record.GetField(4).GetText(), Utf8ToStored("Název " + std::to_string(i)));
+            ASSERT_EQ(record.GetWorkform(), i == c.askedWhenStored + 1 ? 30 : 0);
+        }
     }
 }
 
