@@ -63,23 +63,22 @@ DBDatabase::DataFile::DataFile(DBDatabase& db, PageCache& cache)
 
 void DBDatabase::EnsureRoomForChange()
 {
-    // Near the end of a file's format the pending sets are written first, so that the file's
-    // end is known, and a change that might not fit is refused before anything is touched.
-    // Stored sets take at most kPageGrowth times their images' bytes: keys repeated in every
-    // chunk item, leaves at least half full, a compressed page in at most two slots.
+    // Near the end of the key file's format the pending sets are written first, so that the
+    // file's end is known, and a change that might not fit is refused before anything is
+    // touched. Only the index with the largest bound of what its sets add to the file is
+    // written at a time, until the rest fit with writeThrough to spare.
     // A change goes through only while room for two is left after the write-back: the one
     // under way, and the write-back of it that comes before the next refusal. The estimate
     // counts an overflow slot for every cached page; when it falls short, the dirty pages are
     // written so that the decision rests on where the file really ends, which is where it
     // ends after a reopen too: a refused database stays refused.
-    constexpr uint64_t kPageGrowth = 4;
+    while (m_keyFile.RoomAfterWriteBack() <
+               m_capacityMargins.writeThrough + m_indexes.PendingFileBound() &&
+           m_indexes.WriteLargestPending()) {
+    }
     const uint64_t refuseBelow = 2 * m_capacityMargins.perChange;
-    const uint64_t pending = m_indexes.PendingImageBound();
     for (BTPagedFile* file :
          {static_cast<BTPagedFile*>(&m_data), static_cast<BTPagedFile*>(&m_keyFile)}) {
-        if (file->RoomAfterWriteBack() >= m_capacityMargins.writeThrough + kPageGrowth * pending)
-            continue;
-        m_indexes.WritePending();
         if (file->RoomAfterWriteBack() >= refuseBelow)
             continue;
         file->WriteDirtyPages();

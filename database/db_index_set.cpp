@@ -68,11 +68,31 @@ void DBIndexSet::DiscardPending()
     ForEachRecordSetIndex([](auto& index) { index.DiscardPending(); });
 }
 
-uint64_t DBIndexSet::PendingImageBound()
+uint64_t DBIndexSet::PendingFileBound()
 {
     uint64_t bound = 0;
-    ForEachRecordSetIndex([&bound](auto& index) { bound += index.PendingImageBound(); });
+    ForEachRecordSetIndex([&bound](auto& index) { bound += index.PendingFileBound(); });
     return bound;
+}
+
+bool DBIndexSet::WriteLargestPending()
+{
+    size_t largest = 0, at = 0, place = 0;
+    ForEachRecordSetIndex([&](auto& index) {
+        if (const size_t bound = index.PendingFileBound(); bound > largest) {
+            largest = bound;
+            place = at;
+        }
+        ++at;
+    });
+    if (largest == 0)
+        return false;
+    at = 0;
+    ForEachRecordSetIndex([&](auto& index) {
+        if (at++ == place)
+            index.WritePending();
+    });
+    return true;
 }
 
 // --- Record changes.

@@ -122,8 +122,11 @@ public:
     // the trees go to another file).
     void WritePending();
     void DiscardPending();
-    // An upper bound of the bytes the pending sets take once imaged.
-    uint64_t PendingImageBound();
+    // An upper bound of the bytes the key file grows by when the pending sets are written.
+    uint64_t PendingFileBound();
+    // Writes the pending sets of the index with the largest file bound; false when none holds
+    // any.
+    bool WriteLargestPending();
     // The budget the pending sets of every index share.
     PendingSetBudget& GetPendingBudget() { return m_pendingBudget; }
     const PendingSetBudget& GetPendingBudget() const { return m_pendingBudget; }

@@ -56,9 +56,9 @@ public:
         m_startSets.WritePending();
         m_endSets.WritePending();
     }
-    size_t PendingImageBound() const
+    size_t PendingFileBound() const
     {
-        return m_startSets.PendingImageBound() + m_endSets.PendingImageBound();
+        return m_startSets.PendingFileBound() + m_endSets.PendingFileBound();
     }
     void DiscardPending()
     {

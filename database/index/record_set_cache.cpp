@@ -156,6 +156,7 @@ uint32_t RecordSetCache<Tree, Key>::Insert(const Key& key, uint32_t hash)
     if constexpr (kTextKeys) {
         entry.key = m_keyBytes.Append(key);
         entry.keyLength = static_cast<uint32_t>(key.size());
+        m_longestKey = std::max(m_longestKey, entry.keyLength);
     } else {
         entry.key = key;
     }
@@ -475,15 +476,31 @@ void RecordSetCache<Tree, Key>::Add(const Key& key, int32_t n, const CStyledStri
     Change(key, hash, Find(key, hash), Op{n, kNoName}, kTextKeys ? name : nullptr);
 }
 
-template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingImageBound() const
+template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingFileBound() const
 {
     // A stored chunk takes at most its length byte and 128 bytes; an empty one 4 bytes.
     constexpr size_t kChunkImage = RecordSet::kChunkBytes + 1;
     constexpr size_t kSetFields = 64; // name runs, count and chunk count
-    const size_t leading =
-        4 * (static_cast<size_t>(m_highest) / RecordSet::kChunkRecords + 1) + kSetFields;
-    return m_entries.size() * (leading + kChunkImage + kEntryBytes) +
-           (m_ops.size() + m_chunks) * kChunkImage + PendingBytes();
+    // An item's key, chunk fields and directory entry beyond its data; counted twice, as the
+    // item may bring a separator of the same key up into a branch.
+    constexpr size_t kItemFields = kChunkFieldsLength + 2;
+    const size_t entries = m_entries.size();
+    if (entries == 0)
+        return 0;
+    const size_t changes = m_ops.size() + m_chunks;
+    const size_t runs = 4 * (static_cast<size_t>(m_highest) / RecordSet::kChunkRecords + 1);
+    const size_t rest = kSetFields + kChunkImage;
+    // A set's image in whole items and one more where it is cut; a change adds at most one.
+    const size_t itemsPerSet = (runs + rest) / kMaxChunkData + 2;
+    const size_t keys = kTextKeys ? m_keyBytes.Bytes() + entries * (1 + kItemFields)
+                                  : entries * (sizeof(uint32_t) + kItemFields);
+    const size_t longest = kTextKeys ? m_longestKey + 1 : sizeof(uint32_t);
+    const size_t itemKeys = 2 * (keys * itemsPerSet + changes * (longest + kItemFields));
+    const size_t other =
+        entries * rest + changes * kChunkImage + m_nameBytes.Bytes() + m_heapBytes + itemKeys;
+    // A half-full leaf holds 1016 bytes, and a slot 1280; a page needs a second slot only when
+    // over 1118 of its bytes are other than marker runs (a literal costs at most nine bits).
+    return entries * runs * 13 / 10 + other * 5 / 2;
 }
 
 template <class Tree, class Key> size_t RecordSetCache<Tree, Key>::PendingBytes() const
@@ -1065,6 +1082,7 @@ template <class Tree, class Key> void RecordSetCache<Tree, Key>::Clear()
     m_chunks = 0;
     m_heapBytes = 0;
     m_highest = 0;
+    m_longestKey = 0;
     if (m_budget)
         m_budget->Report(m_budgetPlace, 0);
 }

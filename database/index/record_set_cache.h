@@ -82,10 +82,13 @@ public:
     // Decoded chunks of the pending sets, the entries, queued changes, keys and names, the
     // pools that hold them counted at their capacity.
     size_t PendingBytes() const override;
-    // At least the bytes the set images that WritePending would store add to the tree (every
-    // set counted with its leading empty chunks up to the highest record number queued to be
-    // added: a removal adds no chunk, and the stored bytes it changes count as queued changes).
-    size_t PendingImageBound() const;
+    // At least the bytes a compressed file's slots grow by when WritePending stores the sets.
+    // Each set's image is bounded with its leading empty chunks up to the highest record
+    // number queued to be added (a removal adds no chunk, and the stored bytes it changes
+    // count as queued changes), cut into items that repeat the key, in leaves at least half
+    // full; a page takes one slot unless its bytes besides the runs of empty-chunk markers
+    // (which deflate to a few bytes) pass what one slot holds.
+    size_t PendingFileBound() const;
     void WritePending() override;
     // Forgets the pending sets unwritten (the file is being abandoned or replaced).
     void DiscardPending();
@@ -145,9 +148,6 @@ private:
         int32_t name = kNoName;   // that name
         int32_t lowest = INT32_MAX, highest = 0;
     };
-    // Image bytes of an entry besides its chunks and leading empty chunks: its key repeated,
-    // item and chunk fields.
-    static constexpr size_t kEntryBytes = 72;
 
     // The index of key's entry in m_entries, or kNone.
     uint32_t Find(const Key& key, uint32_t hash) const;
@@ -262,6 +262,7 @@ private:
     // Held by the styled names' texts and runs, and the decoded sets' objects.
     size_t m_heapBytes = 0;
     int32_t m_highest = 0; // the highest record number queued to be added
+    uint32_t m_longestKey = 0;
     size_t m_byteLimit = kDefaultPendingSetBytes;
     StoredSetTails<Key> m_tails;           // kept from write to write
     StoredTail m_storedTail;               // StoreTail's buffers
@@ -296,7 +297,7 @@ public:
     void WritePending() { m_sets.WritePending(); }
     void DiscardPending() { m_sets.DiscardPending(); }
     bool HasPending() const { return m_sets.HasPending(); }
-    size_t PendingImageBound() const { return m_sets.PendingImageBound(); }
+    size_t PendingFileBound() const { return m_sets.PendingFileBound(); }
     // How often the tree's header was replaced (BTree::HeaderReplacements); nothing written.
     uint64_t TreeReplacements() const { return m_tree.HeaderReplacements(); }
 

@@ -3,6 +3,8 @@
 // refused after reopens. The limit is brought down to a megabyte past the file's end.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "database/storage/file_capacity.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/db_database_test_access.h"
@@ -82,6 +84,64 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
         db.Close();
         EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
     }
+}
+
+// Sets whose images deflate poorly (members at random, long random keys and names) pile up
+// pending while the room shrinks: they are written before their pages could pass the limit,
+// so the limit refuses a change cleanly, and after a reopen too.
+TEST_F(FileCapacityTest, IncompressibleSetsAreWrittenBeforeTheyCouldPassTheLimit)
+{
+    DBDatabase db;
+    Open(db, test::kCreateFlags);
+    KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db);
+    const uint64_t limit =
+        keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize + (uint64_t{6} << 20);
+    // Margins far below what the pending sets grow the file by: the bound alone decides.
+    const DBDatabase::CapacityMargins margins{uint64_t{32} << 10, uint64_t{8} << 10};
+    keys.SetSizeLimit(limit);
+    db.SetCapacityMargins(margins);
+    std::mt19937 random(64);
+    const auto fill = [&random](DBRecord& record, int i) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::string title;
+        for (int c = 0; c < 420; ++c)
+            title += c % 9 == 8 ? ' ' : kLetters[random() % 36];
+        std::string words;
+        for (int k = 0; k < 24; ++k)
+            if (random() & 1)
+                words += (words.empty() ? "term" : "\r\nterm") + std::to_string(k);
+        record.SetRecordIdText(std::to_string(1000 + i));
+        record.SetField(4, CStyledString(title));
+        record.SetField(45, CStyledString(words));
+    };
+    int added = 0;
+    bool refused = false;
+    for (; added < 20000 && !refused; ++added) {
+        DBRecord record;
+        fill(record, added);
+        try {
+            db.AddRecord(record, db.NextFreeRecordNumber());
+        } catch (const CFileCapacityException&) {
+            refused = true;
+            --added;
+        }
+    }
+    ASSERT_TRUE(refused);
+    ASSERT_GT(added, 100);
+    EXPECT_EQ(db.GetWriteFailure(), nullptr);
+    EXPECT_EQ(db.GetAllRecords().Count(), added);
+    db.Close();
+    EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
+
+    Open(db, test::kWriteFlags);
+    DBDatabaseTestAccess::KeyFileOf(db).SetSizeLimit(limit);
+    db.SetCapacityMargins(margins);
+    EXPECT_EQ(db.GetAllRecords().Count(), added);
+    DBRecord record;
+    fill(record, added);
+    EXPECT_THROW(db.AddRecord(record, db.NextFreeRecordNumber()), CFileCapacityException);
+    db.Close();
+    EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
 }
 
 // A change that outgrows the margins reaches the limit half made: it becomes the database's

@@ -162,15 +162,15 @@ TEST_F(RecordSetCacheTest, ImageBoundOfRemovalsLeavesOutLeadingChunks)
 
     for (int k = 0; k < keys; ++k)
         cache.Remove(key(k), 600 * K + 1 + k); // the full chunk's form grows
-    const size_t bound = cache.PendingImageBound();
-    EXPECT_LT(bound, keys * leading / 4);
+    const size_t bound = cache.PendingFileBound();
+    EXPECT_LT(bound, keys * leading);
     cache.WritePending();
     EXPECT_LE(itemBytes(), before + bound);
 
     // An add far off counts them again.
     cache.Remove(key(0), 600 * K);
     cache.Add(key(1), 800 * K);
-    EXPECT_GE(cache.PendingImageBound(), 2 * leading);
+    EXPECT_GE(cache.PendingFileBound(), 2 * leading);
 }
 
 TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
