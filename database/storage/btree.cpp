@@ -512,14 +512,38 @@ int BTree::Remove(ItemBytes key)
     return 0;
 }
 
+size_t BTree::RemoveRun(ItemBytes key, const std::function<bool(ItemBytes, size_t)>& follows)
+{
+    CheckItem(key, false);
+    LoadLeafCounts();
+    if (m_header.root == 0 || !m_file)
+        return 0;
+    Path path;
+    PageRef leaf;
+    int pos = 0;
+    if (!Descend(key, path, leaf, pos))
+        return 0;
+    const NodeView node(leaf.Image());
+    int count = 1;
+    while (pos + count < node.Count() &&
+           follows(node.Item(pos + count), static_cast<size_t>(count)))
+        ++count;
+    RemoveAt(path, leaf, pos, count);
+    return static_cast<size_t>(count);
+}
+
 void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
 {
-    ++m_changes;
+    RemoveAt(path, leaf, pos, 1);
+}
+
+void BTree::RemoveAt(Path& path, PageRef& leaf, int pos, int removed)
+{
+    m_changes += static_cast<uint64_t>(removed);
     NodeView node(leaf.Image());
     const int count = node.Count();
-    if (m_header.itemCount > 0)
-        --m_header.itemCount;
-    if (path.empty() && count == 1) {
+    m_header.itemCount -= std::min<uint32_t>(m_header.itemCount, static_cast<uint32_t>(removed));
+    if (path.empty() && count == removed) {
         if (m_listener)
             m_listener->OnLeafRemoved(leaf.Offset());
         const uint32_t offset = leaf.Offset();
@@ -530,22 +554,29 @@ void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)
         m_header.objectCount = objects;
         return;
     }
-    const bool wasLast = pos == count - 1;
-    const int size = static_cast<int>(node.Item(pos).size());
-    if (!path.empty() && node.Free() + size + 2 > kLeafCapacity / 2) {
+    const bool wasLast = pos + removed == count;
+    // The room the items and their slots free. A run rebalances once, not at each item past
+    // half: the items left are the same.
+    int size = 0;
+    for (int i = pos; i < pos + removed; ++i)
+        size += static_cast<int>(node.Item(i).size()) + 2;
+    if (!path.empty() && node.Free() + size > kLeafCapacity / 2) {
         BTreeItemList items(node);
-        items.Erase(static_cast<size_t>(pos));
+        for (int i = 0; i < removed; ++i)
+            items.Erase(static_cast<size_t>(pos));
         Bytes newMax;
         if (wasLast && !items.empty())
             newMax = KeyOf(items.back());
         Underflow(path, leaf, std::move(items), 0, newMax.empty() ? nullptr : &newMax);
     } else {
-        node.RemoveItem(pos);
+        for (int i = 0; i < removed; ++i)
+            node.RemoveItem(pos);
         leaf.MarkDirty();
         RecountLeaf(leaf);
         if (wasLast && !path.empty())
-            ApplyToParent(path,
-                          Carry{false, {Separator{KeyOf(node.Item(count - 2)), leaf.Offset()}}});
+            ApplyToParent(
+                path,
+                Carry{false, {Separator{KeyOf(node.Item(count - removed - 1)), leaf.Offset()}}});
     }
     CollapseRoot();
 }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -124,6 +125,11 @@ public:
     int InsertOrReplace(ItemBytes item);
     // Removes the item with the full key of key: 0, or kKeyMissing (no change).
     int Remove(ItemBytes key);
+    // Removes the item with the full key of key and, after it in its leaf, each item that
+    // follows(item, i) accepts (i: its place after key's, from 1), stopping at the first it
+    // refuses: the tree then holds the items a Remove of each in turn would leave, with one
+    // descent and at most one rebalancing. Answers how many went (0: key is missing).
+    size_t RemoveRun(ItemBytes key, const std::function<bool(ItemBytes, size_t)>& follows);
     // Frees every node page and resets the header (the object count too); empties an attached
     // LeafCountIndex.
     void RemoveAll();
@@ -213,6 +219,8 @@ private:
     Bytes SeparatorKey(const NodeView& node, int j) const;
     void InsertAt(Path& path, PageRef& leaf, int pos, ItemBytes item);
     void RemoveAt(Path& path, PageRef& leaf, int pos);
+    // RemoveAt of the `count` items from pos on.
+    void RemoveAt(Path& path, PageRef& leaf, int pos, int count);
     void CreateRoot(ItemBytes item);
     // Checks an item about to go in; true when the tree was empty and the item is now its root.
     bool BeginInsert(ItemBytes item);

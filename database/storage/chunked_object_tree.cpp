@@ -285,20 +285,30 @@ void ChunkedObjectTree::StoreChunksFrom(const Bytes& mainKey, uint16_t first, It
                                      File() ? File()->DamagePath() : std::filesystem::path());
         InsertOrReplace(ChunkItem(mainKey, static_cast<uint16_t>(chunk), data.subspan(at, n)));
     }
-    if (!removeAfter)
-        return;
-    while (chunk < kMaxChunks &&
-           Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
-        ++chunk;
+    if (removeAfter)
+        RemoveChunksFrom(mainKey, chunk);
+}
+
+uint32_t ChunkedObjectTree::RemoveChunksFrom(const Bytes& mainKey, uint32_t chunk)
+{
+    // The chunks that follow in the same leaf go with one descent; the first missing one ends.
+    const auto nextChunk = [&](ItemBytes item, size_t i) {
+        return chunk + i < kMaxChunks && ComparePrimaryKeys(item, mainKey) == 0 &&
+               GetTieValue(item) == chunk + i;
+    };
+    while (chunk < kMaxChunks) {
+        const size_t removed =
+            RemoveRun(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false), nextChunk);
+        if (removed == 0)
+            break;
+        chunk += static_cast<uint32_t>(removed);
+    }
+    return chunk;
 }
 
 bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
 {
-    uint32_t chunk = 0;
-    while (chunk < kMaxChunks &&
-           Remove(ChunkItem(mainKey, static_cast<uint16_t>(chunk), {}, false)) == 0)
-        ++chunk;
-    if (chunk == 0)
+    if (RemoveChunksFrom(mainKey, 0) == 0)
         return false;
     if (ObjectCount() > 0)
         SetObjectCount(ObjectCount() - 1);

@@ -113,6 +113,8 @@ private:
     // first that exists (*collided set).
     uint16_t InsertChunks(const Bytes& mainKey, const Bytes& image, bool& collided);
     void RemoveChunkRange(const Bytes& mainKey, uint16_t from, uint16_t to);
+    // Removes chunks from `chunk` on until one is missing; answers the first missing one.
+    uint32_t RemoveChunksFrom(const Bytes& mainKey, uint32_t chunk);
     void LoadImage(CObject& fresh, CStreamFile& stream, const char* what) const;
     // Whether the chunks under mainKey are exactly image, cut as InsertChunks cuts it.
     bool HoldsImage(const Bytes& mainKey, const Bytes& image);

@@ -240,6 +240,53 @@ TEST(TextKeys, AddStoreAndRemove)
     EXPECT_EQ(back.bytes, second.bytes);
 }
 
+// Objects of many chunks go a leaf's run at a time: the items left are those that removing
+// each chunk in turn leaves, a missing chunk still ends the object, and the tree stays sound.
+TEST(TextKeys, RemovingManyChunksLeavesWhatRemovingEachLeaves)
+{
+    MemoryPageStore runStore, singleStore;
+    TextKeyTree runs(&runStore), singles(&singleStore);
+    const auto key = [](int i) { return "K" + std::to_string(1000 + i); };
+    constexpr int kObjects = 120;
+    for (TextKeyTree* tree : {&runs, &singles})
+        for (int i = 0; i < kObjects; ++i) {
+            Blob blob(static_cast<size_t>(i * 7919 % 9000 + 1), static_cast<uint8_t>(i));
+            ASSERT_TRUE(tree->AddObject(blob, key(i)));
+        }
+    // A stray chunk past a gap stays: removal ends at the first missing chunk.
+    const Bytes stray(30, 7);
+    for (TextKeyTree* tree : {&runs, &singles})
+        ASSERT_EQ(
+            tree->Insert(ChunkedObjectTree::MakeItem(TextKeyTree::MainKey(key(0)), 60, stray)), 0);
+    const auto removeEachChunk = [&](const std::string& text) {
+        for (uint16_t chunk = 0; singles.Remove(TextKeyTree::SetItemText(text, chunk)) == 0;)
+            ++chunk;
+    };
+    int removed = 0;
+    for (int i = 0; i < kObjects; ++i) {
+        // Every third, and a stretch whose leaves all empty.
+        if (i % 3 != 0 && (i < 40 || i >= 70))
+            continue;
+        ++removed;
+        EXPECT_TRUE(runs.RemoveObject(key(i)));
+        removeEachChunk(key(i));
+        ASSERT_EQ(CheckBTree(runs), "") << key(i);
+    }
+    // A long image cut to a short one loses its later chunks.
+    Blob shorter(150, 3);
+    runs.StoreObject(shorter, key(1));
+    removeEachChunk(key(1));
+    singles.AddObject(shorter, key(1));
+    removeEachChunk(key(2)); // then the whole of another through the same path
+    EXPECT_TRUE(runs.RemoveObject(key(2)));
+    ++removed;
+
+    EXPECT_EQ(AllItems(runs), AllItems(singles));
+    EXPECT_EQ(runs.Header().itemCount, AllItems(runs).size());
+    EXPECT_EQ(runs.ObjectCount(), static_cast<uint32_t>(kObjects - removed));
+    EXPECT_EQ(CheckBTree(runs), "");
+}
+
 TEST(TextKeys, StaleTailsOfOlderFilesAreTolerated)
 {
     MemoryPageStore store;
