@@ -114,18 +114,6 @@ void DBRecord::SetRecordIdText(const std::string& text)
     SetModifiedFlag(true);
 }
 
-void DBRecord::TakeValues(DBRecord& from)
-{
-    m_workform = std::exchange(from.m_workform, int16_t{-1});
-    if (!from.m_recordId.IsEmpty()) {
-        m_recordId = std::exchange(from.m_recordId, CStyledString());
-        m_recordIdNumber = std::exchange(from.m_recordIdNumber, -1);
-    }
-    for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_fields[i] = std::exchange(from.m_fields[i], CStyledString());
-    SetModifiedFlag(true);
-}
-
 const CStyledString& DBRecord::GetField(int code) const
 {
     if (code == 0)

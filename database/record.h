@@ -183,9 +183,6 @@ public:
     bool GetMarkWhenSaved() const { return m_markWhenSaved; }
     void SetMarkWhenSaved(bool mark) { m_markWhenSaved = mark; }
 
-    // Moves the workform and fields 1-45 of `from` (a free record) here, and its record ID when
-    // it has one; `from` keeps no values. Marks the record modified.
-    void TakeValues(DBRecord& from);
     // Code 0 the record ID, 1-45 a field, or a role (see RecordFieldRole).
     const CStyledString& GetField(int code) const;
     // Code 0 to 45; copies text and runs and marks the record modified.

@@ -5,7 +5,6 @@
 #include "database/db_document.h"
 #include "database/db_index_set.h"
 #include "database/fields/journal_title_upgrade.h"
-#include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "database/record_id.h"
 #include "exchange/import/application_services.h"
@@ -17,12 +16,21 @@
 namespace qx {
 
 struct PreparedRecord {
-    DBRecord record;           // free: values only
-    int16_t startWorkform = 0; // the workform a new record had when it was made
+    DBRecord record; // free: values only
     DBIndexSet::RecordKeys keys;
 };
 
 namespace {
+
+bool SameValues(const DBRecord& a, const DBRecord& b)
+{
+    if (a.GetWorkform() != b.GetWorkform())
+        return false;
+    for (int n = 1; n <= kRecordFieldCount; ++n)
+        if (!(a.GetField(n) == b.GetField(n)))
+            return false;
+    return true;
+}
 
 // The keys the database's next add files, forgotten however the save ends.
 class NextAddKeys {
@@ -128,7 +136,7 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
 }
 
 RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>& fill,
-                                           PreparedRecord* prepared)
+                                           const PreparedRecord* prepared)
 {
     DBDocument& doc = RequireDocument();
     RaisePendingBudget(doc);
@@ -139,17 +147,12 @@ RecordImporter::Result RecordImporter::Add(const std::function<void(DBRecord&)>&
         DBRecord record(&doc);
         if (!record.InitNewRecord())
             return {};
-        // Made as fill would make this record unless new records start with another workform now.
-        const bool handed = prepared && record.GetWorkform() == prepared->startWorkform;
-        if (handed) {
-            record.TakeValues(prepared->record);
-        } else {
-            fill(record);
-            MoveJournalTitleFields(record, nullptr, m_services.GetWorkforms());
-        }
+        fill(record);
+        MoveJournalTitleFields(record, nullptr, m_services.GetWorkforms());
         if (!CheckLengths(record))
             return {};
-        const DBIndexSet::RecordKeys* keys = handed ? &prepared->keys : nullptr;
+        const DBIndexSet::RecordKeys* keys =
+            prepared && SameValues(record, prepared->record) ? &prepared->keys : nullptr;
         if (m_discard && database.HasDuplicate(record, keys))
             return {Outcome::Discarded, -1};
         record.SetMarkWhenSaved(m_mark);
@@ -171,13 +174,8 @@ RecordImporter::Preparer RecordImporter::MakePreparer()
     std::shared_ptr<const DBIndexSet::KeyMaker> maker =
         doc->GetDatabase().GetIndexes().MakeKeyMaker();
     const WorkformList& workforms = m_services.GetWorkforms();
-    // What InitNewRecord gives a new record.
-    const int16_t startWorkform = FindNewRecordWorkform(TheWorkformList()).GetId();
-    return [maker = std::move(maker), &workforms,
-            startWorkform](const std::function<void(DBRecord&)>& fill) {
+    return [maker = std::move(maker), &workforms](const std::function<void(DBRecord&)>& fill) {
         auto prepared = std::make_shared<PreparedRecord>();
-        prepared->startWorkform = startWorkform;
-        prepared->record.SetWorkform(startWorkform);
         fill(prepared->record);
         MoveJournalTitleFields(prepared->record, nullptr, workforms);
         prepared->keys.maker = maker;

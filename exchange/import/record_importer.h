@@ -65,17 +65,14 @@ public:
     // Failed. A duplicate dropped by the duplicate rule: Discarded. Without a document:
     // InvalidArgumentError.
     Result Add(const std::function<void(DBRecord&)>& fill);
-    // Add of a record `prepared` made ready by the same fill (null: Add(fill)): the new record
-    // takes the values made ready, which it leaves empty, and their index keys are filed while
-    // they still hold (DBIndexSet::KeyMaker). When new records start with another workform
-    // than when it was made, fill runs here and the record is keyed as Add keys it.
-    Result Add(const std::function<void(DBRecord&)>& fill, PreparedRecord* prepared);
+    // Add of a record `prepared` made ready: its index keys are filed when the record holds
+    // the values it was made with (fill and the journal-title move gave the same), otherwise
+    // the record is keyed as Add keys it.
+    Result Add(const std::function<void(DBRecord&)>& fill, const PreparedRecord* prepared);
 
-    // Makes records ready for Add on any thread: `fill` sets the values of a free record that
-    // starts as a new record does but without a record ID (fill sets one, or leaves it empty for
-    // the database's next), the journal-title move runs, and its index keys are made from the
-    // document's indexes as they are now. Null without a document. The document and the
-    // workform list must outlive it.
+    // Makes records ready for Add on any thread: `fill` sets the values of a free record, the
+    // journal-title move runs, and its index keys are made from the document's indexes as they
+    // are now. Null without a document. The document and the workform list must outlive it.
     using Preparer =
         std::function<std::shared_ptr<PreparedRecord>(const std::function<void(DBRecord&)>& fill)>;
     Preparer MakePreparer();

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "database/db_index_set.h"
-#include "database/fields/workform_list.h"
 #include "database/record_id.h"
 #include "database/storage/rollback_journal.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/converter_import_sink.h"
 #include "exchange/import/import_interface.h"
 #include "exchange/import/record_importer.h"
-#include "foundation/settings_table.h"
 #include "platform/file_watch.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/exchange/import_test_support.h"
@@ -178,23 +176,17 @@ TEST_F(SinkTest, FinishCommitsAndTellsTheViews)
     EXPECT_EQ(services.opened, std::vector<std::filesystem::path>{path});
 }
 
-// A record made ready ahead of Add (on another thread in an import) is handed over: Add stores
-// the values made and files their keys, without filling the record again, while new records
-// start as they did and the indexes still key as they did; otherwise the record is filled and
-// keyed afresh, as without it.
+// Keys made ahead of Add (on another thread in an import) are filed only while the record holds
+// the values they were made from and the indexes still key as they did; otherwise the record
+// is keyed afresh, as without them.
 TEST_F(ImportFixture, KeysMadeAheadAreFiledOnlyWhileTheyStillHold)
 {
     RecordImporter importer(services);
     importer.Attach(doc.get());
     importer.SetOptions(false, false);
-    int fills = 0;
-    const auto fill = [&fills](const std::string& author, const std::string& title,
-                               const std::string& id = {}) {
-        return [=, &fills](DBRecord& record) {
-            ++fills;
+    const auto fill = [](const std::string& author, const std::string& title) {
+        return [=](DBRecord& record) {
             record.SetWorkform(0);
-            if (!id.empty())
-                record.SetRecordIdText(id);
             record.SetField(1, CStyledString(author));
             record.SetField(4, CStyledString(title));
             record.SetField(20, CStyledString("1999"));
@@ -210,35 +202,10 @@ TEST_F(ImportFixture, KeysMadeAheadAreFiledOnlyWhileTheyStillHold)
     const RecordImporter::Preparer prepare = importer.MakePreparer();
     ASSERT_TRUE(prepare);
 
-    // Handed over: the values made, with the database's next record ID unless fill set one.
-    for (const std::string id : {"", "77"}) {
-        SCOPED_TRACE(id);
-        const std::string next = db().NextRecordId();
-        const auto made = prepare(fill("Dvořák, Antonín", "Příliš žluťoučký kůň", id));
-        fills = 0;
-        const auto handed =
-            importer.Add(fill("Dvořák, Antonín", "Příliš žluťoučký kůň", id), made.get());
-        ASSERT_EQ(handed.outcome, RecordImporter::Outcome::Saved);
-        EXPECT_EQ(fills, 0);
-        EXPECT_EQ(Stored(handed.recordNumber)->GetRecordIdText(), id.empty() ? next : id);
-        EXPECT_EQ(Stored(handed.recordNumber)->GetField(4).GetText(), "Příliš žluťoučký kůň");
-        EXPECT_TRUE(authorHolds("Dvořák, Antonín", handed.recordNumber));
-    }
-
-    // Made while new records started with another workform: fill runs, its values are filed.
-    constexpr int16_t kOtherId = 4322;
-    constexpr const char* kOtherName = "Prepared Elsewhere Form";
-    if (!TheWorkformList().Exists(kOtherId))
-        TheWorkformList().Add(std::make_unique<WorkformDefinition>(
-            kOtherName, kOtherId, FieldSet(1) | FieldSet(4), WorkformLabels{}, ""));
-    const std::string defaultBefore = settings::DefaultWorkform.Get();
+    // Made from other values than the record has: its own are filed.
     const auto other = prepare(fill("Dvořák, Antonín", "Příliš žluťoučký kůň"));
-    settings::DefaultWorkform.Set(kOtherName);
-    fills = 0;
     const auto saved = importer.Add(fill("Nguyễn, Văn", "Sông và biển"), other.get());
-    settings::DefaultWorkform.Set(defaultBefore);
     ASSERT_EQ(saved.outcome, RecordImporter::Outcome::Saved);
-    EXPECT_EQ(fills, 1);
     EXPECT_TRUE(authorHolds("Nguyễn, Văn", saved.recordNumber));
     EXPECT_FALSE(authorHolds("Dvořák, Antonín", saved.recordNumber));
 
