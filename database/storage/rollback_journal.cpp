@@ -29,12 +29,55 @@ constexpr size_t kCommittedAt = 28;
 constexpr size_t kEntryHeaderSize = 24;
 constexpr uint32_t kVersion = 2;
 
+constexpr uint32_t kChecksumStart = 0x9E3779B9;
+constexpr uint32_t kChecksumFactor = 16777619u;
+
 uint32_t Checksum(const uint8_t* bytes, size_t count)
 {
-    uint32_t sum = 0x9E3779B9;
+    uint32_t sum = kChecksumStart;
     for (size_t i = 0; i < count; ++i)
-        sum = (sum ^ bytes[i]) * 16777619u;
+        sum = (sum ^ bytes[i]) * kChecksumFactor;
     return sum;
+}
+
+// Stores the checksum of each entry that starts at one of `entries` in `pending`. One entry's
+// checksum is a chain of dependent multiplies, a few cycles a byte; four entries side by side
+// take about the time of one.
+void StoreEntryChecksums(uint8_t* pending, const std::vector<size_t>& entries)
+{
+    size_t i = 0;
+    for (; i + 4 <= entries.size(); i += 4) {
+        uint8_t* entry[4];
+        uint32_t length[4];
+        for (size_t k = 0; k < 4; ++k) {
+            entry[k] = pending + entries[i + k];
+            length[k] = LoadU32(entry[k] + 16);
+        }
+        const uint8_t* a = entry[0] + kEntryHeaderSize;
+        const uint8_t* b = entry[1] + kEntryHeaderSize;
+        const uint8_t* c = entry[2] + kEntryHeaderSize;
+        const uint8_t* d = entry[3] + kEntryHeaderSize;
+        uint32_t sa = kChecksumStart, sb = kChecksumStart, sc = kChecksumStart, sd = kChecksumStart;
+        const uint32_t common =
+            std::min(std::min(length[0], length[1]), std::min(length[2], length[3]));
+        for (uint32_t j = 0; j < common; ++j) {
+            sa = (sa ^ a[j]) * kChecksumFactor;
+            sb = (sb ^ b[j]) * kChecksumFactor;
+            sc = (sc ^ c[j]) * kChecksumFactor;
+            sd = (sd ^ d[j]) * kChecksumFactor;
+        }
+        uint32_t sum[4] = {sa, sb, sc, sd};
+        for (size_t k = 0; k < 4; ++k) {
+            const uint8_t* bytes = entry[k] + kEntryHeaderSize;
+            for (uint32_t j = common; j < length[k]; ++j)
+                sum[k] = (sum[k] ^ bytes[j]) * kChecksumFactor;
+            StoreU32(entry[k] + 20, sum[k]);
+        }
+    }
+    for (; i < entries.size(); ++i) {
+        uint8_t* entry = pending + entries[i];
+        StoreU32(entry + 20, Checksum(entry + kEntryHeaderSize, LoadU32(entry + 16)));
+    }
 }
 
 void StoreU64(uint8_t* p, uint64_t v)
@@ -284,16 +327,20 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
     const size_t at = m_pending.size();
     m_pending.resize(at + kEntryHeaderSize + saved);
     uint8_t* entry = m_pending.data() + at;
-    const unsigned got = ReadAt(file, offset, entry + kEntryHeaderSize, saved);
-    if (got != saved) {
+    try {
+        if (ReadAt(file, offset, entry + kEntryHeaderSize, saved) != saved)
+            CFileException::Throw(CFileException::endOfFile, 0, file.GetFilePath());
+        // The checksum is stored when the entry is written, with the others of its batch.
+        m_pendingEntries.push_back(at);
+    } catch (...) {
+        // A half-made entry would end the journal's readable part for every entry after it.
         m_pending.resize(at);
-        CFileException::Throw(CFileException::endOfFile, 0, file.GetFilePath());
+        throw;
     }
     StoreU32(entry, kEntryMagic);
     StoreU32(entry + 4, index);
     StoreU64(entry + 8, offset);
     StoreU32(entry + 16, saved);
-    StoreU32(entry + 20, Checksum(entry + kEntryHeaderSize, saved));
     m_saved.insert({index, offset});
     m_pendingPlaces.emplace_back(index, offset);
     m_unsynced = true;
@@ -305,6 +352,7 @@ void RollbackJournal::WritePending()
 {
     if (m_pending.empty())
         return;
+    StoreEntryChecksums(m_pending.data(), m_pendingEntries);
     try {
         WriteFullyAt(m_fd, m_end, m_pending.data(), m_pending.size(),
                      m_published ? m_path : TemporaryPathFor(m_path));
@@ -323,6 +371,7 @@ void RollbackJournal::DropPending()
 {
     m_pending.clear();
     m_pendingPlaces.clear();
+    m_pendingEntries.clear();
 }
 
 void RollbackJournal::Checkpoint()

@@ -173,6 +173,7 @@ private:
     size_t m_pendingLimit = size_t{1} << 20;
     std::vector<uint8_t> m_pending;
     std::vector<std::pair<unsigned, uint64_t>> m_pendingPlaces;
+    std::vector<size_t> m_pendingEntries; // where each pending entry starts in m_pending
     bool m_unsynced = false;
 };
 

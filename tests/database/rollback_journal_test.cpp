@@ -298,6 +298,36 @@ TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandl
     EXPECT_FALSE(fs::exists(old));
 }
 
+// Entries of unequal lengths saved in one batch (their checksums are made together when the
+// batch is written) each roll back.
+TEST_F(RollbackJournalTest, EntriesOfEveryLengthInOneBatchRollBack)
+{
+    Bytes original(4096);
+    for (size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<uint8_t>(i * 37 + i / 251);
+    test::WriteBytes(path, original);
+    test::WriteBytes(KeyPath(), Bytes(1024, 2));
+    RollbackJournal journal;
+    journal.SetPaths(path, KeyPath());
+    const std::vector<std::pair<uint64_t, uint32_t>> entries = {
+        {0, 1},      {10, 300}, {400, 7},   {500, 129}, {700, 64},   {800, 2},
+        {900, 1000}, {2000, 3}, {2100, 50}, {2200, 0},  {3000, 1500}};
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        for (const auto& [offset, count] : entries)
+            journal.Save(0, file, offset, count);
+        journal.Sync();
+    }
+    for (const auto& [offset, count] : entries)
+        if (count > 0)
+            test::Patch(path, offset, Bytes(std::min<uint64_t>(count, 4096 - offset), 0xEE));
+    journal.Leave();
+
+    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::applied);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
 // A journal cut at any length is never taken for a torn one: every open is refused with the
 // journal kept, and only the whole journal opens (to the checkpoint).
 TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
