@@ -254,6 +254,16 @@ void PageCache::Discard(PageCacheClient& file, PageBuffer* page)
     m_pool.Give(page);
 }
 
+void PageCache::ShedToLimit(PageCacheClient& file)
+{
+    for (PageBuffer* page = file.m_oldest; page && file.m_count > file.m_limit;) {
+        PageBuffer* const newer = page->newer;
+        if (!page->dirty && page->pins == 0)
+            Discard(file, page);
+        page = newer;
+    }
+}
+
 void PageCache::DiscardAll(PageCacheClient& file)
 {
     while (file.m_newest)

@@ -128,6 +128,9 @@ public:
     void Discard(PageCacheClient& file, PageBuffer* page);
     // Forgets every page of the file unwritten; the file stays registered.
     void DiscardAll(PageCacheClient& file);
+    // Frees the file's clean unpinned pages, least recently used first, until it holds no more
+    // than its page limit (after the limit was lowered); dirty pages stay until written.
+    void ShedToLimit(PageCacheClient& file);
 
     // Every cached page of the file, most recently used first.
     template <typename Visit> void ForEachPage(PageCacheClient& file, Visit visit)

@@ -449,5 +449,41 @@ TEST(PageCacheTest, DroppedBuffersAreReusedAndHandedBackWhenNoPageIsCached)
     cache.Unregister(first);
 }
 
+// After a lowered limit, shedding frees the oldest clean unpinned pages down to the limit and
+// keeps dirty and pinned ones (unwritten, their values intact).
+TEST(PageCacheTest, ShedToLimitFreesOnlyCleanUnpinnedPagesOldestFirst)
+{
+    PageCache cache;
+    MapFile file;
+    for (uint32_t n = 0; n < 10; ++n)
+        file.stored[Offset(n)] = 100 + n;
+    const auto cached = [&](uint32_t n) { return cache.Find(file, Offset(n)) != nullptr; };
+    {
+        for (uint32_t n = 0; n < 10; ++n)
+            file.Value(cache, Offset(n));
+        file.Set(cache, Offset(1), 7);
+        const PageRef pinned = file.Get(cache, Offset(2));
+        file.Value(cache, Offset(0));
+        // Oldest first: 3 4 5 6 7 8 9, then 1 (dirty), 2 (pinned), 0.
+        file.SetPageLimit(5);
+        cache.ShedToLimit(file);
+        EXPECT_EQ(file.CachedPageCount(), 5u);
+        EXPECT_EQ(file.writes, 0u);
+        for (uint32_t n : {3u, 4u, 5u, 6u, 7u})
+            EXPECT_FALSE(cached(n)) << n;
+        for (uint32_t n : {8u, 9u, 1u, 2u, 0u})
+            EXPECT_TRUE(cached(n)) << n;
+
+        file.SetPageLimit(1);
+        cache.ShedToLimit(file); // only the dirty and the pinned page are left
+        EXPECT_EQ(file.CachedPageCount(), 2u);
+        EXPECT_TRUE(cached(1));
+        EXPECT_TRUE(cached(2));
+    }
+    EXPECT_EQ(file.Value(cache, Offset(1)), 7u);
+    EXPECT_EQ(file.Value(cache, Offset(4)), 104u); // read again from the file
+    cache.Unregister(file);
+}
+
 } // namespace
 } // namespace qx::test

@@ -152,6 +152,8 @@ TEST_F(RecordDeletionTest, OnePassLeavesWhatOneByOneLeaves)
             RecordSet deleted;
             db.DeleteRecords(toDelete, deleted);
             EXPECT_EQ(Members(deleted), numbers);
+            // The pass lends the data file more buffers and takes them back.
+            EXPECT_EQ(DBDatabaseTestAccess::DataFile(db).PageLimit(), kDatabasePageLimit);
             EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(1).ObjectCount(),
                       static_cast<uint32_t>(kRecords) - numbers.size());
             db.Close();
@@ -199,6 +201,7 @@ TEST_F(RecordDeletionTest, StoppedOrFailingPassDeletesTheRecordsBeforeIt)
                 db.DeleteRecords(toDelete, deleted, [](int32_t n) { return n != kBreak; });
             }
             EXPECT_EQ(Members(deleted), before);
+            EXPECT_EQ(DBDatabaseTestAccess::DataFile(db).PageLimit(), kDatabasePageLimit);
             if (fails) {
                 // Put back as it was, so that the two databases differ only by the deletions.
                 DBRecord record;
