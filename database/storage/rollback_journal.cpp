@@ -40,6 +40,12 @@ uint32_t Checksum(const uint8_t* bytes, size_t count)
     return sum;
 }
 
+// A saved place as one number: offsets stay far below 2^63, the file index is 0 or 1.
+uint64_t SavedPlace(unsigned index, uint64_t offset)
+{
+    return offset << 1 | index;
+}
+
 // Stores the checksum of each entry that starts at one of `entries` in `pending`. One entry's
 // checksum is a chain of dependent multiplies, a few cycles a byte; four entries side by side
 // take about the time of one.
@@ -321,7 +327,8 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
         return;
     Begin();
     const uint64_t length = m_lengths[index];
-    if (length == kNoFile || offset >= length || m_saved.count({index, offset}))
+    const uint64_t place = SavedPlace(index, offset);
+    if (length == kNoFile || offset >= length || m_saved.count(place))
         return; // bytes past the checkpoint's end go when the file is cut back
     const uint32_t saved = static_cast<uint32_t>(std::min<uint64_t>(count, length - offset));
     const size_t at = m_pending.size();
@@ -341,8 +348,8 @@ void RollbackJournal::Save(unsigned index, CFile& file, uint64_t offset, uint32_
     StoreU32(entry + 4, index);
     StoreU64(entry + 8, offset);
     StoreU32(entry + 16, saved);
-    m_saved.insert({index, offset});
-    m_pendingPlaces.emplace_back(index, offset);
+    m_saved.insert(place);
+    m_pendingPlaces.push_back(place);
     m_unsynced = true;
     if (m_pending.size() >= m_pendingLimit)
         WritePending();
@@ -358,7 +365,7 @@ void RollbackJournal::WritePending()
                      m_published ? m_path : TemporaryPathFor(m_path));
     } catch (...) {
         // Not saved after all: a later Save of these places must try again.
-        for (const auto& place : m_pendingPlaces)
+        for (const uint64_t place : m_pendingPlaces)
             m_saved.erase(place);
         DropPending();
         throw;

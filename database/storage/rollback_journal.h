@@ -34,7 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -168,11 +168,13 @@ private:
     bool m_published = false; // the journal stands under its own name
     uint64_t m_end = 0;       // the journal's length
     uint64_t m_lengths[2] = {0, 0};
-    std::set<std::pair<unsigned, uint64_t>> m_saved; // (file, offset) saved since the checkpoint
+    // The places saved since the checkpoint (SavedPlace): one look-up for each page written,
+    // hundreds of thousands in a large pass, so hashed rather than kept in order.
+    std::unordered_set<uint64_t> m_saved;
     // Entries saved but not yet written to the journal, and their places.
     size_t m_pendingLimit = size_t{1} << 20;
     std::vector<uint8_t> m_pending;
-    std::vector<std::pair<unsigned, uint64_t>> m_pendingPlaces;
+    std::vector<uint64_t> m_pendingPlaces;
     std::vector<size_t> m_pendingEntries; // where each pending entry starts in m_pending
     bool m_unsynced = false;
 };
