@@ -254,7 +254,7 @@ void DBIndexSet::RemoveFromIndexes(DBRecord& record, RecordSet& duplicates, Sort
     m_title.RemoveRecord(record);
     m_date.RemoveRecord(record);
     m_keyword.RemoveRecord(record);
-    m_wordPrefix.RemoveRecord(record);
+    m_wordPrefix.RemoveRecordPrefixes(record);
     for (size_t i = 0; i < m_sortIndexes.size(); ++i)
         if (m_sortIndexes[i]->Spec().maintained)
             sortStep(*m_sortIndexes[i], i);

@@ -72,6 +72,16 @@ void WordPrefixIndex::AddRecordPrefixes(int32_t number, const std::vector<uint32
     }
 }
 
+void WordPrefixIndex::RemoveRecordPrefixes(const DBRecord& record)
+{
+    MakePrefixes(record, m_recordPrefixes);
+    std::string prefix;
+    for (uint32_t packed : m_recordPrefixes) {
+        UnpackPrefix(packed, prefix);
+        m_sets.Remove(prefix, record.GetRecordNumber());
+    }
+}
+
 void WordPrefixIndex::AddFieldText(int32_t number, const CStyledString& field)
 {
     ForEachTermKey(ExtractWordPrefix, PrefixContext(), field,

@@ -30,6 +30,8 @@ public:
     void MakePrefixes(const DBRecord& record, std::vector<uint32_t>& prefixes) const;
     // AddRecord with the prefixes MakePrefixes made of the record.
     void AddRecordPrefixes(int32_t number, const std::vector<uint32_t>& prefixes);
+    // RemoveRecord taking each prefix once (field by field, about one in eight comes again).
+    void RemoveRecordPrefixes(const DBRecord& record);
 
     // The records of allRecords that have, for every word of text, a word with the same
     // prefix (allRecords itself when text has no word). Replaces result's members; result
@@ -49,7 +51,7 @@ private:
     void Find(const std::string& text, bool truncated, const RecordSet& allRecords,
               RecordSet& result, size_t workerLeaves = SIZE_MAX);
 
-    std::vector<uint32_t> m_recordPrefixes; // AddRecord's, packed
+    std::vector<uint32_t> m_recordPrefixes; // AddRecord's and RemoveRecordPrefixes', packed
 };
 
 } // namespace qx

@@ -86,7 +86,9 @@ public:
     {
         workform.RemoveRecord(r);
         for (FieldIndex* index : FieldIndexes())
-            index->RemoveRecord(r);
+            if (index != &words)
+                index->RemoveRecord(r);
+        words.RemoveRecordPrefixes(r);
     }
 
     std::vector<BTree*> Trees()

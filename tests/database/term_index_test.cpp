@@ -183,10 +183,19 @@ TEST_F(TermIndexTest, PrefixRepeatedWithinARecordKeepsOneMemberAndGoesWithIt)
     file.words.FindWords("cell", allRecords, found);
     EXPECT_EQ(Members(found), (Numbers{1, 2}));
 
-    file.RemoveRecord(repeated);
-    EXPECT_EQ(Keys(file.words.Tree()), Texts{"CELL"});
-    file.words.FindWords("cell", allRecords, found);
-    EXPECT_EQ(Members(found), Numbers{2});
+    // As a deletion takes it out (each prefix once), and field by field as a change does.
+    for (const bool byField : {false, true}) {
+        SCOPED_TRACE(byField ? "field by field" : "each prefix once");
+        if (byField) {
+            file.words.AddRecord(repeated);
+            file.words.RemoveRecord(repeated);
+        } else {
+            file.RemoveRecord(repeated);
+        }
+        EXPECT_EQ(Keys(file.words.Tree()), Texts{"CELL"});
+        file.words.FindWords("cell", allRecords, found);
+        EXPECT_EQ(Members(found), Numbers{2});
+    }
 }
 
 TEST_F(TermIndexTest, WorkformSearches)
