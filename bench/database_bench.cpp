@@ -24,7 +24,8 @@
 // times, file sizes and peak memory of both sides with their ratios. QX_BENCH_OURS_ONLY=1 runs
 // our side alone in this process; QX_BENCH_PROFILE_DELETE names a perf control fifo that is told
 // "enable" when the deleting starts; QX_BENCH_KEEP_FILES names a folder that receives a copy of
-// our data and key files as the adds left them.
+// our data and key files as the adds left them, and QX_BENCH_FROM_FILES names such a folder
+// that our side starts from instead of adding (its "add" time is then the copy's).
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -138,17 +139,27 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
     Figures f;
     DBDatabase db;
     db.SetPath(path);
-    if (!Open(db, CFile::modeCreate))
-        std::exit(1);
     auto start = Clock::now();
-    query = ForEachReference(count, [&](size_t i, const bench::GeneratedReference& ref) {
-        DBRecord fresh;
-        Fill(fresh, ref);
-        db.AddRecord(fresh, db.NextFreeRecordNumber());
-        if (batch != 0 && (i + 1) % batch == 0)
-            db.FlushHeader();
-    });
-    db.Close();
+    const char* from = std::getenv("QX_BENCH_FROM_FILES");
+    if (from && *from) {
+        // The files a kept run left, so that the steps after adding can be timed again and
+        // again without adding.
+        for (const fs::path& file : {path, fs::path(path).replace_extension(".qdx")})
+            fs::copy_file(fs::path(from) / file.filename(), file,
+                          fs::copy_options::overwrite_existing);
+        query = ForEachReference(count, [](size_t, const bench::GeneratedReference&) {});
+    } else {
+        if (!Open(db, CFile::modeCreate))
+            std::exit(1);
+        query = ForEachReference(count, [&](size_t i, const bench::GeneratedReference& ref) {
+            DBRecord fresh;
+            Fill(fresh, ref);
+            db.AddRecord(fresh, db.NextFreeRecordNumber());
+            if (batch != 0 && (i + 1) % batch == 0)
+                db.FlushHeader();
+        });
+        db.Close();
+    }
     f.add = Seconds(start);
     const auto dataBytes = FileSize(path),
                keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
@@ -156,7 +167,7 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
     std::printf("Quillex: data file %.1f MB, key file %.1f MB\n",
                 static_cast<double>(dataBytes) / 1e6, static_cast<double>(keyBytes) / 1e6);
     // A copy of both files as the adds left them, to compare the bytes of two builds.
-    if (const char* keep = std::getenv("QX_BENCH_KEEP_FILES"); keep && *keep) {
+    if (const char* keep = std::getenv("QX_BENCH_KEEP_FILES"); keep && *keep && !(from && *from)) {
         const fs::path folder(keep);
         fs::create_directories(folder);
         for (const fs::path& file : {path, fs::path(path).replace_extension(".qdx")})
