@@ -162,7 +162,7 @@ int BTree::SearchNode(const NodeView& node, ItemBytes key, bool& found, int from
     return lo;
 }
 
-bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const
+uint32_t BTree::DescendBranches(ItemBytes key, Path& path) const
 {
     path.clear();
     if (m_header.height > kMaxLevels || (m_header.root == 0) != (m_header.height == 0))
@@ -181,12 +181,48 @@ bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const
             Damaged("branch without the needed child");
         path.push_back({std::move(page), p});
     }
-    leaf = GetNode(offset);
+    return offset;
+}
+
+bool BTree::Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const
+{
+    leaf = GetNode(DescendBranches(key, path));
     const NodeView node(leaf.Image());
     if (!node.IsLeaf())
         Damaged("branch at the leaf level");
+    bool found = false;
     pos = SearchNode(node, key, found);
     return found;
+}
+
+bool BTree::StepToNextLeaf(Path& path) const
+{
+    size_t level = path.size();
+    while (level > 0 && path[level - 1].pos >= NodeView(path[level - 1].page.Image()).Count())
+        --level;
+    if (level == 0)
+        return false;
+    ++path[level - 1].pos;
+    // The leftmost branch below the step taken.
+    for (; level < path.size(); ++level) {
+        const uint32_t child = NodeView(path[level - 1].page.Image()).ChildAt(path[level - 1].pos);
+        if (child == 0)
+            Damaged("branch without the needed child");
+        path[level] = {GetNode(child), 0};
+        if (NodeView(path[level].page.Image()).IsLeaf())
+            Damaged("leaf above the leaf level");
+    }
+    return true;
+}
+
+ItemBytes BTree::LeafBound(const Path& path)
+{
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+        const NodeView node(step->page.Image());
+        if (step->pos < node.Count())
+            return node.Key(step->pos);
+    }
+    return {};
 }
 
 bool BTree::FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found)
@@ -530,6 +566,68 @@ size_t BTree::RemoveRun(ItemBytes key, const std::function<bool(ItemBytes, size_
         ++count;
     RemoveAt(path, leaf, pos, count);
     return static_cast<size_t>(count);
+}
+
+size_t BTree::FreeLeavesWithin(ItemBytes first, ItemBytes last,
+                               const std::function<uint32_t(ItemBytes, ItemBytes)>& itemsBetween,
+                               Bytes* lastFreed)
+{
+    CheckItem(first, false);
+    CheckItem(last, false);
+    LoadLeafCounts();
+    if (m_header.height < 2 || !m_file)
+        return 0;
+    const auto leafOf = [](const Path& path) {
+        return NodeView(path.back().page.Image()).ChildAt(path.back().pos);
+    };
+    // The leaves after first's whose largest key is not past last, found from the branches.
+    Path path;
+    const uint32_t before = DescendBranches(first, path);
+    ItemBytes bound = LeafBound(path);
+    if (bound.empty() || CompareKeys(bound, last) >= 0)
+        return 0;
+    std::vector<Bytes> bounds{Bytes(bound.begin(), bound.end())}; // before's, then each leaf's
+    std::vector<uint32_t> leaves;
+    uint32_t after = 0;
+    for (;;) {
+        if (!StepToNextLeaf(path))
+            Damaged("separator without a leaf after it");
+        bound = LeafBound(path);
+        if (bound.empty() || CompareKeys(bound, last) > 0) {
+            after = leafOf(path);
+            break;
+        }
+        leaves.push_back(leafOf(path));
+        bounds.emplace_back(bound.begin(), bound.end());
+    }
+    path.clear();
+    if (leaves.empty())
+        return 0;
+    PageRef left = GetNode(before), right = GetNode(after);
+    NodeView l(left.Image()), r(right.Image());
+    if (!l.IsLeaf() || !r.IsLeaf() || l.Next() != leaves.front() || r.Prev() != leaves.back())
+        return 0;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        // Found again by its largest key each time: taking a leaf out may move branch items.
+        if (DescendBranches(bounds[i + 1], path) != leaves[i])
+            Damaged("level chain does not match the tree");
+        m_header.itemCount -= std::min(m_header.itemCount, itemsBetween(bounds[i], bounds[i + 1]));
+        ApplyToParent(path, Carry{true, {}});
+        path.clear();
+        if (m_listener)
+            m_listener->OnLeafRemoved(leaves[i]);
+        m_file->FreeUnreadPage(leaves[i]);
+    }
+    l.SetNext(after);
+    r.SetPrev(before);
+    left.MarkDirty();
+    right.MarkDirty();
+    left = PageRef();
+    right = PageRef();
+    CollapseRoot();
+    if (lastFreed)
+        *lastFreed = std::move(bounds.back());
+    return leaves.size();
 }
 
 void BTree::RemoveAt(Path& path, PageRef& leaf, int pos)

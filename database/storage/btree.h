@@ -130,6 +130,16 @@ public:
     // refuses: the tree then holds the items a Remove of each in turn would leave, with one
     // descent and at most one rebalancing. Answers how many went (0: key is missing).
     size_t RemoveRun(ItemBytes key, const std::function<bool(ItemBytes, size_t)>& follows);
+    // Frees, without reading them, the leaves whose every key lies in (first, last] by the
+    // separators around them, where the caller knows what items such a leaf holds:
+    // itemsBetween(lower, upper) answers how many lie in (lower, upper]. The leaf where first
+    // falls and the one after the last freed keep their items, and are linked to each other.
+    // Answers how many leaves went (none when the links around them disagree with the
+    // branches: the items are then left to be removed one leaf at a time); lastFreed (when
+    // given and any went) receives the largest key of the last one.
+    size_t FreeLeavesWithin(ItemBytes first, ItemBytes last,
+                            const std::function<uint32_t(ItemBytes, ItemBytes)>& itemsBetween,
+                            std::vector<uint8_t>* lastFreed = nullptr);
     // Frees every node page and resets the header (the object count too); empties an attached
     // LeafCountIndex.
     void RemoveAll();
@@ -204,6 +214,14 @@ private:
     int SearchNode(const NodeView& node, ItemBytes key, bool& found, int from = 0) const;
     // Descends to the leaf for key, recording the branch pages on the way.
     bool Descend(ItemBytes key, Path& path, PageRef& leaf, int& pos) const;
+    // The branch pages Descend records for key; answers the leaf's offset, the leaf unread.
+    uint32_t DescendBranches(ItemBytes key, Path& path) const;
+    // Moves a path from Descend(Branches) to the next leaf's, reading only branches; false
+    // when its leaf is the last.
+    bool StepToNextLeaf(Path& path) const;
+    // The largest key of the leaf a path leads to (the separator nearest above it); empty for
+    // the last leaf.
+    static ItemBytes LeafBound(const Path& path);
     // The leaf and position Descend would answer for key, taken from the hint; false when the
     // hint does not cover key.
     bool FindFromHint(ItemBytes key, PageRef& leaf, int& pos, bool& found);

@@ -240,13 +240,23 @@ void ChunkedObjectTree::StoreChunks(CObject& object, const Bytes& mainKey)
 }
 
 uint32_t ChunkedObjectTree::ReadChunkData(const Bytes& mainKey, uint16_t from, uint32_t to,
-                                          Bytes& data, bool* complete)
+                                          Bytes& data, bool* complete, BTreeCursor* at)
 {
     if (complete)
         *complete = false;
-    BTreeCursor cursor(this);
-    if (from >= to || !Seek(cursor, ChunkItem(mainKey, from, {}, false)))
+    BTreeCursor own(this);
+    BTreeCursor& cursor = at ? *at : own;
+    if (from >= to)
         return 0;
+    if (at && at->Page() != 0) {
+        if (!Advance(cursor)) {
+            if (complete)
+                *complete = true; // the tree ends with the chunk before
+            return 0;
+        }
+    } else if (!Seek(cursor, ChunkItem(mainKey, from, {}, false))) {
+        return 0;
+    }
     uint32_t read = 0;
     size_t previous = kMaxChunkData;
     // Ends where ReadObjectInto ends an object: off an item, or at another main key.
@@ -310,6 +320,29 @@ bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey)
 {
     if (RemoveChunksFrom(mainKey, 0) == 0)
         return false;
+    if (ObjectCount() > 0)
+        SetObjectCount(ObjectCount() - 1);
+    return true;
+}
+
+bool ChunkedObjectTree::RemoveChunks(const Bytes& mainKey, uint32_t chunks)
+{
+    // Only an object whose items fill a leaf can have a leaf to itself.
+    const size_t itemBytes = mainKey.size() + kChunkFieldsLength + kMaxChunkData + 2;
+    Bytes lastFreed;
+    if (chunks > 2 && chunks <= kMaxChunks && chunks * itemBytes > kLeafCapacity)
+        FreeLeavesWithin(
+            MakeItem(mainKey, 0, {}, false),
+            MakeItem(mainKey, static_cast<uint16_t>(chunks - 1), {}, false),
+            [this](ItemBytes lower, ItemBytes upper) {
+                return static_cast<uint32_t>(GetTieValue(upper) - GetTieValue(lower));
+            },
+            &lastFreed);
+    if (RemoveChunksFrom(mainKey, 0) == 0)
+        return false;
+    // The chunks after the leaves freed.
+    if (!lastFreed.empty())
+        RemoveChunksFrom(mainKey, GetTieValue(lastFreed) + 1u);
     if (ObjectCount() > 0)
         SetObjectCount(ObjectCount() - 1);
     return true;

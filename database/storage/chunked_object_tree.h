@@ -78,6 +78,9 @@ public:
     void StoreChunks(CObject& object, const Bytes& mainKey);
     // Removes chunks 0, 1, ... until one is missing; object count - 1 when any was removed.
     bool RemoveChunks(const Bytes& mainKey);
+    // RemoveChunks of an object known to have the chunks 0 .. chunks - 1 and no others: the
+    // leaves that hold nothing but its chunks are freed unread.
+    bool RemoveChunks(const Bytes& mainKey, uint32_t chunks);
     // RemoveChunks, then AddChunks.
     void ReplaceChunks(CObject& object, const Bytes& mainKey);
     // ReplaceChunks unless the stored chunks already hold the object's (non-empty) image:
@@ -88,9 +91,11 @@ public:
     // Appends to data the data of chunks from, from + 1, ... of mainKey, up to chunk to - 1 or
     // the object's last; answers how many were read. Stops early (answering what was read) at a
     // chunk out of sequence or a short chunk that is not the last. *complete (when given) tells
-    // whether the object has no item after those read (not asked when to was reached).
+    // whether the object has no item after those read (not asked when to was reached). With
+    // at standing on the chunk before from (as an earlier call that reached its to leaves it),
+    // reading goes on from there without a descent; at is left on the last chunk read.
     uint32_t ReadChunkData(const Bytes& mainKey, uint16_t from, uint32_t to, Bytes& data,
-                           bool* complete = nullptr);
+                           bool* complete = nullptr, BTreeCursor* at = nullptr);
     // Inserts or replaces the chunks first, first + 1, ... cut from data (an equal chunk is left
     // untouched); with removeAfter, then removes the chunks that follow them until one is
     // missing. The object count is not changed.

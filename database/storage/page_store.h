@@ -32,6 +32,9 @@ public:
     virtual PageRef AllocatePage(PageOwner* owner) = 0;
     // Puts the page at offset on the free list.
     virtual void FreePage(uint32_t offset) = 0;
+    // The same for a page whose bytes nobody needs: it need not be read first (its image
+    // becomes zeros but for the free-list fields).
+    virtual void FreeUnreadPage(uint32_t offset) { FreePage(offset); }
     // Called when an owner is destroyed: no cached page may keep it.
     virtual void ForgetOwner(const PageOwner* owner) = 0;
     // Many pages are about to be visited once each, in order (a pass writing pending sets):

@@ -247,6 +247,15 @@ void BTPagedFile::FreePage(uint32_t offset)
     page.MarkDirty();
 }
 
+void BTPagedFile::FreeUnreadPage(uint32_t offset)
+{
+    PageRef page = GetPage(offset, nullptr, false);
+    std::memset(page.Image(), 0, kPageSize);
+    m_slots.PushFree(offset, page.Image());
+    page.Buffer()->checked = false;
+    page.MarkDirty();
+}
+
 void BTPagedFile::ForgetOwner(const PageOwner* owner)
 {
     m_cache.ForEachPage(*this, [owner](PageBuffer& page) {

@@ -80,6 +80,8 @@ public:
     void PrefetchPage(uint32_t offset) const;
     PageRef AllocatePage(PageOwner* owner) override;
     void FreePage(uint32_t offset) override;
+    // Not read: a compressed page's overflow slot, unknown then, is left unused.
+    void FreeUnreadPage(uint32_t offset) override;
     void ForgetOwner(const PageOwner* owner) override;
     void BeginSweep() override { m_cache.BeginSweep(*this); }
     void EndSweep() override { m_cache.EndSweep(*this); }

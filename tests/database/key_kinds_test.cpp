@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "database/record_set.h"
 #include "database/storage/leaf_count_index.h"
@@ -285,6 +286,82 @@ TEST(TextKeys, RemovingManyChunksLeavesWhatRemovingEachLeaves)
     EXPECT_EQ(runs.Header().itemCount, AllItems(runs).size());
     EXPECT_EQ(runs.ObjectCount(), static_cast<uint32_t>(kObjects - removed));
     EXPECT_EQ(CheckBTree(runs), "");
+}
+
+// A store that tells which pages were read and which were freed unread.
+struct WatchedStore : MemoryPageStore {
+    PageRef GetPage(uint32_t offset, PageOwner* owner, bool read) override
+    {
+        if (read)
+            readPages.insert(offset);
+        return MemoryPageStore::GetPage(offset, owner, read);
+    }
+    void FreeUnreadPage(uint32_t offset) override
+    {
+        freedUnread.push_back(offset);
+        FreePage(offset);
+    }
+    std::set<uint32_t> readPages;
+    std::vector<uint32_t> freedUnread;
+};
+
+// An object whose chunks are known goes with the leaves that hold nothing else left unread,
+// whatever the neighbours, the tree's height or where in the tree it lies: the items, counts,
+// leaf counts and links are those that removing each chunk leaves, also once objects are
+// added again.
+TEST(TextKeys, RemovingAKnownObjectFreesItsInnerLeavesUnread)
+{
+    for (const int objects : {12, 400}) {
+        SCOPED_TRACE(objects);
+        WatchedStore knownStore;
+        MemoryPageStore singleStore;
+        TextKeyTree known(&knownStore), singles(&singleStore);
+        LeafCountIndex counts;
+        known.SetLeafCountIndex(&counts);
+        const auto key = [](int i) { return "K" + std::to_string(1000 + i); };
+        const auto size = [](int i) {
+            return static_cast<size_t>(i % 5 == 0 ? 9000 : i * 37 % 900 + 1);
+        };
+        for (TextKeyTree* tree : {&known, &singles})
+            for (int i = 0; i < objects; ++i) {
+                Blob blob(size(i), static_cast<uint8_t>(i));
+                ASSERT_TRUE(tree->AddObject(blob, key(i)));
+            }
+        counts.Rebuild();
+        ASSERT_GE(known.Header().height, objects > 100 ? 3 : 2);
+        size_t freed = 0;
+        // The first and last objects, long ones among short neighbours, and a stretch of them.
+        for (int i = 0; i < objects; ++i) {
+            if (i % 5 != 0 && i != objects - 1 && (i < 20 || i >= 30))
+                continue;
+            const uint32_t chunks =
+                static_cast<uint32_t>((size(i) + kMaxChunkData - 1) / kMaxChunkData);
+            knownStore.readPages.clear();
+            knownStore.freedUnread.clear();
+            EXPECT_TRUE(known.RemoveChunks(TextKeyTree::MainKey(key(i)), chunks));
+            for (uint32_t page : knownStore.freedUnread)
+                EXPECT_EQ(knownStore.readPages.count(page), 0u) << key(i);
+            freed += knownStore.freedUnread.size();
+            for (uint16_t chunk = 0; chunk < chunks; ++chunk)
+                ASSERT_EQ(singles.Remove(TextKeyTree::SetItemText(key(i), chunk)), 0);
+            singles.SetObjectCount(singles.ObjectCount() - 1);
+            ASSERT_EQ(CheckBTree(known), "") << key(i);
+            EXPECT_FALSE(known.RemoveChunks(TextKeyTree::MainKey(key(i)), chunks));
+        }
+        EXPECT_GT(freed, 0u);
+        EXPECT_EQ(AllItems(known), AllItems(singles));
+        EXPECT_EQ(known.ObjectCount(), singles.ObjectCount());
+        EXPECT_TRUE(knownStore.NothingPinned());
+        // Objects added again go in over the leaves freed.
+        for (int i = 0; i < objects; i += 5)
+            for (TextKeyTree* tree : {&known, &singles}) {
+                Blob blob(size(i), static_cast<uint8_t>(i));
+                ASSERT_TRUE(tree->AddObject(blob, key(i)));
+            }
+        EXPECT_EQ(AllItems(known), AllItems(singles));
+        EXPECT_EQ(CheckBTree(known), "");
+        known.SetLeafCountIndex(nullptr);
+    }
 }
 
 TEST(TextKeys, StaleTailsOfOlderFilesAreTolerated)
