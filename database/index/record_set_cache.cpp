@@ -715,6 +715,22 @@ bool RecordSetCache<Tree, Key>::ReadSetHeader(const ChunkedObjectTree::Bytes& fi
 }
 
 template <class Tree, class Key>
+size_t RecordSetCache<Tree, Key>::ImageOfOnly(const CStyledString& name,
+                                              std::span<const int32_t> members)
+{
+    RecordSet set;
+    set.SetName(name);
+    for (const int32_t n : members)
+        set.Add(n);
+    ChunkedObjectTree::ArchiveImage(set, m_onlyImage);
+    // Where the lowest member's chunk starts: the chunks before it are empty.
+    m_onlyStored.clear();
+    set.AppendChunkImages(static_cast<size_t>(members.front() / RecordSet::kChunkRecords),
+                          m_onlyStored);
+    return (m_onlyImage.size() - m_onlyStored.size()) / kMaxChunkData;
+}
+
+template <class Tree, class Key>
 bool RecordSetCache<Tree, Key>::StoreRemovals(const Key& key, uint32_t hash, const Entry& entry,
                                               const OpSummary& ops)
 {
@@ -730,17 +746,62 @@ bool RecordSetCache<Tree, Key>::StoreRemovals(const Key& key, uint32_t hash, con
     }
     ForEachOp(entry, [&](const Op& op) { removed.push_back(op.n); });
     std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
 
     const auto mainKey = Tree::MainKey(key);
     ChunkedObjectTree::Bytes& image = m_removalImage;
     image.clear();
-    bool complete = false;
-    if (m_tree.ReadChunkData(mainKey, 0, UINT32_MAX, image, &complete) == 0 || !complete)
+    BTreeCursor at(&m_tree);
+    if (m_tree.ReadChunkData(mainKey, 0, 1, image, nullptr, &at) != 1)
         return false;
     size_t nameLength = 0;
     CStyledString name;
     if (!ReadSetHeader(image, nameLength, name))
         return false;
+    // Most sets that lose members lose every one (a title's, a rare author's). Such a set is
+    // the image of the numbers removed: once its count field says so, the first item and the
+    // items from the lowest number's chunk on prove it, the empty chunks before that unread
+    // (any member there would be counted).
+    const auto members = std::span<const int32_t>(removed).subspan(
+        static_cast<size_t>(std::lower_bound(removed.begin(), removed.end(), 0) - removed.begin()));
+    const auto imageItems = [](size_t bytes) {
+        return static_cast<uint32_t>((bytes + kMaxChunkData - 1) / kMaxChunkData);
+    };
+    const auto removeWhole = [&] {
+        m_tree.RemoveChunks(mainKey, imageItems(m_onlyImage.size()));
+        m_tails.Forget(key, hash);
+    };
+    bool onlyMembers = !members.empty() && image.size() == kMaxChunkData &&
+                       LoadU32(image.data() + nameLength) == members.size();
+    if (onlyMembers) {
+        const size_t from = ImageOfOnly(name, members);
+        const ChunkedObjectTree::Bytes& expected = m_onlyImage;
+        onlyMembers = expected.size() > kMaxChunkData &&
+                      std::equal(image.begin(), image.end(), expected.begin());
+        if (onlyMembers && from > 1) {
+            ChunkedObjectTree::Bytes& tail = m_onlyStored;
+            tail.clear();
+            bool complete = false;
+            const auto tailAt = expected.begin() + static_cast<ptrdiff_t>(from * kMaxChunkData);
+            if (m_tree.ReadChunkData(mainKey, static_cast<uint16_t>(from), UINT32_MAX, tail,
+                                     &complete) == imageItems(expected.size()) - from &&
+                complete && std::equal(tail.begin(), tail.end(), tailAt, expected.end())) {
+                removeWhole();
+                return true;
+            }
+        }
+    }
+    // The rest of the image, after a first item cut as AddChunks cuts it.
+    const size_t firstLength = image.size();
+    bool complete = false;
+    if ((m_tree.ReadChunkData(mainKey, 1, UINT32_MAX, image, &complete, &at) > 0 &&
+         firstLength < kMaxChunkData) ||
+        !complete)
+        return false;
+    if (onlyMembers && image == m_onlyImage) {
+        removeWhole();
+        return true;
+    }
     const size_t chunksAt = nameLength + kSetHeaderFields;
     const uint16_t chunkCount = LoadU16(image.data() + nameLength + 4);
     ChunkedObjectTree::Bytes& chunks = m_removalChunks;
@@ -755,7 +816,7 @@ bool RecordSetCache<Tree, Key>::StoreRemovals(const Key& key, uint32_t hash, con
     const int64_t count = found.members - found.removed;
     if (count == 0) {
         // Emptied: the key goes, as a set emptied by removals leaves the tree.
-        m_tree.RemoveObject(key);
+        m_tree.RemoveChunks(mainKey, imageItems(image.size()));
         m_tails.Forget(key, hash);
         return true;
     }

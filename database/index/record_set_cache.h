@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -227,9 +228,13 @@ private:
                    std::optional<OpSummary>& summary);
     // Writes an undecoded entry that only removes numbers from a stored set by rewriting the
     // chunks that lose members, the stored bytes of the others kept: the image's first item
-    // (its count) and the items from the first changed chunk on. False (nothing written) when
+    // (its count) and the items from the first changed chunk on; a set that loses every
+    // member goes without its leading empty chunks being read. False (nothing written) when
     // the entry adds, or the stored image is missing or not as Serialize writes it.
     bool StoreRemovals(const Key& key, uint32_t hash, const Entry& entry, const OpSummary& ops);
+    // Puts the image of a set of members (ascending, distinct, none negative, at least one)
+    // named name in m_onlyImage; answers the item where its lowest member's chunk starts.
+    size_t ImageOfOnly(const CStyledString& name, std::span<const int32_t> members);
     // The stored image's name and fields as Serialize writes them, within its first item:
     // false otherwise. nameLength: the bytes of the name.
     bool ReadSetHeader(const ChunkedObjectTree::Bytes& first, size_t& nameLength,
@@ -270,6 +275,8 @@ private:
     // StoreRemovals' buffers: the numbers removed, the stored image, the new chunks.
     std::vector<int32_t> m_removed;
     ChunkedObjectTree::Bytes m_removalImage, m_removalChunks;
+    // The image of the members removed and the stored items it is checked against.
+    ChunkedObjectTree::Bytes m_onlyImage, m_onlyStored;
     PendingSetBudget* m_budget = nullptr;
     size_t m_budgetPlace = 0;
     bool m_deferred = false;

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "database/db_database.h"
+#include "database/storage/rollback_journal.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/db_database_test_access.h"
+#include "tests/database/file_bytes.h"
 #include "tests/database/tree_items.h"
+#include "tests/support/power_loss_disk.h"
 
 namespace qx {
 namespace {
@@ -170,6 +174,88 @@ TEST_F(RecordDeletionTest, OnePassLeavesWhatOneByOneLeaves)
         EXPECT_EQ(batch.groups, oneByOne.groups);
         EXPECT_EQ(batch.ids, oneByOne.ids);
         EXPECT_EQ(batch.all.size(), kRecords - numbers.size());
+    }
+}
+
+// Records numbered past a million: each one's title and duplicate-key sets are images of a
+// few KB, most of them empty chunks over several leaves, so deleting them takes out whole
+// leaves. One pass leaves what deleting one by one leaves, every tree checking clean; a power
+// cut in the middle of the pass's writes rolls back to the files' bytes before it.
+TEST_F(RecordDeletionTest, LongSetsEmptiedInOnePassMatchAndRollBack)
+{
+    constexpr int kSparse = 40;
+    const auto number = [](int i) { return 1'200'000 + i * 997; };
+    for (const std::filesystem::path& file : {path, KeyPath(), other, OtherKeyPath()})
+        std::filesystem::remove(file);
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        for (int i = 0; i < kSparse; ++i) {
+            DBRecord record;
+            record.SetRecordIdText(std::to_string(i + 1));
+            record.SetField(1, CStyledString(i % 3 ? "Nguyễn, V." : "Петров, И."));
+            record.SetField(4, CStyledString("Ωκεανός and the tides of the northern seas, part " +
+                                             std::to_string(i)));
+            record.SetField(20, CStyledString(std::to_string(1950 + i)));
+            db.AddRecord(record, number(i));
+        }
+        db.Close();
+    }
+    std::filesystem::copy_file(path, other);
+    std::filesystem::copy_file(KeyPath(), OtherKeyPath());
+    const std::vector<uint8_t> data = test::ReadBytes(path), keys = test::ReadBytes(KeyPath());
+    RecordSet toDelete;
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < kSparse; i += 2) {
+        toDelete.Add(number(i));
+        numbers.push_back(number(i));
+    }
+    const auto deleteInOnePass = [&] {
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        RecordSet deleted;
+        db.DeleteRecords(toDelete, deleted);
+        db.Close();
+    };
+    deleteInOnePass();
+    {
+        DBDatabase db;
+        Open(db, kWriteFlags);
+        for (BTree* tree : DBDatabaseTestAccess::Indexes(db).GetKeyFileTrees())
+            EXPECT_EQ(CheckBTree(*tree), "");
+        db.Close();
+    }
+    DeleteOneByOne(numbers);
+    EXPECT_EQ(ImageOf(path), ImageOf(other));
+
+    // The writes the pass makes, then cuts among them.
+    const auto restore = [&] {
+        test::WriteBytes(path, data);
+        test::WriteBytes(KeyPath(), keys);
+    };
+    restore();
+    uint64_t changes = 0;
+    {
+        test::PowerLossDisk counter(0, 1);
+        deleteInOnePass();
+        changes = counter.Changes();
+    }
+    ASSERT_GT(changes, 8u);
+    for (const uint64_t cut : {changes / 3, changes / 2, changes * 3 / 4}) {
+        SCOPED_TRACE(cut);
+        restore();
+        {
+            test::PowerLossDisk disk(cut, static_cast<uint32_t>(cut));
+            try {
+                deleteInOnePass();
+            } catch (const test::PowerCut&) {
+            }
+            ASSERT_TRUE(disk.Cut());
+            disk.Materialize();
+        }
+        RollbackJournal::RollBack(path, KeyPath());
+        EXPECT_EQ(test::ReadBytes(path), data);
+        EXPECT_EQ(test::ReadBytes(KeyPath()), keys);
     }
 }
 

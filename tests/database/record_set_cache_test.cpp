@@ -15,6 +15,7 @@
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"
+#include "tests/database/btree_check.h"
 #include "tests/database/term_key_file.h"
 #include "tests/database/tree_items.h"
 #include "tests/support/temp_dir.h"
@@ -30,6 +31,14 @@ std::set<int32_t> Members(const RecordSet& set)
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
         members.insert(n);
     return members;
+}
+
+RecordSet NamedSet(const std::string& name, const std::vector<int32_t>& members)
+{
+    RecordSet set(name);
+    for (int32_t n : members)
+        set.Add(n);
+    return set;
 }
 
 struct RecordSetCacheTest : ::testing::Test {
@@ -79,6 +88,15 @@ struct RecordSetCacheTest : ::testing::Test {
         CFileException error;
         ASSERT_TRUE(deferredFile.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error));
         ExpectSameTrees(keys);
+    }
+
+    // An image stored under key in both trees, as an earlier write left it.
+    void StoreInBoth(const std::string& key, const ChunkedObjectTree::Bytes& image)
+    {
+        for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms}) {
+            tree->StoreChunksFrom(TextKeyTree::MainKey(key), 0, image, true);
+            tree->SetObjectCount(tree->ObjectCount() + 1);
+        }
     }
 
     test::TempDir dir;
@@ -818,16 +836,11 @@ TEST_F(RecordSetCacheTest, RemovalsFromStoredSetsStoreTheSameItems)
     std::vector<std::string> keys;
     for (const Case& c : cases) {
         keys.push_back(c.key);
-        RecordSet set(c.name);
-        for (int32_t n : c.stored)
-            set.Add(n);
+        RecordSet set = NamedSet(c.name, c.stored);
         ChunkedObjectTree::Bytes image = ChunkedObjectTree::ArchiveImage(set);
         RecordSet named(c.name);
         c.damage(image, ChunkedObjectTree::ArchiveImage(named).size());
-        for (TextKeyTree* tree : {&deferredFile.terms, &directFile.terms}) {
-            tree->StoreChunksFrom(TextKeyTree::MainKey(c.key), 0, image, true);
-            tree->SetObjectCount(tree->ObjectCount() + 1);
-        }
+        StoreInBoth(c.key, image);
         for (int32_t n : c.removed) {
             cache.Remove(c.key, n);
             direct.Remove(c.key, n);
@@ -843,6 +856,88 @@ TEST_F(RecordSetCacheTest, RemovalsFromStoredSetsStoreTheSameItems)
     cache.WritePending();
     EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
     ExpectSameTrees(keys);
+}
+
+// Sets emptied by removals (one or a few high numbers, as most titles' and rare authors' sets
+// are), between neighbours that keep theirs, and sets that only look emptied (a number removed
+// that is not a member, a member before the others, a trailing empty chunk): the items are
+// those the same removals written through leave, the tree checks clean with its leaf counts,
+// and the pages freed (inner leaves unread) take the sets added back, also after reopening.
+TEST_F(RecordSetCacheTest, SetsEmptiedByRemovalsStoreTheSameItems)
+{
+    constexpr int32_t K = RecordSet::kChunkRecords;
+    struct Case {
+        std::string key, name;
+        std::vector<int32_t> stored, removed;
+        int32_t trailing = 0; // a member added and removed again: an empty last chunk
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 72; ++i) {
+        Case c;
+        c.key = "T" + std::to_string(100 + i);
+        c.name = i % 4 == 0 ? "" : i % 9 == 0 ? std::string(185, 'n') : "Title " + c.key;
+        const int32_t n = (300 + i * 37 % 1700) * K + i; // images of 1.2 to 8 KB
+        switch (i % 8) {
+        case 0: // a neighbour that keeps its set
+        case 5:
+            c.stored = {n};
+            break;
+        case 1:
+        case 6:
+            c.stored = c.removed = {n};
+            break;
+        case 2:
+            c.stored = {n - 40 * K, n, n + 1};
+            c.removed = {n + 1, n - 40 * K, n, n};
+            break;
+        case 3:
+            c.stored = {n};
+            c.removed = {n + 1};
+            break;
+        case 4:
+            c.stored = {7, n};
+            c.removed = {n, n + 3};
+            break;
+        case 7:
+            c.stored = c.removed = {n};
+            c.trailing = n + 2 * K;
+            break;
+        }
+        cases.push_back(std::move(c));
+    }
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        keys.push_back(c.key);
+        RecordSet set = NamedSet(c.name, c.stored);
+        if (c.trailing) {
+            set.Add(c.trailing);
+            set.Remove(c.trailing);
+        }
+        StoreInBoth(c.key, ChunkedObjectTree::ArchiveImage(set));
+    }
+    deferredFile.GetLeafCountIndex(0).Rebuild();
+    ASSERT_GE(deferredFile.terms.Header().height, 2);
+    const uint32_t freeBefore = deferredFile.Slots().FreeCount();
+    for (const Case& c : cases)
+        for (int32_t n : c.removed) {
+            cache.Remove(c.key, n);
+            direct.Remove(c.key, n);
+        }
+    WriteAndExpectSameTreesAfterReopening(keys);
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
+    EXPECT_EQ(CheckBTree(deferredFile.terms), "");
+    EXPECT_FALSE(cache.HasKey("T101"));
+    EXPECT_TRUE(cache.HasKey("T103"));
+    const uint32_t freed = deferredFile.Slots().FreeCount();
+    EXPECT_GT(freed, freeBefore);
+    for (const Case& c : cases)
+        for (TextRecordSetCache* sets : {&cache, &direct})
+            for (int32_t n : c.removed)
+                sets->Add(c.key, n + 3 * K);
+    cache.WritePending();
+    EXPECT_EQ(test::StoredItems(deferredFile.terms), test::StoredItems(directFile.terms));
+    EXPECT_EQ(CheckBTree(deferredFile.terms), "");
+    EXPECT_LT(deferredFile.Slots().FreeCount(), freed);
 }
 
 // Passes over keys that are mostly stored, then mostly new, with renames, removals and sets
