@@ -58,6 +58,15 @@ std::string StoredText(GVariant* parameters, gsize index)
     return text;
 }
 
+// A text argument as sent (D-Bus strings are UTF-8).
+std::string Utf8Text(GVariant* parameters, gsize index)
+{
+    GVariant* child = g_variant_get_child_value(parameters, index);
+    std::string text = ValidUtf8(g_variant_get_string(child, nullptr));
+    g_variant_unref(child);
+    return text;
+}
+
 std::string PathText(GVariant* parameters, gsize index)
 {
     GVariant* child = g_variant_get_child_value(parameters, index);
@@ -451,7 +460,7 @@ GVariant* AutomationServer::CallMatch(CKivMatchCitation& match, const std::strin
         return g_variant_new("(b)", match.Initialize());
     if (method == "FindMatchingRecords")
         return tuple(
-            Bytes(match.FindMatchingRecords(StoredText(parameters, 0), PathText(parameters, 1))));
+            Bytes(match.FindMatchingRecords(Utf8Text(parameters, 0), PathText(parameters, 1))));
     if (method == "GetUnformattedCitation")
         return tuple(Bytes(match.GetUnformattedCitation(Short(parameters, 0), BlobAt(parameters, 1),
                                                         StoredText(parameters, 2))));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -65,10 +66,28 @@ std::vector<std::string> SplitGroup(std::string_view content)
     return members;
 }
 
-// Decodes RTF text from `from` up to an escaped closing brace; answers the position after it,
-// or npos when another escaped opening brace or the end comes first.
+// Appends a character of an RTF document's text: its bytes are Windows-1252.
+void AppendRtfByte(std::string& utf8, char byte)
+{
+    utf8 += static_cast<unsigned char>(byte) < 0x80 ? std::string(1, byte)
+                                                    : StoredToUtf8(std::string_view(&byte, 1));
+}
+
+// Decodes RTF text from `from` up to an escaped closing brace into UTF-8 (\'hh as
+// Windows-1252, \uN as the character it names, its \ucN stand-in characters skipped); answers
+// the position after the brace, or npos when another escaped opening brace or the end comes
+// first.
 std::size_t DecodeRtfCitation(std::string_view rtf, std::size_t from, std::string& text)
 {
+    int standIns = 1; // \uc
+    int skip = 0;     // stand-ins still to skip after a \u
+    char16_t highSurrogate = 0;
+    const auto character = [&](auto append) {
+        if (skip > 0)
+            --skip;
+        else
+            append();
+    };
     for (std::size_t j = from; j < rtf.size();) {
         const char c = rtf[j];
         if (c == '{' || c == '}' || c == '\r' || c == '\n') {
@@ -76,7 +95,7 @@ std::size_t DecodeRtfCitation(std::string_view rtf, std::size_t from, std::strin
             continue;
         }
         if (c != '\\') {
-            text += c;
+            character([&] { AppendRtfByte(text, c); });
             ++j;
             continue;
         }
@@ -88,25 +107,46 @@ std::size_t DecodeRtfCitation(std::string_view rtf, std::size_t from, std::strin
         if (next == '{')
             return std::string_view::npos;
         if (next == '\\') {
-            text += '\\';
+            character([&] { text += '\\'; });
             j += 2;
         } else if (next == '\'' && j + 3 < rtf.size()) {
             unsigned value = 0;
             if (std::sscanf(std::string(rtf.substr(j + 2, 2)).c_str(), "%2x", &value) == 1)
-                text += static_cast<char>(value);
+                character([&] { AppendRtfByte(text, static_cast<char>(value)); });
             j += 4;
         } else if (std::isalpha(static_cast<unsigned char>(next))) {
             std::size_t k = j + 1;
             while (k < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[k])))
                 ++k;
             const std::string_view word = rtf.substr(j + 1, k - j - 1);
+            const std::size_t digits = k;
             while (k < rtf.size() &&
                    (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
                 ++k;
+            const int parameter = std::atoi(std::string(rtf.substr(digits, k - digits)).c_str());
             if (k < rtf.size() && rtf[k] == ' ')
                 ++k;
-            if (word == "par" || word == "line" || word == "tab")
+            if (word == "par" || word == "line" || word == "tab") {
                 text += ' ';
+            } else if (word == "uc") {
+                standIns = std::max(parameter, 0);
+            } else if (word == "u" && k > digits) {
+                // A 16-bit unit, negative above 32767; a character past U+FFFF comes as a pair.
+                const auto unit =
+                    static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter);
+                if (unit >= 0xD800 && unit < 0xDC00) {
+                    highSurrogate = unit;
+                } else {
+                    char32_t c32 = unit;
+                    if (unit >= 0xDC00 && unit < 0xE000)
+                        c32 = highSurrogate
+                                  ? 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00)
+                                  : 0xFFFD;
+                    highSurrogate = 0;
+                    text += UnicodeToUtf8(std::u32string(1, c32));
+                }
+                skip = standIns;
+            }
             j = k;
         } else {
             if (next == '~')
@@ -155,7 +195,6 @@ std::vector<TypedCitation> FindTypedCitations(std::string_view document, bool rt
                 i += 2;
                 continue;
             }
-            content = StoredToUtf8(content);
             citation.end = end;
         }
         citation.members = SplitGroup(content);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/search/citation_term_node.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_id.h"
@@ -10,6 +11,7 @@
 #include "database/search/search_source.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/text_edge.h"
 #include "resources/strings_search.h"
 #include "resources/strings_wp_link.h"
 
@@ -17,17 +19,17 @@ namespace qx {
 
 namespace {
 
-constexpr unsigned char kLeftCurlyQuote = 0x93;
-constexpr unsigned char kRightCurlyQuote = 0x94;
+constexpr std::string_view kLeftCurlyQuote = "\u201C";
+constexpr std::string_view kRightCurlyQuote = "\u201D";
 
 bool IsSeparator(char c)
 {
     return c == '\t' || c == '\n' || c == ' ' || c == ',';
 }
 
-bool IsQuote(char c)
+bool IsQuoteAt(std::string_view text, std::size_t pos)
 {
-    return c == '"' || c == '\'' || static_cast<unsigned char>(c) == kLeftCurlyQuote;
+    return text[pos] == '"' || text[pos] == '\'' || text.substr(pos).starts_with(kLeftCurlyQuote);
 }
 
 char Upper(char c)
@@ -160,13 +162,13 @@ std::size_t CitationLookupLexer::SkippedFormLength() const
 
 std::string CitationLookupLexer::ReadQuoted()
 {
-    const auto open = static_cast<unsigned char>(m_text[m_pos++]);
-    const char close =
-        open == kLeftCurlyQuote ? static_cast<char>(kRightCurlyQuote) : static_cast<char>(open);
+    const bool curly = m_text.substr(m_pos).starts_with(kLeftCurlyQuote);
+    const std::string_view close = curly ? kRightCurlyQuote : m_text.substr(m_pos, 1);
+    m_pos += curly ? kLeftCurlyQuote.size() : 1;
     const std::size_t end = m_text.find(close, m_pos);
     const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
     std::string value(m_text.substr(m_pos, stop - m_pos));
-    m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+    m_pos = end == std::string_view::npos ? m_text.size() : end + close.size();
     return value;
 }
 
@@ -193,13 +195,13 @@ CitationLookupLexeme CitationLookupLexer::Next()
             m_pos += 3;
             while (m_pos < m_text.size() && IsSeparator(m_text[m_pos]))
                 ++m_pos;
-            if (m_pos < m_text.size() && IsQuote(m_text[m_pos]))
+            if (m_pos < m_text.size() && IsQuoteAt(m_text, m_pos))
                 ReadQuoted();
             else
                 m_pos = WordEnd(m_pos, true);
             continue;
         }
-        if (IsQuote(c)) {
+        if (IsQuoteAt(m_text, m_pos)) {
             std::string value = ReadQuoted();
             if (value.empty())
                 continue;
@@ -260,9 +262,8 @@ SearchNodePtr CitationLookupParser::TakeResult()
 
 SearchNodePtr CitationLookupParser::MakeTermNode(const std::string& word)
 {
-    static const FieldSet kTermFields = Fields({1, 7, 16, 30, 4, 9, 11, 32, 10, 45});
     static const FieldSet kDateFields = Fields({12, 20, 21});
-    SearchNodePtr term = std::make_unique<TermSearchNode>(kTermFields, word + "*");
+    SearchNodePtr term = std::make_unique<CitationTermSearchNode>(word);
     const DateValue date(word);
     if (date.start.year == 0 && word.find_first_of("[](){}") == std::string::npos)
         return term;
@@ -272,8 +273,12 @@ SearchNodePtr CitationLookupParser::MakeTermNode(const std::string& word)
 
 void CitationLookupParser::AddRecordIdItem(const std::string& text)
 {
-    m_recordIds.push_back(text);
-    Combine(std::make_unique<ExactRecordIdSearchNode>(text));
+    // Record IDs are stored in Windows-1252; one it cannot hold names no record.
+    std::string stored = Utf8ToStored(text);
+    if (StoredToUtf8(stored) != text)
+        stored.clear();
+    m_recordIds.push_back(stored);
+    Combine(std::make_unique<ExactRecordIdSearchNode>(std::move(stored)));
 }
 
 void CitationLookupParser::AddTermItem(const std::string& word)

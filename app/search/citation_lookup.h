@@ -1,8 +1,8 @@
 // The citation lookup grammar: the text of a citation typed in a manuscript ("Smith 1999",
-// "#A12", "van der Berg, et al. (1999)") read into a tree of search nodes, and the records of
-// a database that the tree names.
+// "#A12", "van der Berg, et al. (1999)", "Dvořák 2021", "王 2020") read into a tree of search
+// nodes, and the records of a database that the tree names.
 //
-// Lexical rules (8-bit text, longest match at the start of a token):
+// Lexical rules (UTF-8 text as typed, longest match at the start of a token):
 //   - tab, line feed, blank and comma separate; "=" starts a comment up to the line feed;
 //   - a word runs up to a separator or "=" (carriage returns, braces, "/", "#" and quotes inside
 //     it belong to it); at the start of a token "#" is a token of its own;
@@ -11,16 +11,17 @@
 //     included, or the next quoted text); any other "/" sequence is a word;
 //   - "&" and "and" (any case) standing alone are skipped, and so are "et" with up to two
 //     periods, one blank, "al" and up to two further blanks or periods;
-//   - a text in double, single or curly quotes (0x93 closed by 0x94) is one word without its
-//     quotes; an empty one gives no word, an unclosed one takes the rest of the text.
+//   - a text in double, single or curly quotes (U+201C closed by U+201D) is one word without
+//     its quotes; an empty one gives no word, an unclosed one takes the rest of the text.
 // Grammar: a text is any sequence of items; "#" word ["/ID"] and word "/ID" are record IDs,
 // any other word a term. "#" without a word after it, or "/ID" without a word before it, is a
 // syntax error (CitationLookupError).
 //
 // The tree is the and of the items in text order: a record-ID item matches the records whose
 // ID is the text byte for byte (an ID over 20 characters matches nothing); a term item is a
-// prefix term over the author, title, journal and keyword fields, or'ed with a term over the
-// date fields when the word holds a year or one of "[](){}". No item: a tree matching nothing.
+// word that begins an author, title, journal or keyword term or word of the record, in any
+// script (citation_term_node.h), or'ed with a term over the date fields when the word holds a
+// year or one of "[](){}". No item: a tree matching nothing.
 #pragma once
 
 #include <string>

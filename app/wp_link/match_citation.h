@@ -30,9 +30,10 @@ public:
     explicit CKivMatchCitation(CitationServices& services) : m_services(services) {}
 
     bool Initialize() { return true; }
-    // The MatchedRecordArray of the records the lookup text names: in the database of the path,
-    // or in every open database when the path is empty. A database with more than 500 matches
-    // sets the array's flag and ends the search; its matches and later databases are left out.
+    // The MatchedRecordArray of the records the lookup text (UTF-8, as typed) names: in the
+    // database of the path, or in every open database when the path is empty. A database with
+    // more than 500 matches sets the array's flag and ends the search; its matches and later
+    // databases are left out.
     VariantBlob FindMatchingRecords(const std::string& citationText,
                                     const std::string& databasePath);
     // The citation text (citation_text.h) of the referenced record with the options of the

@@ -84,6 +84,11 @@ public:
                            const StoredSetUnion::NameTest& takes, RecordSet& result,
                            uint32_t keyLimit = UINT32_MAX, size_t workerLeaves = SIZE_MAX);
 
+    // Unites into `result` the set of every term whose key begins with the bytes `prefix`
+    // (keys as MakeTermKey builds them: a prefix of level-1 weights finds a term whatever its
+    // accents). An empty prefix adds nothing.
+    void AddTermsWithKeyPrefix(const std::string& prefix, RecordSet& result);
+
     // --- The word table (term_word_table.h) of an index made with one: the terms' words in
     // memory, built from the records a slice at a time (the builder walks the records in
     // ascending number and feeds each; see word_table_build.h), never on a search's behalf.

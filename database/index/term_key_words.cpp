@@ -206,6 +206,34 @@ bool SeekAtOrAfter(TextKeyTree& tree, BTreeCursor& cursor, const std::string& te
     return cursor.Page() != 0 && cursor.State() == BTreeCursor::onItem;
 }
 
+enum class KeyStep { kStop, kPass, kTake };
+
+// Walks the keys from the first at or after `from`, uniting into `terms` the set of each key
+// that `step` takes, until it stops. A key whose set is read is left where the read of its
+// chunks ends, on the next key's first; any other by a seek past it, not by a walk over the
+// items of its set. No key holds a NUL, so none sorts between a key and that key with 0x01
+// appended. Keys sort bytewise; one that does not follow the last (a damaged tree) ends the
+// walk, which leaves its terms to the test.
+template <class Step>
+void WalkKeys(TextKeyTree& tree, const std::string& from, const StoredSetUnion::NameTest& takes,
+              StoredSetUnion& terms, Step step)
+{
+    BTreeCursor cursor(&tree);
+    std::string key;
+    for (bool on = SeekAtOrAfter(tree, cursor, from); on;) {
+        std::string next = cursor.GetKeyText();
+        if (!key.empty() && next <= key)
+            break;
+        key = std::move(next);
+        const KeyStep what = step(key);
+        if (what == KeyStep::kStop)
+            break;
+        if (what == KeyStep::kTake && terms.AddAt(tree, cursor, takes, &cursor))
+            continue;
+        on = SeekAtOrAfter(tree, cursor, key + '\x01');
+    }
+}
+
 } // namespace
 
 void TermIndex::AddFirstWordTerms(std::string_view word, bool truncated,
@@ -245,30 +273,28 @@ void TermIndex::AddFirstWordTerms(std::string_view word, bool truncated,
             return;
         }
     }
-    BTreeCursor cursor(&tree);
-    // A key whose set is read is left where the read of its chunks ends, on the next key's
-    // first; any other by a seek past it, not by a walk over the items of its set. No key
-    // holds a NUL, so none sorts between a key and that key with 0x01 appended. Keys sort
-    // bytewise; one that does not follow the last (a damaged tree) ends the walk, which
-    // leaves its terms to the test.
-    std::string key;
     uint32_t visited = 0;
-    for (bool on = SeekAtOrAfter(tree, cursor, prefix); on && visited++ < keyLimit;) {
-        std::string next = cursor.GetKeyText();
-        if (!key.empty() && next <= key)
-            break;
-        key = std::move(next);
-        if (key.compare(0, prefix.size(), prefix) != 0)
-            break;
+    WalkKeys(tree, prefix, takes, terms, [&](const std::string& key) {
+        if (visited++ >= keyLimit || key.compare(0, prefix.size(), prefix) != 0)
+            return KeyStep::kStop;
         // Past the word and a blank only longer first words follow.
         if (!truncated && key.size() > prefix.size() &&
             static_cast<uint8_t>(key[prefix.size()]) > reader.Space())
-            break;
-        if (FirstWordHolds(reader, key, prefix.size(), truncated) &&
-            terms.AddAt(tree, cursor, takes, &cursor))
-            continue;
-        on = SeekAtOrAfter(tree, cursor, key + '\x01');
-    }
+            return KeyStep::kStop;
+        return FirstWordHolds(reader, key, prefix.size(), truncated) ? KeyStep::kTake
+                                                                     : KeyStep::kPass;
+    });
+    result.UnionWith(terms.Take());
+}
+
+void TermIndex::AddTermsWithKeyPrefix(const std::string& prefix, RecordSet& result)
+{
+    if (prefix.empty())
+        return;
+    StoredSetUnion terms;
+    WalkKeys(Tree(), prefix, {}, terms, [&](const std::string& key) {
+        return key.starts_with(prefix) ? KeyStep::kTake : KeyStep::kStop;
+    });
     result.UnionWith(terms.Take());
 }
 

@@ -5,6 +5,7 @@
 #include "app/search/citation_lookup.h"
 #include "database/record.h"
 #include "database/search/search_parser.h"
+#include "foundation/text/stored_text.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -51,7 +52,8 @@ TEST(CitationLookupLexer, ReadsWordsAndSkipsWhatALookupIgnores)
         {"Smith /PT \"see also\" /Ft 'p. 5' x", "Smith|x"},
         {"Smith /pt =a=b c", "Smith|c"},
         {"Smith /d /H /dh", "Smith|/dh"},
-        {"\"van der Berg\" 'O, Neil' \x93Le Monde\x94", "van der Berg|O, Neil|Le Monde"},
+        {"\"van der Berg\" 'O, Neil' \u201CLe Monde\u201D", "van der Berg|O, Neil|Le Monde"},
+        {"\u201Cquoted \u201D\u201D", "quoted |\u201D"},
         {"\"\" '' x", "x"},
         {"\"unclosed, to the end", "unclosed, to the end"},
         {"Smith = a comment\n1999", "Smith|1999"},
@@ -148,8 +150,9 @@ struct CitationLookupSearch : test::DocumentFixture {
     {
         DBRecord record;
         record.SetRecordIdText(id);
-        record.SetField(1, CStyledString(authors));
-        record.SetField(4, CStyledString(title));
+        // Stored as typing or an import stores it: each run in a code page that holds it.
+        record.SetField(1, Utf8ToStyled(authors));
+        record.SetField(4, Utf8ToStyled(title));
         record.SetField(20, CStyledString(date));
         db().AddRecord(record, db().NextFreeRecordNumber());
     }
@@ -193,6 +196,57 @@ TEST_F(CitationLookupSearch, FindsTheRecordsTheTextNames)
         {"", ""},
         {"and, et al.", ""},
         {"Nobody", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Find(c.text), c.ids) << c.text;
+}
+
+// Names in the code pages the database stores them in, typed in UTF-8 with or without their
+// accents, and records that a character lost on the way could once be taken for.
+struct CitationLookupScripts : CitationLookupSearch {
+    CitationLookupScripts()
+    {
+        Add("D", "Dvo\u0159\u00E1k, Anton\u00EDn", "Symphony", "2021");
+        Add("C", "\u010Capek, Karel", "R.U.R.", "2019");
+        Add("Z", "\u017B\u00F3\u0142kiewski, Stanis\u0142aw", "Kronika", "2020");
+        Add("N", "Nguy\u1EC5n, V\u0103n An", "Th\u01A1", "2018");
+        Add("G", "\u03A8\u03B1\u03C1\u03C1\u03AC\u03C2, \u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2",
+            "\u0391\u03C1\u03C7\u03B1\u03AF\u03B1", "2017");
+        Add("W", "\u738B, \u5C0F\u660E", "\u7761\u7720", "2020");
+        Add("NSF", "=National Sleep Foundation", "How much sleep do we need?", "2020");
+        Add("IO", "Io, Anna", "Islands", "2020");
+        db().FlushHeader();
+    }
+};
+
+TEST_F(CitationLookupScripts, FindsNamesInEveryScriptOnTheDatabasesKeys)
+{
+    const struct {
+        const char* text;
+        const char* ids;
+    } cases[] = {
+        {"Dvo\u0159\u00E1k 2021", "D"},
+        {"Dvorak 2021", "D"},
+        {"DVO\u0158\u00C1K", "D"},
+        {"Anton\u00EDn", "D"}, // a given name, as stored
+        {"\u010Capek 2019", "C"},
+        {"Capek, 2019", "C"},
+        {"\u017B\u00F3\u0142kiewski 2020", "Z"},
+        {"Zolkiewski 2020", "Z"},
+        {"Nguy\u1EC5n 2018", "N"},
+        {"Nguyen 2018", "N"},
+        {"nguye\u0302\u0303n", "N"}, // decomposed as typed on some keyboards
+        {"\u03A8\u03B1\u03C1\u03C1\u03AC\u03C2 2017", "G"},
+        {"\u03A8\u03B1\u03C1\u03C1\u03B1\u03C2 2017", "G"},
+        {"\u03C8\u03B1\u03C1\u03C1\u03AC\u03C2", "G"},
+        {"\u738B 2020", "W"},
+        {"\u5C0F\u660E", "W"},
+        {"\u738B 2019", ""},
+        // Neither a sign nor a character no set holds stands for anything.
+        {"? 2020", ""},
+        {"\U0001F600 2020", ""},
+        {"Io 2020", "IO"},
+        {"Dvorakova", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Find(c.text), c.ids) << c.text;

@@ -39,6 +39,12 @@ TEST(ManuscriptCitations, FindsTheCitationsTypedInBraces)
         {"\\{M\\'fcller\\par 2010\\}", true, "[M\xc3\xbcller 2010]=\\{M\\'fcller\\par 2010\\} "},
         {"\\\\{\\i not\\} {a}", true, ""},
         {"\\{open \\{Lee\\}", true, "[Lee]=\\{Lee\\} "},
+        // Characters outside Windows-1252 come as \uN with stand-ins for older readers.
+        {"\\{Dvo\\u345?\\'e1k 2021\\}", true,
+         "[Dvo\u0159\u00E1k 2021]=\\{Dvo\\u345?\\'e1k 2021\\} "},
+        {"\\{\\uc2\\u29579\\'cd\\'f5 2020\\}", true,
+         "[\u738B 2020]=\\{\\uc2\\u29579\\'cd\\'f5 2020\\} "},
+        {"\\{\\u-10174?\\u-8265? x\\}", true, "[\U00020BB7 x]=\\{\\u-10174?\\u-8265? x\\} "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Groups(c.document, c.rtf), c.groups) << c.document;

@@ -13,6 +13,7 @@
 #include "database/record.h"
 #include "exchange/import/application_services.h"
 #include "foundation/doc_view_host.h"
+#include "foundation/text/stored_text.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "tests/automation/client_process.h"
@@ -53,22 +54,41 @@ std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
+// Records in UTF-8, stored as typing or an import stores them: each run in a code page that
+// holds it (Windows-1250, -1253, -1258, GBK...).
+const Fixed kScriptRecords[] = {
+    {"Dvo\u0159\u00E1k, Anton\u00EDn", "Symphonies", "2021", "Music"},
+    {"\u010Capek, Karel", "R.U.R.", "2019", "Theatre"},
+    {"\u017B\u00F3\u0142kiewski, Stanis\u0142aw", "Kronika", "2020", "History"},
+    {"Nguy\u1EC5n, V\u0103n An", "Th\u01A1", "2018", "Poetry"},
+    {"\u03A8\u03B1\u03C1\u03C1\u03AC\u03C2, \u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2",
+     "\u0391\u03C1\u03C7\u03B1\u03AF\u03B1", "2017", "Classics"},
+    {"\u738B, \u5C0F\u660E", "\u7761\u7720\u7814\u7A76", "2020", "Sleep"},
+    // A typed character that once became "?" found this title.
+    {"=National Sleep Foundation", "How much sleep do we need?", "2020", "Sleep"},
+};
+
 struct ManuscriptBus : test::AutomationServerFixture {
-    ManuscriptBus()
+    ManuscriptBus() : ManuscriptBus(kRecords, false) {}
+    // The records, UTF-8 (`utf8`) or as stored, with IDs 1, 2, ... in this order.
+    template <std::size_t N> ManuscriptBus(const Fixed (&records)[N], bool utf8)
     {
         DBDatabase db;
         db.SetPath(database);
         CFileException error;
         EXPECT_TRUE(db.OpenFile(CFile::modeCreate | CFile::modeReadWrite, &error))
             << error.GetErrorMessage();
+        const auto text = [utf8](const char* field) {
+            return utf8 ? Utf8ToStyled(field) : CStyledString(field);
+        };
         int id = 0;
-        for (const Fixed& f : kRecords) {
+        for (const Fixed& f : records) {
             DBRecord record;
             record.m_bAutoDelete = false;
             record.SetRecordIdText(std::to_string(++id));
-            record.SetField(1, CStyledString(f.authors));
-            record.SetField(4, CStyledString(f.title));
-            record.SetField(10, CStyledString(f.journal));
+            record.SetField(1, text(f.authors));
+            record.SetField(4, text(f.title));
+            record.SetField(10, text(f.journal));
             record.SetField(20, CStyledString(f.date));
             db.AddRecord(record, db.NextFreeRecordNumber());
         }
@@ -119,6 +139,31 @@ TEST_F(ManuscriptBus, FormatsAnRtfManuscriptIntoRtf)
     EXPECT_EQ(Format("manuscript.rtf", "APA-7", output),
               "unmatched: Nobody\nformatted 5 citations, 1 left as typed\n");
     EXPECT_EQ(ReadText(output), ReadText(std::string(QX_MANUSCRIPT_DIR) + "/expected_apa.rtf"));
+}
+
+struct ManuscriptBusScripts : ManuscriptBus {
+    ManuscriptBusScripts() : ManuscriptBus(kScriptRecords, true) {}
+};
+
+TEST_F(ManuscriptBusScripts, CitationsFindTheirAuthorsInEveryScript)
+{
+    const auto output = dir.File("scripts.txt");
+    // Typed with or without accents, a name finds its record; a name of no record is left as
+    // typed and listed, never given another record.
+    EXPECT_EQ(Format("scripts.txt", "APA-7", output), "unmatched: Hor\u00E1kov\u00E1 2020\n"
+                                                      "formatted 7 citations, 1 left as typed\n");
+    const std::string text = ReadText(output);
+    for (const char* expected : {
+             "Symphonies (Dvo\u0159\u00E1k, 2021) and again (Dvo\u0159\u00E1k, 2021);",
+             "a play (\u010Capek, 2019)", "a chronicle\n(\u017B\u00F3\u0142kiewski, 2020)",
+             "poems (Nguy\u1EC5n, 2018)",
+             "ancient texts (\u03A8\u03B1\u03C1\u03C1\u03AC\u03C2, 2017)",
+             "Nobody wrote this: {Hor\u00E1kov\u00E1 2020}.",
+             "\u7761\u7720\u7814\u7A76", // the title of the record of 王
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_NE(text.find("sleep (\u738B"), std::string::npos) << text;
+    EXPECT_EQ(text.find("National Sleep Foundation"), std::string::npos) << text;
 }
 
 } // namespace
