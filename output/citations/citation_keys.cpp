@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kMaxCitationKey = 256;
 constexpr char kNameSeparator = '\x01';
 constexpr int kAuthorRole = 255;
+constexpr int kTitleRole = 254;
 constexpr int kDateRole = 253;
 
 // The words of one name joined by blanks, the first dropped when `stops` holds it.
@@ -90,6 +91,14 @@ CitationKeyBuilder::CitationKeyBuilder(CitationSortSettings settings)
 std::string CitationKeyBuilder::MakeAuthorPart(const DBRecord& record) const
 {
     const std::string& text = record.GetField(ResolveRecordField(record, kAuthorRole)).GetText();
+    if (text.empty()) {
+        // A work without an author is cited, and ordered, by its title.
+        std::string part;
+        AppendNameWords(part, record.GetField(ResolveRecordField(record, kTitleRole)).GetText(),
+                        m_settings.genericStops, kMaxCitationKey - 3);
+        UpperCaseString(part);
+        return part;
+    }
     std::string part;
     std::size_t pos = 0;
     // Building stops with three bytes of room or fewer left.

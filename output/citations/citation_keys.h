@@ -5,7 +5,8 @@
 //   author part  the names of the record's author field (role 255), each name's words joined
 //                by blanks with a leading stop word dropped (the generic stop list for a name
 //                written "=...", else the author stop list), names joined by 0x01, upper-cased;
-//                at most 256 bytes
+//                at most 256 bytes; without an author, the title's words (role 254), a
+//                leading generic stop word dropped, as the citation names such a work
 //   date part    the date field (role 253) as 8 upper-case hex digits of its packed start
 //                (PackCitationDate without month and day), 8 more of the packed end of a
 //                range (with month and day); empty without a year

@@ -13,6 +13,7 @@
 #include "database/storage/temporary_paged_file.h"
 #include "foundation/text/text_spans.h"
 #include "output/citations/cited_record.h"
+#include "output/citations/reference_list_names.h"
 #include "platform/exceptions.h"
 
 namespace qx {
@@ -109,7 +110,7 @@ std::vector<uint8_t> ReferenceListSortTree::BuildKey(DBRecordStore* database,
         if (field >= 1 && field <= kRecordFieldCount) {
             const CStyledString& text = record.GetField(field);
             if (IsAuthorKeyField(field))
-                part = MakeAuthorSortPart(text, room, context);
+                part = AuthorPart(record, field, room, context);
             else if (IsDateKeyField(field))
                 part = MakeDatePart(text, room, context);
             else
@@ -126,6 +127,22 @@ std::vector<uint8_t> ReferenceListSortTree::BuildKey(DBRecordStore* database,
     m_keyBuffer[0] = static_cast<uint8_t>(used - 1);
     return std::vector<uint8_t>(m_keyBuffer.begin(),
                                 m_keyBuffer.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+std::string ReferenceListSortTree::AuthorPart(const DBRecord& record, int field, std::size_t room,
+                                              const SortKeyContext& context)
+{
+    const CStyledString& names = record.GetField(field);
+    const EntryAuthorForm* form = m_forms ? &m_forms->FormOf(record, field) : nullptr;
+    if (names.IsEmpty()) {
+        if (form && form->emptyMode == kEmptyText && !form->emptyText.IsEmpty())
+            return MakeTitleSortPart(form->emptyText, room, context);
+        const int title = ResolveRecordField(record, kTitle);
+        return title >= 1 && title <= kRecordFieldCount
+                   ? MakeTitleSortPart(record.GetField(title), room, context)
+                   : std::string();
+    }
+    return MakeAuthorSortPart(form ? AuthorsAsPrinted(names, *form) : names, room, context);
 }
 
 void ReferenceListSortTree::InsertRecord(DBRecordStore* database, const DBRecord& record)

@@ -22,10 +22,13 @@
 // Parts: author fields as the database's sort keys build them (names joined by 0x01, first
 // author alone when the sort key says so), dates as 8 or 16 hex digits of PackCitationDate with
 // month and day (text without a year as a title), anything else as a title whose leading
-// generic stop word is dropped; author and title parts are collation keys. Parts compare in
-// turn (an empty part first whatever the direction), then the serials, then the record
-// numbers. A database's serial is given the first time the tree meets it, so keys never hold
-// an address and equal keys order by first citation of their database.
+// generic stop word is dropped; author and title parts are collation keys. A record without
+// an author sorts under what takes its place, its title (or the style's text for a missing
+// author), as the manuals file anonymous works. With a style's author forms, names are keyed
+// as the entries print them (reference_list_names.h). Parts compare in turn (an empty part
+// first whatever the direction), then the serials, then the record numbers. A database's
+// serial is given the first time the tree meets it, so keys never hold an address and equal
+// keys order by first citation of their database.
 #pragma once
 
 #include <array>
@@ -44,6 +47,8 @@ namespace qx {
 
 class CitedRecordCache;
 class DBRecord;
+class EntryAuthorForms;
+struct SortKeyContext;
 class DBRecordStore;
 
 struct ReferenceListSortSpec {
@@ -73,6 +78,9 @@ public:
     ~ReferenceListSortTree() override;
 
     void SetSpec(const ReferenceListSortSpec& spec) { m_spec = spec; }
+    // Keys names as the style prints them; null (the default) keys them as the records hold
+    // them. Not owned: must outlive the tree's inserts.
+    void SetAuthorForms(EntryAuthorForms* forms) { m_forms = forms; }
     const ReferenceListSortSpec& Spec() const { return m_spec; }
 
     // Inserts the record of `database`; a record already in the tree stays there once.
@@ -92,6 +100,9 @@ public:
 
 private:
     uint32_t SerialOf(DBRecordStore* database);
+    // The part of an author key of the record: its names, or what stands in for them.
+    std::string AuthorPart(const DBRecord& record, int field, std::size_t room,
+                           const SortKeyContext& context);
     // Part i of the key (without its NUL), empty past the parts.
     std::string_view Part(ItemBytes key, int i) const;
     int CompareParts(ItemBytes a, ItemBytes b, int count) const;
@@ -100,6 +111,7 @@ private:
     ReferenceListSortSpec m_spec;
     CitationSortSettings m_settings;
     CLanguageSort m_sort;
+    EntryAuthorForms* m_forms = nullptr;
     std::vector<DBRecordStore*> m_databases; // index = serial
     std::array<uint8_t, kMaxKeyLength> m_keyBuffer{};
 };

@@ -12,6 +12,7 @@
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/citation_record_map.h"
 #include "output/citations/cited_record.h"
+#include "output/citations/reference_list_names.h"
 #include "output/citations/reference_list_sort.h"
 #include "output/composer_sink_adapter.h"
 #include "output/html_output_writer.h"
@@ -120,6 +121,8 @@ void WriteInSortedOrder(ReferenceListRun& run, const CitationList& list, int32_t
 {
     ReferenceListSortTree tree(services.sortSettings);
     tree.SetSpec(MakeReferenceListSortSpec(order));
+    EntryAuthorForms forms(style);
+    tree.SetAuthorForms(&forms);
     CollectCitedRecords(list, tree, records);
     run.Begin(list);
     if (CitationTemplateShowsDate(style))

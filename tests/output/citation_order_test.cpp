@@ -5,6 +5,7 @@
 #include "database/fields/date_value.h"
 #include "output/citations/citation_record_map.h"
 #include "output/citations/cited_record.h"
+#include "output/citations/reference_list_names.h"
 #include "output/citations/reference_list_sort.h"
 #include "tests/output/citation_fixture.h"
 
@@ -30,10 +31,12 @@ TEST(CitationKeyTest, BcYearsSortBeforeAdAndEarlierFirst)
 }
 
 struct CitationOrderTest : test::CitationFixture {
-    std::vector<int32_t> Order(const ReferenceListSortSpec& spec, const std::vector<int32_t>& cited)
+    std::vector<int32_t> Order(const ReferenceListSortSpec& spec, const std::vector<int32_t>& cited,
+                               EntryAuthorForms* forms = nullptr)
     {
         ReferenceListSortTree tree(SortSettings());
         tree.SetSpec(spec);
+        tree.SetAuthorForms(forms);
         CitationList list;
         for (int32_t number : cited)
             list.push_back(Cite(number));
@@ -64,11 +67,16 @@ TEST_F(CitationOrderTest, AuthorDateKeysOfOneWorkEndInTheirLetters)
     EXPECT_LT(keyA, keyB);
     EXPECT_EQ(keys.MakeDateKey(a), "87CF0000a");
     EXPECT_EQ(keys.MakeEmptyKey(a), "");
+    // An anonymous work is cited, and ordered among the works of a citation, by its title.
+    const int32_t anonymous = Add("", "The Beowulf poem", "1999");
+    EXPECT_EQ(keys.MakeAuthorDateKey(Cite(anonymous)),
+              std::string("BEOWULF POEM\x01") + "87CF0000");
 }
 
 TEST_F(CitationOrderTest, EachOrderCodeSortsTheList)
 {
-    // R1..R6 as numbered below; R3 has no author, R4 is B.C.
+    // R1..R6 as numbered below; R3 has no author (it sorts under its title, the article
+    // left out), R4 is B.C.
     const int32_t r1 = Add("Smith, A.\rZed, B.", "Beta", "2001");
     const int32_t r2 = Add("Smith, A.\rAdams, C.", "Alpha", "2005");
     const int32_t r3 = Add("", "The Gamma", "1999");
@@ -77,11 +85,11 @@ TEST_F(CitationOrderTest, EachOrderCodeSortsTheList)
     const int32_t r6 = Add("Brown, D.", "Able", "2010");
     const std::vector<int32_t> cited = {r1, r2, r3, r4, r5, r6, r2, r1};
     const std::vector<int32_t> expected[] = {
-        {r3, r6, r4, r5, r2, r1}, // 1 author, title, date
-        {r3, r4, r6, r5, r2, r1}, // 2 author, date, title
+        {r6, r4, r3, r5, r2, r1}, // 1 author, title, date
+        {r4, r6, r3, r5, r2, r1}, // 2 author, date, title
         {r6, r4, r3, r5, r2, r1}, // 3 author or title, title, date
-        {r3, r6, r4, r2, r5, r1}, // 4 the same as 1 on the first author
-        {r3, r4, r6, r5, r1, r2}, // 5 the same as 2 on the first author
+        {r6, r4, r3, r2, r5, r1}, // 4 the same as 1 on the first author
+        {r4, r6, r3, r5, r1, r2}, // 5 the same as 2 on the first author
         {r6, r4, r3, r2, r5, r1}, // 6 the same as 3 on the first author
     };
     for (int code = 1; code <= 6; ++code)
@@ -94,12 +102,51 @@ TEST_F(CitationOrderTest, EachOrderCodeSortsTheList)
 TEST_F(CitationOrderTest, EmptyPartsComeFirstEvenDescendingAndTiesKeepRecordOrder)
 {
     const int32_t a = Add("Adams, A.", "X", "2000");
-    const int32_t none = Add("", "Y", "2000");
+    const int32_t none = Add("", "", "2000");
+    const int32_t untitled = Add("", "Y", "2000");
     const int32_t z1 = Add("Zed, Z.", "Same", "2000");
     const int32_t z2 = Add("Zed, Z.", "Same", "2000");
     ReferenceListSortSpec spec = MakeReferenceListSortSpec(1);
     spec.keys[0].ascending = 0;
-    EXPECT_EQ(Order(spec, {z2, a, none, z1}), (std::vector<int32_t>{none, z1, z2, a}));
+    EXPECT_EQ(Order(spec, {z2, a, untitled, none, z1}),
+              (std::vector<int32_t>{none, z1, z2, untitled, a}));
+}
+
+TEST_F(CitationOrderTest, AStylesAuthorFormsOrderItsListAsItPrints)
+{
+    const int32_t kingMl = Add("King, Martin Luther", "Letter", "1963");
+    const int32_t kingM = Add("King, Mary", "Essays", "1991");
+    const int32_t anonymous = Add("", "Beowulf", "2000");
+    const int32_t brown = Add("Brown, Carl", "Cells", "2001");
+    const std::vector<int32_t> cited = {kingMl, kingM, anonymous, brown};
+    const ReferenceListSortSpec spec = MakeReferenceListSortSpec(2);
+    // As the records spell the names: Martin before Mary.
+    EXPECT_EQ(Order(spec, cited), (std::vector<int32_t>{anonymous, brown, kingMl, kingM}));
+    const struct {
+        int32_t initials;
+        int32_t emptyMode;
+        const char* emptyText;
+        std::vector<int32_t> order;
+    } cases[] = {
+        // Full names printed: the records' order.
+        {kInitialsNone, kEmptyMoveTitle, "", {anonymous, brown, kingMl, kingM}},
+        // "King, M." before "King, M. L.": nothing comes before something.
+        {kInitialsSpaced, kEmptyMoveTitle, "", {anonymous, brown, kingM, kingMl}},
+        {kInitialsBare, kEmptyNothing, "", {anonymous, brown, kingM, kingMl}},
+        // A work without an author sorts under the text that stands for it.
+        {kInitialsSpaced, kEmptyText, "Anonymous", {anonymous, brown, kingM, kingMl}},
+        {kInitialsSpaced, kEmptyText, "Zzz", {brown, kingM, kingMl, anonymous}},
+    };
+    for (const auto& c : cases) {
+        BibliographyEntryFormat format;
+        AuthorFormatSheet& sheet = format.AuthorFormat(1);
+        sheet.names.firstInitials = sheet.names.otherInitials = c.initials;
+        sheet.authorList.emptyAuthor.mode = c.emptyMode;
+        sheet.authorList.emptyAuthor.text = CStyledString(c.emptyText);
+        style.StoreEntryFormat(kDefaultReferenceType, format);
+        EntryAuthorForms forms(style);
+        EXPECT_EQ(Order(spec, cited, &forms), c.order) << c.initials << " " << c.emptyText;
+    }
 }
 
 TEST_F(CitationOrderTest, AlikeNeighboursGetLettersInListOrder)

@@ -406,6 +406,19 @@ struct ShippedStyles : test::CitationFixture {
         EXPECT_EQ(texts[Twenty().size()], leeGrouped);
     }
 
+    // A further record of the workform, its fields in UTF-8, numbered after the others.
+    void AddUtf8(int16_t workform, const std::vector<std::pair<int, const char*>>& fields)
+    {
+        DBRecord record;
+        record.SetWorkform(workform);
+        record.SetRecordIdText(std::to_string(numbers.size() + 1));
+        for (const auto& [field, text] : fields)
+            record.SetField(field, Utf8ToStyled(text));
+        const int32_t number = db().NextFreeRecordNumber();
+        db().AddRecord(record, number);
+        numbers.push_back(number);
+    }
+
     std::unique_ptr<COutputStyleDoc> owned; // the style opened last
     std::string stylePath;
     std::vector<int32_t> numbers;
@@ -967,16 +980,8 @@ TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
          {20, "1925"},
          {22, "3"}},
     };
-    for (const auto& fields : references) {
-        DBRecord record;
-        record.SetWorkform(0); // journal article
-        record.SetRecordIdText(std::to_string(numbers.size() + 1));
-        for (const auto& [field, text] : fields)
-            record.SetField(field, Utf8ToStyled(text));
-        const int32_t number = db().NextFreeRecordNumber();
-        db().AddRecord(record, number);
-        numbers.push_back(number);
-    }
+    for (const auto& fields : references)
+        AddUtf8(0, fields); // journal articles
     // Compared composed: a run of the Vietnamese code page reads back with its combining marks.
     std::vector<std::string> lines;
     for (const std::string& line : Bibliography())
@@ -986,6 +991,62 @@ TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
                          "Łukasiewicz, J. (1910). O zasadzie sprzeczności u Arystotelesa. Przegląd "
                          "Filozoficzny, 5.",
                          "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp Chí Nghiên Cứu, 3."}));
+}
+
+// The order of a reference list as the word-processor link writes it (author, date, title):
+// a work without an author files under its title, and names file as the style prints them.
+TEST_F(ShippedStyles, ReferenceListsFileEntriesAsTheManualsDo)
+{
+    const std::vector<std::vector<std::pair<int, const char*>>> added = {
+        {{1, "King, Martin Luther"}, {9, "Sermons"}, {19, "Harper"}, {20, "1963"}},
+        {{1, "King, Mary"}, {9, "Essays"}, {19, "Beacon"}, {20, "1991"}},
+        {{9, "Merriam-Webster's collegiate dictionary"}, {19, "Merriam-Webster"}, {20, "2005"}},
+    };
+    const int first = static_cast<int>(numbers.size());
+    for (const auto& fields : added)
+        AddUtf8(1, fields); // whole books
+    const int nguyen = 10, adolescent = 0;
+    const std::vector<int> cited = {first,  first + 1, first + 2, static_cast<int>(kLeeNapping),
+                                    nguyen, adolescent};
+    // Each entry by a word of its title, in the order the list must give.
+    const struct {
+        const char* style;
+        std::vector<const char*> order;
+        const char* manual;
+    } cases[] = {
+        {"APA-7",
+         {"adolescent", "essays", "sermons", "napping", "merriam", "urban heat"},
+         "APA 9.48: same surname by initials, \"King, M.\" before \"King, M. L.\" (9.44: "
+         "nothing precedes something); APA 9.49: no author, filed under the title's first "
+         "significant word"},
+        {"Harvard",
+         {"adolescent", "essays", "sermons", "napping", "merriam", "urban heat"},
+         "Cite Them Right: surname and initials as printed; a work without an author under its "
+         "title"},
+        {"Chicago-Author-Date",
+         {"adolescent", "sermons", "essays", "napping", "merriam", "urban heat"},
+         "CMOS 15.32: no author, the title in its place; full given names printed, so "
+         "\"Martin Luther\" files before \"Mary\""},
+    };
+    for (const auto& c : cases) {
+        Open(c.style);
+        std::string list;
+        Citations(cited, &list);
+        std::string lower;
+        for (const char ch : list)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::vector<std::size_t> at;
+        for (const char* word : c.order)
+            at.push_back(lower.find(word));
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            EXPECT_NE(at[i], std::string::npos) << c.style << ": " << c.order[i] << "\n" << list;
+            if (i > 0) {
+                EXPECT_LT(at[i - 1], at[i]) << c.style << ": " << c.order[i - 1] << " before "
+                                            << c.order[i] << "; manual: " << c.manual << "\n"
+                                            << list;
+            }
+        }
+    }
 }
 
 } // namespace
