@@ -27,6 +27,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/text/text_spans.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
 #include "platform/file_bytes.h"
@@ -48,6 +49,24 @@ constexpr int kField38 = 38;
 std::string Quoted(std::string_view text)
 {
     return "\"" + ValidUtf8(text) + "\"";
+}
+
+// The workform a name in a delimited file stands for: the workform of that name, else of its
+// other form ("Book Chapter" and "Book, Chapter" name one workform), letter case aside; the
+// "<Default>" definition when there is none.
+const WorkformDefinition& FindWrittenWorkform(const WorkformListBase& workforms,
+                                              std::string_view name)
+{
+    const WorkformDefinition* found = workforms.FindByName(name);
+    if (found->GetId() != kDefaultWorkformId)
+        return *found;
+    for (const auto& [plain, comma] : kCommaWorkformNames) {
+        if (EqualNoCase(name, plain))
+            return *workforms.FindByName(comma);
+        if (EqualNoCase(name, comma))
+            return *workforms.FindByName(plain);
+    }
+    return *found;
 }
 
 // The record ID of a column: its leading number, which must lie in 1..2^31-1.
@@ -164,7 +183,7 @@ public:
         ByteProgress progress(m_bytes.size());
         try {
             while (auto definition = m_reader->ReadWorkformDefinition())
-                CreateWorkform(*definition);
+                CreateWorkform(*definition, result.counts);
         } catch (...) {
             m_stopStart = m_reader->GetRecordStart();
             throw;
@@ -239,14 +258,17 @@ private:
         return text;
     }
 
-    void CreateWorkform(const DelimitedWorkformLine& definition)
+    // A definition naming a workform the program has, in either form of its name, is that
+    // workform; any other becomes a new one, which the report names.
+    void CreateWorkform(const DelimitedWorkformLine& definition, ImportReport& report)
     {
-        std::string name = Stored(ReadWorkformName(definition.name));
-        if (name.size() >= kWorkformNameSize)
-            name.resize(kWorkformNameSize - 1);
-        if (m_workforms.FindByName(name)->GetId() != kDefaultWorkformId ||
-            name == kDefaultWorkformName)
+        std::string written = Stored(definition.name);
+        if (written.size() >= kWorkformNameSize)
+            written.resize(kWorkformNameSize - 1);
+        if (FindWrittenWorkform(m_workforms, written).GetId() != kDefaultWorkformId ||
+            written == kDefaultWorkformName)
             return;
+        std::string name(ReadWorkformName(written));
         WorkformLabels labels;
         for (std::size_t n = 0; n < labels.size(); ++n)
             labels[n] = Stored(definition.labels[n]);
@@ -254,6 +276,7 @@ private:
                                                     : CreateWorkformFile(name, labels);
         if (!created)
             Stop(0);
+        report.workformsMade.push_back(StoredToUtf8(name));
     }
 
     // The workform of a workform column; none for the workform of new records.
@@ -264,8 +287,10 @@ private:
         std::string_view text = *column;
         if (text.starts_with('@'))
             text.remove_prefix(1);
-        const std::string name = Stored(ReadWorkformName(text));
-        const int16_t id = m_workforms.GetIdByNameOrLetter(name);
+        const std::string name = Stored(text);
+        const int16_t id = m_workforms.IsWorkformLetter(name)
+                               ? m_workforms.GetIdByNameOrLetter(name)
+                               : FindWrittenWorkform(m_workforms, name).GetId();
         // "<Default>" is what the export writes for a workform the program does not know.
         if (id != kDefaultWorkformId || name == kDefaultWorkformName)
             return id;

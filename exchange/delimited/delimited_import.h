@@ -1,11 +1,13 @@
 // The delimited import: reads a delimited text file (delimited_format.h) into a database.
 // The workforms its definition lines announce that the program does not know are created
-// first; then each record line becomes a new record, stored through the RecordImporter
-// (journal-title move, duplicate rule under "Discard Duplicates", length limits, save).
+// first (a name is known in either of its forms, "Book Chapter" or "Book, Chapter", letter case
+// aside, so the program's own export makes none; the report names those made); then each
+// record line becomes a new record, stored through the RecordImporter (journal-title move,
+// duplicate rule under "Discard Duplicates", length limits, save).
 //
 // - Workform column: empty or absent gives the workform of new records; otherwise one
-//   leading "@" is dropped, the nine comma names read as their plain forms, and the text is a
-//   letter A-T or a workform name (letter case ignored). A letter U-Z is mapped once per
+//   leading "@" is dropped, and the text is a letter A-T or a workform name in either form
+//   (letter case ignored). A letter U-Z is mapped once per
 //   import through the Choose Workform hook (Cancel ends the import); anything else stops
 //   with IDS_IMPORT_INVALID_WORKFORM.
 // - Record ID column: empty keeps the database's next record ID; otherwise its leading

@@ -45,9 +45,10 @@ std::string Count(int64_t n)
     return (n < 0 ? "-" : "") + digits;
 }
 
-std::string RecordList(const std::vector<int32_t>& records, int32_t count)
+std::string RecordList(const std::vector<int32_t>& records, int32_t count,
+                       const char* one = "record ", const char* many = "records ")
 {
-    std::string text = records.size() == 1 && count == 1 ? "record " : "records ";
+    std::string text = records.size() == 1 && count == 1 ? one : many;
     for (std::size_t i = 0; i < records.size(); ++i)
         text += (i ? ", " : "") + std::to_string(records[i]);
     if (count > static_cast<int32_t>(records.size()))
@@ -85,6 +86,25 @@ void ImportReport::AddReplaced(int32_t record, int64_t count)
         replacedIn.push_back(record);
 }
 
+void ImportReport::AddUnplaced(int32_t record, const std::string& what, const std::string& why)
+{
+    ++unplacedCount;
+    if (unplaced.empty() || unplaced.back().record != record)
+        ++unplacedRecords;
+    if (unplacedRecords <= kRecordsListed)
+        unplaced.push_back({record, what, why});
+}
+
+void ImportReport::AddRepeatedKeywords(int32_t record, int32_t count)
+{
+    if (count <= 0)
+        return;
+    repeatedKeywords += count;
+    ++repeatedRecords;
+    if (repeatedIn.size() < kRecordsNamed)
+        repeatedIn.push_back(record);
+}
+
 int32_t ImportReport::SkippedCount() const
 {
     int32_t count = 0;
@@ -92,6 +112,42 @@ int32_t ImportReport::SkippedCount() const
         count += skip.count;
     return count;
 }
+
+namespace {
+
+// "  record 2: SP, EP: no field in the workform, kept in Notes; line 7: breaks the tag layout,
+// kept in Notes": each record's values grouped by why, in the order they came.
+std::string UnplacedLines(const ImportReport& report)
+{
+    std::string text;
+    for (std::size_t i = 0; i < report.unplaced.size();) {
+        const int32_t record = report.unplaced[i].record;
+        std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+        for (; i < report.unplaced.size() && report.unplaced[i].record == record; ++i) {
+            const ImportReport::Unplaced& value = report.unplaced[i];
+            auto group = std::find_if(groups.begin(), groups.end(),
+                                      [&](const auto& g) { return g.first == value.why; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), {value.why, {}});
+            if (std::find(group->second.begin(), group->second.end(), value.what) ==
+                group->second.end())
+                group->second.push_back(value.what);
+        }
+        text += "  record " + std::to_string(record) + ": ";
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            text += g ? "; " : "";
+            for (std::size_t w = 0; w < groups[g].second.size(); ++w)
+                text += (w ? ", " : "") + groups[g].second[w];
+            text += ": " + groups[g].first;
+        }
+        text += "\n";
+    }
+    if (report.unplacedRecords > ImportReport::kRecordsListed)
+        text += "  ...\n";
+    return text;
+}
+
+} // namespace
 
 std::string ImportReportDetails(const ImportReport& report)
 {
@@ -115,6 +171,23 @@ std::string ImportReportDetails(const ImportReport& report)
             text += (i ? ", " : "") + std::string("record ") +
                     std::to_string(report.cuts[i].record) + " " + report.cuts[i].field;
         text += report.cutCount > static_cast<int32_t>(report.cuts.size()) ? ", ...)\n" : ")\n";
+    }
+    if (report.unplacedCount > 0)
+        text += "Values not placed where the format puts them: " + Count(report.unplacedCount) +
+                ", in " + Count(report.unplacedRecords) +
+                (report.unplacedRecords == 1 ? " record\n" : " records\n") + UnplacedLines(report);
+    if (report.repeatedKeywords > 0)
+        text += "Repeated keywords kept once: " + Count(report.repeatedKeywords) + " (" +
+                RecordList(report.repeatedIn, report.repeatedRecords) + ")\n";
+    if (report.outsideLines > 0)
+        text += "Tag lines outside any record, not read: " + Count(report.outsideLines) + " (" +
+                RecordList(report.outsideLineNumbers, report.outsideLines, "line ", "lines ") +
+                ")\n";
+    if (!report.workformsMade.empty()) {
+        text += "Workforms made for layouts the program did not have: ";
+        for (std::size_t i = 0; i < report.workformsMade.size(); ++i)
+            text += (i ? ", \"" : "\"") + report.workformsMade[i] + "\"";
+        text += "\n";
     }
     return text;
 }

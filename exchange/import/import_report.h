@@ -1,7 +1,9 @@
 // What a file import did, and the closing message that tells the user: IDS_IMPORT_SUCCEEDED with
 // the counts when records were imported or duplicates discarded, else IDS_IMPORT_FOUND_NOTHING when
 // the import ran to its end; either followed by the rest of the report (records read, skipped and
-// why, characters that could not be stored, values cut) where there is anything to say.
+// why, characters that could not be stored, values cut, record by record the values that could
+// not be placed and why, repeated keywords, tag lines outside any record, workforms made) where
+// there is anything to say.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,14 @@ struct ImportReport {
         int32_t record = 0;
         std::string field; // its label
     };
+    // A value of a record that could not be placed where its format puts it.
+    struct Unplaced {
+        int32_t record = 0;
+        std::string what; // "SP", "line 12"
+        std::string why;  // "no field in the workform, kept in Notes"
+    };
     static constexpr std::size_t kRecordsNamed = 5;
+    static constexpr int32_t kRecordsListed = 20;
 
     int32_t read = -1; // records found in the file; -1 when the import does not count them
     int32_t imported = 0;
@@ -36,11 +45,23 @@ struct ImportReport {
     std::vector<int32_t> replacedIn;
     int32_t cutCount = 0;
     std::vector<Cut> cuts; // the first kRecordsNamed
+    int32_t unplacedCount = 0;
+    int32_t unplacedRecords = 0;
+    std::vector<Unplaced> unplaced; // those of the first kRecordsListed records
+    int32_t repeatedKeywords = 0;   // keywords of a record repeated (letter case aside)
+    int32_t repeatedRecords = 0;
+    std::vector<int32_t> repeatedIn;         // the first kRecordsNamed
+    int32_t outsideLines = 0;                // tag lines that belonged to no record
+    std::vector<int32_t> outsideLineNumbers; // the first few
+    std::vector<std::string> workformsMade;  // for layouts the program did not have (UTF-8)
 
     void AddSkipped(const std::string& reason, int32_t record);
     void AddCut(int32_t record, const std::string& field);
     // Counts `count` characters of the record replaced (nothing for 0).
     void AddReplaced(int32_t record, int64_t count);
+    // Records come in file order.
+    void AddUnplaced(int32_t record, const std::string& what, const std::string& why);
+    void AddRepeatedKeywords(int32_t record, int32_t count);
     int32_t SkippedCount() const;
 };
 

@@ -272,6 +272,39 @@ TEST_F(DelimitedImportTest, DefinitionsCreateOnlyTheWorkformsNotKnown)
     ExpectRecords({{made->GetId(), 5, {{1, "Doe"}, {4, "T"}}}});
 }
 
+// The program's own export names its workforms as the list does ("Book, Chapter"); read back,
+// or written in their other form ("Book Chapter", "letter"), those names are the workforms the
+// program has. Only a layout it does not have becomes a workform, and the report names it.
+TEST_F(DelimitedImportTest, OwnExportsMapToTheWorkformsThereAreAndOnlyNewLayoutsAreMade)
+{
+    AddWorkform("Book, Chapter", 6, {{1, "Chapter Authors"}, {4, "Chapter Title"}, {9, "Book"}});
+    AddWorkform("Letter (Correspondence)", 8, {{1, "Sender"}, {4, "Subject"}});
+    std::string file;
+    for (int i = 0; i < services.workforms.GetCount(); ++i)
+        file += WorkformDefinitionLine(*services.workforms.GetAt(i));
+    const auto definition = [](const std::string& name) {
+        std::string line = "<Workform Definition>\"" + name + "\"";
+        for (int n = 1; n <= 45; ++n)
+            line += n == 1 ? ",\"Author\"" : n == 4 ? ",\"Title\"" : ",\"---\"";
+        return line + "\r\n";
+    };
+    file += definition("Book Chapter") + definition("letter") + definition("Field Diary");
+    file += "Book Chapter\t7\tAuthor\tChapter\tIn\r\nLetter\t8\tSender\tSubject\r\n"
+            "Book, Chapter\t9\tA\tB\tC\r\nField Diary\t10\tDoe\tNotes\r\n";
+    const DelimitedImportResult result = Import(file, Tab());
+    EXPECT_EQ(result.counts.imported, 4);
+    ASSERT_EQ(created, std::vector<std::string>{"Field Diary"});
+    const int16_t diary = services.workforms.FindByName("Field Diary")->GetId();
+    ExpectRecords({{6, 7, {{1, "Author"}, {4, "Chapter"}, {9, "In"}}},
+                   {8, 8, {{1, "Sender"}, {4, "Subject"}}},
+                   {6, 9, {{1, "A"}, {4, "B"}, {9, "C"}}},
+                   {diary, 10, {{1, "Doe"}, {4, "Notes"}}}});
+    EXPECT_NE(ImportReportDetails(result.counts)
+                  .find("Workforms made for layouts the program did not have: \"Field Diary\""),
+              std::string::npos)
+        << ImportReportDetails(result.counts);
+}
+
 TEST_F(DelimitedImportTest, ASecondImportWithDiscardDuplicatesDiscardsEverything)
 {
     services.discardAllowed = true;
@@ -454,7 +487,8 @@ TEST_F(DelimitedImportTest, AFileIsReportedByItsNameAndNewWorkformsBecomeFiles)
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{
                                 "Information in shown.txt has been successfully imported into "
                                 "refs.qdt.\n\nNumber of records imported: 1\nNumber of duplicates "
-                                "discarded: 0"});
+                                "discarded: 0\nWorkforms made for layouts the program did not "
+                                "have: \"Delimited Test Form\""});
     EXPECT_TRUE(std::filesystem::exists(forms / "DELIMITE.QWF"));
     const int16_t id = TheWorkformList().GetIdByNameOrLetter("Delimited Test Form");
     ASSERT_NE(id, kDefaultWorkformId);
