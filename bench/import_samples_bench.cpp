@@ -6,10 +6,11 @@
 // records a file holds come from its expected lines, else from the "records" column of the
 // folder's README.md table (files without expected values count records only).
 //
-//   import_samples_bench FOLDER [-v]
+//   import_samples_bench FOLDER [-v|-r]
 //
 // Prints per format the records expected, found and imported, and the fields right of those
-// compared; -v lists every wrong field and every file's import report. Figures, not a test:
+// compared; -v lists every wrong field and every file's import report, -r also every record
+// stored (its workform and fields). Figures, not a test:
 // the folder is outside the project.
 
 #include <unicode/uchar.h>
@@ -453,7 +454,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = argv[1];
-    const bool verbose = argc > 2 && std::string(argv[2]) == "-v";
+    const bool listRecords = argc > 2 && std::string(argv[2]) == "-r";
+    const bool verbose = listRecords || (argc > 2 && std::string(argv[2]) == "-v");
     const bench::HeadlessProgram program("import-samples");
     settings::DiscardDuplicates.Set(0);
     GetFileKindFolders(FileKind::Config).ClearFolders();
@@ -511,6 +513,15 @@ int main(int argc, char** argv)
                     report.imported, ok ? "" : "  FAILED: ", ok ? "" : error.c_str());
         if (verbose)
             std::printf("%s", ImportReportText(report).c_str());
+        for (std::size_t i = 0; listRecords && i < stored.size(); ++i) {
+            std::printf("  [%zu] workform %d\n", i + 1, stored[i].workform);
+            for (int f = 1; f <= 45; ++f)
+                if (!stored[i][f].empty()) {
+                    std::string text = stored[i][f];
+                    std::replace(text.begin(), text.end(), '\r', '|');
+                    std::printf("    %2d %s\n", f, text.c_str());
+                }
+        }
         if (!ok || want == expected.end())
             continue;
 

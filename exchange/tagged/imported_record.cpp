@@ -27,11 +27,6 @@ bool HasAnyTag(const TaggedRecordText& text, const std::vector<std::string>& tag
                        [&](const std::string& tag) { return HasTag(text, tag); });
 }
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Addresses that differ only in "http" and "https", "dx.doi.org" and "doi.org", or a last "/".
 std::string_view UrlCore(std::string_view text)
 {
@@ -49,27 +44,67 @@ std::string_view UrlCore(std::string_view text)
     return text;
 }
 
-bool SameValue(std::string_view a, std::string_view b)
+// Values that are the same but for letter case or the form of an address compare equal by it.
+std::string SameValueKey(std::string_view text)
 {
-    a = UrlCore(a);
-    b = UrlCore(b);
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
+    return ComparisonKey(UrlCore(text));
 }
 
-// The one text that a map makes of a value (before dates are merged).
-std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std::string_view raw)
+// The one text that a map makes of a value (before dates are merged and the prefix is added).
+// Subfields that would be stored mostly as "?" are left out and counted in `unstorable`.
+std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std::string_view raw,
+                         int& unstorable)
 {
     std::string value(config.trim ? TrimTaggedBlanks(raw) : raw);
-    if (map.subfields)
-        value = MarcSubfields(value, map.subfieldCodes, map.subfieldJoin, config.subfieldsAnywhere);
-    const std::size_t first = value.find_first_not_of(map.stripStart);
-    value.erase(0, std::min(first, value.size()));
-    if (!map.stripEnd.empty()) {
-        const std::size_t last = value.find_last_not_of(map.stripEnd);
-        value.erase(last == std::string::npos ? 0 : last + 1);
+    std::string fuller;
+    if (map.fullerName)
+        fuller = MarcSubfields(value, "q", " ", config.subfieldsAnywhere);
+    if (map.subfields) {
+        const std::string whole(TrimTaggedBlanks(value));
+        const auto storable = [&](std::string_view text) {
+            return config.charset != TaggedCharset::kUtf8 || !MostlyUnstorable(text);
+        };
+        value = MarcSubfields(value, map.subfieldCodes, map.subfieldJoin, config.subfieldsAnywhere,
+                              storable, &unstorable);
+        // Parallel statements (" = ") are judged one by one too.
+        if (value.find(" = ") != std::string::npos) {
+            std::string kept;
+            for (std::size_t start = 0; start <= value.size();) {
+                std::size_t end = value.find(" = ", start);
+                if (end == std::string::npos)
+                    end = value.size();
+                const std::string_view part = std::string_view(value).substr(start, end - start);
+                if (storable(part))
+                    kept += (kept.empty() ? "" : " = ") + std::string(part);
+                else
+                    ++unstorable;
+                start = end + 3;
+            }
+            value = std::move(kept);
+        }
+        // An original-script field is whole or nothing: what is left of it repeats the
+        // romanised field.
+        if (unstorable > 0 && !map.links.empty())
+            value.clear();
+        // A value without subfields comes back whole: it has no fuller form.
+        if (fuller == whole)
+            fuller.clear();
     }
+    const auto stripEnds = [&] {
+        const std::size_t first = value.find_first_not_of(map.stripStart);
+        value.erase(0, std::min(first, value.size()));
+        if (!map.stripEnd.empty()) {
+            const std::size_t last = value.find_last_not_of(map.stripEnd);
+            value.erase(last == std::string::npos ? 0 : last + 1);
+        }
+    };
+    stripEnds();
+    if (map.cataloguing) {
+        value = WithoutCataloguingMarks(value);
+        stripEnds();
+    }
+    if (!fuller.empty())
+        value = WithFullerName(value, fuller);
     if (map.name)
         value = NormalisePersonName(value);
     if (map.titleCase)
@@ -78,9 +113,26 @@ std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std:
         value = CitationSourcePart(value, map.source);
     if (map.doi)
         value = DoiAddress(value);
-    if (!value.empty() && !map.prefix.empty() && !map.date)
-        value.insert(0, map.prefix);
+    if (map.doiLinks)
+        value = DoiLinkAddress(value);
     return value;
+}
+
+// The unplaced field's text of a tagged value: "TAG: value", its lines joined by "; ".
+std::string UnplacedText(const TaggedEntry& entry)
+{
+    std::string text = entry.tag + ": ";
+    const std::string_view value = TrimTaggedBlanks(entry.value);
+    for (std::size_t start = 0; start <= value.size();) {
+        std::size_t end = value.find('\n', start);
+        if (end == std::string_view::npos)
+            end = value.size();
+        if (start > 0)
+            text += "; ";
+        text += value.substr(start, end - start);
+        start = end + 1;
+    }
+    return text;
 }
 
 // The values one entry gives a map: its lines, each cut at the map's separator.
@@ -154,12 +206,24 @@ bool ImportedRecord::IsEmpty() const
 ImportedRecordBuilder::ImportedRecordBuilder(const TaggedConfig& config, WorkformFieldUse fields)
     : m_config(config), m_fieldUse(std::move(fields))
 {
+    m_unplacedMap.part = 9; // after the values mapped to the field
+
     for (std::size_t m = 0; m < config.mappings.size(); ++m)
         m_mapsByTag[config.mappings[m].tag].push_back(m);
 }
 
 int16_t ImportedRecordBuilder::ChooseWorkform(const TaggedRecordText& text) const
 {
+    const auto holds = [&](const std::string& tag, const std::vector<std::string>& values) {
+        return std::any_of(text.begin(), text.end(), [&](const TaggedEntry& entry) {
+            if (entry.tag != tag)
+                return false;
+            const std::string key = ComparisonKey(TrimTaggedBlanks(entry.value));
+            return std::any_of(values.begin(), values.end(), [&](const std::string& value) {
+                return ComparisonKey(value) == key;
+            });
+        });
+    };
     for (const TypeWhen& when : m_config.typeWhen)
         if (HasTag(text, when.tag))
             return when.workform;
@@ -174,7 +238,7 @@ int16_t ImportedRecordBuilder::ChooseWorkform(const TaggedRecordText& text) cons
                 value = value.substr(type.at, type.count);
             }
             int16_t workform = 0;
-            if (m_config.FindType(value, workform))
+            if (m_config.FindType(value, workform, holds))
                 return workform;
         }
     return m_config.defaultType;
@@ -200,7 +264,7 @@ int ImportedRecordBuilder::ChooseField(const TagMapping& map,
     return -1;
 }
 
-void ImportedRecordBuilder::AddValue(const TagMapping& map, std::size_t mapping, int field,
+bool ImportedRecordBuilder::AddValue(const TagMapping& map, std::size_t mapping, int field,
                                      std::string value, bool cut)
 {
     FieldBuild& build = m_build[static_cast<std::size_t>(field - 1)];
@@ -209,28 +273,75 @@ void ImportedRecordBuilder::AddValue(const TagMapping& map, std::size_t mapping,
     if (map.date) {
         auto& dates = build.dates;
         if (map.once && std::any_of(dates.begin(), dates.end(), samePart))
-            return;
+            return true;
         if (map.last)
             dates.erase(std::remove_if(dates.begin(), dates.end(), samePart), dates.end());
         dates.push_back({map.part, mapping, std::move(value)});
-        return;
+        return true;
     }
     auto& pieces = build.pieces;
     if (map.once && std::any_of(pieces.begin(), pieces.end(), samePart))
-        return;
+        return true;
     if (map.last)
         pieces.erase(std::remove_if(pieces.begin(), pieces.end(), samePart), pieces.end());
-    if (!IsAuthorField(field) && std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-            return SameValue(p.text, value);
-        }))
-        return;
+    // Keys are made only once a field has two values to tell apart.
+    std::string key;
+    if (!IsAuthorField(field) && !pieces.empty()) {
+        key = SameValueKey(value);
+        if (std::any_of(pieces.begin(), pieces.end(),
+                        [&](const Piece& p) { return KeyOf(p) == key; }))
+            return false;
+    }
     // Past the field's limit nothing more is gathered.
     if (build.bytes > static_cast<std::size_t>(kMaxImportedFieldLength) * 4) {
         build.cut = true;
-        return;
+        return true;
     }
     build.bytes += value.size();
-    pieces.push_back({map.part, std::move(value), map.hasJoin ? &map.join : nullptr});
+    pieces.push_back(
+        {map.part, std::move(value), std::move(key), map.hasJoin ? &map.join : nullptr});
+    return true;
+}
+
+const std::string& ImportedRecordBuilder::KeyOf(const Piece& piece)
+{
+    if (piece.key.empty() && !piece.text.empty())
+        piece.key = SameValueKey(piece.text);
+    return piece.key;
+}
+
+bool ImportedRecordBuilder::IsHeld(std::string_view value) const
+{
+    std::string text(TrimTaggedBlanks(value));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string key = SameValueKey(text);
+    for (int n = 1; n <= kTaggedFieldCount; ++n)
+        if (!IsAuthorField(n))
+            for (const Piece& piece : m_build[static_cast<std::size_t>(n - 1)].pieces)
+                if (KeyOf(piece) == key)
+                    return true;
+    return false;
+}
+
+bool ImportedRecordBuilder::IsMostlyUnstorable(std::string_view value) const
+{
+    return m_config.charset == TaggedCharset::kUtf8 && MostlyUnstorable(value);
+}
+
+void ImportedRecordBuilder::Unplace(ImportedRecord& record,
+                                    const std::bitset<kTaggedFieldCount + 1>& used,
+                                    std::string what, PlacementFault fault, std::string text,
+                                    bool cut)
+{
+    UnplacedValue unplaced{std::move(what), fault, 0};
+    const int field = m_config.unplacedField;
+    if (IsMostlyUnstorable(text)) {
+        unplaced.fault = PlacementFault::kUnstorable;
+    } else if (field > 0 && used[static_cast<std::size_t>(field)]) {
+        AddValue(m_unplacedMap, 0, field, std::move(text), cut);
+        unplaced.keptIn = field;
+    }
+    record.unplaced.push_back(std::move(unplaced));
 }
 
 std::string ImportedRecordBuilder::Assemble(int field, FieldBuild& build) const
@@ -247,7 +358,7 @@ std::string ImportedRecordBuilder::Assemble(int field, FieldBuild& build) const
                 dates.push_back(ParseTaggedDate(build.dates[i].text));
             std::string merged = MergeTaggedDates(dates);
             if (!merged.empty())
-                build.pieces.push_back({part, std::move(merged), nullptr});
+                build.pieces.push_back({part, std::move(merged), {}, nullptr});
         }
     }
     std::stable_sort(build.pieces.begin(), build.pieces.end(),
@@ -279,37 +390,78 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
     for (std::size_t m = 0; m < m_config.mappings.size(); ++m)
         skipped[m] =
             !m_config.mappings[m].unless.empty() && HasAnyTag(text, m_config.mappings[m].unless);
+    // Values not placed, settled once every value placed is known.
+    std::vector<std::pair<const TaggedEntry*, PlacementFault>> pending;
     std::string joined;
     for (const TaggedEntry& entry : text) {
+        if (entry.broken) {
+            pending.emplace_back(&entry, PlacementFault::kBrokenLine);
+            continue;
+        }
         const auto maps = m_mapsByTag.find(entry.tag);
         if (maps == m_mapsByTag.end())
             continue;
+        // Whether a map took the value, or left it out on purpose; whether one could not read it.
+        bool placed = false;
+        bool handled = false;
+        bool notRead = false;
         for (const std::size_t m : maps->second) {
             const TagMapping& map = m_config.mappings[m];
-            if (skipped[m])
-                continue;
             if (!map.types.empty() &&
                 std::find(map.types.begin(), map.types.end(), record.workform) == map.types.end())
                 continue;
-            if (!map.links.empty() &&
-                std::find(map.links.begin(), map.links.end(), LinkedTag(m_config, entry.value)) ==
-                    map.links.end())
+            // Another tag of the record stands in for this one; an original-script field
+            // goes with its linked field.
+            if (skipped[m] || (!map.links.empty() &&
+                               std::find(map.links.begin(), map.links.end(),
+                                         LinkedTag(m_config, entry.value)) == map.links.end())) {
+                handled = true;
                 continue;
+            }
             const int field = ChooseField(map, used);
-            if (field < 0)
+            if (field < 0) {
+                handled = handled || map.optional;
                 continue;
+            }
             for (const std::string_view one : EntryValues(map, entry.value, joined)) {
-                std::string value = ApplyMapping(m_config, map, one);
-                if (value.empty())
+                int unstorable = 0;
+                std::string value = ApplyMapping(m_config, map, one, unstorable);
+                if (unstorable > 0)
+                    record.unplaced.push_back({entry.tag, PlacementFault::kUnstorable, 0});
+                if (value.empty()) {
+                    if (map.doi && !map.ignoreOthers && !TrimTaggedBlanks(one).empty())
+                        notRead = true;
+                    else
+                        handled = true;
                     continue;
+                }
+                placed = true;
+                if (IsMostlyUnstorable(value)) {
+                    record.unplaced.push_back({entry.tag, PlacementFault::kUnstorable, 0});
+                    continue;
+                }
+                if (!map.prefix.empty() && !map.date)
+                    value.insert(0, map.prefix);
                 if (field == kRecordIdTarget) {
                     if (recordId.empty())
                         recordId = std::move(value);
                     continue;
                 }
-                AddValue(map, m, field, std::move(value), entry.cut);
+                if (!AddValue(map, m, field, std::move(value), entry.cut) && field == kKeywordField)
+                    ++record.repeatedKeywords;
             }
         }
+        if (!placed && !handled)
+            pending.emplace_back(&entry,
+                                 notRead ? PlacementFault::kNotRead : PlacementFault::kNoField);
+    }
+    for (const auto& [entry, fault] : pending) {
+        if (fault == PlacementFault::kBrokenLine)
+            Unplace(record, used, "line " + std::to_string(entry->line), fault, entry->value,
+                    entry->cut);
+        // A value another tag placed already (a series that is the source title) is not lost.
+        else if (!TrimTaggedBlanks(entry->value).empty() && !IsHeld(entry->value))
+            Unplace(record, used, entry->tag, fault, UnplacedText(*entry), entry->cut);
     }
 
     for (int n = 1; n <= kTaggedFieldCount; ++n) {

@@ -5,10 +5,16 @@
 // Building follows the configuration (tagged_config.h): the workform from the type-when tags,
 // then the type tags, else the default type; then each pair in file order through every map line
 // of its tag. A map sends its value to the first of its fields that the record's workform uses,
-// so every field built shows under a label of the workform; a value that no field of the
-// workform suits is left out. The record ID is the first value mapped to it, cut to 20
-// characters; each field is cut to kMaxImportedFieldLength characters, and the record says which
-// fields were cut.
+// so every field built shows under a label of the workform. What cannot be placed so is kept in
+// the configuration's unplaced field as "TAG: value" (a line that broke the tag layout as it
+// stands) and listed in the record's `unplaced`: a value no field of the workform suits (unless
+// its maps are optional, or another tag of the record stands in for it or a field holds it
+// already), one a map cannot read (a DOI tag without a DOI), and a line that broke the tag
+// layout. A value that would be stored mostly as "?" is not stored at all, and listed; so is such
+// a MARC subfield or parallel statement (" = "), and an original-script field (880) that holds
+// one. The record ID is the first value mapped to it, cut to 20 characters; each field is cut to
+// kMaxImportedFieldLength characters, and the record says which fields were cut. Keywords
+// repeated in a record (letter case aside) are kept once and counted.
 #pragma once
 
 #include <array>
@@ -37,12 +43,28 @@ using WorkformFieldUse = std::function<bool(int16_t workform, int field)>;
 // definitions; a workform neither knows uses every field.
 WorkformFieldUse ProgramWorkformFields();
 
+// Why a value of the file is not where its map would put it.
+enum class PlacementFault {
+    kNoField,    // no field of its maps is in the record's workform
+    kNotRead,    // not in the form its map reads (a DOI tag without a DOI)
+    kUnstorable, // mostly characters no code page holds
+    kBrokenLine, // a line that breaks the tag layout
+};
+
+struct UnplacedValue {
+    std::string what; // the tag, or "line N" (UTF-8)
+    PlacementFault fault = PlacementFault::kNoField;
+    int keptIn = 0; // the field that took it instead; 0: not stored
+};
+
 struct ImportedRecord {
     int16_t workform = 0;
     std::string recordId;
     std::array<CStyledString, kTaggedFieldCount> fields; // fields 1-45 at 0-44
     std::vector<int> cutFields;                          // fields whose text was cut
     int replacedCharacters = 0;                          // stored as "?": no code page holds them
+    std::vector<UnplacedValue> unplaced;                 // in file order
+    int repeatedKeywords = 0;                            // left out as repeats
     // Made ready for storing on the thread that built it (TaggedImportSink::MakePreparer).
     std::shared_ptr<PreparedRecord> prepared;
 
@@ -62,6 +84,7 @@ private:
     struct Piece {
         int part = 0;
         std::string text;
+        mutable std::string key;           // how the text compares with repeats, once needed
         const std::string* join = nullptr; // the map's own separator; null: the field's
     };
     struct DatePiece {
@@ -79,8 +102,16 @@ private:
     int16_t ChooseWorkform(const TaggedRecordText& text) const;
     const std::bitset<kTaggedFieldCount + 1>& FieldsOf(int16_t workform);
     int ChooseField(const TagMapping& map, const std::bitset<kTaggedFieldCount + 1>& used) const;
-    void AddValue(const TagMapping& map, std::size_t mapping, int field, std::string value,
+    // False when the value repeats one the field holds (and is left out).
+    bool AddValue(const TagMapping& map, std::size_t mapping, int field, std::string value,
                   bool cut);
+    // Lists the value as unplaced and keeps `text` in the unplaced field when the workform has it.
+    void Unplace(ImportedRecord& record, const std::bitset<kTaggedFieldCount + 1>& used,
+                 std::string what, PlacementFault fault, std::string text, bool cut);
+    bool IsMostlyUnstorable(std::string_view value) const;
+    static const std::string& KeyOf(const Piece& piece);
+    // Whether a field of the record holds the value already (as repeats compare).
+    bool IsHeld(std::string_view value) const;
     std::string Assemble(int field, FieldBuild& build) const;
 
     const TaggedConfig& m_config;
@@ -88,6 +119,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_mapsByTag;
     std::unordered_map<int16_t, std::bitset<kTaggedFieldCount + 1>> m_fieldsByWorkform;
     std::array<FieldBuild, kTaggedFieldCount> m_build;
+    TagMapping m_unplacedMap; // how unplaced values join their field: after the others
 };
 
 // Builds with the program's workform fields.

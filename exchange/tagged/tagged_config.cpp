@@ -178,6 +178,16 @@ void ParseMapOption(const LineParser& parser, const std::string& option, TagMapp
         flag(map.lines);
     } else if (key == "title-case") {
         flag(map.titleCase);
+    } else if (key == "ignore-others") {
+        flag(map.ignoreOthers);
+    } else if (key == "optional") {
+        flag(map.optional);
+    } else if (key == "doi-links") {
+        flag(map.doiLinks);
+    } else if (key == "fuller-name") {
+        flag(map.fullerName);
+    } else if (key == "cataloguing") {
+        flag(map.cataloguing);
     } else if (key == "subfields") {
         map.subfields = true;
         map.subfieldCodes = value;
@@ -294,12 +304,13 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
         else
             parser.Fail("continuation must be indent, untagged or none");
     } else if (keyword == "record-start") {
-        if (words.size() == 3 && words[2] != "required")
-            parser.Fail("record-start takes a tag and, at most, \"required\"");
+        if (words.size() == 3 && words[2] != "required" && words[2] != "repeated")
+            parser.Fail("record-start takes a tag and, at most, \"required\" or \"repeated\"");
         if (words.size() != 3)
             ExpectCount(parser, words, 2);
         config.recordStartTag = parser.Tag(words[1]);
-        config.recordStartRequired = words.size() == 3;
+        config.recordStartRequired = words.size() == 3 && words[2] == "required";
+        config.recordStartRepeated = words.size() == 3 && words[2] == "repeated";
     } else if (keyword == "record-end") {
         ExpectCount(parser, words, 2);
         if (words[1] == "blank")
@@ -336,8 +347,22 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
         }
         config.typeTags.push_back(std::move(type));
     } else if (keyword == "type") {
-        ExpectCount(parser, words, 3);
-        config.types.push_back({words[1], Workform(parser, words[2])});
+        if (words.size() != 4)
+            ExpectCount(parser, words, 3);
+        TypeMapping type{words[1], Workform(parser, words[2]), {}, {}};
+        if (words.size() == 4) {
+            // if=PT=J,S
+            const std::string& condition = words[3];
+            const std::size_t equals = condition.find('=', 3);
+            if (!condition.starts_with("if=") || equals == std::string::npos ||
+                equals + 1 >= condition.size())
+                parser.Fail("a type's condition is if=<tag>=<value>[,<value>...]");
+            type.ifTag = parser.Tag(condition.substr(3, equals - 3));
+            std::stringstream list(condition.substr(equals + 1));
+            for (std::string value; std::getline(list, value, ',');)
+                type.ifValues.push_back(value);
+        }
+        config.types.push_back(std::move(type));
     } else if (keyword == "type-when") {
         ExpectCount(parser, words, 3);
         config.typeWhen.push_back({parser.Tag(words[1]), Workform(parser, words[2])});
@@ -355,6 +380,10 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
             config.otherJoin = separator;
         else
             parser.Fail("join applies to authors, keywords or other");
+    } else if (keyword == "unplaced") {
+        ExpectCount(parser, words, 2);
+        config.unplacedField =
+            words[1] == "none" ? 0 : parser.Number(words[1], 1, 45, "the unplaced field");
     } else if (keyword == "map") {
         if (words.size() < 3)
             parser.Fail("map takes a tag and a field (1-45 or id)");
@@ -394,11 +423,14 @@ const std::string& TaggedConfig::JoinFor(int field) const
     return otherJoin;
 }
 
-bool TaggedConfig::FindType(std::string_view value, int16_t& workform) const
+bool TaggedConfig::FindType(
+    std::string_view value, int16_t& workform,
+    const std::function<bool(const std::string&, const std::vector<std::string>&)>& holds) const
 {
     auto find = [&](std::string_view text) {
         for (const TypeMapping& type : types)
-            if (EqualsNoCase(type.value, text)) {
+            if (EqualsNoCase(type.value, text) &&
+                (type.ifTag.empty() || (holds && holds(type.ifTag, type.ifValues)))) {
                 workform = type.workform;
                 return true;
             }

@@ -23,9 +23,11 @@
 // | continuation indent|untagged|none | which lines continue the previous value: indented    |
 // |                               | lines, every line that is no tag line, or none            |
 // |                               | (default indent)                                          |
-// | record-start <tag> [required] | a line with this tag begins a new record; with required   |
-// |                               | only it does (other tag lines outside a record are        |
-// |                               | skipped), else any tag line outside a record begins one   |
+// | record-start <tag> [required|repeated] | a line with this tag begins a new record; with   |
+// |                               | required only it does (other tag lines outside a record   |
+// |                               | are skipped and counted), else any tag line outside a     |
+// |                               | record begins one; with repeated it begins one only when  |
+// |                               | the open record holds it already (tags may come before it)|
 // | record-end blank|<tag>        | a blank line, or a line with this tag, ends the record    |
 // | ignore <tag>...               | lines with these tags belong to no record (file headers)  |
 // | leader <tag>                  | an untagged line that begins a record is this tag's value |
@@ -37,8 +39,9 @@
 // | type-tag <tag> [<at> <count>] | a tag whose value chooses the workform (characters at..at+ |
 // |                               | count-1 of it when given); several lines: the first that  |
 // |                               | chooses one wins                                          |
-// | type <value> <workform id>    | a type value (letter case ignored) and its workform; a    |
-// |                               | value "a; b" is also tried part by part                   |
+// | type <value> <workform id> [if=<tag>=<v>,<v>] | a type value (letter case ignored) and its |
+// |                               | workform, with if= only for records whose tag holds one   |
+// |                               | of those values; a value "a; b" is also tried part by part|
 // | type-when <tag> <workform id> | a record holding the tag takes the workform (before types)|
 // | default-type <workform id>    | the workform when nothing else chooses one (default 0)    |
 // | join authors|keywords|other <separator> | how repeated values of a field join: cr      |
@@ -46,34 +49,48 @@
 // |                               | authors are fields 1, 7, 16, 30; keywords field 45        |
 // |                               | (defaults: cr, cr, cr)                                    |
 // | map <tag> <fields>|id [options] | the tag's values go to a field, or to the record ID     |
+// | unplaced <field>|none         | where a mapped value goes, as "TAG: value", when no field |
+// |                               | of its map suits the record's workform, and a line that   |
+// |                               | breaks the tag layout (default 42, the notes)             |
 //
 // <fields> is a field number 1-45, or several ("1,7,16"): the first one the record's workform
 // uses takes the value (the first listed when the workform is unknown); a value no listed field
-// suits is left out, so every stored field shows under its workform's label.
+// suits goes to the unplaced field (unless the map is optional), so every stored field shows
+// under its workform's label.
 //
 // Options of map, applied in this order: lines (every continuation line is a value of its own;
 // otherwise the lines join with one blank), split=<text> (the value is several, cut at the
 // text), subfields[=codes] (MARC "$a" subfields, only the codes listed when given, joined with
 // subfield-join=<text> or a blank), link=<tag>[,<tag>] (MARC 880: only when subfield 6 links to
 // one of the tags), strip-start=<chars>, strip-end=<chars> (characters removed from the value's
-// ends), name (person names as "Last, Given": "Smith JA", "J. A. Smith", "Smith,John" become
-// "Smith, J. A." and "Smith, John"), initials (the same), title-case (an all-capitals value in
-// title case), source=journal|date|volume|issue|pages (that part of a citation "Journal. 2001
-// May;12(4):101-10."), date (a date; the dates of one field merge into year and month, the map
-// listed first giving the year), doi (a DOI becomes its "https://doi.org/" address; values
-// without one are dropped), prefix=<text>. Then where the value goes: once (the field part keeps
-// its first value), last (a later value replaces an earlier one), part=<n> (the field's values
-// join in part order, so "EP" read before "SP" still ends the range), join=<text> (separator in
-// front of this value when the field has text already), unless=<tag>[,<tag>] (skipped when the
-// record has one of those tags), types=<id>,<id>... (only for records of those workforms).
-// Repeated equal values of a field other than an author field are kept once. Tags compare
-// without letter case. At least one record boundary (record-start or record-end) is required.
+// ends), cataloguing (square and angle brackets, and the "c" or "p" before a year, removed:
+// "[Wooster, Ohio]", "<1973-c1980 >"), fuller-name (MARC: the subfield q fuller form "(John
+// Adam)" replaces the given names it spells out), name (person names as "Last, Given": "Smith
+// JA", "J. A. Smith", "Smith,John" become "Smith, J. A." and "Smith, John"), initials (the
+// same), title-case (an all-capitals value in title case), source=journal|date|volume|issue|
+// pages (that part of a citation "Journal. 2001 May;12(4):101-10."), date (a date; the dates of
+// one field merge into year and month, the map listed first giving the year), doi (a DOI
+// becomes its "https://doi.org/" address; a value without one goes to the unplaced field, or
+// with ignore-others is left out: identifier lists such as MEDLINE's hold other kinds too),
+// doi-links (an address at doi.org or dx.doi.org becomes the "https://doi.org/" address of its
+// DOI; other values stay), optional (a value no listed field suits is left out without a word:
+// what some workforms do not show on purpose, such as a journal's publisher or a document type
+// the workform names itself), prefix=<text>. Then where the value goes: once (the field part
+// keeps its first value), last (a later value replaces an earlier one), part=<n> (the field's
+// values join in part order, so "EP" read before "SP" still ends the range), join=<text>
+// (separator in front of this value when the field has text already), unless=<tag>[,<tag>]
+// (skipped when the record has one of those tags), types=<id>,<id>... (only for records of
+// those workforms). Repeated equal values of a field other than an author field are kept once
+// (letter case and the form of an address aside). A value that would be stored mostly as "?"
+// (characters no code page holds) is not stored. Tags compare without letter case. At least one
+// record boundary (record-start or record-end) is required.
 //
 // A bad line raises TaggedConfigError, whose message names the line number and the fault.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -111,6 +128,11 @@ struct TagMapping {
     bool lines = false;
     bool titleCase = false;
     bool subfields = false;
+    bool ignoreOthers = false;
+    bool optional = false;
+    bool doiLinks = false;
+    bool fullerName = false;
+    bool cataloguing = false;
     std::string subfieldCodes; // empty: every subfield
     std::string subfieldJoin = " ";
     std::vector<std::string> links; // upper case; empty: any
@@ -129,6 +151,8 @@ struct TagMapping {
 struct TypeMapping {
     std::string value; // as written; compared without letter case
     int16_t workform = 0;
+    std::string ifTag;                 // upper case; empty: any record
+    std::vector<std::string> ifValues; // compared without letter case
 };
 
 struct TypeTag {
@@ -150,6 +174,7 @@ struct TaggedConfig {
     ContinuationRule continuation = ContinuationRule::kIndent;
     std::string recordStartTag; // upper case; empty: none
     bool recordStartRequired = false;
+    bool recordStartRepeated = false;
     bool endAtBlankLine = false;
     std::string recordEndTag;               // upper case; empty: none
     std::vector<std::string> ignoredTags;   // upper case
@@ -164,12 +189,17 @@ struct TaggedConfig {
     std::string authorJoin = "\r";
     std::string keywordJoin = "\r";
     std::string otherJoin = "\r";
+    int unplacedField = 42;           // 0: none
     std::vector<TagMapping> mappings; // in file order
 
     // The separator between repeated values of `field`.
     const std::string& JoinFor(int field) const;
     // The workform of a type value: the whole value, then each of its ";" parts, in turn.
-    bool FindType(std::string_view value, int16_t& workform) const;
+    // `holds` answers whether the record has a tag with a value (for if=); unset: none.
+    bool FindType(
+        std::string_view value, int16_t& workform,
+        const std::function<bool(const std::string& tag, const std::vector<std::string>& values)>&
+            holds = {}) const;
     bool IsIgnored(std::string_view tag) const;
 };
 

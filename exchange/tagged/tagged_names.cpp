@@ -231,6 +231,30 @@ std::string NormalisePersonName(std::string_view name)
     return std::string(name);
 }
 
+std::string WithFullerName(std::string_view name, std::string_view fuller)
+{
+    const std::size_t comma = name.find(',');
+    fuller = TrimTaggedBlanks(fuller);
+    while (!fuller.empty() &&
+           (fuller.back() == ',' || fuller.back() == ';' || fuller.back() == ':'))
+        fuller = TrimTaggedBlanks(fuller.substr(0, fuller.size() - 1));
+    if (fuller.size() >= 2 && fuller.front() == '(' && fuller.back() == ')')
+        fuller = TrimTaggedBlanks(fuller.substr(1, fuller.size() - 2));
+    if (comma == std::string_view::npos || fuller.empty())
+        return std::string(name);
+    // "J. A", "J.A." and "Vincent" as the words the fuller form must begin with.
+    std::string given(name.substr(comma + 1));
+    std::replace(given.begin(), given.end(), '.', ' ');
+    const std::vector<std::string_view> givenWords = Words(given);
+    const std::vector<std::string_view> fullerWords = Words(fuller);
+    if (givenWords.empty() || givenWords.size() > fullerWords.size())
+        return std::string(name);
+    for (std::size_t i = 0; i < givenWords.size(); ++i)
+        if (!fullerWords[i].starts_with(givenWords[i]))
+            return std::string(name);
+    return std::string(TrimTaggedBlanks(name.substr(0, comma))) + ", " + std::string(fuller);
+}
+
 std::string TitleCaseCapitals(std::string_view text)
 {
     std::vector<UChar32> points;

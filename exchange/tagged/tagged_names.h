@@ -16,6 +16,12 @@ namespace qx {
 // Health Organization") come back as written.
 std::string NormalisePersonName(std::string_view name);
 
+// A catalogue heading's name with its fuller form ("(Vincent D.)", MARC subfield q): the fuller
+// form replaces the given names when it spells them out word by word ("Lowe, Vincent" and
+// "(Vincent D.)" -> "Lowe, Vincent D."; "Smith, J. A." and "(John Adam)" -> "Smith, John
+// Adam"); otherwise, or without a comma in the name, the name comes back as it is.
+std::string WithFullerName(std::string_view name, std::string_view fuller);
+
 // "JOURNAL OF CELL BIOLOGY" -> "Journal of Cell Biology": a value without small letters in
 // title case; short words after the first in small letters, words without vowels ("BMC") and
 // common acronyms kept. A value with small letters comes back as it is.

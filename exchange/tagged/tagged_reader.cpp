@@ -32,17 +32,38 @@ std::size_t TagCharsAt(std::string_view line, std::size_t start, std::size_t lim
 }
 
 // The value after a separator at `at`: the line ends there, or one blank follows and the value
-// after it. False when anything else follows.
-bool ValueAfter(std::string_view line, std::size_t at, std::string_view& value)
+// after it. False when anything else follows, unless `loose` (the fixed-column forms, whose
+// tag is known by its columns): then the value may follow the separator directly.
+bool ValueAfter(std::string_view line, std::size_t at, std::string_view& value, bool loose = false)
 {
     if (at == line.size()) {
         value = {};
         return true;
     }
-    if (line[at] != ' ' && line[at] != '\t')
-        return false;
+    if (line[at] != ' ' && line[at] != '\t') {
+        if (!loose)
+            return false;
+        value = line.substr(at);
+        return true;
+    }
     value = line.substr(at + 1);
     return true;
+}
+
+// A MEDLINE line whose dash is out of its column ("SO- value", "TI   - value"): the tag and
+// value it was meant to hold; false for a line without a tag and dash at its start.
+bool SalvageMedlineLine(std::string_view line, std::string_view& tag, std::string_view& value)
+{
+    const std::size_t length = TagCharsAt(line, 0, kMedlineTagColumns + 1);
+    if (length < 2 || length > kMedlineTagColumns)
+        return false;
+    std::size_t i = length;
+    while (i < line.size() && IsTaggedBlank(line[i]))
+        ++i;
+    if (i >= line.size() || line[i] != '-' || i > kMedlineTagColumns + 2)
+        return false;
+    tag = line.substr(0, length);
+    return ValueAfter(line, i + 1, value, true);
 }
 
 } // namespace
@@ -59,7 +80,7 @@ bool TaggedRecordReader::SplitTagLine(std::string_view line, const TaggedConfig&
             line[3] != ' ' || line[4] != '-')
             return false;
         tag = line.substr(0, 2);
-        return ValueAfter(line, 5, value);
+        return ValueAfter(line, 5, value, true);
     case TagLineForm::kMedline: {
         // "PMID- 1", "FAU - Name", "TI  - Title": the tag padded to four columns, then "-".
         const std::size_t length = TagCharsAt(line, 0, kMedlineTagColumns);
@@ -69,7 +90,7 @@ bool TaggedRecordReader::SplitTagLine(std::string_view line, const TaggedConfig&
             if (line[i] != ' ')
                 return false;
         tag = line.substr(0, length);
-        return ValueAfter(line, kMedlineTagColumns + 1, value);
+        return ValueAfter(line, kMedlineTagColumns + 1, value, true);
     }
     case TagLineForm::kSpace: {
         const std::size_t limit = config.tagWidth ? config.tagWidth : kMaxTagLengthInLine;
@@ -133,25 +154,29 @@ bool TaggedRecordReader::CompleteCurrent()
     const bool any = m_inRecord && !m_current.empty();
     m_inRecord = false;
     m_skipping = false;
+    m_holdsStart = false;
     if (any)
         m_complete = std::move(m_current);
     m_current.clear();
     return any;
 }
 
-void TaggedRecordReader::AddEntry(std::string_view tag, std::string_view value)
+void TaggedRecordReader::AddEntry(std::string_view tag, std::string_view value, bool broken)
 {
     m_skipping = false;
     if (m_current.size() >= kMaxTaggedEntries)
         return;
     TaggedEntry entry;
     entry.tag = std::string(tag);
+    entry.broken = broken;
+    entry.line = m_lineNumber;
     AppendValue(entry, value);
     m_current.push_back(std::move(entry));
 }
 
 bool TaggedRecordReader::AddLine(std::string_view line)
 {
+    ++m_lineNumber;
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     if (IsBlankLine(line))
@@ -168,16 +193,26 @@ bool TaggedRecordReader::AddLine(std::string_view line)
         const bool continues =
             (m_config.continuation == ContinuationRule::kIndent && IsTaggedBlank(line.front())) ||
             m_config.continuation == ContinuationRule::kUntagged;
-        if (continues && !m_skipping && m_inRecord && !m_current.empty()) {
-            TaggedEntry& last = m_current.back();
-            const std::string_view more = TrimTaggedBlanks(line);
-            while (!last.value.empty() && IsTaggedBlank(last.value.back()))
-                last.value.pop_back();
-            if (!last.value.empty() && !more.empty() && last.value.size() < kMaxTaggedValueLength)
-                last.value += '\n';
-            AppendValue(last, more);
+        if (continues) {
+            if (!m_skipping && m_inRecord && !m_current.empty()) {
+                TaggedEntry& last = m_current.back();
+                const std::string_view more = TrimTaggedBlanks(line);
+                while (!last.value.empty() && IsTaggedBlank(last.value.back()))
+                    last.value.pop_back();
+                if (!last.value.empty() && !more.empty() &&
+                    last.value.size() < kMaxTaggedValueLength)
+                    last.value += '\n';
+                AppendValue(last, more);
+            }
+            return false;
         }
-        return false;
+        // Outside a record such lines are a file's headers and notes.
+        if (!m_inRecord)
+            return false;
+        if (m_config.tagLine != TagLineForm::kMedline || !SalvageMedlineLine(line, tag, value)) {
+            AddEntry({}, TrimTaggedBlanks(line), true);
+            return false;
+        }
     }
 
     if (m_config.IsIgnored(tag)) {
@@ -185,15 +220,22 @@ bool TaggedRecordReader::AddLine(std::string_view line)
         return false;
     }
     bool completed = false;
-    if (!m_config.recordStartTag.empty() && tag == m_config.recordStartTag) {
+    if (!m_config.recordStartTag.empty() && tag == m_config.recordStartTag &&
+        !(m_config.recordStartRepeated && m_inRecord && !m_holdsStart)) {
         completed = CompleteCurrent();
         m_inRecord = true;
+        m_holdsStart = true;
+    } else if (!m_config.recordStartTag.empty() && tag == m_config.recordStartTag) {
+        m_holdsStart = true;
     } else if (!m_config.recordEndTag.empty() && tag == m_config.recordEndTag) {
         // An end line opens no record: a record holding only it is nothing.
         return CompleteCurrent();
     } else if (!m_inRecord) {
         if (m_config.recordStartRequired) {
             m_skipping = true;
+            ++m_skippedTagLines.count;
+            if (m_skippedTagLines.lines.size() < SkippedTagLines::kNamed)
+                m_skippedTagLines.lines.push_back(m_lineNumber);
             return false;
         }
         m_inRecord = true;

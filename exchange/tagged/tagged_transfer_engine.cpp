@@ -31,6 +31,28 @@ std::string FieldLabel(int16_t workform, int field)
     return StoredToUtf8(TheWorkformList().GetFieldLabel(workform, field));
 }
 
+// Why a value is not where its map puts it, and where it went, for the report.
+std::string WhyUnplaced(const UnplacedValue& value, int16_t workform)
+{
+    std::string why;
+    switch (value.fault) {
+    case PlacementFault::kNoField:
+        why = "no field in the workform";
+        break;
+    case PlacementFault::kNotRead:
+        why = "not in the form the format reads";
+        break;
+    case PlacementFault::kUnstorable:
+        why = "mostly characters no code page holds";
+        break;
+    case PlacementFault::kBrokenLine:
+        why = "breaks the tag layout";
+        break;
+    }
+    return why +
+           (value.keptIn ? ", kept in " + FieldLabel(workform, value.keptIn) : ", not stored");
+}
+
 } // namespace
 
 TaggedTransferEngine::TaggedTransferEngine(SinkMaker makeSink, int recordsPerCall)
@@ -245,8 +267,21 @@ bool TaggedTransferEngine::StoreRecord(const ImportedRecord& record)
     } else {
         ++m_report.imported;
         m_report.AddReplaced(m_recordIndex, record.replacedCharacters);
+        for (const UnplacedValue& value : record.unplaced)
+            m_report.AddUnplaced(m_recordIndex, ValidUtf8(value.what),
+                                 WhyUnplaced(value, record.workform));
+        m_report.AddRepeatedKeywords(m_recordIndex, record.repeatedKeywords);
     }
     return true;
+}
+
+void TaggedTransferEngine::NoteSkippedTagLines()
+{
+    if (!m_reader)
+        return;
+    const SkippedTagLines& skipped = m_reader->GetSkippedTagLines();
+    m_report.outsideLines = skipped.count;
+    m_report.outsideLineNumbers = skipped.lines;
 }
 
 bool TaggedTransferEngine::ProcessFile()
@@ -255,6 +290,7 @@ bool TaggedTransferEngine::ProcessFile()
         return false;
     for (int stored = 0; stored < m_recordsPerCall; ++stored) {
         if (!m_ahead.Next()) {
+            NoteSkippedTagLines();
             if (m_readFailed)
                 return Fail("The file " + Quoted(m_filePath) + " could not be read to its end.");
             m_atEnd = true;
@@ -277,6 +313,7 @@ void TaggedTransferEngine::EndImport()
     m_atEnd = true;
     m_ahead.Stop();
     m_prepare = nullptr;
+    NoteSkippedTagLines();
     m_reader.reset();
     if (m_sink && !m_sink->Finish() && m_lastError.empty())
         m_lastError = "The imported records could not be written to the database.";

@@ -98,6 +98,9 @@ private:
     void ReadTexts(Batch& batch);
     void BuildRecords(Batch& batch, std::size_t piece, std::size_t begin, std::size_t end);
     bool StoreRecord(const ImportedRecord& record);
+    // Copies the reader's count of tag lines outside any record into the report; only while no
+    // job of m_ahead is pending.
+    void NoteSkippedTagLines();
 
     SinkMaker m_makeSink;
     int m_recordsPerCall;

@@ -1,7 +1,11 @@
 #include "exchange/tagged/tagged_values.h"
 
 #include <array>
+#include <cctype>
 #include <vector>
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
@@ -56,8 +60,134 @@ std::string DoiAddress(std::string_view text)
     return "https://doi.org/" + std::string(doi);
 }
 
+std::string DoiLinkAddress(std::string_view text)
+{
+    const std::string_view trimmed = TrimTaggedBlanks(text);
+    std::string_view rest = trimmed;
+    for (const std::string_view scheme : {"https://", "http://"})
+        if (rest.starts_with(scheme)) {
+            rest.remove_prefix(scheme.size());
+            break;
+        }
+    if (rest.size() == trimmed.size())
+        return std::string(text);
+    bool host = false;
+    for (const std::string_view name : {"dx.doi.org/", "www.doi.org/", "doi.org/"})
+        if (rest.starts_with(name)) {
+            rest.remove_prefix(name.size());
+            host = true;
+            break;
+        }
+    if (!host || !rest.starts_with("10.") || rest.find('/') == std::string_view::npos ||
+        rest.find_first_of(" \t") != std::string_view::npos)
+        return std::string(text);
+    return "https://doi.org/" + std::string(rest);
+}
+
+std::string WithoutCataloguingMarks(std::string_view text)
+{
+    // Brackets around what a value begins with go; later ones ("2545 [2002]") become
+    // parentheses, so that the two parts stay apart.
+    std::string kept;
+    bool leading = false;
+    bool inner = false;
+    for (const char c : text) {
+        if (c == '<' || c == '>')
+            continue;
+        if (c == '[') {
+            const bool first = TrimTaggedBlanks(kept).empty();
+            leading = leading || first;
+            inner = inner || !first;
+            if (!first)
+                kept += '(';
+        } else if (c == ']') {
+            if (inner)
+                kept += ')';
+            else if (!leading)
+                kept += c;
+            inner = leading = false;
+        } else {
+            kept += c;
+        }
+    }
+    const auto isDigit = [&](std::size_t i) {
+        return i < kept.size() && kept[i] >= '0' && kept[i] <= '9';
+    };
+    const auto yearAt = [&](std::size_t i) {
+        return isDigit(i) && isDigit(i + 1) && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
+    };
+    std::string result;
+    for (std::size_t i = 0; i < kept.size();) {
+        const bool wordStart =
+            i == 0 || IsTaggedBlank(kept[i - 1]) || kept[i - 1] == '-' || kept[i - 1] == '(';
+        if (wordStart && (kept[i] == 'c' || kept[i] == 'p') && yearAt(i + 1)) {
+            ++i;
+            continue;
+        }
+        if (wordStart && kept.compare(i, 2, "\xC2\xA9") == 0 && yearAt(i + 2)) {
+            i += 2;
+            continue;
+        }
+        if (IsTaggedBlank(kept[i])) {
+            if (!result.empty() && result.back() != ' ')
+                result += ' ';
+            ++i;
+            continue;
+        }
+        result += kept[i++];
+    }
+    while (!result.empty() && result.back() == ' ')
+        result.pop_back();
+    return result;
+}
+
+bool MostlyUnstorable(std::string_view utf8)
+{
+    // Most text is mostly ASCII letters: it cannot be mostly "?" however its other characters
+    // are stored.
+    std::size_t asciiAlnum = 0;
+    std::size_t others = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            asciiAlnum += std::isalnum(byte) ? 1 : 0;
+        else if ((byte & 0xC0) != 0x80)
+            ++others;
+    }
+    if (others * 2 <= asciiAlnum + others || !IsValidUtf8(utf8))
+        return false;
+    int counted = 0;
+    int unstorable = 0;
+    for (const char32_t c : Utf8ToUnicode(NormalizeNfc(utf8))) {
+        const auto point = static_cast<UChar32>(c);
+        if (!u_isalnum(point) && (U_GET_GC_MASK(point) & U_GC_M_MASK) == 0)
+            continue;
+        ++counted;
+        if (c >= 0x80 && CountUnstorableCharacters(std::u32string_view(&c, 1)) > 0)
+            ++unstorable;
+    }
+    return unstorable * 2 > counted;
+}
+
+std::string ComparisonKey(std::string_view text)
+{
+    if (IsAscii(text) || !IsValidUtf8(text)) {
+        std::string key(text);
+        for (char& c : key)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return key;
+    }
+    // Full folding: "Straße" and "STRASSE" compare equal.
+    std::string key;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .foldCase()
+        .toUTF8String(key);
+    return key;
+}
+
 std::string MarcSubfields(std::string_view value, std::string_view codes, std::string_view join,
-                          bool anywhere)
+                          bool anywhere, const std::function<bool(std::string_view)>& keep,
+                          int* refused)
 {
     auto startsSubfield = [&](std::size_t i) {
         return value[i] == '$' && i + 1 < value.size() && !IsTaggedBlank(value[i + 1]) &&
@@ -75,12 +205,17 @@ std::string MarcSubfields(std::string_view value, std::string_view codes, std::s
         while (end < value.size() && !startsSubfield(end))
             ++end;
         const std::string_view text = TrimTaggedBlanks(value.substr(i + 2, end - i - 2));
-        if (!text.empty() && (codes.empty() || codes.find(code) != std::string_view::npos)) {
-            if (!result.empty())
-                result += join;
-            result += anywhere ? UnescapeMnemonics(text) : std::string(text);
-        }
         i = end;
+        if (text.empty() || (!codes.empty() && codes.find(code) == std::string_view::npos))
+            continue;
+        if (keep && !keep(text)) {
+            if (refused)
+                ++*refused;
+            continue;
+        }
+        if (!result.empty())
+            result += join;
+        result += anywhere ? UnescapeMnemonics(text) : std::string(text);
     }
     return result;
 }

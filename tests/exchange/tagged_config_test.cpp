@@ -39,6 +39,11 @@ recognise PT UT
 subfield-mark anywhere
 type-tag LDR 6 2
 type-when 502 9
+type "Meeting Abstract" 2 if=pt=J,S
+unplaced 44
+map UR 38 doi-links optional
+map 100 1 subfields=a fuller-name cataloguing
+map LID 38 doi ignore-others
 )");
     EXPECT_EQ(config.name, "My format");
     EXPECT_EQ(config.charset, TaggedCharset::kWindows1252);
@@ -73,7 +78,21 @@ type-when 502 9
     EXPECT_EQ(config.JoinFor(30), "//");
     EXPECT_EQ(config.JoinFor(45), "/");
     EXPECT_EQ(config.JoinFor(4), " ");
-    ASSERT_EQ(config.mappings.size(), 7u);
+    // A type with a condition counts only for records that hold one of its values.
+    const auto holds = [](const std::string& tag, const std::vector<std::string>& values) {
+        return tag == "PT" && values == std::vector<std::string>{"J", "S"};
+    };
+    EXPECT_FALSE(config.FindType("Meeting Abstract", workform));
+    EXPECT_TRUE(config.FindType("Meeting Abstract", workform, holds));
+    EXPECT_EQ(workform, 2);
+    EXPECT_EQ(config.unplacedField, 44);
+    EXPECT_EQ(ParseTaggedConfig("record-end blank").unplacedField, 42);
+    EXPECT_EQ(ParseTaggedConfig("record-end blank\nunplaced none").unplacedField, 0);
+    EXPECT_TRUE(ParseTaggedConfig("record-start PMID repeated").recordStartRepeated);
+    ASSERT_EQ(config.mappings.size(), 10u);
+    EXPECT_TRUE(config.mappings[7].doiLinks && config.mappings[7].optional);
+    EXPECT_TRUE(config.mappings[8].fullerName && config.mappings[8].cataloguing);
+    EXPECT_TRUE(config.mappings[9].doi && config.mappings[9].ignoreOthers);
     EXPECT_TRUE(config.mappings[1].date && config.mappings[1].once);
     EXPECT_EQ(config.mappings[2].fields, std::vector<int>{kRecordIdTarget});
     const TagMapping& marc = config.mappings[3];
@@ -128,6 +147,11 @@ TEST(TaggedConfigTest, BadLinesNameTheirLineNumber)
         {"record-end blank\ntag-width 17\n", 2, "tag-width"},
         {"record-end blank\nsubfield-mark somewhere\n", 2, "subfield-mark"},
         {"record-end blank\njoin titles cr\n", 2, "join"},
+        {"record-end blank\ntype Book 1 PT=J\n", 2, "if="},
+        {"record-end blank\ntype Book 1 if=PT\n", 2, "if="},
+        {"record-end blank\ntype Book 1 if=PT=\n", 2, "if="},
+        {"record-end blank\nunplaced 46\n", 2, "unplaced field"},
+        {"record-end blank\nmap AU 1 optional=yes\n", 2, "takes no value"},
         {"record-end\n", 1, "takes 1 value"},
         {"map AU 1\n", 0, "record boundary"},
     };

@@ -26,7 +26,7 @@ std::string Describe(const TaggedRecordText& record)
 {
     std::string text;
     for (const TaggedEntry& entry : record)
-        text += entry.tag + "=" + entry.value + ";";
+        text += (entry.broken ? "!" : entry.tag + "=") + entry.value + ";";
     return text;
 }
 
@@ -58,25 +58,28 @@ TEST(TaggedReaderTest, RecordBoundariesAndContinuations)
         {"tag-line medline\nrecord-start PMID\nrecord-end blank",
          "PMID- 1\r\nTI  - Long\r\n      title\r\nFAU - A\r\n\r\n\r\nTI  - No PMID\r\nPMID- 2\r\n",
          {"PMID=1;TI=Long\ntitle;FAU=A;", "TI=No PMID;", "PMID=2;"}},
-        // Without continuation an untagged line is dropped; lower-case words are no tags.
-        {"record-end blank\ncontinuation none", "TI  - A\n  more\nResults - no tag\n", {"TI=A;"}},
+        // Without continuation an untagged line breaks the layout: it is kept, marked, with
+        // its line; lower-case words are no tags.
+        {"record-end blank\ncontinuation none",
+         "TI  - A\n  more\nResults - no tag\n",
+         {"TI=A;!more;!Results - no tag;"}},
         // The dash form wants a blank or the line's end after the dash.
         {"record-end blank\ncontinuation untagged", "TI - A\nNF-kappa B\n", {"TI=A\nNF-kappa B;"}},
         // The space form of MARC lines: three-digit tags; the leader opens the record.
         {"record-end blank\ntag-line space\ntag-width 3\ncontinuation none\nleader LDR",
          "00714cam a22\n001 123\n245 10 $a Title\n24 x\n\n",
-         {"LDR=00714cam a22;001=123;245=10 $a Title;"}},
+         {"LDR=00714cam a22;001=123;245=10 $a Title;!24 x;"}},
         // Web of Science: two-character tags, one blank; indented lines; FN and VR ignored.
         {"tag-line space\ntag-width 2\nrecord-start PT\nrecord-end ER\nignore FN VR EF",
          "FN Clarivate\nVR 1.0\nPT J\nAU Smith, J\n   Jones, K\nPMID- 1\nER\n\nEF\n",
-         {"PT=J;AU=Smith, J\nJones, K;"}},
+         {"PT=J;AU=Smith, J\nJones, K;!PMID- 1;"}},
         // EndNote's "%A" and the mnemonic MARC form "=245  10$a".
         {"tag-line percent\nrecord-end blank\ncontinuation untagged",
          "%0 Book\n%K one\ntwo\n50% of it\n",
          {"%0=Book;%K=one\ntwo\n50% of it;"}},
         {"tag-line equals\nrecord-start LDR\nrecord-end blank",
          "=LDR  00714cam\n=245  10$aTitle\n=24  x\n=001  1\n",
-         {"LDR=00714cam;245=10$aTitle;001=1;"}},
+         {"LDR=00714cam;245=10$aTitle;!=24  x;001=1;"}},
         // Lines end at CR alone too; control characters inside values become blanks.
         {"record-end blank", "TI  - A\rAU  - B\r\rTI  - C", {"TI=A;AU=B;", "TI=C;"}},
         {"record-end blank",
@@ -220,6 +223,80 @@ TEST(TaggedValuesTest, SubfieldsCitationsAndDois)
     EXPECT_EQ(DoiAddress("https://doi.org/10.1/x"), "https://doi.org/10.1/x");
     EXPECT_EQ(DoiAddress("8012 [pii]"), "");
     EXPECT_EQ(DoiAddress("version 10.5"), "");
+}
+
+TEST(TaggedValuesTest, CatalogueMarksFullerNamesDoiLinksAndUnstorableText)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } catalogue[] = {
+        {"[Wooster, Ohio]", "Wooster, Ohio"},
+        {"<1973-c1980 >", "1973-1980"},
+        {"[1975?]", "1975?"},
+        {"p1999", "1999"},
+        {"\xC2\xA9"
+         "2001",
+         "2001"},
+        {"2545 [2002]", "2545 (2002)"},
+        {"1980 [i.e. 1981]", "1980 (i.e. 1981)"},
+        {"  New   York ", "New York"},
+        {"cop. 1990", "cop. 1990"},
+        {"Paris", "Paris"},
+    };
+    for (const auto& c : catalogue) {
+        EXPECT_EQ(WithoutCataloguingMarks(c.in), c.out) << c.in;
+    }
+
+    const struct {
+        const char* name;
+        const char* fuller;
+        const char* out;
+    } fuller[] = {
+        {"Lowe, Vincent", "(Vincent D.)", "Lowe, Vincent D."},
+        {"Smith, J. A", "(John Adam),", "Smith, John Adam"},
+        {"Smith, J.", "(John Adam)", "Smith, John Adam"},
+        {"Behbudyan, Sandro", "(Sandro Artashesi)", "Behbudyan, Sandro Artashesi"},
+        {"Smith, John", "(Jack)", "Smith, John"},   // not spelled out: the heading stays
+        {"Smith, J. A.", "(John)", "Smith, J. A."}, // fewer words than the given names
+        {"P\xC4\x81\xE1\xB9\x87ini", "(x)", "P\xC4\x81\xE1\xB9\x87ini"}, // no given names
+        {"Lowe, Vincent", "", "Lowe, Vincent"},
+    };
+    for (const auto& c : fuller) {
+        EXPECT_EQ(WithFullerName(c.name, c.fuller), c.out) << c.name;
+    }
+
+    EXPECT_EQ(DoiLinkAddress("http://dx.doi.org/10.1000/ABC.1"), "https://doi.org/10.1000/ABC.1");
+    EXPECT_EQ(DoiLinkAddress(" https://doi.org/10.2/x "), "https://doi.org/10.2/x");
+    EXPECT_EQ(DoiLinkAddress("https://www.doi.org/10.3/y"), "https://doi.org/10.3/y");
+    EXPECT_EQ(DoiLinkAddress("http://example.org/10.1/x"), "http://example.org/10.1/x");
+    EXPECT_EQ(DoiLinkAddress("http://dx.doi.org/"), "http://dx.doi.org/");
+    EXPECT_EQ(DoiLinkAddress("doi.org/10.1/x"), "doi.org/10.1/x");
+
+    // Armenian and Bengali have no code page; Latin with a few such letters, Chinese and Thai
+    // are stored.
+    EXPECT_TRUE(MostlyUnstorable("\xD5\x84\xD5\xA1\xD5\xB6\xD5\xA1\xD5\xB6 : 1946"));
+    EXPECT_TRUE(MostlyUnstorable("\xE0\xA6\x87\xE0\xA6\x82\xE0\xA6\xB0\xE0\xA6\xBE"));
+    EXPECT_FALSE(MostlyUnstorable("Smbatyants\xCA\xBB, Artak"));
+    EXPECT_FALSE(MostlyUnstorable("\xE5\xAE\x87\xE5\xAE\x99"));
+    EXPECT_FALSE(MostlyUnstorable("\xE0\xB8\x9E\xE0\xB8\xA3\xE0\xB8\xB0"));
+    EXPECT_FALSE(MostlyUnstorable("plain"));
+    EXPECT_FALSE(MostlyUnstorable("\xFF\xFE not UTF-8"));
+
+    EXPECT_EQ(ComparisonKey("Amber"), ComparisonKey("aMBER"));
+    EXPECT_EQ(ComparisonKey("\xC3\x84rger"), ComparisonKey("\xC3\xA4rger"));
+    EXPECT_EQ(ComparisonKey("Stra\xC3\x9F"
+                            "e"),
+              ComparisonKey("STRASSE"));
+    EXPECT_NE(ComparisonKey("Amber"), ComparisonKey("Ambers"));
+
+    // A subfield the filter refuses is left out and counted.
+    int refused = 0;
+    EXPECT_EQ(MarcSubfields(
+                  "10 $a Title = $b x $c y", "ab", " ", false,
+                  [](std::string_view text) { return text != "x"; }, &refused),
+              "Title =");
+    EXPECT_EQ(refused, 1);
 }
 
 TEST(TaggedValuesTest, TextIsConvertedToStoredCodePages)
