@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const qx::TaggedConfig config = qx::ParseTaggedConfig(text);
         int16_t workform = 0;
-        volatile bool found = config.FindType("Journal Article", workform);
+        volatile bool found =
+            config.FindType("Journal Article", workform) ||
+            config.FindType("Meeting Abstract; Article", workform,
+                            [](const std::string&, const std::vector<std::string>& values) {
+                                return !values.empty();
+                            });
         volatile std::size_t join = config.JoinFor(1).size() + config.JoinFor(45).size();
         (void)found;
         (void)join;
