@@ -36,6 +36,7 @@ StoredChar ClassOf(UChar32 c, std::uint8_t length)
                         (U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_MC_MASK)) != 0;
     out.upper = u_isupper(c) || u_istitle(c);
     out.caseless = u_isUAlphabetic(c) && !u_hasBinaryProperty(c, UCHAR_CASED);
+    out.mark = (U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ME_MASK)) != 0;
     return out;
 }
 
@@ -107,6 +108,13 @@ bool IsLeadByte(CodePage page, unsigned char byte)
     default:
         return false;
     }
+}
+
+bool IsCombiningMarkByte(CodePage page, unsigned char byte)
+{
+    if (IsDoubleBytePage(page) || page == CodePage::kWindows1252)
+        return false;
+    return ByteTable(page)[byte].mark;
 }
 
 std::vector<StoredChar> ReadStoredChars(const CStyledString& text)

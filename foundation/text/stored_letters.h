@@ -21,6 +21,7 @@ struct StoredChar {
     bool letterOrDigit = false; // alphabetic (any script) or a decimal digit
     bool upper = false;         // a capital letter
     bool caseless = false;      // a letter of a script without capitals
+    bool mark = false;          // a combining mark: drawn and kept with the character before it
     // For a one-byte character: the byte of its capital and of its small form in the same code
     // page (the byte itself when the page has no such form).
     char upperByte = 0;
@@ -32,6 +33,11 @@ enum class CodePage : uint8_t;
 // Whether a byte of `page` begins a two-byte character (the double-byte pages: Japanese,
 // Chinese and Korean); the byte after it belongs to the same character.
 bool IsLeadByte(CodePage page, unsigned char byte);
+
+// Whether a byte of a single-byte code page is a combining mark (the tone marks of
+// Windows-1258, the vowel signs of Thai, the points of Hebrew and Arabic): it belongs to the
+// character before it. False for every byte of the double-byte pages.
+bool IsCombiningMarkByte(CodePage page, unsigned char byte);
 
 // The characters of `text`, one entry per character in text order, each read in the code page
 // of the run its first byte lies in. A lead byte at the very end is one character that is no

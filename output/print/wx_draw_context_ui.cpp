@@ -86,7 +86,9 @@ struct WxMeasureContext::Font {
     wxFont font;
     FontMetrics metrics;
     std::array<std::int32_t, 256> widths{};
-    std::unordered_map<std::uint16_t, std::int32_t> pairWidths; // double-byte characters
+    std::array<bool, 256> marks{};                               // combining marks of the set
+    std::unordered_map<std::uint16_t, std::int32_t> pairWidths;  // double-byte characters
+    std::unordered_map<std::string, std::int32_t> clusterWidths; // a letter with its marks
 };
 
 WxMeasureContext::WxMeasureContext() : m_bitmap(8, 8), m_dc(m_bitmap) {}
@@ -123,6 +125,10 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
         entry->metrics.ascent = std::max(entry->metrics.ascent, height - descent);
         entry->metrics.height = entry->metrics.ascent + below;
     }
+    const CodePage page = PageOf(spec);
+    for (int byte = 0x80; byte < 256; ++byte)
+        entry->marks[static_cast<size_t>(byte)] =
+            IsCombiningMarkByte(page, static_cast<unsigned char>(byte));
     for (int byte = 32; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);
         wxString text = RunText(spec, std::string_view(&c, 1));
@@ -148,6 +154,17 @@ std::int32_t WxMeasureContext::PairWidth(Font& font, std::string_view pair)
     return width;
 }
 
+std::int32_t WxMeasureContext::ClusterWidth(Font& font, std::string_view cluster)
+{
+    const auto found = font.clusterWidths.find(std::string(cluster));
+    if (found != font.clusterWidths.end())
+        return found->second;
+    m_dc.SetFont(font.font);
+    const std::int32_t width = m_dc.GetTextExtent(RunText(font.spec, cluster)).x;
+    font.clusterWidths.emplace(std::string(cluster), width);
+    return width;
+}
+
 const wxFont& WxMeasureContext::MeasuringFont(const FontSpec& spec)
 {
     return Find(spec).font;
@@ -159,15 +176,24 @@ void WxMeasureContext::ForEachCharacter(
 {
     Font& font = Find(spec);
     const CodePage page = PageOf(spec);
+    const auto isMark = [&](size_t at) {
+        return at < text.size() && font.marks[static_cast<unsigned char>(text[at])];
+    };
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (IsLeadByte(page, byte) && i + 1 < text.size()) {
             piece(i, 2, PairWidth(font, text.substr(i, 2)));
             i += 2;
-        } else {
-            piece(i, 1, font.widths[byte]);
-            ++i;
+            continue;
         }
+        // A letter and the marks that follow it are one character: apart, a mark is drawn on a
+        // dotted circle of its own.
+        size_t end = i + 1;
+        while (isMark(end))
+            ++end;
+        piece(i, end - i,
+              end == i + 1 ? font.widths[byte] : ClusterWidth(font, text.substr(i, end - i)));
+        i = end;
     }
 }
 
@@ -215,7 +241,9 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
     // the device.
     const double devicePixelsPerEm =
         std::abs(m_dc.LogicalToDeviceYRel(m_measure.GetMetrics(font).height));
-    const bool letters = m_raster && devicePixelsPerEm < kWholeWordPixels;
+    // Letters that join (Arabic) take their shapes from their neighbours: words stay whole.
+    const bool letters = m_raster && devicePixelsPerEm < kWholeWordPixels &&
+                         !(font.sourceSet == 0 && font.charset == 178);
     int previousRight = std::numeric_limits<int>::min();
     size_t unitStart = std::string_view::npos;
     std::int32_t unitX = x;

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
 
     // The font text in `font` is measured in: its em is the font's height in pixels.
     const wxFont& MeasuringFont(const FontSpec& font);
-    // Calls `piece` for each character of `text` with its byte offset, byte count and width.
+    // Calls `piece` for each character of `text` with its byte offset, byte count and width; a
+    // letter and the combining marks after it are one character.
     void ForEachCharacter(const FontSpec& spec, std::string_view text,
                           const std::function<void(size_t, size_t, std::int32_t)>& piece);
 
@@ -46,6 +48,7 @@ private:
     struct Font;
     Font& Find(const FontSpec& spec);
     std::int32_t PairWidth(Font& font, std::string_view pair);
+    std::int32_t ClusterWidth(Font& font, std::string_view cluster);
 
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::size_t m_last = 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text/stored_letters.h"
+#include "foundation/text/text_edge.h"
+
 namespace qx {
 namespace {
 
@@ -94,6 +97,30 @@ TEST(StoredTextTest, Utf8DecodingReplacesBrokenSequences)
     EXPECT_EQ(Utf8ToUnicode("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx");
     EXPECT_EQ(Utf8ToUnicode("\xF0\x9F\x98\x80"), U"😀");
     EXPECT_EQ(UnicodeToUtf8(U"Łx😀"), "Łx😀");
+}
+
+// A mark stored as a byte of its own belongs to the letter before it, wherever text is cut
+// into characters (the print preview draws them so).
+TEST(StoredTextTest, CombiningMarksOfSingleByteCodePages)
+{
+    const struct {
+        CodePage page;
+        unsigned char byte;
+        bool mark;
+    } cases[] = {
+        {CodePage::kWindows1258, 0xDE, true},  // combining tilde
+        {CodePage::kWindows1258, 0xF2, true},  // combining dot below
+        {CodePage::kWindows1258, 0xEA, false}, // ê
+        {CodePage::kWindows874, 0xD4, true},   // Thai sara i
+        {CodePage::kWindows1255, 0xC8, true},  // Hebrew qamats
+        {CodePage::kWindows1256, 0xF3, true},  // Arabic damma
+        {CodePage::kWindows1252, 0xB4, false}, // a spacing acute accent
+        {CodePage::kWindows1250, 0xF8, false}, // ř
+        {CodePage::kGbk, 0xCD, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCombiningMarkByte(c.page, c.byte), c.mark)
+            << static_cast<int>(c.page) << " " << static_cast<int>(c.byte);
 }
 
 } // namespace

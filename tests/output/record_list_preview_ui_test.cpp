@@ -12,7 +12,9 @@
 
 #include "database/db_index_set.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/views/print_setup_ui.h"
+#include "output/print/wx_draw_context_ui.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -229,13 +231,15 @@ struct MixedBibliographyTest : test::CitationFixture {
 };
 
 // Pieces of one line in order, each ending where the next begins at the latest, and every line
-// below the one before: nothing drawn over anything else.
-void ExpectNothingOverlaps(const std::vector<DrawnText>& drawn, const std::string& where)
+// below the one before: nothing drawn over anything else. The page has more than `leastLines`
+// lines.
+void ExpectNothingOverlaps(const std::vector<DrawnText>& drawn, const std::string& where,
+                           size_t leastLines = 10)
 {
     std::map<std::int32_t, std::vector<const DrawnText*>> lines;
     for (const DrawnText& piece : drawn)
         lines[piece.baseline].push_back(&piece);
-    ASSERT_GT(lines.size(), 10u) << where;
+    ASSERT_GT(lines.size(), leastLines) << where;
     int previousBottom = -1;
     for (auto& [baseline, pieces] : lines) {
         std::sort(pieces.begin(), pieces.end(),
@@ -300,6 +304,86 @@ TEST_F(MixedBibliographyTest, PreviewDrawsTheRunsPrintingPrintsWhereItPrintsThem
     if (const char* shots = std::getenv("QX_SHOT_DIR"); shots && *shots)
         std::filesystem::copy_file(dir.File("mixed.pdf"),
                                    std::filesystem::path(shots) / "print_preview_mixed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    frame->Close(true);
+    Pump();
+}
+
+// A Vietnamese and Polish reference list: Windows-1258 keeps "ễ" as "ê" and a combining tilde,
+// which the preview, placing small letters one by one, once drew apart on a dotted circle.
+struct ScriptsBibliographyTest : MixedBibliographyTest {
+    ScriptsBibliographyTest()
+    {
+        static const char* const kReferences[][3] = {
+            {"Nguy\u1EC5n, V\u0103n Thi\u1EC7u",
+             "L\u1ECBch s\u1EED Vi\u1EC7t Nam hi\u1EC7n \u0111\u1EA1i",
+             "T\u1EA1p ch\u00ED Nghi\u00EAn c\u1EE9u L\u1ECBch s\u1EED"},
+            {"\u0141ukasiewicz, Jan", "O zasadzie sprzeczno\u015Bci u Arystotelesa",
+             "Przegl\u0105d Filozoficzny"},
+            {"Tr\u1EA7n, Th\u1ECB Ng\u1ECDc",
+             "Ng\u01B0\u1EDDi Vi\u1EC7t \u1EDF \u0111\u1ED3ng b\u1EB1ng",
+             "Nghi\u00EAn c\u1EE9u Kinh t\u1EBF"},
+            {"\u017B\u00F3\u0142kiewski, Stanis\u0142aw",
+             "Pocz\u0105tek i koniec wojny moskiewskiej", "Kwartalnik Historyczny"},
+        };
+        output.records = RecordSet();
+        for (const auto& reference : kReferences) {
+            DBRecord record;
+            record.SetRecordIdText("V" + std::to_string(output.records.Count() + 1));
+            record.SetField(1, Utf8ToStyled(reference[0]));
+            record.SetField(4, Utf8ToStyled(reference[1]));
+            record.SetField(10, Utf8ToStyled(reference[2]));
+            record.SetField(20, CStyledString("2019"));
+            record.SetField(22, CStyledString("7"));
+            const int32_t number = db().NextFreeRecordNumber();
+            db().AddRecord(record, number);
+            output.records.Add(number);
+        }
+        db().FlushHeader();
+        source.listRecords = output.records;
+    }
+};
+
+TEST_F(ScriptsBibliographyTest, PreviewDrawsALetterWithItsMarksAsPrintingDoes)
+{
+    // "Nguyễn" in Windows-1258: the tilde (0xDE) is a character of its own in the code page,
+    // but one letter with the "ê" before it on the page.
+    WxMeasureContext measure;
+    FontSpec vietnamese;
+    vietnamese.face = "DejaVu Serif";
+    vietnamese.charset = 163;
+    std::vector<std::string> pieces;
+    const std::string nguyen = "Nguy\xEA\xDEn";
+    measure.ForEachCharacter(vietnamese, nguyen, [&](size_t offset, size_t length, std::int32_t) {
+        pieces.push_back(nguyen.substr(offset, length));
+    });
+    EXPECT_EQ(pieces, (std::vector<std::string>{"N", "g", "u", "y", "\xEA\xDE", "n"}));
+    std::int32_t sum = 0;
+    measure.ForEachCharacter(vietnamese, nguyen,
+                             [&](size_t, size_t, std::int32_t width) { sum += width; });
+    EXPECT_EQ(sum, measure.GetTextWidth(vietnamese, nguyen));
+
+    std::map<int, std::vector<DrawnText>> shown;
+    auto* view = new CRecordListPrintView(source, output);
+    view->GetPrintSink().KeepDrawnPages(&shown);
+    settings::PreviewZoomState.Set(3); // 100 %: letters are placed one by one
+    CRecordListPreviewView* frame = ShowPrintViewPreview(nullptr, view);
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    test::TakeScreenshot("print_preview_vietnamese_polish");
+    ASSERT_FALSE(shown[1].empty());
+    ExpectNothingOverlaps(shown[1], "Vietnamese and Polish at 100 %", 4);
+
+    test::TempDir dir;
+    std::map<int, std::vector<DrawnText>> printed;
+    CRecordListPrintView copy(source, output);
+    copy.GetPrintSink().KeepDrawnPages(&printed);
+    ASSERT_EQ(PrintToPdfFile(copy, dir.File("scripts.pdf")), 1);
+    EXPECT_EQ(shown[1], printed[1]);
+    if (const char* shots = std::getenv("QX_SHOT_DIR"); shots && *shots)
+        std::filesystem::copy_file(dir.File("scripts.pdf"),
+                                   std::filesystem::path(shots) /
+                                       "print_preview_vietnamese_polish.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
     frame->Close(true);
     Pump();
