@@ -279,6 +279,9 @@ void CQuillexShell::LoadStartupSettings()
 bool CQuillexShell::CreateMainFrame()
 {
     m_mainFrame = new CMainFrame(*this);
+    // Else the first top-level window stands for the program, the splash screen while it is
+    // up: dialogs would be its children and go with it when a click or the timer closes it.
+    wxTheApp->SetTopWindow(m_mainFrame);
     wxIcon icon;
     icon.CopyFromBitmap(ProgramIcon(48));
     m_mainFrame->SetIcon(icon);

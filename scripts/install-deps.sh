@@ -9,7 +9,7 @@ packages=(
   xvfb xauth clang libclang-rt-dev clang-format jq
   ghostscript
   fonts-droid-fallback
-  libglib2.0-dev libglib2.0-bin dbus-daemon dbus-bin x11-utils
+  libglib2.0-dev libglib2.0-bin dbus-daemon dbus-bin x11-utils libxtst-dev
   libyaz-dev yaz
 )
 

@@ -17,17 +17,14 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& t
 {
     wxBeginBusyCursor();
     m_owner = parent ? wxGetTopLevelParent(parent) : wxTheApp->GetTopWindow();
-    if (m_owner && m_owner->IsEnabled()) {
-        m_owner->Disable();
-        m_ownerDisabled = true;
-    }
     if (!Create(m_owner, kDialogId, Utf8ToWx(title), wxDefaultPosition, wxDefaultSize,
                 wxCAPTION | wxSYSTEM_MENU)) {
-        if (m_ownerDisabled)
-            m_owner->Enable();
         wxEndBusyCursor();
         throw std::bad_alloc();
     }
+    // Every other window waits: the yield below must hand no click or key to a window whose
+    // document is half made or busy (a database window whose key file is being rebuilt).
+    m_disabler = std::make_unique<wxWindowDisabler>(this);
     // The caption's text again inside: desktops that attach dialogs to their owner draw no
     // caption, and the window would not say what runs.
     auto* what = new wxStaticText(this, kTextId, Utf8ToWx(title));
@@ -55,9 +52,7 @@ CProgressDialog::CProgressDialog(int32_t low, int32_t high, unsigned titleId, wx
 
 CProgressDialog::~CProgressDialog()
 {
-    if (m_ownerDisabled && m_owner)
-        m_owner->Enable();
-    m_ownerDisabled = false;
+    m_disabler.reset();
     wxEndBusyCursor();
 }
 

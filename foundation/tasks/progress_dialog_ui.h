@@ -2,17 +2,19 @@
 // caption's text), a bar and a Stop button.
 //
 // Made hidden; shown by the rule of ProgressRule (after 500 ms, when under a fifth is done).
-// While it exists the owner (the parent, else the program's main window) is disabled and the
-// wait cursor shows. UpdateProgress dispatches pending events, so the window repaints and Stop
-// works without a second thread; other commands may run during the call. Stop, Escape and the
-// close box set the stopped state (sticky) and leave the window up; Enter does nothing. The
-// destructor re-enables the owner only when this dialog disabled it.
+// While it exists every other top-level window (the owner, the parent or else the program's
+// main window, among them) is disabled and the wait cursor shows. UpdateProgress dispatches pending
+// events, so the window repaints and Stop works without a second thread; other commands may run
+// during the call. Stop, Escape and the close box set the stopped state (sticky) and leave the
+// window up; Enter does nothing. The destructor re-enables only the windows this dialog disabled.
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/utils.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/tasks/progress.h"
@@ -49,7 +51,7 @@ private:
 
     wxGauge* m_bar;
     wxWindow* m_owner = nullptr;
-    bool m_ownerDisabled = false;
+    std::unique_ptr<wxWindowDisabler> m_disabler;
     bool m_stopped = false;
     ProgressRule m_rule;
 };

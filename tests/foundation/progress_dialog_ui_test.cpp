@@ -20,11 +20,15 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
 {
     wxFrame owner(nullptr, wxID_ANY, wxS("owner"));
     owner.Show();
+    // Another window of the program, such as a database window that is still being made.
+    wxFrame other(nullptr, wxID_ANY, wxS("other"));
+    other.Show();
     int64_t now = 0;
     int steps = 0;
     {
         CProgressDialog dialog(0, 1000, "Searching Database...", &owner, [&] { return now; });
         EXPECT_FALSE(owner.IsEnabled());
+        EXPECT_FALSE(other.IsEnabled()); // no click or key reaches it while events are pumped
         EXPECT_FALSE(dialog.IsShown());
         EXPECT_EQ(dialog.GetTitle(), wxS("Searching Database..."));
         // A fake operation: 10 ms a step on the fake clock; the user presses Stop once the
@@ -51,6 +55,7 @@ TEST(ProgressDialogUi, ASlowOperationShowsTheWindowAndStopEndsIt)
     }
     EXPECT_LT(steps, 60);
     EXPECT_TRUE(owner.IsEnabled());
+    EXPECT_TRUE(other.IsEnabled());
 }
 
 TEST(ProgressDialogUi, AQuickOperationNeverShowsAndADisabledOwnerStaysDisabled)

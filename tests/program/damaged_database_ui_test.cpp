@@ -192,13 +192,8 @@ TEST_P(DamagedDatabase, TheProgramSaysSoAndGoesOn)
     const fs::path db = GetParam().make(env.files.Path());
     const pid_t pid = test::StartProgram(QX_PROGRAM_PATH, {db.string()});
     ASSERT_GT(pid, 0);
-    std::optional<int> exitCode;
-    const auto alive = [&] {
-        int status = 0;
-        if (!exitCode && ::waitpid(pid, &status, WNOHANG) == pid)
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return !exitCode;
-    };
+    test::StartedProgram program(pid);
+    const auto alive = [&] { return program.Alive(); };
 
     // Up to a minute for the message; every box on the way is answered with its last button
     // (OK, or Cancel for a question).
@@ -219,7 +214,7 @@ TEST_P(DamagedDatabase, TheProgramSaysSoAndGoesOn)
                 tree.Press(box.buttons.back().second);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_TRUE(alive()) << GetParam().what << ": the program ended with " << *exitCode;
+    ASSERT_TRUE(alive()) << GetParam().what << ": the program ended with " << *program.exitCode;
 
     const std::optional<Window> frame = test::WaitForWindow(display, "Quillex 5", pid);
     if (frame)
@@ -230,10 +225,10 @@ TEST_P(DamagedDatabase, TheProgramSaysSoAndGoesOn)
                 tree.Press(box.buttons.back().second);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!exitCode)
+    if (!program.exitCode)
         test::Kill(pid);
     XCloseDisplay(display);
-    EXPECT_EQ(exitCode, std::optional<int>(0)) << GetParam().what;
+    EXPECT_EQ(program.exitCode, std::optional<int>(0)) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, ::testing::ValuesIn(kCases),

@@ -93,6 +93,21 @@ inline pid_t StartProgram(const char* program, const std::vector<std::string>& a
     return pid;
 }
 
+// A started program, looked at without waiting: Alive() is true until it has ended, and
+// then exitCode says how (the status, or 128 + the signal).
+struct StartedProgram {
+    explicit StartedProgram(pid_t started) : pid(started) {}
+    bool Alive()
+    {
+        int status = 0;
+        if (!exitCode && ::waitpid(pid, &status, WNOHANG) == pid)
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return !exitCode;
+    }
+    pid_t pid;
+    std::optional<int> exitCode;
+};
+
 inline std::optional<Window> WaitForWindow(Display* display, const std::string& title, pid_t pid)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
