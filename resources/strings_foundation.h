@@ -12,4 +12,10 @@ inline constexpr unsigned IDS_REPLACING_TITLE = 5313;
 inline constexpr unsigned IDS_TEMP_FOLDER_UNUSABLE = 5996;
 inline constexpr unsigned IDS_TOO_MANY_OPEN_FILES = 5997;
 
+// Paths from outside the program that name no file it may open (outside_path.h).
+inline constexpr unsigned IDS_PATH_NOT_ABSOLUTE = 5860;
+inline constexpr unsigned IDS_PATH_IS_PIPE = 5861;
+inline constexpr unsigned IDS_PATH_IS_DEVICE = 5862;
+inline constexpr unsigned IDS_PATH_IS_SOCKET = 5863;
+
 } // namespace qx

@@ -16,11 +16,15 @@
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/import_interface.h"
 #include "exchange/tagged/tagged_transfer_engine.h"
+#include "foundation/file_kind_folders.h"
+#include "foundation/files/outside_path.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/text/text_spans.h"
 #include "platform/framework_messages.h"
 #include "platform/unattended.h"
 #include "resources/strings_import.h"
+#include "resources/strings_wp_link.h"
 
 namespace qx {
 
@@ -91,6 +95,22 @@ int16_t Short(GVariant* parameters, gsize index)
     return value;
 }
 
+// The style a client names: a path as it is, a name without a folder found among the output
+// style files (its name without extension, letter case ignored).
+std::string StyleArgument(GVariant* parameters, gsize index)
+{
+    const std::string path = PathText(parameters, index);
+    if (path.find('/') != std::string::npos)
+        return path;
+    std::vector<std::filesystem::path> files;
+    GetFileKindFolders(FileKind::OutputStyle).FindFiles(files);
+    for (const std::filesystem::path& file : files)
+        if (EqualNoCase(file.stem().string(), path) || EqualNoCase(file.filename().string(), path))
+            return file.string();
+    throw AutomationMessageError(
+        LoadMessageText(IDS_NO_OUTPUT_STYLE_NAMED, {FileNameArg(std::filesystem::path(path))}));
+}
+
 // Paragraphs of text, each once, empty ones left out.
 std::string Paragraphs(std::initializer_list<std::string> parts)
 {
@@ -135,6 +155,55 @@ void Discard(GVariant* reply)
 {
     if (reply)
         g_variant_unref(g_variant_ref_sink(reply));
+}
+
+// The arguments that name a file, each looked at before the call runs (outside_path.h).
+enum class PathArgument {
+    existing,       // a file that must be there
+    existingOrNone, // the same, or empty (every open database)
+    database,       // a file, or a new database in a folder that exists
+    nameOrPath,     // without a "/", a name the program looks up in its own folders
+};
+struct PathParameter {
+    const char* interface;
+    const char* method;
+    gsize index;
+    PathArgument kind;
+};
+constexpr PathParameter kPathParameters[] = {
+    {kApplicationInterface, "GetImportInterface", 0, PathArgument::database},
+    {kMatchCitationProgId, "FindMatchingRecords", 1, PathArgument::existingOrNone},
+    {kGenerateBibliographyProgId, "GetDefaultLayouts", 0, PathArgument::nameOrPath},
+    {kTransferTaggedFileInterface, "SetTargetDatabase", 0, PathArgument::database},
+    {kTransferTaggedFileInterface, "SetImportFormat", 0, PathArgument::nameOrPath},
+    {kTransferTaggedFileInterface, "SetImportFile", 0, PathArgument::existing},
+};
+
+// Throws the reason when a path argument of the call names nothing the call may open: the
+// call never starts on a pipe, a device or a folder, and never resolves a relative path
+// against the program's own working folder.
+void CheckPathArguments(const char* interface, const std::string& method, GVariant* parameters)
+{
+    for (const PathParameter& parameter : kPathParameters) {
+        if (std::strcmp(parameter.interface, interface) != 0 || method != parameter.method)
+            continue;
+        GVariant* child = g_variant_get_child_value(parameters, parameter.index);
+        const std::string text = g_variant_get_string(child, nullptr);
+        g_variant_unref(child);
+        if ((parameter.kind == PathArgument::existingOrNone && text.empty()) ||
+            (parameter.kind == PathArgument::nameOrPath && !text.empty() &&
+             text.find('/') == std::string::npos))
+            continue;
+        const std::filesystem::path path = Utf8ToFileName(text);
+        const std::string refusal = OutsidePathRefusal(
+            path, parameter.kind == PathArgument::database ? OutsidePathUse::fileOrNew
+                                                           : OutsidePathUse::existingFile);
+        if (refusal.empty())
+            continue;
+        if (!path.is_absolute())
+            throw InvalidArgumentError(refusal);
+        throw AutomationMessageError(refusal);
+    }
 }
 
 } // namespace
@@ -354,6 +423,7 @@ void AutomationServer::OnMethodCall(GDBusConnection*, const char* sender, const 
             g_dbus_method_invocation_return_value(invocation, nullptr);
             return;
         }
+        CheckPathArguments(object->interface, name, parameters);
         GVariant* result = nullptr;
         if (object->application)
             result = self->CallApplication(sender, *object->application, name, parameters);
@@ -397,7 +467,8 @@ GVariant* AutomationServer::CallApplication(const char* sender, IApplication& ap
         object->import = application.GetImportInterface(Utf8ToFileName(path));
         // Why it could not be opened follows, as the program would have shown it.
         if (!object->import)
-            throw AutomationMessageError(LoadMessageText(framework_msg::kFailedToOpenDoc));
+            throw AutomationMessageError(LoadMessageText(framework_msg::kFailedToOpenDoc,
+                                                         {FileNameArg(Utf8ToFileName(path))}));
     }
     return g_variant_new("(o)", Add(sender, std::move(object)).c_str());
 }
@@ -499,7 +570,7 @@ GVariant* AutomationServer::CallBibliography(CKivGenerateBibliography& bibliogra
         return tuple(
             g_variant_new_string(FileNameToUtf8(bibliography.GetReferenceListFilename()).c_str()));
     if (method == "GetDefaultLayouts") {
-        const auto [list, inText] = bibliography.GetDefaultLayouts(PathText(parameters, 0));
+        const auto [list, inText] = bibliography.GetDefaultLayouts(StyleArgument(parameters, 0));
         GVariant* values[] = {Bytes(list), Bytes(inText)};
         return g_variant_new_tuple(values, 2);
     }

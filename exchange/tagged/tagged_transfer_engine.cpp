@@ -138,9 +138,8 @@ bool TaggedTransferEngine::SetImportFormat(const std::filesystem::path& format)
         m_recognise = true;
         return true;
     }
-    std::error_code error;
-    // A bare name is looked for among the configuration files.
-    if (!std::filesystem::exists(format, error) && !format.has_parent_path()) {
+    // A bare name is looked for among the configuration files, never in the working folder.
+    if (!format.has_parent_path()) {
         const std::vector<std::filesystem::path> files = TaggedConfigurationFiles();
         const std::filesystem::path found = FindTaggedConfiguration(text, files);
         if (found.empty())

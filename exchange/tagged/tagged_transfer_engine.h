@@ -58,9 +58,9 @@ public:
     bool Initialize();
     // Opens the target database now (created when missing, refused when open read-only).
     bool SetTargetDatabase(const std::filesystem::path& path);
-    // Reads the configuration (a path, a name, or "auto"); a bad line fails with its line
-    // number in the error (and what the line holds, unless the engine was told not to quote
-    // the file).
+    // Reads the configuration (a path, a name without a folder, or "auto"); a bad line fails with
+    // its line number in the error (and what the line holds, unless the engine was told not to
+    // quote the file).
     bool SetImportFormat(const std::filesystem::path& format);
     // For callers that may name files they cannot read themselves (another program over the
     // bus): a bad format's error then names its line without quoting what the file holds.

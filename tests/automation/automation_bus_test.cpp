@@ -3,8 +3,12 @@
 // would call it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -247,6 +251,117 @@ TEST_F(BusTest, CallsThatMayCreateADatabaseNeverChangeAFileThatIsThere)
             EXPECT_TRUE(prompt.Shown().empty());
         }
     }
+}
+
+// Every call that takes a path looks at it before it opens anything: a pipe (whose open would
+// wait for a writer and stall every window and call), a folder, a device, a relative path (it
+// would be taken from the program's working folder, not the client's) and a missing file are
+// each refused at once, with the reason and the path in the error.
+TEST_F(BusTest, EveryPathArgumentIsAFileOrRefusedAtOnceWithItsReason)
+{
+    const auto fifo = dir.File("pipe.qdt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Bad {
+        const char* what;
+        std::string path;
+        const char* reason;
+        const char* error;
+    };
+    const Bad bads[] = {
+        {"pipe", fifo.string(), "is a pipe", kFailedError},
+        {"folder", dir.Path().string(), "is a folder", kFailedError},
+        {"device", "/dev/null", "is a device", kFailedError},
+        {"relative path", "data/refs.qdt", "is not a full path", kInvalidArgsError},
+        {"missing file", dir.File("gone/refs.qdt").string(), "cannot be found", kFailedError},
+    };
+    using Call = std::function<void(AutomationClient&, const std::string& path)>;
+    const auto transfer = [](const char* method) -> Call {
+        return [method](AutomationClient& client, const std::string& path) {
+            const std::string object = client.Create(kTransferTaggedFileProgId);
+            client.CallTransfer(object, "Initialize");
+            client.CallTransfer(object, method, path);
+        };
+    };
+    const std::pair<const char*, Call> calls[] = {
+        {"GetImportInterface",
+         [](AutomationClient& client, const std::string& path) {
+             client.GetImportInterface(client.Create(kApplicationProgId), path);
+         }},
+        {"FindMatchingRecords",
+         [](AutomationClient& client, const std::string& path) {
+             client.FindMatchingRecords(client.Create(kMatchCitationProgId), "{Smith, 1999}", path);
+         }},
+        {"GetDefaultLayouts",
+         [](AutomationClient& client, const std::string& path) {
+             client.GetDefaultLayouts(client.Create(kGenerateBibliographyProgId), path);
+         }},
+        {"SetTargetDatabase", transfer("SetTargetDatabase")},
+        {"SetImportFormat", transfer("SetImportFormat")},
+        {"SetImportFile", transfer("SetImportFile")},
+    };
+    // Should an open of the pipe wait, a writer ends the wait after a while and the case fails.
+    constexpr auto kAtOnce = 3s;
+    std::atomic<std::chrono::steady_clock::time_point> caseStart{std::chrono::steady_clock::now()};
+    std::atomic<bool> finished{false};
+    std::thread unblocker([&] {
+        while (!finished) {
+            std::this_thread::sleep_for(50ms);
+            if (std::chrono::steady_clock::now() - caseStart.load() < kAtOnce)
+                continue;
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    for (const auto& [method, call] : calls) {
+        for (const Bad& bad : bads) {
+            SCOPED_TRACE(std::string(method) + ", " + bad.what);
+            const auto start = std::chrono::steady_clock::now();
+            caseStart = start;
+            const auto error = Client([&]() -> std::optional<AutomationCallError> {
+                AutomationClient client;
+                try {
+                    call(client, bad.path);
+                } catch (const AutomationCallError& e) {
+                    return e;
+                }
+                return std::nullopt;
+            });
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->GetName(), bad.error);
+            const std::string message = error->what();
+            EXPECT_NE(message.find(bad.reason), std::string::npos) << message;
+            EXPECT_NE(message.find(bad.path), std::string::npos) << message;
+        }
+    }
+    // A regular file of another kind is opened and refused by what it holds, still naming it.
+    const auto notes = dir.File("notes.txt");
+    std::ofstream(notes) << "Reading list: Smith 1999\n";
+    for (const auto& [method, call] : calls) {
+        if (std::string(method) == "SetImportFile")
+            continue; // any text file is a file to import
+        SCOPED_TRACE(std::string(method) + ", a text file");
+        const auto error = Client([&]() -> std::optional<AutomationCallError> {
+            AutomationClient client;
+            try {
+                call(client, notes.string());
+            } catch (const AutomationCallError& e) {
+                return e;
+            }
+            return std::nullopt;
+        });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->GetName(), kFailedError);
+        EXPECT_NE(std::string(error->what()).find("notes"), std::string::npos) << error->what();
+    }
+    std::filesystem::remove(notes);
+    finished = true;
+    unblocker.join();
+    EXPECT_TRUE(prompt.Shown().empty());
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "nothing made beside the pipe";
 }
 
 TEST_F(BusTest, TheWorkformServerAnswersTheProgramsWorkforms)
