@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/automation/automation_bus_names.h"
+#include "foundation/files/user_folders.h"
 
 extern char** environ;
 
@@ -148,7 +149,8 @@ bool WriteFileIfChanged(const std::filesystem::path& file, const std::string& te
             return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    // In the user's data folder, made the user's alone like every folder made there.
+    MakeFolders(file.parent_path(), ec);
     const auto temp = std::filesystem::path(file).concat(".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

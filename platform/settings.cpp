@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/folders.h"
+
 namespace qx {
 namespace {
 
@@ -239,7 +241,8 @@ bool SettingsStore::Save()
     const std::string text = WriteSettingsText(m_tree);
     const std::filesystem::path dir = m_path.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // The settings are the user's alone.
+    CreateFolders(dir, 0700, ec);
     std::string temp = (m_path.string() + ".XXXXXX");
     const int fd = ::mkstemp(temp.data());
     const char* step = "create a temporary file for";

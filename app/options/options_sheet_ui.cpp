@@ -13,7 +13,6 @@
 #include "app/options/internet_options_hint.h"
 #include "app/options/internet_options_page_ui.h"
 #include "database/pages/database_sheets_ui.h"
-#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "resources/strings_options.h"
@@ -120,10 +119,10 @@ void CFileLocationsPage::BrowseForFolder(Field field)
 
 bool CFileLocationsPage::SavePage()
 {
-    const std::string folder = WxToUtf8(m_edits[kExpressions]->GetValue());
-    if (IsExistingFolder(folder))
+    const std::string refused = TakeExpressionsFolder(WxToUtf8(m_edits[kExpressions]->GetValue()));
+    if (refused.empty())
         return true;
-    MessageBoxById(IDS_NOT_A_VALID_DIRECTORY, {TextArg(folder)}, MB_OK | MB_ICONEXCLAMATION);
+    DoMessageBox(refused, MB_OK | MB_ICONEXCLAMATION, IDS_NOT_A_VALID_DIRECTORY);
     m_edits[kExpressions]->SetFocus();
     return false;
 }

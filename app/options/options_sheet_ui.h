@@ -57,7 +57,8 @@ public:
 
     CFileLocationsPage(wxWindow* parent, const OptionsValues& values);
     wxString GetPageTitle() const override { return wxS("File Locations"); }
-    // Refuses a search-expressions folder that does not exist (message IDS_NOT_A_VALID_DIRECTORY).
+    // Takes the search-expressions folder, making it when it is missing; refuses (with the
+    // message why) one that is no folder or cannot be made (TakeExpressionsFolder).
     bool SavePage() override;
     void Read(OptionsValues& values) const;
     wxTextCtrl* GetEdit(Field field) const { return m_edits[field]; }

@@ -7,7 +7,10 @@
 #include "foundation/expressions_path.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
+#include "foundation/files/user_folders.h"
+#include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
+#include "resources/strings_options.h"
 
 namespace qx {
 
@@ -79,15 +82,20 @@ std::string AddFolderToList(const std::string& list, const std::string& folder)
     return list.empty() ? folder : list + ";" + folder;
 }
 
-bool IsExistingFolder(std::string_view text)
+std::string TakeExpressionsFolder(std::string_view text)
 {
     std::string folder(text);
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (folder.empty())
-        return false;
     std::error_code ec;
-    return std::filesystem::is_directory(folder, ec);
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec))
+        return {};
+    // Only a full path is made: a relative one would land wherever the program was started.
+    if (folder.empty() || folder.front() != '/' || std::filesystem::exists(folder, ec))
+        return LoadMessageText(IDS_NOT_A_VALID_DIRECTORY, {TextArg(folder)});
+    if (MakeFolders(folder, ec))
+        return {};
+    return LoadMessageText(IDS_FOLDER_CANNOT_BE_MADE, {TextArg(folder), TextArg(ec.message())});
 }
 
 } // namespace qx

@@ -33,7 +33,7 @@ struct OptionsValues {
     std::string workformFolders;
     std::string outputStyleFolders;
     std::string listsFolders;
-    // One folder: the setting, or the program's folder when the setting is empty.
+    // One folder: the setting, or the user's data folder when the setting is empty.
     std::string expressionsFolder;
     // Internet Search: a new search's earlier results (0 retain, 1 ask, 2 clear); closing a
     // search window (0 ask to save, 1 discard); a PubMed download's range (0 always ask, 1 ask
@@ -61,8 +61,10 @@ struct OptionsValues {
 // the folder is listed already. Folders compare with case: on this system "Refs" and "refs" are
 // two folders.
 std::string AddFolderToList(const std::string& list, const std::string& folder);
-// Whether the text names an existing folder once one trailing "/" is dropped; an empty text or
-// a file's name does not.
-bool IsExistingFolder(std::string_view text);
+// Takes the search-expressions folder named by the text (one trailing "/" dropped): an existing
+// folder, or a missing one given as a full path, which is made now with its missing parents.
+// Empty when taken; otherwise the message that refuses it: an empty text, a file's name or a
+// relative path is no valid folder, and a folder that cannot be made is refused with the cause.
+std::string TakeExpressionsFolder(std::string_view text);
 
 } // namespace qx

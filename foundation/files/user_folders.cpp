@@ -3,11 +3,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#include "platform/folders.h"
 
 namespace qx {
 
@@ -36,6 +39,17 @@ std::string ReadUserDirsFile(const std::filesystem::path& home)
     return text.str();
 }
 
+// Whether `folder` is `root` or lies below it, by their names.
+bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& root)
+{
+    const std::filesystem::path normal = folder.lexically_normal();
+    std::filesystem::path base = root.lexically_normal();
+    if (!base.has_filename())
+        base = base.parent_path(); // its trailing "/"
+    return std::mismatch(base.begin(), base.end(), normal.begin(), normal.end()).first ==
+           base.end();
+}
+
 } // namespace
 
 std::filesystem::path GetHomeFolder()
@@ -47,12 +61,19 @@ std::filesystem::path GetHomeFolder()
     return "/";
 }
 
-std::filesystem::path GetUserDataFolder()
+namespace {
+
+std::filesystem::path DataHome()
 {
     std::filesystem::path data = AbsoluteEnv("XDG_DATA_HOME");
-    if (data.empty())
-        data = GetHomeFolder() / ".local" / "share";
-    return data / "quillex";
+    return data.empty() ? GetHomeFolder() / ".local" / "share" : data;
+}
+
+} // namespace
+
+std::filesystem::path GetUserDataFolder()
+{
+    return DataHome() / "quillex";
 }
 
 std::filesystem::path ReadUserDirsEntry(std::string_view text, std::string_view name,
@@ -106,11 +127,15 @@ std::filesystem::path ExistingStartFolder(const std::filesystem::path& folder)
     return home;
 }
 
+bool MakeFolders(const std::filesystem::path& folder, std::error_code& error)
+{
+    return CreateFolders(folder, IsInside(folder, DataHome()) ? 0700 : 0777, error);
+}
+
 bool MakeFolders(const std::filesystem::path& folder)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return IsFolder(folder);
+    std::error_code ignored;
+    return MakeFolders(folder, ignored);
 }
 
 } // namespace qx

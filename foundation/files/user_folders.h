@@ -9,11 +9,13 @@
 // | documents      | XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents |
 // | downloads      | XDG_DOWNLOAD_DIR of the same file, else ~/Downloads                    |
 //
-// Nothing here makes a folder; MakeFolders does, when a file is about to be written.
+// Nothing here makes a folder; MakeFolders does, when a file is about to be written or a
+// folder setting is accepted.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace qx {
 
@@ -33,7 +35,10 @@ std::filesystem::path ReadUserDirsEntry(std::string_view text, std::string_view 
 // else the home folder: where a file dialog can start.
 std::filesystem::path ExistingStartFolder(const std::filesystem::path& folder);
 
-// Makes the folder and its missing parents; false when it still does not exist.
+// Makes the folder and its missing parents: the user's alone (0700) inside the desktop's data
+// folder ($XDG_DATA_HOME, else ~/.local/share), as the umask gives elsewhere. False, with the
+// system's cause in `error`, when it is not a folder afterwards.
+bool MakeFolders(const std::filesystem::path& folder, std::error_code& error);
 bool MakeFolders(const std::filesystem::path& folder);
 
 } // namespace qx

@@ -106,25 +106,60 @@ TEST_F(OptionsUiTest, ChangedPreferencesLandInTheSettingsFileAndTakeEffect)
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
+TEST_F(OptionsUiTest, OkOnAFreshAccountMakesTheDataFolderAndStoresEveryPage)
+{
+    test::ScopedHome home; // a new user: no ~/.local at all
+    const auto data = home.Path() / ".local/share/quillex";
+    ASSERT_FALSE(std::filesystem::exists(home.Path() / ".local"));
+    DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
+        EXPECT_EQ(sheet->FindPage<CFileLocationsPage>()
+                      ->GetEdit(CFileLocationsPage::kExpressions)
+                      ->GetValue(),
+                  wxString::FromUTF8(data.string()));
+        sheet->FindPage<CGeneralPage>()->GetSplash()->SetValue(false);
+        return sheet->SavePages() ? wxID_OK : wxID_CANCEL;
+    });
+    bool stored = false;
+    wxTEST_DIALOG(stored = RunOptions(frame), drive);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(prompt.Shown().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    SettingsStore file(SettingsStore::DefaultPath());
+    EXPECT_EQ(file.GetDword(ProfileSectionKey("Application Options"), "Show Splash Screen"), 0u);
+    EXPECT_EQ(StoredString("Directories", "Expressions File Path").value_or(""), ""); // default
+}
+
 TEST_F(OptionsUiTest, ASearchExpressionsFolderThatIsNoFolderKeepsTheSheetOpen)
 {
     const auto file = dir.File("notes.txt");
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
     std::fclose(f);
-    for (const std::string& text : {std::string(), file.string()}) {
+    const struct {
+        std::string text;
+        std::string message;
+    } refused[] = {
+        {"", " is not a valid directory."},
+        {file.string(), file.string() + " is not a valid directory."},
+        {file.string() + "/Expressions",
+         "The folder " + file.string() + "/Expressions cannot be made: Not a directory."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
         prompt.Clear();
         DriveSheet drive([&](CDatabaseSettingsSheet* sheet) {
             sheet->FindPage<CGeneralPage>()->GetToolTips()->SetValue(false);
             sheet->FindPage<CFileLocationsPage>()
                 ->GetEdit(CFileLocationsPage::kExpressions)
-                ->SetValue(wxString::FromUTF8(text));
+                ->SetValue(wxString::FromUTF8(r.text));
             EXPECT_FALSE(sheet->SavePages());
             return wxID_CANCEL;
         });
         wxTEST_DIALOG(EXPECT_FALSE(RunOptions(frame)), drive);
         ASSERT_EQ(prompt.Shown().size(), 1u);
-        EXPECT_EQ(prompt.Shown()[0].text, text + " is not a valid directory.");
+        EXPECT_EQ(prompt.Shown()[0].text, r.message);
     }
     // Cancel changed nothing.
     EXPECT_EQ(SettingsStore(SettingsStore::DefaultPath())

@@ -1,6 +1,7 @@
 // The Options sheet's values without a window: the folder-list rules of the File Locations
 // page and where each value lands in the settings store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/options/options_values.h"
 #include "foundation/file_kind_folders.h"
@@ -33,19 +34,46 @@ TEST(OptionsValuesTest, FolderListRules)
     EXPECT_EQ(SplitFolderList(";/a;;/b;"), (std::vector<std::string>{"/a", "/b"}));
 }
 
-TEST(OptionsValuesTest, ExistingFolderCheck)
+TEST(OptionsValuesTest, TheExpressionsFolderIsTakenOrMadeOrRefusedWithItsCause)
 {
+    test::ScopedHome home;
     test::TempDir dir;
     const std::string folder = dir.Path().string();
-    const auto file = dir.File("notes.txt");
+    const std::string file = dir.File("notes.txt").string();
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
     std::fclose(f);
-    EXPECT_TRUE(IsExistingFolder(folder));
-    EXPECT_TRUE(IsExistingFolder(folder + "/"));
-    EXPECT_FALSE(IsExistingFolder(""));
-    EXPECT_FALSE(IsExistingFolder(file.string()));
-    EXPECT_FALSE(IsExistingFolder(folder + "/missing"));
+    const std::string data = (home.Path() / ".local/share/quillex").string();
+    struct Case {
+        std::string text;
+        std::string refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {folder, ""},
+        {folder + "/", ""},
+        {folder + "/new/deeper", ""}, // made with its parents
+        {data, ""},                   // the default, before anything was saved there
+        {"", " is not a valid directory."},
+        {file, file + " is not a valid directory."},
+        {"relative/folder", "relative/folder is not a valid directory."},
+        {file + "/below", "The folder " + file + "/below cannot be made: Not a directory."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TakeExpressionsFolder(c.text), c.refusal) << c.text;
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(c.text)) << c.text;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative"));
+    // The user's data folders are the user's alone; a folder named elsewhere keeps the umask's.
+    const auto mode = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    };
+    EXPECT_EQ(mode(data), std::filesystem::perms::owner_all);
+    EXPECT_EQ(mode(home.Path() / ".local/share"), std::filesystem::perms::owner_all);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(mode(folder + "/new/deeper"), static_cast<std::filesystem::perms>(0777 & ~mask));
 }
 
 TEST(OptionsValuesTest, StoredValuesLandInTheSettingsAndTheFolderLists)
