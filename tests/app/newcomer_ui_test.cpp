@@ -186,9 +186,10 @@ RecordEditView* RecordWindow(CMainFrame& frame)
 TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
 {
     const fs::path home = this->home.Path();
-    // The build folder is the program's folder; the working folder is inside it.
+    // The build folder is the program's folder; the working folder is inside it. The tests'
+    // sentinel world is left out: this test's own home lies in it.
     const auto programFolder = [] {
-        return FilesUnder(QX_PROGRAM_DATA_DIR, {"CMakeFiles", "Testing"});
+        return FilesUnder(QX_PROGRAM_DATA_DIR, {"CMakeFiles", "Testing", "test-sentinel"});
     };
     const Snapshot programBefore = programFolder();
     const Snapshot workingBefore = FilesUnder(fs::current_path());

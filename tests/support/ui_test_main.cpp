@@ -1,11 +1,11 @@
 // Main of the UI test executables: one wx application for the whole run, so tests can
-// create real windows under Xvfb.
+// create real windows under Xvfb, in a world of the process's own (test_world.h).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "tests/support/temp_dir.h"
 #include "tests/support/test_services.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -34,10 +34,11 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 
 int main(int argc, char** argv)
 {
+    // Before the toolkit reads the environment: what the windows under test write (settings,
+    // recent files, the toolkit's own state) never reaches the user's home.
+    const qx::test::TestWorld world;
     ::testing::InitGoogleTest(&argc, argv);
     qx::test::AddTestServicesListener();
-    // Settings written by the windows under test never reach the user's store.
-    qx::test::ScopedConfigDir config;
     wxSetAssertHandler(FailOnWxAssert);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
