@@ -106,8 +106,9 @@ wait_gone
 for i in $(seq 20); do
   "$client" transfer "$tmp/m.txt" "$config" "$tmp/twenty.qdt" > /dev/null || fail "transfer $i"
 done
-[[ $("$search" "$tmp/twenty.qdt" "title = first" | wc -l) == 20 ]] || fail "not 20 transfers"
+# The last program may still hold the database open until it ends.
 wait_gone
+[[ $("$search" "$tmp/twenty.qdt" "title = first" | wc -l) == 20 ]] || fail "not 20 transfers"
 echo "automation end to end: ok"
 INNER
 dbus-run-session -- bash "$tmp/inner.sh" "$client" "$search" "$tmp" "$quillex"
