@@ -19,9 +19,12 @@
 // Safety beyond the plain copy: the new database may be neither the source's data or key
 // file nor a database open in the program (message, and the name is asked again); a copy
 // that ends early for a reason other than Stop says how many records it copied, and skipped
-// damaged records are counted in a closing message; when the copy fails with an exception or
-// is abandoned (workform import, Cancel in the journal-title dialog) the new database's files
-// are deleted, so no half-made database is left behind.
+// damaged records are counted in a closing message. The copy is made under a hidden name of
+// its own in the chosen folder (".<name>.unfinished-XXXXXX.qdt") and takes the chosen name,
+// replacing a database there, only once it is whole, flushed and closed (the key file first,
+// the data file last); so a kill, a full disk, an exception or an abandoned copy (workform
+// import, Cancel in the journal-title dialog) leaves nothing under the chosen name, and
+// whatever it does leave is removed by the next copy to that name.
 //
 // Main thread only. The source stays open from the start to the end of the copy.
 #pragma once
@@ -76,7 +79,8 @@ struct RebuildRecordsResult {
 std::optional<std::filesystem::path> ChooseRebuildTarget(RebuildSteps& steps,
                                                          const std::filesystem::path& source,
                                                          const std::string& proposed);
-// Closes the new database and removes its files, so a copy that did not finish leaves none.
+// Closes the new database without writing and removes its files, so a copy that did not
+// finish leaves none.
 void DiscardNewDatabase(DBDocument& doc);
 
 // Step 5: the settings of the table above, from the reader into the (new, empty) database.

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <deque>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include "database/database_header_reader.h"
 #include "database/sort_index_definitions.h"
@@ -16,6 +23,7 @@
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/power_loss_disk.h"
 
 namespace qx {
 namespace {
@@ -105,8 +113,40 @@ struct RebuildTest : test::DocumentFixture {
         return false;
     }
 
+    // The source with `more` records besides, so that the copy takes many writes and a while.
+    void MakeLargerSource(int more)
+    {
+        MakeSource();
+        for (int i = 0; i < more; ++i)
+            AddRecord(db(), std::to_string(100 + i), "Title " + std::string(80 + i % 200, 'x'));
+        db().FlushHeader();
+        CloseSource();
+    }
+    // Files of the folder whose name marks an unfinished copy.
+    int UnfinishedFiles() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            count += entry.path().filename().string().find(".unfinished-") != std::string::npos;
+        return count;
+    }
+    // What stands under the chosen name: nothing, or the whole copy of the source.
+    void ExpectNothingOrTheWholeCopy(const std::map<int32_t, VariantBlob>& source,
+                                     const std::string& what)
+    {
+        if (!fs::exists(copy)) {
+            EXPECT_FALSE(fs::exists(DBFileSet::New(copy).key)) << what;
+            return;
+        }
+        ++wholeCopies;
+        ScriptedPrompt quiet;
+        EXPECT_EQ(Images(copy), source) << what;
+        EXPECT_TRUE(quiet.Shown().empty()) << what;
+    }
+
     std::vector<int32_t> numbers;
     fs::path copy = dir.File("Copy of refs.qdt");
+    int wholeCopies = 0;
     ScriptedSteps steps;
     test::ScriptedProgressFactory progress;
 };
@@ -237,6 +277,160 @@ TEST_F(RebuildTest, DamagedRecordIsLeftOutAndCounted)
     EXPECT_FALSE(images.count(numbers[1]));
     EXPECT_TRUE(ShownMessage(IDS_REBUILD_RECORDS_SKIPPED))
         << ::testing::PrintToString(ShownTexts());
+}
+
+// The disk fills at a write of the copy (any file of it): the copy fails with the disk-full
+// error, nothing stands under the chosen name, a database that stood there is unchanged, and
+// the unfinished files are gone.
+TEST_F(RebuildTest, AFullDiskLeavesNothingUnderTheChosenName)
+{
+    struct FullDisk : FileChangeWatcher {
+        explicit FullDisk(long room) : writesLeft(room), previous(SetFileChangeWatcher(this)) {}
+        ~FullDisk() override { SetFileChangeWatcher(previous); }
+        void Use(const fs::path& path)
+        {
+            if (path.filename().string().find(".unfinished-") == std::string::npos)
+                return;
+            ++writes;
+            if (writesLeft >= 0 && writesLeft-- == 0)
+                CFileException::Throw(CFileException::diskFull, ENOSPC, path);
+        }
+        void OnWrite(const fs::path& path, uint64_t, const void*, size_t) override { Use(path); }
+        void OnSetLength(const fs::path& path, uint64_t) override { Use(path); }
+        void OnSync(const fs::path&) override {}
+        void OnRemove(const fs::path&) override {}
+        void OnRename(const fs::path&, const fs::path&) override {}
+        long writesLeft;
+        long writes = 0;
+        FileChangeWatcher* previous;
+    };
+    MakeLargerSource(300);
+    const auto source = Images(path);
+    long total = 0;
+    {
+        FullDisk counting(-1);
+        steps.targets = {copy};
+        ASSERT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+        total = counting.writes;
+    }
+    ASSERT_GT(total, 20);
+    const fs::path copyKey = DBFileSet::New(copy).key;
+    const auto earlier = test::ReadBytes(copy), earlierKey = test::ReadBytes(copyKey);
+    for (const bool replacing : {true, false}) {
+        if (!replacing) {
+            fs::remove(copy);
+            fs::remove(copyKey);
+        }
+        for (const long room : {0L, 3L, total / 3, total * 2 / 3, total - 2, total - 1}) {
+            SCOPED_TRACE((replacing ? "replacing, room " : "room ") + std::to_string(room));
+            steps.targets = {copy};
+            bool failed = false;
+            {
+                FullDisk full(room);
+                try {
+                    failed =
+                        RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps) == nullptr;
+                } catch (const CFileException& e) {
+                    EXPECT_EQ(e.m_cause, CFileException::diskFull);
+                    failed = true;
+                }
+            }
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(UnfinishedFiles(), 0);
+            if (replacing) {
+                EXPECT_EQ(test::ReadBytes(copy), earlier);
+                EXPECT_EQ(test::ReadBytes(copyKey), earlierKey);
+            } else {
+                EXPECT_FALSE(fs::exists(copy));
+                EXPECT_FALSE(fs::exists(copyKey));
+            }
+        }
+    }
+}
+
+// The power goes at a change drawn over a whole copy, the disk kept as the loss may leave it
+// (tests/support/power_loss_disk.h): the chosen name holds nothing or the whole copy.
+TEST_F(RebuildTest, APowerCutLeavesNothingOrTheWholeCopy)
+{
+    MakeLargerSource(150);
+    const auto source = Images(path);
+    uint64_t changes = 0;
+    {
+        test::PowerLossDisk counter(0, 1);
+        steps.targets = {copy};
+        ASSERT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+        changes = counter.Changes();
+    }
+    ASSERT_GT(changes, 10u);
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        fs::remove(copy);
+        fs::remove(DBFileSet::New(copy).key);
+        // Every fourth round loses the power just after the copy ended, the changes its
+        // files had not synced yet lost or kept by chance.
+        const uint64_t cut = round % 4 == 3 ? changes + 1 : 1 + random() % changes;
+        const std::string what =
+            "cut at change " + std::to_string(cut) + " of " + std::to_string(changes);
+        steps.targets = {copy};
+        {
+            test::PowerLossDisk disk(cut, random());
+            try {
+                RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps);
+            } catch (const test::PowerCut&) {
+            } catch (const std::exception&) {
+            }
+            disk.Materialize();
+        }
+        ExpectNothingOrTheWholeCopy(source, what);
+    }
+    EXPECT_GT(wholeCopies, 0);
+}
+
+// A process killed at any moment of a copy leaves nothing or the whole copy under the chosen
+// name; what it left unfinished goes with the next copy to that name.
+TEST_F(RebuildTest, AKilledCopyLeavesNothingOrTheWholeCopy)
+{
+    MakeLargerSource(2000);
+    const auto source = Images(path);
+    const auto runChild = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            steps.targets = {copy};
+            const bool made = RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps);
+            _exit(made ? 0 : 1);
+        }
+        return child;
+    };
+    // A whole copy first, timed.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = runChild();
+    int status = 0;
+    waitpid(whole, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto full = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    ExpectNothingOrTheWholeCopy(source, "not killed");
+    std::mt19937 random(11);
+    int killedUnfinished = 0;
+    for (int round = 0; round < 20; ++round) {
+        fs::remove(copy);
+        fs::remove(DBFileSet::New(copy).key);
+        const auto delay = std::chrono::microseconds(random() % (full.count() + 1));
+        const pid_t child = runChild();
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        killedUnfinished += UnfinishedFiles() > 0;
+        ExpectNothingOrTheWholeCopy(source, "killed after " + std::to_string(delay.count()) +
+                                                " us of " + std::to_string(full.count()));
+    }
+    EXPECT_GT(killedUnfinished, 0) << "no kill fell inside a copy";
+    // The next copy to the name takes the place of what the killed ones left.
+    fs::remove(copy);
+    steps.targets = {copy};
+    ASSERT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    EXPECT_EQ(UnfinishedFiles(), 0);
+    EXPECT_EQ(Images(copy), source);
 }
 
 TEST_F(RebuildTest, SourceAsTargetIsRefusedAndTheNameAskedAgain)
