@@ -232,5 +232,32 @@ TEST_F(ImportFidelityTest, MarcNamesDatesPlacesAndOriginalScript)
                           });
 }
 
+// The report groups a record's values by why they were not placed, and lists the first records.
+TEST(ImportReportTest, UnplacedValuesAreListedRecordByRecordUpToALimit)
+{
+    ImportReport report;
+    report.AddUnplaced(1, "SP", "no field in the workform, kept in Notes");
+    report.AddUnplaced(1, "line 3", "breaks the tag layout, kept in Notes");
+    report.AddUnplaced(1, "EP", "no field in the workform, kept in Notes");
+    report.AddUnplaced(1, "EP", "no field in the workform, kept in Notes");
+    for (int32_t record = 2; record <= 25; ++record)
+        report.AddUnplaced(record, "880", "mostly characters no code page holds, not stored");
+    report.AddRepeatedKeywords(4, 2);
+    report.AddRepeatedKeywords(5, 0);
+    report.outsideLines = 7;
+    report.outsideLineNumbers = {1, 2, 3, 4, 5};
+    const std::string text = ImportReportDetails(report);
+    for (const char* line :
+         {"Values not placed where the format puts them: 28, in 25 records\n",
+          "  record 1: SP, EP: no field in the workform, kept in Notes; line 3: breaks the tag "
+          "layout, kept in Notes\n",
+          "  record 20: 880: mostly characters no code page holds, not stored\n  ...\n",
+          "Repeated keywords kept once: 2 (record 4)\n",
+          "Tag lines outside any record, not read: 7 (lines 1, 2, 3, 4, 5, ...)\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    }
+    EXPECT_EQ(text.find("record 21:"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace qx
