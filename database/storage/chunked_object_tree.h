@@ -108,9 +108,11 @@ public:
     // leaf it reaches and the chunk sequence. True with `fresh` loaded and the cursor on the
     // first item after the object (or past the end). False when the cursor is not on an item,
     // when a chunk is missing or out of order (the cursor then rests on the next object's chunk
-    // 0 or past the end), when a leaf is damaged (past the end), or when the image does not
-    // load. A failure to read a page is reported to the user (ReportException) and answers
-    // false. mainKey receives the main key of the object at the cursor.
+    // 0 or past the end), when the object runs into a damaged leaf, or when the image does not
+    // load. A damaged leaf, or a leaf chain that breaks or ends early, is passed over to the
+    // leaf that follows in the order of the tree's branches: it loses only the objects it holds.
+    // A failure to read a page is reported to the user (ReportException) and answers false.
+    // mainKey receives the main key of the object at the cursor.
     bool SalvageObjectInto(CObject& fresh, BTreeCursor& cursor, Bytes& mainKey) const;
 
 private:

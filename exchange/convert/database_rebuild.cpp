@@ -12,6 +12,7 @@
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/db_file_set.h"
+#include "database/db_header.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "database/sort_index_definitions.h"
@@ -72,6 +73,31 @@ bool IsOpenDatabase(const fs::path& target)
 void ShowCountMessage(unsigned id, long count)
 {
     DoMessageBox(StringTableToUtf8(FormatCountMessage(id, count)), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// How many records of the source did not reach the copy: by the source's own list of its
+// records when that reads, else by its record tree's count; never fewer than the damaged
+// places the walk passed.
+int32_t RecordsLeftOut(DatabaseHeaderReader& source, const DBDatabase& target,
+                       const RebuildRecordsResult& copied)
+{
+    int32_t left = 0;
+    try {
+        ArchivedValue<RecordSet> all;
+        if (source.GetNamedObjects().ReadObject(all, kTagRecordSet, kIdAllRecords)) {
+            RecordSet arrived(target.GetAllRecords());
+            arrived.IntersectWith(all.value);
+            all.value.ToggleMembers(arrived);
+            left = all.value.Count();
+        } else {
+            left = static_cast<int32_t>(
+                       std::min<uint32_t>(source.GetRecordTree().ObjectCount(), INT32_MAX)) -
+                   copied.copied;
+        }
+    } catch (const CException&) {
+        left = 0;
+    }
+    return std::max(left, copied.skipped);
 }
 
 // The copy is made under a name of its own beside the chosen one (hidden, marked unfinished)
@@ -310,6 +336,7 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
     DocumentRef hold(target);
     DBDatabase& database = target->GetDatabase();
     RebuildRecordsResult copied;
+    int32_t leftOut = 0;
     try {
         CopyDatabaseSettings(source, database);
         database.FlushHeader();
@@ -337,6 +364,10 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
             CopyDatabaseGroups(source, database);
             database.FlushHeader();
         }
+        // After Stop or an early end the records not copied were not lost to damage.
+        leftOut = copied.stopped || copied.endedAtRepeat || copied.storeFailed
+                      ? copied.skipped
+                      : RecordsLeftOut(source, database, copied);
         source.Close();
         // Both files on disk and closed before the copy takes the chosen name.
         database.Close();
@@ -356,8 +387,8 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
     // An early end or a left-out record must not pass for a whole copy.
     if (copied.endedAtRepeat || copied.storeFailed)
         ShowCountMessage(IDS_COPY_INCOMPLETE, copied.copied);
-    if (copied.skipped > 0)
-        ShowCountMessage(IDS_REBUILD_RECORDS_SKIPPED, copied.skipped);
+    if (leftOut > 0)
+        ShowCountMessage(IDS_REBUILD_RECORDS_SKIPPED, leftOut);
     // Shown, the window keeps the document; not shown, releasing the hold closes it.
     return steps.ShowDocument(*target) ? target : nullptr;
 }

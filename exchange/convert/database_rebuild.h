@@ -18,8 +18,10 @@
 //
 // Safety beyond the plain copy: the new database may be neither the source's data or key
 // file nor a database open in the program (message, and the name is asked again); a copy
-// that ends early for a reason other than Stop says how many records it copied, and skipped
-// damaged records are counted in a closing message. The copy is made under a hidden name of
+// that ends early for a reason other than Stop says how many records it copied, and a closing
+// message counts the records damage kept out of the copy, record by record (the source's own
+// list of its records against those copied; a damaged leaf of the record tree loses only the
+// records on it). The copy is made under a hidden name of
 // its own in the chosen folder (".<name>.unfinished-XXXXXX.qdt") and takes the chosen name,
 // replacing a database there, only once it is whole, flushed and closed (the key file first,
 // the data file last); so a kill, a full disk, an exception or an abandoned copy (workform

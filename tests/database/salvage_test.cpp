@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "database/storage/number_key_tree.h"
 #include "tests/database/btree_test_support.h"
@@ -117,8 +118,19 @@ TEST_F(SalvageFileTest, PatchedChunkNumberLosesOnlyItsObject)
     }
 }
 
-TEST_F(SalvageFileTest, DamagedLeafEndsTheWalk)
+// A damaged leaf loses the objects that have a chunk on it, and only those: the walk goes on
+// with the leaf after it, which the branches know.
+TEST_F(SalvageFileTest, DamagedLeafLosesOnlyItsObjects)
 {
+    // Each object's leaves, before the damage.
+    std::map<uint32_t, std::set<uint32_t>> leavesOf;
+    {
+        test::BasicTreeFile<NumberKeyTree> file(0x8002, 1030);
+        ASSERT_TRUE(file.Open(m_path, false, CFile::modeRead));
+        BTreeCursor cursor(&file.tree);
+        for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext())
+            leavesOf[cursor.GetNumberKey()].insert(cursor.Page());
+    }
     Bytes first(2048);
     {
         const Bytes bytes = test::ReadBytes(m_path);
@@ -132,11 +144,20 @@ TEST_F(SalvageFileTest, DamagedLeafEndsTheWalk)
         test::Patch(m_path, second, patch);
         std::map<uint32_t, Bytes> images;
         const std::map<uint32_t, bool> results = Salvage(images);
-        ASSERT_FALSE(results.empty());
-        ASSERT_LT(results.size(), 12u);
-        EXPECT_FALSE(results.rbegin()->second); // the object that ran into the leaf
-        for (auto it = results.begin(); std::next(it) != results.end(); ++it)
-            EXPECT_TRUE(it->second) << it->first;
+        int lost = 0;
+        for (const auto& [key, leaves] : leavesOf) {
+            const bool onDamaged = leaves.count(second) > 0;
+            lost += onDamaged;
+            const auto found = results.find(key);
+            const bool whole = found != results.end() && found->second;
+            EXPECT_EQ(whole, !onDamaged) << key;
+            if (whole) {
+                EXPECT_EQ(images[key], Blob(450, static_cast<uint8_t>(key)).bytes) << key;
+            }
+        }
+        EXPECT_GT(lost, 0);
+        EXPECT_LT(lost, 12);
+        EXPECT_TRUE(results.count(12) && results.at(12)) << "the walk went on past the damage";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "database/database_header_reader.h"
@@ -431,6 +432,46 @@ TEST_F(RebuildTest, AKilledCopyLeavesNothingOrTheWholeCopy)
     ASSERT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
     EXPECT_EQ(UnfinishedFiles(), 0);
     EXPECT_EQ(Images(copy), source);
+}
+
+// A damaged leaf of the record tree in the middle of the data file: every record on the other
+// leaves reaches the copy, and the closing message counts the records lost, not the damaged
+// places.
+TEST_F(RebuildTest, ADamagedLeafLosesOnlyItsRecordsAndTheCountSaysHowMany)
+{
+    MakeSource();
+    for (int i = 0; i < 200; ++i)
+        AddRecord(db(), std::to_string(100 + i), "Title " + std::string(60 + i % 90, 'y'));
+    db().FlushHeader();
+    // The records of each leaf, then a leaf in the middle zeroed.
+    std::map<uint32_t, std::set<int32_t>> onLeaf;
+    {
+        BTreeCursor cursor(&DBDatabaseTestAccess::RecordTree(db()));
+        for (bool on = cursor.MoveFirst(); on; on = cursor.MoveNext())
+            onLeaf[cursor.Page()].insert(static_cast<int32_t>(cursor.GetNumberKey()));
+    }
+    const auto all = db().GetAllRecords();
+    CloseSource();
+    ASSERT_GT(onLeaf.size(), 4u);
+    const auto damaged = std::next(onLeaf.begin(), static_cast<long>(onLeaf.size() / 2));
+    std::vector<uint8_t> bytes = test::ReadBytes(path);
+    std::fill_n(bytes.begin() + damaged->first, 2048, 0);
+    test::WriteBytes(path, bytes);
+    // A record with a chunk on the damaged leaf is lost; every other one is kept.
+    std::set<int32_t> lost;
+    for (const auto& [leaf, records] : onLeaf)
+        if (leaf == damaged->first)
+            lost.insert(records.begin(), records.end());
+    steps.targets = {copy};
+
+    EXPECT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
+    const auto images = Images(copy);
+    for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n))
+        EXPECT_EQ(images.count(n), lost.count(n) ? 0u : 1u) << n;
+    const long missing = all.Count() - static_cast<long>(images.size());
+    EXPECT_EQ(missing, static_cast<long>(lost.size()));
+    EXPECT_TRUE(ShownMessage(IDS_REBUILD_RECORDS_SKIPPED, missing))
+        << ::testing::PrintToString(ShownTexts());
 }
 
 TEST_F(RebuildTest, SourceAsTargetIsRefusedAndTheNameAskedAgain)
