@@ -97,17 +97,17 @@ bool RecordBatchOperation::ProcessCurrent(bool& goOn)
 
 bool RecordBatchOperation::Finish()
 {
-    bool committed = true;
+    m_committed = true;
     try {
         Commit();
     } catch (const std::exception& e) {
         ReportException(e);
-        committed = false;
+        m_committed = false;
     }
     if (m_failed > 0)
         DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_RECORDS_FAILED, m_failed)),
                      MB_OK | MB_ICONWARNING);
-    return committed;
+    return m_committed;
 }
 
 bool RecordBatchOperation::First(int32_t startPosition)

@@ -67,6 +67,9 @@ public:
     int32_t GetProcessedCount() const { return m_processed; }
     // Records that could not be opened or whose processing threw, in the last pass.
     int32_t GetFailedCount() const { return m_failed; }
+    // False after a Commit that threw (a full disk): nothing the pass changed was kept, as the
+    // database's journal puts its files back as they were before the pass.
+    bool IsCommitted() const { return m_committed; }
 
 protected:
     DBDocument* m_document;
@@ -79,6 +82,7 @@ protected:
         -1; // ProcessNext: -1 not started, 0 nothing (more) to visit, 1 on the first, 2 under way
     int32_t m_processed = 0;
     int32_t m_failed = 0;
+    bool m_committed = true;
 
 private:
     // Opens the current record (no window) and runs ProcessRecord on it between AddRef and

@@ -10,7 +10,8 @@
 // FIND and REPLACE are UTF-8, as a shell passes them; "^t", "^l" and "^p" stand for a tab, a
 // line break and a paragraph end. An empty REPLACE removes the text with its separator.
 // Exit status: 0 when every record that needed a change was changed, 1 when some could not
-// be, 2 for a usage error or a database that cannot be opened for writing.
+// be (or none, when the database could not be written at the end: it is then left as it was),
+// 2 for a usage error or a database that cannot be opened for writing.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "database/database_services.h"
 #include "database/db_document.h"
+#include "database/db_open_command.h"
 #include "database/global_edit/global_edit_operations.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/styled_text/styled_exchange.h"
@@ -57,6 +59,23 @@ std::string StoredText(const char* utf8)
     qx::CStyledString text(qx::Utf8ToStored(utf8));
     qx::UnescapeLineBreaks(text);
     return text.GetText();
+}
+
+// Opens the database again for writing, which rolls back what a failed flush left, and
+// closes it; true when that went through.
+bool PutBack(const std::filesystem::path& path)
+{
+    qx::DBDatabase db;
+    db.SetPath(path);
+    qx::CFileException error;
+    try {
+        if (!qx::OpenDatabase(db, qx::CFile::modeReadWrite | qx::CFile::shareExclusive, &error))
+            return false;
+        db.Close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -116,8 +135,14 @@ int main(int argc, char** argv)
             pass.Run(false, 0);
             std::printf("%d changed, %d could not be changed\n", pass.GetChangedCount(),
                         pass.GetNotChangedCount());
-            status = pass.GetNotChangedCount() > 0 ? 1 : 0;
+            status = pass.GetNotChangedCount() > 0 || !pass.IsCommitted() ? 1 : 0;
             doc.OnCloseDocument();
+            if (!pass.IsCommitted())
+                std::printf(PutBack(path) ? "Nothing was changed: the database could not be "
+                                            "written and is as it was before the replace.\n"
+                                          : "Nothing was changed: the database could not be "
+                                            "written and is put back as it was before the "
+                                            "replace when it is next opened.\n");
         }
     }
     qx::SetFrameFactory(nullptr);

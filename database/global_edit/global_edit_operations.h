@@ -8,7 +8,8 @@
 // Counting: a record counts as changed only after its save succeeded; a failed save is counted
 // apart and stops the pass (the store has reported why). Records that could not be opened or
 // whose processing threw are counted apart too (and the pass goes on): GetNotChangedCount
-// answers both kinds together.
+// answers both kinds together. When the closing flush fails (a full disk), the database puts
+// back what the pass saved, and every saved record counts as not changed.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,13 @@ public:
 
     bool ProcessRecord(DBRecord& record) final;
 
-    int32_t GetChangedCount() const { return m_changed; }
-    int32_t GetNotChangedCount() const { return m_saveFailures + GetFailedCount(); }
+    // After a Commit that failed nothing counts as changed: the records saved are among those
+    // not changed, for their changes were not kept.
+    int32_t GetChangedCount() const { return IsCommitted() ? m_changed : 0; }
+    int32_t GetNotChangedCount() const
+    {
+        return m_saveFailures + GetFailedCount() + (IsCommitted() ? 0 : m_changed);
+    }
     GlobalChangeCounts GetCounts() const { return {GetChangedCount(), GetNotChangedCount()}; }
 
 protected:

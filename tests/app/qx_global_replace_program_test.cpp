@@ -1,6 +1,11 @@
 // The command-line global replace, run as a script runs it, with the command-line search
 // checking that the indexes follow.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "tests/database/database_fixture.h"
 #include "tests/support/run_program.h"
@@ -54,6 +59,48 @@ TEST_F(QxGlobalReplaceProgram, ReplacesInTheChosenFieldsAndTheIndexesFollow)
         test::RunProgram(QX_GLOBAL_REPLACE_PROGRAM, {dir.File("missing.qdt").string(), "a", "b"})
             .status,
         2);
+}
+
+// The files cannot grow while the replace writes, as on a full disk: it says that nothing was
+// changed, ends with status 1, and the database reads as it did before, without a question.
+TEST_F(QxGlobalReplaceProgram, AFullDiskChangesNothingAndSaysSo)
+{
+    const auto titles = [&] {
+        DBDatabase db;
+        Open(db, test::kReadFlags);
+        std::vector<std::string> all;
+        const RecordSet& records = db.GetAllRecords();
+        for (int32_t n = records.NextMember(-1); n >= 0; n = records.NextMember(n)) {
+            DBRecord record;
+            db.ReadRecord(record, n);
+            all.push_back(record.GetField(4).GetText());
+        }
+        db.Close();
+        return all;
+    };
+    {
+        DBDatabase db;
+        Open(db, test::kCreateFlags);
+        for (int i = 0; i < 300; ++i)
+            AddRecord(db, std::to_string(i), "Title a " + std::to_string(i));
+        db.Close();
+    }
+    const std::vector<std::string> before = titles();
+    const rlim_t limit = static_cast<rlim_t>(
+        std::max(std::filesystem::file_size(path), std::filesystem::file_size(KeyPath())));
+    const test::ProgramRun run = test::RunProgram(
+        QX_GLOBAL_REPLACE_PROGRAM, {path.string(), "a", std::string(400, 'z')}, [limit] {
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        });
+    EXPECT_EQ(run.status, 1) << run.out;
+    // The pass stops at the first record the store cannot take.
+    EXPECT_TRUE(run.out.starts_with("0 changed, ")) << run.out;
+    EXPECT_NE(run.out.find("Nothing was changed"), std::string::npos) << run.out;
+    ScriptedPrompt quiet;
+    EXPECT_EQ(titles(), before);
+    EXPECT_TRUE(quiet.Shown().empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct ProgramRun {
     std::string out;
 };
 
-inline ProgramRun RunProgram(const char* program, const std::vector<std::string>& arguments)
+// inChild, when given, runs in the child just before the program starts (limits, signals).
+inline ProgramRun RunProgram(const char* program, const std::vector<std::string>& arguments,
+                             const std::function<void()>& inChild = {})
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -29,6 +32,8 @@ inline ProgramRun RunProgram(const char* program, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
+        if (inChild)
+            inChild();
         execv(program, argv.data());
         _exit(127);
     }
