@@ -1,5 +1,6 @@
 // The application's start-up settings pass, its recent lists and the dialogs' starting folders.
 #include <array>
+#include <system_error>
 
 #include "app/open_paths.h"
 #include "app/quillex_app.h"
@@ -46,7 +47,7 @@ struct InitialFolderRule {
     std::optional<FileKind> kind; // the kind whose preferred folder fills an empty value
 };
 
-// Text files to import come from the desktop's Downloads folder.
+// Text files to import come from the desktop's Downloads folder, when there is one.
 constexpr std::array<InitialFolderRule, 8> kInitialFolders{{
     {kDatabaseTemplateId, "Initial Database Path", FileKind::Database},
     {kInternetSearchTemplateId, "Initial Database Path", FileKind::Database},
@@ -122,21 +123,19 @@ std::filesystem::path CQuillexApp::GetInitialDirectory(CDocTemplate* tmpl)
 {
     const InitialFolderRule* rule = RuleFor(tmpl);
     const char* setting = rule ? rule->setting : kInitialApplicationPath;
-    std::string folder = GetProfileString(kDirectories, setting);
-    if (folder.empty()) {
-        // The user's folder of the kind (databases without a template), never the program's;
-        // the home folder while that folder does not exist yet.
-        std::filesystem::path start;
-        if (!rule)
-            start = GetFileKindFolders(FileKind::Database).GetPreferredFolder();
-        else if (rule->kind)
-            start = GetFileKindFolders(*rule->kind).GetPreferredFolder();
-        else
-            start = GetUserSpecialFolder(UserFolder::Downloads);
-        folder = ExistingStartFolder(start).string();
-        WriteProfileString(kDirectories, setting, folder);
-    }
-    return folder;
+    // A folder the user chose last time, while it exists.
+    if (const std::string chosen = GetProfileString(kDirectories, setting); !chosen.empty())
+        if (std::error_code ec; std::filesystem::is_directory(chosen, ec))
+            return chosen;
+    // Otherwise the user's folder of the kind, worked out afresh and never stored, so it
+    // follows the desktop's folders as they come and go.
+    if (!rule)
+        return StartFolderOfKind(FileKind::Database);
+    if (rule->kind)
+        return StartFolderOfKind(*rule->kind);
+    if (auto downloads = GetUserSpecialFolder(UserFolder::Downloads); !downloads.empty())
+        return downloads;
+    return DefaultStartFolder();
 }
 
 void CQuillexApp::SetInitialDirectory(CDocTemplate* tmpl, const std::filesystem::path& folder)

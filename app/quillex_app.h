@@ -149,8 +149,9 @@ public:
     CRecentFileList& GetRecentJournalLists() { return m_recentJournalLists; }
     void AddToRecentFileList(const std::filesystem::path& path);
 
-    // The folder the file dialogs of `tmpl` (null: none) start in; an empty setting is filled
-    // from the kind's preferred folder and stored.
+    // The folder the file dialogs of `tmpl` (null: none) start in: the one chosen last (its
+    // setting) while it exists, else the user's folder of the kind (StartFolderOfKind; the
+    // Downloads folder for import files), which is not stored.
     std::filesystem::path GetInitialDirectory(CDocTemplate* tmpl);
     // Stores the folder for the template's kind and always as "Initial Application Path".
     void SetInitialDirectory(CDocTemplate* tmpl, const std::filesystem::path& folder);

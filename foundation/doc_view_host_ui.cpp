@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include "foundation/files/user_folders.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_template.h"
@@ -30,8 +31,8 @@ bool WxDocViewHost::PromptFileName(std::filesystem::path& name, unsigned titleId
     const long style =
         open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxFileDialog dialog(wxTheApp->GetTopWindow(), ResourceStringToWx(titleId),
-                        FileNameToWx(name.parent_path()), FileNameToWx(name.filename()), wildcard,
-                        style);
+                        FileNameToWx(StartFolder(name.parent_path())),
+                        FileNameToWx(name.filename()), wildcard, style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     name = WxToFileName(dialog.GetPath());

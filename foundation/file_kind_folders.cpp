@@ -156,6 +156,18 @@ std::filesystem::path DefaultUserFolder(FileKind kind)
     return GetUserDataFolder();
 }
 
+std::filesystem::path StartFolderOfKind(FileKind kind, const std::filesystem::path& wanted)
+{
+    if (std::error_code ec; !wanted.empty() && std::filesystem::is_directory(wanted, ec))
+        return wanted;
+    for (const KindTable& entry : kKinds)
+        if (entry.kind == kind)
+            for (const std::string& folder : SplitFolderList(entry.userFolder->Get()))
+                if (std::error_code ec; std::filesystem::is_directory(folder, ec))
+                    return folder;
+    return DefaultStartFolder();
+}
+
 std::vector<std::string> SplitFolderList(std::string_view list)
 {
     std::vector<std::string> folders;

@@ -70,6 +70,12 @@ void UpdateFileKindFolders();
 // ($XDG_DATA_HOME/quillex/Forms, ...).
 std::filesystem::path DefaultUserFolder(FileKind kind);
 
+// Where a file dialog for files of the kind starts: `wanted` (such as the folder of the file the
+// field names) when it is an existing folder, else the first folder of the kind's setting that
+// exists, else DefaultStartFolder() (the Documents folder, else the home folder): never the
+// program's folder or a hidden one the user did not name.
+std::filesystem::path StartFolderOfKind(FileKind kind, const std::filesystem::path& wanted = {});
+
 // The non-empty folders of a ";"-separated list, in order.
 std::vector<std::string> SplitFolderList(std::string_view list);
 

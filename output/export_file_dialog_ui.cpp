@@ -3,8 +3,10 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "foundation/files/user_folders.h"
 #include "foundation/text/text_edge_ui.h"
 #include "output/export_format.h"
+#include "platform/framework_messages.h"
 
 namespace qx {
 
@@ -27,8 +29,9 @@ int ValidChoice(int choice)
 } // namespace
 
 ExportFileDialog::ExportFileDialog(wxWindow* parent, int choice)
-    : wxFileDialog(parent, wxASCII_STR(wxFileSelectorPromptStr), wxEmptyString, wxEmptyString,
-                   ToolkitFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
+    : wxFileDialog(parent, ResourceStringToWx(framework_msg::kSaveFileTitle),
+                   FileNameToWx(DefaultStartFolder()), wxEmptyString, ToolkitFilter(),
+                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
 {
     SetFilterIndex(ValidChoice(choice));
 }

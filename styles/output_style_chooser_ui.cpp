@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "foundation/file_kind_folders.h"
 #include "foundation/text/text_edge_ui.h"
 
 namespace qx {
@@ -12,11 +13,12 @@ bool ChooseOutputStyleFile(wxWindow* parent, std::filesystem::path& path)
 {
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(path, ec);
-    wxFileDialog dialog(parent, wxS("Open Output Style"),
-                        FileNameToWx(folder ? path : path.parent_path()),
-                        folder ? wxString() : FileNameToWx(path.filename()),
-                        wxS("Output Styles (*.qos)|*.qos;*.QOS|All Files (*.*)|*"),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(
+        parent, wxS("Open Output Style"),
+        FileNameToWx(StartFolderOfKind(FileKind::OutputStyle, folder ? path : path.parent_path())),
+        folder ? wxString() : FileNameToWx(path.filename()),
+        wxS("Output Styles (*.qos)|*.qos;*.QOS|All Files (*.*)|*"),
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxToFileName(dialog.GetPath());

@@ -8,6 +8,7 @@
 
 #include "exchange/convert/select_workform_dlg_ui.h"
 #include "foundation/doc_view_host_ui.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_template.h"
 
@@ -46,8 +47,8 @@ WxConversionUi::ChooseNewFile(const std::filesystem::path& proposed, unsigned ti
     if (!createPrompt)
         return ConversionUi::ChooseNewFile(proposed, titleId, tmpl, createPrompt);
     wxFileDialog dialog(wxTheApp->GetTopWindow(), ResourceStringToWx(titleId),
-                        FileNameToWx(proposed.parent_path()), FileNameToWx(proposed.filename()),
-                        TemplateFileWildcard(tmpl), wxFD_SAVE);
+                        FileNameToWx(StartFolder(proposed.parent_path())),
+                        FileNameToWx(proposed.filename()), TemplateFileWildcard(tmpl), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return WxToFileName(dialog.GetPath());

@@ -13,6 +13,7 @@
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
+#include "foundation/file_kind_folders.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/docview/doc_manager.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -72,8 +73,9 @@ int AskSaveResults()
 
 bool ChooseTargetDatabase(std::filesystem::path& target)
 {
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxS("Save search results"), wxEmptyString,
-                        wxEmptyString, wxS("Databases (*.qdt)|*.qdt"), wxFD_SAVE);
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxS("Save search results"),
+                        FileNameToWx(StartFolderOfKind(FileKind::Database)), wxEmptyString,
+                        wxS("Databases (*.qdt)|*.qdt"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     target = WxToFileName(dialog.GetPath());

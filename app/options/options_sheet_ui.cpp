@@ -13,6 +13,7 @@
 #include "app/options/internet_options_hint.h"
 #include "app/options/internet_options_page_ui.h"
 #include "database/pages/database_sheets_ui.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/prompt.h"
 #include "resources/strings_options.h"
@@ -23,7 +24,8 @@ namespace {
 
 bool ChooseWithDialog(wxWindow* parent, std::string& folder)
 {
-    wxDirDialog dialog(parent, wxS("Choose Directory"), Utf8ToWx(folder),
+    // A folder not made yet (the default one on a new account) starts in the user's folder.
+    wxDirDialog dialog(parent, wxS("Choose Directory"), FileNameToWx(StartFolder(folder)),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;

@@ -13,6 +13,7 @@
 #include "database/pages/renumber_dialog_ui.h"
 #include "database/pages/sort_language_page_ui.h"
 #include "database/pages/stop_list_page_ui.h"
+#include "foundation/file_kind_folders.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/framework_messages.h"
 #include "resources/strings_database_document.h"
@@ -189,8 +190,9 @@ bool RunRenumberDialog(wxWindow* parent, RenumberSettings& values)
 bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
 {
     // A save-style chooser: the target may be an existing database or a new name.
-    wxFileDialog dialog(parent, ResourceStringToWx(framework_msg::kOpenFileTitle), wxString(),
-                        wxString(), wxS("Databases (*.qdt)|*.qdt|All Files (*.*)|*"), wxFD_SAVE);
+    wxFileDialog dialog(parent, ResourceStringToWx(framework_msg::kOpenFileTitle),
+                        FileNameToWx(StartFolderOfKind(FileKind::Database)), wxString(),
+                        wxS("Databases (*.qdt)|*.qdt|All Files (*.*)|*"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const std::filesystem::path chosen = WxToFileName(dialog.GetPath());

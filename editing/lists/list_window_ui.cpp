@@ -10,6 +10,7 @@
 #include "editing/command_menu_ui.h"
 #include "editing/lists/list_documents.h"
 #include "editing/lists/list_entry_dialogs_ui.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -473,11 +474,12 @@ std::filesystem::path CGenericListView::AskPath(bool save)
 {
     if (m_askPath)
         return m_askPath(save);
-    wxFileDialog dialog(
-        this, save ? wxS("Export List") : wxS("Import Text File"), wxEmptyString, wxEmptyString,
-        save ? wxS("Text Files (*.txt, *.lst)|*.txt;*.lst")
-             : wxS("Text Files (*.txt, *.lst)|*.txt;*.lst|All Files (*.*)|*.*"),
-        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, save ? wxS("Export List") : wxS("Import Text File"),
+                        FileNameToWx(DefaultStartFolder()), wxEmptyString,
+                        save ? wxS("Text Files (*.txt, *.lst)|*.txt;*.lst")
+                             : wxS("Text Files (*.txt, *.lst)|*.txt;*.lst|All Files (*.*)|*.*"),
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT
+                             : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return {};
     return WxToFileName(dialog.GetPath());

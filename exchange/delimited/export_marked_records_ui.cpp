@@ -8,7 +8,9 @@
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/delimited_pages_ui.h"
+#include "foundation/files/user_folders.h"
 #include "foundation/text/text_edge_ui.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "resources/strings_delimited.h"
 
@@ -34,9 +36,9 @@ void ReadExportMarkedRecordsSheet(const CDatabaseSettingsSheet& sheet,
 
 std::filesystem::path ChooseExportFile(wxWindow* parent)
 {
-    wxFileDialog dialog(parent, wxASCII_STR(wxFileSelectorPromptStr), wxEmptyString,
-                        wxS("untitled.txt"), wxS("Text File (*.txt)|*.txt"),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(parent, ResourceStringToWx(framework_msg::kSaveFileTitle),
+                        FileNameToWx(DefaultStartFolder()), wxS("untitled.txt"),
+                        wxS("Text File (*.txt)|*.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return {};
     return WxToFileName(dialog.GetPath());

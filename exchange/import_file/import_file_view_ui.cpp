@@ -330,8 +330,7 @@ bool CImportFileView::Browse(CFileTitleComboBox* combo, FileKind kind, const cha
 {
     std::filesystem::path current;
     combo->ExchangePath(true, current);
-    const std::filesystem::path folder =
-        current.empty() ? GetFileKindFolders(kind).GetPreferredFolder() : current.parent_path();
+    const std::filesystem::path folder = StartFolderOfKind(kind, current.parent_path());
     wxFileDialog dialog(this, Utf8ToWx(title), FileNameToWx(folder), wxEmptyString,
                         Utf8ToWx(filter), style);
     if (dialog.ShowModal() == wxID_OK) {

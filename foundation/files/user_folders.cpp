@@ -113,18 +113,16 @@ std::filesystem::path GetUserSpecialFolder(UserFolder which)
     return IsFolder(folder) ? folder : std::filesystem::path();
 }
 
-std::filesystem::path ExistingStartFolder(const std::filesystem::path& folder)
+std::filesystem::path DefaultStartFolder()
 {
-    const std::filesystem::path home = GetHomeFolder();
-    for (std::filesystem::path at = folder.lexically_normal(); !at.empty();) {
-        if (IsFolder(at))
-            return at;
-        const std::filesystem::path parent = at.parent_path();
-        if (parent == at || parent == home || !parent.native().starts_with(home.native()))
-            break;
-        at = parent;
-    }
-    return home;
+    if (auto documents = GetUserSpecialFolder(UserFolder::Documents); !documents.empty())
+        return documents;
+    return GetHomeFolder();
+}
+
+std::filesystem::path StartFolder(const std::filesystem::path& folder)
+{
+    return IsFolder(folder) ? folder : DefaultStartFolder();
 }
 
 bool MakeFolders(const std::filesystem::path& folder, std::error_code& error)

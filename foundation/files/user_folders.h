@@ -31,9 +31,11 @@ std::filesystem::path GetUserSpecialFolder(UserFolder which);
 std::filesystem::path ReadUserDirsEntry(std::string_view text, std::string_view name,
                                         const std::filesystem::path& home);
 
-// The folder itself when it exists, else its nearest existing parent inside the home folder,
-// else the home folder: where a file dialog can start.
-std::filesystem::path ExistingStartFolder(const std::filesystem::path& folder);
+// Where a file dialog starts when it has no folder of its own: the desktop's Documents folder,
+// else the home folder. Never stored, so it follows the desktop.
+std::filesystem::path DefaultStartFolder();
+// `folder` when it is an existing folder, else DefaultStartFolder().
+std::filesystem::path StartFolder(const std::filesystem::path& folder);
 
 // Makes the folder and its missing parents: the user's alone (0700) inside the desktop's data
 // folder ($XDG_DATA_HOME, else ~/.local/share), as the umask gives elsewhere. False, with the

@@ -388,9 +388,8 @@ CBibliographySetup_ReferenceList::CBibliographySetup_ReferenceList(
     reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ResetFromStyle(); });
     m_style->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ResetFromStyle(); });
     browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        std::filesystem::path folder = WxToFileName(m_style->GetValue()).parent_path();
-        if (folder.empty())
-            folder = GetFileKindFolders(FileKind::OutputStyle).GetPreferredFolder();
+        const std::filesystem::path folder = StartFolderOfKind(
+            FileKind::OutputStyle, WxToFileName(m_style->GetValue()).parent_path());
         wxFileDialog dialog(this, wxS("Output Style"), FileNameToWx(folder), wxS(""),
                             wxS("Output Styles (*.qos)|*.qos;*.QOS"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -8,6 +8,7 @@
 #include <wx/statline.h>
 
 #include "database/db_document.h"
+#include "foundation/file_kind_folders.h"
 #include "foundation/settings_table.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/print_setup_ui.h"
@@ -128,8 +129,9 @@ public:
 private:
     void Browse()
     {
-        std::filesystem::path start =
-            std::filesystem::path(m_frame->m_view->GetOutputStylePath()).parent_path();
+        const std::filesystem::path start = StartFolderOfKind(
+            FileKind::OutputStyle,
+            std::filesystem::path(m_frame->m_view->GetOutputStylePath()).parent_path());
         wxFileDialog dialog(m_frame, wxS("Output Style"), FileNameToWx(start), wxString(),
                             wxS("Output Styles (*.qos)|*.qos;*.QOS"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);

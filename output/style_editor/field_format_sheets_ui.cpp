@@ -135,9 +135,8 @@ void AddJournalPage(FormSheetDialog& sheet, JournalFormatPage& journal)
     row->Add(browse, 0);
     browse->Bind(wxEVT_BUTTON, [page, combo](wxCommandEvent&) {
         const std::filesystem::path current = WxToFileName(combo->GetValue());
-        std::filesystem::path folder = current.parent_path();
-        if (folder.empty())
-            folder = GetFileKindFolders(FileKind::List).GetPreferredFolder();
+        const std::filesystem::path folder =
+            StartFolderOfKind(FileKind::List, current.parent_path());
         wxFileDialog dialog(page, wxS("Journal List"), FileNameToWx(folder), wxEmptyString,
                             wxS("Journal Lists (*.qjl)|*.qjl;*.QJL"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -8,6 +8,8 @@
 #include "app/startup_sequence.h"
 #include "foundation/file_kind_folders.h"
 #include "foundation/files/paths.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
 #include "platform/profile.h"
 #include "tests/app/app_test_support.h"
 
@@ -69,25 +71,39 @@ TEST(RecentFileList, StartUpDropsMissingFilesAndSeedsAnEmptiedList)
     UpdateFileKindFolders();
 }
 
-TEST(InitialDirectory, EmptySettingsAreFilledAndSetAlsoWritesTheApplicationPath)
+TEST(InitialDirectory, DialogsStartInTheUsersFoldersAndOnlyAChoiceIsStored)
 {
     test::AppFixture f;
     test::ScopedHome home;
-    fs::create_directories(home.Path() / "Documents");
     SetProgramFolder(f.dir.Path());
     UpdateFileKindFolders();
-    // The dialogs start in the user's folders, never the program's: the Documents folder for
-    // databases, the home folder while a kind's own folder does not exist yet.
+    f.app.GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
+        kImportFileTemplateId, "\nText\n\n\n.txt\n", [] { return new CDocument; }));
     CDocTemplate* db = f.app.GetTemplate(kDatabaseTemplateId);
+    CDocTemplate* import = f.app.GetTemplate(kImportFileTemplateId);
+    // A new account without Documents: the home folder, never a hidden or the program's folder.
+    fs::create_directories(home.Path() / ".local/share/quillex");
+    for (CDocTemplate* tmpl : {db, static_cast<CDocTemplate*>(nullptr), import})
+        EXPECT_EQ(f.app.GetInitialDirectory(tmpl), home.Path());
+    fs::create_directories(home.Path() / "Documents");
+    fs::create_directories(home.Path() / "Downloads");
     EXPECT_EQ(f.app.GetInitialDirectory(db), home.Path() / "Documents");
     EXPECT_EQ(f.app.GetInitialDirectory(nullptr), home.Path() / "Documents");
-    EXPECT_EQ(GetProfileString("Directories", "Initial Application Path"),
-              (home.Path() / "Documents").string());
-    EXPECT_EQ(f.app.GetInitialDirectory(f.app.GetTemplate(kWorkformTemplateId)), home.Path());
+    EXPECT_EQ(f.app.GetInitialDirectory(f.app.GetTemplate(kWorkformTemplateId)),
+              home.Path() / "Documents");
+    EXPECT_EQ(f.app.GetInitialDirectory(import), home.Path() / "Downloads");
+    for (const char* setting : {"Initial Application Path", "Initial Database Path",
+                                "Initial Workform Path", "Initial Text Path"})
+        EXPECT_EQ(GetProfileString("Directories", setting), "") << setting;
 
-    f.app.SetInitialDirectory(db, "/data/refs");
-    EXPECT_EQ(GetProfileString("Directories", "Initial Database Path"), "/data/refs");
-    EXPECT_EQ(f.app.GetInitialDirectory(nullptr), fs::path("/data/refs"));
+    const fs::path refs = home.Path() / "refs";
+    fs::create_directories(refs);
+    f.app.SetInitialDirectory(db, refs);
+    EXPECT_EQ(GetProfileString("Directories", "Initial Database Path"), refs.string());
+    EXPECT_EQ(f.app.GetInitialDirectory(nullptr), refs);
+    // A chosen folder that has gone: the user's folder again.
+    fs::remove(refs);
+    EXPECT_EQ(f.app.GetInitialDirectory(db), home.Path() / "Documents");
     SetProgramFolder({});
     UpdateFileKindFolders();
 }

@@ -38,6 +38,7 @@
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "foundation/text/stored_text.h"
 #include "platform/docview/mdi_frame_ui.h"
+#include "platform/profile.h"
 #include "platform/prompt.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
@@ -209,6 +210,8 @@ TEST_F(NewcomerUi, FirstSessionByMenusAndKeysWritesOnlyUnderHome)
             return wxID_CANCEL;
         }));
     EXPECT_EQ(openStartedIn, (home / "Documents").string());
+    // A start folder the user did not choose is not stored: it follows the desktop's folders.
+    EXPECT_EQ(GetProfileString("Directories", "Initial Application Path"), "");
     CMainFrame* frame = shell->GetMainFrame();
     ASSERT_TRUE(frame);
     test::TakeScreenshot("newcomer_1_start");

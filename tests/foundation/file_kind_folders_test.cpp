@@ -109,9 +109,24 @@ TEST(UserFoldersTest, DesktopFoldersComeFromUserDirsWithHomeFallbacks)
     fs::create_directories(scoped.Path() / "Dokumenty");
     std::ofstream(scoped.Path() / ".config/user-dirs.dirs") << dirs;
     EXPECT_EQ(GetUserSpecialFolder(UserFolder::Documents), scoped.Path() / "Dokumenty");
-    // A dialog starts in the nearest folder that exists, never outside the home folder.
-    EXPECT_EQ(ExistingStartFolder(scoped.Path() / "Dokumenty/a/b"), scoped.Path() / "Dokumenty");
-    EXPECT_EQ(ExistingStartFolder("/nonexistent/x"), scoped.Path());
+}
+
+TEST_F(FileKindFoldersTest, DialogsStartInTheDocumentsFolderElseTheHomeNeverInHiddenFolders)
+{
+    // A new account: no Documents folder, and the data folder's parents exist already.
+    fs::create_directories(home.Path() / ".local/share");
+    UpdateFileKindFolders();
+    EXPECT_EQ(DefaultStartFolder(), home.Path());
+    EXPECT_EQ(StartFolder(home.Path() / ".local/share/quillex"), home.Path()); // missing
+    for (FileKind kind : {FileKind::Database, FileKind::Workform, FileKind::List})
+        EXPECT_EQ(StartFolderOfKind(kind), home.Path());
+    fs::create_directories(home.Path() / "Documents");
+    EXPECT_EQ(DefaultStartFolder(), home.Path() / "Documents");
+    EXPECT_EQ(StartFolder(user.Path()), user.Path());
+    EXPECT_EQ(StartFolderOfKind(FileKind::Workform), home.Path() / "Documents");
+    // A folder of the kind named in the Options: the first that exists.
+    settings::ListsFilePath.Set("/nonexistent/lists;" + user.Path().string());
+    EXPECT_EQ(StartFolderOfKind(FileKind::List), user.Path());
 }
 
 TEST_F(FileKindFoldersTest, UniqueShortNamesAreNumberedToMakeRoom)

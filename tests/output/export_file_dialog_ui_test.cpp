@@ -20,8 +20,8 @@ namespace {
 // Checks how the export dialog opens and answers it.
 class AnswerExportDialog : public wxExpectModalBase<ExportFileDialog> {
 public:
-    AnswerExportDialog(int expectedChoice, int answer)
-        : m_expectedChoice(expectedChoice), m_answer(answer)
+    AnswerExportDialog(int expectedChoice, int answer, std::filesystem::path folder)
+        : m_expectedChoice(expectedChoice), m_answer(answer), m_folder(std::move(folder))
     {
     }
 
@@ -29,6 +29,8 @@ protected:
     int OnInvoked(ExportFileDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetChoice(), m_expectedChoice);
+        EXPECT_EQ(dialog->GetMessage(), wxS("Save As")); // the title of a file dialog
+        EXPECT_EQ(dialog->GetDirectory(), wxString::FromUTF8(m_folder.string()));
         EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
         EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
         EXPECT_TRUE(dialog->GetFilename().empty());
@@ -42,18 +44,26 @@ protected:
 private:
     int m_expectedChoice;
     int m_answer;
+    std::filesystem::path m_folder;
 };
 
-TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceAndCancelKeepsIt)
+TEST(ExportFileDialogTest, OpensOnTheRememberedChoiceInTheUsersFolderAndCancelKeepsIt)
 {
     test::ScopedConfigDir config;
+    test::ScopedHome home;
     ProfileItem::ForgetAll();
+    // The home folder while there is no Documents folder, then the Documents folder.
     for (int remembered : {0, 3}) {
         WriteExportFormatSetting(remembered);
         std::unique_ptr<FileOutputWriter> writer;
-        wxTEST_DIALOG(writer = ChooseExportWriter(), AnswerExportDialog(remembered, wxID_CANCEL));
+        wxTEST_DIALOG(writer = ChooseExportWriter(),
+                      AnswerExportDialog(remembered, wxID_CANCEL, home.Path()));
         EXPECT_EQ(writer, nullptr);
         EXPECT_EQ(ReadExportFormatSetting(), remembered);
+        std::filesystem::create_directory(home.Path() / "Documents");
+        wxTEST_DIALOG(writer = ChooseExportWriter(),
+                      AnswerExportDialog(remembered, wxID_CANCEL, home.Path() / "Documents"));
+        std::filesystem::remove(home.Path() / "Documents");
     }
 }
 
