@@ -369,6 +369,8 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
                 pages.rangeFollowing = Text(text);
             else if (name == "article-before")
                 pages.articleNumberOwnText = 1, pages.articleNumberPreceding = Text(text);
+            else if (name == "dash")
+                pages.rangeDash = Text(text);
             else
                 Fail("unknown option: " + name);
         }
@@ -495,6 +497,10 @@ void SourceReader::DateOptions(DateFormatPage& page, const Options& options)
             page.pad = Number(text);
         } else if (name == "enable") {
             page.enable = Number(text);
+        } else if (name == "none") {
+            page.noDateText = Text(text);
+        } else if (name == "only-undated") {
+            page.onlyWithoutPublicationDate = Number(text);
         } else {
             Fail("unknown option: " + name);
         }

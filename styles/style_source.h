@@ -37,11 +37,13 @@
 //       title | text, empty-text; before, after, before-many, after-many
 //   dates, date.F (F = 12, 20, 21): parts = up to three of month, day, year (in their order);
 //       sep1, sep2; month = full | abbr | three | numeric | roman; day = numeric | roman;
-//       year = four | two | roman; zeros = 0 | 1
+//       year = four | two | roman; zeros = 0 | 1; none (printed for an empty field: "n.d.");
+//       only-undated = 1 (printed only for a record without a date of publication, field 20)
 //   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
 //       | sentence
 //   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,
-//       range-after; article-before (before an article number such as "e0209899")
+//       range-after; article-before (before an article number such as "e0209899"); dash (joins
+//       a range's pages; "-" when not given)
 //   doi: before (a DOI in field 38 prints as this text and the bare DOI)
 //   publisher: same-as-author = print | omit
 //   keywords: sep

@@ -31,6 +31,7 @@ StoredChar ClassOf(UChar32 c, std::uint8_t length)
     out.length = length;
     if (c < 0 || c == 0xFFFD)
         return out;
+    out.codePoint = static_cast<char32_t>(c);
     // A combining mark (Vietnamese stores "ệ" as "ê" and a dot below) belongs to its word.
     out.letterOrDigit = u_isUAlphabetic(c) || u_isdigit(c) ||
                         (U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_MC_MASK)) != 0;
@@ -83,6 +84,9 @@ const std::array<StoredChar, 256>& ByteTable(CodePage page)
                 entry.upper = IsUpperCaseChar(c);
                 entry.upperByte = CharToUpper(c);
                 entry.lowerByte = CharToLower(c);
+                const UChar32 decoded = DecodeOne(std::string_view(&c, 1), page);
+                entry.codePoint =
+                    decoded > 0 && decoded != 0xFFFD ? static_cast<char32_t>(decoded) : 0;
                 continue;
             }
             const UChar32 decoded = DecodeOne(std::string_view(&c, 1), page);

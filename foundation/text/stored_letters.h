@@ -26,6 +26,7 @@ struct StoredChar {
     // page (the byte itself when the page has no such form).
     char upperByte = 0;
     char lowerByte = 0;
+    char32_t codePoint = 0; // the Unicode character; 0 when the bytes read as none
 };
 
 enum class CodePage : uint8_t;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t kFirstWordYear = 0x7FFC; // years from here on stand for the parser's words
 constexpr int kReprintStatusField = 12;
+constexpr int kPublicationDateField = 20;
 
 constexpr std::string_view kMonthNames[12] = {"January",   "February", "March",    "April",
                                               "May",       "June",     "July",     "August",
@@ -224,6 +225,18 @@ void DateElement::SetOptions(const DateFormatPage& page)
     m_monthFormat = static_cast<uint8_t>(page.monthFormat);
     m_yearFormat = static_cast<uint8_t>(page.yearFormat);
     m_pad = page.pad;
+    m_noDateText = page.noDateText;
+    m_onlyWithoutPublicationDate = page.onlyWithoutPublicationDate != 0;
+}
+
+bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const
+{
+    if (m_onlyWithoutPublicationDate && m_field != kPublicationDateField &&
+        !record.GetFieldText(kPublicationDateField).IsEmpty())
+        return true;
+    if (record.GetFieldText(m_field).IsEmpty())
+        return m_noDateText.IsEmpty();
+    return FieldElement::IsEmpty(record, state);
 }
 
 void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
@@ -254,6 +267,11 @@ void DateElement::WriteComponents(FormatterState& state, const DatePart& part) c
 
 void DateElement::Format(FormatterState& state, const FormattableRecord& record) const
 {
+    if (record.GetFieldText(m_field).IsEmpty()) {
+        if (!m_noDateText.IsEmpty())
+            WriteFramed(state, &m_noDateText);
+        return;
+    }
     CStyledString text = SubstitutedText(state, record);
     if (text.IsEmpty())
         return;

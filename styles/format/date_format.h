@@ -60,6 +60,9 @@ public:
 
     FormatElementKind GetKind() const override { return FormatElementKind::kDate; }
     void SetOptions(const DateFormatPage& page);
+    // An empty field with a no-date text is not empty; an access date meant for undated works
+    // is empty beside a date of publication.
+    bool IsEmpty(const FormattableRecord& record, const FormatterState& state) const override;
     void Format(FormatterState& state, const FormattableRecord& record) const override;
 
 private:
@@ -74,6 +77,8 @@ private:
     uint8_t m_monthFormat = kMonthNumeric;
     uint8_t m_yearFormat = kYearTwoDigits;
     int32_t m_pad = 0;
+    CStyledString m_noDateText;
+    bool m_onlyWithoutPublicationDate = false;
 };
 
 } // namespace qx

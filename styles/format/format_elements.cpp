@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/index/term_extractors.h"
+#include "foundation/text/stored_letters.h"
 #include "foundation/text/text_spans.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"
@@ -207,11 +209,29 @@ CStyledString WithoutCatalogueColons(const CStyledString& title)
     return result;
 }
 
+// A title's own closing period (as MEDLINE gives titles) leaves the punctuation to the style:
+// "villages." then "," must not print "villages.,". An initial's period ("Vitamin D.") and an
+// ellipsis stay.
+CStyledString WithoutClosingPeriod(const CStyledString& title)
+{
+    const std::vector<StoredChar> chars = ReadStoredChars(title);
+    const size_t n = chars.size();
+    if (n < 3 || title.GetText().back() != '.' || chars[n - 1].length != 1)
+        return title;
+    size_t letters = 0;
+    for (size_t i = n - 1; i-- > 0 && chars[i].letterOrDigit;)
+        ++letters;
+    if (letters < 2)
+        return title;
+    return title.Left(title.GetLength() - 1);
+}
+
 void TitleElement::Format(FormatterState& state, const FormattableRecord& record) const
 {
     if (IsEmpty(record, state))
         return;
-    const CStyledString text = WithoutCatalogueColons(SubstitutedText(state, record));
+    const CStyledString text =
+        WithoutClosingPeriod(WithoutCatalogueColons(SubstitutedText(state, record)));
     if (text.IsEmpty())
         return;
     FormatCased(state, text);

@@ -115,6 +115,8 @@ CStyledString WithoutRepeatedWord(const CStyledString& value, const CStyledStrin
 // A title as library catalogues write it, "Sapiens : a brief history", with the colon against
 // the word before it.
 CStyledString WithoutCatalogueColons(const CStyledString& title);
+// The title without a closing period that follows a word of two or more letters.
+CStyledString WithoutClosingPeriod(const CStyledString& title);
 
 class TitleElement : public FieldElement {
 public:

@@ -67,14 +67,7 @@ public:
     // A given name as initials with their ending; the name itself when it gives no initials.
     void AddInitials(const CStyledString& name, bool periodsInside, std::string_view end)
     {
-        CStyledString initials = MakeInitials(name, periodsInside);
-        // Initials run together ("JH") carry no hyphen between them.
-        if (end.empty()) {
-            for (int i = initials.GetLength() - 1; i >= 0; --i) {
-                if (initials.GetText()[static_cast<size_t>(i)] == '-' && i > 0)
-                    initials.ReplaceRange(i, i + 1, "", 0);
-            }
-        }
+        const CStyledString initials = MakeInitials(name, periodsInside);
         if (initials.IsEmpty()) {
             Add(name, "");
         } else {
@@ -115,6 +108,39 @@ CStyledString GivenNames(const AuthorName& name, int32_t initials)
     }
     builder.Finish();
     return given;
+}
+
+// Whether a name begins with a letter of a script without capitals (Han, kana, Hangul).
+bool WrittenWithoutCapitals(const CStyledString& name)
+{
+    const std::vector<StoredChar> chars = ReadStoredChars(name);
+    return !chars.empty() && chars.front().caseless;
+}
+
+// A suffix typed after "=" ("Jr."): a word follows the name after `separator` ("King, M. L.,
+// Jr.", "M. L. King Jr."), without its periods where initials have none ("King ML Jr"); a
+// suffix that begins with its own punctuation or blank is kept as typed.
+void AppendSuffix(CStyledString& out, const CStyledString& suffix, const CStyledString& separator,
+                  int32_t initials)
+{
+    const std::vector<StoredChar> chars = ReadStoredChars(suffix);
+    if (chars.empty())
+        return;
+    if (!chars.front().letterOrDigit) {
+        out += suffix;
+        return;
+    }
+    out += separator;
+    if (initials != kInitialsBlank && initials != kInitialsBare) {
+        out += suffix;
+        return;
+    }
+    CStyledString bare = suffix;
+    for (int i = bare.GetLength() - 1; i >= 0; --i) {
+        if (bare.GetText()[static_cast<size_t>(i)] == '.')
+            bare.ReplaceRange(i, i + 1, "", 0);
+    }
+    out += bare;
 }
 
 // A name of a list: a corporate name as it stands, a person in the position's format.
@@ -198,20 +224,26 @@ void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePosi
     const CStyledString given = GivenNames(name, format.initials);
     if (given.IsEmpty()) {
         appendLast();
-        out += name.suffix;
+        AppendSuffix(out, name.suffix, blank, format.initials);
+    } else if (WrittenWithoutCapitals(name.lastName) && format.order != kLastOnly) {
+        // "王小明": a name in Chinese characters (or kana, Hangul) is family name then given
+        // name, run together, in any order a style asks for.
+        appendLast();
+        out += given;
+        AppendSuffix(out, name.suffix, blank, format.initials);
     } else {
         switch (format.order) {
         case kGivenFirst:
             out += given;
             out += blank;
             appendLast();
-            out += name.suffix;
+            AppendSuffix(out, name.suffix, blank, format.initials);
             break;
         case kLastGiven:
             appendLast();
             out += blank;
             out += given;
-            out += name.suffix;
+            AppendSuffix(out, name.suffix, blank, format.initials);
             break;
         case kLastOnly:
             appendLast();
@@ -220,7 +252,7 @@ void AppendPersonName(CStyledString& out, const AuthorName& name, const NamePosi
             appendLast();
             out += comma;
             out += given;
-            out += name.suffix;
+            AppendSuffix(out, name.suffix, comma, format.initials);
             break;
         }
     }

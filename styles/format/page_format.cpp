@@ -107,10 +107,14 @@ std::string ShortenLastPage(const std::string& first, const std::string& last, u
         if (!sameLength || n < 3)
             return last;
         // Multiples of 100 in full (100-104), 101 to 109 the changed part only (101-8), 110
-        // to 199 two digits or more (321-28, 110-15, 1496-500).
+        // to 199 two digits or more (321-28, 110-15, 11564-615).
         if (first[n - 2] == '0')
             return first[n - 1] == '0' ? last : DropSharedStart(first, last, 0);
-        return DropSharedStart(first, last, 2);
+        {
+            // Where three digits of four change, all four print (1496-1504, 1084-1121).
+            std::string shortened = DropSharedStart(first, last, 2);
+            return n == 4 && shortened.size() == 3 ? last : shortened;
+        }
     case kPagesMla:
         return sameLength && n > 0 ? DropSharedStart(first, last, 2) : last;
     case kPagesStartOnly:
@@ -135,10 +139,14 @@ void PageNumbersElement::SetOptions(const PageNumberFormatPage& page)
     m_rangeFormat = static_cast<uint8_t>(page.rangeFormat);
     m_articleOwnText = page.articleNumberOwnText != 0;
     m_articlePreceding = page.articleNumberPreceding;
+    m_rangeDash = page.rangeDash.IsEmpty() ? CStyledString("-") : page.rangeDash;
 }
 
 bool IsArticleNumber(const std::string& item)
 {
+    // Digits alone: no page starts with a zero ("067001"), and none runs to six digits.
+    if (!item.empty() && std::all_of(item.begin(), item.end(), IsDigit))
+        return item.size() >= 6 || (item.size() >= 2 && item[0] == '0');
     if (item.empty() || item[0] < 'a' || item[0] > 'z')
         return false;
     return std::any_of(item.begin(), item.end(), IsDigit) &&
@@ -172,7 +180,7 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
             if (item.range) {
                 composer.WriteFormatted(item.firstPage, &m_runFormat);
                 if (m_rangeFormat != kPagesStartOnly) {
-                    composer.WriteFormatted(CStyledString("-"), &m_runFormat);
+                    composer.WriteFormatted(m_rangeDash, &m_runFormat);
                     composer.WriteFormatted(
                         CStyledString(ShortenLastPage(item.firstPage.GetText(),
                                                       item.lastPage.GetText(), m_rangeFormat)),

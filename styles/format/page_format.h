@@ -47,7 +47,8 @@ void SplitPageNumbers(PageNumberItemArray& items, const CStyledString& text);
 std::string ShortenLastPage(const std::string& first, const std::string& last, uint8_t rangeFormat);
 
 // An article number in place of pages: one word of letters and digits that begins with a small
-// letter and holds a digit ("e0209899", "eaaw1234"); page numbers such as "S12" or "xii" are not.
+// letter and holds a digit ("e0209899", "eaaw1234"), or digits alone that begin with a zero or
+// run to six ("067001", "245701"); page numbers such as "S12", "xii" or "1437" are not.
 bool IsArticleNumber(const std::string& item);
 
 class PageNumbersElement : public FieldElement {
@@ -64,6 +65,7 @@ private:
     CStyledString m_rangePreceding;
     bool m_articleOwnText = false;
     CStyledString m_articlePreceding;
+    CStyledString m_rangeDash{"-"};
     CStyledString m_rangeFollowing;
     uint8_t m_rangeFormat = kPagesFull;
 };

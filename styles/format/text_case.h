@@ -20,9 +20,13 @@ enum TextCase : uint8_t {
     kCaseSentence = 4, // first letter or digit of the text and after its first colon
 };
 
-// Headline stop words, each with a blank before and after.
+// Headline stop words, each with a blank before and after: articles, coordinating conjunctions,
+// and prepositions whatever their length, which headline style keeps in small letters.
 inline constexpr const char* kHeadlineStopWords =
-    " a an at the in to of and or but nor for on by into ";
+    " a an at the in to of and or but nor for on by into as about above across after against "
+    "along among around before behind below beneath beside between beyond despite during except "
+    "from inside near onto outside over per through throughout toward towards under underneath "
+    "until upon versus via with within without ";
 
 // The text in the case style; nothing for an unknown code. Upper and lower case give one plain
 // run (the run format alone styles them); the other styles keep the text's runs.

@@ -165,6 +165,12 @@ struct DateFormatPage {
     std::int32_t yearFormat = 1;  // 0 four digits, 1 two digits, 2 roman
     std::int32_t pad = 0;
     std::int32_t captionStringId = 0; // not archived
+    // Archived in the format set's tail, not in this record's form:
+    // printed in place of an empty field ("n.d."); empty: the element prints nothing
+    CStyledString noDateText;
+    // set: the field prints only for a record without a date of publication (field 20), as
+    // an access date that some manuals give for undated works alone
+    std::int32_t onlyWithoutPublicationDate = 0;
 };
 
 struct KeywordFormatPage {
@@ -187,6 +193,8 @@ struct PageNumberFormatPage {
     // format set's tail, not in this record's form.
     std::int32_t articleNumberOwnText = 0;
     CStyledString articleNumberPreceding;
+    // What joins the first and last page of a range ("\x96", an en dash); empty: "-". Tail.
+    CStyledString rangeDash;
 };
 
 } // namespace qx

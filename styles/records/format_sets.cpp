@@ -43,7 +43,7 @@ template <class Formats> void SerializeDatesKeywordsPages(CArchive& ar, Formats&
 }
 
 constexpr char kTailMarker[4] = {'Q', 'X', 'T', '1'};
-constexpr std::int32_t kTailVersion = 1;
+constexpr std::int32_t kTailVersion = 2;
 
 template <class Formats> bool TailHasValues(const Formats& formats)
 {
@@ -51,8 +51,12 @@ template <class Formats> bool TailHasValues(const Formats& formats)
         if (sheet.authorList.abbreviation.lastNameAfterText)
             return true;
     }
+    for (const DateFormatPage& date : formats.dates) {
+        if (!date.noDateText.IsEmpty() || date.onlyWithoutPublicationDate)
+            return true;
+    }
     return formats.pageNumbers.articleNumberOwnText || !formats.doiPreceding.IsEmpty() ||
-           formats.omitPublisherSameAsAuthor;
+           formats.omitPublisherSameAsAuthor || !formats.pageNumbers.rangeDash.IsEmpty();
 }
 
 // The options of the set's tail (format_sets.h); nothing when storing defaults, nothing read
@@ -79,6 +83,13 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
     ArchiveStyled(ar, formats.pageNumbers.articleNumberPreceding);
     ArchiveStyled(ar, formats.doiPreceding);
     ArchiveByte(ar, formats.omitPublisherSameAsAuthor);
+    if (ar.IsLoading() && (version < 2 || ar.BytesLeft() == 0))
+        return;
+    for (DateFormatPage& date : formats.dates) {
+        ArchiveStyled(ar, date.noDateText);
+        ArchiveByte(ar, date.onlyWithoutPublicationDate);
+    }
+    ArchiveStyled(ar, formats.pageNumbers.rangeDash);
 }
 
 } // namespace

@@ -153,8 +153,8 @@ struct ShippedStylesFixture : CitationFixture {
         ASSERT_TRUE(WriteWholeStream(stream));
     }
 
-    // The citations of a manuscript citing `cited` (indexes of the references added; a negative index
-    // groups with the citation before it), formatted as the word-processor link does; the
+    // The citations of a manuscript citing `cited` (indexes of the references added; a negative
+    // index groups with the citation before it), formatted as the word-processor link does; the
     // reference list it wrote goes to `list`.
     std::vector<std::string> Citations(const std::vector<int>& cited, std::string* list = nullptr)
     {
@@ -190,6 +190,20 @@ struct ShippedStylesFixture : CitationFixture {
         for (int i = 0; i < texts.GetSize(); ++i)
             out.push_back(Utf8Of(texts[i]));
         return out;
+    }
+
+    // A further record of the workform, its fields in UTF-8 as typed (each run in the code page
+    // that holds it), numbered after the others.
+    void AddUtf8(int16_t workform, const std::vector<std::pair<int, const char*>>& fields)
+    {
+        DBRecord record;
+        record.SetWorkform(workform);
+        record.SetRecordIdText(std::to_string(numbers.size() + 1));
+        for (const auto& [field, text] : fields)
+            record.SetField(field, Utf8ToStyled(text));
+        const int32_t number = db().NextFreeRecordNumber();
+        db().AddRecord(record, number);
+        numbers.push_back(number);
     }
 
     std::unique_ptr<COutputStyleDoc> owned; // the style opened last

@@ -4,8 +4,7 @@
 // example it follows). The references are kept in the manuals' alphabetical order and the
 // bibliography lists them in record order, so the rows read as the manuals' reference lists.
 //
-// What the texts do not show: italics (checked in the RTF below), and page ranges, which the
-// program joins with a hyphen where the manuals print an en dash. Titles are typed in sentence
+// What the texts do not show: italics (checked in the RTF below). Titles are typed in sentence
 // case, as the records of most databases hold them; a style's case rule raises what it asks for.
 #include <cstdlib>
 #include <fstream>
@@ -242,19 +241,6 @@ struct ShippedStyles : test::ShippedStylesFixture {
         }
         EXPECT_EQ(texts[Twenty().size()], leeGrouped);
     }
-
-    // A further record of the workform, its fields in UTF-8, numbered after the others.
-    void AddUtf8(int16_t workform, const std::vector<std::pair<int, const char*>>& fields)
-    {
-        DBRecord record;
-        record.SetWorkform(workform);
-        record.SetRecordIdText(std::to_string(numbers.size() + 1));
-        for (const auto& [field, text] : fields)
-            record.SetField(field, Utf8ToStyled(text));
-        const int32_t number = db().NextFreeRecordNumber();
-        db().AddRecord(record, number);
-        numbers.push_back(number);
-    }
 };
 
 // Publication Manual of the American Psychological Association, 7th ed. (2020). In-text: the
@@ -270,61 +256,61 @@ TEST_F(ShippedStyles, Apa7)
             {"Adolescent sleep: A guide for parents. (2020). Midwest Press.",
              "9.12 no author; 10.2 book"},
             {"Bandura, A. (1989). Social cognitive theory. In R. Vasta (Ed.), Annals of child "
-             "development (pp. 1-60). JAI Press.",
+             "development (pp. 1–60). JAI Press.",
              "10.3 chapter in an edited book"},
             {"Bateson, G. (1972). Steps to an ecology of mind: Collected essays in anthropology, "
              "psychiatry, evolution, and epistemology. Chandler.",
              "10.2; 9.19 a subtitle's first word capitalized"},
             {"Brown, T. B., & Mann, B. (2020). Language models are few-shot learners. "
-             "Computational Linguistics, 46(2), 301-340. https://doi.org/10.1162/coli_a_00375",
+             "Computational Linguistics, 46(2), 301–340. https://doi.org/10.1162/coli_a_00375",
              "10.1 journal article; 9.25 periodical titles in title case"},
             {"Fischer, A., Gomez, L., Hansen, M., Ivanova, O., Jensen, P., Khan, S., Larsen, T., "
              "Meyer, K.-O., Nilsen, O., Ortiz, P., Petrov, I., Quinn, A., Russo, L., Sato, K., "
              "Torres, E., Ueda, M., Varga, Z., Weber, L., Xu, W., . . . Ahmed, O. (2021). A "
              "multicentre trial of melatonin for insomnia. New England Journal of Medicine, "
-             "384(7), 611-620. https://doi.org/10.1056/NEJMoa2021477",
+             "384(7), 611–620. https://doi.org/10.1056/NEJMoa2021477",
              "9.8 twenty-one or more authors; 9.34 DOI as https://doi.org/"},
-            {"Garcia, L. (2021, March 5). How vaccines work. Health Explained. Retrieved January "
-             "10, 2024, from https://www.example.org/vaccines",
-             "10.16 webpage; 9.16 retrieval date"},
+            {"Garcia, L. (2021, March 5). How vaccines work. Health Explained. "
+             "https://www.example.org/vaccines",
+             "10.16 webpage; 9.16 no retrieval date for a page not meant to change"},
             {"Harari, Y. N. (2015). Sapiens: A brief history of humankind (2nd ed.). Vintage.",
              "10.2 book with edition"},
             {"Kowalski, P., Haddad, L., Novak, I., Rossi, M., Silva, A., Kim, M., Okafor, A. N., "
              "& Lindqvist, E. (2020). Sleep in twelve countries: An international survey. Sleep "
-             "Medicine, 67, 98-102.",
+             "Medicine, 67, 98–102.",
              "9.8 up to twenty authors"},
             {"Lee, J.-H. (2015a). Napping and declarative memory: A randomized trial. Sleep, "
-             "38(9), 1437-1445.",
+             "38(9), 1437–1445.",
              "9.47 same author and year: a, b by title"},
             {"Lee, J.-H. (2015b). Sleep spindles and memory consolidation in adolescents. "
-             "Journal of Sleep Research, 24(3), 245-257. https://doi.org/10.1111/jsr.12270",
+             "Journal of Sleep Research, 24(3), 245–257. https://doi.org/10.1111/jsr.12270",
              "9.47; 9.8 hyphenated initials"},
             {"Nguyen, T. H. (2020). Urban heat islands and public health [Doctoral dissertation, "
              "University of California, Berkeley].",
              "10.6 unpublished dissertation"},
             {"Nowak, Ł. (2016). Seasonal variation in sleep timing. Chronobiology International, "
-             "33(5), 561-570.",
+             "33(5), 561–570.",
              "9.8 initials"},
             {"Okafor, A. N., & Lindqvist, E. (2018). Urban green space and stress in adolescents. "
              "PLoS ONE, 13(12), Article e0209899. "
              "https://doi.org/10.1371/journal.pone.0209899",
              "9.27 article numbers"},
             {"Smith, J. A. (1999a). Field boundaries in the historical landscape. Landscape "
-             "History, 21(1), 55-71.",
+             "History, 21(1), 55–71.",
              "9.47"},
             {"Smith, J. A. (1999b). Reading the landscape. Clarendon Press.", "9.47; 10.2"},
             {"Tanaka, Y., Moreau, C. M., & Schmidt, J. (2019). Screen time and sleep duration in "
-             "children. Pediatrics, 143(4), 2510-2513.",
+             "children. Pediatrics, 143(4), 2510–2513.",
              "10.1"},
             {"Vasta, R. (Ed.). (1992). Six theories of child development: Revised formulations and "
              "current issues. Jessica Kingsley.",
              "10.2 edited book"},
             {"Vaswani, A., Shazeer, N., & Parmar, N. (2017). Attention is all you need. In "
-             "Advances in Neural Information Processing Systems 30 (pp. 5998-6008). Curran "
+             "Advances in Neural Information Processing Systems 30 (pp. 5998–6008). Curran "
              "Associates.",
              "10.5 proceedings published as a book, no editors"},
-            {"王, 小明. (2022). Sleep quality of university students in Beijing. Journal of "
-             "Adolescent Health, 70(2), 301-308.",
+            {"王小明. (2022). Sleep quality of university students in Beijing. Journal of "
+             "Adolescent Health, 70(2), 301–308.",
              "9.8"},
             {"World Health Organization. (2018). Global status report on road safety 2018.",
              "9.11 group author; 9.29 publisher same as author omitted; 10.4 report"},
@@ -363,62 +349,62 @@ TEST_F(ShippedStyles, ChicagoAuthorDate)
             {"Adolescent Sleep: A Guide for Parents. 2020. Chicago: Midwest Press.",
              "15.32 no author"},
             {"Bandura, Albert. 1989. \"Social Cognitive Theory.\" In Annals of Child "
-             "Development, edited by Ross Vasta, 1-60. Greenwich, CT: JAI Press.",
+             "Development, edited by Ross Vasta, 1–60. Greenwich, CT: JAI Press.",
              "15.42; 14.107 chapter in an edited book"},
             {"Bateson, Gregory. 1972. Steps to an Ecology of Mind: Collected Essays in "
              "Anthropology, Psychiatry, Evolution, and Epistemology. San Francisco: Chandler.",
              "8.159 headline style, first word of a subtitle"},
             {"Brown, Tom B., and Benjamin Mann. 2020. \"Language Models Are Few-Shot "
-             "Learners.\" Computational Linguistics 46 (2): 301-40. "
+             "Learners.\" Computational Linguistics 46 (2): 301–40. "
              "https://doi.org/10.1162/coli_a_00375.",
              "15.9; 15.47 journal article; 9.61 page ranges"},
             {"Fischer, Anna, Luis Gomez, Mette Hansen, Olga Ivanova, Peter Jensen, Sara Khan, "
              "Tove Larsen, et al. 2021. \"A Multicentre Trial of Melatonin for Insomnia.\" New "
-             "England Journal of Medicine 384 (7): 611-20. https://doi.org/10.1056/NEJMoa2021477.",
+             "England Journal of Medicine 384 (7): 611–20. https://doi.org/10.1056/NEJMoa2021477.",
              "15.9 more than ten authors: seven, then et al."},
-            {"Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. Accessed January 10, "
-             "2024. https://www.example.org/vaccines.",
-             "15.50-51 website content with an access date"},
+            {"Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. "
+             "https://www.example.org/vaccines.",
+             "15.50-51 website content: an access date only when undated"},
             {"Harari, Yuval Noah. 2015. Sapiens: A Brief History of Humankind. 2nd ed. London: "
              "Vintage.",
              "15.40; 14.113 editions"},
             {"Kowalski, Piotr, Layla Haddad, Ivana Novak, Marco Rossi, Ana Silva, Minjun Kim, "
              "Adaeze N. Okafor, and Erik Lindqvist. 2020. \"Sleep in Twelve Countries: An "
-             "International Survey.\" Sleep Medicine 67: 98-102.",
+             "International Survey.\" Sleep Medicine 67: 98–102.",
              "15.9 up to ten authors"},
             {"Lee, Ji-Hoon. 2015a. \"Napping and Declarative Memory: A Randomized Trial.\" Sleep "
-             "38 (9): 1437-45.",
+             "38 (9): 1437–45.",
              "15.19 same author and year: a, b"},
             {"Lee, Ji-Hoon. 2015b. \"Sleep Spindles and Memory Consolidation in Adolescents.\" "
-             "Journal of Sleep Research 24 (3): 245-57. https://doi.org/10.1111/jsr.12270.",
+             "Journal of Sleep Research 24 (3): 245–57. https://doi.org/10.1111/jsr.12270.",
              "15.19"},
             {"Nguyen, Thi H. 2020. \"Urban Heat Islands and Public Health.\" Doctoral "
              "dissertation, University of California, Berkeley.",
              "15.53; 14.224 theses"},
             {"Nowak, Łukasz. 2016. \"Seasonal Variation in Sleep Timing.\" Chronobiology "
-             "International 33 (5): 561-70.",
+             "International 33 (5): 561–70.",
              "15.47"},
             {"Okafor, Adaeze N., and Erik Lindqvist. 2018. \"Urban Green Space and Stress in "
              "Adolescents.\" PLoS ONE 13 (12): e0209899. "
              "https://doi.org/10.1371/journal.pone.0209899.",
              "15.47; 14.174 article numbers"},
             {"Smith, John A. 1999a. \"Field Boundaries in the Historical Landscape.\" Landscape "
-             "History 21 (1): 55-71.",
+             "History 21 (1): 55–71.",
              "15.19"},
             {"Smith, John A. 1999b. Reading the Landscape. Oxford: Clarendon Press.", "15.19"},
             {"Tanaka, Yuki, Claire M. Moreau, and Jonas Schmidt. 2019. \"Screen Time and Sleep "
-             "Duration in Children.\" Pediatrics 143 (4): 2510-13.",
-             "9.61 2510-13"},
+             "Duration in Children.\" Pediatrics 143 (4): 2510–13.",
+             "9.61 2510–13"},
             {"Vasta, Ross, ed. 1992. Six Theories of Child Development: Revised Formulations and "
              "Current Issues. London: Jessica Kingsley.",
              "15.36 editor in place of author"},
             {"Vaswani, Ashish, Noam Shazeer, and Niki Parmar. 2017. \"Attention Is All You "
-             "Need.\" In Advances in Neural Information Processing Systems 30, 5998-6008. Red "
+             "Need.\" In Advances in Neural Information Processing Systems 30, 5998–6008. Red "
              "Hook, NY: Curran Associates.",
              "14.217 papers in proceedings"},
-            {"王, 小明. 2022. \"Sleep Quality of University Students in Beijing.\" Journal of "
-             "Adolescent Health 70 (2): 301-8.",
-             "9.61 301-8"},
+            {"王小明. 2022. \"Sleep Quality of University Students in Beijing.\" Journal of "
+             "Adolescent Health 70 (2): 301–8.",
+             "9.61 301–8"},
             {"World Health Organization. 2018. Global Status Report on Road Safety 2018. Geneva: "
              "World Health Organization.",
              "15.35 organization as author"},
@@ -456,17 +442,17 @@ TEST_F(ShippedStyles, Harvard)
             {"Adolescent sleep: a guide for parents (2020). Chicago: Midwest Press.",
              "no author: the title first"},
             {"Bandura, A. (1989) 'Social cognitive theory', in Vasta, R. (ed.) Annals of child "
-             "development. Greenwich, CT: JAI Press, pp. 1-60.",
+             "development. Greenwich, CT: JAI Press, pp. 1–60.",
              "chapters in edited books"},
             {"Bateson, G. (1972) Steps to an ecology of mind: collected essays in anthropology, "
              "psychiatry, evolution, and epistemology. San Francisco: Chandler.",
              "books"},
             {"Brown, T.B. and Mann, B. (2020) 'Language models are few-shot learners', "
-             "Computational Linguistics, 46(2), pp. 301-340. Available at: "
+             "Computational Linguistics, 46(2), pp. 301–340. Available at: "
              "https://doi.org/10.1162/coli_a_00375.",
              "journal articles with a DOI"},
             {"Fischer, A. et al. (2021) 'A multicentre trial of melatonin for insomnia', New "
-             "England Journal of Medicine, 384(7), pp. 611-620. Available at: "
+             "England Journal of Medicine, 384(7), pp. 611–620. Available at: "
              "https://doi.org/10.1056/NEJMoa2021477.",
              "four or more authors: et al."},
             {"Garcia, L. (2021) How vaccines work. Available at: https://www.example.org/vaccines "
@@ -476,42 +462,42 @@ TEST_F(ShippedStyles, Harvard)
              "Vintage.",
              "editions: 2nd edn."},
             {"Kowalski, P. et al. (2020) 'Sleep in twelve countries: an international survey', "
-             "Sleep Medicine, 67, pp. 98-102.",
+             "Sleep Medicine, 67, pp. 98–102.",
              "journal articles"},
             {"Lee, J.-H. (2015a) 'Napping and declarative memory: a randomized trial', Sleep, "
-             "38(9), pp. 1437-1445.",
+             "38(9), pp. 1437–1445.",
              "same author and year: a, b"},
             {"Lee, J.-H. (2015b) 'Sleep spindles and memory consolidation in adolescents', "
-             "Journal of Sleep Research, 24(3), pp. 245-257. Available at: "
+             "Journal of Sleep Research, 24(3), pp. 245–257. Available at: "
              "https://doi.org/10.1111/jsr.12270.",
              "same author and year"},
             {"Nguyen, T.H. (2020) Urban heat islands and public health. Doctoral dissertation. "
              "University of California, Berkeley.",
              "theses"},
             {"Nowak, Ł. (2016) 'Seasonal variation in sleep timing', Chronobiology International, "
-             "33(5), pp. 561-570.",
+             "33(5), pp. 561–570.",
              "journal articles"},
             {"Okafor, A.N. and Lindqvist, E. (2018) 'Urban green space and stress in "
              "adolescents', PLoS ONE, 13(12), e0209899. Available at: "
              "https://doi.org/10.1371/journal.pone.0209899.",
              "article numbers in place of pages"},
             {"Smith, J.A. (1999a) 'Field boundaries in the historical landscape', Landscape "
-             "History, 21(1), pp. 55-71.",
+             "History, 21(1), pp. 55–71.",
              "same author and year"},
             {"Smith, J.A. (1999b) Reading the landscape. Oxford: Clarendon Press.",
              "same author and year"},
             {"Tanaka, Y., Moreau, C.M. and Schmidt, J. (2019) 'Screen time and sleep duration in "
-             "children', Pediatrics, 143(4), pp. 2510-2513.",
+             "children', Pediatrics, 143(4), pp. 2510–2513.",
              "three authors"},
             {"Vasta, R. (ed.) (1992) Six theories of child development: revised formulations and "
              "current issues. London: Jessica Kingsley.",
              "edited books"},
             {"Vaswani, A., Shazeer, N. and Parmar, N. (2017) 'Attention is all you need', in "
              "Advances in Neural Information Processing Systems 30. Red Hook, NY: Curran "
-             "Associates, pp. 5998-6008.",
+             "Associates, pp. 5998–6008.",
              "conference papers"},
-            {"王, 小明 (2022) 'Sleep quality of university students in Beijing', Journal of "
-             "Adolescent Health, 70(2), pp. 301-308.",
+            {"王小明 (2022) 'Sleep quality of university students in Beijing', Journal of "
+             "Adolescent Health, 70(2), pp. 301–308.",
              "journal articles"},
             {"World Health Organization (2018) Global status report on road safety 2018. Geneva: "
              "World Health Organization.",
@@ -577,10 +563,10 @@ TEST_F(ShippedStyles, Vancouver)
             {"8. \tKowalski P, Haddad L, Novak I, Rossi M, Silva A, Kim M, et al. Sleep in twelve "
              "countries: an international survey. Sleep Med. 2020 Mar;67:98-102.",
              "ch. 1 volume without issue"},
-            {"9. \tLee JH. Napping and declarative memory: a randomized trial. Sleep. "
+            {"9. \tLee J-H. Napping and declarative memory: a randomized trial. Sleep. "
              "2015;38(9):1437-45.",
-             "ch. 1 initials without hyphens"},
-            {"10. \tLee JH. Sleep spindles and memory consolidation in adolescents. J Sleep Res. "
+             "ch. 1 initials of a hyphenated given name keep the hyphen"},
+            {"10. \tLee J-H. Sleep spindles and memory consolidation in adolescents. J Sleep Res. "
              "2015;24(3):245-57. doi:10.1111/jsr.12270",
              "ch. 1"},
             {"11. \tNguyen TH. Urban heat islands and public health [Doctoral dissertation]. "
@@ -606,7 +592,7 @@ TEST_F(ShippedStyles, Vancouver)
              "Neural Information Processing Systems 30; Long Beach, CA. Red Hook, NY: Curran "
              "Associates; 2017. p. 5998-6008.",
              "ch. 3 conference papers"},
-            {"19. \t王 小明. Sleep quality of university students in Beijing. J Adolesc Health. "
+            {"19. \t王小明. Sleep quality of university students in Beijing. J Adolesc Health. "
              "2022;70(2):301-8.",
              "ch. 1"},
             {"20. \tWorld Health Organization. Global status report on road safety 2018. Geneva: "
@@ -631,16 +617,16 @@ TEST_F(ShippedStyles, Ieee)
             {"[1]\tAdolescent Sleep: A Guide for Parents. Chicago: Midwest Press, 2020.",
              "books; no author: the title"},
             {"[2]\tA. Bandura, \"Social cognitive theory,\" in Annals of Child Development, R. "
-             "Vasta, Ed. Greenwich, CT: JAI Press, 1989, pp. 1-60.",
+             "Vasta, Ed. Greenwich, CT: JAI Press, 1989, pp. 1–60.",
              "book chapters"},
             {"[3]\tG. Bateson, Steps to an Ecology of Mind: Collected Essays in Anthropology, "
              "Psychiatry, Evolution, and Epistemology. San Francisco: Chandler, 1972.",
              "books"},
             {"[4]\tT. B. Brown and B. Mann, \"Language models are few-shot learners,\" Comput. "
-             "Linguist., vol. 46, no. 2, pp. 301-340, June 2020, doi: 10.1162/coli_a_00375.",
+             "Linguist., vol. 46, no. 2, pp. 301–340, June 2020, doi: 10.1162/coli_a_00375.",
              "periodicals with month and DOI"},
             {"[5]\tA. Fischer et al., \"A multicentre trial of melatonin for insomnia,\" N. Engl. "
-             "J. Med., vol. 384, no. 7, pp. 611-620, 2021, doi: 10.1056/NEJMoa2021477.",
+             "J. Med., vol. 384, no. 7, pp. 611–620, 2021, doi: 10.1056/NEJMoa2021477.",
              "more than six authors: et al."},
             {"[6]\tL. Garcia. \"How vaccines work.\" Health Explained. "
              "https://www.example.org/vaccines (accessed Jan. 10, 2024).",
@@ -649,40 +635,40 @@ TEST_F(ShippedStyles, Ieee)
              "2015.",
              "books with edition"},
             {"[8]\tP. Kowalski et al., \"Sleep in twelve countries: An international survey,\" "
-             "Sleep Med., vol. 67, pp. 98-102, Mar. 2020.",
+             "Sleep Med., vol. 67, pp. 98–102, Mar. 2020.",
              "periodicals"},
             {"[9]\tJ.-H. Lee, \"Napping and declarative memory: A randomized trial,\" Sleep, vol. "
-             "38, no. 9, pp. 1437-1445, 2015.",
+             "38, no. 9, pp. 1437–1445, 2015.",
              "periodicals"},
             {"[10]\tJ.-H. Lee, \"Sleep spindles and memory consolidation in adolescents,\" J. "
-             "Sleep Res., vol. 24, no. 3, pp. 245-257, 2015, doi: 10.1111/jsr.12270.",
+             "Sleep Res., vol. 24, no. 3, pp. 245–257, 2015, doi: 10.1111/jsr.12270.",
              "periodicals"},
             {"[11]\tT. H. Nguyen, \"Urban heat islands and public health,\" Doctoral "
              "dissertation, University of California, Berkeley, Berkeley, CA, 2020.",
              "theses and dissertations"},
             {"[12]\tŁ. Nowak, \"Seasonal variation in sleep timing,\" Chronobiol. Int., vol. 33, "
-             "no. 5, pp. 561-570, 2016.",
+             "no. 5, pp. 561–570, 2016.",
              "periodicals"},
             {"[13]\tA. N. Okafor and E. Lindqvist, \"Urban green space and stress in "
              "adolescents,\" PLoS ONE, vol. 13, no. 12, Art. no. e0209899, Dec. 2018, doi: "
              "10.1371/journal.pone.0209899.",
              "article numbers: Art. no."},
             {"[14]\tJ. A. Smith, \"Field boundaries in the historical landscape,\" Landscape "
-             "Hist., vol. 21, no. 1, pp. 55-71, 1999.",
+             "Hist., vol. 21, no. 1, pp. 55–71, 1999.",
              "periodicals"},
             {"[15]\tJ. A. Smith, Reading the Landscape. Oxford: Clarendon Press, 1999.", "books"},
             {"[16]\tY. Tanaka, C. M. Moreau, and J. Schmidt, \"Screen time and sleep duration in "
-             "children,\" Pediatrics, vol. 143, no. 4, pp. 2510-2513, Apr. 2019.",
+             "children,\" Pediatrics, vol. 143, no. 4, pp. 2510–2513, Apr. 2019.",
              "three authors"},
             {"[17]\tR. Vasta, Ed., Six Theories of Child Development: Revised Formulations and "
              "Current Issues. London: Jessica Kingsley, 1992.",
              "edited books"},
             {"[18]\tA. Vaswani, N. Shazeer, and N. Parmar, \"Attention is all you need,\" in "
              "Advances in Neural Information Processing Systems 30, Long Beach, CA, 2017, pp. "
-             "5998-6008.",
+             "5998–6008.",
              "conference proceedings"},
-            {"[19]\t小明 王, \"Sleep quality of university students in Beijing,\" J. Adolesc. "
-             "Health, vol. 70, no. 2, pp. 301-308, 2022.",
+            {"[19]\t王小明, \"Sleep quality of university students in Beijing,\" J. Adolesc. "
+             "Health, vol. 70, no. 2, pp. 301–308, 2022.",
              "periodicals"},
             {"[20]\tWorld Health Organization, \"Global status report on road safety 2018,\" World "
              "Health Organization, Geneva, 2018.",
@@ -710,7 +696,7 @@ TEST_F(ShippedStyles, NumberedStylesNumberByFirstCitation)
     } cases[] = {
         {"Vancouver",
          {"(1)", "(2)", "(3)", "(4-6)", "", "", "(1)"},
-         {"1. \tVaswani A", "2. \tBandura A", "3. \tLee JH. Sleep", "4. \tLee JH. Napping",
+         {"1. \tVaswani A", "2. \tBandura A", "3. \tLee J-H. Sleep", "4. \tLee J-H. Napping",
           "5. \tOkafor AN", "6. \tSmith JA"}},
         {"IEEE",
          {"[1]", "[2]", "[3]", "[4]-[6]", "", "", "[1]"},
@@ -796,7 +782,8 @@ TEST_F(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
 }
 
 // Names and titles typed in other scripts: a Vietnamese name's letters with two marks (stored
-// as a letter and a combining mark) stay in their word, so its initials are the words' own.
+// as a letter and a combining mark) stay in their word, so its initials are the words' own; a
+// journal title in another language keeps its own capitals.
 TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
 {
     Open("APA-7");
@@ -823,7 +810,7 @@ TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
                          "References", "",
                          "Łukasiewicz, J. (1910). O zasadzie sprzeczności u Arystotelesa. Przegląd "
                          "Filozoficzny, 5.",
-                         "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp Chí Nghiên Cứu, 3."}));
+                         "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp chí Nghiên cứu, 3."}));
 }
 
 // The order of a reference list as the word-processor link writes it (author, date, title):

@@ -153,7 +153,7 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
         {"APA-7", 0,
          authorsApa +
              "An imaginary conversation. <i>Journal of Historical Fantasy</i>, <i>76</i>"
-             "(11), 204-212. " +
+             "(11), 204–212. " +
              address + "\n",
          "(Whitcombe et al., 1976)"},
         {"APA-7", 1,
@@ -164,18 +164,20 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
         {"APA-7", 6,
          authorsApa +
              "An imaginary conversation. In L. Marchetti & C. Brennan (Eds.), <i>Collected "
-             "Imaginary Conversations</i> (pp. 204-212). Historical Fantasy Publishing. " +
+             "Imaginary Conversations</i> (1st ed., pp. 204–212). Historical Fantasy Publishing. " +
              address + "\n",
          "(Whitcombe et al., 1976)"},
         {"IEEE", 0,
          ieeeAuthors +
              "\"An imaginary conversation,\" <i>Journal of Historical Fantasy</i>, vol. "
-             "76, no. 11, pp. 204-212, Nov. 1976. [Online]. Available: " +
+             "76, no. 11, pp. 204–212, Nov. 1976. [Online]. Available: " +
              address + ".\n",
          "[1], [3]-[5]"},
         {"IEEE", 1,
-         ieeeAuthors + "<i>An Imaginary Conversation</i>, 1st ed. Philadelphia,PA: Historical "
-                       "Fantasy Publishing, 1976.\n",
+         ieeeAuthors +
+             "<i>An Imaginary Conversation</i>, 1st ed. Philadelphia,PA: Historical Fantasy "
+             "Publishing, 1976. [Online]. Available: " +
+             address + ".\n",
          "[1], [3]-[5]"},
         {"Vancouver", 0,
          "1. \\tWhitcombe H, de la Vargas T, Okonkwo AR, Lindqvist P. An imaginary conversation. "
@@ -184,8 +186,10 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
          "(1,3-5)"},
         {"Chicago-Author-Date", 6,
          "Whitcombe, Harriet, Tomas de la Vargas, Adaeze R Okonkwo, and Per Lindqvist. 1976. \"An "
-         "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, edited by Lucia "
-         "Marchetti and Colm Brennan, 204-12. Philadelphia,PA: Historical Fantasy Publishing.\n",
+         "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, 1st ed., edited "
+         "by Lucia Marchetti and Colm Brennan, 204–12. Philadelphia,PA: Historical Fantasy "
+         "Publishing. " +
+             address + ".\n",
          "(Whitcombe et al. 1976)"},
         {"Harvard", 1,
          "Whitcombe, H. et al. (1976) <i>An imaginary conversation</i>. 1st edn. Philadelphia,PA: "

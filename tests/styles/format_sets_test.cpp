@@ -119,5 +119,45 @@ TEST(FormatSets, LegacyCitationSortOrderIsInFilesAfter0x0400)
     EXPECT_EQ(Image(from0400), Image(expected));
 }
 
+// Options the page forms have no place for follow in the set's tail: none at all when every one
+// is at its default; a tail of the first version (written before the no-date text, the access
+// date rule and the page range dash) reads with those at their defaults.
+TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
+{
+    BibliographyEntryFormat plain;
+    plain.templateText = "<\x01\x14>";
+    const Bytes plainImage = Image(plain);
+
+    BibliographyEntryFormat format = plain;
+    format.doiPreceding = CStyledString(" doi:");
+    format.DateFormat(20).noDateText = CStyledString("n.d.");
+    format.DateFormat(21).onlyWithoutPublicationDate = 1;
+    format.pageNumbers.rangeDash = CStyledString("\x96");
+    const Bytes image = Image(format);
+    ASSERT_GT(image.size(), plainImage.size());
+    const BibliographyEntryFormat read =
+        Loaded<BibliographyEntryFormat>(image, kCurrentStyleVersion);
+    EXPECT_EQ(read.DateFormat(20).noDateText.GetText(), "n.d.");
+    EXPECT_EQ(read.DateFormat(21).onlyWithoutPublicationDate, 1);
+    EXPECT_EQ(read.DateFormat(12).noDateText.GetText(), "");
+    EXPECT_EQ(read.pageNumbers.rangeDash.GetText(), "\x96");
+    EXPECT_EQ(Image(read), image);
+
+    // The first version's tail: marker, version 1, the four name bytes, article number byte and
+    // text, DOI text, publisher byte.
+    const Bytes first = Concat({plainImage, StoreBytes([&](CArchive& ar) {
+                                    ar.Write("QXT1", 4);
+                                    ar << std::uint16_t{1} << std::uint32_t{0} << std::uint8_t{0};
+                                    StoreStyledString(ar, CStyledString());
+                                    StoreStyledString(ar, format.doiPreceding);
+                                    ar << std::uint8_t{0};
+                                })});
+    const BibliographyEntryFormat old =
+        Loaded<BibliographyEntryFormat>(first, kCurrentStyleVersion);
+    EXPECT_EQ(old.doiPreceding.GetText(), " doi:");
+    EXPECT_TRUE(old.DateFormat(20).noDateText.IsEmpty());
+    EXPECT_TRUE(old.pageNumbers.rangeDash.IsEmpty());
+}
+
 } // namespace
 } // namespace qx

@@ -54,14 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
         PersonCase{"Lund, K. B.", {kGivenFirst, kInitialsSpaced, kUpperNone}, "K. B. Lund"},
         PersonCase{
             "Meyer, Karl-Otto", {kLastCommaGiven, kInitialsSpaced, kUpperNone}, "Meyer, K.-O."},
-        // Initials run together carry no hyphen ("Park JH").
-        PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, KO"},
+        // Initials without periods keep the name's hyphen ("Sartre J-P").
+        PersonCase{"Meyer, Karl-Otto", {kLastCommaGiven, kInitialsBare, kUpperNone}, "Meyer, K-O"},
+        PersonCase{"Sartre, Jean-Paul", {kGivenFirst, kInitialsBlank, kUpperNone}, "J-P Sartre"},
         PersonCase{"Lund", {kGivenFirst, kInitialsSpaced, kUpperNone}, "Lund"},
         PersonCase{
             "Gates, Bill =, Jr.", {kGivenFirst, kInitialsNone, kUpperNone}, "Bill Gates, Jr."},
         PersonCase{"Gates, Bill =, Jr.",
                    {kLastCommaGiven, kInitialsNone, kUpperWholeName},
-                   "GATES, BILL, JR."}));
+                   "GATES, BILL, JR."},
+        // A suffix typed as a word takes the separator of the order; without periods in the
+        // initials it has none either.
+        PersonCase{"King, Martin Luther =Jr.",
+                   {kLastCommaGiven, kInitialsSpaced, kUpperNone},
+                   "King, M. L., Jr."},
+        PersonCase{"King, Martin Luther =Jr.",
+                   {kGivenFirst, kInitialsSpaced, kUpperNone},
+                   "M. L. King Jr."},
+        PersonCase{
+            "King, Martin Luther =Jr.", {kLastGiven, kInitialsBare, kUpperNone}, "King ML Jr"},
+        PersonCase{"King, Martin Luther =Jr.", {kLastOnly, kInitialsBare, kUpperNone}, "King"}));
 
 TEST(MakeInitialsTest, Table)
 {
@@ -104,12 +116,16 @@ TEST(PersonNameTest, NamesOfOtherCodePages)
     const AuthorName upper = parsed("\xA3ukasz, \x8Cwi\xEAtek", 238); // "Łukasz, Świętek"
     EXPECT_EQ(FormatPersonName(upper, {kLastCommaGiven, kInitialsNone, kUpperWholeName}).GetText(),
               "\xA3UKASZ, \x8CWI\xCATEK");
-    // "王, 小明" in code page 936: no initials, the given name whole.
+    // "王, 小明" in code page 936: no initials, the given name whole, after the family name with
+    // nothing between them ("王小明") in every order but the family name alone.
     const std::string wang = "\xCD\xF5, \xD0\xA1\xC3\xF7";
-    EXPECT_EQ(FormatPersonName(parsed(wang, 134), spaced).GetText(), wang);
-    EXPECT_EQ(
-        FormatPersonName(parsed(wang, 134), {kLastGiven, kInitialsBare, kUpperNone}).GetText(),
-        "\xCD\xF5 \xD0\xA1\xC3\xF7");
+    for (int32_t order : {kGivenFirst, kLastCommaGiven, kLastGiven}) {
+        EXPECT_EQ(FormatPersonName(parsed(wang, 134), {order, kInitialsBare, kUpperNone}).GetText(),
+                  "\xCD\xF5\xD0\xA1\xC3\xF7")
+            << order;
+    }
+    EXPECT_EQ(FormatPersonName(parsed(wang, 134), {kLastOnly, kInitialsBare, kUpperNone}).GetText(),
+              "\xCD\xF5");
 }
 
 TEST(PersonNameTest, CapitalsKeepTheRuns)

@@ -31,12 +31,14 @@ TEST(PageFormatTest, RangeFormats)
 
 TEST(PageFormatTest, ShorteningRules)
 {
-    // Chicago: 110 to 199 of each hundred keep two digits or more, also after a 0.
+    // Chicago: 110 to 199 of each hundred keep two digits or more, also after a 0; where three
+    // digits of four change, all four.
     const char* const chicago[][3] = {
         {"110", "115", "15"},      {"2510", "2513", "13"},   {"1103", "1105", "5"},
         {"100", "104", "104"},     {"1100", "1113", "1113"}, {"321", "328", "28"},
-        {"498", "532", "532"},     {"1087", "1089", "89"},   {"1496", "1500", "500"},
-        {"11564", "11615", "615"}, {"96", "117", "117"},
+        {"498", "532", "532"},     {"1087", "1089", "89"},   {"1496", "1500", "1500"},
+        {"11564", "11615", "615"}, {"96", "117", "117"},     {"1084", "1121", "1121"},
+        {"1496", "1504", "1504"},
     };
     for (const auto& [first, last, shortened] : chicago)
         EXPECT_EQ(ShortenLastPage(first, last, kPagesChicago), shortened) << first << "-" << last;

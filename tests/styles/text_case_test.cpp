@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text/stored_text.h"
 #include "styles/format/punctuation_composer.h"
 #include "tests/styles/recording_composed_sink.h"
 
@@ -63,23 +64,59 @@ TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat)
 }
 
 // Words are read in their runs' code pages: a Polish word that begins with "Ł" is one word, and
-// Chinese characters have no case to change.
+// Chinese characters have no case to change. A title in another language keeps its own capitals
+// in headline style; an English one with a word of another language is raised as English.
 TEST(TextCaseTest, WordsOfOtherCodePages)
 {
     CStyledString polish;
     polish.AppendRun("\xB3\xF3"
                      "d\x9F i okolice",
                      14, FormatRun(0, 0, "", 14, 238));
-    EXPECT_EQ(ConvertTextCase(polish, kCaseHeadline)->GetText(), "\xA3\xF3"
-                                                                 "d\x9F i Okolice");
+    EXPECT_EQ(ConvertTextCase(polish, kCaseHeadline)->GetText(), polish.GetText());
+    EXPECT_EQ(ConvertTextCase(polish, kCaseSentence)->GetText(), "\xA3\xF3"
+                                                                 "d\x9F i okolice");
     const auto upper = ConvertTextCase(polish, kCaseUpper);
     EXPECT_EQ(upper->GetText(), "\xA3\xD3"
                                 "D\x8F I OKOLICE");
     EXPECT_EQ(upper->GetRuns()[0].charSet, 238); // the code page stays with the bytes
+    CStyledString road;
+    road.AppendRun("the road to \xB3\xF3"
+                   "d\x9F",
+                   16, FormatRun(0, 0, "", 16, 238));
+    EXPECT_EQ(ConvertTextCase(road, kCaseHeadline)->GetText(), "The Road to \xA3\xF3"
+                                                               "d\x9F");
     CStyledString chinese;
-    chinese.AppendRun("\xD0\xA1\xC3\xF7 ok", 7, FormatRun(0, 0, "", 7, 134));
-    EXPECT_EQ(ConvertTextCase(chinese, kCaseUpper)->GetText(), "\xD0\xA1\xC3\xF7 OK");
-    EXPECT_EQ(ConvertTextCase(chinese, kCaseHeadline)->GetText(), "\xD0\xA1\xC3\xF7 Ok");
+    chinese.AppendRun("\xD0\xA1\xC3\xF7 of ok", 10, FormatRun(0, 0, "", 10, 134));
+    EXPECT_EQ(ConvertTextCase(chinese, kCaseUpper)->GetText(), "\xD0\xA1\xC3\xF7 OF OK");
+    EXPECT_EQ(ConvertTextCase(chinese, kCaseHeadline)->GetText(), "\xD0\xA1\xC3\xF7 of Ok");
+}
+
+// Headline style keeps prepositions of any length in small letters; a Greek letter among Latin
+// ones is a symbol, raised neither in headline nor in sentence style.
+TEST(TextCaseTest, PrepositionsAndGreekSymbols)
+{
+    const struct {
+        const char* typed;
+        uint8_t textCase;
+        const char* expected;
+    } cases[] = {
+        {"letter from Birmingham jail", kCaseHeadline, "Letter from Birmingham Jail"},
+        {"life after the flood: living with water over time", kCaseHeadline,
+         "Life after the Flood: Living with Water over Time"},
+        {"what the storm was about", kCaseHeadline, "What the Storm Was About"},
+        {"\xCE\xB2-catenin in development", kCaseSentence, "\xCE\xB2-catenin in development"},
+        {"\xCE\xB2-catenin in development", kCaseHeadline, "\xCE\xB2-Catenin in Development"},
+        {"\xCE\xB1\xCF\x81\xCF\x87\xCE\xB1\xCE\xAF\xCE\xB1 "
+         "\xCE\xBA\xCE\xB5\xCE\xAF\xCE\xBC\xCE\xB5\xCE\xBD\xCE\xB1",
+         kCaseSentence,
+         "\xCE\x91\xCF\x81\xCF\x87\xCE\xB1\xCE\xAF\xCE\xB1 "
+         "\xCE\xBA\xCE\xB5\xCE\xAF\xCE\xBC\xCE\xB5\xCE\xBD\xCE\xB1"},
+    };
+    for (const auto& c : cases) {
+        const auto converted = ConvertTextCase(Utf8ToStyled(c.typed), c.textCase);
+        ASSERT_TRUE(converted) << c.typed;
+        EXPECT_EQ(StyledToUtf8(*converted), c.expected) << c.typed;
+    }
 }
 
 TEST(TextCaseTest, HeadlineKeepsFieldRuns)
