@@ -488,7 +488,12 @@ void SourceReader::DateOptions(DateFormatPage& page, const Options& options)
         } else if (name == "sep2") {
             page.secondSeparator = Text(text);
         } else if (name == "month") {
-            page.monthFormat = Choice(text, {"full", "abbr", "three", "numeric", "roman"});
+            if (text == "three-dotted") {
+                page.monthFormat = 2; // three letters
+                page.monthPeriods = 1;
+            } else {
+                page.monthFormat = Choice(text, {"full", "abbr", "three", "numeric", "roman"});
+            }
         } else if (name == "day") {
             page.dayFormat = Choice(text, {"numeric", "roman"});
         } else if (name == "year") {

@@ -227,6 +227,7 @@ void DateElement::SetOptions(const DateFormatPage& page)
     m_pad = page.pad;
     m_noDateText = page.noDateText;
     m_onlyWithoutPublicationDate = page.onlyWithoutPublicationDate != 0;
+    m_monthPeriods = page.monthPeriods != 0;
 }
 
 bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const
@@ -243,9 +244,12 @@ void DateElement::WriteComponents(FormatterState& state, const DatePart& part) c
 {
     PunctuationComposer& composer = *state.output.composer;
     const auto write = [&](uint8_t component) {
-        const std::string text =
+        std::string text =
             DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
                               state.options.yearSuffixIndex);
+        if (component == kComponentMonth && m_monthFormat == kMonthThreeLetters && m_monthPeriods &&
+            part.month >= 1 && part.month <= 12 && part.month != 5)
+            text += '.';
         composer.WriteFormatted(CStyledString(text), &m_runFormat);
     };
     const bool first = IsPresent(m_components[0], part);

@@ -79,6 +79,7 @@ private:
     int32_t m_pad = 0;
     CStyledString m_noDateText;
     bool m_onlyWithoutPublicationDate = false;
+    bool m_monthPeriods = false;
 };
 
 } // namespace qx

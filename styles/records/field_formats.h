@@ -171,6 +171,8 @@ struct DateFormatPage {
     // set: the field prints only for a record without a date of publication (field 20), as
     // an access date that some manuals give for undated works alone
     std::int32_t onlyWithoutPublicationDate = 0;
+    // set: three-letter months take a period, May excepted ("Jun.", "Sep.")
+    std::int32_t monthPeriods = 0;
 };
 
 struct KeywordFormatPage {

@@ -52,7 +52,7 @@ template <class Formats> bool TailHasValues(const Formats& formats)
             return true;
     }
     for (const DateFormatPage& date : formats.dates) {
-        if (!date.noDateText.IsEmpty() || date.onlyWithoutPublicationDate)
+        if (!date.noDateText.IsEmpty() || date.onlyWithoutPublicationDate || date.monthPeriods)
             return true;
     }
     return formats.pageNumbers.articleNumberOwnText || !formats.doiPreceding.IsEmpty() ||
@@ -88,6 +88,7 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
     for (DateFormatPage& date : formats.dates) {
         ArchiveStyled(ar, date.noDateText);
         ArchiveByte(ar, date.onlyWithoutPublicationDate);
+        ArchiveByte(ar, date.monthPeriods);
     }
     ArchiveStyled(ar, formats.pageNumbers.rangeDash);
 }

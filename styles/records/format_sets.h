@@ -22,8 +22,9 @@
 //   4 bytes "QXT1" | word tail version (2) | 4 bytes: last name after the abbreviation text,
 //   authors 1, 7, 16, 30 | byte article numbers have their own text | styled article number
 //   preceding text | styled DOI preceding text | byte leave out a publisher that repeats the
-//   author | from version 2: per date page (12, 20, 21) styled no-date text and byte printed
-//   only without a date of publication | styled page range dash
+//   author | from version 2: per date page (12, 20, 21) styled no-date text, byte printed
+//   only without a date of publication and byte three-letter months with a period | styled
+//   page range dash
 // A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
 // a later version is read as far as this one knows it.
 #pragma once

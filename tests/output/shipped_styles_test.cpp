@@ -623,8 +623,8 @@ TEST_F(ShippedStyles, Ieee)
              "Psychiatry, Evolution, and Epistemology. San Francisco: Chandler, 1972.",
              "books"},
             {"[4]\tT. B. Brown and B. Mann, \"Language models are few-shot learners,\" Comput. "
-             "Linguist., vol. 46, no. 2, pp. 301–340, June 2020, doi: 10.1162/coli_a_00375.",
-             "periodicals with month and DOI"},
+             "Linguist., vol. 46, no. 2, pp. 301–340, Jun. 2020, doi: 10.1162/coli_a_00375.",
+             "periodicals with month and DOI; months abbreviated: Jun."},
             {"[5]\tA. Fischer et al., \"A multicentre trial of melatonin for insomnia,\" N. Engl. "
              "J. Med., vol. 384, no. 7, pp. 611–620, 2021, doi: 10.1056/NEJMoa2021477.",
              "more than six authors: et al."},

@@ -132,6 +132,7 @@ TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
     format.doiPreceding = CStyledString(" doi:");
     format.DateFormat(20).noDateText = CStyledString("n.d.");
     format.DateFormat(21).onlyWithoutPublicationDate = 1;
+    format.DateFormat(21).monthPeriods = 1;
     format.pageNumbers.rangeDash = CStyledString("\x96");
     const Bytes image = Image(format);
     ASSERT_GT(image.size(), plainImage.size());
@@ -139,6 +140,7 @@ TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
         Loaded<BibliographyEntryFormat>(image, kCurrentStyleVersion);
     EXPECT_EQ(read.DateFormat(20).noDateText.GetText(), "n.d.");
     EXPECT_EQ(read.DateFormat(21).onlyWithoutPublicationDate, 1);
+    EXPECT_EQ(read.DateFormat(21).monthPeriods, 1);
     EXPECT_EQ(read.DateFormat(12).noDateText.GetText(), "");
     EXPECT_EQ(read.pageNumbers.rangeDash.GetText(), "\x96");
     EXPECT_EQ(Image(read), image);
