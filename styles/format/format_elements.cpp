@@ -195,7 +195,8 @@ void TitleElement::FormatCased(FormatterState& state, const CStyledString& text)
 {
     state.FlushPendingOpenings();
     WritePrefix(ComposerOf(state));
-    ApplyTextCase(ComposerOf(state), text, m_case, &m_runFormat);
+    ApplyTextCase(ComposerOf(state), text, m_case, &m_runFormat,
+                  m_field == 10 ? CaseSubject::kPeriodical : CaseSubject::kTitle);
     WriteSuffix(ComposerOf(state));
     state.entry.atStart = false;
 }

@@ -150,14 +150,14 @@ TextTraits TraitsOf(const CStyledString& styled, const std::vector<StoredChar>& 
     return traits;
 }
 
-void RaiseHeadlineWords(CStyledString& styled)
+void RaiseHeadlineWords(CStyledString& styled, CaseSubject subject)
 {
     std::string& text = styled.Text();
     const std::string stopWords = kHeadlineStopWords;
     const std::vector<WordSpan> words = FindWords(styled);
     const std::vector<StoredChar> chars = ReadStoredChars(styled);
     const TextTraits traits = TraitsOf(styled, chars, words);
-    if (traits.foreign)
+    if (traits.foreign && subject == CaseSubject::kTitle)
         return;
     for (size_t w = 0; w < words.size(); ++w) {
         const WordSpan& word = words[w];
@@ -205,7 +205,8 @@ size_t RaiseFirstLetterOrDigit(CStyledString& styled, size_t from)
 
 } // namespace
 
-std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode)
+std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode,
+                                             CaseSubject subject)
 {
     if (!text.IsEmpty() && text.GetText()[0] == '=')
         return text.Mid(1);
@@ -218,7 +219,7 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
         return MapCase(text, false);
     case kCaseHeadline: {
         CStyledString copy = text;
-        RaiseHeadlineWords(copy);
+        RaiseHeadlineWords(copy, subject);
         return copy;
     }
     case kCaseSentence: {
@@ -237,9 +238,9 @@ std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t 
 }
 
 void ApplyTextCase(PunctuationComposer& composer, const CStyledString& text, uint8_t caseCode,
-                   const FormatRun* runFormat)
+                   const FormatRun* runFormat, CaseSubject subject)
 {
-    if (auto converted = ConvertTextCase(text, caseCode))
+    if (auto converted = ConvertTextCase(text, caseCode, subject))
         composer.WriteFormatted(*converted, runFormat);
 }
 

@@ -30,10 +30,15 @@ inline constexpr const char* kHeadlineStopWords =
 
 // The text in the case style; nothing for an unknown code. Upper and lower case give one plain
 // run (the run format alone styles them); the other styles keep the text's runs.
-std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode);
+// What a text names: a title in another language keeps its own capitals in headline style; a
+// periodical's name is raised whatever its language.
+enum class CaseSubject : uint8_t { kTitle, kPeriodical };
+
+std::optional<CStyledString> ConvertTextCase(const CStyledString& text, uint8_t caseCode,
+                                             CaseSubject subject = CaseSubject::kTitle);
 
 // Writes the converted text as a value through the composer with the run format (may be null).
 void ApplyTextCase(PunctuationComposer& composer, const CStyledString& text, uint8_t caseCode,
-                   const FormatRun* runFormat);
+                   const FormatRun* runFormat, CaseSubject subject = CaseSubject::kTitle);
 
 } // namespace qx

@@ -782,8 +782,7 @@ TEST_F(ShippedStyles, RtfReadsInLibreOfficeAsTheText)
 }
 
 // Names and titles typed in other scripts: a Vietnamese name's letters with two marks (stored
-// as a letter and a combining mark) stay in their word, so its initials are the words' own; a
-// journal title in another language keeps its own capitals.
+// as a letter and a combining mark) stay in their word, so its initials are the words' own.
 TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
 {
     Open("APA-7");
@@ -810,7 +809,7 @@ TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
                          "References", "",
                          "Łukasiewicz, J. (1910). O zasadzie sprzeczności u Arystotelesa. Przegląd "
                          "Filozoficzny, 5.",
-                         "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp chí Nghiên cứu, 3."}));
+                         "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp Chí Nghiên Cứu, 3."}));
 }
 
 // The order of a reference list as the word-processor link writes it (author, date, title):

@@ -65,7 +65,8 @@ TEST(TextCaseTest, UpperCaseDropsFieldRunsForTheElementFormat)
 
 // Words are read in their runs' code pages: a Polish word that begins with "Ł" is one word, and
 // Chinese characters have no case to change. A title in another language keeps its own capitals
-// in headline style; an English one with a word of another language is raised as English.
+// in headline style, a periodical's name does not; an English title with a word of another
+// language is raised as English.
 TEST(TextCaseTest, WordsOfOtherCodePages)
 {
     CStyledString polish;
@@ -73,6 +74,9 @@ TEST(TextCaseTest, WordsOfOtherCodePages)
                      "d\x9F i okolice",
                      14, FormatRun(0, 0, "", 14, 238));
     EXPECT_EQ(ConvertTextCase(polish, kCaseHeadline)->GetText(), polish.GetText());
+    EXPECT_EQ(ConvertTextCase(polish, kCaseHeadline, CaseSubject::kPeriodical)->GetText(),
+              "\xA3\xF3"
+              "d\x9F i Okolice");
     EXPECT_EQ(ConvertTextCase(polish, kCaseSentence)->GetText(), "\xA3\xF3"
                                                                  "d\x9F i okolice");
     const auto upper = ConvertTextCase(polish, kCaseUpper);
