@@ -3,6 +3,7 @@
 #include "database/db_file_set.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/messages/open_failure.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
@@ -44,8 +45,13 @@ std::string JournalDamageText(const RollbackOutcome& journal)
 std::string DatabaseOpenMessage(const DatabaseOpenResult& result, const std::filesystem::path& path)
 {
     switch (result.status) {
-    case DatabaseOpenResult::damaged:
+    case DatabaseOpenResult::damaged: {
+        // An empty file holds nothing that Rebuild could bring back.
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) == 0 && !ec)
+            return OpenFailureMessage(OpenFailure::empty, path);
         return LoadMessageText(IDS_DATABASE_DAMAGED);
+    }
     case DatabaseOpenResult::journalDamaged:
         return LoadMessageText(
                    IDS_JOURNAL_DAMAGED,
@@ -74,7 +80,17 @@ bool OpenDatabase(DBDatabase& database, unsigned flags, CFileException* error)
     constexpr unsigned kOkCancel = MB_OKCANCEL | MB_ICONQUESTION;
     unsigned consent = kConsentNone;
     // Each question is asked once; a finding that comes back after its consent ends the open.
+    // A database opened read-only is never written: a key file it would have to rebuild first
+    // is refused with the reason, not offered.
+    const bool readOnly = !(flags & (CFile::modeWrite | CFile::modeReadWrite));
     const auto askOnce = [&](unsigned bit, unsigned id, const std::filesystem::path& name) {
+        if (readOnly) {
+            const unsigned refusal = id == IDS_KEY_FILE_DAMAGED ? IDS_KEY_FILE_DAMAGED_READ_ONLY
+                                                                : IDS_KEY_FILE_REBUILD_READ_ONLY;
+            DoMessageBox(LoadMessageText(refusal, {FileNameArg(keyName)}),
+                         MB_OK | MB_ICONEXCLAMATION, refusal);
+            Refuse(database);
+        }
         if ((consent & bit) || !AskWithName(id, name, kOkCancel, IDOK))
             Refuse(database);
         consent |= bit;

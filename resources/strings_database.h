@@ -22,6 +22,9 @@ inline constexpr unsigned IDS_KEY_FILE_DAMAGED = 4197;
 inline constexpr unsigned IDS_JOURNAL_CUT = 4198;
 inline constexpr unsigned IDS_JOURNAL_KEY_FILE_SHORT = 4199;
 inline constexpr unsigned IDS_DATABASE_WRITE_FAILED = 5998;
+// A read-only open whose key file would have to be written first.
+inline constexpr unsigned IDS_KEY_FILE_DAMAGED_READ_ONLY = 5865;
+inline constexpr unsigned IDS_KEY_FILE_REBUILD_READ_ONLY = 5866;
 
 // Records, duplicates and the files' size limits.
 inline constexpr unsigned IDS_SAVE_RECORD_CHANGES = 4096;

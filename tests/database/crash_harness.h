@@ -52,7 +52,7 @@ struct CrashCounts {
     int killedInRebuild = 0;     // a ".old" key file stood beside the database before it opened
     int readOnlyOpened = 0;
     int readOnlyRefusedPending = 0; // refused while a journal waited, asking for a writer
-    int readOnlyAsked = 0;          // asked a question (a key file to rebuild) and was refused
+    int readOnlyAsked = 0;          // refused with the reason: a key file to rebuild first
     int readOnlyWrong = 0;          // opened read-only with a flushed record missing or out of step
 
     bool Sound() const
@@ -189,7 +189,7 @@ private:
             // to the writer's open.
             if (prompt.messageIds == std::vector<unsigned>{IDS_JOURNAL_PENDING_READ_ONLY})
                 return pending ? kReadOnlyRefusedPending : kReadOnlyWrong;
-            return prompt.messageIds == std::vector<unsigned>{0} ? kReadOnlyAsked : kReadOnlyWrong;
+            return RefusedKeyFileReadOnly(prompt.messageIds) ? kReadOnlyAsked : kReadOnlyWrong;
         }
         const DatabaseCheck check = CheckDatabase(db, durable);
         db.Close();

@@ -10,6 +10,7 @@
 
 #include "database/db_database.h"
 #include "platform/prompt.h"
+#include "resources/strings_database.h"
 #include "tests/database/btree_check.h"
 #include "tests/database/db_database_test_access.h"
 
@@ -69,6 +70,14 @@ inline bool SameAsMade(const DBRecord& record, int32_t n)
         if (record.GetField(field).GetText() != expected.GetField(field).GetText())
             return false;
     return record.GetRecordIdText() == expected.GetRecordIdText();
+}
+
+// Whether the messages shown are a read-only open's refusal of a key file it would have to
+// rebuild (the writer's open asks instead).
+inline bool RefusedKeyFileReadOnly(const std::vector<unsigned>& messageIds)
+{
+    return messageIds == std::vector<unsigned>{IDS_KEY_FILE_DAMAGED_READ_ONLY} ||
+           messageIds == std::vector<unsigned>{IDS_KEY_FILE_REBUILD_READ_ONLY};
 }
 
 struct DatabaseCheck {

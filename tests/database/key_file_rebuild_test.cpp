@@ -295,9 +295,11 @@ TEST_F(KeyFileRebuildTest, ReadOnlyDatabaseIsNotGivenAKeyFileItCannotRecord)
     MakeDatabase();
     std::filesystem::remove(KeyPath());
     const Bytes data = ReadBytes(path);
-    prompt.Answer({IDOK, IDOK});
+    prompt.Answer({IDOK});
     ExpectOpenFails(kReadFlags);
-    ASSERT_EQ(prompt.Shown().size(), 2u); // the question, then why it cannot be done
+    // No question it could only fail to carry out: why it cannot be done, and what to do.
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].helpContext, IDS_KEY_FILE_REBUILD_READ_ONLY);
     EXPECT_EQ(ReadBytes(path), data);
     EXPECT_FALSE(std::filesystem::exists(KeyPath()));
 }

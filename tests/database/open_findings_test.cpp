@@ -244,6 +244,11 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
         }
         c.damage();
         const Bytes data = ReadBytes(path);
+        // Read-only: no question that could only fail; what is wrong and what to do.
+        EXPECT_EQ(OpenRefused(kReadFlags),
+                  FormatString(LoadResourceString(IDS_KEY_FILE_DAMAGED_READ_ONLY), {"refs.qdx"}))
+            << c.what;
+        EXPECT_EQ(ReadBytes(path), data) << c.what;
         prompt.Answer({IDCANCEL});
         const std::string text = OpenRefused(kWriteFlags);
         EXPECT_EQ(text, FormatString(LoadResourceString(IDS_KEY_FILE_DAMAGED), {"refs.qdx"}))
@@ -269,6 +274,26 @@ TEST_F(OpenFindingsTest, KeyFileDamageIsFoundAtOpenWithTheRebuildPrompt)
         EXPECT_TRUE(prompt.Shown().empty()) << c.what;
         again.Close();
     }
+}
+
+// A read-only open never offers what it cannot do: a missing key file is refused with the
+// reason, and an empty data file is said to be empty, not damaged.
+TEST_F(OpenFindingsTest, AReadOnlyOpenSaysWhyItCannotRebuildAndAnEmptyFileIsEmpty)
+{
+    {
+        DBDatabase db;
+        Open(db, kCreateFlags);
+        AddRecord(db, "10");
+        db.Close();
+    }
+    fs::remove(KeyPath());
+    EXPECT_EQ(OpenRefused(kReadFlags),
+              FormatString(LoadResourceString(IDS_KEY_FILE_REBUILD_READ_ONLY), {"refs.qdx"}));
+    EXPECT_FALSE(fs::exists(KeyPath()));
+
+    fs::resize_file(path, 0);
+    for (const unsigned flags : {kReadFlags, kWriteFlags})
+        EXPECT_EQ(OpenRefused(flags), "refs.qdt could not be opened: the file is empty.");
 }
 
 } // namespace

@@ -176,7 +176,7 @@ private:
                 if (pending &&
                     prompt.messageIds == std::vector<unsigned>{IDS_JOURNAL_PENDING_READ_ONLY})
                     ++counts.readOnlyRefusedPending;
-                else if (prompt.messageIds == std::vector<unsigned>{0})
+                else if (RefusedKeyFileReadOnly(prompt.messageIds))
                     ++counts.readOnlyAsked;
                 else
                     ++counts.readOnlyWrong;

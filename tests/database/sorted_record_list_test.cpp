@@ -234,7 +234,8 @@ TEST_F(SortedRecordListTest, InconsistentChangesReport4100)
     EXPECT_EQ(list.ObjectCount(), 2u);
     EXPECT_THROW(list.AddRecord(*Load(1)), CUserException);
     ASSERT_EQ(prompt.Shown().size(), 1u);
-    EXPECT_NE(prompt.Shown()[0].text.find("Rebuild command"), std::string::npos);
+    EXPECT_NE(prompt.Shown()[0].text.find("Rebuild Database command in the File menu"),
+              std::string::npos);
 
     const std::unique_ptr<DBRecord> changedRecord = Load(1);
     DBRecord& changed = *changedRecord;
