@@ -120,13 +120,27 @@ bool HasControlCharacter(const std::string& text)
     });
 }
 
+// What the desktop would run or install when it opens a file of the name: programs, scripts,
+// launchers and installer packages (any case).
+bool HasRunnableExtension(const std::filesystem::path& path)
+{
+    static constexpr std::string_view kRunnable[] = {
+        ".desktop",    ".sh",          ".bash",     ".zsh", ".csh", ".ksh", ".fish", ".run",
+        ".bin",        ".jar",         ".jnlp",     ".py",  ".pyw", ".pl",  ".rb",   ".php",
+        ".exe",        ".com",         ".scr",      ".bat", ".cmd", ".ps1", ".vbs",  ".lnk",
+        ".msi",        ".msix",        ".appx",     ".deb", ".rpm", ".apk", ".snap", ".flatpak",
+        ".flatpakref", ".flatpakrepo", ".appimage", ".pkg", ".dmg"};
+    const std::string extension = LowerAscii(path.extension().string());
+    return std::find(std::begin(kRunnable), std::end(kRunnable), extension) != std::end(kRunnable);
+}
+
+// Judged by the path as written and by the file it leads to: a link named like a document may
+// lead to a launcher, and a link to a document may be named like a launcher.
 bool IsRunnablePath(const std::filesystem::path& path)
 {
-    static constexpr std::string_view kRunnable[] = {".desktop", ".sh",  ".bash",     ".run",
-                                                     ".bin",     ".jar", ".py",       ".pl",
-                                                     ".exe",     ".bat", ".appimage", ".cmd"};
-    const std::string extension = LowerAscii(path.extension().string());
-    if (std::find(std::begin(kRunnable), std::end(kRunnable), extension) != std::end(kRunnable))
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (HasRunnableExtension(path) || (!ec && HasRunnableExtension(target)))
         return true;
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

@@ -39,8 +39,9 @@ inline constexpr const char* kPubMedHost = "https://www.ncbi.nlm.nih.gov";
 // Reads the field text (UTF-8): the first line, blanks trimmed, made a PubMed address when it
 // is a PubMed id (8 or 10 digits); "www." gets "http://". A relative path is taken from
 // `baseFolder` (the database's folder); "file:" addresses become paths. A path is `runnable`
-// when it is a regular file with an execute bit, or its name ends in ".desktop" or another
-// extension the desktop would run (".sh", ".py", ".jar", ... any case).
+// when it is a regular file with an execute bit, or when its name or the name of the file it
+// leads to (links followed) ends in ".desktop" or another extension the desktop would run or
+// install (".sh", ".py", ".jar", ".jnlp", ".msi", ".deb", ... any case).
 AddressPlan PlanAddress(const std::string& text, const std::filesystem::path& baseFolder);
 
 // Starts the opener with this argument vector; false when it could not be started.

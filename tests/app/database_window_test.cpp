@@ -372,6 +372,10 @@ TEST(RecordAddressTest, WhatATextNames)
     std::ofstream(program) << "#!/bin/sh\n";
     ::chmod(program.c_str(), 0755);
     std::ofstream(dir.File("paper.pdf")) << "%PDF";
+    // Links named like documents that lead to a launcher, and the other way round.
+    std::ofstream(dir.File("x.desktop")) << "[Desktop Entry]\nExec=sh\n";
+    std::filesystem::create_symlink(dir.File("x.desktop"), dir.File("readme.pdf"));
+    std::filesystem::create_symlink(dir.File("paper.pdf"), dir.File("paper.desktop"));
 
     struct Case {
         std::string text;
@@ -405,6 +409,13 @@ TEST(RecordAddressTest, WhatATextNames)
         {"javascript:alert(1)", AddressPlan::runnable, "javascript:alert(1)"},
         {"setup.SH", AddressPlan::runnable, b + "/setup.SH"}, // run by extension, bit or not
         {"notes.py", AddressPlan::runnable, b + "/notes.py"},
+        // Installers, however they are named in case.
+        {"setup.MSI", AddressPlan::runnable, b + "/setup.MSI"},
+        {"app.jnlp", AddressPlan::runnable, b + "/app.jnlp"},
+        {"/tmp/tool_1.0_amd64.deb", AddressPlan::runnable, "/tmp/tool_1.0_amd64.deb"},
+        {"readme.pdf", AddressPlan::runnable, b + "/readme.pdf"},
+        {"file://" + b + "/readme.pdf", AddressPlan::runnable, b + "/readme.pdf"},
+        {"paper.desktop", AddressPlan::runnable, b + "/paper.desktop"},
         {"a\x01z", AddressPlan::none, ""},
     };
     for (const Case& c : cases) {
