@@ -84,7 +84,21 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+constexpr int kMaxRedirects = 10;
+
+bool StartsWithNoCase(const std::string& text, std::string_view start)
+{
+    return Lower(text.substr(0, start.size())) == start;
+}
+
 } // namespace
+
+bool RedirectAllowed(const std::string& from, const std::string& to)
+{
+    if (StartsWithNoCase(to, "https://"))
+        return true;
+    return StartsWithNoCase(to, "http://") && !StartsWithNoCase(from, "https://");
+}
 
 std::string PageBytesToUtf8(std::string_view body, const std::string& contentType)
 {
@@ -116,11 +130,9 @@ bool NetworkPageSource::Attach(const std::string& address)
     std::string errorText(CURL_ERROR_SIZE, '\0');
     Transfer transfer{&m_body, m_options.maxBytes};
     m_stopped = false;
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, one by one, so that each is judged (RedirectAllowed).
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillex/5.0");
@@ -137,8 +149,29 @@ bool NetworkPageSource::Attach(const std::string& address)
     // The transfer runs apart; this thread keeps the windows alive and offers Stop.
     std::atomic<bool> done{false};
     CURLcode result = CURLE_OK;
+    std::string refused; // a redirect not followed
     std::thread worker([&] {
-        result = curl_easy_perform(curl);
+        std::string current = address;
+        for (int hops = 0;; ++hops) {
+            m_body.clear();
+            curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
+            result = curl_easy_perform(curl);
+            long code = 0;
+            char* next = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
+            if (result != CURLE_OK || code < 300 || code > 399 || !next)
+                break;
+            if (hops == kMaxRedirects) {
+                result = CURLE_TOO_MANY_REDIRECTS;
+                break;
+            }
+            if (!RedirectAllowed(current, next)) {
+                refused = next;
+                break;
+            }
+            current = next;
+        }
         done = true;
     });
     {
@@ -163,6 +196,8 @@ bool NetworkPageSource::Attach(const std::string& address)
     if (transfer.stop) {
         m_stopped = true;
         m_error = "Stopped.";
+    } else if (!refused.empty()) {
+        m_error = LoadMessageText(IDS_REDIRECT_REFUSED, {TextArg(refused)});
     } else if (transfer.tooLarge) {
         m_error = "The page is larger than " + std::to_string(m_options.maxBytes >> 20) + " MB.";
     } else if (result != CURLE_OK) {

@@ -1,5 +1,6 @@
 // NetworkPageSource: a page read from the network with an HTTP GET (libcurl), standing where
-// the browser's network object stood. Only http and https, also for redirects (at most 10);
+// the browser's network object stood. Only http and https, also for redirects (at most 10,
+// each judged by RedirectAllowed: a redirect elsewhere is a failure that names where it led);
 // a connection time-out, a stall time-out, an overall time limit and a size cap bound the wait
 // and the memory. The transfer runs on a thread of its own while the calling (main) thread
 // shows a progress window with Stop (MakeProgress, IDS_READING_PAGE) and goes on handling events;
@@ -50,6 +51,11 @@ private:
     std::string m_error;
     bool m_stopped = false;
 };
+
+// Whether a page at `from` may send the reader on to `to`: only to http and https, and from an
+// https address only to https, so that a page asked for over a secure connection is never read
+// over one that is not.
+bool RedirectAllowed(const std::string& from, const std::string& to);
 
 // `body` as UTF-8, by the charset of `contentType` or of the page itself.
 std::string PageBytesToUtf8(std::string_view body, const std::string& contentType);

@@ -73,6 +73,8 @@ TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
             return Answer("", "text/html", 302, "Location: /page\r\n");
         if (target == "/elsewhere")
             return Answer("", "text/html", 302, "Location: file:///etc/passwd\r\n");
+        if (target == "/loop")
+            return Answer("", "text/html", 301, "Location: /loop\r\n");
         if (target == "/big")
             return Answer(std::string(3000, 'x'), "text/plain");
         return Answer("gone", "text/html", 404);
@@ -90,6 +92,7 @@ TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
         {"image", kContentNone, "GIF89a"},
         {"moved", kContentHtml, "<title>Caf\xC3\xA9</title>"},
         {"elsewhere", kContentNone, nullptr}, // redirects stay on http and https
+        {"loop", kContentNone, nullptr},      // at most ten of them
         {"missing", kContentNone, nullptr},
         {"big", kContentNone, nullptr}, // past the size cap
     };
@@ -111,6 +114,11 @@ TEST(WebPageSource, NetworkPagesFromTheLoopbackServer)
     missing.ReportError();
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown()[0].text.find("404"), std::string::npos) << prompt.Shown()[0].text;
+    NetworkPageSource elsewhere;
+    elsewhere.Attach(server.Root() + "elsewhere");
+    EXPECT_NE(elsewhere.GetErrorText().find("file:///etc/passwd, which was not followed"),
+              std::string::npos)
+        << elsewhere.GetErrorText();
     EXPECT_FALSE(NetworkPageSource().Attach("file:///etc/passwd"));
     EXPECT_FALSE(NetworkPageSource().Attach("ftp://example.org/"));
 }
@@ -167,6 +175,27 @@ TEST(WebPageSource, ASlowPageEndsAtTheTimeLimitOrAtStop)
     NetworkPageSource quick;
     ASSERT_TRUE(quick.Attach(server.Root() + "page"));
     EXPECT_FALSE(quick.Failed()) << quick.GetErrorText();
+}
+
+TEST(WebPageSource, RedirectsStayOnTheWebAndNeverLeaveHttps)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://a.org/", "http://b.org/", true},
+        {"http://a.org/", "HTTPS://b.org/", true},
+        {"https://a.org/", "https://b.org/x", true},
+        {"HTTPS://a.org/", "http://a.org/", false}, // a downgrade
+        {"https://a.org/", "HTTP://b.org/", false},
+        {"http://a.org/", "file:///etc/passwd", false},
+        {"https://a.org/", "ftp://a.org/", false},
+        {"http://a.org/", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RedirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST(WebPageSource, ClipboardAddresses)
