@@ -23,6 +23,7 @@
 #include "database/db_open_command.h"
 #include "database/global_edit/global_edit_operations.h"
 #include "foundation/doc_view_host.h"
+#include "foundation/files/outside_path.h"
 #include "foundation/styled_text/styled_exchange.h"
 #include "foundation/text/text_edge.h"
 #include "platform/console_prompt.h"
@@ -120,8 +121,14 @@ int main(int argc, char** argv)
     qx::HeadlessFrameFactory frames;
     qx::SetFrameFactory(&frames);
     int status = 0;
-    {
-        const std::filesystem::path path = qx::Utf8ToFileName(operands[0]);
+    std::error_code ec;
+    const std::filesystem::path path =
+        std::filesystem::absolute(qx::Utf8ToFileName(operands[0]), ec);
+    // A database is a regular file: a pipe or a device would hold the open forever.
+    if (const std::string refusal = qx::OutsidePathRefusal(path); !refusal.empty()) {
+        std::fprintf(stderr, "qx-global-replace: %s\n", refusal.c_str());
+        status = 2;
+    } else {
         qx::DBDocument doc;
         doc.m_bAutoDelete = false;
         if (!doc.OpenFile(path, qx::kOpenRefuseReadOnly) || doc.IsReadOnly()) {

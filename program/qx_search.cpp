@@ -13,6 +13,8 @@
 #include "database/search/search_parser.h"
 #include "database/search/search_source.h"
 #include "database/search/typed_search_text.h"
+#include "foundation/files/outside_path.h"
+#include "foundation/text/text_edge.h"
 #include "platform/console_prompt.h"
 
 int main(int argc, char** argv)
@@ -22,11 +24,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qx-search DATABASE EXPRESSION\n");
         return 2;
     }
+    // A database is a regular file: a pipe or a device would hold the open forever.
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(qx::Utf8ToFileName(argv[1]), ec);
+    if (const std::string refusal = qx::OutsidePathRefusal(path); !refusal.empty()) {
+        std::fprintf(stderr, "qx-search: %s\n", refusal.c_str());
+        return 2;
+    }
     qx::ConsolePrompt prompt;
     qx::SetPromptService(&prompt);
     qx::DBDatabase database;
     try {
-        database.SetPath(argv[1]);
+        database.SetPath(path);
         qx::CFileException error;
         if (!database.OpenFile(qx::CFile::modeRead | qx::CFile::shareDenyWrite, &error)) {
             std::fprintf(stderr, "%s\n", error.GetErrorMessage().c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +60,18 @@ TEST_F(QxGlobalReplaceProgram, ReplacesInTheChosenFieldsAndTheIndexesFollow)
         test::RunProgram(QX_GLOBAL_REPLACE_PROGRAM, {dir.File("missing.qdt").string(), "a", "b"})
             .status,
         2);
+    // A database is a regular file: the tools refuse anything else at once instead of waiting.
+    const auto fifo = dir.File("pipe.qdt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& notAFile :
+         {fifo.string(), dir.Path().string(), std::string("/dev/null")})
+        for (const char* program : {QX_GLOBAL_REPLACE_PROGRAM, QX_SEARCH_PROGRAM}) {
+            const bool replace = std::string(program) == QX_GLOBAL_REPLACE_PROGRAM;
+            const auto refused = test::RunProgram(
+                program, replace ? std::vector<std::string>{notAFile, "a", "b"}
+                                 : std::vector<std::string>{notAFile, "title = a"});
+            EXPECT_EQ(refused.status, 2) << program << " " << notAFile;
+        }
 }
 
 // The files cannot grow while the replace writes, as on a full disk: it says that nothing was
