@@ -8,14 +8,19 @@
 // Then cuts the power C times (default 300) at changes drawn over a whole writer, in-process
 // on the power-loss disk model (tests/database/power_loss_harness.h), and prints those
 // outcomes too.
+// A round that rebuilds the key file is killed after its rebuild began, within about as long
+// as the longest rebuild seen (the writer tells both), so most such kills fall inside it. The
+// counts say in which phase each writer was killed: opening, adding records, or inside a
+// key-file rebuild.
 // Measured (300 kills, flush every 3 records, kills up to 40 ms in, a quarter of the rounds
-// rebuilding the key file first; then 300 power cuts): every killed database opened cleanly,
-// 243 of them after the journal put the last flush back, none missing or changing a flushed
-// record (110,691 checked), none with an index out of step, no damage message; read-only, 57
-// opened to the last flush and 243 refused while the journal waited, none showed another
-// state. Every power cut (131 of them leaving files that lost unsynced changes) opened to the
-// last committed state, 288 after the journal's rollback, none refused and none missing or
-// changing a committed record (2,228 checked); read-only, 12 opened and 288 refused while the
+// rebuilding the key file first; then 300 power cuts): kills while opening 6, while adding 231,
+// inside a key-file rebuild 63 (of 73 rounds that rebuilt; 61 left a ".old" key file that the
+// next open put back); every killed database opened cleanly, 218 after the journal put the last
+// flush back, none missing or changing a flushed record (334,002 checked), none with an index
+// out of step, no damage message; read-only, 82 opened to the last flush and 218 refused while
+// the journal waited. Every power cut (141 leaving files that lost unsynced changes) opened to
+// the last committed state, 183 after the journal's rollback, none refused and none missing or
+// changing a committed record (2,328 checked); read-only, 117 opened and 183 refused while the
 // journal waited. Before the journal was kept when damaged, the same damage made by hand (one
 // header or entry byte, a data file cut short) opened silently with committed records lost.
 #include <cstdio>

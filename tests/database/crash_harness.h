@@ -50,6 +50,11 @@ struct CrashCounts {
                                  // index breaks its rules
     int oldKeyFilesLeft = 0;     // a ".old" key file still beside a database that opened
     int killedInRebuild = 0;     // a ".old" key file stood beside the database before it opened
+    // The writer's phase at the kill, by what it had told: opening (nothing flushed yet),
+    // adding records (after a flush), inside a key-file rebuild (begun and not ended).
+    int killedOpening = 0;
+    int killedAdding = 0;
+    int killedInRebuildPhase = 0;
     int readOnlyOpened = 0;
     int readOnlyRefusedPending = 0; // refused while a journal waited, asking for a writer
     int readOnlyAsked = 0;          // refused with the reason: a key file to rebuild first
@@ -62,17 +67,19 @@ struct CrashCounts {
     }
     std::string Text() const
     {
-        char text[600];
+        char text[800];
         std::snprintf(
             text, sizeof text,
-            "kills %d: opened clean %d (of which after the journal's rollback %d), opened after "
+            "kills %d (while opening %d, while adding %d, inside a key-file rebuild %d): "
+            "opened clean %d (of which after the journal's rollback %d), opened after "
             "rebuild %d, damage reported %d, crashed %d, hung %d; opened with flushed records "
             "missing or changed %d (records checked %ld, missing %ld, changed %ld); opened with "
             "indexes out of step %d; killed inside a key-file rebuild %d, .old files left after "
             "opening %d; read-only: opened %d, refused while a journal waited %d, asked %d, "
             "showed a wrong state or damage %d",
-            kills, openedClean, openedAfterRollback, openedAfterRebuild, damageReported, crashed,
-            hung, opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
+            kills, killedOpening, killedAdding, killedInRebuildPhase, openedClean,
+            openedAfterRollback, openedAfterRebuild, damageReported, crashed, hung,
+            opensMissingRecords, recordsChecked, recordsMissing, recordsChanged,
             opensIndexOutOfStep, killedInRebuild, oldKeyFilesLeft, readOnlyOpened,
             readOnlyRefusedPending, readOnlyAsked, readOnlyWrong);
         return text;
@@ -105,20 +112,33 @@ public:
             RunWriter(pipeFds[1], rebuild);
         }
         close(pipeFds[1]);
-        // Wait for the first flush (or the writer's end), then let it run a random while.
-        uint32_t durable = 0;
-        if (rebuild)
+        Round round;
+        uint32_t report = 0;
+        int64_t delayUs = m_random() % (m_maxDelayMs * 1000 + 1);
+        if (rebuild) {
+            // Wait for the rebuild to begin, then kill within about as long as one lasts, so
+            // that most kills of these rounds fall inside it (some just after, in its flush).
             ++m_rebuildRounds;
-        else if (ReadU32(pipeFds[0], durable, 10000))
-            m_durable = std::max(m_durable, durable);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(m_random() % (m_maxDelayMs * 1000 + 1)));
+            while (ReadU32(pipeFds[0], report, 10000) && Take(report, round) &&
+                   !round.rebuildStarted) {
+            }
+            delayUs = m_random() % (m_rebuildUs + m_rebuildUs / 5 + 1);
+        } else if (ReadU32(pipeFds[0], report, 10000)) { // the first flush, or the writer's end
+            Take(report, round);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
-        while (ReadU32(pipeFds[0], durable, 0)) // reports written before the kill
-            m_durable = std::max(m_durable, durable);
+        while (ReadU32(pipeFds[0], report, 0)) // reports written before the kill
+            Take(report, round);
         close(pipeFds[0]);
         ++counts.kills;
+        if (round.rebuildStarted && !round.rebuildEnded)
+            ++counts.killedInRebuildPhase;
+        else if (round.flushed)
+            ++counts.killedAdding;
+        else
+            ++counts.killedOpening;
         Check(counts);
     }
 
@@ -126,6 +146,35 @@ public:
     int RebuildRounds() const { return m_rebuildRounds; }
 
 private:
+    // What the writer of one round told before it was killed.
+    struct Round {
+        bool flushed = false;
+        bool rebuildStarted = false;
+        bool rebuildEnded = false;
+        bool expectLength = false; // the next report is the rebuild's length
+    };
+    // The writer's reports: a count of records on disk after a flush, or one of these markers
+    // (the rebuild's end followed by its length in microseconds).
+    static constexpr uint32_t kRebuildStarted = 0xFFFFFFFF;
+    static constexpr uint32_t kRebuildEnded = 0xFFFFFFFE;
+
+    // Takes one report into the round; always true.
+    bool Take(uint32_t report, Round& round)
+    {
+        if (round.expectLength) {
+            m_rebuildUs = std::max<int64_t>(m_rebuildUs, report);
+            round.expectLength = false;
+        } else if (report == kRebuildStarted) {
+            round.rebuildStarted = true;
+        } else if (report == kRebuildEnded) {
+            round.rebuildEnded = round.expectLength = true;
+        } else {
+            round.flushed = true;
+            m_durable = std::max(m_durable, report);
+        }
+        return true;
+    }
+
     enum Outcome : uint32_t { kClean, kRebuilt, kDamage };
     enum ReadOnlyOutcome : uint32_t {
         kReadOnlyOpened,
@@ -156,16 +205,21 @@ private:
                                    (exists ? 0u : static_cast<unsigned>(CFile::modeCreate));
             if (!OpenDatabase(db, flags, &error))
                 _exit(2);
-            if (rebuild)
+            if (rebuild) {
+                const auto start = std::chrono::steady_clock::now();
+                Send(out, kRebuildStarted);
                 db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
+                Send(out, kRebuildEnded);
+                Send(out,
+                     static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count()));
+            }
             for (int added = 0;; ++added) {
                 AddCrashRecord(db);
                 if ((added + 1) % m_flushEvery == 0) {
                     db.FlushHeader();
-                    const uint32_t stored =
-                        static_cast<uint32_t>(db.GetAllRecords().FirstNonMember());
-                    if (write(out, &stored, sizeof stored) != sizeof stored)
-                        _exit(3);
+                    Send(out, static_cast<uint32_t>(db.GetAllRecords().FirstNonMember()));
                 }
             }
         } catch (...) {
@@ -299,6 +353,11 @@ private:
         m_durable = 0;
     }
 
+    static void Send(int fd, uint32_t value)
+    {
+        if (write(fd, &value, sizeof value) != sizeof value)
+            _exit(3);
+    }
     static bool ReadAll(int fd, void* buffer, size_t size, int timeoutMs)
     {
         auto* bytes = static_cast<uint8_t*>(buffer);
@@ -326,6 +385,7 @@ private:
     int m_rebuildPercent;
     int m_openTimeoutMs;
     int m_rebuildRounds = 0;
+    int64_t m_rebuildUs = 20000; // the longest rebuild seen, a guess until one is
     uint32_t m_durable = 0;
 };
 

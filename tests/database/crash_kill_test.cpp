@@ -24,6 +24,9 @@ TEST(CrashKillTest, KilledWriterLeavesADatabaseThatOpensOrReportsItsDamage)
     EXPECT_EQ(counts.oldKeyFilesLeft, 0) << counts.Text();
     EXPECT_EQ(counts.damageReported, 0) << counts.Text();
     EXPECT_EQ(counts.readOnlyWrong, 0) << counts.Text();
+    // The rounds that rebuild the key file are killed inside it, and the files show it.
+    EXPECT_GT(counts.killedInRebuildPhase, 0) << counts.Text();
+    EXPECT_GT(counts.killedInRebuild, 0) << counts.Text();
 }
 
 } // namespace
