@@ -1,6 +1,7 @@
 #include "output/bibliography/record_list_output.h"
 
 #include "database/db_document.h"
+#include "output/bibliography/bibliography_order.h"
 #include "output/bibliography_writer.h"
 #include "output/citations/numbering_layout.h"
 #include "output/composer_sink_adapter.h"
@@ -104,14 +105,15 @@ bool BibliographyEntryStream::Begin()
     if (!m_output.document)
         return false;
     const ReferenceListSettings& order = m_output.layout.referenceList;
-    const auto code = static_cast<unsigned>(order.order);
-    if (!m_list) {
-        // May build the database's index for the order (it has its own progress and Stop).
-        if (!m_output.document->Sorts().PrepareSortIndex(code, m_output.records))
+    if (!m_list || m_listSortedForRun) {
+        // May sort, with its own progress and Stop.
+        BibliographyOrder prepared =
+            PrepareBibliographyOrder(*m_output.document, m_output.records,
+                                     static_cast<unsigned>(order.order), m_output.style);
+        if (!prepared.list)
             return false;
-        m_list.Reset(m_output.document->Sorts().GetSortIndex(code, m_output.records));
-        if (!m_list)
-            return false;
+        m_list = prepared.list;
+        m_listSortedForRun = prepared.sortedForRun;
     }
     m_writer = std::make_unique<BibliographyWriter>(m_output.document, m_list.Get(),
                                                     m_output.records, order.ascending != 0, true);

@@ -68,7 +68,7 @@ int ChooseShowItem(const RecordSet& printed, const std::vector<std::string>& ite
 
 // What the entries are made of: the records, the output style (held by the stream through a
 // document reference) and the bibliography layout, whose reference-list order and direction
-// order the entries (not the order of the list they were chosen in).
+// order the entries (not the order of the list they were chosen in; bibliography_order.h).
 struct BibliographyOutput {
     DBDocument* document = nullptr;
     RecordSet records;
@@ -79,8 +79,10 @@ struct BibliographyOutput {
 // Formats the output's records, one entry per WriteNext, into `sink`. The layout's page setup,
 // fonts and paragraph format go into the sink when the stream is made (before printing starts
 // on it). Begin starts a new formatting run each time (a restart formats from the first
-// record). When `failed` answers true after an entry (the sink could not keep a page, already
-// reported) WriteNext throws the silent user exception, so the run ends as failed.
+// record; an order sorted for the run is sorted again, so records deleted meanwhile are left
+// out and edited ones take their new place). When `failed` answers true after an entry (the sink
+// could not keep a page, already reported) WriteNext throws the silent user exception, so the run
+// ends as failed.
 class BibliographyEntryStream : public EntryStream {
 public:
     using FailureCheck = bool (*)(const StyledOutputSink&);
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<ComposerSinkAdapter> m_adapter;
     std::unique_ptr<BibliographyWriter> m_writer;
     SortedRecordListRef m_list;
+    bool m_listSortedForRun = false; // sorted again at each Begin
 };
 
 // Formats every entry of `stream` (Begin, WriteNext until none is left, End); false when the

@@ -1,6 +1,8 @@
 #include "output/citations/reference_list_names.h"
 
 #include "database/fields/author_name.h"
+#include "database/index/sort_key_parts.h"
+#include "database/index/sort_order.h"
 #include "database/record.h"
 #include "styles/output_style_doc.h"
 #include "styles/records/format_sets.h"
@@ -47,6 +49,26 @@ CStyledString AuthorsAsPrinted(const CStyledString& field, const EntryAuthorForm
         first = false;
     }
     return out;
+}
+
+std::string PrintedAuthorSortPart(const CStyledString& names, const EntryAuthorForm* form,
+                                  std::size_t room, const SortKeyContext& context)
+{
+    return MakeAuthorSortPart(form ? AuthorsAsPrinted(names, *form) : names, room, context);
+}
+
+std::string EntryAuthorSortPart(const DBRecord& record, int field, const EntryAuthorForm* form,
+                                std::size_t room, const SortKeyContext& context)
+{
+    const CStyledString& names = record.GetField(field);
+    if (!names.IsEmpty())
+        return PrintedAuthorSortPart(names, form, room, context);
+    if (form && form->emptyMode == kEmptyText && !form->emptyText.IsEmpty())
+        return MakeTitleSortPart(form->emptyText, room, context);
+    const int title = ResolveRecordField(record, kSortKeyTitle);
+    return title >= 1 && title <= kRecordFieldCount
+               ? MakeTitleSortPart(record.GetField(title), room, context)
+               : std::string();
 }
 
 } // namespace qx

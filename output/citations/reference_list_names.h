@@ -5,8 +5,10 @@
 // text for a missing author ("Anonymous").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "foundation/styled_string.h"
 #include "styles/format/name_format.h"
@@ -15,6 +17,7 @@ namespace qx {
 
 class COutputStyleDoc;
 class DBRecord;
+struct SortKeyContext;
 
 // How one author field of an entry prints its names and what stands in for it when empty.
 struct EntryAuthorForm {
@@ -42,5 +45,15 @@ private:
 // names as initials where the position prints initials ("King, M. L."), in full elsewhere;
 // corporate names ("=...") and suffixes kept, an et-al marker left out; one name a line.
 CStyledString AuthorsAsPrinted(const CStyledString& field, const EntryAuthorForm& form);
+
+// The sort part of the names of an author field as the entry prints them (as the record holds
+// them without a form); empty for an empty field.
+std::string PrintedAuthorSortPart(const CStyledString& names, const EntryAuthorForm* form,
+                                  std::size_t room, const SortKeyContext& context);
+// The sort part of author field `field` where the record's entry begins: its names as printed,
+// or, when it is empty, what the entry puts in their place: the style's text for a missing
+// author, else the title.
+std::string EntryAuthorSortPart(const DBRecord& record, int field, const EntryAuthorForm* form,
+                                std::size_t room, const SortKeyContext& context);
 
 } // namespace qx

@@ -132,17 +132,8 @@ std::vector<uint8_t> ReferenceListSortTree::BuildKey(DBRecordStore* database,
 std::string ReferenceListSortTree::AuthorPart(const DBRecord& record, int field, std::size_t room,
                                               const SortKeyContext& context)
 {
-    const CStyledString& names = record.GetField(field);
-    const EntryAuthorForm* form = m_forms ? &m_forms->FormOf(record, field) : nullptr;
-    if (names.IsEmpty()) {
-        if (form && form->emptyMode == kEmptyText && !form->emptyText.IsEmpty())
-            return MakeTitleSortPart(form->emptyText, room, context);
-        const int title = ResolveRecordField(record, kTitle);
-        return title >= 1 && title <= kRecordFieldCount
-                   ? MakeTitleSortPart(record.GetField(title), room, context)
-                   : std::string();
-    }
-    return MakeAuthorSortPart(form ? AuthorsAsPrinted(names, *form) : names, room, context);
+    return EntryAuthorSortPart(record, field, m_forms ? &m_forms->FormOf(record, field) : nullptr,
+                               room, context);
 }
 
 void ReferenceListSortTree::InsertRecord(DBRecordStore* database, const DBRecord& record)

@@ -5,6 +5,7 @@
 #include "database/db_document.h"
 #include "database/index/sorted_record_list.h"
 #include "foundation/tasks/progress.h"
+#include "output/bibliography/bibliography_order.h"
 #include "output/bibliography_writer.h"
 #include "output/citations/citation_entry.h"
 #include "output/citations/citation_list_formatter.h"
@@ -106,11 +107,12 @@ CopyOutcome BuildFormattedRecordBlocks(DBDocument& doc, const RecordSet& records
                                        ProgressReporter& progress, ClipboardBlocks& blocks,
                                        RtfFontProvider* fonts)
 {
-    const unsigned order = static_cast<unsigned>(layout.referenceList.order);
-    if (!doc.Sorts().PrepareSortIndex(order, records))
-        return CopyOutcome::failed;
-    // A small set gets a list of its own: the reference keeps it for both passes.
-    SortedRecordListRef list(doc.Sorts().GetSortIndex(order, records));
+    // A list of its own (a small set's, or one sorted for the copy): the reference keeps it
+    // for the pass.
+    const SortedRecordListRef list =
+        PrepareBibliographyOrder(doc, records, static_cast<unsigned>(layout.referenceList.order),
+                                 &style)
+            .list;
     if (!list)
         return CopyOutcome::failed;
     ClipboardBlocks built;

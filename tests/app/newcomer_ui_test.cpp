@@ -132,28 +132,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-// Opens menu `title` of the menu bar the main window shows, as the toolkit does when a person
-// clicks it, and clicks its item `label` (searched in its submenus too; no mnemonics or
-// accelerators in either). Fails when either is missing or the item is greyed.
-void ChooseMenu(CMainFrame& frame, const wxString& title, const wxString& label)
-{
-    wxMenuBar* bar = frame.GetMenuBar();
-    ASSERT_TRUE(bar);
-    const int index = bar->FindMenu(title);
-    ASSERT_NE(index, wxNOT_FOUND) << title;
-    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
-    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
-    open.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(open);
-    menu->UpdateUI(frame.GetEventHandler());
-    const int id = menu->FindItem(label);
-    ASSERT_NE(id, wxNOT_FOUND) << title << " > " << label;
-    ASSERT_TRUE(menu->FindItem(id)->IsEnabled()) << title << " > " << label << " is greyed";
-    wxCommandEvent click(wxEVT_MENU, id);
-    click.SetEventObject(&frame);
-    frame.ProcessWindowEvent(click);
-    Settle();
-}
+using test::ChooseMenu;
 
 // A click into `window` and `text` typed on the keyboard.
 void ClickAndType(wxWindow* window, const char* text)

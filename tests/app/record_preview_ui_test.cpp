@@ -212,10 +212,11 @@ TEST_F(RecordPreviewUi, CopyFormattedPutsRtfAndTextOrLeavesTheClipboard)
     Run(ID_EDIT_SELECT_ALL);
     ASSERT_TRUE(Enabled(ID_COPY_FORMATTED));
 
-    // The call number order cannot be prepared: reported, nothing copied.
+    // The title order (no author key: it walks the database's index) cannot be prepared:
+    // reported, nothing copied.
     CitationLayout unsortable = copySpecial;
-    unsortable.bibliography.referenceList.order = 6;
-    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(6, doc->GetDatabase().GetAllRecords()));
+    unsortable.bibliography.referenceList.order = 4;
+    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(4, doc->GetDatabase().GetAllRecords()));
     ASSERT_EQ(SetCopySpecialSettings(*doc, unsortable), 0);
     SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     Run(ID_COPY_FORMATTED);

@@ -2,6 +2,7 @@
 // database, Stop, and saves that never start.
 #include "output/bibliography/bibliography_save.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "database/db_index_set.h"
+#include "database/index/sorted_record_cursor.h"
 #include "output/bibliography/record_list_output.h"
 #include "output/html_output_writer.h"
 #include "output/rtf_font_table.h"
 #include "output/rtf_output_writer.h"
+#include "output/styled_string_output.h"
 #include "output/text_output_writer.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/temp_dir.h"
@@ -179,6 +183,48 @@ TEST_F(BibliographySaveTest, EntriesFollowTheLayoutsReferenceListOrder)
             EXPECT_LT(text.find(c.first), text.find(c.last));
         }
     }
+}
+
+TEST_F(BibliographySaveTest, AnOrderByAuthorIsSortedForEachRunAndTheRecordListKeepsItsOwn)
+{
+    const int32_t anonymous = Add("", "Lexicon", "2001", "Words");
+    output.records = db().GetAllRecords();
+    output.layout.referenceList.title = CStyledString();
+    output.layout.referenceList.numbered = 0;
+    output.layout.referenceList.order = 2; // author, date, title
+    // Entries by the first letter of the word that begins them, in the order written.
+    const auto written = [&](const std::string& text) {
+        std::vector<std::pair<size_t, char>> at;
+        for (const char* word : {"Brown", "Jones", "Lexicon", "Smith"})
+            if (const size_t found = text.find(word); found != std::string::npos)
+                at.emplace_back(found, word[0]);
+        std::sort(at.begin(), at.end());
+        std::string letters;
+        for (const auto& [position, letter] : at)
+            letters += letter;
+        return letters;
+    };
+    for (const int ascending : {0, 1}) {
+        output.layout.referenceList.ascending = ascending;
+        StyledStringSink sink;
+        BibliographyEntryStream stream(output, sink);
+        // The work without an author files under its title, among the others.
+        ASSERT_TRUE(WriteWholeStream(stream));
+        EXPECT_EQ(written(sink.GetString().GetText()), ascending ? "BJLS" : "SLJB");
+        if (!ascending)
+            continue;
+        // A preview that lays its pages out again sorts again: a record deleted meanwhile is
+        // left out.
+        ASSERT_TRUE(doc->Records().DeleteRecord(numbers[2]));
+        sink.GetString().Empty();
+        ASSERT_TRUE(WriteWholeStream(stream));
+        EXPECT_EQ(written(sink.GetString().GetText()), "JLS");
+    }
+    // The record list's own order is untouched: its index of the order was neither built nor
+    // changed, and the author/title index still lists the work without an author first.
+    EXPECT_FALSE(doc->Sorts().IsSortIndexReady(2, db().GetAllRecords()));
+    SortedRecordCursor list(&DBDatabaseTestAccess::Indexes(db()).GetSortIndex(1));
+    EXPECT_EQ(list.MoveToNth(0, db().GetAllRecords(), true), anonymous);
 }
 
 TEST_F(BibliographySaveTest, AnEmptySetWritesTheTitleOnly)

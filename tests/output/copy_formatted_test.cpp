@@ -13,6 +13,7 @@
 #include "output/rtf_output_writer.h"
 #include "output/text_output_writer.h"
 #include "platform/file.h"
+#include "resources/strings_foundation.h"
 #include "styles/records/bibliography_layout.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/stopping_progress.h"
@@ -99,9 +100,9 @@ TEST_F(CopyFormattedTest, BothBlocksHoldTheEntriesInTheLayoutsOrder)
 TEST_F(CopyFormattedTest, StopAndUnpreparedOrdersCopyNothing)
 {
     ClipboardBlocks blocks{"old rtf", "old text"};
-    // The call number order's index cannot be built (as when its build is stopped).
-    layout.referenceList.order = 6;
-    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(6, db().GetAllRecords()));
+    // The title order's index cannot be built (as when its build is stopped).
+    layout.referenceList.order = 4;
+    ASSERT_FALSE(doc->Sorts().IsSortIndexReady(4, db().GetAllRecords()));
     SortIndexBuildSlot().Install([](DBDatabase&, const RecordSet&, unsigned) { return false; });
     test::StoppingProgress progress;
     const CopyOutcome outcome = Copy(blocks, progress);
@@ -110,6 +111,16 @@ TEST_F(CopyFormattedTest, StopAndUnpreparedOrdersCopyNothing)
     EXPECT_EQ(blocks.text, "old text");
     EXPECT_TRUE(progress.positions.empty());
     layout.referenceList.order = 1;
+    {
+        // Stop while the records are sorted by author for the copy.
+        test::ScriptedProgressFactory sorting;
+        sorting.stopAtUpdate = 2;
+        EXPECT_EQ(Copy(blocks, progress), CopyOutcome::failed);
+        ASSERT_EQ(sorting.ranges.size(), 1u);
+        EXPECT_EQ(sorting.ranges[0].titleId, IDS_SORTING_DATABASE);
+        EXPECT_EQ(blocks.text, "old text");
+        EXPECT_TRUE(progress.positions.empty());
+    }
 
     test::StoppingProgress stopBeforeTheLastEntry(3);
     EXPECT_EQ(Copy(blocks, stopBeforeTheLastEntry), CopyOutcome::stopped);

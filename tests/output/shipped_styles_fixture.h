@@ -142,13 +142,20 @@ struct ShippedStylesFixture : CitationFixture {
         RecordSet all;
         for (int32_t number : numbers)
             all.Add(number);
+        ReferenceListSettings list = owned->Style().referenceListSettings;
+        list.order = 0; // record number: the rows' order
+        WriteBibliography(sink, all, list);
+    }
+    // The bibliography of the records as the database window prints, saves or copies it.
+    void WriteBibliography(StyledOutputSink& sink, const RecordSet& records,
+                           const ReferenceListSettings& list)
+    {
         BibliographyOutput output;
         output.document = doc.get();
-        output.records = all;
+        output.records = records;
         output.style = owned.get();
         output.layout.outputStylePath = stylePath;
-        output.layout.referenceList = owned->Style().referenceListSettings;
-        output.layout.referenceList.order = 0; // record number: the rows' order
+        output.layout.referenceList = list;
         BibliographyEntryStream stream(output, sink);
         ASSERT_TRUE(WriteWholeStream(stream));
     }

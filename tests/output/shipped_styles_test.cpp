@@ -812,8 +812,10 @@ TEST_F(ShippedStyles, NamesInOtherScriptsKeepTheirInitials)
                          "Nguyễn, V. T. (1925). Lịch sử Việt Nam. Tạp Chí Nghiên Cứu, 3."}));
 }
 
-// The order of a reference list as the word-processor link writes it (author, date, title):
-// a work without an author files under its title, and names file as the style prints them.
+// The order of a reference list as the word-processor link writes it (author, date, title),
+// and of the bibliography of the same records that the database window prints, previews,
+// saves or copies in the style's own order (author, date, title too): a work without an author
+// files under its title, and names file as the style prints them.
 TEST_F(ShippedStyles, ReferenceListsFileEntriesAsTheManualsDo)
 {
     const std::vector<std::vector<std::pair<int, const char*>>> added = {
@@ -847,22 +849,34 @@ TEST_F(ShippedStyles, ReferenceListsFileEntriesAsTheManualsDo)
          "CMOS 15.32: no author, the title in its place; full given names printed, so "
          "\"Martin Luther\" files before \"Mary\""},
     };
+    RecordSet set;
+    for (int index : cited)
+        set.Add(numbers[static_cast<size_t>(index)]);
     for (const auto& c : cases) {
         Open(c.style);
-        std::string list;
-        Citations(cited, &list);
-        std::string lower;
-        for (const char ch : list)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        std::vector<std::size_t> at;
-        for (const char* word : c.order)
-            at.push_back(lower.find(word));
-        for (std::size_t i = 0; i < at.size(); ++i) {
-            EXPECT_NE(at[i], std::string::npos) << c.style << ": " << c.order[i] << "\n" << list;
-            if (i > 0) {
-                EXPECT_LT(at[i - 1], at[i]) << c.style << ": " << c.order[i - 1] << " before "
-                                            << c.order[i] << "; manual: " << c.manual << "\n"
-                                            << list;
+        std::string manuscriptList;
+        Citations(cited, &manuscriptList);
+        StyledStringSink bibliography;
+        WriteBibliography(bibliography, set, owned->Style().referenceListSettings);
+        const std::pair<const char*, std::string> routes[] = {
+            {"manuscript", manuscriptList}, {"database", Utf8Of(bibliography.GetString())}};
+        for (const auto& [route, list] : routes) {
+            std::string lower;
+            for (const char ch : list)
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            std::vector<std::size_t> at;
+            for (const char* word : c.order)
+                at.push_back(lower.find(word));
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                EXPECT_NE(at[i], std::string::npos)
+                    << c.style << ", " << route << ": " << c.order[i] << "\n"
+                    << list;
+                if (i > 0) {
+                    EXPECT_LT(at[i - 1], at[i])
+                        << c.style << ", " << route << ": " << c.order[i - 1] << " before "
+                        << c.order[i] << "; manual: " << c.manual << "\n"
+                        << list;
+                }
             }
         }
     }

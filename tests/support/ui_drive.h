@@ -8,6 +8,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
 
@@ -93,6 +95,33 @@ inline Drive<wxFileDialog> ChooseFile(const wxString& path)
         SetFileDialogPath(dialog, path);
         return wxID_OK;
     });
+}
+
+// Opens menu `title` of the frame's menu bar, as the toolkit does when a person clicks it, and
+// clicks its item `label` (searched in its submenus too; no mnemonics or accelerators in
+// either), then lets the events it caused run. Fails when either is missing or the item is
+// greyed.
+inline void ChooseMenu(wxFrame& frame, const wxString& title, const wxString& label)
+{
+    wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_TRUE(bar);
+    const int index = bar->FindMenu(title);
+    ASSERT_NE(index, wxNOT_FOUND) << title;
+    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+    open.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(open);
+    menu->UpdateUI(frame.GetEventHandler());
+    const int id = menu->FindItem(label);
+    ASSERT_NE(id, wxNOT_FOUND) << title << " > " << label;
+    ASSERT_TRUE(menu->FindItem(id)->IsEnabled()) << title << " > " << label << " is greyed";
+    wxCommandEvent click(wxEVT_MENU, id);
+    click.SetEventObject(&frame);
+    frame.ProcessWindowEvent(click);
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
 }
 
 inline void Press(wxWindow* button)
