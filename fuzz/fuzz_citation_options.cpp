@@ -1,11 +1,12 @@
-// The options of a citation from a word processor: every text reads into options or raises the
-// parser's error, and options written back read back the same.
+// The options of a citation from a word processor (UTF-8, or any bytes): every text reads into
+// options or raises the parser's error, and options written back read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/wp_link/citation_options_parser.h"
+#include "foundation/text/stored_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,16 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)sink;
         return 0;
     }
-    const std::string written = qx::WriteCitationOptions(options).GetText();
+    const std::string written = qx::StyledToUtf8(qx::WriteCitationOptions(options));
     qx::CitationOptions again;
     qx::CitationOptionsParser::Parse(written, again);
     // Only a text holding every kind of quote is changed by writing.
     const auto same = [](const qx::CStyledString& a, const qx::CStyledString& b) {
-        const std::string& t = a.GetText();
-        const bool allQuotes = t.find('"') != std::string::npos &&
-                               t.find('\'') != std::string::npos &&
-                               t.find_first_of("\x93\x94") != std::string::npos;
-        return allQuotes || a.GetText() == b.GetText();
+        const std::string t = qx::StyledToUtf8(a);
+        const bool allQuotes =
+            t.find('"') != std::string::npos && t.find('\'') != std::string::npos &&
+            (t.find("\u201C") != std::string::npos || t.find("\u201D") != std::string::npos);
+        return allQuotes || t == qx::StyledToUtf8(b);
     };
     if (!same(options.precedingText, again.precedingText) ||
         !same(options.followingText, again.followingText) ||

@@ -53,15 +53,6 @@ GVariant* Text(const std::string& stored)
     return g_variant_new_string(StoredToUtf8(stored).c_str());
 }
 
-// A text argument, stored form.
-std::string StoredText(GVariant* parameters, gsize index)
-{
-    GVariant* child = g_variant_get_child_value(parameters, index);
-    std::string text = Utf8ToStored(g_variant_get_string(child, nullptr));
-    g_variant_unref(child);
-    return text;
-}
-
 // A text argument as sent (D-Bus strings are UTF-8).
 std::string Utf8Text(GVariant* parameters, gsize index)
 {
@@ -534,7 +525,7 @@ GVariant* AutomationServer::CallMatch(CKivMatchCitation& match, const std::strin
             Bytes(match.FindMatchingRecords(Utf8Text(parameters, 0), PathText(parameters, 1))));
     if (method == "GetUnformattedCitation")
         return tuple(Bytes(match.GetUnformattedCitation(Short(parameters, 0), BlobAt(parameters, 1),
-                                                        StoredText(parameters, 2))));
+                                                        Utf8Text(parameters, 2))));
     if (method == "GetMarkedRecords")
         return tuple(Bytes(match.GetMarkedRecords()));
     GVariant* values[] = {g_variant_new_boolean(TRUE),
@@ -553,7 +544,7 @@ GVariant* AutomationServer::CallBibliography(CKivGenerateBibliography& bibliogra
         GVariant* child = g_variant_get_child_value(parameters, 2);
         grouped = g_variant_get_boolean(child);
         g_variant_unref(child);
-        bibliography.AddCitation(BlobAt(parameters, 0), StoredText(parameters, 1), grouped);
+        bibliography.AddCitation(BlobAt(parameters, 0), Utf8Text(parameters, 1), grouped);
         return nullptr;
     }
     if (method == "SpecifyReferenceListFormat") {

@@ -319,7 +319,7 @@ std::map<std::string, Resolved> MatchAll(AutomationClient& client,
                 continue;
             CitationOptions options;
             try {
-                CitationOptionsParser::Parse(Utf8ToStored(text), options);
+                CitationOptionsParser::Parse(text, options);
                 resolved[text] = {};
                 lookups.push_back(text);
             } catch (const CitationOptionsError& error) {

@@ -4,15 +4,21 @@
 
 #include "app/search/citation_lookup.h"
 #include "foundation/messages/messages.h"
+#include "foundation/text/stored_text.h"
 #include "resources/strings_wp_link.h"
 
 namespace qx {
 
 namespace {
 
-constexpr char kLeftCurlyQuote = static_cast<char>(0x93);
-constexpr char kRightCurlyQuote = static_cast<char>(0x94);
-constexpr std::string_view kCurlyQuotes = "\x93\x94";
+constexpr std::string_view kLeftCurlyQuote = "\u201C";
+constexpr std::string_view kRightCurlyQuote = "\u201D";
+
+// Where the next left or right curly quote begins at or after `from`; npos when none does.
+std::size_t FindCurlyQuote(std::string_view text, std::size_t from)
+{
+    return std::min(text.find(kLeftCurlyQuote, from), text.find(kRightCurlyQuote, from));
+}
 
 bool IsSeparator(char c)
 {
@@ -67,15 +73,16 @@ CitationOptionsLexeme CitationOptionsLexer::Next()
         m_restOfLine = true;
         return {kOptionsFollowing, {}};
     }
-    if (c == '"' || c == '\'' || c == kLeftCurlyQuote) {
-        const std::size_t start = m_pos + 1;
-        const std::size_t end = c == kLeftCurlyQuote ? m_text.find_first_of(kCurlyQuotes, start)
-                                                     : m_text.find(c, start);
+    const bool curly = m_text.substr(m_pos).starts_with(kLeftCurlyQuote);
+    if (c == '"' || c == '\'' || curly) {
+        const std::size_t start = m_pos + (curly ? kLeftCurlyQuote.size() : 1);
+        const std::size_t end = curly ? FindCurlyQuote(m_text, start) : m_text.find(c, start);
         if (end == std::string_view::npos) {
             m_pos = m_text.size();
             return {kOptionsError, {}};
         }
-        m_pos = end + 1;
+        // Both curly quotes are three bytes long.
+        m_pos = end + (curly ? kRightCurlyQuote.size() : 1);
         return {kOptionsString, std::string(m_text.substr(start, end - start))};
     }
     std::size_t end = m_pos;
@@ -108,7 +115,7 @@ void CitationOptionsParser::Parse(std::string_view text, CitationOptions& option
         CitationOptionsLexeme value = lexer.Next();
         if (value.token != kOptionsString)
             throw CitationOptionsError(value.token, kOptionsString);
-        return CStyledString(value.text);
+        return Utf8ToStyled(value.text);
     };
     for (CitationOptionsLexeme look = lexer.Next(); look.token != kOptionsEof;
          look = lexer.Next()) {
@@ -135,15 +142,15 @@ void CitationOptionsParser::Parse(std::string_view text, CitationOptions& option
 
 namespace {
 
-// The text between quotes it does not hold.
+// The text (UTF-8) between quotes it does not hold.
 std::string Quoted(std::string text)
 {
     if (text.find('"') == std::string::npos)
         return '"' + text + '"';
     if (text.find('\'') == std::string::npos)
         return '\'' + text + '\'';
-    if (text.find_first_of(kCurlyQuotes) == std::string::npos)
-        return kLeftCurlyQuote + text + kRightCurlyQuote;
+    if (FindCurlyQuote(text, 0) == std::string::npos)
+        return std::string(kLeftCurlyQuote) + text + std::string(kRightCurlyQuote);
     std::replace(text.begin(), text.end(), '"', '\'');
     return '"' + text + '"';
 }
@@ -152,16 +159,18 @@ std::string Quoted(std::string text)
 
 CStyledString WriteCitationOptions(const CitationOptions& options)
 {
+    // Written in UTF-8 and stored once, so each character lands in a code page that holds it
+    // (a quote is no byte of another character there).
     std::string out;
     if (!options.precedingText.IsEmpty())
-        out += " /pt " + Quoted(options.precedingText.GetText());
+        out += " /pt " + Quoted(StyledToUtf8(options.precedingText));
     if (!options.followingText.IsEmpty())
-        out += " /ft " + Quoted(options.followingText.GetText());
+        out += " /ft " + Quoted(StyledToUtf8(options.followingText));
     if (options.hideAuthor)
         out += " /d";
     if (options.hideAll)
         out += " /h";
-    return CStyledString(out);
+    return Utf8ToStyled(out);
 }
 
 } // namespace qx

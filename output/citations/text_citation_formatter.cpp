@@ -18,10 +18,18 @@ namespace {
 
 enum CitationOrder : int32_t { kAsCited = 0, kByAuthorDate = 1, kByDate = 2, kByDateDown = 3 };
 
-// A text in one plain run, so it takes the citation's format alone.
+// The text without style, size or face of its own, so it takes the citation's format alone;
+// each run keeps the code page its characters are stored in (and the symbol font its face).
 CStyledString Plain(const CStyledString& text)
 {
-    return CStyledString(text.GetText());
+    CStyledString plain = text;
+    FormatRunArray& runs = plain.Runs();
+    for (int i = 0; i < runs.GetSize(); ++i) {
+        const FormatRun& run = runs[i];
+        runs[i] = FormatRun(0, 0, run.charSet == FormatRun::kSymbolCharset ? run.GetFaceName() : "",
+                            run.length, run.charSet, run.sourceSet);
+    }
+    return plain;
 }
 
 ReferenceType TypeOf(const DBRecord& record)

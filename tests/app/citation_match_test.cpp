@@ -12,6 +12,7 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "exchange/import/automation_errors.h"
+#include "foundation/text/stored_text.h"
 #include "tests/database/db_document_fixture.h"
 
 namespace qx {
@@ -27,7 +28,7 @@ std::string Options(std::string_view text)
         return "error: " + error.GetErrorMessage();
     }
     std::string out =
-        "pt=" + options.precedingText.GetText() + " ft=" + options.followingText.GetText();
+        "pt=" + StyledToUtf8(options.precedingText) + " ft=" + StyledToUtf8(options.followingText);
     if (options.hideAuthor)
         out += " d";
     if (options.hideAll)
@@ -48,10 +49,10 @@ TEST(CitationOptions, ReadsTheOptionsOfACitation)
         {"/H /D", "pt= ft= d h"},
         {"/pt \"a\" /pt \"b\"", "pt=b ft="},
         {"/pt \"two\nlines\"", "pt=two\nlines ft="},
-        {"/ft \x93"
-         "curly\x94 /pt \x93"
-         "left\x93",
-         "pt=left ft=curly"},
+        {"/ft \u201Ccurly\u201D /pt \u201Cleft\u201C", "pt=left ft=curly"},
+        // Texts in any script, in any of the quotes.
+        {"/pt 'zob. tak\u017Ce ' /ft \"\u0441. 7\"", "pt=zob. tak\u017Ce  ft=\u0441. 7"},
+        {"/pt \u201Ctham kh\u1EA3o \u201D /ft \u53C2\u89C1", "pt=tham kh\u1EA3o  ft=\u53C2\u89C1"},
         {"/pt it's", "pt=it's ft="},
         {"= p. 5, table\n/d", "pt= ft= p. 5, table d"},
         {"/pt=x", "error: The citation text cannot be read: \"following\" stands where "
@@ -73,29 +74,30 @@ TEST(CitationOptions, WrittenTextsReadBackUnchanged)
     } cases[] = {
         {"see", " /pt \"see\""},
         {"the \"best\"", " /pt 'the \"best\"'"},
-        {"it's \"so\"", " /pt \x93it's \"so\"\x94"},
+        {"it's \"so\"", " /pt \u201Cit's \"so\"\u201D"},
+        {"zob. tak\u017Ce \"\u0441\u043C.\" it's",
+         " /pt \u201Czob. tak\u017Ce \"\u0441\u043C.\" it's\u201D"},
+        {"Nguy\u1EC5n's \u53C2\u89C1", " /pt \"Nguy\u1EC5n's \u53C2\u89C1\""},
     };
     for (const auto& c : cases) {
         CitationOptions options;
-        options.precedingText = CStyledString(c.preceding);
-        options.followingText = CStyledString(c.preceding);
+        options.precedingText = Utf8ToStyled(c.preceding);
+        options.followingText = Utf8ToStyled(c.preceding);
         options.hideAuthor = 1;
         options.hideAll = 1;
-        const std::string written = WriteCitationOptions(options).GetText();
+        const std::string written = StyledToUtf8(WriteCitationOptions(options));
         const std::string pt = c.written;
         EXPECT_EQ(written, pt + " /ft" + pt.substr(4) + " /d /h");
         CitationOptions read;
         CitationOptionsParser::Parse(written, read);
-        EXPECT_EQ(read.precedingText.GetText(), c.preceding);
-        EXPECT_EQ(read.followingText.GetText(), c.preceding);
+        EXPECT_EQ(StyledToUtf8(read.precedingText), c.preceding);
+        EXPECT_EQ(StyledToUtf8(read.followingText), c.preceding);
         EXPECT_EQ(read.hideAuthor + read.hideAll, 2);
     }
     // Every kind of quote in the text: its double quotes become single ones.
     CitationOptions options;
-    options.followingText = CStyledString("\"a\" 'b' \x93"
-                                          "c\x94");
-    EXPECT_EQ(WriteCitationOptions(options).GetText(), " /ft \"'a' 'b' \x93"
-                                                       "c\x94\"");
+    options.followingText = Utf8ToStyled("\"a\" 'b' \u201Cc\u201D");
+    EXPECT_EQ(StyledToUtf8(WriteCitationOptions(options)), " /ft \"'a' 'b' \u201Cc\u201D\"");
 }
 
 void Fill(DBRecord& record, const char* id, const char* authors, const char* title,
@@ -128,13 +130,15 @@ TEST(CitationText, NamesTheRecordByAuthorAndYearOrByNumber)
         {"", "Cancer", "", false, "/h", "{Cancer #12 /h}"},
         {"Alpha", "", "n.d.", false, "/PT 'see also' /ft p.5",
          "{Alpha n.d. #12 /pt \"see also\" /ft \"p.5\"}"},
+        {"Alpha", "", "2001", false, "/pt \"\u0441\u043C. \" /ft '\uFF0C\u7B2C3\u9875'",
+         "{Alpha 2001 #12 /pt \"\u0441\u043C. \" /ft \"\uFF0C\u7B2C3\u9875\"}"},
     };
     for (const auto& c : cases) {
         CitationOptions options;
         CitationOptionsParser::Parse(c.options, options);
         DBRecord record;
         Fill(record, "12", c.authors, c.title, c.date);
-        EXPECT_EQ(BuildCitationText(record, c.numberForm, options).GetText(), c.text) << c.text;
+        EXPECT_EQ(StyledToUtf8(BuildCitationText(record, c.numberForm, options)), c.text) << c.text;
     }
 }
 

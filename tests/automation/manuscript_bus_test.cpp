@@ -4,6 +4,7 @@
 // manuscripts are compared with expected files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "exchange/import/application_services.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "tests/automation/client_process.h"
@@ -164,6 +166,74 @@ TEST_F(ManuscriptBusScripts, CitationsFindTheirAuthorsInEveryScript)
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_NE(text.find("sleep (\u738B"), std::string::npos) << text;
     EXPECT_EQ(text.find("National Sleep Foundation"), std::string::npos) << text;
+}
+
+// The text of an RTF document as UTF-8: \uN (and its one stand-in) and \'hh (Windows-1252) as
+// their characters, other control words, group braces and line ends left out.
+std::string RtfText(std::string_view rtf)
+{
+    std::string text;
+    for (std::size_t i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{' || c == '}' || c == '\r' || c == '\n') {
+            ++i;
+        } else if (c != '\\') {
+            text += c;
+            ++i;
+        } else if (i + 1 < rtf.size() &&
+                   std::string_view("\\{}").find(rtf[i + 1]) != std::string_view::npos) {
+            text += rtf[i + 1];
+            i += 2;
+        } else if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
+            const char byte =
+                static_cast<char>(std::stoi(std::string(rtf.substr(i + 2, 2)), 0, 16));
+            text += StoredToUtf8(std::string_view(&byte, 1));
+            i += 4;
+        } else {
+            std::size_t k = i + 1;
+            while (k < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[k])))
+                ++k;
+            const std::string_view word = rtf.substr(i + 1, k - i - 1);
+            const std::size_t digits = k;
+            while (k < rtf.size() &&
+                   (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+                ++k;
+            if (word == "par")
+                text += '\n';
+            if (word == "u" && k > digits) {
+                const int unit = std::stoi(std::string(rtf.substr(digits, k - digits)));
+                text += UnicodeToUtf8(
+                    std::u32string(1, static_cast<char32_t>(unit < 0 ? unit + 65536 : unit)));
+                ++k; // the stand-in
+            } else if (k < rtf.size() && rtf[k] == ' ') {
+                ++k;
+            }
+            i = k;
+        }
+    }
+    return text;
+}
+
+// Texts typed before and after citations (/pt, /ft) in other scripts reach the formatted
+// citations whole, in a text manuscript and in an RTF one.
+TEST_F(ManuscriptBusScripts, TextsBesideCitationsKeepTheirLetters)
+{
+    for (const char* name : {"option_scripts.txt", "option_scripts.rtf"}) {
+        const std::string file = name;
+        const auto output = dir.File("out_" + file);
+        EXPECT_EQ(Format(file, "APA-7", output), "formatted 5 citations, 0 left as typed\n");
+        const std::string written = ReadText(output);
+        const std::string text = file.ends_with(".rtf") ? RtfText(written) : written;
+        for (const char* expected : {
+                 "(zob. tak\u017Ce Dvo\u0159\u00E1k, 2021, s. 15)",
+                 "(tham kh\u1EA3o Nguy\u1EC5n, 2018, tr. 12)",
+                 "(\u0441\u043C. \u0442\u0430\u043A\u0436\u0435 \u010Capek, 2019, \u0441. 7)",
+                 "(\u53C2\u89C1\u738B, 2020\uFF0C\u7B2C3\u9875)",
+                 "(\u03A8\u03B1\u03C1\u03C1\u03AC\u03C2, 2017, \u03C3\u03B5\u03BB. 4)",
+             })
+            EXPECT_NE(text.find(expected), std::string::npos) << file << ": " << expected << " in\n"
+                                                              << text;
+    }
 }
 
 } // namespace
