@@ -38,7 +38,8 @@
 //   dates, date.F (F = 12, 20, 21): parts = up to three of month, day, year (in their order);
 //       sep1, sep2; month = full | abbr | three | three-dotted ("Jun.", "May") | numeric |
 //       roman; day = numeric | roman;
-//       year = four | two | roman; zeros = 0 | 1; none (printed for an empty field: "n.d.");
+//       year = four | two | roman; zeros = 0 | 1; none (printed for an empty field: "n.d.";
+//       works whose citations read alike add their letter, "n.d.-a", "no date a");
 //       only-undated = 1 (printed only for a record without a date of publication, field 20)
 //   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
 //       | sentence

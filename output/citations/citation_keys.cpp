@@ -10,6 +10,7 @@
 #include "foundation/text/text_spans.h"
 #include "output/citations/citation_entry.h"
 #include "output/citations/cited_record.h"
+#include "styles/format/date_format.h"
 
 namespace qx {
 
@@ -75,12 +76,7 @@ uint32_t PackCitationDate(const DatePart& part, bool withMonthAndDay)
 
 std::string DisambiguationSuffix(int32_t index)
 {
-    if (index <= 0)
-        return {};
-    std::string suffix(1, static_cast<char>('a' + (index - 1) % 26));
-    if (index > 26)
-        suffix += std::to_string(index / 26);
-    return suffix;
+    return YearSuffixLetters(index);
 }
 
 CitationKeyBuilder::CitationKeyBuilder(CitationSortSettings settings)

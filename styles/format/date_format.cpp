@@ -131,6 +131,16 @@ std::string ToRomanNumeral(uint32_t number)
     return text;
 }
 
+std::string YearSuffixLetters(int32_t index)
+{
+    if (index <= 0)
+        return {};
+    std::string letters(1, static_cast<char>('a' + (index - 1) % 26));
+    if (index > 26)
+        letters += std::to_string(index / 26);
+    return letters;
+}
+
 std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad,
                            int32_t yearSuffixIndex)
 {
@@ -156,11 +166,7 @@ std::string FormatDateYear(uint8_t yearFormat, const DatePart& part, bool pad,
         if (part.letter > 0)
             text += static_cast<char>('a' + part.letter - 1);
     }
-    if (yearSuffixIndex > 0) {
-        text += static_cast<char>('a' + (yearSuffixIndex - 1) % 26);
-        if (yearSuffixIndex > 26)
-            text += std::to_string(yearSuffixIndex / 26);
-    }
+    text += YearSuffixLetters(yearSuffixIndex);
     if (part.era == kEraAD) {
         text += " A.D.";
     } else if (part.era == kEraBC) {
@@ -272,8 +278,18 @@ void DateElement::WriteComponents(FormatterState& state, const DatePart& part) c
 void DateElement::Format(FormatterState& state, const FormattableRecord& record) const
 {
     if (record.GetFieldText(m_field).IsEmpty()) {
-        if (!m_noDateText.IsEmpty())
+        if (m_noDateText.IsEmpty())
+            return;
+        const std::string letters = YearSuffixLetters(state.options.yearSuffixIndex);
+        if (letters.empty()) {
             WriteFramed(state, &m_noDateText);
+            return;
+        }
+        // An abbreviation takes the letter after a hyphen ("n.d.-a"), words after a space
+        // ("no date a").
+        CStyledString lettered = m_noDateText;
+        lettered.AppendText((m_noDateText.GetText().back() == '.' ? "-" : " ") + letters);
+        WriteFramed(state, &lettered);
         return;
     }
     CStyledString text = SubstitutedText(state, record);

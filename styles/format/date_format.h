@@ -38,6 +38,10 @@ using DateComponents = std::array<uint8_t, 3>;
 // are written as a digit: 1999 "MCMXCIX", 4021 "4XXI", 0 "".
 std::string ToRomanNumeral(uint32_t number);
 
+// The letters that tell apart works whose citations read alike: index 1 "a" ... 26 "z", 27
+// "a1"; empty for 0.
+std::string YearSuffixLetters(int32_t index);
+
 // The year of a part: digits (two of them only for 1900-1999 without era or unknown digits) or
 // a Roman numeral, then unknown digits as "?", the part's letter, the year suffix of the
 // entry (1 "a" ... 26 "z", 27 "a1") and the era.

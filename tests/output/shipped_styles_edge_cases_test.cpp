@@ -3,6 +3,7 @@
 // edition, "Jr.", names written in Chinese characters, hyphenated given names, article numbers
 // of digits alone, imported titles that end in a period, titles in other languages and with
 // Greek letters, page ranges across a hundred. Each row names the manual's section it follows.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,69 @@ TEST_F(ShippedStylesEdgeCases, Vancouver)
          "In: Advances in Neural Information Processing Systems 32. 2019. p. 8024-35.",
          nullptr, "ch. 3"},
     });
+}
+
+// Two works of one author without a date, cited in a manuscript and in the database's
+// bibliography: letters tell them apart after the no-date text, filed by title.
+struct UndatedWorksOfOneAuthor : test::ShippedStylesFixture {
+    UndatedWorksOfOneAuthor()
+    {
+        AddUtf8(1,
+                {{7, "Quinn, Harriet"}, {9, "Tide tables after the storm"}, {19, "Harbour Press"}});
+        AddUtf8(1, {{7, "Quinn, Harriet"}, {9, "Salt marsh birds"}, {19, "Harbour Press"}});
+        db().FlushHeader();
+    }
+};
+
+TEST_F(UndatedWorksOfOneAuthor, TakeLettersAfterTheNoDateText)
+{
+    const struct {
+        const char* style;
+        std::vector<std::string> citations; // "Tide tables", then "Salt marsh"
+        std::vector<std::string> entries;
+        const char* manual;
+    } cases[] = {
+        {"APA-7",
+         {"(Quinn, n.d.-b)", "(Quinn, n.d.-a)"},
+         {"Quinn, H. (n.d.-a). Salt marsh birds. Harbour Press.",
+          "Quinn, H. (n.d.-b). Tide tables after the storm. Harbour Press."},
+         "APA 8.19, 9.47: n.d.-a, n.d.-b, filed by title"},
+        {"Chicago-Author-Date",
+         {"(Quinn n.d.-b)", "(Quinn n.d.-a)"},
+         {"Quinn, Harriet. n.d.-a. Salt Marsh Birds. Harbour Press.",
+          "Quinn, Harriet. n.d.-b. Tide Tables after the Storm. Harbour Press."},
+         "CMOS 15.44: n.d.-a, n.d.-b"},
+        {"Harvard",
+         {"(Quinn, no date b)", "(Quinn, no date a)"},
+         {"Quinn, H. (no date a) Salt marsh birds. Harbour Press.",
+          "Quinn, H. (no date b) Tide tables after the storm. Harbour Press."},
+         "Cite Them Right: no date a, no date b"},
+    };
+    RecordSet both;
+    for (int32_t number : numbers)
+        both.Add(number);
+    for (const auto& c : cases) {
+        Open(c.style);
+        std::string manuscriptList;
+        EXPECT_EQ(Citations({0, 1}, &manuscriptList), c.citations) << c.manual;
+        StyledStringSink bibliography;
+        WriteBibliography(bibliography, both, owned->Style().referenceListSettings);
+        const std::pair<const char*, std::string> routes[] = {
+            {"manuscript", manuscriptList}, {"database", test::Utf8Of(bibliography.GetString())}};
+        for (const auto& [route, list] : routes) {
+            std::istringstream lines(list);
+            std::vector<std::string> entries;
+            for (std::string line; std::getline(lines, line, '\r');) {
+                if (!line.empty() && line.front() == '\n')
+                    line.erase(0, 1);
+                if (!line.empty())
+                    entries.push_back(line);
+            }
+            ASSERT_FALSE(entries.empty()) << route;
+            entries.erase(entries.begin()); // the list's title
+            EXPECT_EQ(entries, c.entries) << route << ": " << c.manual;
+        }
+    }
 }
 
 } // namespace
