@@ -19,12 +19,16 @@
 namespace qx {
 namespace {
 
-// The one find dialog of the program and the data it edits.
+// The one find dialog of the program, the view whose text it searches, and the data it edits.
 struct FindState {
     wxFindReplaceDialog* dialog = nullptr;
+    CPaigeView* owner = nullptr;
     bool findOnly = true;
     wxFindReplaceData data;
 };
+
+constexpr const wxEventTypeTag<wxFindDialogEvent>* kFindEvents[] = {
+    &wxEVT_FIND, &wxEVT_FIND_NEXT, &wxEVT_FIND_REPLACE, &wxEVT_FIND_REPLACE_ALL, &wxEVT_FIND_CLOSE};
 
 FindState& State()
 {
@@ -98,19 +102,20 @@ CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
         OnUpdateCommand(command, [this](CCmdUI& ui) { ui.Enable(GetLastPosition() > 0); });
     OnCommand(ID_EDIT_REPEAT, [] {});
     OnUpdateCommand(ID_EDIT_REPEAT, [](CCmdUI&) {});
-    Bind(wxEVT_FIND, &CPaigeView::OnFindEvent, this);
-    Bind(wxEVT_FIND_NEXT, &CPaigeView::OnFindEvent, this);
-    Bind(wxEVT_FIND_REPLACE, &CPaigeView::OnFindEvent, this);
-    Bind(wxEVT_FIND_REPLACE_ALL, &CPaigeView::OnFindEvent, this);
-    Bind(wxEVT_FIND_CLOSE, &CPaigeView::OnFindEvent, this);
+    for (const auto* type : kFindEvents)
+        Bind(*type, &CPaigeView::OnFindEvent, this);
 }
 
 CPaigeView::~CPaigeView()
 {
-    // The dialog is a child of its owner view and goes with it.
+    // The dialog belongs to the main window, not to this view: it searches this view's text,
+    // so it goes with it.
     FindState& state = State();
-    if (state.dialog && state.dialog->GetParent() == this)
+    if (state.dialog && state.owner == this) {
+        state.dialog->Destroy();
         state.dialog = nullptr;
+        state.owner = nullptr;
+    }
 }
 
 CView* CPaigeView::Create(CFrame& frame, CDocument&)
@@ -163,7 +168,7 @@ void CPaigeView::OpenFindDialog(bool findOnly)
 {
     FindState& state = State();
     if (state.dialog) {
-        if (state.findOnly == findOnly) {
+        if (state.findOnly == findOnly && state.owner == this) {
             state.dialog->Show();
             state.dialog->Raise();
             return;
@@ -175,7 +180,12 @@ void CPaigeView::OpenFindDialog(bool findOnly)
     state.data = wxFindReplaceData(wxFR_DOWN);
     auto* dialog = new wxFindReplaceDialog(this, &state.data, findOnly ? _("Find") : _("Replace"),
                                            wxFR_NOWHOLEWORD | (findOnly ? 0 : wxFR_REPLACEDIALOG));
+    // The toolkit gives the dialog to the main window, whose events never reach this view:
+    // its requests are answered here, where they start.
+    for (const auto* type : kFindEvents)
+        dialog->Bind(*type, &CPaigeView::OnFindEvent, this);
     state.dialog = dialog;
+    state.owner = this;
     state.findOnly = findOnly;
     dialog->Show();
     dialog->Raise();
@@ -194,8 +204,10 @@ void CPaigeView::OnFindEvent(wxFindDialogEvent& event)
         ReplaceAllText(event.GetFindString(), event.GetReplaceString(), matchCase);
     } else if (type == wxEVT_FIND_CLOSE) {
         FindState& state = State();
-        if (state.dialog == event.GetDialog())
+        if (state.dialog == event.GetDialog()) {
             state.dialog = nullptr;
+            state.owner = nullptr;
+        }
         event.GetDialog()->Destroy();
     }
 }
