@@ -11,9 +11,15 @@
 #include "platform/docview/view.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
+#include "resources/command_ids.h"
 #include "resources/string_table.h"
 
 namespace qx {
+
+CImportFileDoc::CImportFileDoc()
+{
+    OnUpdateCommand(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(IsModified()); });
+}
 
 std::string CImportFileDoc::GetDisplayText() const
 {

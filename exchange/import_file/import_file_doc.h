@@ -23,6 +23,9 @@ inline constexpr const char* kImportFileSection = "Import File";
 
 class CImportFileDoc : public CDocument {
 public:
+    // Save applies only to a changed text.
+    CImportFileDoc();
+
     const std::string& GetBytes() const { return m_bytes; }
     bool IsUtf8() const { return m_utf8; }
     // The text as UTF-8, for the editor.
