@@ -283,10 +283,18 @@ void CWorkformView::SetFields()
 
 wxTextCtrl* CWorkformView::FocusedEdit() const
 {
-    auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-    if (!edit || !(edit == GetTitleEdit() || IsDescendant(edit)))
-        return nullptr;
-    return edit;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(focus);
+        edit && (edit == GetTitleEdit() || IsDescendant(edit))) {
+        m_lastEdit = edit;
+        return edit;
+    }
+    // While this view's context menu is up the toolkit gives the focus to the view (and a menu
+    // of the bar takes it away): the commands still act on the box they were opened over.
+    auto* frame = dynamic_cast<wxWindow*>(GetParentFrame());
+    if (!focus || focus == this || !frame || !frame->IsDescendant(focus))
+        return m_lastEdit.get();
+    return nullptr;
 }
 
 void CWorkformView::RegisterCommands()

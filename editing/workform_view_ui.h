@@ -20,6 +20,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "foundation/views/extended_scroll_view_ui.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -82,7 +83,9 @@ private:
 
     void RegisterCommands();
     CCmdTarget& CommandTarget();
-    // The title or field box that has the focus; null when the focus is elsewhere.
+    // The title or field box that has the focus; while a menu is up (the focus nowhere in this
+    // window, or on the view itself), the box that had it last; null when the focus is on
+    // another control of this window.
     wxTextCtrl* FocusedEdit() const;
     void LoadTitle();
     void LoadRows();
@@ -94,6 +97,7 @@ private:
     std::array<Row, 45> m_rows;
     wxFlexGridSizer* m_grid = nullptr;
     bool m_loading = false;
+    mutable wxWeakRef<wxTextCtrl> m_lastEdit;
 };
 
 // Windows of workform documents are CWorkformFrames with a CWorkformView.
