@@ -201,6 +201,8 @@ void CInetSearchView::RegisterEditCommands()
         if (from != to)
             edit.Remove(from, to);
     });
+    // No rule of its own: enabled wherever a term box has the caret, not left to the list.
+    enable(ID_EDIT_CLEAR, [](wxTextCtrl&) { return true; });
     // A one-line box keeps its caret at the end in view by itself.
     on(ID_EDIT_SELECT_ALL, [](wxTextCtrl& edit) { edit.SelectAll(); });
     enable(ID_EDIT_SELECT_ALL, [](wxTextCtrl& edit) { return !edit.IsEmpty(); });
