@@ -468,7 +468,7 @@ void SourceReader::DateOptions(DateFormatPage& page, const Options& options)
 {
     const std::initializer_list<std::string_view> kParts = {"month", "day", "year"};
     for (const auto& [name, text] : options) {
-        if (name == "parts") {
+        if (name == "parts" || name == "later") {
             int components[3] = {3, 3, 3};
             std::string_view rest = text;
             for (int& component : components) {
@@ -480,9 +480,15 @@ void SourceReader::DateOptions(DateFormatPage& page, const Options& options)
                 rest.remove_prefix(part.size());
                 component = Choice(part, kParts);
             }
-            page.firstComponent = components[0];
-            page.secondComponent = components[1];
-            page.thirdComponent = components[2];
+            (name == "parts" ? page.firstComponent : page.laterFirstComponent) = components[0];
+            (name == "parts" ? page.secondComponent : page.laterSecondComponent) = components[1];
+            (name == "parts" ? page.thirdComponent : page.laterThirdComponent) = components[2];
+        } else if (name == "later-sep1") {
+            page.laterFirstSeparator = Text(text);
+        } else if (name == "later-sep2") {
+            page.laterSecondSeparator = Text(text);
+        } else if (name == "later-month") {
+            page.laterMonthFormat = Choice(text, {"full", "abbr", "three", "numeric", "roman"});
         } else if (name == "sep1") {
             page.firstSeparator = Text(text);
         } else if (name == "sep2") {

@@ -40,7 +40,9 @@
 //       roman; day = numeric | roman;
 //       year = four | two | roman; zeros = 0 | 1; none (printed for an empty field: "n.d.";
 //       works whose citations read alike add their letter, "n.d.-a", "no date a");
-//       only-undated = 1 (printed only for a record without a date of publication, field 20)
+//       only-undated = 1 (printed only for a record without a date of publication, field 20);
+//       later = up to three of month, day, year, later-sep1, later-sep2, later-month: the
+//       field's later appearances in the template print so, and only a date with a month
 //   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
 //       | sentence
 //   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,

@@ -1,5 +1,7 @@
 #include "styles/format/compiled_template.h"
 
+#include <bitset>
+
 #include "styles/format/formattable_record.h"
 
 namespace qx {
@@ -17,7 +19,7 @@ CStyledString Slice(const CStyledString& text, size_t begin, size_t end)
 
 std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading,
                                                 CStyledString trailing, const FormatRun& runFormat,
-                                                const ElementOptions& options)
+                                                const ElementOptions& options, bool later)
 {
     const auto f = static_cast<uint8_t>(field);
     switch (field) {
@@ -51,7 +53,7 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
     case 19:
     case 38:
         if (options.specialFieldElement) {
-            if (auto special = options.specialFieldElement(f, leading, trailing, runFormat))
+            if (auto special = options.specialFieldElement(f, leading, trailing, runFormat, later))
                 return special;
         }
         break;
@@ -117,6 +119,7 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
                                                   const FormattableRecord& record, bool hideAuthor)
 {
     auto compiled = std::make_unique<CompiledTemplate>();
+    std::bitset<256> appeared; // fields with an element already
     const size_t length = static_cast<size_t>(templateText.GetLength());
     const auto clamp = [length](size_t p) { return p < length ? p : length; };
     for (const TemplateElement& e : parsed.Elements()) {
@@ -149,9 +152,13 @@ std::unique_ptr<CompiledTemplate> CompileTemplate(const CStyledString& templateT
                 !record.IsFieldUsed(1) && record.IsFieldUsed(7)) {
                 field = 7;
             }
+            const bool later =
+                field >= 0 && field < 256 && appeared.test(static_cast<size_t>(field));
+            if (field >= 0 && field < 256)
+                appeared.set(static_cast<size_t>(field));
             compiled->Append(MakeFieldElement(field, Slice(templateText, p1, p2),
                                               Slice(templateText, p3, p4),
-                                              RunFormatAt(templateText, p2), options));
+                                              RunFormatAt(templateText, p2), options, later));
             break;
         }
         }

@@ -22,10 +22,12 @@ struct ElementOptions {
     uint8_t journalCase = 0;             // field 10
     CStyledString keywordSeparator = CStyledString("/");
     // Makes the element of a names, date or page-number field (1, 7, 16, 30, 12, 20, 21, 25);
-    // when unset or when it answers null, the field prints as a plain field. The caches set it
-    // from the format set (MakeElementOptions).
+    // when unset or when it answers null, the field prints as a plain field. `later`: the
+    // field appeared before in the template. The caches set it from the format set
+    // (MakeElementOptions).
     std::function<std::unique_ptr<FieldElement>(uint8_t field, CStyledString leading,
-                                                CStyledString trailing, const FormatRun& runFormat)>
+                                                CStyledString trailing, const FormatRun& runFormat,
+                                                bool later)>
         specialFieldElement;
 };
 

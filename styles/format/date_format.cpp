@@ -59,6 +59,24 @@ std::string MonthText(uint8_t month, uint8_t format, bool pad)
     }
 }
 
+// Library catalogues bracket a date they supplied ("[1972]"): it is the date all the same.
+CStyledString WithoutCatalogueBrackets(const CStyledString& text)
+{
+    if (text.GetLength() > 2 && text.GetText().front() == '[' && text.GetText().back() == ']')
+        return text.Mid(1, text.GetLength() - 2);
+    return text;
+}
+
+bool HasMonth(const CStyledString& field)
+{
+    const CStyledString text = WithoutCatalogueBrackets(field);
+    if (text.IsEmpty() || text.GetText()[0] == '=')
+        return false;
+    DateValue value(false);
+    value.Parse(text.GetText());
+    return value.start.year != 0 && value.start.month != 0;
+}
+
 bool IsPresent(uint8_t component, const DatePart& part)
 {
     switch (component) {
@@ -219,21 +237,29 @@ DateElement::DateElement(uint8_t field, CStyledString leading, CStyledString tra
 {
 }
 
-void DateElement::SetOptions(const DateFormatPage& page)
+void DateElement::SetOptions(const DateFormatPage& page, bool later)
 {
+    const auto components = [](int32_t first, int32_t second, int32_t third) {
+        return DateComponents{static_cast<uint8_t>(first), static_cast<uint8_t>(second),
+                              static_cast<uint8_t>(third)};
+    };
+    // A later appearance with a format of its own takes its components, separators and month
+    // format, and prints nothing for an empty field.
+    m_laterAppearance = later && page.HasLaterAppearanceFormat();
+    const bool own = m_laterAppearance;
     m_enable = static_cast<uint8_t>(page.enable);
-    m_components = {static_cast<uint8_t>(page.firstComponent),
-                    static_cast<uint8_t>(page.secondComponent),
-                    static_cast<uint8_t>(page.thirdComponent)};
-    m_firstSeparator = page.firstSeparator;
-    m_secondSeparator = page.secondSeparator;
+    m_components = own ? components(page.laterFirstComponent, page.laterSecondComponent,
+                                    page.laterThirdComponent)
+                       : components(page.firstComponent, page.secondComponent, page.thirdComponent);
+    m_firstSeparator = own ? page.laterFirstSeparator : page.firstSeparator;
+    m_secondSeparator = own ? page.laterSecondSeparator : page.secondSeparator;
     m_dayFormat = static_cast<uint8_t>(page.dayFormat);
-    m_monthFormat = static_cast<uint8_t>(page.monthFormat);
+    m_monthFormat = static_cast<uint8_t>(own ? page.laterMonthFormat : page.monthFormat);
     m_yearFormat = static_cast<uint8_t>(page.yearFormat);
     m_pad = page.pad;
-    m_noDateText = page.noDateText;
+    m_noDateText = own ? CStyledString() : page.noDateText;
     m_onlyWithoutPublicationDate = page.onlyWithoutPublicationDate != 0;
-    m_monthPeriods = page.monthPeriods != 0;
+    m_monthPeriods = !own && page.monthPeriods != 0;
 }
 
 bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const
@@ -243,6 +269,8 @@ bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState&
         return true;
     if (record.GetFieldText(m_field).IsEmpty())
         return m_noDateText.IsEmpty();
+    if (m_laterAppearance && !HasMonth(SubstitutedText(state, record)))
+        return true;
     return FieldElement::IsEmpty(record, state);
 }
 
@@ -252,7 +280,7 @@ void DateElement::WriteComponents(FormatterState& state, const DatePart& part) c
     const auto write = [&](uint8_t component) {
         std::string text =
             DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
-                              state.options.yearSuffixIndex);
+                              m_laterAppearance ? 0 : state.options.yearSuffixIndex);
         if (component == kComponentMonth && m_monthFormat == kMonthThreeLetters && m_monthPeriods &&
             part.month >= 1 && part.month <= 12 && part.month != 5)
             text += '.';
@@ -293,7 +321,7 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
         return;
     }
     CStyledString text = SubstitutedText(state, record);
-    if (text.IsEmpty())
+    if (text.IsEmpty() || (m_laterAppearance && !HasMonth(text)))
         return;
     PunctuationComposer& composer = *state.output.composer;
     state.FlushPendingOpenings();
@@ -310,9 +338,7 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
         text = std::move(split.date);
     }
 
-    // Library catalogues bracket a date they supplied ("[1972]"): it is the date all the same.
-    if (text.GetLength() > 2 && text.GetText().front() == '[' && text.GetText().back() == ']')
-        text = text.Mid(1, text.GetLength() - 2);
+    text = WithoutCatalogueBrackets(text);
     const bool literal = !text.IsEmpty() && text.GetText()[0] == '=';
     DateValue value(false);
     if (!literal)

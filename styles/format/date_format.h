@@ -63,9 +63,12 @@ public:
                 const FormatRun& runFormat);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kDate; }
-    void SetOptions(const DateFormatPage& page);
+    // `later`: a later appearance of the field in its template, which takes the page's format
+    // for one when it has one.
+    void SetOptions(const DateFormatPage& page, bool later = false);
     // An empty field with a no-date text is not empty; an access date meant for undated works
-    // is empty beside a date of publication.
+    // is empty beside a date of publication; a later appearance with a format of its own is
+    // empty for a date without a month.
     bool IsEmpty(const FormattableRecord& record, const FormatterState& state) const override;
     void Format(FormatterState& state, const FormattableRecord& record) const override;
 
@@ -84,6 +87,7 @@ private:
     CStyledString m_noDateText;
     bool m_onlyWithoutPublicationDate = false;
     bool m_monthPeriods = false;
+    bool m_laterAppearance = false; // with a format of its own
 };
 
 } // namespace qx

@@ -49,11 +49,11 @@ MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString tra
 
 std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading,
                                               CStyledString trailing, const FormatRun& runFormat,
-                                              const DateFormatPage& page)
+                                              const DateFormatPage& page, bool later)
 {
     auto element =
         std::make_unique<DateElement>(field, std::move(leading), std::move(trailing), runFormat);
-    element->SetOptions(page);
+    element->SetOptions(page, later);
     return element;
 }
 

@@ -31,7 +31,7 @@ MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString tra
 
 std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading,
                                               CStyledString trailing, const FormatRun& runFormat,
-                                              const DateFormatPage& page);
+                                              const DateFormatPage& page, bool later = false);
 std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
                                                      const FormatRun& runFormat,
                                                      const PageNumberFormatPage& page);

@@ -43,7 +43,7 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
         names[i] = MakeNameListOptions(format.authors[i]);
     options.specialFieldElement =
         [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
-                         const FormatRun& runFormat) -> std::unique_ptr<FieldElement> {
+                         const FormatRun& runFormat, bool later) -> std::unique_ptr<FieldElement> {
         switch (field) {
         case 1:
         case 7:
@@ -60,7 +60,7 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
         case 20:
         case 21:
             return MakeDateElement(field, std::move(leading), std::move(trailing), runFormat,
-                                   formats->DateFormat(field));
+                                   formats->DateFormat(field), later);
         case 25:
             return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat,
                                           formats->pageNumbers);

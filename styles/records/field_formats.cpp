@@ -123,6 +123,16 @@ void DateFormatPage::Serialize(CArchive& ar)
     ArchiveByte(ar, pad);
 }
 
+void DateFormatPage::SerializeLaterAppearance(CArchive& ar)
+{
+    ArchiveChoice(ar, laterFirstComponent, kDateComponents, 3);
+    ArchiveStyled(ar, laterFirstSeparator);
+    ArchiveChoice(ar, laterSecondComponent, kDateComponents, 3);
+    ArchiveStyled(ar, laterSecondSeparator);
+    ArchiveChoice(ar, laterThirdComponent, kDateComponents, 3);
+    ArchiveChoice(ar, laterMonthFormat, kMonthFormats, 0);
+}
+
 KeywordFormatPage::KeywordFormatPage() : separator("/") {}
 
 void KeywordFormatPage::Serialize(CArchive& ar)

@@ -173,6 +173,19 @@ struct DateFormatPage {
     std::int32_t onlyWithoutPublicationDate = 0;
     // set: three-letter months take a period, May excepted ("Jun.", "Sep.")
     std::int32_t monthPeriods = 0;
+    // A later appearance of the field in the same template, as a web page's full date after
+    // its site name ("2017. ... Privacy & Terms. April 17, 2017."): with a first component
+    // other than none, it prints these components, separators and month format, and only a
+    // date that has a month; otherwise it prints as the first appearance.
+    std::int32_t laterFirstComponent = 3;
+    CStyledString laterFirstSeparator;
+    std::int32_t laterSecondComponent = 3;
+    CStyledString laterSecondSeparator;
+    std::int32_t laterThirdComponent = 3;
+    std::int32_t laterMonthFormat = 0;
+    bool HasLaterAppearanceFormat() const { return laterFirstComponent != 3; }
+    // The later appearance's format, as the format set's tail keeps it.
+    void SerializeLaterAppearance(CArchive& ar);
 };
 
 struct KeywordFormatPage {

@@ -43,7 +43,7 @@ template <class Formats> void SerializeDatesKeywordsPages(CArchive& ar, Formats&
 }
 
 constexpr char kTailMarker[4] = {'Q', 'X', 'T', '1'};
-constexpr std::int32_t kTailVersion = 2;
+constexpr std::int32_t kTailVersion = 3;
 
 template <class Formats> bool TailHasValues(const Formats& formats)
 {
@@ -52,7 +52,8 @@ template <class Formats> bool TailHasValues(const Formats& formats)
             return true;
     }
     for (const DateFormatPage& date : formats.dates) {
-        if (!date.noDateText.IsEmpty() || date.onlyWithoutPublicationDate || date.monthPeriods)
+        if (!date.noDateText.IsEmpty() || date.onlyWithoutPublicationDate || date.monthPeriods ||
+            date.HasLaterAppearanceFormat())
             return true;
     }
     return formats.pageNumbers.articleNumberOwnText || !formats.doiPreceding.IsEmpty() ||
@@ -91,6 +92,10 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
         ArchiveByte(ar, date.monthPeriods);
     }
     ArchiveStyled(ar, formats.pageNumbers.rangeDash);
+    if (ar.IsLoading() && (version < 3 || ar.BytesLeft() == 0))
+        return;
+    for (DateFormatPage& date : formats.dates)
+        date.SerializeLaterAppearance(ar);
 }
 
 } // namespace

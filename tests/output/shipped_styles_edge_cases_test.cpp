@@ -3,6 +3,7 @@
 // edition, "Jr.", names written in Chinese characters, hyphenated given names, article numbers
 // of digits alone, imported titles that end in a period, titles in other languages and with
 // Greek letters, page ranges across a hundred. Each row names the manual's section it follows.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -511,6 +512,63 @@ TEST_F(UndatedWorksOfOneAuthor, TakeLettersAfterTheNoDateText)
             entries.erase(entries.begin()); // the list's title
             EXPECT_EQ(entries, c.entries) << route << ": " << c.manual;
         }
+    }
+}
+
+// Chicago web pages: the year after the author and a page's full date again after its site
+// name (its letter only after the year); a year alone is not repeated; an undated page gives
+// the date it was read.
+using ChicagoWebPages = test::ShippedStylesFixture;
+
+TEST_F(ChicagoWebPages, RepeatAFullDateAfterTheSiteName)
+{
+    const struct {
+        const char* title;
+        const char* published;
+        const char* entry;
+        const char* citation;
+    } pages[] = {
+        {"Climate change: evidence and causes", "2020 Mar 3",
+         "Royal Society. 2020b. \"Climate Change: Evidence and Causes.\" The Royal Society. March "
+         "3, 2020. https://royalsociety.org/x.",
+         "(Royal Society 2020b)"},
+        {"Biodiversity and climate", "2020",
+         "Royal Society. 2020a. \"Biodiversity and Climate.\" The Royal Society. "
+         "https://royalsociety.org/x.",
+         "(Royal Society 2020a)"},
+        {"Ocean acidification", "2019 Nov 12",
+         "Royal Society. 2019. \"Ocean Acidification.\" The Royal Society. November 12, 2019. "
+         "https://royalsociety.org/x.",
+         "(Royal Society 2019)"},
+        {"Sea level rise", "",
+         "Royal Society. n.d. \"Sea Level Rise.\" The Royal Society. Accessed February 2, 2024. "
+         "https://royalsociety.org/x.",
+         "(Royal Society n.d.)"},
+    };
+    for (const auto& page : pages) {
+        std::vector<std::pair<int, const char*>> fields = {{1, "=Royal Society"},
+                                                           {4, page.title},
+                                                           {9, "The Royal Society"},
+                                                           {21, "2024 Feb 2"},
+                                                           {38, "https://royalsociety.org/x"}};
+        if (*page.published)
+            fields.emplace_back(20, page.published);
+        AddUtf8(19, fields);
+    }
+    db().FlushHeader();
+    Open("Chicago-Author-Date");
+    std::string list;
+    const std::vector<std::string> citations = Citations({0, 1, 2, 3}, &list);
+    ASSERT_EQ(citations.size(), std::size(pages));
+    std::vector<std::string> entries;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        entries.push_back(line.substr(0, line.find('\r')));
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        EXPECT_EQ(citations[i], pages[i].citation) << pages[i].title;
+        EXPECT_NE(std::find(entries.begin(), entries.end(), pages[i].entry), entries.end())
+            << pages[i].entry << "\n"
+            << list;
     }
 }
 

@@ -362,9 +362,10 @@ TEST_F(ShippedStyles, ChicagoAuthorDate)
              "Tove Larsen, et al. 2021. \"A Multicentre Trial of Melatonin for Insomnia.\" New "
              "England Journal of Medicine 384 (7): 611–20. https://doi.org/10.1056/NEJMoa2021477.",
              "15.9 more than ten authors: seven, then et al."},
-            {"Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. "
+            {"Garcia, Lucia. 2021. \"How Vaccines Work.\" Health Explained. March 5, 2021. "
              "https://www.example.org/vaccines.",
-             "15.50-51 website content: an access date only when undated"},
+             "15.50-51 website content: the full date after the site, an access date only when "
+             "undated"},
             {"Harari, Yuval Noah. 2015. Sapiens: A Brief History of Humankind. 2nd ed. London: "
              "Vintage.",
              "15.40; 14.113 editions"},

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "styles/records/format_sets.h"
@@ -121,7 +123,8 @@ TEST(FormatSets, LegacyCitationSortOrderIsInFilesAfter0x0400)
 
 // Options the page forms have no place for follow in the set's tail: none at all when every one
 // is at its default; a tail of the first version (written before the no-date text, the access
-// date rule and the page range dash) reads with those at their defaults.
+// date rule and the page range dash) reads with those at their defaults, and one of the second
+// without the format of a date's later appearance.
 TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
 {
     BibliographyEntryFormat plain;
@@ -134,6 +137,12 @@ TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
     format.DateFormat(21).onlyWithoutPublicationDate = 1;
     format.DateFormat(21).monthPeriods = 1;
     format.pageNumbers.rangeDash = CStyledString("\x96");
+    DateFormatPage& published = format.DateFormat(20);
+    published.laterFirstComponent = 0; // month day, year
+    published.laterFirstSeparator = CStyledString(" ");
+    published.laterSecondComponent = 1;
+    published.laterSecondSeparator = CStyledString(", ");
+    published.laterThirdComponent = 2;
     const Bytes image = Image(format);
     ASSERT_GT(image.size(), plainImage.size());
     const BibliographyEntryFormat read =
@@ -143,7 +152,25 @@ TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
     EXPECT_EQ(read.DateFormat(21).monthPeriods, 1);
     EXPECT_EQ(read.DateFormat(12).noDateText.GetText(), "");
     EXPECT_EQ(read.pageNumbers.rangeDash.GetText(), "\x96");
+    EXPECT_EQ(read.DateFormat(20).laterSecondSeparator.GetText(), ", ");
+    EXPECT_EQ(read.DateFormat(20).laterThirdComponent, 2);
+    EXPECT_FALSE(read.DateFormat(21).HasLaterAppearanceFormat());
     EXPECT_EQ(Image(read), image);
+
+    // The tail as the second version wrote it: up to the range dash.
+    const Bytes later = StoreBytes([&](CArchive& ar) {
+        for (DateFormatPage& date : format.dates)
+            date.SerializeLaterAppearance(ar);
+    });
+    Bytes second(image.begin(), image.end() - static_cast<std::ptrdiff_t>(later.size()));
+    const auto marker = std::search(second.begin(), second.end(), "QXT1", "QXT1" + 4);
+    ASSERT_NE(marker, second.end());
+    ASSERT_EQ(marker[4], 3);
+    marker[4] = 2;
+    const BibliographyEntryFormat fromSecond =
+        Loaded<BibliographyEntryFormat>(second, kCurrentStyleVersion);
+    EXPECT_EQ(fromSecond.pageNumbers.rangeDash.GetText(), "\x96");
+    EXPECT_FALSE(fromSecond.DateFormat(20).HasLaterAppearanceFormat());
 
     // The first version's tail: marker, version 1, the four name bytes, article number byte and
     // text, DOI text, publisher byte.
