@@ -11,7 +11,18 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
-qx_build() {
+# Configures with the given CMake options.
+qx_configure() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
+}
+
+# Builds the named targets and what they need.
+qx_build_targets() {
+  cmake --build "$BUILD_DIR" -j "${QX_JOBS:-$(nproc)}" --target "$@"
+}
+
+# Configures with the given CMake options and builds everything.
+qx_build() {
+  qx_configure "$@"
   cmake --build "$BUILD_DIR" -j "${QX_JOBS:-$(nproc)}"
 }
