@@ -2691,7 +2691,7 @@ TEST_F(EveryCommandReachable, OutputStyleEditor)
             for (wxWindow* child : window.GetChildren()) {
                 if (auto* button = dynamic_cast<wxButton*>(child);
                     button &&
-                    WithoutMnemonic(button->GetLabel().utf8_string()) == "Insert Field...")
+                    WithoutMnemonic(button->GetLabel().utf8_string()).rfind("Insert Field", 0) == 0)
                     buttons[ID_STYLE_INSERT_FIELD] = button;
                 collect(*child);
             }
