@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "database/db_database.h"
 #include "database/db_open_command.h"
+#include "database/record.h"
+#include "foundation/transfer/object_variant.h"
 #include "platform/prompt.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -47,6 +50,19 @@ private:
 constexpr unsigned kCreateFlags = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
 constexpr unsigned kWriteFlags = CFile::modeReadWrite | CFile::shareExclusive;
 constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyWrite;
+
+// The archive image of every record of an open database, by number.
+inline std::map<int32_t, VariantBlob> RecordImages(DBDatabase& database)
+{
+    std::map<int32_t, VariantBlob> images;
+    const RecordSet& all = database.GetAllRecords();
+    for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
+        DBRecord record;
+        database.ReadRecord(record, n);
+        images[n] = ObjectToVariant(record);
+    }
+    return images;
+}
 
 struct DatabaseFixture : ::testing::Test {
     DatabaseFixture() : m_previousClock(SetRecordClock([] { return 0x5F000000u; })) {}

@@ -24,6 +24,7 @@
 #include "tests/database/chunked_objects_test_support.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/power_loss_disk.h"
 
 namespace qx {
@@ -95,13 +96,7 @@ struct RebuildTest : test::DocumentFixture {
     {
         DBDatabase database;
         Open(database, test::kReadFlags, at);
-        std::map<int32_t, VariantBlob> images;
-        const RecordSet& all = database.GetAllRecords();
-        for (int32_t n = all.NextMember(-1); n >= 0; n = all.NextMember(n)) {
-            DBRecord record;
-            database.ReadRecord(record, n);
-            images[n] = ObjectToVariant(record);
-        }
+        std::map<int32_t, VariantBlob> images = test::RecordImages(database);
         database.Close();
         return images;
     }
@@ -285,34 +280,17 @@ TEST_F(RebuildTest, DamagedRecordIsLeftOutAndCounted)
 // the unfinished files are gone.
 TEST_F(RebuildTest, AFullDiskLeavesNothingUnderTheChosenName)
 {
-    struct FullDisk : FileChangeWatcher {
-        explicit FullDisk(long room) : writesLeft(room), previous(SetFileChangeWatcher(this)) {}
-        ~FullDisk() override { SetFileChangeWatcher(previous); }
-        void Use(const fs::path& path)
-        {
-            if (path.filename().string().find(".unfinished-") == std::string::npos)
-                return;
-            ++writes;
-            if (writesLeft >= 0 && writesLeft-- == 0)
-                CFileException::Throw(CFileException::diskFull, ENOSPC, path);
-        }
-        void OnWrite(const fs::path& path, uint64_t, const void*, size_t) override { Use(path); }
-        void OnSetLength(const fs::path& path, uint64_t) override { Use(path); }
-        void OnSync(const fs::path&) override {}
-        void OnRemove(const fs::path&) override {}
-        void OnRename(const fs::path&, const fs::path&) override {}
-        long writesLeft;
-        long writes = 0;
-        FileChangeWatcher* previous;
+    const auto ofTheCopy = [](const fs::path& file) {
+        return file.filename().string().find(".unfinished-") != std::string::npos;
     };
     MakeLargerSource(300);
     const auto source = Images(path);
     long total = 0;
     {
-        FullDisk counting(-1);
+        test::FullDisk counting(-1, ofTheCopy);
         steps.targets = {copy};
         ASSERT_NE(RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps), nullptr);
-        total = counting.writes;
+        total = counting.Writes();
     }
     ASSERT_GT(total, 20);
     const fs::path copyKey = DBFileSet::New(copy).key;
@@ -327,7 +305,7 @@ TEST_F(RebuildTest, AFullDiskLeavesNothingUnderTheChosenName)
             steps.targets = {copy};
             bool failed = false;
             {
-                FullDisk full(room);
+                test::FullDisk full(room, ofTheCopy);
                 try {
                     failed =
                         RebuildDatabase(path, IDS_REBUILDING_DATABASE, false, steps) == nullptr;

@@ -5,7 +5,8 @@
 // with PowerCut and nothing later is recorded. Materialize then writes each watched file back
 // as a power loss could leave it: the durable bytes, plus none, all, or a random prefix of
 // the unsynced changes taken page by page in the order they were made. Removals and renames
-// are taken as durable at once. Header-only; main thread only.
+// are taken as durable at once. Given a folder, only the files under it are on this disk
+// (counted, cut, written back); the others are written as ever. Header-only; main thread only.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +30,9 @@ public:
     static constexpr uint64_t kPageSize = 4096;
 
     // cutAt: the change stopped by the cut (from 1); 0 never cuts.
-    PowerLossDisk(uint64_t cutAt, uint32_t seed)
-        : m_cutAt(cutAt), m_random(seed), m_previous(SetFileChangeWatcher(this))
+    PowerLossDisk(uint64_t cutAt, uint32_t seed, std::filesystem::path folder = {})
+        : m_cutAt(cutAt), m_random(seed), m_folder(folder.lexically_normal()),
+          m_previous(SetFileChangeWatcher(this))
     {
     }
     ~PowerLossDisk() override { Disarm(); }
@@ -81,20 +83,20 @@ public:
     void OnWrite(const std::filesystem::path& path, uint64_t offset, const void* bytes,
                  size_t count) override
     {
-        if (!Change())
+        if (!Change(path))
             return;
         const auto* b = static_cast<const uint8_t*>(bytes);
         File(path).pending.push_back({offset, std::vector<uint8_t>(b, b + count), false});
     }
     void OnSetLength(const std::filesystem::path& path, uint64_t length) override
     {
-        if (!Change())
+        if (!Change(path))
             return;
         File(path).pending.push_back({length, {}, true});
     }
     void OnSync(const std::filesystem::path& path) override
     {
-        if (!Change())
+        if (!Change(path))
             return;
         FileState& file = File(path);
         for (const Piece& piece : file.pending)
@@ -130,10 +132,19 @@ private:
         std::vector<Piece> pending;
     };
 
-    // Counts the change; at the cut point stops it. False once the power is gone.
-    bool Change()
+    bool OnThisDisk(const std::filesystem::path& path) const
     {
-        if (m_cut)
+        if (m_folder.empty())
+            return true;
+        const std::filesystem::path normal = path.lexically_normal();
+        return std::mismatch(m_folder.begin(), m_folder.end(), normal.begin(), normal.end())
+                   .first == m_folder.end();
+    }
+    // Counts the change; at the cut point stops it. False once the power is gone, and for a
+    // file on another disk.
+    bool Change(const std::filesystem::path& path)
+    {
+        if (m_cut || !OnThisDisk(path))
             return false;
         if (++m_changes == m_cutAt) {
             m_cut = true;
@@ -190,6 +201,7 @@ private:
 
     uint64_t m_cutAt;
     std::mt19937 m_random;
+    std::filesystem::path m_folder;
     FileChangeWatcher* m_previous;
     bool m_armed = true;
     bool m_cut = false;
