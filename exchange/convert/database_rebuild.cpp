@@ -1,12 +1,5 @@
 #include "exchange/convert/database_rebuild.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <map>
-#include <random>
-
 #include "database/archived_object.h"
 #include "database/database_header_reader.h"
 #include "database/db_busy_guard.h"
@@ -16,6 +9,7 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "database/sort_index_definitions.h"
+#include "database/unfinished_copy.h"
 #include "foundation/files/file_services.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
@@ -100,83 +94,6 @@ int32_t RecordsLeftOut(DatabaseHeaderReader& source, const DBDatabase& target,
     return std::max(left, copied.skipped);
 }
 
-// The copy is made under a name of its own beside the chosen one (hidden, marked unfinished)
-// and takes the chosen name only once it is whole and on disk: a kill or a full disk leaves
-// nothing under that name.
-std::string UnfinishedPrefix(const fs::path& target)
-{
-    return "." + target.stem().string() + ".unfinished-";
-}
-
-void RemoveDatabaseFiles(const DBFileSet& files)
-{
-    std::error_code ignored;
-    for (const fs::path& file : {files.data, files.key, files.journal})
-        if (!file.empty())
-            fs::remove(file, ignored);
-}
-
-// Removes what killed copies to the same name left (data and key files, journals and their
-// temporary files), unless a process still holds the copy's data file (an open database keeps
-// a lock on it).
-void SweepUnfinishedCopies(const fs::path& target)
-{
-    const std::string prefix = UnfinishedPrefix(target);
-    std::error_code ec;
-    std::map<fs::path, std::vector<fs::path>> copies; // data file -> its files
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        const std::string base = name.substr(0, name.find('.', prefix.size()));
-        copies[target.parent_path() / (base + target.extension().string())].push_back(it->path());
-    }
-    for (const auto& [data, files] : copies) {
-        const int fd = ::open(data.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (held)
-            continue;
-        for (const fs::path& file : files)
-            fs::remove(file, ec);
-    }
-}
-
-// A name for the unfinished copy that no file of a database uses yet.
-fs::path UnfinishedCopyPath(const fs::path& target)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += kLetters[random() % (sizeof kLetters - 1)];
-        const fs::path path = target.parent_path() /
-                              (UnfinishedPrefix(target) + suffix + target.extension().string());
-        const DBFileSet files = DBFileSet::New(path);
-        if (!CFile::GetStatus(files.data) && !CFile::GetStatus(files.key) &&
-            !CFile::GetStatus(files.journal))
-            return path;
-    }
-    CFileException::ThrowOsError(EEXIST, target);
-}
-
-// Gives the whole, closed copy at `work` the chosen name: a database there goes first (the
-// user agreed to replace it), then the key file moves, and the data file last, so that the
-// name stands only for a whole copy.
-void PutCopyInPlace(const fs::path& work, const fs::path& target)
-{
-    const DBFileSet from = DBFileSet::New(work);
-    const DBFileSet replaced = DBFileSet::Find(target);
-    for (const fs::path& file : {replaced.data, replaced.journal, replaced.key})
-        if (CFile::GetStatus(file))
-            CFile::Remove(file);
-    CFile::Rename(from.key, DBFileSet::New(target).key);
-    CFile::Rename(from.data, target);
-}
-
 } // namespace
 
 // The save dialog until it names a file the copy may create, or Cancel.
@@ -198,14 +115,11 @@ std::optional<fs::path> ChooseRebuildTarget(RebuildSteps& steps, const fs::path&
     }
 }
 
-// Closes the new database without writing and removes its files: a copy that did not finish
-// (a full disk among the reasons, which a last write would only meet again) leaves nothing.
+// Without writing: a full disk, among the reasons a copy did not finish, would only be met
+// again by a last write.
 void DiscardNewDatabase(DBDocument& doc)
 {
-    DBDatabase& database = doc.GetDatabase();
-    const DBFileSet files = DBFileSet::New(database.GetPath());
-    database.Abort();
-    RemoveDatabaseFiles(files);
+    doc.GetDatabase().Abort();
 }
 
 std::string ProposedRebuildName(const fs::path& source, bool conversion)
@@ -325,14 +239,11 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
         ChooseRebuildTarget(steps, sourcePath, ProposedRebuildName(sourcePath, conversion));
     if (!targetPath)
         return nullptr;
-    SweepUnfinishedCopies(*targetPath);
-    const fs::path work = UnfinishedCopyPath(*targetPath);
-    DBDocument* target =
-        OpenDatabaseDocument(work, kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
-    if (!target) {
-        RemoveDatabaseFiles(DBFileSet::New(work)); // a creation that failed half way
+    UnfinishedDatabaseCopy work(*targetPath);
+    DBDocument* target = OpenDatabaseDocument(work.Path(), kOpenNoWindow | kOpenCreateIfMissing |
+                                                               kOpenRefuseReadOnly);
+    if (!target)
         return nullptr;
-    }
     DocumentRef hold(target);
     DBDatabase& database = target->GetDatabase();
     RebuildRecordsResult copied;
@@ -372,12 +283,10 @@ DBDocument* RebuildDatabase(const fs::path& sourcePath, unsigned captionId, bool
         // Both files on disk and closed before the copy takes the chosen name.
         database.Close();
         hold.Reset();
-        PutCopyInPlace(work, *targetPath);
+        work.PutInPlace();
     } catch (...) {
         if (hold)
             DiscardNewDatabase(*target);
-        else
-            RemoveDatabaseFiles(DBFileSet::New(work));
         throw;
     }
     target = OpenDatabaseDocument(*targetPath, kOpenNoWindow | kOpenRefuseReadOnly);

@@ -81,8 +81,8 @@ struct RebuildRecordsResult {
 std::optional<std::filesystem::path> ChooseRebuildTarget(RebuildSteps& steps,
                                                          const std::filesystem::path& source,
                                                          const std::string& proposed);
-// Closes the new database without writing and removes its files, so a copy that did not
-// finish leaves none.
+// Closes the new database without writing; its files go with its UnfinishedDatabaseCopy, so a
+// copy that did not finish leaves none.
 void DiscardNewDatabase(DBDocument& doc);
 
 // Step 5: the settings of the table above, from the reader into the (new, empty) database.

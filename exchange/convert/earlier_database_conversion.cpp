@@ -1,10 +1,13 @@
 #include "exchange/convert/earlier_database_conversion.h"
 
+#include <exception>
+
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
+#include "database/unfinished_copy.h"
 #include "exchange/convert/earlier_database_file.h"
 #include "exchange/convert/earlier_file_kinds.h"
 #include "exchange/convert/earlier_record_reader.h"
@@ -145,9 +148,10 @@ WorkformRemapMap CollectEarlierWorkformRemap(const EarlierUserWorkforms& ids)
     return map;
 }
 
-int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDocument& settings,
-                              const EarlierUserWorkforms& ids, const WorkformRemapMap& remap,
-                              DBDocument& target)
+EarlierRecordsResult ConvertEarlierRecords(EarlierDatabaseFile& file,
+                                           const EarlierSettingsDocument& settings,
+                                           const EarlierUserWorkforms& ids,
+                                           const WorkformRemapMap& remap, DBDocument& target)
 {
     const auto end = static_cast<int32_t>(std::min<uint32_t>(file.GetBlockCount(), INT32_MAX));
     const std::unique_ptr<ProgressReporter> progress =
@@ -155,7 +159,7 @@ int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDo
     if (file.IsDosFormat())
         file.ReadFreeBlockList();
     DBRecord record(&target);
-    int32_t stored = 0;
+    EarlierRecordsResult result;
     bool finished = true;
     for (uint32_t block = file.FindFirstRecordBlock(); block != 0;
          block = file.FindNextRecordBlock(block)) {
@@ -168,14 +172,14 @@ int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDo
         record.SetWorkform(StoredWorkform(record.GetWorkform(), ids));
         MoveJournalTitleFields(record, &remap, TheWorkformList());
         if (!record.SaveRecord(kNewRecordNumber, 0)) {
-            finished = false;
-            break;
+            result.storeFailed = true;
+            return result;
         }
-        ++stored;
+        ++result.stored;
     }
     if (finished)
         progress->UpdateProgress(end);
-    return stored;
+    return result;
 }
 
 bool EarlierConversionSteps::AskToConvert(const fs::path& source)
@@ -197,8 +201,9 @@ DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps&
         ChooseRebuildTarget(steps, path, path.stem().string());
     if (!targetPath)
         return nullptr;
-    DBDocument* target =
-        OpenDatabaseDocument(*targetPath, kOpenNoWindow | kOpenCreateIfMissing | kOpenReplace);
+    UnfinishedDatabaseCopy work(*targetPath);
+    DBDocument* target = OpenDatabaseDocument(work.Path(), kOpenNoWindow | kOpenCreateIfMissing |
+                                                               kOpenRefuseReadOnly);
     if (!target)
         return nullptr;
     DocumentRef hold(target);
@@ -207,6 +212,7 @@ DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps&
     EarlierSettingsDocument settings;
     EarlierUserWorkforms ids;
     WorkformRemapMap remap;
+    std::exception_ptr readError;
     try {
         const fs::path settingsPath = SettingsPathFor(path);
         try {
@@ -223,24 +229,42 @@ DBDocument* ConvertEarlierDatabase(const fs::path& path, EarlierConversionSteps&
             DiscardNewDatabase(*target);
             return nullptr;
         }
+        {
+            const DatabaseBusyGuard busy(database);
+            try {
+                // A record that cannot be stored (it says why) fails the new database itself:
+                // nothing of it is kept.
+                if (ConvertEarlierRecords(file, settings, ids, remap, *target).storeFailed) {
+                    DiscardNewDatabase(*target);
+                    return nullptr;
+                }
+            } catch (CException&) {
+                // The records converted so far stay.
+                readError = std::current_exception();
+            }
+            database.FlushHeader();
+        }
+        file.Close();
+        // Both files on disk and closed before the copy takes the chosen name.
+        database.Close();
+        hold.Reset();
+        work.PutInPlace();
     } catch (...) {
-        DiscardNewDatabase(*target);
+        if (hold)
+            DiscardNewDatabase(*target);
         throw;
     }
-
-    {
-        const DatabaseBusyGuard busy(database);
+    target = OpenDatabaseDocument(*targetPath, kOpenNoWindow | kOpenRefuseReadOnly);
+    if (!target)
+        return nullptr;
+    const DocumentRef shown(target);
+    if (readError) {
         try {
-            ConvertEarlierRecords(file, settings, ids, remap, *target);
-            database.FlushHeader();
+            std::rethrow_exception(readError);
         } catch (CException& e) {
-            // The records converted so far stay.
-            database.FlushHeader();
             ReportRecordsKept(path, *targetPath, e);
         }
     }
-    file.Close();
-    target->BroadcastUpdate(kHintRecordsChanged);
     // Shown, the window keeps the document; not shown, releasing the hold closes it.
     return steps.ShowDocument(*target) ? target : nullptr;
 }

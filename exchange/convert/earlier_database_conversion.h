@@ -14,10 +14,12 @@
 //
 // An exception while records are read (a damaged chain, a short file) is reported by its cause
 // (a read error unless the cause says more), with a line saying that the new database holds
-// the records converted before it; they stay: the database is still committed and shown. A record
-// that cannot be stored ends the loop the same way. When the conversion is abandoned before the
-// records (Cancel in the journal-title dialog, a workform that cannot be created, an
-// exception) the new database's files are removed; exceptions then reach the caller.
+// the records converted before it; they stay: the database is still committed and shown. The
+// new database is made under a hidden name and takes the chosen name only once whole and
+// closed (database/unfinished_copy.h): when the conversion is abandoned (Cancel in the
+// journal-title dialog, a workform that cannot be created, a record that cannot be stored, an
+// exception writing the new database) nothing is left under the chosen name and a database
+// that stood there is unchanged; exceptions then reach the caller.
 //
 // Main thread only.
 #pragma once
@@ -54,12 +56,18 @@ bool MakeEarlierUserWorkforms(const EarlierSettingsDocument& settings, bool maci
 // remembered choice or use field 9 and not field 10, each with choice 0.
 WorkformRemapMap CollectEarlierWorkformRemap(const EarlierUserWorkforms& ids);
 
+struct EarlierRecordsResult {
+    int32_t stored = 0;
+    bool storeFailed = false; // a record could not be stored (the record said why)
+};
+
 // The records loop over an open file into the document, journal titles moved with `remap`:
 // answers how many were stored. Stops at Stop or at a record that cannot be stored; read
 // exceptions pass to the caller.
-int32_t ConvertEarlierRecords(EarlierDatabaseFile& file, const EarlierSettingsDocument& settings,
-                              const EarlierUserWorkforms& ids, const WorkformRemapMap& remap,
-                              DBDocument& target);
+EarlierRecordsResult ConvertEarlierRecords(EarlierDatabaseFile& file,
+                                           const EarlierSettingsDocument& settings,
+                                           const EarlierUserWorkforms& ids,
+                                           const WorkformRemapMap& remap, DBDocument& target);
 
 // What the conversion asks of the program: the question, then Rebuild Database's steps (its
 // ChooseTarget is asked with the proposed name without extension).
