@@ -6,6 +6,7 @@
 
 #include "database/sort_index_definitions.h"
 #include "database/storage/storage_damage.h"
+#include "database/unfinished_copy.h"
 #include "foundation/files/file_services.h"
 #include "foundation/files/paths.h"
 
@@ -186,8 +187,10 @@ void DBDatabase::Delete()
 
 void DBDatabase::CopyTo(const fs::path& destination)
 {
-    m_data.CopyTo(destination);
-    m_keyFile.CopyTo(DBFileSet::New(destination).key);
+    UnfinishedDatabaseCopy copy(destination);
+    m_data.CopyTo(copy.Path());
+    m_keyFile.CopyTo(DBFileSet::New(copy.Path()).key);
+    copy.PutInPlace();
 }
 
 void DBDatabase::RenameAndSetPath(const fs::path& newPath)

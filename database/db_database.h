@@ -167,7 +167,8 @@ public:
     // Closes, then removes the data file, its journal and the key file (a missing key file is
     // no error).
     void Delete() override;
-    // Copies both files as they stand on disk to the destination and its ".qdx".
+    // Copies both files as they stand on disk to the destination and its ".qdx", replacing a
+    // database there only once the copy is whole and on disk (database/unfinished_copy.h).
     void CopyTo(const std::filesystem::path& destination) override;
     // Moves both files (RenameDatabaseFiles: refused when a data file stands at the new path;
     // a stray key file there is replaced) and adopts the new path.

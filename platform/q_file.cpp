@@ -75,6 +75,7 @@ void CQFile::CopyTo(const std::filesystem::path& destination)
         target.Write(buffer.get(), got);
         remaining -= got;
     }
+    target.Flush();
     target.Close();
 }
 

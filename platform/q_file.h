@@ -36,8 +36,8 @@ public:
     // Close, then remove the file at the path.
     virtual void Delete();
     // Copies every byte of this open file, as it stands on disk, to a new file at destination
-    // (replacing one there). This file is left open at its end. An empty file copies to an
-    // empty destination.
+    // (replacing one there), flushed to the disk. This file is left open at its end. An empty file
+    // copies to an empty destination.
     virtual void CopyTo(const std::filesystem::path& destination);
     // Renames the file at the path (never over an existing file) and adopts the new path.
     virtual void RenameAndSetPath(const std::filesystem::path& newPath);
