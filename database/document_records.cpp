@@ -1,8 +1,12 @@
 #include "database/document_records.h"
 
+#include <optional>
+
 #include "database/db_document.h"
+#include "database/db_file_set.h"
 #include "database/marked_set_changes.h"
 #include "database/record_pass_support.h"
+#include "database/unfinished_copy.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
@@ -88,8 +92,11 @@ bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourceP
 }
 
 bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
-                                  const CopyReceiver& receiving, unsigned captionId)
+                                  const CopyReceiver& receiving, unsigned captionId, CopyEnd* end)
 {
+    CopyEnd ignored;
+    CopyEnd& ended = end ? *end : ignored;
+    ended = CopyEnd::failed;
     DBDocument& self = m_session.Document();
     DBDocument* source = SameDatabase(sourcePath, m_session.GetPathName())
                              ? &self
@@ -116,6 +123,7 @@ bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const
             DBRecord* original = source->OpenRecord(n, false);
             if (!original) {
                 incomplete = true;
+                ended = CopyEnd::unreadable;
                 break;
             }
             original->AddRef();
@@ -143,27 +151,75 @@ bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const
     m_session.GetDatabase().FlushHeader();
     m_session.BroadcastUpdate(kHintRecordsChanged);
     if (incomplete) {
-        // A copy that ended early must not pass for a whole one: say how far it got.
-        DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_COPY_INCOMPLETE, copied)),
-                     MB_OK | MB_ICONEXCLAMATION);
+        // A copy that ended early must not pass for a whole one: say how far it got (unless
+        // the caller drops a copy whose record could not be saved).
+        if (ended == CopyEnd::unreadable || !end)
+            DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_COPY_INCOMPLETE, copied)),
+                         MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    ended = CopyEnd::copied;
     return true;
 }
 
 bool DocumentRecords::CopyMarkedRecordsTo(const std::filesystem::path& targetPath)
 {
-    DBDocument* target =
-        SameDatabase(targetPath, m_session.GetPathName())
-            ? &m_session.Document()
-            : OpenDatabaseDocument(targetPath,
-                                   kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
+    const RecordSet marked(m_session.GetDatabase().GetMarkedRecords());
+    if (SameDatabase(targetPath, m_session.GetPathName()))
+        return CopyRecordsIntoMarked(m_session.GetPathName(), marked, IDS_COPYING_MARKED);
+    return CopyRecordsToDatabase(m_session.GetPathName(), marked, targetPath, IDS_COPYING_MARKED);
+}
+
+bool DocumentRecords::CopyRecordsToDatabase(const std::filesystem::path& sourcePath,
+                                            const RecordSet& records,
+                                            const std::filesystem::path& targetPath,
+                                            unsigned captionId)
+{
+    const DBFileSet files = DBFileSet::Find(targetPath);
+    if (CFile::GetStatus(files.data) || CFile::GetStatus(files.key) ||
+        CFile::GetStatus(files.journal)) {
+        DBDocument* target = OpenDatabaseDocument(targetPath, kOpenNoWindow | kOpenCreateIfMissing |
+                                                                  kOpenRefuseReadOnly);
+        if (!target)
+            return false;
+        const DocumentRef hold(target);
+        return target->Records().CopyRecordsIntoMarked(sourcePath, records, captionId);
+    }
+    std::optional<UnfinishedDatabaseCopy> work;
+    try {
+        work.emplace(targetPath);
+    } catch (const std::exception& e) {
+        ReportException(e);
+        return false;
+    }
+    DBDocument* target = OpenDatabaseDocument(work->Path(), kOpenNoWindow | kOpenCreateIfMissing |
+                                                                kOpenRefuseReadOnly);
     if (!target)
         return false;
-    const DocumentRef targetHold(target);
-    const RecordSet marked(m_session.GetDatabase().GetMarkedRecords());
-    return target->Records().CopyRecordsIntoMarked(m_session.GetPathName(), marked,
-                                                   IDS_COPYING_MARKED);
+    DocumentRef hold(target);
+    DBDatabase& database = target->GetDatabase();
+    CopyEnd end = CopyEnd::failed;
+    try {
+        target->Records().CopyRecords(sourcePath, records,
+                                      {[&database] { database.ClearMarks(); },
+                                       [&database](int32_t n) { database.MarkRecord(n); }},
+                                      captionId, &end);
+        if (end == CopyEnd::failed) {
+            // Closed without writing: a full disk would only be met again.
+            database.Abort();
+            return false;
+        }
+        // Both files on disk and closed before the copy takes the chosen name.
+        database.Close();
+        hold.Reset();
+        work->PutInPlace();
+    } catch (const std::exception& e) {
+        if (hold)
+            database.Abort();
+        ReportException(e);
+        return false;
+    }
+    return end == CopyEnd::copied;
 }
 
 void DocumentRecords::OnCopyMarkedRecords()

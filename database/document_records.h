@@ -42,6 +42,16 @@ public:
     // Copy Marked Records to a database file (created when missing; a database open read-only
     // is refused): the target's marked set becomes exactly the copies.
     bool CopyMarkedRecordsTo(const std::filesystem::path& targetPath);
+    // Copies `records` of the database at `sourcePath` into the database at `targetPath`, as
+    // CopyRecordsIntoMarked does. A database that does not stand there yet is made under a
+    // hidden name and takes its name only once it is closed (database/unfinished_copy.h): a
+    // copy that fails (a record that cannot be saved, a full disk, a kill) leaves nothing under
+    // that name; one that met an unreadable record keeps the records before it, as above.
+    // No file of a database that is there is ever replaced. False when not everything was
+    // copied (reported).
+    static bool CopyRecordsToDatabase(const std::filesystem::path& sourcePath,
+                                      const RecordSet& records,
+                                      const std::filesystem::path& targetPath, unsigned captionId);
     // Deletes the marked records after question IDS_DELETE_MARKED (OK, Cancel) under progress
     // IDS_DELETING_MARKED (while busy: message IDS_DATABASE_BUSY, no question); a record open in a
     // window is closed once deleted, without asking. Then the clipboard's record list is trimmed,
@@ -78,8 +88,13 @@ private:
         std::function<void()> clear;
         std::function<void(int32_t)> add;
     };
+    // How a copy ended: every record copied (or Stop), at a record that could not be read
+    // (the records before it stay, counted in a message), or failed (the source did not
+    // open, a record could not be saved, an exception: all reported).
+    enum class CopyEnd { copied, unreadable, failed };
+    // With `end`, a failed copy is the caller's to drop and is not counted in a message.
     bool CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
-                     const CopyReceiver& receiving, unsigned captionId);
+                     const CopyReceiver& receiving, unsigned captionId, CopyEnd* end = nullptr);
     void OnCopyMarkedRecords();
     // The window of a record just deleted closes without offering to save it.
     void CloseDeletedRecordWindow(int32_t number);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_service_slots.h"
+#include "database/document_records.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"
 #include "foundation/files/temp_folder.h"
@@ -150,14 +151,9 @@ bool CInetSearchDoc::SaveResultsAs()
     std::error_code ec;
     if (std::filesystem::equivalent(target, m_path, ec))
         return false; // never into the results themselves
-    DBDocument* targetDoc =
-        OpenDatabaseDocument(target, kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
-    if (!targetDoc)
-        return false;
-    const DocumentRef hold(targetDoc);
     const RecordSet records(GetAllRecords());
     const bool copied =
-        targetDoc->Records().CopyRecordsIntoMarked(m_path, records, kMsgSavingDatabase);
+        DocumentRecords::CopyRecordsToDatabase(m_path, records, target, kMsgSavingDatabase);
     if (copied)
         m_resultsChanged = false;
     return copied;
