@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,7 +25,9 @@ public:
 
 std::string TempBase()
 {
-    return "/tmp/qx_fuzz_database_" + std::to_string(getpid());
+    return (std::filesystem::temp_directory_path() /
+            ("qx_fuzz_database_" + std::to_string(getpid())))
+        .string();
 }
 
 // The key file of a new, empty database.

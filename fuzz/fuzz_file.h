@@ -6,14 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace qx::fuzz {
 
-// "/tmp/qx_fuzz_<name>_<pid><extension>": one file per target and process.
+// "<temporary folder>/qx_fuzz_<name>_<pid><extension>": one file per target and process, in
+// TMPDIR so a smoke run's files stay in its test world.
 inline std::string FuzzFilePath(const char* name, const char* extension)
 {
-    return "/tmp/qx_fuzz_" + std::string(name) + "_" + std::to_string(getpid()) + extension;
+    return (std::filesystem::temp_directory_path() /
+            ("qx_fuzz_" + std::string(name) + "_" + std::to_string(getpid()) + extension))
+        .string();
 }
 
 // Replaces the file with the bytes; false when it cannot be written.
