@@ -10,6 +10,7 @@
 #include "database/fields/workform_list.h"
 #include "editing/workform_editing.h"
 #include "foundation/file_based_document.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/command_menu_ui.h"
 #include "platform/docview/frame.h"
@@ -231,9 +232,41 @@ void CWorkformView::ArrangeRows()
     Refresh();
 }
 
+bool CWorkformView::ConfirmUnstorableCharacters()
+{
+    // The title and the names are kept in Windows-1252 alone.
+    int count = 0;
+    wxTextCtrl* first = nullptr;
+    const auto check = [&](wxTextCtrl* box) {
+        const int here =
+            CountCharactersOutsideSet(WxToUnicode(box->GetValue()), FormatRun::kAnsiCharset);
+        if (here > 0 && !first)
+            first = box;
+        count += here;
+    };
+    wxTextCtrl* title = GetTitleEdit();
+    if (title && WxToStored(title->GetValue()) != GetWorkformDoc()->GetTitleString())
+        check(title);
+    for (const Row& row : m_rows)
+        if (row.editor && row.edited)
+            check(row.editor);
+    if (count == 0)
+        return true;
+    const std::string text =
+        UnstorableCharactersMessage(count) +
+        ": a workform's name and field names hold only Western European letters, and they "
+        "would be saved as \"?\".\n\nSave them anyway?";
+    if (DoMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK)
+        return true;
+    first->SetFocus();
+    return false;
+}
+
 bool CWorkformView::SaveRows()
 {
     CWorkformDoc& doc = *GetWorkformDoc();
+    if (!ConfirmUnstorableCharacters())
+        return false;
     if (wxTextCtrl* title = GetTitleEdit()) {
         const std::string text = WxToStored(title->GetValue());
         if (text.size() > kMaxWorkformTitle) {

@@ -90,6 +90,10 @@ private:
     void LoadTitle();
     void LoadRows();
     bool SaveRows();
+    // Before the boxes are stored: when the changed ones hold characters their set lacks (they
+    // would be stored as "?"), tells the user and answers whether to store them anyway; Cancel
+    // puts the caret in the first such box.
+    bool ConfirmUnstorableCharacters();
     void ArrangeRows();
     void OnEdited(wxCommandEvent& event);
     void ShowContextMenu(const wxPoint& point);

@@ -55,6 +55,15 @@ DBTermsView::DBTermsView(wxWindow* parent, DBDocument& doc)
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
     window->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowContextMenu(); });
+    // Commands of the view, so the window's routing enables and checks them in the menu
+    // (which the toolkit asks the window about as it opens) and runs the chosen one.
+    for (const auto& item : kTermMenu) {
+        OnCommand(item.command, [this, command = item.command] { ShowTermIndex(command); });
+        OnUpdateCommand(item.command, [this, command = item.command](CCmdUI& ui) {
+            ui.Enable(m_doc && m_doc->IsDatabaseOpen());
+            ui.SetCheck(m_command == command ? 1 : 0);
+        });
+    }
 }
 
 DBTermsView::~DBTermsView()
@@ -146,8 +155,6 @@ void DBTermsView::ShowContextMenu()
         menu.AppendRadioItem(WxIdOfCommand(item.command), StringTableToWx(item.text));
     if (m_command != 0)
         menu.Check(WxIdOfCommand(m_command), true);
-    menu.Bind(wxEVT_MENU,
-              [this](wxCommandEvent& event) { ShowTermIndex(CommandOfWxId(event.GetId())); });
     PopupMenu(&menu);
 }
 

@@ -15,8 +15,6 @@ inline constexpr unsigned ID_VIEW_AUTHORS = 34008;
 inline constexpr unsigned ID_VIEW_JOURNALS = 34010;
 inline constexpr unsigned ID_VIEW_KEYWORDS = 34011;
 inline constexpr unsigned ID_VIEW_TITLES = 34013;
-// The same number as the toolbar Customize command: only the Terms tab's own selector and
-// context menu send it, never the window's command routing.
 inline constexpr unsigned ID_VIEW_WORKFORMS = 34018;
 
 // A term list's set scrolls the term list live while the scroll box is dragged only below

@@ -6,21 +6,12 @@
 #include "database/record_set.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/grid/grid_operations.h"
+#include "foundation/plain_runs.h"
 #include "platform/exceptions.h"
 
 namespace qx {
 
 CProfileString TermListColumnWidths("Term List Options", "Column Widths.1", "");
-
-namespace {
-
-// The text alone, in one plain run: rows are drawn in the grid's font.
-CStyledString Plain(const CStyledString& text)
-{
-    return CStyledString(text.GetText());
-}
-
-} // namespace
 
 bool ParseColumnWidths(const std::string& text, int& term, int& note)
 {
@@ -90,13 +81,13 @@ void InsertTermRows::ReadRow(RowCursor&, ListRow& row)
         ListEntry entry;
         if (!m_source.ReadObject(entry))
             return;
-        row.texts[0] = Plain(entry.first);
-        row.texts[1] = Plain(entry.Note(m_list->IsJournalList()));
+        row.texts[0] = PlainInOwnCodePages(entry.first);
+        row.texts[1] = PlainInOwnCodePages(entry.Note(m_list->IsJournalList()));
         return;
     }
     RecordSet set;
     if (m_source.ReadObject(set))
-        row.texts[0] = Plain(set.GetName());
+        row.texts[0] = PlainInOwnCodePages(set.GetName());
 }
 
 bool InsertTermRows::ReadCurrentEntry(ListEntry& entry)

@@ -59,7 +59,12 @@ CListEntryDlg::CListEntryDlg(wxWindow* parent, bool journal)
     sizer->Add(MakeButtonColumn(this), 0, wxTOP | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
-    m_fields[0]->SetFocus();
+    // Once shown: the toolkit gives a dialog's focus away as it shows it, and what is typed or
+    // pasted at once belongs in the first field.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        m_fields[0]->SetFocus();
+    });
 }
 
 void CListEntryDlg::SetEntry(const ListEntry& entry)

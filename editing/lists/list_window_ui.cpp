@@ -14,6 +14,7 @@
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
+#include "foundation/plain_runs.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/desktop_fonts.h"
 #include "foundation/window/window_ui.h"
@@ -76,10 +77,10 @@ void ListEntryRows::ReadRow(RowCursor&, ListRow& row)
     ListEntry entry;
     if (!m_doc || !m_source.ReadObject(entry))
         return;
-    // Plain, in the grid's font; at most 255 characters a cell.
+    // In the grid's font, each run read in its own code page; at most 255 characters a cell.
     const CStyledString* texts[3] = {&entry.first, &entry.second, &entry.third};
     for (size_t i = 0; i < 3; ++i)
-        row.texts[i] = CStyledString(texts[i]->GetText().substr(0, kListEntryFieldLength));
+        row.texts[i] = PlainInOwnCodePages(texts[i]->Left(kListEntryFieldLength));
 }
 
 // --- Grid.
@@ -232,6 +233,14 @@ void CListEntryGrid::OnCellDoubleClick(int32_t, GridNotification&)
         Later(onEdit);
 }
 
+void CListEntryGrid::OnCellRightClick(int32_t row, GridNotification& record)
+{
+    CCursorListBox::OnCellRightClick(row, record);
+    // On the release: a menu opened on the press would take the release as a choice.
+    if (record.button == 0 && onContextMenu)
+        onContextMenu(wxPoint(record.pointX, record.pointY));
+}
+
 void CListEntryGrid::OnEnterKey(int32_t row, GridNotification& record)
 {
     OnCellDoubleClick(row, record);
@@ -299,6 +308,12 @@ CGenericListView::CGenericListView(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     m_grid.onDelete = [this] {
         if (IsWritable() && m_grid.Selection().Count() > 0)
             DeleteEntries();
+    };
+    // A right-click on a row (the grid takes those), else the toolkit's request from the
+    // keyboard or the empty part of the list.
+    m_grid.onContextMenu = [this](const wxPoint& point) {
+        if (GridBody* body = m_grid.GridWindow())
+            ShowContextMenu(ScreenToClient(body->ClientToScreen(point)));
     };
     m_window->wxEvtHandler::Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         const wxPoint at = event.GetPosition();

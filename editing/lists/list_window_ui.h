@@ -64,15 +64,18 @@ public:
     // The row count again, the current row kept where it can be.
     void RefreshKeepingRow();
 
-    // What a double-click or Enter runs (Edit), and the Delete key (Delete).
+    // What a double-click or Enter runs (Edit), the Delete key (Delete), and a right-click on
+    // a row (the window's menu, at a point of the grid's body).
     std::function<void()> onEdit;
     std::function<void()> onDelete;
+    std::function<void(const wxPoint&)> onContextMenu;
 
     void CreateGdiObjects() override;
     void OnDrawCell(int32_t column, int32_t row, GridNotification& record) override;
     void OnDrawTopHeading(int32_t column, GridNotification& record) override;
     void OnCurrentRowChanged(int32_t row, GridNotification& record) override;
     void OnCellDoubleClick(int32_t row, GridNotification& record) override;
+    void OnCellRightClick(int32_t row, GridNotification& record) override;
     void OnEnterKey(int32_t row, GridNotification& record) override;
     void OnGridChar(int32_t row, GridNotification& record) override;
     void OnDestroyWindow() override;

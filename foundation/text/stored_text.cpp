@@ -496,6 +496,13 @@ CStyledString Utf8ToStyled(std::string_view utf8, int* replaced)
     return out;
 }
 
+int CountCharactersOutsideSet(std::u32string_view text, std::uint8_t charSet)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [charSet](char32_t c) {
+        return c >= 0x80 && !SetHolds(charSet, c);
+    }));
+}
+
 int CountUnstorableCharacters(std::u32string_view text)
 {
     int count = 0;

@@ -49,6 +49,9 @@ CStyledString Utf8ToStyled(std::string_view utf8, int* replaced = nullptr);
 
 // How many characters of the text no set can hold (what storing it would replace).
 int CountUnstorableCharacters(std::u32string_view text);
+// How many characters of the text character set `charSet` cannot hold, for texts kept in one
+// set (names in Windows-1252, set 0).
+int CountCharactersOutsideSet(std::u32string_view text, std::uint8_t charSet);
 
 // Stored text as Unicode: every run read in its own set, then NFC.
 std::u32string StyledToUnicode(const CStyledString& text);

@@ -40,6 +40,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "tests/app/menu_drive.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
@@ -49,14 +50,8 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Settle(int rounds = 10)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+using test::ChooseMenu;
+using test::Settle;
 
 // Each file below `folder` with its last change, leaving out the folders `skip` names (the build
 // system's own, which other tests of the run write).
@@ -131,8 +126,6 @@ protected:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
-
-using test::ChooseMenu;
 
 // A click into `window` and `text` typed on the keyboard.
 void ClickAndType(wxWindow* window, const char* text)

@@ -41,6 +41,8 @@ protected:
     ~ShellFixture() override
     {
         if (shell && shell->GetMainFrame()) {
+            // A test stopped half-way leaves nothing to save and nothing open behind it.
+            prompt.Answer({IDNO, IDNO, IDNO, IDNO});
             shell->GetMainFrame()->Close();
             Pump();
         }

@@ -77,6 +77,9 @@ TEST(StoredTextTest, WhatNoCodePageHoldsIsReplacedAndCounted)
     EXPECT_EQ(replaced, 2); // the emoji and the invalid byte
     EXPECT_EQ(stored.GetText(), "a?b?c");
     EXPECT_EQ(CountUnstorableCharacters(U"Łódź 😀 王 ≥ 🎉"), 2);
+    // Texts kept in one set: what that set lacks.
+    EXPECT_EQ(CountCharactersOutsideSet(U"Łódź 王 é ?", 0), 3);
+    EXPECT_EQ(CountCharactersOutsideSet(U"Łódź 王 é ?", 238), 1);
     EXPECT_EQ(UnstorableCharactersMessage(1), "1 character could not be stored");
     EXPECT_EQ(UnstorableCharactersMessage(3), "3 characters could not be stored");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/font_charset_resolver.h"
+#include "foundation/plain_runs.h"
 
 namespace qx {
 namespace {
@@ -61,6 +62,31 @@ TEST(StyledStringTest, JoinMergesEqualFormatsAtTheSeam)
     CStyledString self = a;
     self += self;
     EXPECT_EQ(Lengths(self), (std::vector<int32_t>{2, 2, 2, 2}));
+}
+
+TEST(StyledStringTest, PlainInOwnCodePagesKeepsOnlyTheSets)
+{
+    const FormatRun boldArial(FormatRun::kBold, 12, "Arial", 0);
+    const FormatRun central(FormatRun::kItalic, 0, "", 0, 238);
+    const FormatRun centralPlain(0, 0, "", 0, 238);
+    const FormatRun chinese(0, 10, "SimSun", 0, 134);
+    const CStyledString plain = PlainInOwnCodePages(Make(
+        {{"ab", boldArial}, {"\xA3\xF3", central}, {"d", centralPlain}, {"\xCD\xF5", chinese}}));
+    EXPECT_EQ(plain.GetText(), "ab\xA3\xF3"
+                               "d\xCD\xF5");
+    ASSERT_EQ(Lengths(plain), (std::vector<int32_t>{2, 3, 2}));
+    EXPECT_TRUE(plain.GetRuns()[0].IsPlain());
+    EXPECT_TRUE(plain.GetRuns()[1].IsSameFormat(centralPlain));
+    EXPECT_EQ(plain.GetRuns()[2].charSet, 134);
+    EXPECT_EQ(plain.GetRuns()[2].GetFaceName(), "");
+    EXPECT_EQ(plain.GetRuns()[2].pointSize, 0);
+    // Runs that claim more than the text, or less, still cover it exactly.
+    CStyledString odd = Make({{"xyz", central}});
+    odd.Runs()[0].length = 2;
+    EXPECT_EQ(Lengths(PlainInOwnCodePages(odd)), (std::vector<int32_t>{2, 1}));
+    odd.Runs()[0].length = 9;
+    EXPECT_EQ(Lengths(PlainInOwnCodePages(odd)), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(PlainInOwnCodePages(CStyledString()).IsEmpty());
 }
 
 TEST(StyledStringTest, MidLeftRightCutRuns)
