@@ -52,7 +52,7 @@ void CQuillexApp::DeleteFileWithPrompt(const std::filesystem::path& requested)
         return;
     }
     if (MessageBoxById(IDS_CONFIRM_DELETE, {FileNameArg(path.filename())},
-                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     if (CDocument* doc = FindOpenDocument(path)) {
         if (doc->SaveModified())

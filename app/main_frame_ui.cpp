@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "app/quillex_app.h"
+#include "app/window_menu_ui.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
@@ -99,6 +100,7 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::BuildMenus()
 {
+    InstallWindowMenu(*this);
     SetMenuBar(MakeMenuBar(IDR_MAINFRAME));
     std::vector<wxAcceleratorEntry> entries;
     for (const AcceleratorResource& a : MainFrameAccelerators())

@@ -237,7 +237,7 @@ bool DocumentRecords::DeleteMarkedRecords()
         return false;
     const RecordSet toDelete(m_session.GetDatabase().GetMarkedRecords());
     if (DoMessageBox(StringTableToUtf8(FormatCountMessage(IDS_DELETE_MARKED, toDelete.Count())),
-                     MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
+                     MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, ID_DELETE_RECORD) != IDOK)
         return false;
     return DeleteRecords(toDelete, IDS_DELETING_MARKED);
 }

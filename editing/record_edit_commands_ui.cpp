@@ -120,6 +120,11 @@ void RecordEditView::RegisterCommands()
     OnCommand(ID_INSERT_TERM, [this] { InsertTerm(CurrentField(), m_current, false); });
     OnUpdateCommand(ID_INSERT_TERM, [this](CCmdUI& ui) { ui.Enable(m_current && !IsReadOnly()); });
 
+    // A record is saved into its database: Save As stays greyed, and the database's own
+    // Save As is not reached from here.
+    OnCommand(ID_FILE_SAVE_AS, [] {});
+    OnUpdateCommand(ID_FILE_SAVE_AS, [](CCmdUI& ui) { ui.Enable(false); });
+
     for (unsigned id : {kReprintInFile, kReprintNotInFile, kReprintOnRequest}) {
         OnCommand(id, [this, id] { SetReprintStatus(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) {
@@ -218,16 +223,16 @@ std::unique_ptr<wxMenu> RecordEditView::MakeContextMenu() const
     item(menu, ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A");
     item(menu, ID_FONT_DIALOG, "F&ont...");
     menu.AppendSeparator();
-    item(menu, ID_INSERT_FIELD, "Insert Previous &Field\tF5");
-    item(menu, ID_INSERT_PREVIOUS_RECORD, "Insert Previous &Record\tShift+F5");
+    item(menu, ID_INSERT_FIELD, "Insert Pre&vious Field\tF5");
+    item(menu, ID_INSERT_PREVIOUS_RECORD, "Insert Previous R&ecord\tShift+F5");
     item(menu, ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7");
-    item(menu, ID_INSERT_TERM, "Insert T&erm...\tF8");
+    item(menu, ID_INSERT_TERM, "Insert Ter&m...\tF8");
     menu.AppendSeparator();
     item(menu, ID_COPY_FORMATTED, "Copy Formatted &Record");
     item(menu, ID_COPY_INTEXT_CITATION, "Copy &In-text Citation");
     item(menu, ID_FIND_RECORD, "&Find...\tCtrl+R");
     menu.AppendSeparator();
-    item(menu, ID_CONFIGURE_EDIT_RECORD, "&Configure Edit Record...");
+    item(menu, ID_CONFIGURE_EDIT_RECORD, "Confi&gure Edit Record...");
     return owned;
 }
 
@@ -339,9 +344,10 @@ void RecordEditView::OnClearMarkedSet()
     if (marked == 0)
         return;
     // A button beside the record's own mark: the marks of every record go, so ask first.
-    if (DoMessageBox(LoadMessageText(IDS_CLEAR_MARKED_SET, {TextArg(document->GetTitle()),
-                                                            TextArg(std::to_string(marked))}),
-                     MB_OKCANCEL | MB_ICONQUESTION, ID_CLEAR_MARKED_SET) != IDOK)
+    // One marked record is told as one.
+    if (DoMessageBox(FormatMessageText(FormatCountMessage(IDS_CLEAR_MARKED_SET, marked),
+                                       {TextArg(document->GetTitle())}),
+                     MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, ID_CLEAR_MARKED_SET) != IDOK)
         return;
     document->Records().ClearMarkedSet();
 }
@@ -352,8 +358,8 @@ void RecordEditView::OnDeleteRecord()
     DBDocument* document = GetDatabaseDocument();
     if (!record || !document || record->GetRecordNumber() < 0 || IsReadOnly())
         return;
-    if (DoMessageBox(LoadMessageText(IDS_DELETE_RECORD), MB_OKCANCEL | MB_ICONQUESTION,
-                     ID_DELETE_RECORD) != IDOK)
+    if (DoMessageBox(LoadMessageText(IDS_DELETE_RECORD),
+                     MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, ID_DELETE_RECORD) != IDOK)
         return;
     // Through the document, as the lists delete: the database is held busy meanwhile and the
     // clipboard's record list loses the record.

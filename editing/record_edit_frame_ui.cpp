@@ -1,6 +1,9 @@
 #include "editing/record_edit_frame_ui.h"
 
 #include <wx/artprov.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -9,6 +12,7 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "editing/record_edit_view_ui.h"
+#include "editing/record_rows.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
@@ -63,11 +67,42 @@ const ToolButton kViewTools[] = {
 };
 const ToolButton kStepTools[] = {
     {ID_FIND_RECORD, wxART_FIND, "Go to the record nearest a text"},
-    {ID_GO_FIRST_RECORD, wxART_GOTO_FIRST, "Go to the first record in the current list"},
-    {ID_GO_PREVIOUS_RECORD, wxART_GO_BACK, "Go to the previous record in the current list"},
-    {ID_GO_NEXT_RECORD, wxART_GO_FORWARD, "Go to the next record in the current list"},
-    {ID_GO_LAST_RECORD, wxART_GOTO_LAST, "Go to the last record in the current list"},
+    {ID_GO_FIRST_RECORD, "", "Go to the first record in the current list"},
+    {ID_GO_PREVIOUS_RECORD, "", "Go to the previous record in the current list"},
+    {ID_GO_NEXT_RECORD, "", "Go to the next record in the current list"},
+    {ID_GO_LAST_RECORD, "", "Go to the last record in the current list"},
 };
+
+// The four steps' images, drawn in the button text colour: the theme's arrows are pale
+// symbols that read as greyed even while the steps work (the toolbar greys what is disabled).
+wxBitmap StepImage(unsigned id, const wxSize& size)
+{
+    wxBitmap bitmap(size.x, size.y, 32);
+    bitmap.UseAlpha();
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxTRANSPARENT_BRUSH);
+        memory.Clear();
+        wxGCDC dc(memory);
+        const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ink));
+        const bool back = id == ID_GO_FIRST_RECORD || id == ID_GO_PREVIOUS_RECORD;
+        const bool end = id == ID_GO_FIRST_RECORD || id == ID_GO_LAST_RECORD;
+        const int top = size.y / 4;
+        const int bottom = size.y - size.y / 4;
+        const int middle = size.y / 2;
+        const int left = end ? size.x / 4 + 2 : size.x / 4;
+        const int right = end ? size.x - size.x / 4 - 2 : size.x - size.x / 4;
+        const wxPoint arrow[] = {{back ? right : left, top},
+                                 {back ? right : left, bottom},
+                                 {back ? left : right, middle}};
+        dc.DrawPolygon(3, arrow);
+        if (end)
+            dc.DrawRectangle(back ? left - 3 : right + 1, top, 2, bottom - top);
+    }
+    return bitmap;
+}
 const ToolButton kOpenTool = {ID_OPEN_FILE_URL, wxART_FILE_OPEN,
                               "Open the file or address of this record"};
 
@@ -90,7 +125,9 @@ void RecordEditFrame::CreateRecordToolBar()
         for (const ToolButton& tool : tools)
             m_toolbar->AddTool(
                 static_cast<int>(tool.id), wxEmptyString,
-                wxArtProvider::GetBitmap(wxASCII_STR(tool.art), wxASCII_STR(wxART_TOOLBAR), icon),
+                *tool.art ? wxArtProvider::GetBitmap(wxASCII_STR(tool.art),
+                                                     wxASCII_STR(wxART_TOOLBAR), icon)
+                          : StepImage(tool.id, icon),
                 Utf8ToWx(tool.tip),
                 tool.id == ID_TOGGLE_MARK || tool.id == ID_SHOW_EMPTY_FIELDS ? wxITEM_CHECK
                                                                              : wxITEM_NORMAL);
@@ -153,6 +190,8 @@ RecordEditView* RecordEditFrame::GetRecordView() const
 
 void RecordEditFrame::ShowRecord(const DBRecord& record)
 {
+    // The title follows the record the window shows, and its ID once stored.
+    OnUpdateFrameTitle();
     m_showing = true;
     if (m_workforms->GetCount() != static_cast<unsigned>(TheWorkformList().GetCount()))
         FillWorkforms();
@@ -209,6 +248,17 @@ bool RecordEditFrame::OnCmdMsg(unsigned id, CCmdUI* update, bool probe)
     RecordEditView* view = GetRecordView();
     DBDocument* document = view ? view->GetDatabaseDocument() : nullptr;
     return document && document->OnCmdMsg(id, update, probe);
+}
+
+void RecordEditFrame::OnUpdateFrameTitle()
+{
+    RecordEditView* view = GetRecordView();
+    DBRecord* record = view ? view->GetRecord() : nullptr;
+    if (!record) {
+        CMDIChildFrame::OnUpdateFrameTitle();
+        return;
+    }
+    SetFrameTitle(RecordWindowTitle(*record));
 }
 
 void RecordEditFrame::OnCharHook(wxKeyEvent& event)

@@ -45,6 +45,8 @@ public:
     bool RunCommand(unsigned id);
 
     bool OnCmdMsg(unsigned id, CCmdUI* update, bool probe = false) override;
+    // The record's window title (RecordWindowTitle): with its record ID once stored.
+    void OnUpdateFrameTitle() override;
 
 private:
     void CreateRecordToolBar();

@@ -92,17 +92,8 @@ FontSheetData RecordEditView::ReadFontPageData() const
     FontSheetData data;
     data.defaultFace = settings::EditRecordFontName.Get();
     data.defaultPointSize = static_cast<int>(settings::EditRecordFontSize.Get());
-    if (!m_current)
-        return data;
-    PaigeGetFaceName(m_current, data.face);
-    if (!PaigeGetPointSize(m_current, data.pointSize))
-        data.pointSize = 0;
-    uint32_t bits = 0, uniform = 0;
-    PaigeGetStyleBits(m_current, bits, uniform);
-    data.choices.bold = StyleBitState(EngineStyle::kBold, bits, uniform);
-    data.choices.italic = StyleBitState(EngineStyle::kItalic, bits, uniform);
-    data.choices.underline = StyleBitState(EngineStyle::kUnderline, bits, uniform);
-    data.position = static_cast<int32_t>(TextPositionOf(bits, uniform));
+    if (m_current)
+        ReadSelectionFont(*m_current, data);
     return data;
 }
 
@@ -111,18 +102,7 @@ void RecordEditView::ApplyFontPage(const FontSheetData& data)
     CPaigeEdit* editor = m_current;
     if (!editor || IsReadOnly())
         return;
-    if (!data.face.empty())
-        editor->SetSelectionFont(data.face, FormatRun::kDefaultCharset, false);
-    if (data.pointSize > 0)
-        editor->SetSelectionPointSize(data.pointSize, false);
-    uint32_t bits = 0, uniform = 0;
-    PaigeGetStyleBits(editor, bits, uniform);
-    FontSheetChoices choices = data.choices;
-    choices.position = static_cast<TextPosition>(data.position);
-    const StyleChange request = FontSheetStyleRequest(choices, bits, uniform);
-    editor->PrepareUndo(CPaigeEdit::kFormatUndo);
-    if (request.mask != 0)
-        PaigeSetStyleBits(editor, request.values, request.mask, nullptr, true);
+    ApplySelectionFont(*editor, data);
 
     if (data.defaultFace != settings::EditRecordFontName.Get() ||
         data.defaultPointSize != settings::EditRecordFontSize.Get()) {

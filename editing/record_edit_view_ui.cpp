@@ -324,6 +324,8 @@ CPaigeEdit* RecordEditView::MakeEditor(int id)
     editor->Bind(wxEVT_PAIGE_FOCUS, &RecordEditView::OnEditorFocus, this);
     editor->Bind(wxEVT_CHAR, &RecordEditView::OnEditorChar, this);
     editor->Bind(wxEVT_MOTION, &RecordEditView::OnEditorDrag, this);
+    // An editor is as high as its text and never scrolls: the wheel over it scrolls the record.
+    editor->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { ScrollByWheel(event); });
     // The window's menu, not the text control's own.
     editor->Bind(wxEVT_CONTEXT_MENU, [this, editor](wxContextMenuEvent& event) {
         const wxPoint at = event.GetPosition();
@@ -349,7 +351,10 @@ void RecordEditView::CreateRow(int field)
         row.listButton =
             new wxButton(this, kListButtonId + field, Utf8ToWx("\u2026"), wxDefaultPosition,
                          wxSize(24, kMinEditorHeight + 4), wxBU_EXACTFIT);
-        row.listButton->SetToolTip(wxS("Insert Term"));
+        row.listButton->SetToolTip(wxS("Insert Term (F8)"));
+        // Tab goes from field to field; F8 does what the button does for the field with the
+        // caret.
+        row.listButton->DisableFocusFromKeyboard();
         // Into its own field, whichever editor is current.
         row.listButton->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
             InsertTerm(field, GetFieldEditor(field), true);
@@ -409,6 +414,8 @@ void RecordEditView::CreateReprintControls()
     m_statusButton = new wxButton(this, kStatusButtonId, Utf8ToWx("\u25BE"), wxDefaultPosition,
                                   wxDefaultSize, wxBU_EXACTFIT);
     m_statusButton->SetToolTip(wxS("Reprint Status"));
+    // Tab goes from the status to the date; the status can be typed as well as chosen.
+    m_statusButton->DisableFocusFromKeyboard();
     m_statusButton->Bind(wxEVT_BUTTON, &RecordEditView::OnReprintButton, this);
     m_dateLabel = new wxStaticText(this, wxID_ANY, wxS("Date: "));
     SetLabelFont(*m_dateLabel, m_dateLabelFont);

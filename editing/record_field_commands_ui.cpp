@@ -45,8 +45,8 @@ constexpr StyleCommand kStyleCommands[] = {
 void RecordEditView::RegisterFieldCommands()
 {
     using namespace RecordCommand;
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
-                   ID_EDIT_SELECT_ALL}) {
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                   ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL}) {
         const auto command = static_cast<unsigned>(id);
         OnCommand(command, [this, id] {
             if (m_current)

@@ -4,6 +4,7 @@
 
 #include "database/fields/workform_definition.h"
 #include "database/record.h"
+#include "foundation/text/stored_text.h"
 
 namespace qx {
 
@@ -65,6 +66,14 @@ bool IsReprintMode(const WorkformDefinitionBase& workform)
 bool FitsFieldLimit(int fieldLength, int selectionLength, int insertLength)
 {
     return static_cast<long long>(fieldLength) - selectionLength + insertLength <= kMaxFieldLength;
+}
+
+std::string RecordWindowTitle(const DBRecord& record)
+{
+    std::string title = record.GetTitle();
+    if (record.GetRecordNumber() >= 0 && !record.GetRecordIdText().empty())
+        title += " #" + StyledToUtf8(record.GetRecordId());
+    return title;
 }
 
 } // namespace qx

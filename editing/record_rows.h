@@ -34,6 +34,10 @@ std::string FieldRowLabel(std::string_view label, int field, bool showFieldNumbe
 // definition does.
 bool IsReprintMode(const WorkformDefinitionBase& workform);
 
+// The title of a record's window: the record's own title ("refs:Edit Record"), and for a stored
+// record with a record ID, " #" and that ID, so windows on different records read apart.
+std::string RecordWindowTitle(const DBRecord& record);
+
 // Whether a text of `insertLength` characters may replace `selectionLength` characters of a
 // field of `fieldLength` characters without passing kMaxFieldLength.
 bool FitsFieldLimit(int fieldLength, int selectionLength, int insertLength);

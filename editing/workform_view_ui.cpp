@@ -50,7 +50,7 @@ CWorkformFrame::CWorkformFrame(wxAuiMDIParentFrame* parent, const std::string& t
     m_bar = new wxPanel(this);
     m_bar->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-    titleRow->Add(new wxStaticText(m_bar, wxID_ANY, wxS("Workform &Title:")), 0,
+    titleRow->Add(new wxStaticText(m_bar, wxID_ANY, wxS("Workform Tit&le:")), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     m_title = new wxTextCtrl(m_bar, kTitleEditId, wxEmptyString, wxDefaultPosition,
                              FromDIP(wxSize(300, -1)));
@@ -352,6 +352,8 @@ void CWorkformView::RegisterCommands()
     };
     OnCommand(kUndo, withEdit([](wxTextCtrl& edit) { edit.Undo(); }));
     OnUpdateCommand(kUndo, enableIf([](wxTextCtrl& edit) { return edit.CanUndo(); }));
+    OnCommand(ID_EDIT_REDO, withEdit([](wxTextCtrl& edit) { edit.Redo(); }));
+    OnUpdateCommand(ID_EDIT_REDO, enableIf([](wxTextCtrl& edit) { return edit.CanRedo(); }));
     OnCommand(kCut, withEdit([](wxTextCtrl& edit) { edit.Cut(); }));
     OnUpdateCommand(kCut, enableIf(selected));
     OnCommand(kCopy, withEdit([](wxTextCtrl& edit) { edit.Copy(); }));

@@ -17,9 +17,14 @@ wxString TemplateFileWildcard(CDocTemplate* tmpl)
     if (tmpl) {
         const std::string ext = tmpl->GetDocString(CDocTemplate::filterExt);
         const std::string filter = tmpl->GetDocString(CDocTemplate::filterName);
-        if (!ext.empty())
-            wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + wxS("|*") +
-                       StringTableToWx(ext) + wxS("|") + wildcard;
+        // The file chooser matches patterns by case: a shipped "FORM.QWF" is a workform too.
+        if (!ext.empty()) {
+            wxString patterns = wxS("*") + StringTableToWx(ext);
+            if (patterns.Upper() != patterns)
+                patterns += wxS(";") + patterns.Upper();
+            wildcard = StringTableToWx(filter.empty() ? "*" + ext : filter) + wxS("|") + patterns +
+                       wxS("|") + wildcard;
+        }
     }
     return wildcard;
 }

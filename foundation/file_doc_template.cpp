@@ -94,7 +94,8 @@ CDocument* CFileDocTemplate::OpenDocumentFileEx(const std::filesystem::path* pat
                     return nullptr;
                 }
                 InitialUpdateFrame(*frame, open, true);
-                host.AddToRecentFileList(open->GetPathName());
+                if (!(flags & kOpenNoRecent))
+                    host.AddToRecentFileList(open->GetPathName());
             }
             return open;
         }

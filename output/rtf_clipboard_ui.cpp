@@ -18,11 +18,16 @@ wxCustomDataObject* NewRtfObject(const char* formatName, const std::string& rtf)
 wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text)
 {
     auto* composite = new wxDataObjectComposite;
-    // The first one added is the preferred format.
-    composite->Add(NewRtfObject(kDesktopRtfFormat, rtf), true);
-    composite->Add(NewRtfObject(kRichTextFormatName, rtf));
-    composite->Add(new wxTextDataObject(text));
+    AddStyledOutput(*composite, rtf, text);
     return composite;
+}
+
+void AddStyledOutput(wxDataObjectComposite& composite, const std::string& rtf, const wxString& text)
+{
+    // The first format a composite holds is its preferred one.
+    composite.Add(NewRtfObject(kDesktopRtfFormat, rtf), composite.GetFormatCount() == 0);
+    composite.Add(NewRtfObject(kRichTextFormatName, rtf));
+    composite.Add(new wxTextDataObject(text));
 }
 
 } // namespace qx

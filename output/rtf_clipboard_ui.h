@@ -16,5 +16,8 @@ inline constexpr const char* kRichTextFormatName = "Rich Text Format";
 // A new data object (the caller, usually the clipboard, owns it) holding `rtf` (the bytes an
 // RtfOutputWriter wrote, without a trailing zero) and `text` as plain text.
 wxDataObject* NewStyledOutputDataObject(const std::string& rtf, const wxString& text);
+// Adds the same formats to `composite`, which may hold formats of its own first.
+void AddStyledOutput(wxDataObjectComposite& composite, const std::string& rtf,
+                     const wxString& text);
 
 } // namespace qx

@@ -110,6 +110,7 @@ inline constexpr unsigned ID_FILE_RENAME = 33825;
 
 // Edit commands of the text views.
 inline constexpr unsigned ID_EDIT_UNDO = 57643;
+inline constexpr unsigned ID_EDIT_REDO = 57644;
 inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned ID_EDIT_FIND = 57636;
 inline constexpr unsigned ID_EDIT_REPLACE = 57641;

@@ -51,8 +51,8 @@ constexpr MenuItemResource kRenameProperties[] = {
 constexpr MenuItemResource kSeparatorPiece[] = {kSeparator};
 constexpr MenuItemResource kFileTools[] = {
     {ID_FILE_DELETE, "&Delete..."},
-    {ID_CONVERT_FILE, "&Convert File..."},
-    {ID_REBUILD_DATABASE, "&Rebuild Database..."},
+    {ID_CONVERT_FILE, "Convert F&ile..."},
+    {ID_REBUILD_DATABASE, "Rebui&ld Database..."},
     {ID_IMPORT_TEXT_FILE, "Import Text &File..."},
     kSeparator,
 };
@@ -61,7 +61,7 @@ constexpr MenuItemResource kFilePrintRecords[] = {
     {ID_FILE_PRINT, "&Print..."},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     {ID_PREVIEW_BIBLIOGRAPHY, "Print &Bibliography...\tCtrl+P"},
-    {ID_SAVE_BIBLIOGRAPHY, "&Save Bibliography..."},
+    {ID_SAVE_BIBLIOGRAPHY, "Save Biblio&graphy..."},
     {ID_PREVIEW_SUBJECT_BIBLIOGRAPHY, "Print S&ubject Bibliography"},
     {ID_SAVE_SUBJECT_BIBLIOGRAPHY, "Save Subject Bibliograp&hy..."},
 };
@@ -76,6 +76,7 @@ constexpr MenuItemResource kFileEnd[] = {
 constexpr MenuItemResource kTextEdit[] = {
     {kMenuPopup, "&Edit"},
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     kSeparator,
 };
 constexpr MenuItemResource kCutCopyPaste[] = {
@@ -92,7 +93,7 @@ constexpr MenuItemResource kFindReplace[] = {
 };
 constexpr MenuItemResource kCopySpecial[] = {
     kSeparator,
-    {ID_COPY_FORMATTED, "Copy Formatted &Records"},
+    {ID_COPY_FORMATTED, "Copy Formatted Record&s"},
     {ID_COPY_INTEXT_CITATION, "Copy &In-text Citations"},
 };
 
@@ -111,7 +112,7 @@ constexpr MenuItemResource kViewBars[] = {
 
 // The record lists' sort orders; the record window's list has no Descending.
 constexpr MenuItemResource kSortOrders[] = {
-    {kMenuPopup, "S&ort By"},
+    {kMenuPopup, "Sort &By"},
     {ID_SORT_FIRST + 0, "&Record ID", kCheck},
     {ID_SORT_FIRST + 1, "&Author/Title/Date", kCheck},
     {ID_SORT_FIRST + 2, "A&uthor/Date/Title", kCheck},
@@ -172,6 +173,10 @@ constexpr MenuItemResource kDatabaseTransfer[] = {
 };
 constexpr MenuItemResource kRecordListEdit[] = {
     {kMenuPopup, "&Edit"},
+    // Undo and Cut act on the Search tab's text.
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    kSeparator,
+    {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
     {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
     {ID_EDIT_CLEAR, "Cle&ar\tDel"},
@@ -187,7 +192,7 @@ constexpr MenuItemResource kRecordListViewEnd[] = {
     {ID_PREVIOUS_TAB, "Pre&vious Tab\tCtrl+PgUp"},
     kSeparator,
     {ID_CONFIGURE_RECORD_LIST, "&Configure Record List..."},
-    {ID_CONFIGURE_PREVIEW_PANE, "C&onfigure Preview Pane..."},
+    {ID_CONFIGURE_PREVIEW_PANE, "Configure Previe&w Pane..."},
     kEnd,
 };
 // The record lists' own commands on a record, and their Find and Go To.
@@ -195,13 +200,13 @@ constexpr MenuItemResource kRecordListRecords[] = {
     {ID_NEW_RECORD, "&New Record\tF9"},
     {ID_EDIT_RECORD, "&Edit Record\tEnter"},
     {ID_DELETE_RECORD, "&Delete Record\tCtrl+D"},
-    {ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L"},
+    {ID_OPEN_FILE_URL, "&Open File/URL\tCtrl+L"},
     kSeparator,
 };
 constexpr MenuItemResource kRecordListGoTo[] = {
     {ID_FIND_RECORD, "&Find...\tCtrl+R"},
     // The plain arrows move the list itself: GTK takes no accelerator without a modifier.
-    {kMenuPopup, "&Go To"},
+    {kMenuPopup, "Go &To"},
     {ID_FIRST_RECORD, "Fi&rst\tHome"},
     {ID_PREVIOUS_RECORD, "&Previous"},
     {ID_NEXT_RECORD, "&Next"},
@@ -342,9 +347,9 @@ constexpr MenuItemResource kRecordEditInsert[] = {
     kSeparator,
     {ID_FONT_DIALOG, "F&ont..."},
     {ID_INSERT_SYMBOL, "Insert Sym&bol...\tF7"},
-    {ID_INSERT_TERM, "Insert T&erm...\tF8"},
-    {ID_INSERT_FIELD, "Insert Previous &Field\tF5"},
-    {ID_INSERT_PREVIOUS_RECORD, "Insert Previous Rec&ord\tShift+F5"},
+    {ID_INSERT_TERM, "Insert Ter&m...\tF8"},
+    {ID_INSERT_FIELD, "Insert Previous Fiel&d\tF5"},
+    {ID_INSERT_PREVIOUS_RECORD, "Insert Pre&vious Record\tShift+F5"},
 };
 constexpr MenuItemResource kRecordView[] = {
     kSeparator,
@@ -356,7 +361,7 @@ constexpr MenuItemResource kRecordView[] = {
 };
 constexpr MenuItemResource kRecordCommands[] = {
     {kMenuPopup, "&Record"},
-    {ID_NEW_RECORD, "&New Record\tF9"},
+    {ID_NEW_RECORD, "Ne&w Record\tF9"},
     {ID_DELETE_RECORD, "&Delete Record\tCtrl+D"},
     kSeparator,
     {ID_FIND_RECORD, "&Find...\tCtrl+R"},
@@ -373,11 +378,11 @@ constexpr MenuItemResource kRecordCommands[] = {
 };
 constexpr MenuItemResource kRecordMarks[] = {
     kSeparator,
-    {ID_MARK_HIGHLIGHTED, "&Mark Current Record\tCtrl+M"},
+    {ID_MARK_HIGHLIGHTED, "M&ark Current Record\tCtrl+M"},
     {ID_UNMARK_HIGHLIGHTED, "&Unmark Current Record\tCtrl+K"},
     {ID_CLEAR_MARKED_SET, "&Clear Marked Set\tCtrl+Shift+K"},
     kSeparator,
-    {ID_OPEN_FILE_URL, "Open File/&URL\tCtrl+L"},
+    {ID_OPEN_FILE_URL, "&Open File/URL\tCtrl+L"},
     kEnd,
 };
 constexpr Items kRecordMenu[] = {
@@ -387,7 +392,6 @@ constexpr Items kRecordMenu[] = {
 
 // --- 132: the Import File window, a text editor.
 
-constexpr unsigned kEditRedo = 57644;     // the editor's Redo
 constexpr unsigned kEditFindNext = 57640; // the editor's Find Next (Repeat)
 constexpr MenuItemResource kImportPrint[] = {
     {ID_FILE_PRINT, "&Print..."},
@@ -396,7 +400,7 @@ constexpr MenuItemResource kImportPrint[] = {
 constexpr MenuItemResource kImportEdit[] = {
     {kMenuPopup, "&Edit"},
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
-    {kEditRedo, "&Redo\tCtrl+Y"},
+    {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     kSeparator,
     {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
@@ -512,7 +516,7 @@ constexpr MenuItemResource kRecordListContext[] = {
     {ID_NEW_GROUP_FROM_SELECTION, "New Group..."},
     {ID_ADD_TO_CHOSEN_GROUP, "&Groups..."},
     kSeparator,
-    {ID_EXPORT_MARKED_RECORDS, "&Export Marked Records..."},
+    {ID_EXPORT_MARKED_RECORDS, "E&xport Marked Records..."},
     kSeparator,
 };
 constexpr Items kRecordListContextMenu[] = {kRecordListContextPopup,

@@ -14,6 +14,7 @@ inline constexpr unsigned IDS_ADDRESS_FILE_MISSING = 4608;
 
 // The record lists and their sort orders.
 inline constexpr unsigned IDS_DELETE_HIGHLIGHTED = 5138;
+inline constexpr unsigned IDS_OPEN_MANY_RECORDS = 4609;
 inline constexpr unsigned IDS_DELETING_HIGHLIGHTED = 5165;
 inline constexpr unsigned IDS_GO_TO_LABEL = 5191; // "&Go to %s:"
 inline constexpr unsigned IDS_CONFIGURE_RECORD_LIST = 5244;

@@ -4,6 +4,7 @@
 #include "app/main_frame_ui.h"
 #include "app/quillex_shell_ui.h"
 #include "database/db_document.h"
+#include "foundation/file_based_document.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
 
@@ -11,7 +12,8 @@ namespace qx {
 
 DBDocument* ShellCitationServices::OpenDatabase(const std::filesystem::path& path)
 {
-    return dynamic_cast<DBDocument*>(m_shell.OpenDatabase(path, 0));
+    // Opened for the word processor, not by the user: the recent lists stay as they were.
+    return dynamic_cast<DBDocument*>(m_shell.OpenDatabase(path, kOpenNoRecent));
 }
 
 std::vector<DBDocument*> ShellCitationServices::OpenDatabases()

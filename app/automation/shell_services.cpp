@@ -10,8 +10,9 @@ namespace qx {
 
 DBDocument* ShellApplicationServices::OpenDatabase(const std::filesystem::path& path)
 {
+    // What a client opens is not the user's: the recent lists stay as the user left them.
     return dynamic_cast<DBDocument*>(
-        m_app.OpenDatabase(path, kOpenCreateIfMissing | kOpenRefuseReadOnly));
+        m_app.OpenDatabase(path, kOpenCreateIfMissing | kOpenRefuseReadOnly | kOpenNoRecent));
 }
 
 bool ShellApplicationServices::DiscardDuplicatesAllowed()

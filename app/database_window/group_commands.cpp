@@ -106,8 +106,8 @@ bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender)
 {
     if (name.empty())
         return false;
-    if (MessageBoxById(IDS_DELETE_GROUP_QUESTION, {StoredArg(name)}, MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    if (MessageBoxById(IDS_DELETE_GROUP_QUESTION, {StoredArg(name)},
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     if (!doc.Groups().DeleteGroup(name))
         return false;

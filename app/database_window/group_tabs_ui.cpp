@@ -177,6 +177,13 @@ void DBGroupListView::ShowCurrentGroup()
 
 void DBGroupListView::OnUpdate(CView*, uint32_t hint, CObject*)
 {
+    if (hint == kHintRecordListFontChanged) {
+        ApplyFont();
+        m_list.LayoutChildren();
+        if (GridBody* grid = m_list.GridWindow())
+            grid->Refresh();
+        return;
+    }
     if (!m_doc.IsDatabaseOpen() || !m_list.KeyRows().Tree())
         return;
     switch (hint) {

@@ -227,22 +227,41 @@ bool DBRecordListCommands::DeleteHighlighted()
     const RecordSet selection(m_list.GetSelection());
     if (DoMessageBox(
             StringTableToUtf8(FormatCountMessage(IDS_DELETE_HIGHLIGHTED, selection.Count())),
-            MB_OKCANCEL | MB_ICONQUESTION, ID_DELETE_RECORD) != IDOK)
+            MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, ID_DELETE_RECORD) != IDOK)
         return false;
     return m_doc.Records().DeleteRecords(selection, IDS_DELETING_HIGHLIGHTED);
 }
 
 bool DBRecordListCommands::EditRecord()
 {
-    const CWaitCursor wait;
-    const int32_t number = m_list.GetSelection().NextMember(-1);
-    if (number < 0)
+    const RecordSet selection(m_list.GetSelection());
+    const int32_t count = selection.Count();
+    if (count == 0)
         return false;
+    // Each highlighted record in a window of its own; many windows only when asked for.
+    if (count > kEditWindowsUnasked &&
+        MessageBoxById(IDS_OPEN_MANY_RECORDS, {TextArg(std::to_string(count))},
+                       MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+        return false;
+    const CWaitCursor wait;
     const RecordSet records(m_list.GetListSet());
+    DBRecord* first = nullptr;
     // The record window steps through the list in the list's sort order.
-    return m_doc.GetRecordTemplate().OpenRecordWindow(
-               number, true, nullptr, &records, static_cast<int32_t>(m_list.GetSortOrder())) !=
-           nullptr;
+    for (int32_t number = selection.NextMember(-1); number >= 0;
+         number = selection.NextMember(number)) {
+        DBRecord* opened = m_doc.GetRecordTemplate().OpenRecordWindow(
+            number, true, nullptr, &records, static_cast<int32_t>(m_list.GetSortOrder()));
+        if (!opened)
+            break;
+        if (!first)
+            first = opened;
+    }
+    // The lowest highlighted record in front, as when one is opened.
+    if (first && count > 1)
+        m_doc.GetRecordTemplate().OpenRecordWindow(first->GetRecordNumber(), true, nullptr,
+                                                   &records,
+                                                   static_cast<int32_t>(m_list.GetSortOrder()));
+    return first != nullptr;
 }
 
 bool DBRecordListCommands::OpenFileOrUrl()

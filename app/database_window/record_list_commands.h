@@ -36,6 +36,9 @@ bool IsRecordListCommandEnabled(unsigned id, const RecordListFacts& facts);
 // "%ld Records Marked" and the like with the count in place.
 std::string FormatPaneCount(unsigned paneId, long count);
 
+// Edit Record opens this many windows at once without asking.
+inline constexpr int32_t kEditWindowsUnasked = 10;
+
 class DBRecordListCommands : public CCmdTarget {
 public:
     // `launch` starts the opener for Open File/URL. Neither `doc` nor `list` is owned.
@@ -63,8 +66,9 @@ public:
     // records are deleted under progress IDS_DELETING_HIGHLIGHTED (DocumentRecords::DeleteRecords).
     // False when cancelled, stopped or failed.
     bool DeleteHighlighted();
-    // Opens the lowest highlighted record in its window, browsing the list's records from its
-    // row. False when the record could not be opened (reported).
+    // Opens each highlighted record in its window (asking first when there are more than
+    // kEditWindowsUnasked), each browsing the list's records; the lowest comes to the front.
+    // False when none could be opened (reported) or the question was cancelled.
     bool EditRecord();
     // Opens the "Storage Location/URL" field (38) of the highlighted record (record_address.h).
     bool OpenFileOrUrl();

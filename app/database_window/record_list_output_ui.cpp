@@ -133,6 +133,17 @@ void RecordListOutputCommands::CopySpecial(bool citations)
         CopySpecialRecords(m_doc, selection, citations);
 }
 
+bool FormatRecordsForCopy(DBDocument& doc, const RecordSet& records, ClipboardBlocks& blocks)
+{
+    CitationLayout layout;
+    if (!GetCopySpecialSettings(doc, layout))
+        return false;
+    wxBusyCursor wait;
+    COutputStyleDoc* style = nullptr;
+    const DocumentRef held = OpenFormattingStyle(layout.bibliography.outputStylePath, style);
+    return style && BuildFormattedCopy(doc, records, layout, *style, blocks);
+}
+
 void CopySpecialRecords(DBDocument& doc, const RecordSet& selection, bool citations)
 {
     CitationLayout layout;

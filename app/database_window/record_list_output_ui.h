@@ -19,6 +19,7 @@ namespace qx {
 class CRecordListBox;
 class DBDocument;
 class RecordSet;
+struct ClipboardBlocks;
 struct RecordListSource;
 
 // What a bibliography command does with the list's records: ID_PREVIEW_BIBLIOGRAPHY,
@@ -32,6 +33,9 @@ void SetBibliographyAction(BibliographyAction action);
 // special settings and style; the record window's copies come here too. The clipboard stays as
 // it was when the copy cannot be made (the user is told why).
 void CopySpecialRecords(DBDocument& doc, const RecordSet& records, bool citations);
+// The formatted references of `records` as Copy Formatted Records would copy them; false
+// (blocks untouched, nothing said) when they cannot be made or Stop was pressed.
+bool FormatRecordsForCopy(DBDocument& doc, const RecordSet& records, ClipboardBlocks& blocks);
 
 class RecordListOutputCommands : public CCmdTarget {
 public:

@@ -8,6 +8,7 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/go_to_record_dialog_ui.h"
 #include "app/database_window/group_commands.h"
+#include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
@@ -32,7 +33,11 @@ DBRecordListView::DBRecordListView(wxWindow* parent, DBDocument& doc, wxWindowID
       m_doc(doc), m_commands(doc, *this, &LaunchOpener), m_output(doc, m_list, this),
       m_groupCommands(doc, *this, this,
                       {[this](const RecordSet& records) {
-                           if (!PutRecordsOnClipboard(m_doc.GetPathName(), records))
+                           // The records for the lists, their references for other programs.
+                           ClipboardBlocks formatted;
+                           const bool text = FormatRecordsForCopy(m_doc, records, formatted);
+                           if (!PutRecordsOnClipboard(m_doc.GetPathName(), records,
+                                                      text ? &formatted : nullptr))
                                wxBell();
                        },
                        &ClipboardHoldsRecords, [this] { PasteRecords(); }})

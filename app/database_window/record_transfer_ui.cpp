@@ -12,6 +12,7 @@
 #include "database/db_document.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge_ui.h"
+#include "output/formatted_copy/formatted_copy_ui.h"
 #include "platform/exceptions.h"
 
 namespace qx {
@@ -117,12 +118,17 @@ bool RecordListDataObject::SetData(size_t length, const void* buffer)
     return true;
 }
 
-bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& records)
+bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& records,
+                           const ClipboardBlocks* formatted)
 {
     wxClipboardLocker lock;
     if (!lock)
         return false;
-    return wxTheClipboard->SetData(new RecordListDataObject({path, records}));
+    auto* data = new wxDataObjectComposite;
+    data->Add(new RecordListDataObject({path, records}), true);
+    if (formatted)
+        AddBlocks(*data, *formatted);
+    return wxTheClipboard->SetData(data);
 }
 
 bool ClipboardHoldsRecords()

@@ -15,6 +15,7 @@
 #include <wx/dnd.h>
 
 #include "app/database_window/record_transfer.h"
+#include "output/formatted_copy/copy_formatted.h"
 
 namespace qx {
 
@@ -42,9 +43,11 @@ private:
     mutable std::optional<std::vector<uint8_t>> m_bytes;
 };
 
-// Puts a reference to `records` of the database at `path` on the clipboard; false when the
-// clipboard cannot be opened.
-bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& records);
+// Puts a reference to `records` of the database at `path` on the clipboard, with `formatted`
+// (when given) as the RTF and text other programs paste; false when the clipboard cannot be
+// opened.
+bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& records,
+                           const ClipboardBlocks* formatted = nullptr);
 bool ClipboardHoldsRecords();
 // The clipboard's record list data, loaded and checked; null when there is none. Data that
 // does not load throws CArchiveException.

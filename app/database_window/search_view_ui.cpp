@@ -29,6 +29,7 @@
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
 #include "resources/strings_search_tab.h"
+#include "styles/editor/font_page_ui.h"
 
 namespace qx {
 
@@ -38,8 +39,8 @@ namespace {
 constexpr uint32_t kHintGroupsFirst = 0x8003;
 constexpr uint32_t kHintGroupsLast = 0x8005;
 
-constexpr unsigned kEditCommands[] = {ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE,
-                                      ID_EDIT_CLEAR, ID_EDIT_UNDO, ID_EDIT_SELECT_ALL};
+constexpr unsigned kEditCommands[] = {ID_EDIT_CUT,  ID_EDIT_COPY, ID_EDIT_PASTE,     ID_EDIT_CLEAR,
+                                      ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_SELECT_ALL};
 
 void AppendCommand(wxMenu& menu, unsigned id, const char* text)
 {
@@ -126,6 +127,10 @@ void DBSearchView::RegisterCommands()
         ShowFontBoxState(*m_edit, ID_FONT_NAME, ui);
         ui.Enable(true);
     });
+    OnCommand(ID_FONT_DIALOG, [this] { ChooseFont(); });
+    // Ctrl+D with the caret in the expression is no request to delete the highlighted result.
+    OnCommand(ID_DELETE_RECORD, [] {});
+    OnUpdateCommand(ID_DELETE_RECORD, [](CCmdUI& ui) { ui.Enable(false); });
     for (unsigned id : kEditCommands) {
         OnCommand(id, [this, id] { m_edit->RunEditCommand(static_cast<int>(id)); });
         OnUpdateCommand(id, [this, id](CCmdUI& ui) {
@@ -345,6 +350,30 @@ void DBSearchView::PopupAtCommand(wxMenu* menu)
     PopupMenu(menu, fromBar ? ScreenToClient(pointer) : m_edit->GetRect().GetBottomLeft());
 }
 
+void DBSearchView::ChooseFont()
+{
+    // The selection's face, size and formats; a new default face and size is the search
+    // text's own.
+    FontSheetData data;
+    data.defaultFace = m_defaultFace;
+    data.defaultPointSize = m_defaultSize;
+    ReadSelectionFont(*m_edit, data);
+    if (!RunFontPage(this, data))
+        return;
+    ApplySelectionFont(*m_edit, data);
+    if (data.defaultFace != m_defaultFace || data.defaultPointSize != m_defaultSize) {
+        // Text without a face of its own is shown again in the new default.
+        int start = 0, end = 0;
+        m_edit->GetSel(start, end);
+        const CStyledString text = m_edit->ReadStyled();
+        m_defaultFace = data.defaultFace;
+        m_defaultSize = data.defaultPointSize;
+        m_edit->LoadStyled(text);
+        m_edit->SetSel(start, end);
+    }
+    m_edit->SetFocus();
+}
+
 void DBSearchView::ShowContextMenu()
 {
     wxMenu menu;
@@ -355,6 +384,7 @@ void DBSearchView::ShowContextMenu()
     menu.AppendSeparator();
     AppendCommand(menu, ID_EDIT_SELECT_ALL, "Select &All");
     menu.AppendSeparator();
+    AppendCommand(menu, ID_FONT_DIALOG, "F&ont...");
     AppendCommand(menu, ID_INSERT_FIELD, "Insert &Field\tF5");
     AppendCommand(menu, ID_INSERT_SYMBOL, "Insert &Symbol\tF7");
     AppendCommand(menu, ID_INSERT_TERM, "Insert Te&rm\tF8");

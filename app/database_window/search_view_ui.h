@@ -75,6 +75,8 @@ private:
     void FillLookIn();
     void PopupAtCommand(wxMenu* menu);
     void ShowContextMenu();
+    // Font...: the Font & Size page over the selection and the text's default font.
+    void ChooseFont();
     bool HasText() const;
 
     DBDocument& m_doc;

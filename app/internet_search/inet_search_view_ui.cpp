@@ -37,7 +37,7 @@ namespace {
 
 // How long records that arrived wait before the views show them.
 constexpr int kArrivalsShownMs = 200;
-constexpr unsigned kEditCommands[] = {ID_EDIT_UNDO,  ID_EDIT_CUT,   ID_EDIT_COPY,
+constexpr unsigned kEditCommands[] = {ID_EDIT_UNDO,  ID_EDIT_REDO,  ID_EDIT_CUT,       ID_EDIT_COPY,
                                       ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL};
 
 bool IsEditCommand(unsigned id)
@@ -189,6 +189,8 @@ void CInetSearchView::RegisterEditCommands()
     };
     on(ID_EDIT_UNDO, [](wxTextCtrl& edit) { edit.Undo(); });
     enable(ID_EDIT_UNDO, [](wxTextCtrl& edit) { return edit.CanUndo(); });
+    on(ID_EDIT_REDO, [](wxTextCtrl& edit) { edit.Redo(); });
+    enable(ID_EDIT_REDO, [](wxTextCtrl& edit) { return edit.CanRedo(); });
     on(ID_EDIT_CUT, [](wxTextCtrl& edit) { edit.Cut(); });
     enable(ID_EDIT_CUT, [](wxTextCtrl& edit) { return edit.CanCopy(); });
     on(ID_EDIT_COPY, [](wxTextCtrl& edit) { edit.Copy(); });

@@ -209,8 +209,8 @@ void COrganizeSearchExpressionsDlg::DeleteSelected()
     if (count == 0)
         return;
     const std::string question = FormatCountMessage(IDS_DELETE_EXPRESSIONS, count);
-    if (ask(StringTableToUtf8(question), MB_YESNO | MB_ICONQUESTION, IDS_DELETE_EXPRESSIONS) !=
-        IDYES)
+    if (ask(StringTableToUtf8(question), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+            IDS_DELETE_EXPRESSIONS) != IDYES)
         return;
     selected.Sort([](int* a, int* b) { return *a - *b; });
     for (int i = count - 1; i >= 0; --i) {

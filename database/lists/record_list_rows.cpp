@@ -14,6 +14,8 @@ namespace qx {
 namespace {
 
 // Column codes the list reads from a record's fields (as signed bytes: the roles).
+constexpr int kJournalTitleField = 10;
+
 bool IsFieldCode(uint8_t code)
 {
     return (code >= 1 && code <= kRecordFieldCount) || code == kColumnAuthor ||
@@ -196,6 +198,9 @@ void RecordListModel::FillRow(RecordListRow& slot)
             text = known ? definition->GetName() : kUnknownWorkformName;
         } else if (IsFieldCode(code)) {
             text = FirstLine(record.GetField(static_cast<int8_t>(code)));
+            // A whole journal's title is its journal title (as the title sort takes it).
+            if (code == kColumnTitle && text.IsEmpty())
+                text = FirstLine(record.GetField(kJournalTitleField));
         }
         // Any other code (from a stored layout) shows an empty column.
     }

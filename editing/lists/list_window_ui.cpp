@@ -459,7 +459,8 @@ void CGenericListView::DeleteEntries()
     if (!doc || !IsWritable() || rows.empty())
         return;
     if (DoMessageBox(DeleteListEntriesQuestion(static_cast<long>(rows.size())),
-                     MB_OKCANCEL | MB_ICONQUESTION, IDS_DELETE_LIST_ENTRIES) != IDOK)
+                     MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2,
+                     IDS_DELETE_LIST_ENTRIES) != IDOK)
         return;
     std::string first;
     try {
@@ -532,7 +533,7 @@ std::unique_ptr<wxMenu> CGenericListView::MakeContextMenu() const
     item(ID_LIST_DELETE_ENTRIES, journal ? "&Delete Journal\tCtrl+D" : "&Delete Item\tAlt+D");
     menu->AppendSeparator();
     item(ID_IMPORT_LIST_TEXT_FILE, "&Import Text File...");
-    item(ID_EXPORT_LIST, "&Export List...");
+    item(ID_EXPORT_LIST, "E&xport List...");
     menu->AppendSeparator();
     item(ID_FONT_DIALOG, "F&ont...");
     menu->AppendSeparator();

@@ -9,9 +9,11 @@
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/delimited_pages_ui.h"
 #include "foundation/files/user_folders.h"
+#include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_conversion.h"
 #include "resources/strings_delimited.h"
 
 namespace qx {
@@ -36,12 +38,25 @@ void ReadExportMarkedRecordsSheet(const CDatabaseSettingsSheet& sheet,
 
 std::filesystem::path ChooseExportFile(wxWindow* parent)
 {
+    // The suggested name has no extension: the file chooser selects a name up to its
+    // extension, so a typed "export.txt" would become "export.txt.txt". A name typed without
+    // one gets ".txt".
     wxFileDialog dialog(parent, ResourceStringToWx(framework_msg::kSaveFileTitle),
-                        FileNameToWx(DefaultStartFolder()), wxS("untitled.txt"),
+                        FileNameToWx(DefaultStartFolder()), wxS("untitled"),
                         wxS("Text File (*.txt)|*.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return {};
-    return WxToFileName(dialog.GetPath());
+    std::filesystem::path path = WxToFileName(dialog.GetPath());
+    if (path.has_extension())
+        return path;
+    // The chooser asked about replacing the name as typed, not this one.
+    path += ".txt";
+    std::error_code error;
+    if (std::filesystem::exists(path, error) &&
+        MessageBoxById(IDS_REPLACE_EXISTING_FILE, {FileNameArg(path.filename())},
+                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return {};
+    return path;
 }
 
 bool RunExportMarkedRecords(wxWindow* parent, DBDocument& document,

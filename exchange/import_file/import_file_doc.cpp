@@ -116,8 +116,9 @@ bool CImportFileDoc::OnSaveDocument(const std::filesystem::path& path)
 
 CImportFileTemplate::CImportFileTemplate(unsigned resourceId, ViewFactory newView)
     : CDocTemplate(
-          resourceId, "\nText\n\nText Files (*.txt)\n.txt\n\n", [] { return new CImportFileDoc; },
-          std::string(), std::move(newView))
+          resourceId,
+          "\nUntitled Text File\nText File\nText Files (*.txt)\n.txt\n\n\nTEXT\nText File",
+          [] { return new CImportFileDoc; }, std::string(), std::move(newView))
 {
 }
 

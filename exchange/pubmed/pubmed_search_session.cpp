@@ -95,6 +95,7 @@ bool PubMedSearchSession::Search()
     m_recordLog.Truncate();
     m_received = 0;
     m_expected = 0;
+    m_failed = false;
     PubMedServiceOptions options = m_options.value_or(PubMedOptionsFromSettings());
     m_bridge.Reopen();
     m_worker = PubMedDownloadThread::Start(*this, std::move(options), query.idSearch, query.text);
@@ -247,12 +248,19 @@ void PubMedSearchSession::OnTerminate()
 
 void PubMedSearchSession::HandleStatus(const std::string& text)
 {
-    m_host.SetStatusText(text);
+    if (!m_failed)
+        m_host.SetStatusText(text);
     AppendStatusLog(text);
 }
 
 void PubMedSearchSession::HandleError(const std::string& text)
 {
+    // The search is over: Pause and Stop no longer apply, and the status line says why,
+    // under the message and after it.
+    m_failed = true;
+    if (m_state == SearchState::kSearching || m_state == SearchState::kPaused)
+        SetState(SearchState::kStopping);
+    m_host.SetStatusText(text);
     AppendStatusLog(text);
     tell(text, MB_ICONEXCLAMATION);
 }
@@ -307,7 +315,8 @@ void PubMedSearchSession::HandleTerminate()
         return;
     }
     SetState(SearchState::kStopping);
-    m_host.SetStatusText(LoadMessageText(kMsgTerminating));
+    if (!m_failed)
+        m_host.SetStatusText(LoadMessageText(kMsgTerminating));
     WaitForWorker();
     m_flushAhead = std::make_unique<DatabaseFlushAhead>(m_document.GetDatabase());
     m_host.WakeMainThread();
@@ -317,7 +326,8 @@ void PubMedSearchSession::FinishSearch()
 {
     m_flushAhead.reset();
     const std::string ready = LoadMessageText(kMsgReady);
-    m_host.SetStatusText(ready);
+    if (!m_failed)
+        m_host.SetStatusText(ready);
     AppendStatusLog(ready, false);
     EndConverter();
     SetState(SearchState::kIdle);

@@ -130,6 +130,8 @@ private:
     SearchState m_state = SearchState::kIdle;
     int32_t m_received = 0;
     int32_t m_expected = 0;
+    // The search ended in an error: the status line keeps saying it.
+    bool m_failed = false;
     std::optional<PubMedServiceOptions> m_options;
     std::unique_ptr<TaggedImportSink> m_sink;
     std::unique_ptr<RecordTextConverter> m_converter;

@@ -30,9 +30,11 @@ std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* man
             return;
         offered.push_back(path);
     };
+    // A search window's results are a temporary database that goes with the window.
     if (manager)
         for (CDocument* doc : manager->GetDocuments())
-            if (dynamic_cast<DBDocument*>(doc))
+            if (auto* database = dynamic_cast<DBDocument*>(doc);
+                database && !database->IsSearchResultDocument())
                 offer(doc->GetPathName());
     for (const std::filesystem::path& path : RecentDatabasesSlot().Get().entries())
         offer(path);

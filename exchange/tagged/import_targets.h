@@ -19,7 +19,8 @@ struct RecentDatabaseList {
 void AddToRecentDatabases(const std::filesystem::path& path);
 
 // The open database documents of `manager` (may be null) with a file, in the order opened,
-// then the recent list's entries; each file once.
+// then the recent list's entries; each file once. A search window's temporary results
+// database is not offered.
 std::vector<std::filesystem::path> OfferedImportDatabases(const CDocManager* manager);
 
 } // namespace qx

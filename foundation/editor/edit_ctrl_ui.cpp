@@ -294,7 +294,9 @@ bool CKxEditCtrl::HandleChar(wxKeyEvent& event)
     const wxChar key = event.GetUnicodeKey();
     if (key == WXK_NONE || key < 32 || key == 127)
         return false;
-    if (event.ControlDown() && !event.AltDown())
+    // Ctrl or Alt alone make a command (Alt+F opens the File menu); both together are AltGr
+    // on some keyboards, which types.
+    if (event.ControlDown() != event.AltDown())
         return false;
     const std::string utf8 = WxToUtf8(wxString(key));
     if (utf8.size() == 1)

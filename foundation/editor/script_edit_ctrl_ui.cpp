@@ -410,7 +410,7 @@ bool CKxScriptEditCtrl::HandleKeyDown(wxKeyEvent& event)
 bool CKxScriptEditCtrl::HandleChar(wxKeyEvent& event)
 {
     const wxChar c = event.GetUnicodeKey();
-    if (c == WXK_NONE || c < 32 || (event.ControlDown() && !event.AltDown()))
+    if (c == WXK_NONE || c < 32 || event.ControlDown() != event.AltDown())
         return CKxEditCtrl::HandleChar(event);
     const KxPos caret = Model().GetSelection().start;
     if (IsMemberListShown() && ClosesList(c))

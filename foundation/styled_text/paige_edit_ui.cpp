@@ -53,6 +53,15 @@ void CPaigeEdit::Init()
     // paragraph end; what is typed or pasted next would open a new paragraph.
     Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
         KeepCaretInText();
+        TakeTypedChar(event);
+        event.Skip();
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        EndTypingRun();
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        EndTypingRun();
         event.Skip();
     });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
@@ -69,8 +78,8 @@ void CPaigeEdit::Init()
         m_layoutPpi = wxSize();
         event.Skip();
     });
-    for (const int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
-                         ID_EDIT_SELECT_ALL}) {
+    for (const int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                         ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL}) {
         Bind(wxEVT_MENU, &CPaigeEdit::OnMenuCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &CPaigeEdit::OnMenuUpdate, this, id);
     }
@@ -172,14 +181,63 @@ void CPaigeEdit::KeepCaretInText()
         SetCaretPosition(last - 1);
 }
 
+void CPaigeEdit::EndTypingRun()
+{
+    if (!m_typingRun)
+        return;
+    m_typingRun = false;
+    EndBatchUndo();
+}
+
+void CPaigeEdit::TakeTypedChar(wxKeyEvent& event)
+{
+    const wxChar key = event.GetUnicodeKey();
+    const bool typed = key != WXK_NONE && key >= 32 && key != 127 &&
+                       event.ControlDown() == event.AltDown() && IsEditable();
+    if (!typed) {
+        EndTypingRun();
+        return;
+    }
+    const bool blank = key == ' ' || key == 0xA0 || key == '\t';
+    const long caret = GetInsertionPoint();
+    // A new word after blanks, a caret moved elsewhere, or a selection to replace: a new step.
+    if (m_typingRun && (HasSelection() || caret != m_typingEnd || (m_typedBlank && !blank)))
+        EndTypingRun();
+    if (!m_typingRun) {
+        BeginBatchUndo(_("Typing"));
+        m_typingRun = true;
+    }
+    m_typingEnd = (HasSelection() ? GetSelectionRange().GetStart() : caret) + 1;
+    m_typedBlank = blank;
+}
+
+bool CPaigeEdit::CanUndo() const
+{
+    return m_typingRun || wxRichTextCtrl::CanUndo();
+}
+
+void CPaigeEdit::Undo()
+{
+    EndTypingRun();
+    wxRichTextCtrl::Undo();
+}
+
+void CPaigeEdit::Redo()
+{
+    EndTypingRun();
+    wxRichTextCtrl::Redo();
+}
+
 void CPaigeEdit::Paste()
 {
+    EndTypingRun();
     KeepCaretInText();
     wxRichTextCtrl::Paste();
 }
 
 void CPaigeEdit::WriteText(const wxString& text)
 {
+    EndTypingRun();
     KeepCaretInText();
     wxRichTextCtrl::WriteText(text);
 }
@@ -269,6 +327,7 @@ void CPaigeEdit::LoadStyled(const CStyledString& text)
 
 void CPaigeEdit::LoadPieces(const std::vector<PaigePiece>& pieces, const wxRichTextAttr& insertion)
 {
+    EndTypingRun();
     wxRichTextBuffer& buffer = GetBuffer();
     buffer.ResetAndClearCommands();
     buffer.DeleteChildren();
@@ -294,6 +353,7 @@ int CPaigeEdit::ReplaceRangeWithPieces(int start, int end, const std::vector<Pai
 
 long CPaigeEdit::ReplacePositions(long from, long to, const std::vector<PaigePiece>& pieces)
 {
+    EndTypingRun();
     long inserted = 0;
     for (const PaigePiece& piece : pieces)
         inserted += static_cast<long>(piece.text.size());
@@ -488,6 +548,11 @@ bool CPaigeEdit::CanCutOrClear() const
 
 bool CPaigeEdit::HandleShortcutKey(int key, bool ctrl, bool alt, bool shift)
 {
+    // Every key but one that types a character ends the typing step (the character itself
+    // comes as a character event).
+    const bool types = !ctrl && !alt && key >= 32 && key < WXK_START && key != WXK_DELETE;
+    if (!types)
+        EndTypingRun();
     const ShortcutDecision decision = DecideStyledTextShortcut(key, ctrl, alt, shift);
     switch (decision.action) {
     case ShortcutAction::kNone:
@@ -573,11 +638,18 @@ void CPaigeEdit::Notify(const wxEventType& type)
 
 bool CPaigeEdit::RunEditCommand(int id)
 {
+    EndTypingRun();
     switch (id) {
     case ID_EDIT_UNDO:
         if (CanUndo()) {
             wxBusyCursor wait;
             Undo();
+        }
+        return true;
+    case ID_EDIT_REDO:
+        if (CanRedo()) {
+            wxBusyCursor wait;
+            Redo();
         }
         return true;
     case ID_EDIT_CUT:
@@ -615,6 +687,8 @@ std::optional<bool> CPaigeEdit::IsEditCommandEnabled(int id) const
     switch (id) {
     case ID_EDIT_UNDO:
         return IsEditable() && CanUndo();
+    case ID_EDIT_REDO:
+        return IsEditable() && CanRedo();
     case ID_EDIT_CUT:
     case ID_EDIT_CLEAR:
         return CanCutOrClear();

@@ -15,6 +15,10 @@
 //
 // Behaviour flags: kFlagReadOnly refuses every change by the user (as SetReadOnly does);
 // the other bits are kept and ignored.
+//
+// Undo takes back what was typed a word at a time: the characters typed one after another are
+// one undo step up to the start of the next word (a word and the blanks after it); moving the
+// caret, a click, leaving the control, and any other edit or command end the step.
 #pragma once
 
 #include <wx/richtext/richtextctrl.h>
@@ -91,6 +95,12 @@ public:
     void InsertBreak(int kind);
     // Formatting commands record their undo steps themselves; kept for callers.
     void PrepareUndo(int kind) { (void)kind; }
+    // Ends the typing step in progress, so what follows is a step of its own.
+    void EndTypingRun();
+    // What was typed in the current step counts as something to undo.
+    bool CanUndo() const override;
+    void Undo() override;
+    void Redo() override;
 
     // The face (plain), character set, size (as a character height at the screen's
     // resolution) and styles at the start of the selection.
@@ -152,6 +162,8 @@ private:
     void LayoutWhenShown();
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // A character about to be typed: continues the typing step or starts one.
+    void TakeTypedChar(wxKeyEvent& event);
     // Brings a caret left past the end of the text back to the end.
     void KeepCaretInText();
     void OnContentChanged(wxRichTextEvent& event);
@@ -171,6 +183,11 @@ private:
     const int* m_defaultPointSize = nullptr;
     wxSize m_layoutPpi;     // read on the first layout and when the display's resolution changes
     int m_layoutWidth = -1; // the width the text was last laid out at; -1: partly or never
+    // The typing step: an undo batch of the buffer left open while characters follow one
+    // another at the caret.
+    bool m_typingRun = false;
+    long m_typingEnd = 0;      // where the next character of the step goes
+    bool m_typedBlank = false; // the step's last character was a blank
 };
 
 // Ctrl-key formatting shortcuts of a styled-text control (see DecideStyledTextShortcut);

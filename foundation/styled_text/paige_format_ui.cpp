@@ -67,6 +67,7 @@ bool UniformValue(CPaigeEdit* text, Value& value, Read read)
 void ApplyAttr(CPaigeEdit* text, const wxRichTextRange& range, const wxRichTextAttr& attr,
                bool redraw)
 {
+    text->EndTypingRun();
     if (range.GetStart() < range.GetEnd()) {
         text->SetStyleEx(range, attr,
                          wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);

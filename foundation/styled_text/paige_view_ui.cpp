@@ -84,8 +84,8 @@ CPaigeView::CPaigeView(wxWindow* parent, wxWindowID id)
     : CPaigeEdit(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxRE_MULTILINE | wxBORDER_SUNKEN | wxVSCROLL)
 {
-    for (const int command : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
-                              ID_EDIT_SELECT_ALL}) {
+    for (const int command : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                              ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL}) {
         OnCommand(command, [this, command] { RunEditCommand(command); });
         OnUpdateCommand(command, [this, command](CCmdUI& ui) {
             ui.Enable(IsEditCommandEnabled(command).value_or(false));

@@ -1,5 +1,7 @@
 #include "foundation/views/extended_scroll_view_ui.h"
 
+#include <algorithm>
+
 #include "foundation/window/window_ui.h"
 
 namespace qx {
@@ -15,6 +17,31 @@ CExtendedScrollView::CExtendedScrollView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_CHILD_FOCUS, &CExtendedScrollView::OnChildFocus, this);
     Bind(wxEVT_SCROLLWIN_LINEUP, &CExtendedScrollView::OnLineScroll, this);
     Bind(wxEVT_SCROLLWIN_LINEDOWN, &CExtendedScrollView::OnLineScroll, this);
+    // The toolkit would move a pixel-unit view by a few pixels a notch.
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { ScrollByWheel(event); });
+}
+
+void CExtendedScrollView::ScrollByWheel(const wxMouseEvent& event)
+{
+    const int delta = event.GetWheelDelta();
+    if (delta <= 0)
+        return;
+    m_wheelRotation += event.GetWheelRotation();
+    const int notches = m_wheelRotation / delta;
+    m_wheelRotation -= notches * delta;
+    if (notches == 0)
+        return;
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+        Scroll(std::max(0, x + notches * event.GetLinesPerAction() * kLineStep), y);
+        return;
+    }
+    const int step = event.IsPageScroll()
+                         ? std::max(kLineStep, GetClientSize().GetHeight() - kLineStep)
+                         : event.GetLinesPerAction() * kLineStep;
+    // Turning away from the user (a positive rotation) moves the text down into view: up.
+    Scroll(x, std::max(0, y - notches * step));
 }
 
 void CExtendedScrollView::OnUpdate(CView*, uint32_t, CObject*)

@@ -9,7 +9,9 @@
 //   the view itself gets the focus again (while that child still exists).
 // - Deactivating the view saves its controls (UpdateData(true)); OnUpdate reloads them
 //   (UpdateData(false)) and repaints. The children draw themselves.
-// Scrolling is in pixels; a scroll-bar line or a wheel step moves kLineStep pixels.
+// Scrolling is in pixels; a scroll-bar line moves kLineStep pixels, and a notch of the mouse
+// wheel the wheel's lines (three unless the desktop says otherwise) of kLineStep, over the
+// view or over a child control that forwards its wheel here (ScrollByWheel).
 #pragma once
 
 #include <wx/panel.h>
@@ -41,6 +43,8 @@ public:
     void ScrollFocusIntoView();
     // The focus goes to the remembered child while it exists, else as in any panel.
     void SetFocus() override;
+    // Scrolls as a wheel event over the view does; for children that take no wheel of their own.
+    void ScrollByWheel(const wxMouseEvent& event);
 
 protected:
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
@@ -52,6 +56,7 @@ private:
     void OnLineScroll(wxScrollWinEvent& event);
 
     wxWeakRef<wxWindow> m_focus;
+    int m_wheelRotation = 0; // what turned of a notch not yet scrolled
 };
 
 } // namespace qx

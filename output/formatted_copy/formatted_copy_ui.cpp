@@ -56,6 +56,29 @@ bool PutBlocksOnClipboard(const ClipboardBlocks& blocks)
     return false;
 }
 
+void AddBlocks(wxDataObjectComposite& composite, const ClipboardBlocks& blocks)
+{
+    AddStyledOutput(composite, WithoutTerminator(blocks.rtf),
+                    Utf8ToWx(WithoutTerminator(blocks.text)));
+}
+
+bool BuildFormattedCopy(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,
+                        COutputStyleDoc& style, ClipboardBlocks& blocks)
+{
+    try {
+        ClipboardBlocks made;
+        const std::unique_ptr<ProgressReporter> progress =
+            MakeProgress(0, records.Count(), IDS_COPYING_TO_CLIPBOARD);
+        if (BuildFormattedRecordBlocks(doc, records, layout.bibliography, style, *progress, made) !=
+            CopyOutcome::copied)
+            return false;
+        blocks = std::move(made);
+        return true;
+    } catch (const std::exception&) {
+        return false; // the copy goes without its text
+    }
+}
+
 bool CopyFormattedRecords(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,
                           COutputStyleDoc& style)
 {

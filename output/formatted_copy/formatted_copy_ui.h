@@ -13,6 +13,7 @@
 #include "output/formatted_copy/copy_formatted.h"
 
 class wxDataObject;
+class wxDataObjectComposite;
 
 namespace qx {
 
@@ -24,6 +25,14 @@ void SetClipboardWriter(ClipboardWriter writer);
 // Puts the blocks (each without its zero byte, the text as UTF-8) on the clipboard; false after
 // message IDS_CLIPBOARD_UNAVAILABLE when the clipboard could not be opened.
 bool PutBlocksOnClipboard(const ClipboardBlocks& blocks);
+// Adds the blocks' RTF and text formats to `composite` as PutBlocksOnClipboard gives them.
+void AddBlocks(wxDataObjectComposite& composite, const ClipboardBlocks& blocks);
+
+// The formatted references of `records` as Copy Formatted Records makes them (the database's
+// copy special settings and style), with its progress and Stop, but saying nothing when they
+// cannot be made: false then, `blocks` untouched.
+bool BuildFormattedCopy(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,
+                        COutputStyleDoc& style, ClipboardBlocks& blocks);
 
 // True when the records went to the clipboard.
 bool CopyFormattedRecords(DBDocument& doc, const RecordSet& records, const CitationLayout& layout,

@@ -24,7 +24,7 @@ COutputStyleView_Workform::COutputStyleView_Workform(wxWindow* parent, COutputSt
     : StyleTemplatePage(parent, style, host, false), m_definition(MakeEditor())
 {
     auto* editors = new wxBoxSizer(wxVERTICAL);
-    editors->Add(new wxStaticText(this, wxID_ANY, wxS("&Definition:")), 0, wxBOTTOM, 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, wxS("Defi&nition:")), 0, wxBOTTOM, 4);
     editors->Add(m_definition, 1, wxEXPAND);
 
     auto* line = new wxStaticLine(this, wxID_ANY);

@@ -28,7 +28,7 @@ COutputStyleView_Intext::COutputStyleView_Intext(wxWindow* parent, COutputStyleD
           new wxCheckBox(this, wxID_ANY, wxS("Include a &bibliography with each document")))
 {
     auto* editors = new wxBoxSizer(wxVERTICAL);
-    editors->Add(new wxStaticText(this, wxID_ANY, wxS("&First Citation:")), 0, wxBOTTOM, 4);
+    editors->Add(new wxStaticText(this, wxID_ANY, wxS("First &Citation:")), 0, wxBOTTOM, 4);
     editors->Add(m_first, 1, wxEXPAND);
     auto* subsequentLabel = new wxStaticText(this, wxID_ANY, wxS("S&ubsequent Citations:"));
     editors->Add(subsequentLabel, 0, wxTOP | wxBOTTOM, 4);

@@ -167,7 +167,7 @@ wxSizer* COutputStyleView::MakeBar()
         bar->Add(button, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
         return button;
     };
-    addButton(ID_STYLE_INSERT_FIELD, wxS("Insert &Field..."), wxS("Insert a field"))
+    addButton(ID_STYLE_INSERT_FIELD, wxS("Insert Field"), wxS("Insert a field (F5)"))
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(ID_STYLE_INSERT_FIELD); });
     auto* special = addButton(ID_STYLE_INSERT_SPECIAL, wxS("Insert Special \u25BE"),
                               wxS("Insert a special formatting character code"));
@@ -231,8 +231,8 @@ void COutputStyleView::PopupCommandMenu(wxWindow* button, bool fields)
 
 void COutputStyleView::RegisterCommands()
 {
-    for (const unsigned id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
-                              ID_EDIT_SELECT_ALL}) {
+    for (const unsigned id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                              ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL}) {
         CCmdTarget::OnCommand(id, [this, id] {
             if (m_current)
                 m_current->RunEditCommand(static_cast<int>(id));
@@ -378,18 +378,8 @@ FontSheetData COutputStyleView::ReadFontSheetData()
     FontSheetData data;
     data.defaultFace = SharedDefaultFont().face;
     data.defaultPointSize = SharedDefaultFont().size;
-    if (!m_current)
-        return data;
-    PaigeGetFaceName(m_current, data.face);
-    if (!PaigeGetPointSize(m_current, data.pointSize))
-        data.pointSize = 0;
-    std::uint32_t bits = 0;
-    std::uint32_t uniform = 0;
-    PaigeGetStyleBits(m_current, bits, uniform);
-    data.choices.bold = StyleBitState(EngineStyle::kBold, bits, uniform);
-    data.choices.italic = StyleBitState(EngineStyle::kItalic, bits, uniform);
-    data.choices.underline = StyleBitState(EngineStyle::kUnderline, bits, uniform);
-    data.position = static_cast<std::int32_t>(TextPositionOf(bits, uniform));
+    if (m_current)
+        ReadSelectionFont(*m_current, data);
     return data;
 }
 
@@ -406,19 +396,7 @@ void COutputStyleView::ApplyFontSheet(const FontSheetData& data)
 {
     if (!m_current)
         return;
-    if (!data.face.empty())
-        m_current->SetSelectionFont(data.face, FormatRun::kDefaultCharset, false);
-    if (data.pointSize > 0)
-        m_current->SetSelectionPointSize(data.pointSize, false);
-    std::uint32_t bits = 0;
-    std::uint32_t uniform = 0;
-    PaigeGetStyleBits(m_current, bits, uniform);
-    FontSheetChoices choices = data.choices;
-    choices.position = static_cast<TextPosition>(data.position);
-    const StyleChange request = FontSheetStyleRequest(choices, bits, uniform);
-    m_current->PrepareUndo(CPaigeEdit::kFormatUndo);
-    if (request.mask != 0)
-        PaigeSetStyleBits(m_current, request.values, request.mask, nullptr, true);
+    ApplySelectionFont(*m_current, data);
     m_style.SetModifiedFlag();
 
     DefaultFont& font = SharedDefaultFont();

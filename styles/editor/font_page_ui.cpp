@@ -11,6 +11,10 @@
 #include <optional>
 
 #include "database/pages/database_sheets_ui.h"
+#include "foundation/format_run.h"
+#include "foundation/styled_text/paige_edit_ui.h"
+#include "foundation/styled_text/paige_format_ui.h"
+#include "foundation/styled_text/style_bits.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_ui.h"
 #include "platform/prompt.h"
@@ -161,6 +165,36 @@ bool RunFontPage(wxWindow* parent, FontSheetData& values)
         return false;
     sheet.FindPage<CFontDlg>()->Read(values);
     return true;
+}
+
+void ReadSelectionFont(CPaigeEdit& editor, FontSheetData& values)
+{
+    PaigeGetFaceName(&editor, values.face);
+    if (!PaigeGetPointSize(&editor, values.pointSize))
+        values.pointSize = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(&editor, bits, uniform);
+    values.choices.bold = StyleBitState(EngineStyle::kBold, bits, uniform);
+    values.choices.italic = StyleBitState(EngineStyle::kItalic, bits, uniform);
+    values.choices.underline = StyleBitState(EngineStyle::kUnderline, bits, uniform);
+    values.position = static_cast<std::int32_t>(TextPositionOf(bits, uniform));
+}
+
+void ApplySelectionFont(CPaigeEdit& editor, const FontSheetData& values)
+{
+    if (!values.face.empty())
+        editor.SetSelectionFont(values.face, FormatRun::kDefaultCharset, false);
+    if (values.pointSize > 0)
+        editor.SetSelectionPointSize(values.pointSize, false);
+    std::uint32_t bits = 0;
+    std::uint32_t uniform = 0;
+    PaigeGetStyleBits(&editor, bits, uniform);
+    FontSheetChoices choices = values.choices;
+    choices.position = static_cast<TextPosition>(values.position);
+    const StyleChange request = FontSheetStyleRequest(choices, bits, uniform);
+    if (request.mask != 0)
+        PaigeSetStyleBits(&editor, request.values, request.mask, nullptr, true);
 }
 
 } // namespace qx

@@ -16,6 +16,8 @@ class wxRadioButton;
 
 namespace qx {
 
+class CPaigeEdit;
+
 class CFontDlg : public CSettingsPage {
 public:
     static constexpr int kDialogId = 3152;
@@ -59,5 +61,12 @@ private:
 
 // The "Font Properties" sheet with the page over `values`; true with the new values after OK.
 bool RunFontPage(wxWindow* parent, FontSheetData& values);
+
+// The face, size, formats and position of the selection of `editor` into `values` (the
+// default face and size are left as they are).
+void ReadSelectionFont(CPaigeEdit& editor, FontSheetData& values);
+// Gives the selection of `editor` the face, size, formats and position of `values` (an empty
+// face or a size of 0 leaves the selection's own), as undo steps of the control.
+void ApplySelectionFont(CPaigeEdit& editor, const FontSheetData& values);
 
 } // namespace qx

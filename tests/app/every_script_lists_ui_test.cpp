@@ -268,9 +268,10 @@ TEST_F(EveryScriptLists, AWorkformsNamesAskBeforeLettersBecomeQuestionMarks)
         << prompt.Shown()[0].text;
     EXPECT_EQ(view->GetWorkformDoc()->GetTitleString(), "Mine");
     EXPECT_EQ(wxWindow::FindFocus(), title);
-    // OK stores what the set holds.
+    // OK takes what the set holds into the workform (the file is left alone: a saved workform
+    // joins the program's list, which other tests read).
     prompt.Answer({IDOK});
-    Key('S', wxMOD_CONTROL);
+    EXPECT_TRUE(view->UpdateData(true));
     EXPECT_EQ(view->GetWorkformDoc()->GetTitleString(), "?\xF3"
                                                         "d? ?");
 }

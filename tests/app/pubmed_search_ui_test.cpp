@@ -324,6 +324,66 @@ TEST_F(PubMedSearchUi, AServerThatNeverAnswersLeavesTheWindowLiveAndStoppable)
     test::TakeScreenshot("pubmed_search_stopped");
 }
 
+// A search the server answers with an error: while its message is up and after it, Pause and
+// Stop are greyed and the status line says what went wrong, not that the request completed.
+TEST_F(PubMedSearchUi, AFailedSearchSaysWhyAndOffersNoPauseOrStop)
+{
+    test::LocalHttpServer failing([](const std::string& target) {
+        if (target.find("esearch.fcgi") != std::string::npos)
+            return test::HttpAnswer{200, "<eSearchResult><ERROR>Search Backend failed</ERROR>"
+                                         "</eSearchResult>"};
+        return test::HttpAnswer{500, ""};
+    });
+    WriteProfileString("Pubmed Search", "Server Address", failing.Address());
+    ProfileItem::ForgetAll();
+    // What the window shows while the message is up.
+    struct Watch : PromptService {
+        int Show(const std::string& text, unsigned, unsigned) override
+        {
+            messages.push_back(text);
+            if (watched) {
+                pauseEnabled = Enabled(*watched, ID_INET_PAUSE);
+                stopEnabled = Enabled(*watched, ID_INET_STOP);
+            }
+            return IDOK;
+        }
+        CFrame* watched = nullptr;
+        std::vector<std::string> messages;
+        bool pauseEnabled = true;
+        bool stopEnabled = true;
+    } watch;
+    PromptService* previous = SetPromptService(&watch);
+    ASSERT_TRUE(OpenPubMedSearchWindow(manager));
+    wxTheApp->Yield(true);
+    frame = dynamic_cast<CPmedSearchFrame*>(parent->GetActiveChild());
+    ASSERT_NE(frame, nullptr);
+    watch.watched = frame;
+    auto* tab = dynamic_cast<CPmedSearchTab*>(frame->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    CPmedSearchView& view = *tab->GetSearchView();
+    view.GetTermBox(1)->ChangeValue(wxS("heart"));
+    frame->OnCmdMsg(ID_INET_SEARCH, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (view.GetSession().GetState() != SearchState::kIdle &&
+           std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    wxTheApp->Yield(true);
+    SetPromptService(previous);
+    ASSERT_EQ(watch.messages.size(), 1u);
+    EXPECT_NE(watch.messages[0].find("Search Backend failed"), std::string::npos)
+        << watch.messages[0];
+    EXPECT_FALSE(watch.pauseEnabled);
+    EXPECT_FALSE(watch.stopEnabled);
+    EXPECT_EQ(view.GetSession().GetState(), SearchState::kIdle);
+    EXPECT_EQ(view.GetStatusText().utf8_string(), watch.messages[0]);
+    EXPECT_FALSE(Enabled(*frame, ID_INET_PAUSE));
+    EXPECT_FALSE(Enabled(*frame, ID_INET_STOP));
+    EXPECT_TRUE(Enabled(*frame, ID_INET_SEARCH));
+    test::TakeScreenshot("pubmed_search_failed");
+}
+
 // Records show in the list while the search goes on: the first batch is listed while the server
 // holds back the second.
 TEST_F(PubMedSearchUi, TheListShowsRecordsWhileTheSearchGoesOn)

@@ -100,5 +100,22 @@ TEST_F(RecordListModelTest, RowsSharingASlotEvictEachOther)
     EXPECT_EQ(slot->row, 99);
 }
 
+// A whole journal (a catalogue's serial) has its title in the journal title field and its
+// issuing body among the editors: its Author and Title cells show them.
+TEST_F(RecordListModelTest, AWholeJournalFillsItsAuthorAndTitleCells)
+{
+    DBRecord serial;
+    serial.SetWorkform(7);
+    serial.SetRecordIdText("1");
+    serial.SetField(10, CStyledString("Journal of Tides"));
+    serial.SetField(16, CStyledString("=Marine Society"));
+    db().AddRecord(serial, db().NextFreeRecordNumber());
+    db().FlushHeader();
+    ShowAll();
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_EQ(model.GetRow(0).texts[0].GetText(), "=Marine Society");
+    EXPECT_EQ(model.GetRow(0).texts[1].GetText(), "Journal of Tides");
+}
+
 } // namespace
 } // namespace qx

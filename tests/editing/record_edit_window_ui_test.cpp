@@ -473,6 +473,14 @@ TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_NE(prompt.Shown().back().text.find("2 records are marked"), std::string::npos);
     EXPECT_EQ(db().GetMarkedRecords().Count(), 2);
+    // Enter at the question keeps the marks; one mark is told as one.
+    EXPECT_EQ(prompt.Shown().back().style & MB_DEFMASK, MB_DEFBUTTON2);
+    db().ToggleMark(b);
+    prompt.Answer({IDCANCEL});
+    click();
+    ASSERT_EQ(prompt.Shown().size(), 2u);
+    EXPECT_EQ(prompt.Shown().back().text.rfind("Unmark the one marked record of ", 0), 0u)
+        << prompt.Shown().back().text;
     prompt.Answer({IDOK});
     click();
     EXPECT_EQ(db().GetMarkedRecords().Count(), 0);
@@ -742,8 +750,7 @@ TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
     test::TakeScreenshot("record-book-chapter-tabbed");
     next.GetFieldEditor(fields.front())->SetFocus();
     Pump();
-    PressTab(true); // the last row's list button
-    PressTab(true);
+    PressTab(true); // past the last row's list button, which Tab leaves out
     EXPECT_EQ(FocusedField(next), fields.back());
 
     // Scrolled by the bar, the drawn rows below show; a click on one goes into its editor.

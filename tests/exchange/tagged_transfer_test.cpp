@@ -375,5 +375,24 @@ TEST_F(TaggedTransferTest, ConverterStoresEachBlockAndEndsOnce)
     EXPECT_FALSE(converter.GetLastError().empty());
 }
 
+// A catalogue's serial (leader "as") is a whole journal: its title goes to the journal title
+// and its issuing body to the editors, the workform's only name field.
+TEST_F(TaggedTransferTest, ACatalogueSerialKeepsItsTitleAndIssuingBody)
+{
+    const std::unique_ptr<TaggedImportSink> sink = MakeDocumentImportSink(doc.get());
+    RecordTextConverter converter;
+    ASSERT_TRUE(converter.Open(*sink, kConfigDir / "MARC.cfg", "Results"));
+    ASSERT_TRUE(converter.Start());
+    ASSERT_TRUE(
+        converter.AddRecords("01234cas a2200289 a 4500\n001 7\n245 00 $a Journal of tides.\n"
+                             "710 2  $a Marine Society.\n"));
+    converter.End();
+    const auto records = StoredRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->GetWorkform(), 7);
+    EXPECT_EQ(records[0]->GetField(10).GetText(), "Journal of tides");
+    EXPECT_EQ(records[0]->GetField(16).GetText(), "=Marine Society");
+}
+
 } // namespace
 } // namespace qx

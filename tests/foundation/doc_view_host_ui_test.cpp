@@ -22,7 +22,8 @@ protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
         EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE) && dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
-        EXPECT_EQ(dialog->GetWildcard(), wxS("Lists (*.qjl)|*.qjl|All Files (*.*)|*"));
+        // The chooser matches by case: the upper-case extension is listed too.
+        EXPECT_EQ(dialog->GetWildcard(), wxS("Lists (*.qjl)|*.qjl;*.QJL|All Files (*.*)|*"));
         dialog->SetPath(m_path);
         return m_answer;
     }
