@@ -55,22 +55,27 @@ struct ToolButton {
     unsigned id;
     const char* art;
     const char* tip;
+    // What the toolbar's overflow menu shows for the button when the window is too narrow.
+    const char* label;
 };
 const ToolButton kMarkTools[] = {
-    {ID_TOGGLE_MARK, wxART_TICK_MARK, "Mark or unmark this record"},
+    {ID_TOGGLE_MARK, wxART_TICK_MARK, "Mark or unmark this record", "Mark Record"},
     // Not the red cross of a Cancel or Delete: it unmarks every record (after asking).
-    {ID_CLEAR_MARKED_SET, "edit-clear-all", "Clear the marked set of the database"},
+    {ID_CLEAR_MARKED_SET, "edit-clear-all", "Clear the marked set of the database",
+     "Clear Marked Set"},
 };
 const ToolButton kViewTools[] = {
-    {ID_CONFIGURE_EDIT_RECORD, wxART_HELP_SETTINGS, "Configure Edit Record"},
-    {ID_SHOW_EMPTY_FIELDS, wxART_LIST_VIEW, "Toggle display of empty fields"},
+    {ID_CONFIGURE_EDIT_RECORD, wxART_HELP_SETTINGS, "Configure Edit Record",
+     "Configure Edit Record"},
+    {ID_SHOW_EMPTY_FIELDS, wxART_LIST_VIEW, "Toggle display of empty fields",
+     "Show/Hide Empty Fields"},
 };
 const ToolButton kStepTools[] = {
-    {ID_FIND_RECORD, wxART_FIND, "Go to the record nearest a text"},
-    {ID_GO_FIRST_RECORD, "", "Go to the first record in the current list"},
-    {ID_GO_PREVIOUS_RECORD, "", "Go to the previous record in the current list"},
-    {ID_GO_NEXT_RECORD, "", "Go to the next record in the current list"},
-    {ID_GO_LAST_RECORD, "", "Go to the last record in the current list"},
+    {ID_FIND_RECORD, wxART_FIND, "Go to the record nearest a text", "Find Record"},
+    {ID_GO_FIRST_RECORD, "", "Go to the first record in the current list", "First"},
+    {ID_GO_PREVIOUS_RECORD, "", "Go to the previous record in the current list", "Previous"},
+    {ID_GO_NEXT_RECORD, "", "Go to the next record in the current list", "Next"},
+    {ID_GO_LAST_RECORD, "", "Go to the last record in the current list", "Last"},
 };
 
 // The four steps' images, drawn in the button text colour: the theme's arrows are pale
@@ -104,7 +109,7 @@ wxBitmap StepImage(unsigned id, const wxSize& size)
     return bitmap;
 }
 const ToolButton kOpenTool = {ID_OPEN_FILE_URL, wxART_FILE_OPEN,
-                              "Open the file or address of this record"};
+                              "Open the file or address of this record", "Open File/URL"};
 
 } // namespace
 
@@ -124,7 +129,7 @@ void RecordEditFrame::CreateRecordToolBar()
     auto addTools = [&](std::initializer_list<ToolButton> tools) {
         for (const ToolButton& tool : tools)
             m_toolbar->AddTool(
-                static_cast<int>(tool.id), wxEmptyString,
+                static_cast<int>(tool.id), Utf8ToWx(tool.label),
                 *tool.art ? wxArtProvider::GetBitmap(wxASCII_STR(tool.art),
                                                      wxASCII_STR(wxART_TOOLBAR), icon)
                           : StepImage(tool.id, icon),

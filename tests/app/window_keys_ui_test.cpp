@@ -14,6 +14,8 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <fstream>
 #include <map>
@@ -520,6 +522,29 @@ TEST_F(WindowKeys, ASmallRecordWindowFollowsTabAndTheWheel)
     test::ChooseMenu(Main(), wxS("Records"), wxS("Edit Record"));
     auto* record = FrontView<RecordEditView>();
     ASSERT_TRUE(record);
+
+    // The record toolbar keeps within the window; the buttons it cannot show go to its
+    // overflow menu (the arrow at its end), each there by its name.
+    auto* frame = dynamic_cast<RecordEditFrame*>(Front());
+    ASSERT_TRUE(frame);
+    wxToolBar* bar = frame->GetRecordToolBar();
+    ASSERT_TRUE(bar && bar->IsShown());
+    EXPECT_LE(bar->GetScreenRect().GetRight(), frame->GetScreenRect().GetRight());
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsButton())
+            EXPECT_FALSE(tool->GetLabel().empty()) << tool->GetShortHelp();
+    }
+    Focus();
+    const wxRect shownBar = bar->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(shownBar.GetRight() - 12, shownBar.GetTop() + shownBar.height / 2);
+    Settle(3);
+    mouse.MouseClick();
+    Settle(20);
+    test::TakeScreenshot("keys_small_record_toolbar_overflow");
+    Key(WXK_ESCAPE);
+
     CPaigeEdit* first = record->GetFieldEditor(1);
     ASSERT_TRUE(first);
     first->SetFocus();
