@@ -65,6 +65,11 @@ CListEntryDlg::CListEntryDlg(wxWindow* parent, bool journal)
         event.Skip();
         m_fields[0]->SetFocus();
     });
+    // Tab goes to the next field: a tab typed into a title or an abbreviation would be kept.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!CycleTabFocus(event, *this))
+            event.Skip();
+    });
 }
 
 void CListEntryDlg::SetEntry(const ListEntry& entry)

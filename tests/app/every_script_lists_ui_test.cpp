@@ -213,12 +213,23 @@ TEST_F(EveryScriptLists, TheJournalListShowsEveryScriptAndTakesItsKeys)
                 << "the focus is not in the first field";
             test::PointAt(dialog);
             Key('V', wxMOD_CONTROL);
+            // Tab: the abbreviation's field, no tab in the title.
+            Key(WXK_TAB);
+            focus = wxWindow::FindFocus();
+            EXPECT_TRUE(focus && focus->GetId() == CListEntryDlg::kFirstFieldId + 1)
+                << "Tab left the focus elsewhere";
+            wxUIActionSimulator().Text("Krak Rev");
+            Settle();
             test::TakeScreenshot("journal_add_dialog");
             test::Press(dialog.FindWindow(wxID_OK));
         });
     Settle();
     titles.insert("Kraków Review");
     EXPECT_EQ(ColumnTexts(view->Grid()), titles);
+    bool abbreviated = false;
+    for (int32_t row = 0; row < view->Grid().GridWindow()->GetRowCount(); ++row)
+        abbreviated |= StyledToUtf8(view->Grid().Rows().GetRow(row).texts[1]) == "Krak Rev";
+    EXPECT_TRUE(abbreviated);
 
     // A right-click on a row: its menu, whose Delete asks first (Cancel is the answer).
     prompt.Answer({IDCANCEL});
