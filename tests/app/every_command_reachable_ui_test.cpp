@@ -255,40 +255,6 @@ struct LeftOut {
     const char* why;
 };
 
-// Faults a change that has not landed yet mends. Their rows expect the sound behaviour; the
-// place named is passed over in that window and state until the change lands, then the entry
-// goes.
-struct AwaitedFix {
-    const char* window;
-    unsigned id;
-    When when;
-    Place place;
-};
-constexpr AwaitedFix kAwaitedFixes[] = {
-    // Greyed: a record is saved into its database.
-    {"record window", ID_FILE_SAVE_AS, When::never, kBar},
-    // The search text's menu gains "Font...", and the Edit menu Undo and Cut for it.
-    {"database window", ID_FONT_DIALOG, When::searchTab, kContext},
-    {"database window", ID_EDIT_UNDO, When::searchTab, kBar},
-    {"database window", ID_EDIT_CUT, When::searchTab, kBar},
-    // The Terms tab's menu chooses each index (it is greyed).
-    {"database window", ID_VIEW_AUTHORS, When::termsTab, kContext},
-    {"database window", ID_VIEW_JOURNALS, When::termsTab, kContext},
-    {"database window", ID_VIEW_TITLES, When::termsTab, kContext},
-    {"database window", ID_VIEW_KEYWORDS, When::termsTab, kContext},
-    {"database window", ID_VIEW_WORKFORMS, When::termsTab, kContext},
-};
-
-// The places of `command` in `window` that are checked now.
-unsigned CheckedPlaces(const std::string& window, const Command& command)
-{
-    unsigned places = command.places;
-    for (const AwaitedFix& fix : kAwaitedFixes)
-        if (window == fix.window && command.id == fix.id && command.when == fix.when)
-            places &= ~static_cast<unsigned>(fix.place);
-    return places;
-}
-
 // The term box of a search window's first item (row 0, column 2).
 constexpr int kFirstTermBox = (0 + 1) * 256 + 2;
 
@@ -1961,7 +1927,7 @@ protected:
         for (const Command& command : table) {
             const bool greyed = command.why != nullptr || command.when == When::never;
             const bool here = command.when == now || command.when == When::never;
-            const unsigned places = CheckedPlaces(scene.name, command);
+            const unsigned places = command.places;
             if (!here || places == 0)
                 continue;
             SCOPED_TRACE(scene.name + ": command " + std::to_string(command.id) +
@@ -2198,6 +2164,8 @@ protected:
             case When::searchTab:
                 if (auto* search = dynamic_cast<DBSearchTab*>(window->GetPage(2))) {
                     CPaigeEdit& edit = search->GetSearchView()->GetEdit();
+                    // Undo then takes the text back to empty, whatever was chosen before.
+                    search->GetSearchView()->SetExpressionText("");
                     search->GetSearchView()->SetExpressionText("auth = smith");
                     edit.SetFocus();
                     edit.SetSelection(0, 4); // "auth"
