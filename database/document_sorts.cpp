@@ -14,7 +14,7 @@ namespace qx {
 namespace {
 
 constexpr unsigned kFirstDroppableSortIndex = 1; // index 0 (record IDs) is always kept
-constexpr size_t kKeepMaintainedAtLeast = 3;     // stale indexes go only above this many
+constexpr size_t kStaleGoAbove = 3; // with more indexes kept than this, every stale one goes
 constexpr size_t kKeepMaintainedAtMost = 8;
 constexpr int64_t kStaleSeconds = 7 * 24 * 60 * 60;
 constexpr int32_t kSmallSetRecords = 250;
@@ -121,10 +121,12 @@ std::vector<unsigned> SortIndexesToDrop(const std::vector<bool>& maintained,
         dropped.push_back(*it);
         return kept.erase(it);
     };
-    for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeepMaintainedAtLeast;) {
-        const bool stale =
-            static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
-        it = (*it != touched && stale) ? drop(it) : it + 1;
+    if (kept.size() > kStaleGoAbove) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            const bool stale =
+                static_cast<int64_t>(now) - static_cast<int64_t>(times[*it]) > kStaleSeconds;
+            it = (*it != touched && stale) ? drop(it) : it + 1;
+        }
     }
     while (kept.size() > kKeepMaintainedAtMost && times[kept.front()] < now)
         drop(kept.begin());

@@ -28,13 +28,13 @@ TEST(SortIndexesToDropTest, KeepsFewMaintainedIndexes)
     };
     const Case cases[] = {
         {"three stale ones stay", {{1, 30}, {2, 20}, {3, 10}}, 4, {}},
-        {"stale ones go oldest first down to three",
+        {"above three every stale one goes, oldest first",
          {{1, 9}, {2, 30}, {3, 1}, {4, 0}, {5, 8}},
          4,
-         {2, 1}},
+         {2, 1, 5}},
         {"exactly seven days is not stale", {{1, 7}, {2, 7}, {3, 1}, {4, 0}}, 4, {}},
         {"index 0 neither counts nor goes", {{0, 99}, {1, 99}, {2, 1}, {3, 1}, {4, 0}}, 4, {1}},
-        {"the touched index never goes", {{1, 99}, {2, 98}, {3, 97}, {4, 96}}, 1, {2}},
+        {"the touched index never goes", {{1, 99}, {2, 98}, {3, 97}, {4, 96}}, 1, {2, 3, 4}},
         {"above eight the least recently used go",
          {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 1}, {8, 0}, {9, 0}, {10, 2}},
          8,
@@ -204,16 +204,13 @@ TEST_F(DBDocumentTest, TouchingDropsStaleIndexes)
     BTreeCursor items(&DBDatabaseTestAccess::Indexes(db()).GetSortIndex(2));
     ASSERT_TRUE(items.MoveFirst());
 
-    // Index 1 is maintained in a new database; with 2-5 and the touched 1 that is five.
+    // Index 1 is maintained in a new database; with 2-5 and the touched 1 that is five, and
+    // every one of the four stale ones goes, not only enough to leave three.
     doc->Sorts().TouchSortIndex(1);
     EXPECT_EQ(db().GetIndexes().GetSortTime(1), kNow);
-    int maintained = 0;
-    for (unsigned i = 1; i < 54; ++i)
-        maintained += db().GetIndexes().GetSortSpec(i).maintained;
-    EXPECT_EQ(maintained, 3);
     EXPECT_EQ(db().GetIndexes().GetSortSpec(1).maintained, 1);
-    EXPECT_EQ(db().GetIndexes().GetSortSpec(2).maintained, 0);
-    EXPECT_EQ(db().GetIndexes().GetSortSpec(3).maintained, 0);
+    for (unsigned i = 2; i < 54; ++i)
+        EXPECT_EQ(db().GetIndexes().GetSortSpec(i).maintained, 0) << i;
     BTreeCursor emptied(&DBDatabaseTestAccess::Indexes(db()).GetSortIndex(2));
     EXPECT_FALSE(emptied.MoveFirst());
 }
