@@ -76,12 +76,14 @@ void SettingsStore::Reload()
 {
     m_tree.clear();
     m_badLines = 0;
+    m_fileText.clear();
     std::ifstream in(m_path, std::ios::binary);
     if (!in)
         return;
     std::ostringstream text;
     text << in.rdbuf();
-    m_badLines = ReadSettingsText(text.str(), m_tree);
+    m_fileText = text.str();
+    m_badLines = ReadSettingsText(m_fileText, m_tree);
     if (m_badLines)
         std::fprintf(stderr, "quillex: %zu unreadable lines skipped in %s\n", m_badLines,
                      m_path.c_str());
@@ -239,6 +241,10 @@ bool SettingsStore::Save()
     const std::optional<std::size_t> failAfter = m_failAfter;
     m_failAfter.reset();
     const std::string text = WriteSettingsText(m_tree);
+    // Each write is synced to disk, which a busy disk makes slow: the program's start and exit
+    // set many values as they already stand.
+    if (text == m_fileText && !failAfter)
+        return true;
     const std::filesystem::path dir = m_path.parent_path();
     std::error_code ec;
     // The settings are the user's alone.
@@ -260,6 +266,7 @@ bool SettingsStore::Save()
         step = "replace";
     }
     if (ok) {
+        m_fileText = text;
         // The rename itself is durable only once the folder is synced.
         if (const int dirfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
             dirfd >= 0) {

@@ -51,7 +51,8 @@ public:
     const SettingsValue* Find(const std::string& key, const std::string& name) const;
 
     // Sets the value (creating the key and its parents) and writes the file; false when
-    // the file could not be written (the value is still held for this run).
+    // the file could not be written (the value is still held for this run). A change that
+    // leaves the file's text as it stands (a value set as it was) writes nothing.
     bool SetDword(const std::string& key, const std::string& name, std::uint32_t value);
     bool SetString(const std::string& key, const std::string& name, const std::string& value);
     bool SetBinary(const std::string& key, const std::string& name,
@@ -97,7 +98,8 @@ private:
     std::size_t m_badLines = 0;
     std::optional<std::size_t> m_failAfter;
     int m_batches = 0;
-    bool m_held = false; // changes waiting for the end of the batch
+    bool m_held = false;    // changes waiting for the end of the batch
+    std::string m_fileText; // what the file held when last read or written
 };
 
 } // namespace qx

@@ -123,6 +123,28 @@ TEST(SettingsStoreTest, ABatchWritesItsChangesOnceWhenItEnds)
     EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetString(kKey, "Later"), "x");
 }
 
+TEST(SettingsStoreTest, AValueSetAsItStandsWritesNothing)
+{
+    test::TempDir dir;
+    SettingsStore store(dir.File("s.reg"));
+    ASSERT_TRUE(store.SetString(kKey, "Name", "same"));
+    ASSERT_TRUE(store.SetBinary(kKey, "Bytes", {1, 2}));
+    // A file nobody rewrites keeps what another hand put there.
+    const std::string marker = "[Software]\n\"Marker\"=\"untouched\"\n";
+    std::ofstream(dir.File("s.reg"), std::ios::binary | std::ios::trunc) << marker;
+    EXPECT_TRUE(store.SetString(kKey, "Name", "same"));
+    {
+        // A list written afresh as it was (removed, then each entry set again).
+        SettingsStore::Batch batch(store);
+        EXPECT_TRUE(store.DeleteValue(kKey, "Bytes"));
+        EXPECT_TRUE(store.SetBinary(kKey, "Bytes", {1, 2}));
+    }
+    EXPECT_EQ(ReadFile(dir.File("s.reg")), marker);
+    // Another kind under the same name is a change.
+    EXPECT_TRUE(store.SetDword(kKey, "Name", 0));
+    EXPECT_EQ(SettingsStore(dir.File("s.reg")).GetDword(kKey, "Name"), 0u);
+}
+
 TEST(SettingsStoreTest, DamagedLinesAreSkippedNotFatal)
 {
     SettingsTree tree;
