@@ -86,8 +86,12 @@ CMainFrame::CMainFrame(CQuillexApp& app)
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         UpdateIndicators();
-        UpdateTitle();
         ApplyToolTipSetting();
+    });
+    // The title names the window in front as soon as the work that changed it is done.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        UpdateTitle();
+        event.Skip();
     });
     m_indicatorTimer.Start(kIndicatorMs);
 }

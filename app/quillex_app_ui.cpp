@@ -51,10 +51,15 @@ bool QuillexWxApp::Initialize(int& argc, wxChar** argv)
         std::exit(0);
     }
     // Before the toolkit starts: --help needs no display.
-    if (ReadCommandLine(argc, argv).showHelp) {
+    const CommandLineInfo info = ReadCommandLine(argc, argv);
+    if (info.showHelp) {
         std::fputs(CommandLineUsage().c_str(), stdout);
         std::exit(0);
     }
+    // A running program takes the files before this one spends time on starting the toolkit.
+    if (!info.automation &&
+        InstanceChannel(InstanceChannel::DefaultSocketPath()).SendToRunning(info.files))
+        std::exit(0);
     return wxApp::Initialize(argc, argv);
 }
 

@@ -4,7 +4,6 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/splash.h>
-#include <wx/timer.h>
 
 #include <curl/curl.h>
 
@@ -51,7 +50,6 @@ namespace qx {
 namespace {
 
 constexpr const char* kApplicationOptions = "Application Options";
-constexpr int kPollMs = 250;
 constexpr int kSplashMs = 3500;
 
 wxString Line(unsigned id, size_t index)
@@ -83,23 +81,6 @@ wxBitmap SplashBitmap()
 
 } // namespace
 
-class CQuillexShell::PollTimer : public wxTimer {
-public:
-    explicit PollTimer(CQuillexShell& shell) : m_shell(shell) {}
-    // A timer's tick is no event handler: a failure is taken here, or it would end the program.
-    void Notify() override
-    {
-        try {
-            m_shell.PollOtherInstances();
-        } catch (...) {
-            TakeCurrentFailure();
-        }
-    }
-
-private:
-    CQuillexShell& m_shell;
-};
-
 CQuillexShell::CQuillexShell(std::filesystem::path socketPath)
     : m_socketPath(std::move(socketPath)), m_help(std::make_unique<CHelpBook>())
 {
@@ -108,7 +89,9 @@ CQuillexShell::CQuillexShell(std::filesystem::path socketPath)
 
 CQuillexShell::~CQuillexShell()
 {
-    m_pollTimer.reset();
+    // The channel's thread ends first: nothing queues a hand-off on the handler it calls.
+    m_channel.reset();
+    m_handOffs.reset();
     OnMainFrameDestroyed();
     // Closing the main window closed and recorded them; an empty close-all would wipe the
     // record of what was open.
@@ -181,10 +164,12 @@ bool CQuillexShell::HandOffToRunningInstance(const CommandLineInfo& info)
 
 void CQuillexShell::ListenForOtherInstances()
 {
-    if (!m_channel || !m_channel->Listen())
+    if (!m_channel)
         return;
-    m_pollTimer = std::make_unique<PollTimer>(*this);
-    m_pollTimer->Start(kPollMs);
+    m_handOffs = std::make_unique<wxEvtHandler>();
+    // Queued from the channel's thread: the event loop wakes and takes the files at once.
+    if (!m_channel->Listen([this] { m_handOffs->CallAfter([this] { PollOtherInstances(); }); }))
+        m_handOffs.reset();
 }
 
 void CQuillexShell::PollOtherInstances()

@@ -65,7 +65,7 @@ public:
 
     // The files another start handed over: the window comes forward and they open.
     void TakeHandedFiles(const std::vector<std::string>& files);
-    // Checks for handed files now (the timer does this every quarter second).
+    // Takes the handed files now (a request received wakes the event loop for this).
     void PollOtherInstances();
 
     // The Open dialog: false on Cancel; else the chosen paths. `titleId`'s first line is the
@@ -94,8 +94,8 @@ private:
     std::unique_ptr<CHelpBook> m_help;
     std::unique_ptr<WxConversionUi> m_conversionUi;
     std::unique_ptr<ProgramFileConversions> m_fileConversions;
-    class PollTimer;
-    std::unique_ptr<PollTimer> m_pollTimer;
+    // Runs PollOtherInstances on the main thread once the channel's thread took a request.
+    std::unique_ptr<wxEvtHandler> m_handOffs;
     CMainFrame* m_mainFrame = nullptr;
     wxWeakRef<wxWindow> m_splash;
     bool m_openDialogAtStart = true;

@@ -207,7 +207,7 @@ bool InstanceChannel::SendToRunning(const std::vector<std::string>& files) const
            answer == 1;
 }
 
-bool InstanceChannel::Listen()
+bool InstanceChannel::Listen(std::function<void()> received)
 {
     sockaddr_un address;
     if (m_fd >= 0 || m_path.empty() || !FillAddress(m_path, address))
@@ -235,6 +235,7 @@ bool InstanceChannel::Listen()
         return false;
     }
     m_fd = fd;
+    m_onReceived = std::move(received);
     m_reader = std::thread([this] { Serve(); });
     return true;
 }
@@ -292,8 +293,12 @@ void InstanceChannel::Serve()
                 if (n == 0 && ParseInstanceRequest(c.data, files)) {
                     const char answer = 1;
                     send(c.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                    MutexLock lock(m_mutex);
-                    m_received.push_back(std::move(files));
+                    {
+                        MutexLock lock(m_mutex);
+                        m_received.push_back(std::move(files));
+                    }
+                    if (m_onReceived)
+                        m_onReceived();
                 }
                 drop(i);
             } else if (Clock::now() >= c.deadline) {

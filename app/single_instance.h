@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -49,8 +50,9 @@ public:
 
     // Starts listening and the thread that reads requests; a socket file that nobody answers
     // is a leftover and is replaced. False when another program listens already or the socket
-    // cannot be made.
-    bool Listen();
+    // cannot be made. `received`, when given, is called on the reading thread after each
+    // request is taken, so that the program need not look for requests on a timer.
+    bool Listen(std::function<void()> received = {});
     bool IsListening() const { return m_fd >= 0; }
 
     // The requests received since the last call, each the list of files sent (possibly empty:
@@ -66,7 +68,8 @@ private:
 
     std::filesystem::path m_path;
     int m_fd = -1;
-    int m_wake[2] = {-1, -1}; // a pipe that ends the reading thread
+    int m_wake[2] = {-1, -1};           // a pipe that ends the reading thread
+    std::function<void()> m_onReceived; // set before the thread starts, called on it
     std::thread m_reader;
     Mutex m_mutex;
     std::vector<std::vector<std::string>> m_received GUARDED_BY(m_mutex);

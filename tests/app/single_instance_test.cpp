@@ -26,7 +26,8 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheListeningOne)
     const auto socket = dir.File("q.sock");
     InstanceChannel first(socket);
     EXPECT_FALSE(InstanceChannel(socket).SendToRunning({"a.qdt"})); // nobody listens yet
-    ASSERT_TRUE(first.Listen());
+    std::atomic<int> wakes = 0; // each request taken wakes the program
+    ASSERT_TRUE(first.Listen([&] { ++wakes; }));
     EXPECT_EQ(fs::status(socket).permissions() & fs::perms::others_all, fs::perms::none);
 
     InstanceChannel second(socket);
@@ -43,6 +44,9 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheListeningOne)
         usleep(10000);
     }
     client.join();
+    for (int i = 0; i < 200 && wakes < 2; ++i)
+        usleep(10000);
+    EXPECT_EQ(wakes, 2);
     ASSERT_EQ(got.size(), 2u);
     ASSERT_EQ(got[0].size(), 2u);
     EXPECT_EQ(got[0][0], "/x/a.qdt");
