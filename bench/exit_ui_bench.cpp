@@ -1,7 +1,10 @@
-// Exit of the real program with five databases open: starts `quillex` with five generated
-// databases (2,000 records each), waits until its main window is mapped and the databases are
-// shown, asks it to close the way a window manager does, and times the request to the
-// process's end. The first run warms the disk cache and is not counted. Run under a display:
+// Exit of the real program, with no document open and with five databases open: starts
+// `quillex` (with no file, its Open dialog is cancelled as a person closes it; or with five
+// generated databases of 2,000 records each), waits until its main window is mapped and idle
+// work settles, asks it to close the way a window manager does, and times the request to the
+// process's end, in wall time and in the program's own processor time. The first run of each
+// case warms the disk cache and is not counted. Target: under 200 ms in both. Run under a
+// display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/exit_ui_bench [runs]
 #include <chrono>
 #include <string>
@@ -14,30 +17,52 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using qx::bench::RunTime;
 
-// Milliseconds from the close request to the end of the process; negative when it did not
-// come up or did not end.
-double TimeOneExit(Display* display, const std::vector<std::string>& files)
+// Closes the Open dialog the program shows at a start without files, and waits until it
+// has gone; false when none came.
+bool CancelOpenDialog(Display* display, pid_t pid)
+{
+    const std::optional<Window> dialog = qx::test::WaitForWindow(display, "Open", pid);
+    if (!dialog)
+        return false;
+    qx::test::SendDeleteWindow(display, *dialog);
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        if (!qx::test::FindWindow(display, DefaultRootWindow(display), "Open", pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The close request to the end of the process; a failed run when the program did not come
+// up or did not end.
+RunTime TimeOneExit(Display* display, const std::vector<std::string>& files)
 {
     qx::test::WatchMappedWindows(display);
-    const pid_t pid = qx::test::StartProgram(QX_PROGRAM_PATH, files);
+    const pid_t pid = qx::test::StartProgram(qx::bench::ProgramRuns::Program(), files);
     if (pid < 0)
-        return -1;
+        return {};
     const std::optional<Window> frame =
         qx::test::WaitForMainWindow(display, Clock::now() + std::chrono::seconds(60));
-    if (!frame) {
+    if (!frame || (files.empty() && !CancelOpenDialog(display, pid))) {
         qx::test::Kill(pid);
-        return -1;
+        return {};
     }
     // The files open once the window is up, and idle work settles.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double cpuBefore = qx::bench::ProcessCpuMs(pid);
     const auto start = Clock::now();
     qx::test::SendDeleteWindow(display, *frame);
-    if (!qx::test::WaitForExit(pid, std::chrono::seconds(30))) {
+    const std::optional<double> cpuAtEnd =
+        qx::bench::WaitForExitCpuMs(pid, std::chrono::seconds(30));
+    if (!cpuAtEnd) {
         qx::test::Kill(pid);
-        return -1;
+        return {};
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            *cpuAtEnd - cpuBefore};
 }
 
 } // namespace
@@ -46,6 +71,9 @@ int main(int argc, char** argv)
 {
     const qx::bench::ProgramRuns runs(argc, argv);
     if (!runs.GetDisplay())
+        return 1;
+    if (!runs.Time([&] { return TimeOneExit(runs.GetDisplay(), {}); }, "exit with no document open",
+                   200, "the program did not come up, show its Open dialog or end"))
         return 1;
     std::vector<std::string> databases;
     qx::bench::ReferenceGenerator generator(7);
@@ -56,7 +84,7 @@ int main(int argc, char** argv)
         databases.push_back(path.string());
     }
     return runs.Time([&] { return TimeOneExit(runs.GetDisplay(), databases); },
-                     "exit with five databases open (2,000 records each)", 300,
+                     "exit with five databases open (2,000 records each)", 200,
                      "the program did not come up or did not end")
                ? 0
                : 1;
