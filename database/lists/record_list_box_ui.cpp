@@ -1,6 +1,7 @@
 #include "database/lists/record_list_box_ui.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -186,6 +187,17 @@ void CRecordListBox::CreateGdiObjects()
     CGridListBox::CreateGdiObjects();
     GridBody* grid = GridWindow();
     m_glyph = wxRendererNative::Get().GetCheckBoxSize(grid);
+    for (int marked = 0; marked < 2; ++marked) {
+        wxBitmap& box = m_checkBoxes[marked];
+        box.Create(m_glyph, 32);
+        box.UseAlpha();
+        wxMemoryDC dc(box);
+        dc.SetBackground(*wxTRANSPARENT_BRUSH);
+        dc.Clear();
+        wxRendererNative::Get().DrawCheckBox(
+            SideHeading() ? static_cast<wxWindow*>(SideHeading()) : grid, dc, wxRect(m_glyph),
+            marked ? int{wxCONTROL_CHECKED} : 0);
+    }
     SetSideHeadingWidth(m_glyph.x + kGlyphMargin);
     grid->SetColumnGap(1);
     grid->SetRowLines(true);
@@ -237,10 +249,8 @@ void CRecordListBox::OnDrawSideHeading(int32_t row, GridNotification& record)
         marked = m_model.IsRowMarked(row);
     } catch (const CException&) {
     }
-    const wxRect glyph(cell.x + (cell.width - m_glyph.x) / 2,
-                       cell.y + (cell.height - m_glyph.y) / 2, m_glyph.x, m_glyph.y);
-    wxRendererNative::Get().DrawCheckBox(SideHeading(), dc, glyph,
-                                         marked ? int{wxCONTROL_CHECKED} : 0);
+    dc.DrawBitmap(m_checkBoxes[marked ? 1 : 0], cell.x + (cell.width - m_glyph.x) / 2,
+                  cell.y + (cell.height - m_glyph.y) / 2, true);
     record.drawn = true;
 }
 

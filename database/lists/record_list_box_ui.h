@@ -21,6 +21,8 @@
 // hint 0x8001; the view answers that hint with RepaintMarks.
 #pragma once
 
+#include <wx/bitmap.h>
+
 #include <wx/font.h>
 
 #include <functional>
@@ -134,6 +136,9 @@ private:
     StyledCellPainter m_painter;
     DBDocument* m_doc = nullptr;
     wxSize m_glyph;
+    // The side heading's check box, unmarked and marked, drawn once: the toolkit's renderer
+    // takes about a third of a millisecond for each box of each paint.
+    wxBitmap m_checkBoxes[2];
     bool m_selectionPosted = false;
     // Relative widths of the layout last applied, fitted again when the grid's width changes.
     RecordListLayout m_layout;
