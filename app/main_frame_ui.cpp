@@ -14,6 +14,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/resource_menu_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "foundation/window/window_placement.h"
 #include "platform/docview/mdi_frame_ui.h"
 #include "platform/profile.h"
@@ -61,6 +62,30 @@ wxAcceleratorEntry ToWxAccelerator(const AcceleratorResource& a)
     return wxAcceleratorEntry(flags ? flags : wxACCEL_NORMAL, key, WxIdOfCommand(a.id));
 }
 
+// Ahead of the bar manager (pushed after it): a size event that leaves the client area as it
+// was goes no further. The toolkit sends one whenever a document window's menu bar replaces the
+// one shown, and each would lay out every bar and document window again for nothing.
+class UnchangedSizeFilter : public wxEvtHandler {
+public:
+    explicit UnchangedSizeFilter(wxWindow& frame) : m_frame(frame)
+    {
+        Bind(wxEVT_SIZE, &UnchangedSizeFilter::OnSize, this);
+    }
+
+private:
+    void OnSize(wxSizeEvent& event)
+    {
+        const wxSize size = m_frame.GetClientSize();
+        if (size == m_laidOut)
+            return;
+        m_laidOut = size;
+        event.Skip();
+    }
+
+    wxWindow& m_frame;
+    wxSize m_laidOut;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(CQuillexApp& app)
@@ -69,6 +94,7 @@ CMainFrame::CMainFrame(CQuillexApp& app)
       m_app(app), m_indicatorTimer(this)
 {
     m_bars.SetManagedWindow(this);
+    PushEventHandler(new UnchangedSizeFilter(*this));
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();
@@ -99,6 +125,7 @@ CMainFrame::CMainFrame(CQuillexApp& app)
 CMainFrame::~CMainFrame()
 {
     m_indicatorTimer.Stop();
+    delete PopEventHandler();
     m_bars.UnInit();
 }
 
@@ -113,6 +140,8 @@ void CMainFrame::BuildMenus()
     // As a menu opens: the recent files of a File menu, and the groups and saved expressions
     // of the window in front.
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        // An open menu shows Paste as the clipboard stands now.
+        ForgetClipboardOffers();
         if (wxMenu* menu = event.GetMenu()) {
             ShowRecentFiles(*menu, m_app.GetRecentFileList().Entries());
             ExpandMenuItemRuns(*menu, [this](CCmdUI& state) {
