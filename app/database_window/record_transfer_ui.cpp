@@ -12,6 +12,7 @@
 #include "database/db_document.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "output/formatted_copy/formatted_copy_ui.h"
 #include "platform/exceptions.h"
 
@@ -124,6 +125,7 @@ bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& r
     wxClipboardLocker lock;
     if (!lock)
         return false;
+    ForgetClipboardOffers();
     auto* data = new wxDataObjectComposite;
     data->Add(new RecordListDataObject({path, records}), true);
     if (formatted)
@@ -133,8 +135,7 @@ bool PutRecordsOnClipboard(const std::filesystem::path& path, const RecordSet& r
 
 bool ClipboardHoldsRecords()
 {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(RecordListDataFormat());
+    return ClipboardOffers(RecordListDataFormat());
 }
 
 std::optional<RecordTransferData> ReadClipboardRecords()

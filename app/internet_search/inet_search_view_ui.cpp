@@ -26,6 +26,7 @@
 #include "app/search/search_menus.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "platform/docview/frame.h"
 #include "platform/prompt.h"
 #include "resources/command_ids.h"
@@ -48,8 +49,7 @@ bool IsEditCommand(unsigned id)
 
 bool ClipboardHasText()
 {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+    return ClipboardOffers(wxDF_UNICODETEXT);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/editor/find_replace_dialogs_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/views/command_menu_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
 #include "resources/command_ids.h"
@@ -446,8 +447,7 @@ void CKxEditCtrl::RegisterCommands()
     OnUpdateCommand(kCopy, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     OnCommand(kPaste, [this] { PasteText(); });
     OnUpdateCommand(kPaste, [editable](CCmdUI& ui) {
-        ui.Enable(editable() && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) ||
-                                 wxTheClipboard->IsSupported(wxDF_TEXT)));
+        ui.Enable(editable() && (ClipboardOffers(wxDF_UNICODETEXT) || ClipboardOffers(wxDF_TEXT)));
     });
     OnCommand(kIndent, [this] { IndentLines(); });
     OnCommand(kOutdent, [this] { OutdentLines(); });

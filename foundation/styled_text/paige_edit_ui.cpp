@@ -11,6 +11,7 @@
 #include "foundation/styled_text/paige_format_ui.h"
 #include "foundation/styled_text/style_bits.h"
 #include "foundation/styled_text/styled_exchange.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -561,16 +562,21 @@ bool CPaigeEdit::HandleShortcutKey(int key, bool ctrl, bool alt, bool shift)
         SelectAll(true);
         break;
     case ShortcutAction::kCopy:
-        if (HasSelectedText())
+        if (HasSelectedText()) {
             Copy();
+            ForgetClipboardOffers();
+        }
         break;
     case ShortcutAction::kPaste:
+        ForgetClipboardOffers();
         if (IsEditable() && CanPaste())
             Paste();
         break;
     case ShortcutAction::kCut:
-        if (CanCutOrClear())
+        if (CanCutOrClear()) {
             Cut();
+            ForgetClipboardOffers();
+        }
         break;
     case ShortcutAction::kUndo:
         // Consumed even when there is nothing to undo.
@@ -656,13 +662,17 @@ bool CPaigeEdit::RunEditCommand(int id)
         if (CanCutOrClear()) {
             wxBusyCursor wait;
             Cut();
+            ForgetClipboardOffers();
         }
         return true;
     case ID_EDIT_COPY:
-        if (HasSelectedText())
+        if (HasSelectedText()) {
             Copy();
+            ForgetClipboardOffers();
+        }
         return true;
     case ID_EDIT_PASTE:
+        ForgetClipboardOffers();
         if (IsEditable() && CanPaste()) {
             wxBusyCursor wait;
             Paste();
@@ -680,6 +690,14 @@ bool CPaigeEdit::RunEditCommand(int id)
     default:
         return false;
     }
+}
+
+bool CPaigeEdit::CanPaste() const
+{
+    return IsEditable() && (ClipboardOffers(wxDF_UNICODETEXT) || ClipboardOffers(wxDF_TEXT) ||
+                            ClipboardOffers(wxDataFormat(
+                                wxRichTextBufferDataObject::GetRichTextBufferFormatId())) ||
+                            ClipboardOffers(wxDF_BITMAP));
 }
 
 std::optional<bool> CPaigeEdit::IsEditCommandEnabled(int id) const

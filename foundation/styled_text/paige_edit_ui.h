@@ -146,6 +146,8 @@ public:
     std::optional<bool> IsEditCommandEnabled(int id) const;
     bool CanCutOrClear() const;
     bool HasSelectedText() const;
+    // The formats the control pastes, from the clipboard's cached offers (clipboard_offers_ui.h).
+    bool CanPaste() const override;
 
     // The toolkit's look of the control, asked of GTK once per process: the toolkit asks it
     // whenever a context is made for a control without its own font and colours.

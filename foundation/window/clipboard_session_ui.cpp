@@ -4,6 +4,7 @@
 #include <wx/dataobj.h>
 
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 
 namespace qx {
 
@@ -29,6 +30,7 @@ bool WxClipboard::SetData(const std::string& format, std::vector<std::uint8_t> d
         custom->SetData(data.size(), data.data());
         object = custom;
     }
+    ForgetClipboardOffers();
     return Check(wxTheClipboard->SetData(object), "given the data");
 }
 

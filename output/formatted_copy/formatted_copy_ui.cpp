@@ -7,6 +7,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/window/clipboard_offers_ui.h"
 #include "output/rtf_clipboard_ui.h"
 #include "platform/prompt.h"
 #include "resources/strings_formatted_copy.h"
@@ -29,6 +30,7 @@ bool WriteToSystemClipboard(wxDataObject* data)
         delete data;
         return false;
     }
+    ForgetClipboardOffers();
     return wxTheClipboard->SetData(data);
 }
 

@@ -114,10 +114,22 @@ TEST_F(EditCtrlTest, ContextMenuEnablesWhatApplies)
 
 TEST_F(EditCtrlTest, PasteTakesPlainTextWithOneCharacterLineBreaks)
 {
+    // Another program empties the clipboard, then copies text; the program is in front again
+    // each time before Paste is looked at.
+    const auto backInFront = [] {
+        wxActivateEvent back(wxEVT_ACTIVATE_APP, true);
+        wxTheApp->ProcessEvent(back);
+    };
+    ctrl->SetText("");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    backInFront();
+    EXPECT_FALSE(Enabled(kx_command::kPaste));
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(new wxTextDataObject(wxS("first\r\nsecond")));
     wxTheClipboard->Close();
-    ctrl->SetText("");
+    backInFront();
     EXPECT_TRUE(Enabled(kx_command::kPaste));
     Key('V', wxMOD_CONTROL);
     EXPECT_EQ(ctrl->GetText(), "first\nsecond");
