@@ -25,7 +25,12 @@
 // our side alone in this process; QX_BENCH_PROFILE_DELETE names a perf control fifo that is told
 // "enable" when the deleting starts; QX_BENCH_KEEP_FILES names a folder that receives a copy of
 // our data and key files as the adds left them, and QX_BENCH_FROM_FILES names such a folder
-// that our side starts from instead of adding (its "add" time is then the copy's).
+// that our side starts from instead of adding (its "add" time is then the copy's); with
+// QX_BENCH_ADD_MORE=M as well it then adds the generator's next M records to them, printing the
+// rate of each 5,000 (adding near the key file's format end: build the files once with
+// QX_BENCH_KEEP_FILES, then run ours only from them; QX_BENCH_KEEP_FILES then keeps the files
+// as the further adds left them). "Peak memory while adding" is each side's
+// peak once its records are added and its files closed.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,6 +52,7 @@
 #include "database/db_database.h"
 #include "database/search/search_source.h"
 #include "database/storage/btree_cursor.h"
+#include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
 #include "platform/prompt.h"
 
@@ -69,7 +75,8 @@ struct Figures {
     double bytes = 0;
     int authorHits = 0, keywordHits = 0, rowsRead = 0;
     long peakKb = 0;
-    double cpu = 0; // user and system time of the whole side
+    long addPeakKb = 0; // the peak once the records are added and the database closed
+    double cpu = 0;     // user and system time of the whole side
 };
 
 // Terms that many records share: the first author and first keyword of a record in the middle.
@@ -134,6 +141,43 @@ bool Open(DBDatabase& db, unsigned mode)
     return db.OpenFile(mode | CFile::modeReadWrite | CFile::shareExclusive, &error);
 }
 
+// Adds `more` records after the `count` a kept run left (the generator's next ones), in one
+// pass as the first run added, printing the rate of each 5,000 in records a second of wall and
+// of processor time; stops early when the database refuses a record at its format's end.
+void AddMore(DBDatabase& db, size_t count, size_t more)
+{
+    if (!Open(db, 0))
+        std::exit(1);
+    constexpr size_t kStep = 5000;
+    auto start = Clock::now();
+    double cpu = bench::CpuSeconds();
+    size_t added = 0;
+    try {
+        ForEachReference(count + more, [&](size_t i, const bench::GeneratedReference& ref) {
+            if (i < count)
+                return;
+            DBRecord fresh;
+            Fill(fresh, ref);
+            db.AddRecord(fresh, db.NextFreeRecordNumber());
+            if (++added % kStep == 0) {
+                const double wall = Seconds(start), used = bench::CpuSeconds() - cpu;
+                std::printf("  %zu records: %.0f a second, %.0f a processor second; key file "
+                            "%.1f MB\n",
+                            count + added, kStep / wall, kStep / used,
+                            static_cast<double>(
+                                FileSize(fs::path(db.GetPath()).replace_extension(".qdx"))) /
+                                1e6);
+                std::fflush(stdout);
+                start = Clock::now();
+                cpu = bench::CpuSeconds();
+            }
+        });
+    } catch (const CFileCapacityException&) {
+        std::printf("  the database refused record %zu at its format's end\n", count + added + 1);
+    }
+    db.Close();
+}
+
 Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& query)
 {
     Figures f;
@@ -161,6 +205,22 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
         db.Close();
     }
     f.add = Seconds(start);
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        f.addPeakKb = usage.ru_maxrss;
+    }
+    if (const char* more = std::getenv("QX_BENCH_ADD_MORE"); more && from && *from) {
+        AddMore(db, count, static_cast<size_t>(std::atol(more)));
+        f.add = Seconds(start);
+        // The files as the further adds left them, to start the next run from.
+        if (const char* keep = std::getenv("QX_BENCH_KEEP_FILES"); keep && *keep) {
+            const fs::path folder(keep);
+            fs::create_directories(folder);
+            for (const fs::path& file : {path, fs::path(path).replace_extension(".qdx")})
+                fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+        }
+    }
     const auto dataBytes = FileSize(path),
                keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
     f.bytes = static_cast<double>(dataBytes + keyBytes);
@@ -506,6 +566,11 @@ Figures RunSqlite(size_t count, size_t batch, const fs::path& path, Query& query
     }
     sqlite3_close(db);
     f.add = Seconds(start);
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        f.addPeakKb = usage.ru_maxrss;
+    }
     f.bytes = static_cast<double>(FileSize(path));
 
     // Opening is lazy: the schema is read by the first statement.
@@ -671,10 +736,11 @@ int main(int argc, char** argv)
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("add and close %.3f s, %.3f us per record; delete a tenth and close %.3f s"
-                    " (%.3f s processor); CPU %.3f s; peak %.1f MB; resident after close %.1f MB\n",
+                    " (%.3f s processor); CPU %.3f s; peak %.1f MB (%.1f MB while adding); "
+                    "resident after close %.1f MB\n",
                     ours.add, ours.add / static_cast<double>(count) * 1e6, ours.remove,
                     ours.removeCpu, CpuSeconds(usage), static_cast<double>(usage.ru_maxrss) * 1e-3,
-                    ResidentMegabytes());
+                    static_cast<double>(ours.addPeakKb) * 1e-3, ResidentMegabytes());
         return 0;
     }
     const bool ran =
@@ -712,6 +778,8 @@ int main(int argc, char** argv)
     row("  its processor time", ours.removeCpu, base.removeCpu, 1, "s");
     row("files after adding", ours.bytes, base.bytes, 1e-6, "MB");
     row("CPU time of the side", ours.cpu, base.cpu, 1, "s");
+    row("peak memory while adding", static_cast<double>(ours.addPeakKb),
+        static_cast<double>(base.addPeakKb), 1e-3, "MB");
     row("peak memory", static_cast<double>(ours.peakKb), static_cast<double>(base.peakKb), 1e-3,
         "MB");
     std::printf("hits: author %d / %d, keyword %d / %d, rows %d / %d\n", ours.authorHits,

@@ -134,13 +134,21 @@ bool Shows(RecordEditFrame& frame, int32_t number)
     return view && view->GetRecord() && view->GetRecord()->GetRecordNumber() == number;
 }
 
+// The timed steps apart, so that a profiler can count them alone
+// (valgrind --tool=callgrind --toggle-collect='*OpenAndShow*').
+[[gnu::noinline]] DBRecord* OpenAndShow(Bench& bench, int32_t number)
+{
+    DBRecord* record = OpenRecordEditWindow(*bench.doc, number, &bench.list, 0);
+    Bench::Pump();
+    return record;
+}
+
 void BM_OpenRecordWindow(benchmark::State& state)
 {
     Bench bench;
     const int32_t first = bench.list.NextMember(-1);
     for (auto _ : state) {
-        DBRecord* record = OpenRecordEditWindow(*bench.doc, first, &bench.list, 0);
-        Bench::Pump();
+        DBRecord* record = OpenAndShow(bench, first);
         state.PauseTiming();
         RecordEditFrame* frame = FrameOf(record);
         if (!frame || !Shows(*frame, first)) {
