@@ -2,7 +2,8 @@
 // its own services, the main window, the database window of a generated database of 25
 // records; QX_BENCH_RECORDS sets another count): each timed from the key to the new window
 // shown and painted, then closed outside the timing. Each runs once untimed first, as the
-// first window of a kind made in a run costs more (its classes' first use).
+// first window of a kind made in a run costs more (its classes' first use, the output style
+// read): that run's wall and processor milliseconds are the counters first_ms, first_cpu_ms.
 //
 //   NewRecordWithF9         F9: a window for a new record. Target: under 150 ms.
 //   EditRecordWithEnter     Enter on the list: the highlighted record's window. Target: under
@@ -24,7 +25,9 @@
 #include <wx/evtloop.h>
 #include <wx/print.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,6 +67,22 @@ class QuietPrompt : public PromptService {
 public:
     int Show(const std::string&, unsigned, unsigned) override { return IDNO; }
 };
+
+// Runs `step` once, the untimed first run, and notes its wall and processor time.
+template <class Step> [[gnu::noinline]] void FirstRun(benchmark::State& state, Step&& step)
+{
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = cpuMs();
+    step();
+    state.counters["first_cpu_ms"] = cpuMs() - cpu;
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Events handled and every window painted.
 void Settle()
@@ -179,7 +198,7 @@ template <int> void Preview(Program& program)
 void NewRecordWithF9(benchmark::State& state)
 {
     Program program;
-    F9<0>(program);
+    FirstRun(state, [&] { F9<0>(program); });
     program.CloseRecordWindow();
     for (auto _ : state) {
         PressF9(program);
@@ -198,7 +217,7 @@ BENCHMARK(NewRecordWithF9)->Unit(benchmark::kMillisecond);
 void EditRecordWithEnter(benchmark::State& state)
 {
     Program program;
-    Enter<0>(program);
+    FirstRun(state, [&] { Enter<0>(program); });
     program.CloseRecordWindow();
     program.list->GridWindow()->SetFocus();
     Settle();
@@ -238,7 +257,7 @@ void PrintPreview(benchmark::State& state)
     Program program;
     program.list->SelectAll();
     Settle();
-    Preview<0>(program);
+    FirstRun(state, [&] { Preview<0>(program); });
     ClosePreview();
     for (auto _ : state) {
         ChoosePrintPreview(program);
