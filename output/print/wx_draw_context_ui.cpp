@@ -256,9 +256,7 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
         // Placed by its own baseline: where a fallback font supplies glyphs, the text sits
         // lower than the run's font's ascent says.
         const wxString shown = RunText(font, bytes);
-        wxCoord width = 0, height = 0, descent = 0;
-        m_dc.GetTextExtent(shown, &width, &height, &descent);
-        m_dc.DrawText(shown, unitX, baseline - (height - descent));
+        m_dc.DrawText(shown, unitX, baseline - HeightAboveBaseline(font, bytes, shown));
         if (drawn) {
             const size_t ink = bytes.find_last_not_of(' ');
             const wxString visible =
@@ -285,6 +283,22 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
         pen += width;
     });
     flush(text.size());
+}
+
+wxCoord WxDrawContext::HeightAboveBaseline(const FontSpec& font, std::string_view bytes,
+                                           const wxString& shown)
+{
+    auto kept = std::find_if(m_heights.begin(), m_heights.end(),
+                             [&font](const auto& known) { return known.first == font; });
+    if (kept == m_heights.end())
+        kept = m_heights.insert(m_heights.end(), {font, {}});
+    auto [at, added] = kept->second.try_emplace(std::string(bytes), 0);
+    if (added) {
+        wxCoord width = 0, height = 0, descent = 0;
+        m_dc.GetTextExtent(shown, &width, &height, &descent);
+        at->second = height - descent;
+    }
+    return at->second;
 }
 
 TwipsRect WxDrawContext::GetClipBox() const

@@ -97,10 +97,17 @@ public:
     TwipsRect GetClipBox() const override;
 
 private:
+    // How far above its baseline the DC puts the top of `shown` (the bytes of a run in
+    // `font`, the DC's font): a fallback font may sit it lower than the run's font's ascent.
+    // Kept per font and text, as a page drawn letter by letter asks it of every letter.
+    wxCoord HeightAboveBaseline(const FontSpec& font, std::string_view bytes,
+                                const wxString& shown);
+
     wxDC& m_dc;
     WxMeasureContext& m_measure;
     std::vector<DrawnText>* m_drawn;
     bool m_raster;
+    std::vector<std::pair<FontSpec, std::unordered_map<std::string, wxCoord>>> m_heights;
 };
 
 } // namespace qx
