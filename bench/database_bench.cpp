@@ -205,11 +205,6 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
         db.Close();
     }
     f.add = Seconds(start);
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        f.addPeakKb = usage.ru_maxrss;
-    }
     if (const char* more = std::getenv("QX_BENCH_ADD_MORE"); more && from && *from) {
         AddMore(db, count, static_cast<size_t>(std::atol(more)));
         f.add = Seconds(start);
@@ -221,6 +216,15 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
                 fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
         }
     }
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        f.addPeakKb = usage.ru_maxrss;
+    }
+    // A database added on to its format's end refuses the deletions below: the adding is the
+    // run's figure.
+    if (std::getenv("QX_BENCH_ADD_MORE") && from && *from)
+        return f;
     const auto dataBytes = FileSize(path),
                keyBytes = FileSize(fs::path(path).replace_extension(".qdx"));
     f.bytes = static_cast<double>(dataBytes + keyBytes);

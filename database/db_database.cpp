@@ -1,5 +1,6 @@
 #include "database/db_database.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <system_error>
@@ -67,17 +68,24 @@ void DBDatabase::EnsureRoomForChange()
     // Near the end of the key file's format the pending sets are written first, so that the
     // file's end is known, and a change that might not fit is refused before anything is
     // touched. Only the index with the largest bound of what its sets add to the file is
-    // written at a time, until the rest fit with writeThrough to spare.
+    // written at a time, until the rest fit: with writeThrough to spare, or, within
+    // writeThrough of the end, in half the room above the refusal margin. (Writing
+    // every set at every change there made adding fifty times slower for the last quarter
+    // gigabyte; the bound, which the file's growth stays well within, keeps the end known.)
     // A change goes through only while room for two is left after the write-back: the one
     // under way, and the write-back of it that comes before the next refusal. The estimate
     // counts an overflow slot for every cached page; when it falls short, the dirty pages are
     // written so that the decision rests on where the file really ends, which is where it
     // ends after a reopen too: a refused database stays refused.
-    while (m_keyFile.RoomAfterWriteBack() <
-               m_capacityMargins.writeThrough + m_indexes.PendingFileBound() &&
-           m_indexes.WriteLargestPending()) {
-    }
     const uint64_t refuseBelow = 2 * m_capacityMargins.perChange;
+    const auto pendingRoom = [&] {
+        const uint64_t room = m_keyFile.RoomAfterWriteBack();
+        const uint64_t spared =
+            room > m_capacityMargins.writeThrough ? room - m_capacityMargins.writeThrough : 0;
+        return std::max(spared, room > refuseBelow ? (room - refuseBelow) / 2 : 0);
+    };
+    while (m_indexes.PendingFileBound() > pendingRoom() && m_indexes.WriteLargestPending()) {
+    }
     for (BTPagedFile* file :
          {static_cast<BTPagedFile*>(&m_data), static_cast<BTPagedFile*>(&m_keyFile)}) {
         if (file->RoomAfterWriteBack() >= refuseBelow)

@@ -268,9 +268,10 @@ public:
     // format allows once its pages are written back; the same after a reopen.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
-    // How near the key file's limit the pending sets are written at every change (writeThrough),
-    // and the room the largest change of one record may take (perChange): changes are refused
-    // 32 MB before the format's end.
+    // How near the key file's limit the pending sets may no longer take all but writeThrough of
+    // the room left, only half of it above the refusal margin (writeThrough), and the
+    // room the largest change of one record may take (perChange): changes are refused 32 MB
+    // before the format's end.
     struct CapacityMargins {
         uint64_t writeThrough = uint64_t{256} << 20;
         uint64_t perChange = uint64_t{16} << 20;
