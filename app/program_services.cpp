@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
-#include "app/app_service_slots.h"
+#include "app/convert/rebuild_database_command.h"
+#include "app/database_window/group_commands.h"
+#include "app/internet_search/inet_search_doc.h"
 #include "app/quillex_app.h"
+#include "database/database_command_dialogs.h"
 #include "editing/lists/list_documents.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_doc_template.h"

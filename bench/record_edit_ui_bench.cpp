@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 
-#include "database/database_service_slots.h"
 #include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"

@@ -1,6 +1,5 @@
 #include "database/database_services.h"
 
-#include "database/database_service_slots.h"
 #include "foundation/foundation_services.h"
 
 namespace qx {
@@ -49,12 +48,6 @@ void InstallDatabaseHeadlessServices()
 {
     InstallFoundationHeadlessServices();
     InstallDatabaseServices(DatabaseHeadlessServices());
-}
-
-ServiceSlot<FindReplaceTermPicker>& FindReplaceTermsSlot()
-{
-    static ServiceSlot<FindReplaceTermPicker> slot("findReplaceTerms");
-    return slot;
 }
 
 } // namespace qx

@@ -6,10 +6,11 @@
 // they must outlive the installation.
 #pragma once
 
+#include "database/database_command_dialogs.h"
+#include "database/database_opener.h"
 #include "database/db_database.h"
-#include "database/db_document.h"
 #include "database/db_record_template.h"
-#include "database/fields/journal_title_upgrade.h"
+#include "database/document_sorts.h"
 #include "database/fields/workform_doc.h"
 #include "database/global_edit/global_edit_commands.h"
 

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <exception>
 
-#include "database/database_service_slots.h"
+#include "database/database_command_dialogs.h"
+#include "database/database_opener.h"
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "database/global_edit/global_edit_commands.h"
@@ -58,12 +59,6 @@ ServiceSlot<DatabaseDocumentOpener>& DatabaseOpenerSlot()
     return slot;
 }
 
-ServiceSlot<DatabaseCommandDialogs>& DatabaseDialogsSlot()
-{
-    static ServiceSlot<DatabaseCommandDialogs> slot("databaseDialogs");
-    return slot;
-}
-
 DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags)
 {
     return DatabaseOpenerSlot().Get()(path, openFlags);
@@ -72,11 +67,6 @@ DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned ope
 std::vector<DBDocument*> GetLiveDatabaseDocuments()
 {
     return LiveDocuments();
-}
-
-const DatabaseCommandDialogs& GetDatabaseCommandDialogs()
-{
-    return DatabaseDialogsSlot().Get();
 }
 
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)

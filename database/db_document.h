@@ -50,36 +50,6 @@ inline constexpr uint32_t kPreviewSettingsId = 2003;
 inline constexpr uint32_t kRecordListLayoutId = 2004;
 inline constexpr int kStoredSettingsCount = 5;
 
-// Opens a database document by path with the open flags of CFileBasedDocument (kOpenNoWindow,
-// kOpenCreateIfMissing, kOpenRefuseReadOnly, kOpenReadOnly): an open document of that file is
-// answered as it is. Null after a reported failure. The installed opener (database_services.h)
-// does it: the program's goes through the application, tools' open without a window.
-using DatabaseDocumentOpener =
-    std::function<DBDocument*(const std::filesystem::path& path, unsigned openFlags)>;
-DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags);
-// Every database document alive, in the order they were made.
-std::vector<DBDocument*> GetLiveDatabaseDocuments();
-
-// What the commands ask of the user beyond yes and no: the windows install these
-// (database_services.h). Each answers false for Cancel; values come in loaded and go back
-// edited. Tools install an empty set: there each command does nothing.
-struct DatabaseCommandDialogs {
-    // The database file to copy the marked records into (it may not exist yet).
-    std::function<bool(DBDocument&, std::filesystem::path& target)> chooseCopyTarget;
-    std::function<bool(DBDocument&, DuplicateSettings&)> configureDuplicates;
-    std::function<bool(DBDocument&, SortSettings&)> configureSorts;
-    std::function<bool(DBDocument&, RenumberSettings&)> renumber;
-    // Drops the records of the document that no longer exist from a record list the clipboard
-    // holds (the record transfer installs it).
-    std::function<void(DBDocument&)> trimClipboardRecordList;
-    // The name of a new group, proposed in `name` (the New Group dialog).
-    std::function<bool(DBDocument&, std::string& name)> nameNewGroup;
-    // Import Text File: a text file the user chooses opens in an import window with this
-    // database as the target.
-    std::function<void(DBDocument&)> importTextFile;
-};
-const DatabaseCommandDialogs& GetDatabaseCommandDialogs();
-
 class DBDocument : public CQDocument, public DBRecordStore, public DocumentSession {
     QX_DECLARE_SERIAL(DBDocument)
 public:

@@ -1,6 +1,5 @@
 #include "database/db_record_template.h"
 
-#include "database/database_service_slots.h"
 #include "database/db_busy_guard.h"
 
 #include <exception>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/docview/doc_template.h"
+#include "platform/service_slot.h"
 #include "resources/command_ids.h"
 #include "resources/strings_foundation.h"
 
@@ -38,6 +39,7 @@ struct RecordWindowClasses {
     CDocTemplate::ViewFactory recordView;
     CDocTemplate::ViewFactory webView;
 };
+ServiceSlot<RecordWindowClasses>& RecordWindowsSlot();
 const RecordWindowClasses& GetRecordWindowClasses();
 
 // A record view that moves through a set of records takes the set and the list position from

@@ -1,5 +1,6 @@
 #include "database/document_groups.h"
 
+#include "database/database_command_dialogs.h"
 #include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/document_session.h"

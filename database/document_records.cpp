@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "database/database_command_dialogs.h"
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "database/db_file_set.h"
 #include "database/marked_set_changes.h"

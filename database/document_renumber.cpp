@@ -1,5 +1,6 @@
 #include "database/document_renumber.h"
 
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "database/db_settings_values.h"
 #include "database/document_session.h"

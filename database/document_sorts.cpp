@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "database/database_service_slots.h"
 #include "database/db_database.h"
 #include "database/document_session.h"
 #include "database/key_file_rebuild.h"

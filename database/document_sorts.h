@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 class DBDatabase;
@@ -20,6 +22,7 @@ class SortedRecordList;
 // building empty and not maintained.
 using SortIndexBuildFunction =
     std::function<bool(DBDatabase& database, const RecordSet& records, unsigned captionId)>;
+ServiceSlot<SortIndexBuildFunction>& SortIndexBuildSlot();
 // Runs the installed build (database_services.h; the program and tools install the SortIndexBuild
 // pass of key_file_rebuild.h, RunSortIndexBuild).
 bool BuildSortIndexes(DBDatabase& database, const RecordSet& records, unsigned captionId);

@@ -1,6 +1,5 @@
 #include "editing/editing_services.h"
 
-#include "editing/editing_service_slots.h"
 #include "styles/styles_services.h"
 
 namespace qx {
@@ -11,24 +10,6 @@ void InstallEditingServices(const EditingServices& s)
     GoToRecordSlot().Install(s.goToRecord);
     RecordTermsSlot().Install(s.recordTerms);
     RecordCopierSlot().Install(s.copyRecords);
-}
-
-ServiceSlot<GoToRecordAsker>& GoToRecordSlot()
-{
-    static ServiceSlot<GoToRecordAsker> slot("goToRecord");
-    return slot;
-}
-
-ServiceSlot<RecordTermAsker>& RecordTermsSlot()
-{
-    static ServiceSlot<RecordTermAsker> slot("recordTerms");
-    return slot;
-}
-
-ServiceSlot<RecordCopier>& RecordCopierSlot()
-{
-    static ServiceSlot<RecordCopier> slot("copyRecords");
-    return slot;
 }
 
 void RemoveEditingServices()

@@ -1,6 +1,7 @@
 // Configure Edit Record, the Font dialog, and the display settings every record window shares.
 #include <exception>
 
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/record.h"

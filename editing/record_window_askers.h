@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/service_slot.h"
+
 class wxWindow;
 
 namespace qx {
@@ -18,6 +20,7 @@ class RecordSet;
 // cancelled.
 using GoToRecordAsker =
     std::function<bool(wxWindow& parent, DBDocument& doc, std::string& text, unsigned& order)>;
+ServiceSlot<GoToRecordAsker>& GoToRecordSlot();
 
 // Runs the Insert Term dialog for a record window: its choices remembered under `listKey` in
 // "Edit Record Options", the record's database the default source, `defaultKind` the Terms
@@ -25,9 +28,11 @@ using GoToRecordAsker =
 using RecordTermAsker = std::function<void(
     wxWindow& parent, DBDocument& doc, const std::string& listKey, const std::string& defaultKind,
     const std::function<void(const CStyledString& term)>& insert)>;
+ServiceSlot<RecordTermAsker>& RecordTermsSlot();
 
 // Copies records formatted (or their in-text citations) with the database's copy special
 // settings.
 using RecordCopier = std::function<void(DBDocument& doc, const RecordSet& records, bool citations)>;
+ServiceSlot<RecordCopier>& RecordCopierSlot();
 
 } // namespace qx

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "exchange/exchange_service_slots.h"
 #include "styles/styles_services.h"
 
 namespace qx {

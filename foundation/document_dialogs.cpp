@@ -1,7 +1,6 @@
 #include "foundation/document_dialogs.h"
 
 #include "foundation/files/paths.h"
-#include "foundation/foundation_service_slots.h"
 #include "resources/strings_documents.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/files/paths.h"
+#include "platform/service_slot.h"
 #include "resources/strings_documents.h"
 
 namespace qx {
@@ -24,9 +25,11 @@ struct FileProperties {
 
 // Shows the sheet on `properties`; false on Cancel.
 using FilePropertiesRunner = std::function<bool(FileProperties& properties)>;
+ServiceSlot<FilePropertiesRunner>& FilePropertiesSlot();
 // Asks for a new name of the file at `path`; nothing on Cancel.
 using RenameFileRunner =
     std::function<std::optional<std::string>(const std::filesystem::path& path)>;
+ServiceSlot<RenameFileRunner>& RenameFileSlot();
 
 bool RunFilePropertiesSheet(FileProperties& properties);
 std::optional<std::string> RunRenameFileDialog(const std::filesystem::path& path);

@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "foundation/foundation_service_slots.h"
-
 namespace qx {
 
 namespace {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 class FontCharsetResolver {
@@ -38,5 +40,6 @@ public:
 
 // The installed resolver (foundation_services.h): the program and tools install the fixed one.
 const FontCharsetResolver& GetFontCharsetResolver();
+ServiceSlot<const FontCharsetResolver*>& FontCharsetsSlot();
 
 } // namespace qx

@@ -1,7 +1,5 @@
 #include "foundation/foundation_services.h"
 
-#include "foundation/foundation_service_slots.h"
-
 namespace qx {
 
 void InstallFoundationServices(const FoundationServices& s)

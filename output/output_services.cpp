@@ -1,6 +1,5 @@
 #include "output/output_services.h"
 
-#include "output/output_service_slots.h"
 #include "styles/styles_services.h"
 
 namespace qx {

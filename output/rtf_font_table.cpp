@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "output/output_service_slots.h"
-
 namespace qx {
 
 std::uint8_t GuessFontFamily(const std::string& face)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 // One font family: its face and the pitch-and-family byte whose bits 4 to 6 give the family
@@ -33,6 +35,7 @@ public:
     // The font families in the order the system reports them, one record per family.
     virtual std::vector<RtfFontRecord> FontFamilies() = 0;
 };
+ServiceSlot<RtfFontProvider*>& RtfFontsSlot();
 
 // A provider over a fixed list.
 class FixedRtfFontProvider : public RtfFontProvider {

@@ -2,7 +2,10 @@
 // such as the progress window or the dialogs of a command. A slot starts empty and has no
 // default: using one that nothing installed throws std::logic_error "<name> is not installed",
 // so a missing service shows as an error rather than as a command that silently does nothing.
-// Each layer installs its slots through one door (<layer>/<layer>_services.h).
+// A slot is declared beside the interface it holds, so a unit that reads one slot depends on
+// that interface alone. Each layer installs its slots through one door
+// (<layer>/<layer>_services.h), which only the program, the tools and the next layer's door
+// include.
 #pragma once
 
 #include <optional>

@@ -14,7 +14,6 @@
 #include "platform/prompt.h"
 #include "resources/strings_database_document.h"
 #include "styles/output_style_doc.h"
-#include "styles/styles_service_slots.h"
 
 namespace qx {
 

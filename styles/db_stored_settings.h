@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/service_slot.h"
 #include "styles/records/bibliography_layout.h"
 
 namespace qx {
@@ -56,6 +57,7 @@ struct OutputStyleServices {
     // The chooser, starting at `path`; true with the chosen path in it.
     std::function<bool(std::filesystem::path& path)> chooseStyle;
 };
+ServiceSlot<OutputStyleServices>& OutputStylesSlot();
 // The style's settings read from its file alone; false after a report when it cannot be read.
 bool ReadOutputStyleFileAlone(const std::filesystem::path& path, OutputStyle& style);
 // The installed chooser from `path`; false (path unchanged) on Cancel.

@@ -2,7 +2,6 @@
 
 #include "foundation/messages/error_reports.h"
 #include "styles/output_style_doc.h"
-#include "styles/styles_service_slots.h"
 
 namespace qx {
 DocumentRef ReadOutputStyleAlone(const std::string& path)

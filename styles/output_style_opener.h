@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/file_based_document.h"
+#include "platform/service_slot.h"
 
 namespace qx {
 
@@ -16,6 +17,7 @@ class COutputStyleDoc;
 // Answers a hold on the style document of `path`, or an empty hold when it cannot be opened
 // (the opener has said why).
 using OutputStyleOpener = std::function<DocumentRef(const std::string& path)>;
+ServiceSlot<OutputStyleOpener>& OutputStyleOpenerSlot();
 
 // The style of `path` read from its file alone, read-only: an empty hold when it cannot be
 // read.

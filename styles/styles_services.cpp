@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "database/database_services.h"
-#include "styles/styles_service_slots.h"
 
 namespace qx {
 

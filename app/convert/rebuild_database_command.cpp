@@ -1,6 +1,5 @@
 #include "app/convert/rebuild_database_command.h"
 
-#include "app/app_service_slots.h"
 #include "app/quillex_app.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"

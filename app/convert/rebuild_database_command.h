@@ -10,6 +10,7 @@
 
 #include "database/db_database.h"
 #include "exchange/convert/database_rebuild.h"
+#include "platform/service_slot.h"
 
 namespace qx {
 
@@ -18,6 +19,7 @@ class CQuillexApp;
 // The journal-title choices of a conversion (the windows install the dialog, tools keep the
 // choices as remembered and ask nothing); false on Cancel.
 using WorkformRemapChooser = std::function<bool(WorkformRemapMap& map)>;
+ServiceSlot<WorkformRemapChooser>& WorkformRemapSlot();
 
 class ProgramRebuildSteps : public RebuildSteps {
 public:

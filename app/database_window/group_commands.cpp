@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include "app/app_service_slots.h"
 #include "database/db_document.h"
 #include "database/record_set.h"
 #include "foundation/messages/error_reports.h"

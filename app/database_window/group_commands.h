@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/service_slot.h"
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -40,6 +41,7 @@ struct GroupDialogs {
     std::function<bool(DBDocument&, std::string& name)> rename;
     std::function<bool(DBDocument&, std::string& name)> choose;
 };
+ServiceSlot<GroupDialogs>& GroupDialogsSlot();
 const GroupDialogs& GetGroupDialogs();
 
 class GroupHandle {

@@ -4,6 +4,7 @@
 
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/record_list_view_ui.h"
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_layout.h"
 #include "database/pages/database_sheets_ui.h"

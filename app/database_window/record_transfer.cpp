@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/database_window/group_commands.h"
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_header.h"

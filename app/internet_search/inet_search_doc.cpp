@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app_service_slots.h"
+#include "database/database_opener.h"
 #include "database/document_records.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "database/db_document.h"
+#include "platform/service_slot.h"
 
 namespace qx {
 
@@ -67,5 +68,6 @@ private:
     std::filesystem::path m_path;
     bool m_resultsChanged = false;
 };
+ServiceSlot<CInetSearchDoc::Dialogs>& SearchDialogsSlot();
 
 } // namespace qx

@@ -1,5 +1,6 @@
 #include "app/wp_link/citation_services.h"
 
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/settings_table.h"

@@ -1,6 +1,5 @@
 #include "database/fields/journal_title_upgrade.h"
 
-#include "database/database_service_slots.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
 #include "database/record.h"
@@ -81,12 +80,6 @@ void SaveWorkformRemapChoices(const WorkformRemapMap& map)
 {
     for (const auto& [id, choice] : map)
         WriteProfileInt(kWorkformRemapSection, ValueName(id), choice);
-}
-
-ServiceSlot<WorkformOpener>& WorkformOpenerSlot()
-{
-    static ServiceSlot<WorkformOpener> slot("openWorkform");
-    return slot;
 }
 
 std::vector<std::string> RemapWorkformDefinitions(const WorkformRemapMap& map,

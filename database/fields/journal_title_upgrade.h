@@ -55,11 +55,6 @@ void LoadWorkformRemapChoices(WorkformRemapMap& map);
 // Every entry is remembered.
 void SaveWorkformRemapChoices(const WorkformRemapMap& map);
 
-// Opens a workform file as a document without a window (the program installs one that goes
-// through the application's workform opening, database_services.h); answers nullptr when it
-// cannot.
-using WorkformOpener = std::function<CWorkformDoc*(const std::filesystem::path& path)>;
-
 // Rewrites every chosen workform that is known, has a file and lacks field 10: its field 10
 // label becomes a copy of its field 9 label, field 9 leaves its field set and field 10 joins
 // it, and it is saved under the same path (which updates the workform list). The field 9 label

@@ -1,5 +1,4 @@
 #include "database/fields/workform_doc.h"
-#include "database/database_service_slots.h"
 
 #include <algorithm>
 #include <set>
@@ -68,6 +67,12 @@ std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
 ServiceSlot<WorkformSavedHandler>& WorkformSavedSlot()
 {
     static ServiceSlot<WorkformSavedHandler> slot("workformSaved");
+    return slot;
+}
+
+ServiceSlot<WorkformOpener>& WorkformOpenerSlot()
+{
+    static ServiceSlot<WorkformOpener> slot("openWorkform");
     return slot;
 }
 

@@ -30,6 +30,7 @@
 #include "foundation/field_set.h"
 #include "foundation/file_header.h"
 #include "foundation/stream_file_document.h"
+#include "platform/service_slot.h"
 
 namespace qx {
 
@@ -73,6 +74,12 @@ std::unique_ptr<WorkformDefinition> MakeWorkformDefinition(CWorkformDoc& doc,
 // Called after every published save: the program refreshes its database windows and rebuilds
 // the rows of its record windows; tools do nothing (database_services.h).
 using WorkformSavedHandler = std::function<void(CWorkformDoc& doc)>;
+ServiceSlot<WorkformSavedHandler>& WorkformSavedSlot();
+// Opens a workform file as a document without a window (the program installs one that goes
+// through the application's workform opening, database_services.h); answers nullptr when it
+// cannot.
+using WorkformOpener = std::function<CWorkformDoc*(const std::filesystem::path& path)>;
+ServiceSlot<WorkformOpener>& WorkformOpenerSlot();
 
 // Whether two paths name the same file: compared canonically, so a relative path, "." or ".."
 // parts or a link to the same file do not count as another file.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "database/database_service_slots.h"
 #include "database/db_document.h"
 #include "database/document_session.h"
 #include "database/fields/workform_list.h"
@@ -62,6 +61,12 @@ void RunCommand(DBDocument& document, const std::function<bool(DBDocument&, Sett
 }
 
 } // namespace
+
+ServiceSlot<FindReplaceTermPicker>& FindReplaceTermsSlot()
+{
+    static ServiceSlot<FindReplaceTermPicker> slot("findReplaceTerms");
+    return slot;
+}
 
 ServiceSlot<GlobalEditDialogs>& GlobalEditDialogsSlot()
 {

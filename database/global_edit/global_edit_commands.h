@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "database/global_edit/global_edit_operations.h"
+#include "platform/service_slot.h"
 #include "resources/command_ids.h" // the commands' numbers
 
 class wxWindow;
@@ -28,6 +29,7 @@ class DocumentSession;
 // application); tools pick nothing.
 using FindReplaceTermPicker = std::function<void(
     wxWindow& parent, DBDocument& doc, const std::function<void(const std::string&)>& insert)>;
+ServiceSlot<FindReplaceTermPicker>& FindReplaceTermsSlot();
 
 // Each answers false for Cancel; values come in loaded and go back edited.
 struct GlobalEditDialogs {
@@ -37,6 +39,7 @@ struct GlobalEditDialogs {
     std::function<bool(DBDocument&, ChangeWorkformSettings&)> changeWorkform;
 };
 const GlobalEditDialogs& GetGlobalEditDialogs();
+ServiceSlot<GlobalEditDialogs>& GlobalEditDialogsSlot();
 
 // The settings the commands keep for the program's run.
 GlobalEditSettings& TheGlobalEditSettings();

@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "database/database_service_slots.h"
 #include "database/fields/field_pickers_ui.h"
 #include "database/fields/workform_definition.h"
 #include "database/fields/workform_list.h"

@@ -6,6 +6,7 @@
 #include <wx/bookctrl.h>
 #include <wx/filedlg.h>
 
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "database/pages/custom_sort_pages_ui.h"
 #include "database/pages/duplicates_page_ui.h"

@@ -10,6 +10,7 @@
 
 #include <wx/propdlg.h>
 
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "database/db_settings_values.h"
 #include "database/pages/settings_page_ui.h"

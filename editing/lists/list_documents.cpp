@@ -4,7 +4,6 @@
 #include <climits>
 #include <exception>
 
-#include "editing/editing_service_slots.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"

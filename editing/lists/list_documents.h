@@ -17,6 +17,7 @@
 #include "database/lists/list_text.h"
 #include "foundation/file_based_document.h"
 #include "foundation/file_header.h"
+#include "platform/service_slot.h"
 #include "resources/command_ids.h"
 
 namespace qx {
@@ -74,6 +75,7 @@ public:
 
 // Adds a journal list's path to the program's recent journal lists.
 using RecentJournalListHandler = std::function<void(const std::filesystem::path&)>;
+ServiceSlot<RecentJournalListHandler>& RecentJournalListSlot();
 
 class CJournalListDoc : public CGenericListDoc {
     QX_DECLARE_SERIAL(CJournalListDoc)

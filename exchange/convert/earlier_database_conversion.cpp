@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "database/database_opener.h"
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"

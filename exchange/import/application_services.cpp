@@ -1,5 +1,6 @@
 #include "exchange/import/application_services.h"
 
+#include "database/database_opener.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
 #include "foundation/file_based_document.h"

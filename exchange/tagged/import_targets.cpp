@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "database/db_document.h"
-#include "exchange/exchange_service_slots.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/doc_manager.h"
 

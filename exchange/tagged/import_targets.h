@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 class CDocManager;
@@ -15,6 +17,7 @@ struct RecentDatabaseList {
     std::function<std::vector<std::filesystem::path>()> entries;
     std::function<void(const std::filesystem::path&)> add;
 };
+ServiceSlot<RecentDatabaseList>& RecentDatabasesSlot();
 // Puts the database at the top of the installed list.
 void AddToRecentDatabases(const std::filesystem::path& path);
 

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/exchange_service_slots.h"
 #include "exchange/web/network_page_source.h"
 #include "foundation/browser/netscape_dde_client.h"
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/service_slot.h"
 #include "resources/strings_web_import.h"
 
 namespace qx {
@@ -59,6 +60,7 @@ void UnregisterBrowserWindow(BrowserWindow* window);
 // The text on the clipboard (UTF-8), read by the program's windows (exchange_services.h); none
 // when it holds none.
 using ClipboardTextReader = std::function<std::optional<std::string>()>;
+ServiceSlot<ClipboardTextReader>& ClipboardTextSlot();
 
 // The address of the page shown in an open browser; false, without a message, when none is
 // found.

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "foundation/foundation_service_slots.h"
 #include "platform/unattended.h"
 
 namespace qx {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 // Milliseconds of a monotonic clock; tests pass a fake.
@@ -81,6 +83,7 @@ private:
 // a SilentProgress); always a SilentProgress while the work is unattended (platform/unattended.h).
 using ProgressFactory =
     std::function<std::unique_ptr<ProgressReporter>(int32_t low, int32_t high, unsigned titleId)>;
+ServiceSlot<ProgressFactory>& ProgressSlot();
 std::unique_ptr<ProgressReporter> MakeProgress(int32_t low, int32_t high, unsigned titleId);
 
 } // namespace qx

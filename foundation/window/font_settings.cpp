@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "foundation/foundation_service_slots.h"
 #include "foundation/window/screen_metrics.h"
 #include "platform/profile.h"
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace qx {
 
 constexpr int ANSI_CHARSET = 0;
@@ -47,6 +49,9 @@ const std::vector<int>& StandardPointSizes();
 
 // The printer's font families as (face, character set), in the order the system lists them.
 using PrinterFontSource = std::function<std::vector<std::pair<std::string, int>>()>;
+ServiceSlot<PrinterFontSource>& PrinterFontsSlot();
+// The faces read so far are read again from the installed source.
+void ForgetPrinterFontCharsets();
 // True and the face's character set when the printer has the face (the first character
 // set listed for a face wins); false for an empty face or one it lacks. The list is read
 // on the first call.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "output/output_service_slots.h"
-
 namespace qx {
 
 namespace {

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "output/styled_output_sink.h"
+#include "platform/service_slot.h"
 #include "styles/format/formatter_state.h"
 #include "styles/records/bibliography_layout.h"
 
@@ -35,6 +36,7 @@ public:
     virtual int32_t MeasureTwips(std::string_view face, int32_t pointSize,
                                  std::string_view text) = 0;
 };
+ServiceSlot<TextMeasurer*>& TextMeasurerSlot();
 
 // Every byte the same width: `perMille` thousandths of the point size (500: half an em).
 class FixedPitchTextMeasurer : public TextMeasurer {

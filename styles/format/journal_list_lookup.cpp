@@ -1,7 +1,5 @@
 #include "styles/format/journal_list_lookup.h"
 
-#include "styles/styles_service_slots.h"
-
 namespace qx {
 
 ServiceSlot<JournalListOpener>& JournalListOpenerSlot()

@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/service_slot.h"
 #include "styles/format/bibliography_formatter.h"
 
 namespace qx {
 
 using JournalListOpener = std::function<JournalTitleLookup(const std::string& path)>;
+ServiceSlot<JournalListOpener>& JournalListOpenerSlot();
 
 // The lookup of the journal list at `path`; empty for an empty path or when the opener cannot
 // open it (it has said why). The lookup holds the list open while it lives.

@@ -18,7 +18,6 @@
 #include "output/citations/numbering_layout.h"
 #include "platform/docview/view.h"
 #include "styles/format/journal_list_lookup.h"
-#include "styles/styles_service_slots.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
 

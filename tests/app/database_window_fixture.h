@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
-#include "app/app_service_slots.h"
 #include "app/database_window/database_frame_ui.h"
 #include "app/database_window/database_window_ui.h"
 #include "app/database_window/db_tab_page_ui.h"
+#include "app/database_window/group_commands.h"
 #include "app/database_window/group_dialogs_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
 #include "app/doc_templates.h"
-#include "database/database_service_slots.h"
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "database/pages/database_sheets_ui.h"
 #include "database/record.h"

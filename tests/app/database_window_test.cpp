@@ -11,7 +11,7 @@
 #include "app/database_window/go_to_record.h"
 #include "app/database_window/record_list_commands.h"
 #include "app/open_paths.h"
-#include "database/database_service_slots.h"
+#include "database/document_sorts.h"
 #include "database/index/sort_key_names.h"
 #include "database/key_file_rebuild.h"
 #include "database/record.h"

@@ -6,7 +6,6 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "database/database_service_slots.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "tests/app/database_window_fixture.h"

@@ -3,9 +3,8 @@
 // by Size and Mark by Date of the Duplicates tab.
 #include <gtest/gtest.h>
 
-#include "app/app_service_slots.h"
 #include "app/database_window/group_commands.h"
-#include "database/database_service_slots.h"
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "platform/docview/view.h"
 #include "resources/strings_groups.h"

@@ -16,7 +16,6 @@
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/delimited_pages_ui.h"
-#include "exchange/exchange_service_slots.h"
 #include "exchange/import_file/import_file_doc.h"
 #include "exchange/import_file/import_file_view_ui.h"
 #include "exchange/tagged/import_targets.h"

@@ -2,7 +2,6 @@
 // clearing and saving its results.
 #include <gtest/gtest.h>
 
-#include "app/app_service_slots.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "database/record.h"
 #include "exchange/internet_search/internet_options.h"

@@ -8,7 +8,6 @@
 #include "app/database_window/database_window_ids.h"
 #include "app/database_window/record_list_output_ui.h"
 #include "app/database_window/record_preview_view_ui.h"
-#include "database/database_service_slots.h"
 #include "database/db_index_set.h"
 #include "database/db_record_template.h"
 #include "editing/record_edit_frame_ui.h"

@@ -8,7 +8,6 @@
 #include <optional>
 #include <random>
 
-#include "app/app_service_slots.h"
 #include "app/internet_search/inet_search_doc.h"
 #include "database/db_file_set.h"
 #include "database/document_records.h"

@@ -6,11 +6,11 @@
 
 #include "app/insert_term/insert_term_dialog_ui.h"
 #include "app/insert_term/record_insert_term_ui.h"
-#include "database/database_service_slots.h"
+#include "database/db_record_template.h"
 #include "database/record.h"
-#include "editing/editing_service_slots.h"
 #include "editing/record_edit_frame_ui.h"
 #include "editing/record_edit_view_ui.h"
+#include "editing/record_window_askers.h"
 #include "foundation/styled_text/paige_edit_ui.h"
 #include "tests/app/database_window_fixture.h"
 #include "tests/support/ui_screenshot.h"

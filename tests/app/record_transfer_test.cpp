@@ -6,9 +6,10 @@
 
 #include "app/database_window/group_commands.h"
 #include "app/database_window/record_transfer.h"
-#include "database/database_service_slots.h"
+#include "database/database_opener.h"
 #include "database/database_services.h"
 #include "database/db_document.h"
+#include "database/document_sorts.h"
 #include "database/key_file_rebuild.h"
 #include "platform/archive.h"
 #include "platform/docview/view.h"

@@ -8,7 +8,6 @@
 #include "app/search/search_text_insert.h"
 #include "database/fields/workform_definition.h"
 #include "database/search/database_search.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "resources/strings_search_tab.h"

@@ -8,10 +8,9 @@
 
 #include "app/web_import/url_frame_ui.h"
 #include "app/web_import/url_record.h"
-#include "database/database_service_slots.h"
+#include "database/db_record_template.h"
 #include "database/record.h"
 #include "editing/record_edit_frame_ui.h"
-#include "exchange/exchange_service_slots.h"
 #include "exchange/web/browser_link.h"
 #include "foundation/browser/dde_transport.h"
 #include "foundation/styled_text/paige_edit_ui.h"

@@ -14,7 +14,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "database/database_service_slots.h"
+#include "database/database_command_dialogs.h"
 #include "database/db_document.h"
 #include "database/index/sort_order_setting.h"
 #include "database/pages/custom_sort_pages_ui.h"

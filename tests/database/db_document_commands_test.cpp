@@ -7,16 +7,18 @@
 #include <iterator>
 #include <set>
 
-#include "database/database_service_slots.h"
+#include "database/database_command_dialogs.h"
+#include "database/database_opener.h"
 #include "database/database_services.h"
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
+#include "database/document_sorts.h"
 #include "database/key_file_rebuild.h"
 #include "database/marked_set_changes.h"
 #include "database/renumber_plan.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/messages/messages.h"
+#include "foundation/tasks/progress.h"
 #include "platform/docview/view.h"
 #include "resources/strings_database_document.h"
 #include "resources/strings_passes.h"

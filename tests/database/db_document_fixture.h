@@ -12,7 +12,6 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "foundation/doc_view_host.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "platform/docview/frame.h"

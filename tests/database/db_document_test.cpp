@@ -1,6 +1,7 @@
-#include "database/database_service_slots.h"
 #include "database/database_services.h"
 #include "database/db_document.h"
+#include "database/db_record_template.h"
+#include "database/document_sorts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "database/database_service_slots.h"
 #include "database/db_record_template.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "database/index/duplicate_index.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 
 #include <gtest/gtest.h>

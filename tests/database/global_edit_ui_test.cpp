@@ -10,7 +10,6 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "database/database_service_slots.h"
 #include "database/fields/workform_list.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"

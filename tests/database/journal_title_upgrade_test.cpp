@@ -1,4 +1,3 @@
-#include "database/database_service_slots.h"
 #include "database/database_services.h"
 #include "database/fields/journal_title_upgrade.h"
 

@@ -1,5 +1,4 @@
 #include "database/key_file_rebuild.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "editing/editing_service_slots.h"
 #include "platform/prompt.h"
 #include "tests/support/temp_dir.h"
 

@@ -16,7 +16,6 @@
 #include "foundation/document_dialogs.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/styled_text/paige_edit_ui.h"

@@ -6,7 +6,7 @@
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 
-#include "database/database_service_slots.h"
+#include "database/db_record_template.h"
 #include "database/fields/built_in_workforms.h"
 #include "database/fields/workform_list.h"
 #include "editing/record_edit_frame_ui.h"

@@ -7,8 +7,8 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
-#include "editing/editing_service_slots.h"
 #include "editing/record_rows.h"
+#include "editing/record_window_askers.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
 #include "foundation/text/text_edge_ui.h"

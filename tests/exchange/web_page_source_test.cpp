@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "exchange/exchange_service_slots.h"
 #include "exchange/web/browser_link.h"
 #include "exchange/web/network_page_source.h"
 #include "foundation/browser/dde_arguments.h"
 #include "foundation/browser/dde_transport.h"
 #include "foundation/browser/netscape_dde_client.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 #include "platform/prompt.h"

@@ -10,7 +10,6 @@
 
 #include "foundation/document_dialogs.h"
 #include "foundation/file_properties_ui.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/rename_file_dialog_ui.h"
 #include "platform/prompt.h"

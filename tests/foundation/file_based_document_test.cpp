@@ -10,7 +10,6 @@
 #include "foundation/file_doc_manager.h"
 #include "foundation/file_doc_template.h"
 #include "foundation/file_header.h"
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/settings_table.h"
 #include "platform/archive.h"

@@ -1,7 +1,6 @@
 // The show rule and bar scaling of progress reporting, on a fake clock.
 #include <gtest/gtest.h>
 
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/tasks/progress.h"
 

@@ -1,4 +1,3 @@
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/styled_string.h"
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/foundation_service_slots.h"
 #include "foundation/foundation_services.h"
 #include "foundation/window/font_settings.h"
 #include "foundation/window/screen_metrics.h"

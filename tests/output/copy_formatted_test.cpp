@@ -1,7 +1,7 @@
 // Copy Formatted Records and Copy In-text Citations as the blocks they put on the clipboard:
 // the RTF and the text of the same entries, in the layout's order, each ended by a zero byte;
 // one citation naming every record; Stop and orders that cannot be prepared copy nothing.
-#include "database/database_service_slots.h"
+#include "database/document_sorts.h"
 #include "output/formatted_copy/copy_formatted.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/output_service_slots.h"
+#include "output/rtf_font_table.h"
 #include "tests/output/writer_driver.h"
 
 namespace qx {

@@ -22,7 +22,6 @@
 #include "output/styled_string_output.h"
 #include "styles/format/journal_list_lookup.h"
 #include "styles/output_style_doc.h"
-#include "styles/styles_service_slots.h"
 #include "tests/output/citation_fixture.h"
 
 namespace qx::test {
