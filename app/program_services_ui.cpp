@@ -15,7 +15,7 @@
 #include "app/internet_search/inet_search_frame_ui.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
-#include "app/quillex_shell_ui.h"
+#include "app/quillex_app.h"
 #include "app/web_import/url_frame_ui.h"
 #include "app/web_import/url_record.h"
 #include "database/fields/update_journal_titles_dlg_ui.h"
@@ -48,24 +48,25 @@ namespace {
 // and the File menu.
 class ShellDocViewHost : public WxDocViewHost {
 public:
-    explicit ShellDocViewHost(CQuillexShell& shell) : m_shell(shell) {}
+    ShellDocViewHost(CQuillexApp& app, ServiceShell& shell) : m_app(app), m_shell(shell) {}
     void AddToRecentFileList(const std::filesystem::path& path) override
     {
-        m_shell.AddToRecentFileList(path);
+        m_app.AddToRecentFileList(path);
         if (CMainFrame* frame = m_shell.GetMainFrame())
             frame->UpdateRecentFilesMenu();
     }
 
 private:
-    CQuillexShell& m_shell;
+    CQuillexApp& m_app;
+    ServiceShell& m_shell;
 };
 
 } // namespace
 
 // The objects behind the services, made in the order they are declared.
 struct ProgramServiceSet::Objects {
-    explicit Objects(CQuillexShell& shell)
-        : documents(shell), rebuilder(shell),
+    Objects(CQuillexApp& app, ServiceShell& shell)
+        : documents(app, shell), rebuilder(app),
           help(
               [&shell](const std::string& page) {
                   return shell.GetHelp().ShowPage(shell.GetMainFrame(), page);
@@ -90,8 +91,8 @@ struct ProgramServiceSet::Objects {
     wxHelpProvider* previousHelp = nullptr;
 };
 
-ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
-    : m_objects(std::make_unique<Objects>(shell))
+ProgramServiceSet::ProgramServiceSet(CQuillexApp& app, ServiceShell& shell)
+    : m_objects(std::make_unique<Objects>(app, shell))
 {
     Objects& o = *m_objects;
     ProgramServices& s = m_services;
@@ -106,7 +107,7 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
     s.foundation.printerFonts = SystemPrinterFonts();
     s.foundation.fontCharsets = &o.fontCharsets;
 
-    AddApplicationServices(s, shell);
+    AddApplicationServices(s, app);
     s.database.databaseDialogs = MakeDatabaseCommandDialogs();
     s.database.databaseDialogs.nameNewGroup = &RunNewGroupNameDialog;
     s.database.databaseDialogs.trimClipboardRecordList = &TrimClipboardRecordList;
@@ -148,8 +149,8 @@ ProgramServiceSet::ProgramServiceSet(CQuillexShell& shell)
 
     // The frames of each kind of document window.
     InstallDatabaseWindow(o.frames);
-    InstallPubMedSearchWindow(o.frames, shell.GetDocManager());
-    InstallInternetSearchWindow(o.frames, shell.GetDocManager());
+    InstallPubMedSearchWindow(o.frames, app.GetDocManager());
+    InstallInternetSearchWindow(o.frames, app.GetDocManager());
     InstallRecordEditWindows(o.frames);
     InstallWebPageWindows(o.frames);
     InstallWorkformWindows(o.frames);

@@ -21,7 +21,6 @@
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/main_frame_ui.h"
 #include "app/options/options_sheet_ui.h"
-#include "app/program_services_ui.h"
 #include "app/single_instance.h"
 #include "database/db_document.h"
 #include "database/fields/workform_list.h"
@@ -197,7 +196,7 @@ void CQuillexShell::TakeHandedFiles(const std::vector<std::string>& files)
 
 void CQuillexShell::InstallServices()
 {
-    m_services = std::make_unique<ProgramServiceSet>(*this);
+    m_services = std::make_unique<ProgramServiceSet>(*this, *this);
 }
 
 bool CQuillexShell::ShiftHeld()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_services_ui.h"
 #include "app/quillex_app.h"
 #include "app/startup_sequence.h"
 
@@ -21,17 +22,17 @@ class CHelpBook;
 class CMainFrame;
 class InstanceChannel;
 class ProgramFileConversions;
-class ProgramServiceSet;
 class WxConversionUi;
 
-class CQuillexShell : public CQuillexApp, public StartupServices {
+class CQuillexShell : public CQuillexApp, public StartupServices, public ServiceShell {
 public:
     // `socketPath`: where this user's program listens (empty: no single instance).
     explicit CQuillexShell(std::filesystem::path socketPath);
     ~CQuillexShell() override;
 
-    CMainFrame* GetMainFrame() const { return m_mainFrame; }
-    CHelpBook& GetHelp() { return *m_help; }
+    // ServiceShell.
+    CMainFrame* GetMainFrame() const override { return m_mainFrame; }
+    CHelpBook& GetHelp() override { return *m_help; }
     // Tests start without the Open dialog that a start with nothing to open shows.
     void SetOpenDialogAtStart(bool on) { m_openDialogAtStart = on; }
     // Started for an automation client: the main window stays hidden and nothing opens at
@@ -82,7 +83,7 @@ public:
     void OnAppAbout();
     // Import Text File: the text file the user chooses (Open Import File) opens in an import
     // window, with `database` as its target (none: the one chosen last). Null on Cancel.
-    CDocument* ImportTextFile(const std::filesystem::path& database);
+    CDocument* ImportTextFile(const std::filesystem::path& database) override;
 
 private:
     void RegisterCommands();
