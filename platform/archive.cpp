@@ -360,15 +360,6 @@ const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, unsigned*
     return cls;
 }
 
-const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigned* schema)
-{
-    uint32_t objectIndex = 0;
-    const CRuntimeClass* cls = ReadTag(requested, schema, &objectIndex);
-    if (cls == nullptr)
-        ThrowException(CArchiveException::badIndex);
-    return cls;
-}
-
 CObject* CArchive::ReadObject(const CRuntimeClass* requested)
 {
     unsigned schema = 0;

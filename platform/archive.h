@@ -139,14 +139,9 @@ public:
     // of that class or derived from it (badClass otherwise).
     CObject* ReadObject(const CRuntimeClass* requested);
     void WriteClass(const CRuntimeClass* cls);
-    // Loads a class tag; *schema receives the stored schema. Never null: an object tag here is
-    // badIndex.
-    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr,
-                                   unsigned* schema = nullptr);
 
     // Schema stored with the object now being loaded; answers it once, then 0xFFFFFFFF.
     unsigned GetObjectSchema();
-    void SetObjectSchema(unsigned schema) { m_nObjectSchema = schema; }
 
     // The document being loaded or stored, when a document runs the archive: objects archived
     // after its file header read the stored version through it. Not owned.
