@@ -29,8 +29,8 @@ public:
     SortSettings GetSortSettings();
     // Writes the two check boxes' settings; when the options differ from the database's, stores
     // them and rebuilds the duplicate index (caption IDS_UPDATING_DUPLICATES; no fields: the index
-    // and the duplicates set are emptied), then hint 0x8002. A rebuild that fails or is stopped
-    // puts the previous options back with an index rebuilt for them, and tells the user
+    // and the duplicates set are emptied), then kHintDuplicatesChanged. A rebuild that fails or is
+    // stopped puts the previous options back with an index rebuilt for them, and tells the user
     // (IDS_DUPLICATES_RESTORED): false.
     bool ApplyDuplicateSettings(const DuplicateSettings& values);
     // Applies a custom sort, stop lists and sort language as Configure Sorts does: a changed
@@ -39,8 +39,8 @@ public:
     // a stop list or the language rebuilds the key file (caption IDS_UPDATING_DATABASE). When that
     // rebuild fails or is stopped the previous key file, custom sort, stop lists and language come
     // back together (message IDS_SORT_SETTINGS_RESTORED). A current sort order whose index is no
-    // longer maintained becomes 0; hint 0x8007 to the document and its open records. False when a
-    // rebuild failed.
+    // longer maintained becomes 0; kHintSortIndexesChanged to the document and its open records.
+    // False when a rebuild failed.
     bool ApplySortSettings(const SortSettings& values);
 
 private:

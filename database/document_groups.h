@@ -46,8 +46,8 @@ public:
     // "New Group", or "New Group 1", "New Group 2" ... : the first that names no group.
     std::string MakeUniqueGroupName();
     // New Group (ID_NEW_GROUP): the warning (IDS_GROUPS_READ_ONLY), the name dialog with the
-    // proposed name, then the group is created and hint 0x8003 sent. Null when cancelled or the
-    // name is taken.
+    // proposed name, then the group is created and kHintGroupCreated sent. Null when cancelled or
+    // the name is taken.
     RecordSet* NewGroup();
 
 private:

@@ -33,7 +33,7 @@ public:
     // file) and its open records are validated first. True when every record was copied or
     // Stop was pressed; false (after a message saying how many were copied) when a record
     // could not be read or saved, and false when the source cannot be opened or validated.
-    // The header is written and hint 0x8000 sent in every case that copied anything.
+    // The header is written and kHintRecordsChanged sent in every case that copied anything.
     bool CopyRecordsFrom(const std::filesystem::path& sourcePath, const RecordSet& records,
                          RecordSet& receiving, unsigned captionId);
     // As above, the copies becoming this database's marked set.
@@ -55,14 +55,14 @@ public:
     // Deletes the marked records after question IDS_DELETE_MARKED (OK, Cancel) under progress
     // IDS_DELETING_MARKED (while busy: message IDS_DATABASE_BUSY, no question); a record open in a
     // window is closed once deleted, without asking. Then the clipboard's record list is trimmed,
-    // the header written and hint 0x8000 sent. False when the user cancelled, Stop was pressed or a
-    // deletion failed (reported).
+    // the header written and kHintRecordsChanged sent. False when the user cancelled, Stop was
+    // pressed or a deletion failed (reported).
     bool DeleteMarkedRecords();
     // Deletes the members of `records` in ascending record number under progress `captionId`:
     // the deletion the commands above and the record lists share (no question). While a record
     // pass holds the database busy nothing is deleted (message IDS_DATABASE_BUSY, false). A record
     // open in a window is closed once deleted, without asking; then the clipboard's record list is
-    // trimmed, the header written and hint 0x8000 sent, also after Stop or a failure. False
+    // trimmed, the header written and kHintRecordsChanged sent, also after Stop or a failure. False
     // when Stop was pressed or a deletion failed (reported).
     bool DeleteRecords(const RecordSet& records, unsigned captionId);
     // Delete Record of a record window: stored record `number` goes as one record of
@@ -71,14 +71,15 @@ public:
     // or when the header could not be written.
     bool DeleteRecord(int32_t number);
 
-    // Marked becomes every record that was not marked; hint 0x8001.
+    // Marked becomes every record that was not marked; kHintMarkedSetChanged.
     void ExchangeMarkedSet();
     void ClearMarkedSet();
     // The members of `records` change sides: marked ones are unmarked, the others marked;
-    // hint 0x8001.
+    // kHintMarkedSetChanged.
     void ToggleMarks(const RecordSet& records);
     // Mark by Size (true) or Mark by Date: the marked set becomes every duplicate except the one
-    // kept in each duplicate group; hint 0x8001. Stopped: the marks stay as they were, false.
+    // kept in each duplicate group; kHintMarkedSetChanged. Stopped: the marks stay as they were,
+    // false.
     bool MarkDuplicates(bool bySize);
 
 private:
@@ -98,8 +99,8 @@ private:
     void OnCopyMarkedRecords();
     // The window of a record just deleted closes without offering to save it.
     void CloseDeletedRecordWindow(int32_t number);
-    // After deletions: the clipboard's record list is trimmed, the header written and hint
-    // 0x8000 sent. False when the header could not be written (reported).
+    // After deletions: the clipboard's record list is trimmed, the header written and
+    // kHintRecordsChanged sent. False when the header could not be written (reported).
     bool EndDeletions();
 
     DocumentSession& m_session;

@@ -29,8 +29,8 @@ public:
     // CheckNumbering for the record count; then the open records are validated, the order is
     // prepared (PrepareSortIndex) and every record gets start + increment x its position in
     // that order, under progress IDS_RENUMBERING_DATABASE. No two records ever share an ID, also
-    // when Stop is pressed or a save fails part way (the records before keep their new IDs). Hint
-    // 0x8000. True when every record was renumbered.
+    // when Stop is pressed or a save fails part way (the records before keep their new IDs).
+    // Then kHintRecordsChanged. True when every record was renumbered.
     bool RenumberDatabase();
 
 private:

@@ -42,8 +42,9 @@ public:
     // Makes sure sort index n can serve a list of `records`. A small set needs no index: true
     // at once. Otherwise the index is touched (TouchSortIndex); a
     // maintained index answers true; else it becomes maintained and is built over all records
-    // (caption IDS_SORTING_DATABASE), and the document and every open record get hint 0x8007. False
-    // when the build failed or was stopped (the index is then not maintained).
+    // (caption IDS_SORTING_DATABASE), and the document and every open record get
+    // kHintSortIndexesChanged. False when the build failed or was stopped (the index is then not
+    // maintained).
     bool PrepareSortIndex(unsigned n, const RecordSet& records);
     // The list to walk for `records` in order n: for a small set a sorted list of the set (the
     // caller takes a reference; DBIndexSet::GetSortedRecordList), else, after TouchSortIndex,
@@ -57,7 +58,7 @@ public:
     // The sort order and direction the database's lists open in (stored with the header).
     void SetCurrentSortOrder(unsigned order);
     void SetCurrentSortDirection(bool ascending);
-    // Hint 0x8007 to the document and every open record: the sort indexes changed.
+    // kHintSortIndexesChanged to the document and every open record: the sort indexes changed.
     void BroadcastSortIndexesChanged();
 
 private:

@@ -1,6 +1,7 @@
 // Changes of a database document's marked set made by the commands outside the document (the
 // record lists, a bibliography run). Each goes through the document's one marking operation,
-// DocumentRecords::ToggleMarks, so that every open list gets hint 0x8001 and shows the new marks.
+// DocumentRecords::ToggleMarks, so that every open list gets kHintMarkedSetChanged and shows the
+// new marks.
 #pragma once
 
 namespace qx {

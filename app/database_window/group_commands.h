@@ -58,19 +58,19 @@ private:
     std::string m_name;
 };
 
-// group := group union records; the group is saved and the header written; hint 0x8006.
+// group := group union records; the group is saved and the header written; kHintGroupChanged.
 void AddToGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender);
-// group := group minus records (records that are not members stay out); saved; hint 0x8006.
+// group := group minus records (records that are not members stay out); saved; kHintGroupChanged.
 void RemoveFromGroup(DBDocument& doc, RecordSet& group, const RecordSet& records, CView* sender);
-// Runs the rename dialog for the group; a name that differs (exactly) renames it: hint 0x8004.
-// False when nothing changed.
+// Runs the rename dialog for the group; a name that differs (exactly) renames it:
+// kHintGroupRenamed. False when nothing changed.
 bool RenameGroupAsked(DBDocument& doc, RecordSet& group, CView* sender);
-// Question IDS_DELETE_GROUP_QUESTION (Yes, No); Yes deletes the group: hint 0x8005. False when
-// nothing changed.
+// Question IDS_DELETE_GROUP_QUESTION (Yes, No); Yes deletes the group: kHintGroupDeleted. False
+// when nothing changed.
 bool DeleteGroupAsked(DBDocument& doc, const std::string& name, CView* sender);
 // The record list's New Group: the read-only warning (IDS_GROUPS_READ_ONLY), the name dialog with
-// the proposed name; then the group is created (hint 0x8003) and receives the records (hint
-// 0x8006). Null when cancelled.
+// the proposed name; then the group is created (kHintGroupCreated) and receives the
+// records (kHintGroupChanged). Null when cancelled.
 RecordSet* NewGroupWithRecords(DBDocument& doc, const RecordSet& records, CView* sender);
 // The record list's Groups...: the Groups dialog; the chosen group receives the records.
 bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender);
@@ -78,7 +78,7 @@ bool AddToChosenGroup(DBDocument& doc, const RecordSet& records, CView* sender);
 bool AddToGroupAt(DBDocument& doc, int index, const RecordSet& records, CView* sender);
 
 // Mark by Size (true) or Mark by Date: the marked set becomes every duplicate except the one
-// kept in each duplicate group; hint 0x8001. Stopped: the marks stay as they were, false.
+// kept in each duplicate group; kHintMarkedSetChanged. Stopped: the marks stay as they were, false.
 bool MarkDuplicates(DBDocument& doc, bool bySize);
 
 } // namespace qx

@@ -55,7 +55,7 @@ public:
     void SetDirection(bool ascending);
 
     // Marked set := marked union selection / minus selection, through the document's marking
-    // operation (hint 0x8001).
+    // operation (kHintMarkedSetChanged).
     void MarkHighlighted();
     void UnmarkHighlighted();
     // Marks every highlighted record when one of them is unmarked, else unmarks them all.

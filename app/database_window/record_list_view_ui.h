@@ -8,7 +8,7 @@
 //
 // The preview pane (Ctrl+T) is a DBRecordPreviewView in a splitter with the list, above it or
 // below it ("Preview Pane Position"); "Show Preview Pane" says whether the lists of a window
-// have one, and hint 0x800B makes the other lists of the same window follow a change.
+// have one, and kHintPreviewPaneShown makes the other lists of the same window follow a change.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
-// Hint 0x8300: the "Internet Options" settings changed. The Options command sends it after OK
-// to every open document of the two remote-search kinds (templates 137 internet search and 138
-// PubMed search); their views read the settings they use again. No other document is told.
+// kHintInternetOptionsChanged: the "Internet Options" settings changed. The Options command sends
+// it after OK to every open document of the two remote-search kinds (templates 137 internet search
+// and 138 PubMed search); their views read the settings they use again. No other document is told.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ inline constexpr uint32_t kHintInternetOptionsChanged = 0x8300;
 inline constexpr unsigned kInternetSearchTemplateId = 137;
 inline constexpr unsigned kPubMedSearchTemplateId = 138;
 
-// UpdateAllViews (no sender, 0x8300) of each open remote-search document of `manager`.
+// UpdateAllViews (no sender, kHintInternetOptionsChanged) of each open remote-search document of
+// `manager`.
 void NotifyInternetOptionsChanged(const CDocManager& manager);
 
 } // namespace qx

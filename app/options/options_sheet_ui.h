@@ -4,7 +4,7 @@
 // and the folder of saved search expressions) and the Internet Search page
 // (internet_options_page_ui.h). OK stores the values (options_values.h), shows or hides the main
 // window's status bar at once, rebuilds the folder lists and tells the open remote searches
-// (hint 0x8300, internet_options_hint.h); Cancel changes nothing.
+// (kHintInternetOptionsChanged, internet_options_hint.h); Cancel changes nothing.
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@
 // (kept for the program's run, so the next run starts from the last confirmed values), asks
 // for confirmation, has the open record windows validated, runs its pass over the marked
 // records under a progress window ("Scanning Database..."), tells the views that records
-// changed (hint 0x8000) and shows how many records changed and how many could not be.
+// changed (kHintRecordsChanged) and shows how many records changed and how many could not be.
 //
 // The windows install the dialogs (database_services.h); tools install none: a command does
 // nothing. Main thread only.
@@ -48,8 +48,8 @@ MoveFieldSettings& TheMoveFieldSettings();
 ChangeWorkformSettings& TheChangeWorkformSettings();
 
 // Everything after the dialog: the question, validation, the pass over the marked records,
-// hint 0x8000 and the closing message. Empty when the user cancelled, the open records did not
-// validate or the settings cannot run (no field, an empty find text, a move within one field,
+// kHintRecordsChanged and the closing message. Empty when the user cancelled, the open records did
+// not validate or the settings cannot run (no field, an empty find text, a move within one field,
 // a workform that does not exist); otherwise the counts of the pass.
 std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
                                                 const GlobalEditSettings& settings);

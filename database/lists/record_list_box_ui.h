@@ -18,7 +18,7 @@
 //     dragged (drag and drop);
 //   - contextMenu(point): a right-click, at a point of the list window.
 // A mark glyph click toggles the row's record in the marked set and the document broadcasts
-// hint 0x8001; the view answers that hint with RepaintMarks.
+// kHintMarkedSetChanged; the view answers that hint with RepaintMarks.
 #pragma once
 
 #include <wx/bitmap.h>

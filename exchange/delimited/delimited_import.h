@@ -24,8 +24,9 @@
 //   converted to the stored code pages.
 //
 // A stop message (IDS_IMPORT_BAD_WORKFORM_DEFINITION to IDS_IMPORT_INVALID_WORKFORM) is shown and
-// ends the import; records saved until then stay. In every case the database is committed, hint
-// 0x8000 sent, and when records were imported the marked set becomes exactly those records.
+// ends the import; records saved until then stay. In every case the database is committed,
+// kHintRecordsChanged sent, and when records were imported the marked set becomes exactly those
+// records.
 //
 // Record lines are read and made ready on the worker threads a batch ahead of the one stored, and
 // stored in file order on the calling thread, which alone asks the hooks: a line whose workform

@@ -49,7 +49,7 @@ public:
 
     // Discard duplicates when the caller asks and the user's "Discard Duplicates" setting
     // allows it; mark imported records when the caller asks, which empties the marked set at
-    // once (hint 0x8001). Without a document: InvalidArgumentError.
+    // once (kHintMarkedSetChanged). Without a document: InvalidArgumentError.
     void SetOptions(bool discardDuplicates, bool markImported);
     bool DiscardsDuplicates() const { return m_discard; }
     bool MarksImported() const { return m_mark; }
@@ -77,7 +77,7 @@ public:
         std::function<std::shared_ptr<PreparedRecord>(const std::function<void(DBRecord&)>& fill)>;
     Preparer MakePreparer();
 
-    // Commits the database (header written, files flushed) and sends hint 0x8000 to the
+    // Commits the database (header written, files flushed) and sends kHintRecordsChanged to the
     // document's views. File errors of the commit pass to the caller, after the hint. Without
     // a document: InvalidArgumentError.
     //

@@ -1,8 +1,8 @@
 // PreviewRefresher: rebuilds a template page's preview 500 ms after the last change of its
-// style. Every change notification (0x8101, sent whenever the style is marked modified) moves
-// the deadline; a tick of the 100 ms timer past the deadline refreshes. While the page is not
-// shown (Suspend) changes only set the pending flag, and showing it again (Resume) refreshes
-// at once when a change came in between.
+// style. Every change notification (kHintModifiedChanged, sent whenever the style is marked
+// modified) moves the deadline; a tick of the 100 ms timer past the deadline refreshes. While the
+// page is not shown (Suspend) changes only set the pending flag, and showing it again (Resume)
+// refreshes at once when a change came in between.
 //
 // The clock and the idle-task registration are the caller's, so the rules run without a
 // window: the page calls OnTimer from its timer and registers while IdleWanted() is true.

@@ -347,7 +347,7 @@ TEST_F(CommandsTest, ExchangeMarkedSetTwiceRestoresIt)
 }
 
 // The changes the lists and a bibliography run make go through the document's marking
-// operation: exactly the asked marks change, and one hint 0x8001 tells the open lists.
+// operation: exactly the asked marks change, and one kHintMarkedSetChanged tells the open lists.
 TEST_F(CommandsTest, MarkUnmarkAndReplaceChangeOnlyTheirRecordsWithOneHint)
 {
     const auto n = AddRecords(4);
