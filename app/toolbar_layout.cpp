@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/internet_search/inet_search_ids.h"
 #include "app/search/search_menus.h"
 #include "resources/command_ids.h"
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 
 namespace qx {

@@ -158,4 +158,9 @@ private:
     std::vector<Chunk> m_chunks;
 };
 
+// ORs `length` packed bytes straight into chunk, for unions of many stored sets that would
+// otherwise unpack each chunk and OR it in a second pass; false when they do not make exactly
+// one chunk (the chunk may then hold part of them). Runs of zero bytes are passed over.
+bool OrPackedRecordChunk(const uint8_t* packed, int length, RecordSet::Chunk& chunk);
+
 } // namespace qx

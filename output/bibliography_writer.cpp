@@ -3,6 +3,7 @@
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
+#include "output/centred_title.h"
 #include "output/citations/citation_record_map.h"
 #include "output/citations/citation_text_state.h"
 #include "output/styled_output_sink.h"
@@ -12,17 +13,6 @@
 #include "styles/output_style_doc.h"
 
 namespace qx {
-
-void WriteCentredTitle(BibliographyFormatter& formatter, StyledOutputSink& sink,
-                       const CStyledString& title)
-{
-    ParagraphFormat centred;
-    centred.alignment = kAlignCentred;
-    sink.m_currentParagraph = centred;
-    if (formatter.output.composer)
-        formatter.output.composer->WriteFormatted(title + CStyledString("\r\r"), nullptr);
-    sink.m_currentParagraph = sink.m_pageFormat.defaultParagraph;
-}
 
 BibliographyWriter::BibliographyWriter(DBDocument* document, SortedRecordList* list,
                                        const RecordSet& records, bool ascending, bool endsOutputRun)

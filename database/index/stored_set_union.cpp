@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/packed_chunk.h"
 #include "database/storage/btree_cursor.h"
 #include "database/storage/btree_node.h"
 #include "database/storage/chunked_object_tree.h"

@@ -8,7 +8,7 @@
 
 #include "database/record.h"
 #include "foundation/files/file_services.h"
-#include "output/bibliography_writer.h"
+#include "output/centred_title.h"
 #include "output/citations/citation_list_formatter.h"
 #include "output/citations/citation_record_map.h"
 #include "output/citations/cited_record.h"

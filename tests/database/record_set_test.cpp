@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "database/packed_chunk.h"
 #include "foundation/styled_string_archive.h"
 #include "tests/database/record_set_helpers.h"
 #include "tests/support/archive_bytes.h"
