@@ -111,8 +111,8 @@ ProgramServiceSet::ProgramServiceSet(CQuillexApp& app, ServiceShell& shell)
     s.database.databaseDialogs = MakeDatabaseCommandDialogs();
     s.database.databaseDialogs.nameNewGroup = &RunNewGroupNameDialog;
     s.database.databaseDialogs.trimClipboardRecordList = &TrimClipboardRecordList;
-    s.database.databaseDialogs.importTextFile = [&shell](DBDocument& doc) {
-        shell.ImportTextFile(doc.GetPathName());
+    s.database.databaseDialogs.importTextFile = [&shell](const std::filesystem::path& database) {
+        shell.ImportTextFile(database);
     };
     s.database.globalEditDialogs = MakeGlobalEditDialogs();
     s.groupDialogs = MakeGroupDialogs();

@@ -1,6 +1,7 @@
 // What the commands of a database document ask of the user beyond yes and no: the windows
-// install these (database_services.h). Each answers false for Cancel; values come in loaded and
-// go back edited. Tools install an empty set: there each command does nothing.
+// install these (database_services.h). Each gets what it edits or shows, never the document;
+// each answers false for Cancel; values come in loaded and go back edited. Tools install an
+// empty set: there each command does nothing.
 #pragma once
 
 #include <filesystem>
@@ -11,25 +12,28 @@
 
 namespace qx {
 
-class DBDocument;
+class DocumentGroups;
+class RecordSet;
 struct DuplicateSettings;
 struct RenumberSettings;
 struct SortSettings;
 
 struct DatabaseCommandDialogs {
     // The database file to copy the marked records into (it may not exist yet).
-    std::function<bool(DBDocument&, std::filesystem::path& target)> chooseCopyTarget;
-    std::function<bool(DBDocument&, DuplicateSettings&)> configureDuplicates;
-    std::function<bool(DBDocument&, SortSettings&)> configureSorts;
-    std::function<bool(DBDocument&, RenumberSettings&)> renumber;
-    // Drops the records of the document that no longer exist from a record list the clipboard
-    // holds (the record transfer installs it).
-    std::function<void(DBDocument&)> trimClipboardRecordList;
-    // The name of a new group, proposed in `name` (the New Group dialog).
-    std::function<bool(DBDocument&, std::string& name)> nameNewGroup;
-    // Import Text File: a text file the user chooses opens in an import window with this
-    // database as the target.
-    std::function<void(DBDocument&)> importTextFile;
+    std::function<bool(std::filesystem::path& target)> chooseCopyTarget;
+    std::function<bool(DuplicateSettings&)> configureDuplicates;
+    std::function<bool(SortSettings&)> configureSorts;
+    std::function<bool(RenumberSettings&)> renumber;
+    // After deletions from the database at `database`: a record list of it that the clipboard
+    // holds keeps only the members of `records`, the records that still exist (the record
+    // transfer installs it).
+    std::function<void(const std::filesystem::path& database, const RecordSet& records)>
+        trimClipboardRecordList;
+    // The name of a new group among `groups`, proposed in `name` (the New Group dialog).
+    std::function<bool(const DocumentGroups& groups, std::string& name)> nameNewGroup;
+    // Import Text File: a text file the user chooses opens in an import window with the
+    // database at `database` as the target.
+    std::function<void(const std::filesystem::path& database)> importTextFile;
 };
 ServiceSlot<DatabaseCommandDialogs>& DatabaseDialogsSlot();
 const DatabaseCommandDialogs& GetDatabaseCommandDialogs();

@@ -13,6 +13,7 @@
 namespace qx {
 
 class DBDocument;
+class DocumentSession;
 
 // Opens a database document by path with the open flags of CFileBasedDocument (kOpenNoWindow,
 // kOpenCreateIfMissing, kOpenRefuseReadOnly, kOpenReadOnly): an open document of that file is
@@ -22,6 +23,9 @@ using DatabaseDocumentOpener =
 ServiceSlot<DatabaseDocumentOpener>& DatabaseOpenerSlot();
 // Through the installed opener.
 DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned openFlags);
+// The same, answering the document's session: for the command modules (document_session.h),
+// which copy records between databases.
+DocumentSession* OpenDatabaseSession(const std::filesystem::path& path, unsigned openFlags);
 // The opening of tools: an open DBDocument of that path as it is, else a new one opened
 // without a window.
 DBDocument* OpenDatabaseWithoutWindow(const std::filesystem::path& path, unsigned openFlags);

@@ -31,6 +31,20 @@ std::vector<DBDocument*>& LiveDocuments()
     return documents;
 }
 
+// A global edit command: its dialog on a copy of the kept settings; OK keeps the values and
+// runs the command over the document's session.
+template <class Settings>
+void AskAndRun(DBDocument& document, const std::function<bool(DBDocument&, Settings&)>& dialog,
+               Settings& kept,
+               std::optional<GlobalChangeCounts> (*run)(DocumentSession&, const Settings&))
+{
+    Settings values = kept;
+    if (!dialog || !dialog(document, values))
+        return;
+    kept = values;
+    run(document, values);
+}
+
 } // namespace
 
 DBDocument* OpenDatabaseWithoutWindow(const std::filesystem::path& path, unsigned openFlags)
@@ -64,6 +78,11 @@ DBDocument* OpenDatabaseDocument(const std::filesystem::path& path, unsigned ope
     return DatabaseOpenerSlot().Get()(path, openFlags);
 }
 
+DocumentSession* OpenDatabaseSession(const std::filesystem::path& path, unsigned openFlags)
+{
+    return OpenDatabaseDocument(path, openFlags);
+}
+
 std::vector<DBDocument*> GetLiveDatabaseDocuments()
 {
     return LiveDocuments();
@@ -72,8 +91,9 @@ std::vector<DBDocument*> GetLiveDatabaseDocuments()
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)
 
 DBDocument::DBDocument()
-    : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(
-          this, IDR_RECORD_WINDOW, kRecordEditFrameClass, IDR_RECORD_WINDOW, kURLFrameClass))
+    : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(*this, m_database, IDR_RECORD_WINDOW,
+                                                             kRecordEditFrameClass,
+                                                             IDR_RECORD_WINDOW, kURLFrameClass))
 {
     LiveDocuments().push_back(this);
     OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
@@ -83,7 +103,7 @@ DBDocument::DBDocument()
     m_groups.RegisterCommands();
     m_configure.RegisterCommands();
     m_renumber.RegisterCommands();
-    RegisterGlobalEditCommands(*this);
+    RegisterGlobalEditCommands();
     RegisterImportCommands();
 }
 
@@ -104,14 +124,51 @@ void DBDocument::RegisterImportCommands()
 {
     const auto writable = [this] { return m_database.IsWritable(); };
     RegisterCommand(
-        ID_IMPORT_WEB_PAGE, [this] { ImportWebPage(*this); }, writable);
+        ID_IMPORT_WEB_PAGE, [this] { m_recordTemplate->ImportCurrentWebPage(); }, writable);
     RegisterCommand(
         ID_IMPORT_TEXT_FILE,
         [this] {
             if (const auto& import = GetDatabaseCommandDialogs().importTextFile)
-                import(*this);
+                import(GetPathName());
         },
         writable);
+}
+
+void DBDocument::RegisterGlobalEditCommands()
+{
+    const auto enabled = [this] {
+        return m_database.IsWritable() && m_database.GetMarkedRecords().Count() > 0;
+    };
+    // The dialogs are looked up when the command runs: they are installed after documents
+    // may be made.
+    RegisterCommand(
+        ID_GLOBAL_EDIT,
+        [this] {
+            AskAndRun(*this, GetGlobalEditDialogs().globalEdit, TheGlobalEditSettings(),
+                      &RunGlobalEdit);
+        },
+        enabled);
+    RegisterCommand(
+        ID_GLOBAL_FIND_REPLACE,
+        [this] {
+            AskAndRun(*this, GetGlobalEditDialogs().findReplace, TheFindReplaceSettings(),
+                      &RunGlobalFindReplace);
+        },
+        enabled);
+    RegisterCommand(
+        ID_GLOBAL_MOVE_FIELD,
+        [this] {
+            AskAndRun(*this, GetGlobalEditDialogs().moveField, TheMoveFieldSettings(),
+                      &RunGlobalMoveField);
+        },
+        enabled);
+    RegisterCommand(
+        ID_GLOBAL_CHANGE_WORKFORM,
+        [this] {
+            AskAndRun(*this, GetGlobalEditDialogs().changeWorkform, TheChangeWorkformSettings(),
+                      &RunGlobalChangeWorkform);
+        },
+        enabled);
 }
 
 bool DBDocument::ValidateOpenRecords()

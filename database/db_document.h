@@ -6,9 +6,10 @@
 // Its command groups are modules over the document's session (document_session.h), each
 // registering its own commands and owning its operations, which tests and other windows call
 // directly: Records() (new record, copy and delete, the marked set), Groups(), Configure()
-// (Configure Duplicates and Configure Sorts), Renumber() and Sorts() (the sort-index policy);
-// the global edit commands register through global_edit_commands.h. The questions the commands
-// ask go through the prompt service and the dialogs installed with database_services.h. The
+// (Configure Duplicates and Configure Sorts), Renumber() and Sorts() (the sort-index policy).
+// The global edit commands (global_edit_commands.h) are registered here, where their dialogs
+// get the document. The questions the commands ask go through the prompt service and the
+// dialogs installed with database_services.h (database_command_dialogs.h). The
 // document holds the settings objects the database stores for itself (objects "Obj "
 // 2000-2004), loaded on first use; their typed operations live with their classes (styles/).
 //
@@ -177,14 +178,19 @@ public:
 
 private:
     // DocumentSession: what only the modules use.
+    DBRecordStore& GetRecordStore() override { return *this; }
     bool RefusedWhileBusy() override;
     DBRecord* FindOpenRecord(int32_t number) override;
     void UpdateOpenRecords(uint32_t hint) override;
     void RegisterCommand(unsigned id, std::function<void()> run,
                          std::function<bool()> enabled) override;
-    DBDocument& Document() override { return *this; }
+    DocumentRef Hold() override { return DocumentRef(this); }
     // The commands the document keeps: the imports into the database.
     void RegisterImportCommands();
+    // Global Edit, Find/Replace, Move Field and Change Workform: their dialog on the kept
+    // settings, with this document, then the run over the session (global_edit_commands.h).
+    // Enabled while the database is writable and records are marked.
+    void RegisterGlobalEditCommands();
 
     // The database first: the template (and the records it closes) go before it.
     DBDatabase m_database;

@@ -1,10 +1,8 @@
 #include "database/db_record_template.h"
 
-#include "database/db_busy_guard.h"
-
 #include <exception>
 
-#include "database/db_document.h"
+#include "database/db_busy_guard.h"
 #include "database/record.h"
 #include "database/record_set.h"
 #include "foundation/messages/messages.h"
@@ -58,23 +56,11 @@ WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source)
     return previous;
 }
 
-void ImportWebPage(DBDocument& document)
-{
-    WebPageRecordSource* source = WebPageSource();
-    std::string address;
-    if (!source || !source->GetCurrentPageAddress(address)) {
-        MessageBoxById(IDS_NO_BROWSER_WINDOW, MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    CWaitCursor wait;
-    document.GetRecordTemplate().OpenWebPageRecord(address, nullptr);
-}
-
-DBRecordTemplate::DBRecordTemplate(DBDocument* document, unsigned resourceId,
-                                   std::string frameClass)
+DBRecordTemplate::DBRecordTemplate(DBRecordStore& store, DatabaseBusyState& busy,
+                                   unsigned resourceId, std::string frameClass)
     : CDocTemplate(resourceId, kRecordDocStrings, {}, std::move(frameClass),
                    ViewOf(&RecordWindowClasses::recordView)),
-      m_document(document)
+      m_store(store), m_busy(busy)
 {
 }
 
@@ -88,7 +74,7 @@ DBRecordTemplate::~DBRecordTemplate()
 
 CDocument* DBRecordTemplate::CreateNewDocument()
 {
-    auto* record = new DBRecord(m_document);
+    auto* record = new DBRecord(&m_store);
     AddDocument(record);
     return record;
 }
@@ -96,7 +82,7 @@ CDocument* DBRecordTemplate::CreateNewDocument()
 void DBRecordTemplate::AddRecordDocument(DBRecord& record)
 {
     AddDocument(&record);
-    record.SetStore(m_document);
+    record.SetStore(&m_store);
 }
 
 DBRecord* DBRecordTemplate::FindRecordWindow(int32_t number)
@@ -144,8 +130,8 @@ DBRecord* DBRecordTemplate::OpenRecordWindow(int32_t number, bool visible, CFram
         return nullptr;
     }
     if (number != kNewRecordNumber) {
-        if (!m_document || !m_document->ContainsRecord(number)) {
-            const std::string title = m_document ? m_document->GetTitle() : std::string();
+        if (!m_store.ContainsRecord(number)) {
+            const std::string title = m_store.GetDocumentTitle();
             DoMessageBox(LoadMessageText(IDS_RECORD_DELETED_FROM, {TextArg(title)}), MB_OK);
             delete record;
             return nullptr;
@@ -212,13 +198,13 @@ void DBRecordTemplate::MoveViewTo(CView* view, DBRecord& record)
 
 void DBRecordTemplate::SetRecordTitle(DBRecord& record, bool isNew)
 {
-    const std::string title = m_document ? m_document->GetTitle() : std::string();
+    const std::string title = m_store.GetDocumentTitle();
     record.SetTitle(title + (isNew ? kNewRecordTitleSuffix : kEditRecordTitleSuffix));
 }
 
 bool DBRecordTemplate::GetPreviousRecordNumber(int32_t& number) const
 {
-    if (m_previousRecord == -1 || !m_document || !m_document->ContainsRecord(m_previousRecord))
+    if (m_previousRecord == -1 || !m_store.ContainsRecord(m_previousRecord))
         return false;
     number = m_previousRecord;
     return true;
@@ -251,10 +237,11 @@ void DBRecordTemplate::UpdateAllRecords(uint32_t hint)
         record->UpdateAllViews(nullptr, hint, nullptr);
 }
 
-DBURLRecordTemplate::DBURLRecordTemplate(DBDocument* document, unsigned resourceId,
-                                         std::string frameClass, unsigned webResourceId,
-                                         std::string webFrameClass)
-    : DBRecordTemplate(document, resourceId, std::move(frameClass)), m_webResourceId(webResourceId),
+DBURLRecordTemplate::DBURLRecordTemplate(DBRecordStore& store, DatabaseBusyState& busy,
+                                         unsigned resourceId, std::string frameClass,
+                                         unsigned webResourceId, std::string webFrameClass)
+    : DBRecordTemplate(store, busy, resourceId, std::move(frameClass)),
+      m_webResourceId(webResourceId),
       m_webFrames(std::make_unique<CDocTemplate>(
           webResourceId, kRecordDocStrings, CDocTemplate::DocumentFactory{},
           std::move(webFrameClass), ViewOf(&RecordWindowClasses::webView)))
@@ -269,6 +256,18 @@ CFrame* DBURLRecordTemplate::CreateWebPageFrame(DBRecord& record, CFrame*)
     return factory ? factory->CreateFrame(*m_webFrames, record) : nullptr;
 }
 
+void DBURLRecordTemplate::ImportCurrentWebPage()
+{
+    WebPageRecordSource* source = WebPageSource();
+    std::string address;
+    if (!source || !source->GetCurrentPageAddress(address)) {
+        MessageBoxById(IDS_NO_BROWSER_WINDOW, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CWaitCursor wait;
+    OpenWebPageRecord(address, nullptr);
+}
+
 DBRecord* DBURLRecordTemplate::OpenWebPageRecord(const std::string& address, CFrame* frame)
 {
     WebPageRecordSource* source = WebPageSource();
@@ -280,7 +279,7 @@ DBRecord* DBURLRecordTemplate::OpenWebPageRecord(const std::string& address, CFr
     {
         // The page is read while events run (its progress window offers Stop): the database
         // must not close under the new record meanwhile.
-        const DatabaseBusyGuard busy(GetDatabaseDocument()->GetDatabase());
+        const DatabaseBusyGuard busy(Busy());
         loaded = source->InitFromUrl(*record, address);
     }
     if (!loaded) {

@@ -22,8 +22,9 @@
 
 namespace qx {
 
-class DBDocument;
+class DatabaseBusyState;
 class DBRecord;
+class DBRecordStore;
 class RecordSet;
 
 inline constexpr unsigned IDR_RECORD_WINDOW = 131;
@@ -69,24 +70,22 @@ public:
 // Installs a source (not owned; nullptr removes it); answers the previous one.
 WebPageRecordSource* SetWebPageRecordSource(WebPageRecordSource* source);
 
-// Import Web Page of a database: IDS_NO_BROWSER_WINDOW when no browser shows a page; else, under
-// the wait cursor, a new web page record of that page in a new window.
-void ImportWebPage(DBDocument& document);
-
 class DBRecordTemplate : public CDocTemplate {
 public:
-    // Records of `document` (not owned; it owns the template), in frames of `frameClass`.
-    DBRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass);
-    // Closes the records; a record still held elsewhere loses its database document.
+    // Records over `store`, in frames of `frameClass`; `busy` is the state of the database
+    // they are stored in. Neither is owned: the database document that owns the template gives
+    // both.
+    DBRecordTemplate(DBRecordStore& store, DatabaseBusyState& busy, unsigned resourceId,
+                     std::string frameClass);
+    // Closes the records; a record still held elsewhere loses its store.
     ~DBRecordTemplate() override;
 
-    DBDocument* GetDatabaseDocument() const { return m_document; }
+    DBRecordStore& GetRecordStore() const { return m_store; }
 
-    // A new DBRecord of the database document, added to this template; null when none can be
-    // made.
+    // A new DBRecord over the store, added to this template; null when none can be made.
     CDocument* CreateNewDocument() override;
     // Adds a record made elsewhere (a web-page record): it joins the template and takes the
-    // database document.
+    // store.
     void AddRecordDocument(DBRecord& record);
 
     // The first open record of this template with that record number; null when none.
@@ -126,17 +125,19 @@ protected:
     // Makes `record` the document of `view` (leaving its previous document).
     static void MoveViewTo(CView* view, DBRecord& record);
     void SetRecordTitle(DBRecord& record, bool isNew);
+    DatabaseBusyState& Busy() const { return m_busy; }
 
 private:
-    DBDocument* m_document;
+    DBRecordStore& m_store;
+    DatabaseBusyState& m_busy;
     int32_t m_previousRecord = -1;
     int32_t m_lastRecord = -1;
 };
 
 class DBURLRecordTemplate : public DBRecordTemplate {
 public:
-    DBURLRecordTemplate(DBDocument* document, unsigned resourceId, std::string frameClass,
-                        unsigned webResourceId, std::string webFrameClass);
+    DBURLRecordTemplate(DBRecordStore& store, DatabaseBusyState& busy, unsigned resourceId,
+                        std::string frameClass, unsigned webResourceId, std::string webFrameClass);
     ~DBURLRecordTemplate() override;
 
     // A frame of the web frame class with the web view, showing `record`; null when none can
@@ -146,6 +147,9 @@ public:
     // take the record) or in a new web-page window; null when it cannot be made, filled or
     // shown (the record is destroyed then).
     DBRecord* OpenWebPageRecord(const std::string& address, CFrame* frame);
+    // Import Web Page of the database: IDS_NO_BROWSER_WINDOW when no browser shows a page; else,
+    // under the wait cursor, a new web-page record of that page in a new window.
+    void ImportCurrentWebPage();
 
     unsigned GetWebResourceId() const { return m_webResourceId; }
 

@@ -1,7 +1,6 @@
 #include "database/document_configure.h"
 
 #include "database/database_command_dialogs.h"
-#include "database/db_document.h"
 #include "database/db_settings_values.h"
 #include "database/document_session.h"
 #include "database/document_sorts.h"
@@ -169,7 +168,7 @@ void DocumentConfigure::OnConfigureDuplicates()
 {
     const auto& dialog = GetDatabaseCommandDialogs().configureDuplicates;
     DuplicateSettings values = GetDuplicateSettings();
-    if (dialog && dialog(m_session.Document(), values))
+    if (dialog && dialog(values))
         ApplyDuplicateSettings(values);
 }
 
@@ -177,7 +176,7 @@ void DocumentConfigure::OnConfigureSorts()
 {
     const auto& dialog = GetDatabaseCommandDialogs().configureSorts;
     SortSettings values = GetSortSettings();
-    if (dialog && dialog(m_session.Document(), values))
+    if (dialog && dialog(values))
         ApplySortSettings(values);
 }
 

@@ -2,7 +2,6 @@
 
 #include "database/database_command_dialogs.h"
 #include "database/db_database.h"
-#include "database/db_document.h"
 #include "database/document_session.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
@@ -106,7 +105,7 @@ RecordSet* DocumentGroups::NewGroup()
     WarnGroupsReadOnly(IDS_GROUPS_READ_ONLY);
     std::string name = MakeUniqueGroupName();
     const auto& dialog = GetDatabaseCommandDialogs().nameNewGroup;
-    if (!dialog || !dialog(m_session.Document(), name))
+    if (!dialog || !dialog(*this, name))
         return nullptr;
     RecordSet* group = m_session.GetDatabase().CreateGroup(name);
     if (group)

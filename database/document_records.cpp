@@ -4,9 +4,9 @@
 
 #include "database/database_command_dialogs.h"
 #include "database/database_opener.h"
-#include "database/db_document.h"
+#include "database/db_database.h"
 #include "database/db_file_set.h"
-#include "database/marked_set_changes.h"
+#include "database/document_session.h"
 #include "database/record_pass_support.h"
 #include "database/unfinished_copy.h"
 #include "foundation/messages/error_reports.h"
@@ -78,7 +78,7 @@ bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
                                       unsigned captionId)
 {
     return CopyRecords(
-        sourcePath, records,
+        m_session, sourcePath, records,
         {[&receiving] { receiving.Clear(); }, [&receiving](int32_t n) { receiving.Add(n); }},
         captionId);
 }
@@ -86,31 +86,35 @@ bool DocumentRecords::CopyRecordsFrom(const std::filesystem::path& sourcePath,
 bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourcePath,
                                             const RecordSet& records, unsigned captionId)
 {
-    DBDatabase& database = m_session.GetDatabase();
-    return CopyRecords(sourcePath, records,
-                       {[&database] { database.ClearMarks(); },
-                        [&database](int32_t n) { database.MarkRecord(n); }},
+    return CopyRecords(m_session, sourcePath, records, IntoMarkedSet(m_session.GetDatabase()),
                        captionId);
 }
 
-bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
-                                  const CopyReceiver& receiving, unsigned captionId, CopyEnd* end)
+DocumentRecords::CopyReceiver DocumentRecords::IntoMarkedSet(DBDatabase& database)
+{
+    return {[&database] { database.ClearMarks(); },
+            [&database](int32_t n) { database.MarkRecord(n); }};
+}
+
+bool DocumentRecords::CopyRecords(DocumentSession& target, const std::filesystem::path& sourcePath,
+                                  const RecordSet& records, const CopyReceiver& receiving,
+                                  unsigned captionId, CopyEnd* end)
 {
     CopyEnd ignored;
     CopyEnd& ended = end ? *end : ignored;
     ended = CopyEnd::failed;
-    DBDocument& self = m_session.Document();
-    DBDocument* source = SameDatabase(sourcePath, m_session.GetPathName())
-                             ? &self
-                             : OpenDatabaseDocument(sourcePath, kOpenNoWindow | kOpenReadOnly);
+    DocumentSession* source = SameDatabase(sourcePath, target.GetPathName())
+                                  ? &target
+                                  : OpenDatabaseSession(sourcePath, kOpenNoWindow | kOpenReadOnly);
     if (!source)
         return false;
-    const DocumentRef sourceHold(source);
+    const DocumentRef sourceHold = source->Hold();
     if (!source->ValidateOpenRecords())
         return false;
-    const RecordPassHold targetHold(&self);
+    const RecordPassHold targetHold(target);
     const DatabaseBusyGuard sourceBusy(source->GetDatabase());
-    const bool newIds = source == &self || source->IsSearchResultDocument();
+    const bool newIds = source == &target || source->IsSearchResultDocument();
+    DBDatabase& database = target.GetDatabase();
 
     const RecordSet toCopy(records); // `receiving` may be the very set given
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, toCopy.Count(), captionId);
@@ -130,10 +134,10 @@ bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const
             }
             original->AddRef();
             const DBRecordRef originalHold(original);
-            DBRecord copy(&self);
+            DBRecord copy(&target.GetRecordStore());
             CopyRecordValues(*original, copy);
             if (newIds)
-                copy.SetRecordIdText(m_session.GetDatabase().NextRecordId());
+                copy.SetRecordIdText(database.NextRecordId());
             if (!copy.SaveRecord(kNewRecordNumber, 0)) {
                 incomplete = true;
                 break;
@@ -143,15 +147,15 @@ bool DocumentRecords::CopyRecords(const std::filesystem::path& sourcePath, const
         }
     } catch (const std::exception& e) {
         try {
-            m_session.GetDatabase().FlushHeader();
+            database.FlushHeader();
         } catch (const std::exception&) {
         }
-        m_session.BroadcastUpdate(kHintRecordsChanged);
+        target.BroadcastUpdate(kHintRecordsChanged);
         ReportException(e);
         return false;
     }
-    m_session.GetDatabase().FlushHeader();
-    m_session.BroadcastUpdate(kHintRecordsChanged);
+    database.FlushHeader();
+    target.BroadcastUpdate(kHintRecordsChanged);
     if (incomplete) {
         // A copy that ended early must not pass for a whole one: say how far it got (unless
         // the caller drops a copy whose record could not be saved).
@@ -180,12 +184,13 @@ bool DocumentRecords::CopyRecordsToDatabase(const std::filesystem::path& sourceP
     const DBFileSet files = DBFileSet::Find(targetPath);
     if (CFile::GetStatus(files.data) || CFile::GetStatus(files.key) ||
         CFile::GetStatus(files.journal)) {
-        DBDocument* target = OpenDatabaseDocument(targetPath, kOpenNoWindow | kOpenCreateIfMissing |
-                                                                  kOpenRefuseReadOnly);
+        DocumentSession* target = OpenDatabaseSession(
+            targetPath, kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
         if (!target)
             return false;
-        const DocumentRef hold(target);
-        return target->Records().CopyRecordsIntoMarked(sourcePath, records, captionId);
+        const DocumentRef hold = target->Hold();
+        return CopyRecords(*target, sourcePath, records, IntoMarkedSet(target->GetDatabase()),
+                           captionId);
     }
     std::optional<UnfinishedDatabaseCopy> work;
     try {
@@ -194,18 +199,15 @@ bool DocumentRecords::CopyRecordsToDatabase(const std::filesystem::path& sourceP
         ReportException(e);
         return false;
     }
-    DBDocument* target = OpenDatabaseDocument(work->Path(), kOpenNoWindow | kOpenCreateIfMissing |
-                                                                kOpenRefuseReadOnly);
+    DocumentSession* target = OpenDatabaseSession(
+        work->Path(), kOpenNoWindow | kOpenCreateIfMissing | kOpenRefuseReadOnly);
     if (!target)
         return false;
-    DocumentRef hold(target);
+    DocumentRef hold = target->Hold();
     DBDatabase& database = target->GetDatabase();
     CopyEnd end = CopyEnd::failed;
     try {
-        target->Records().CopyRecords(sourcePath, records,
-                                      {[&database] { database.ClearMarks(); },
-                                       [&database](int32_t n) { database.MarkRecord(n); }},
-                                      captionId, &end);
+        CopyRecords(*target, sourcePath, records, IntoMarkedSet(database), captionId, &end);
         if (end == CopyEnd::failed) {
             // Closed without writing: a full disk would only be met again.
             database.Abort();
@@ -228,7 +230,7 @@ void DocumentRecords::OnCopyMarkedRecords()
 {
     const auto& choose = GetDatabaseCommandDialogs().chooseCopyTarget;
     std::filesystem::path target;
-    if (!choose || !choose(m_session.Document(), target))
+    if (!choose || !choose(target))
         return;
     CopyMarkedRecordsTo(target);
 }
@@ -248,7 +250,7 @@ bool DocumentRecords::DeleteRecords(const RecordSet& records, unsigned captionId
 {
     if (m_session.RefusedWhileBusy())
         return false;
-    const RecordPassHold hold(&m_session.Document());
+    const RecordPassHold hold(m_session);
     const std::unique_ptr<ProgressReporter> progress = MakeProgress(0, records.Count(), captionId);
     bool done = true;
     int32_t position = 0;
@@ -269,7 +271,7 @@ bool DocumentRecords::DeleteRecord(int32_t number)
 {
     if (m_session.RefusedWhileBusy())
         return false;
-    const RecordPassHold hold(&m_session.Document());
+    const RecordPassHold hold(m_session);
     bool done = true;
     try {
         // Deleted first: a record that cannot be deleted keeps its window.
@@ -293,7 +295,7 @@ void DocumentRecords::CloseDeletedRecordWindow(int32_t number)
 bool DocumentRecords::EndDeletions()
 {
     if (const auto& trim = GetDatabaseCommandDialogs().trimClipboardRecordList)
-        trim(m_session.Document());
+        trim(m_session.GetPathName(), m_session.GetDatabase().GetAllRecords());
     bool written = true;
     try {
         m_session.GetDatabase().FlushHeader();
@@ -337,25 +339,25 @@ void DocumentRecords::ToggleMarks(const RecordSet& records)
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
-void MarkRecords(DBDocument& doc, const RecordSet& records)
+void DocumentRecords::MarkRecords(const RecordSet& records)
 {
     // The members not yet marked change sides.
-    RecordSet change = records.Intersection(doc.GetMarkedRecords());
+    RecordSet change = records.Intersection(m_session.GetDatabase().GetMarkedRecords());
     change.ToggleMembers(records);
-    doc.Records().ToggleMarks(change);
+    ToggleMarks(change);
 }
 
-void UnmarkRecords(DBDocument& doc, const RecordSet& records)
+void DocumentRecords::UnmarkRecords(const RecordSet& records)
 {
-    doc.Records().ToggleMarks(records.Intersection(doc.GetMarkedRecords()));
+    ToggleMarks(records.Intersection(m_session.GetDatabase().GetMarkedRecords()));
 }
 
-void ReplaceMarkedSet(DBDocument& doc, const RecordSet& records)
+void DocumentRecords::ReplaceMarkedSet(const RecordSet& records)
 {
     // Every record in exactly one of the two sets changes sides.
     RecordSet change = records;
-    change.ToggleMembers(doc.GetMarkedRecords());
-    doc.Records().ToggleMarks(change);
+    change.ToggleMembers(m_session.GetDatabase().GetMarkedRecords());
+    ToggleMarks(change);
 }
 
 } // namespace qx

@@ -12,6 +12,7 @@
 
 namespace qx {
 
+class DBDatabase;
 class DocumentSession;
 class RecordSet;
 
@@ -77,6 +78,12 @@ public:
     // The members of `records` change sides: marked ones are unmarked, the others marked;
     // kHintMarkedSetChanged.
     void ToggleMarks(const RecordSet& records);
+    // The changes of the marked set that the record lists and a bibliography run make, each
+    // through ToggleMarks. The members of `records` become marked, the other marks staying;
+    // are unmarked, the others staying; the marked set becomes exactly `records`.
+    void MarkRecords(const RecordSet& records);
+    void UnmarkRecords(const RecordSet& records);
+    void ReplaceMarkedSet(const RecordSet& records);
     // Mark by Size (true) or Mark by Date: the marked set becomes every duplicate except the one
     // kept in each duplicate group; kHintMarkedSetChanged. Stopped: the marks stay as they were,
     // false.
@@ -89,13 +96,17 @@ private:
         std::function<void()> clear;
         std::function<void(int32_t)> add;
     };
+    // The copies become the database's marked set.
+    static CopyReceiver IntoMarkedSet(DBDatabase& database);
     // How a copy ended: every record copied (or Stop), at a record that could not be read
     // (the records before it stay, counted in a message), or failed (the source did not
     // open, a record could not be saved, an exception: all reported).
     enum class CopyEnd { copied, unreadable, failed };
-    // With `end`, a failed copy is the caller's to drop and is not counted in a message.
-    bool CopyRecords(const std::filesystem::path& sourcePath, const RecordSet& records,
-                     const CopyReceiver& receiving, unsigned captionId, CopyEnd* end = nullptr);
+    // CopyRecordsFrom into `target`, this document's session or another database's. With
+    // `end`, a failed copy is the caller's to drop and is not counted in a message.
+    static bool CopyRecords(DocumentSession& target, const std::filesystem::path& sourcePath,
+                            const RecordSet& records, const CopyReceiver& receiving,
+                            unsigned captionId, CopyEnd* end = nullptr);
     void OnCopyMarkedRecords();
     // The window of a record just deleted closes without offering to save it.
     void CloseDeletedRecordWindow(int32_t number);

@@ -1,7 +1,7 @@
 #include "database/document_renumber.h"
 
 #include "database/database_command_dialogs.h"
-#include "database/db_document.h"
+#include "database/db_database.h"
 #include "database/db_settings_values.h"
 #include "database/document_session.h"
 #include "database/document_sorts.h"
@@ -103,7 +103,7 @@ bool DocumentRenumber::RenumberDatabase()
     }
     const std::vector<RenumberStep> plan = PlanRenumbering(ids, values.start, values.increment);
 
-    const RecordPassHold hold(&m_session.Document());
+    const RecordPassHold hold(m_session);
     const std::unique_ptr<ProgressReporter> progress =
         MakeProgress(0, static_cast<int32_t>(order.size()), IDS_RENUMBERING_DATABASE);
     int32_t position = 0;
@@ -114,15 +114,14 @@ bool DocumentRenumber::RenumberDatabase()
             stopped = true;
         const int32_t number = order[step.record];
         bool saved = false;
-        const bool opened =
-            WithOpenRecord(m_session.Document(), number, true, [&](DBRecord& record) {
-                if (step.finalId)
-                    record.SetRecordIdNumber(static_cast<int32_t>(std::stoll(step.id)));
-                else
-                    record.SetRecordIdText(step.id);
-                record.UpdateAllViews(nullptr);
-                saved = record.SaveRecord(number, 0);
-            });
+        const bool opened = WithOpenRecord(m_session, number, true, [&](DBRecord& record) {
+            if (step.finalId)
+                record.SetRecordIdNumber(static_cast<int32_t>(std::stoll(step.id)));
+            else
+                record.SetRecordIdText(step.id);
+            record.UpdateAllViews(nullptr);
+            saved = record.SaveRecord(number, 0);
+        });
         if (!opened || !saved) {
             failed = true;
             break;
@@ -140,7 +139,7 @@ void DocumentRenumber::OnRenumberDatabase()
 {
     const auto& dialog = GetDatabaseCommandDialogs().renumber;
     RenumberSettings values = GetRenumberSettings();
-    if (!dialog || !dialog(m_session.Document(), values))
+    if (!dialog || !dialog(values))
         return;
     // Kept even when the question is answered with Cancel: new record IDs follow them.
     SetRenumberSettings(values);

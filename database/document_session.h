@@ -2,8 +2,10 @@
 // document_groups.h, document_configure.h, document_renumber.h, document_sorts.h, the global
 // edit commands) needs of the open document, and no more: the database behind it, its records
 // opened through the document, the busy refusal, update hints, the header write and a way to
-// register the module's commands. DBDocument implements it; a module keeps a reference for its
-// lifetime, which the document bounds. Main thread only.
+// register the module's commands. It never hands out the document itself: the dialogs the
+// modules ask get what they edit, and the passes over records take the session. DBDocument
+// implements it; a module keeps a reference for its lifetime, which the document bounds. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,9 @@
 namespace qx {
 
 class DBDatabase;
-class DBDocument;
 class DBRecord;
+class DBRecordStore;
+class DocumentRef;
 
 // Update hints of the database document.
 inline constexpr uint32_t kHintRecordsChanged = 0x8000; // added, changed or deleted
@@ -33,6 +36,9 @@ class DocumentSession {
 public:
     // The open database; the modules change it only through their operations.
     virtual DBDatabase& GetDatabase() = 0;
+    // The store the document's records read and write through: a record made for this
+    // database (a copy) is made over it.
+    virtual DBRecordStore& GetRecordStore() = 0;
     // The document's file; empty while it has none.
     virtual const std::filesystem::path& GetPathName() const = 0;
     virtual bool IsReadOnly() = 0;
@@ -59,8 +65,8 @@ public:
     // Command `id` of the document runs `run`; its menu item is enabled while `enabled`.
     virtual void RegisterCommand(unsigned id, std::function<void()> run,
                                  std::function<bool()> enabled) = 0;
-    // The document itself, for the dialogs, holds and record passes whose signatures take it.
-    virtual DBDocument& Document() = 0;
+    // A reference that keeps the document open while the work pumps events (progress windows).
+    virtual DocumentRef Hold() = 0;
 
 protected:
     ~DocumentSession() = default;

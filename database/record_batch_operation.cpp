@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "database/db_document.h"
+#include "database/document_session.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "database/record_set.h"
@@ -14,8 +14,8 @@
 
 namespace qx {
 
-RecordBatchOperation::RecordBatchOperation(DBDocument* document, const RecordSet* records)
-    : m_document(document), m_records(records), m_memberCount(records->Count())
+RecordBatchOperation::RecordBatchOperation(DocumentSession* session, const RecordSet* records)
+    : m_session(session), m_records(records), m_memberCount(records->Count())
 {
 }
 
@@ -23,7 +23,7 @@ RecordBatchOperation::~RecordBatchOperation() = default;
 
 bool RecordBatchOperation::Run(bool progress, unsigned captionId)
 {
-    const RecordPassHold hold(m_document);
+    const RecordPassHold hold(*m_session);
     m_failed = 0;
     std::unique_ptr<ProgressReporter> reporter;
     if (progress)
@@ -58,7 +58,7 @@ bool RecordBatchOperation::ProcessNext()
         m_state = First(m_startPosition) ? 1 : 0;
         if (m_state == 0)
             return false;
-        m_hold = std::make_unique<RecordPassHold>(m_document);
+        m_hold = std::make_unique<RecordPassHold>(*m_session);
         m_state = 2;
         Begin();
         break;
@@ -88,7 +88,7 @@ bool RecordBatchOperation::ProcessCurrent(bool& goOn)
 {
     // A record deleted meanwhile (IDS_RECORD_DELETED_FROM), unreadable (reported by the record) or
     // whose work threw is counted and reported once, with the others, when the pass ends.
-    if (WithOpenRecord(*m_document, m_current, false,
+    if (WithOpenRecord(*m_session, m_current, false,
                        [&](DBRecord& record) { goOn = ProcessRecord(record); }))
         return true;
     ++m_failed;
@@ -133,7 +133,7 @@ void RecordBatchOperation::Begin() {}
 
 void RecordBatchOperation::Commit()
 {
-    m_document->FlushHeader();
+    m_session->FlushHeader();
 }
 
 } // namespace qx

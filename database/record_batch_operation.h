@@ -1,7 +1,8 @@
 // RecordBatchOperation: a pass over the records of a set that opens each record through its
-// database document (DBDocument::OpenRecord, no window), as the user's own edits do: a record
-// open in a window is the same object, with the window's edits pulled in first. Global edit,
-// find and replace, change workform, move field and the delimited export derive from it.
+// database document's session (DocumentSession::OpenRecord, no window), as the user's own
+// edits do: a record open in a window is the same object, with the window's edits pulled in
+// first. Global edit, find and replace, change workform, move field and the delimited export
+// derive from it.
 //
 // Run (progress flag, caption): nothing at all (neither Begin nor Commit) for an empty set;
 // otherwise Begin, each member in ascending order (ProcessRecord between AddRef and Release),
@@ -28,15 +29,15 @@
 
 namespace qx {
 
-class DBDocument;
 class DBRecord;
+class DocumentSession;
 struct RecordPassHold;
 class RecordSet;
 
 class RecordBatchOperation {
 public:
     // Neither is owned; both must outlive the operation. The member count is taken now.
-    RecordBatchOperation(DBDocument* document, const RecordSet* records);
+    RecordBatchOperation(DocumentSession* session, const RecordSet* records);
     virtual ~RecordBatchOperation();
     RecordBatchOperation(const RecordBatchOperation&) = delete;
     RecordBatchOperation& operator=(const RecordBatchOperation&) = delete;
@@ -60,7 +61,7 @@ public:
     // The work on one record; false stops the pass.
     virtual bool ProcessRecord(DBRecord& record) = 0;
 
-    DBDocument* GetDocument() const { return m_document; }
+    DocumentSession* GetSession() const { return m_session; }
     const RecordSet* GetRecordSet() const { return m_records; }
     bool IsStopped() const { return m_stopped; }
     int32_t GetCurrentRecordNumber() const { return m_current; }
@@ -72,7 +73,7 @@ public:
     bool IsCommitted() const { return m_committed; }
 
 protected:
-    DBDocument* m_document;
+    DocumentSession* m_session;
     const RecordSet* m_records;
     bool m_stopped = false;
     int32_t m_startPosition = 1;

@@ -2,21 +2,22 @@
 
 #include <exception>
 
-#include "database/db_document.h"
+#include "database/db_database.h"
+#include "database/document_session.h"
 #include "database/record.h"
 #include "foundation/messages/error_reports.h"
 
 namespace qx {
 
-RecordPassHold::RecordPassHold(DBDocument* document)
-    : document(document), busy(document->GetDatabase())
+RecordPassHold::RecordPassHold(DocumentSession& session)
+    : document(session.Hold()), busy(session.GetDatabase())
 {
 }
 
-bool WithOpenRecord(DBDocument& document, int32_t number, bool report,
+bool WithOpenRecord(DocumentSession& session, int32_t number, bool report,
                     const std::function<void(DBRecord&)>& work)
 {
-    DBRecord* record = document.OpenRecord(number, false);
+    DBRecord* record = session.OpenRecord(number, false);
     if (!record)
         return false;
     record->AddRef();

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "database/db_document.h"
+#include "database/document_session.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "foundation/messages/error_reports.h"
@@ -10,23 +10,24 @@
 
 namespace qx {
 
-SortedRecordBatchOperation::SortedRecordBatchOperation(DBDocument* document, SortedRecordList* list,
+SortedRecordBatchOperation::SortedRecordBatchOperation(DocumentSession* session,
+                                                       SortedRecordList* list,
                                                        const RecordSet& records, bool ascending)
-    : m_document(document), m_records(records), m_cursor(list), m_ascending(ascending)
+    : m_session(session), m_records(records), m_cursor(list), m_ascending(ascending)
 {
 }
 
 SortedRecordBatchOperation::~SortedRecordBatchOperation() = default;
 
-void SortedRecordBatchOperation::SetRecords(DBDocument* document, const RecordSet& records)
+void SortedRecordBatchOperation::SetRecords(DocumentSession* session, const RecordSet& records)
 {
-    m_document = document;
+    m_session = session;
     m_records = records;
 }
 
 bool SortedRecordBatchOperation::Run(bool progress, unsigned captionId)
 {
-    const RecordPassHold hold(m_document);
+    const RecordPassHold hold(*m_session);
     Begin();
     std::unique_ptr<ProgressReporter> reporter;
     if (progress)
@@ -63,7 +64,7 @@ SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessNext()
 {
     int32_t n;
     if (m_current == -1) {
-        m_hold = std::make_unique<RecordPassHold>(m_document);
+        m_hold = std::make_unique<RecordPassHold>(*m_session);
         Begin();
         n = m_cursor.MoveToNth(0, m_records, m_ascending);
     } else {
@@ -87,7 +88,7 @@ SortedRecordBatchOperation::Result SortedRecordBatchOperation::ProcessRecordNumb
                                                                                    bool& failed)
 {
     Result result = 0;
-    failed = !WithOpenRecord(*m_document, number, true,
+    failed = !WithOpenRecord(*m_session, number, true,
                              [&](DBRecord& record) { result = Process(record); });
     return result;
 }
@@ -113,7 +114,7 @@ void SortedRecordBatchOperation::Begin() {}
 
 void SortedRecordBatchOperation::End()
 {
-    m_document->FlushHeader();
+    m_session->FlushHeader();
 }
 
 } // namespace qx

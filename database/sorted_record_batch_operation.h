@@ -1,6 +1,7 @@
 // SortedRecordBatchOperation: a pass over the records of a set in the order of a sorted list
-// (renumbering, bibliography output). Each record is opened through the database document
-// (DBDocument::OpenRecord, no window) and handed to Process between AddRef and Release.
+// (renumbering, bibliography output). Each record is opened through the database document's
+// session (DocumentSession::OpenRecord, no window) and handed to Process between AddRef and
+// Release.
 //
 // Run: Begin; the members in list order (or reversed); End, always, so the database is
 // flushed. The pass fails (Run answers false) at the first record that cannot be opened, a
@@ -20,8 +21,8 @@
 
 namespace qx {
 
-class DBDocument;
 class DBRecord;
+class DocumentSession;
 struct RecordPassHold;
 
 class SortedRecordBatchOperation {
@@ -29,9 +30,9 @@ public:
     // Non-zero: go on (the value is handed back by ProcessNext).
     using Result = intptr_t;
 
-    // Copies the set; `ascending` false walks the list backwards. The document is not owned
+    // Copies the set; `ascending` false walks the list backwards. The session is not owned
     // and must outlive the operation.
-    SortedRecordBatchOperation(DBDocument* document, SortedRecordList* list,
+    SortedRecordBatchOperation(DocumentSession* session, SortedRecordList* list,
                                const RecordSet& records, bool ascending);
     virtual ~SortedRecordBatchOperation();
     SortedRecordBatchOperation(const SortedRecordBatchOperation&) = delete;
@@ -54,17 +55,17 @@ public:
     // The work on one record; 0 ends the pass as failed.
     virtual Result Process(DBRecord& record) = 0;
 
-    // Replaces the document and the set of records to visit.
-    void SetRecords(DBDocument* document, const RecordSet& records);
+    // Replaces the session and the set of records to visit.
+    void SetRecords(DocumentSession* session, const RecordSet& records);
 
-    DBDocument* GetDocument() const { return m_document; }
+    DocumentSession* GetSession() const { return m_session; }
     const RecordSet& GetRecords() const { return m_records; }
     SortedRecordCursor& GetCursor() { return m_cursor; }
     int32_t GetCurrentRecordNumber() const { return m_current; }
     int32_t GetDoneCount() const { return m_done; }
 
 protected:
-    DBDocument* m_document;
+    DocumentSession* m_session;
     RecordSet m_records;
     SortedRecordCursor m_cursor;
     bool m_ascending;

@@ -1,6 +1,6 @@
 #include "output/bibliography_writer.h"
 
-#include "database/db_document.h"
+#include "database/document_session.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "output/centred_title.h"
@@ -14,9 +14,9 @@
 
 namespace qx {
 
-BibliographyWriter::BibliographyWriter(DBDocument* document, SortedRecordList* list,
+BibliographyWriter::BibliographyWriter(DocumentSession* session, SortedRecordList* list,
                                        const RecordSet& records, bool ascending, bool endsOutputRun)
-    : SortedRecordBatchOperation(document, list, records, ascending), m_endsOutputRun(endsOutputRun)
+    : SortedRecordBatchOperation(session, list, records, ascending), m_endsOutputRun(endsOutputRun)
 {
 }
 
@@ -31,7 +31,8 @@ void BibliographyWriter::Begin()
     SortedRecordBatchOperation::Begin();
     if (!m_formatter)
         return;
-    m_formatter->BeginOutput(m_document ? m_document->GetDataFilePath() : std::filesystem::path());
+    m_formatter->BeginOutput(m_session ? m_session->GetRecordStore().GetDataFilePath()
+                                       : std::filesystem::path());
     AssignYearLetters();
     WriteTitle();
 }
@@ -40,7 +41,7 @@ void BibliographyWriter::AssignYearLetters()
 {
     m_yearLetters.clear();
     COutputStyleDoc* style = m_formatter->GetOutputStyle();
-    if (!m_document || !style || !CitationTemplateShowsDate(*style))
+    if (!m_session || !style || !CitationTemplateShowsDate(*style))
         return;
     // A cursor of its own over the same list: the pass's cursor stays where it is.
     SortedRecordCursor cursor(m_cursor.List());
@@ -52,7 +53,7 @@ void BibliographyWriter::AssignYearLetters()
     for (int32_t n = cursor.MoveToNth(0, m_records, m_ascending); n != -1;
          n = cursor.Step(m_records, m_ascending)) {
         std::string text;
-        WithOpenRecord(*m_document, n, false, [&](DBRecord& record) {
+        WithOpenRecord(*m_session, n, false, [&](DBRecord& record) {
             plain.FormatCitation(templates, style, DBRecordView(record), false, false, 0, 0, 0);
             text = NormalizeCitationText(plain.TakeText().GetText());
         });

@@ -24,7 +24,7 @@ class BibliographyWriter : public SortedRecordBatchOperation {
 public:
     // `endsOutputRun`: End ends the formatter's output run (a caller that writes more after
     // the pass, such as another list of a subject bibliography, leaves it open).
-    BibliographyWriter(DBDocument* document, SortedRecordList* list, const RecordSet& records,
+    BibliographyWriter(DocumentSession* session, SortedRecordList* list, const RecordSet& records,
                        bool ascending, bool endsOutputRun);
 
     // Set before the pass: the formatter (its layout applied, its sink set) and the sink that

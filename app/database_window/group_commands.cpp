@@ -20,17 +20,16 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-unsigned CheckNewGroupName(const DBDocument& doc, const std::string& name)
+unsigned CheckNewGroupName(const DocumentGroups& groups, const std::string& name)
 {
-    return doc.Groups().GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
+    return groups.GroupExists(name) ? IDS_GROUP_NAME_TAKEN : 0;
 }
 
-unsigned CheckRenamedGroupName(const DBDocument& doc, const std::string& current,
+unsigned CheckRenamedGroupName(const DocumentGroups& groups, const std::string& current,
                                const std::string& name)
 {
-    return !SameIgnoringCase(current, name) && doc.Groups().GroupExists(name)
-               ? IDS_GROUP_RENAME_TAKEN
-               : 0;
+    return !SameIgnoringCase(current, name) && groups.GroupExists(name) ? IDS_GROUP_RENAME_TAKEN
+                                                                        : 0;
 }
 
 bool GroupNameFits(const std::string& name)

@@ -18,6 +18,7 @@ namespace qx {
 
 class CView;
 class DBDocument;
+class DocumentGroups;
 class RecordSet;
 
 inline constexpr size_t kMaxGroupNameLength = 63;
@@ -27,8 +28,8 @@ inline constexpr size_t kMaxGroupNameLength = 63;
 // same key exists; a renamed one only when it differs from the current name other than in
 // letter case and a group of that key exists. The length is the dialogs' own rule
 // (GroupNameFits).
-unsigned CheckNewGroupName(const DBDocument& doc, const std::string& name);
-unsigned CheckRenamedGroupName(const DBDocument& doc, const std::string& current,
+unsigned CheckNewGroupName(const DocumentGroups& groups, const std::string& name);
+unsigned CheckRenamedGroupName(const DocumentGroups& groups, const std::string& current,
                                const std::string& name);
 // Not empty and at most kMaxGroupNameLength bytes.
 bool GroupNameFits(const std::string& name);

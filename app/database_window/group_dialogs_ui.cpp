@@ -14,8 +14,9 @@
 
 namespace qx {
 
-CGroupNameDlg::CGroupNameDlg(wxWindow* parent, DBDocument& doc, const std::string& proposedName)
-    : wxDialog(parent, wxID_ANY, wxS("New Group")), m_doc(doc)
+CGroupNameDlg::CGroupNameDlg(wxWindow* parent, const DocumentGroups& groups,
+                             const std::string& proposedName)
+    : wxDialog(parent, wxID_ANY, wxS("New Group")), m_groups(groups)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -46,7 +47,7 @@ std::string CGroupNameDlg::GetGroupName() const
 
 unsigned CGroupNameDlg::CheckName(const std::string& name)
 {
-    return CheckNewGroupName(m_doc, name);
+    return CheckNewGroupName(m_groups, name);
 }
 
 void CGroupNameDlg::UpdateOk()
@@ -73,14 +74,15 @@ void CGroupNameDlg::OnOk(wxCommandEvent& event)
     event.Skip(); // the dialog ends with OK
 }
 
-CRenameGroupDlg::CRenameGroupDlg(wxWindow* parent, DBDocument& doc, const std::string& currentName)
-    : CGroupNameDlg(parent, doc, currentName), m_current(currentName)
+CRenameGroupDlg::CRenameGroupDlg(wxWindow* parent, const DocumentGroups& groups,
+                                 const std::string& currentName)
+    : CGroupNameDlg(parent, groups, currentName), m_current(currentName)
 {
 }
 
 unsigned CRenameGroupDlg::CheckName(const std::string& name)
 {
-    return CheckRenamedGroupName(Document(), m_current, name);
+    return CheckRenamedGroupName(Groups(), m_current, name);
 }
 
 CSelectGroupDlg::CSelectGroupDlg(wxWindow* parent, DBDocument& doc)
@@ -132,9 +134,9 @@ void CSelectGroupDlg::OnOk(wxCommandEvent& event)
 namespace {
 
 // Runs a name dialog on `name`; true (and the name typed) after OK.
-template <class Dialog> bool RunNameDialog(DBDocument& doc, std::string& name)
+template <class Dialog> bool RunNameDialog(const DocumentGroups& groups, std::string& name)
 {
-    Dialog dialog(wxTheApp->GetTopWindow(), doc, name);
+    Dialog dialog(wxTheApp->GetTopWindow(), groups, name);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     name = dialog.GetGroupName();
@@ -143,15 +145,17 @@ template <class Dialog> bool RunNameDialog(DBDocument& doc, std::string& name)
 
 } // namespace
 
-bool RunNewGroupNameDialog(DBDocument& doc, std::string& name)
+bool RunNewGroupNameDialog(const DocumentGroups& groups, std::string& name)
 {
-    return RunNameDialog<CGroupNameDlg>(doc, name);
+    return RunNameDialog<CGroupNameDlg>(groups, name);
 }
 
 GroupDialogs MakeGroupDialogs()
 {
     GroupDialogs groups;
-    groups.rename = &RunNameDialog<CRenameGroupDlg>;
+    groups.rename = [](DBDocument& doc, std::string& name) {
+        return RunNameDialog<CRenameGroupDlg>(doc.Groups(), name);
+    };
     groups.choose = [](DBDocument& doc, std::string& name) {
         CSelectGroupDlg dialog(wxTheApp->GetTopWindow(), doc);
         if (dialog.ShowModal() != wxID_OK)

@@ -17,10 +17,12 @@ class wxTextCtrl;
 namespace qx {
 
 class DBDocument;
+class DocumentGroups;
 
 class CGroupNameDlg : public wxDialog {
 public:
-    CGroupNameDlg(wxWindow* parent, DBDocument& doc, const std::string& proposedName);
+    // The name is checked against `groups` (not owned; it outlives the dialog).
+    CGroupNameDlg(wxWindow* parent, const DocumentGroups& groups, const std::string& proposedName);
 
     // The name as stored text.
     std::string GetGroupName() const;
@@ -30,20 +32,20 @@ public:
 protected:
     // 0 when the typed name may be used, else the message that refuses it.
     virtual unsigned CheckName(const std::string& name);
-    DBDocument& Document() { return m_doc; }
+    const DocumentGroups& Groups() const { return m_groups; }
 
 private:
     void OnOk(wxCommandEvent& event);
     void UpdateOk();
 
-    DBDocument& m_doc;
+    const DocumentGroups& m_groups;
     wxTextCtrl* m_name = nullptr;
     wxButton* m_ok = nullptr;
 };
 
 class CRenameGroupDlg : public CGroupNameDlg {
 public:
-    CRenameGroupDlg(wxWindow* parent, DBDocument& doc, const std::string& currentName);
+    CRenameGroupDlg(wxWindow* parent, const DocumentGroups& groups, const std::string& currentName);
 
 protected:
     unsigned CheckName(const std::string& name) override;
@@ -74,6 +76,6 @@ private:
 // The dialogs of the group commands (app/program_services.h), and the New Group name dialog of the
 // database document (DatabaseCommandDialogs::nameNewGroup), over the application's top window.
 GroupDialogs MakeGroupDialogs();
-bool RunNewGroupNameDialog(DBDocument& doc, std::string& name);
+bool RunNewGroupNameDialog(const DocumentGroups& groups, std::string& name);
 
 } // namespace qx

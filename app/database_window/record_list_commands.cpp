@@ -6,7 +6,6 @@
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/index/sort_key_names.h"
-#include "database/marked_set_changes.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
 #include "foundation/messages/messages.h"
@@ -198,12 +197,12 @@ void DBRecordListCommands::SetDirection(bool ascending)
 
 void DBRecordListCommands::MarkHighlighted()
 {
-    MarkRecords(m_doc, m_list.GetSelection());
+    m_doc.Records().MarkRecords(m_list.GetSelection());
 }
 
 void DBRecordListCommands::UnmarkHighlighted()
 {
-    UnmarkRecords(m_doc, m_list.GetSelection());
+    m_doc.Records().UnmarkRecords(m_list.GetSelection());
 }
 
 void DBRecordListCommands::ToggleSelectedMarks()
@@ -218,7 +217,7 @@ void DBRecordListCommands::ToggleSelectedMarks()
 
 void DBRecordListCommands::MarkList()
 {
-    MarkRecords(m_doc, m_list.GetListSet());
+    m_doc.Records().MarkRecords(m_list.GetListSet());
 }
 
 bool DBRecordListCommands::DeleteHighlighted()

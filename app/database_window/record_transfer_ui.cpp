@@ -150,20 +150,20 @@ std::optional<RecordTransferData> ReadClipboardRecords()
     return LoadRecordTransferData(received.Bytes());
 }
 
-void TrimClipboardRecordList(DBDocument& doc)
+void TrimClipboardRecordList(const std::filesystem::path& database, const RecordSet& records)
 {
     try {
         std::optional<RecordTransferData> data = ReadClipboardRecords();
-        if (!data || !IsSameDatabaseFile(data->databasePath, doc.GetPathName()))
+        if (!data || !IsSameDatabaseFile(data->databasePath, database))
             return;
-        data->records.IntersectWith(doc.GetAllRecords());
+        data->records.IntersectWith(records);
         if (data->records.Count() == 0) {
             wxClipboardLocker lock;
             if (!!lock)
                 wxTheClipboard->Clear();
             return;
         }
-        PutRecordsOnClipboard(doc.GetPathName(), data->records);
+        PutRecordsOnClipboard(database, data->records);
     } catch (const CArchiveException&) {
         // Not ours to repair: data that does not load is left to whoever put it there.
     }

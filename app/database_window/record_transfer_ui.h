@@ -52,9 +52,10 @@ bool ClipboardHoldsRecords();
 // The clipboard's record list data, loaded and checked; null when there is none. Data that
 // does not load throws CArchiveException.
 std::optional<RecordTransferData> ReadClipboardRecords();
-// After records of `doc` were deleted: record list data of its database on the clipboard keeps
-// only the records that still exist, and is removed when none is left.
-void TrimClipboardRecordList(DBDocument& doc);
+// After records of the database at `database` were deleted: record list data of it on the
+// clipboard keeps only the members of `records` (those that still exist), and is removed when
+// none is left.
+void TrimClipboardRecordList(const std::filesystem::path& database, const RecordSet& records);
 
 // After a press on a highlighted row: once the mouse leaves the drag rectangle, runs the drag
 // of the records from `source`: copy and move allowed when the database is writable, copy only

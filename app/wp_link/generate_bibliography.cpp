@@ -8,7 +8,6 @@
 #include "app/wp_link/citation_services.h"
 #include "app/wp_link/match_citation.h"
 #include "database/db_document.h"
-#include "database/marked_set_changes.h"
 #include "database/record_set.h"
 #include "exchange/import/automation_errors.h"
 #include "foundation/messages/messages.h"
@@ -69,7 +68,7 @@ void CKivGenerateBibliography::GenerateCitationsAndList()
         for (const CitationEntry& entry : m_citations)
             if (entry.database == &doc)
                 cited.Add(entry.recordNumber);
-        ReplaceMarkedSet(doc, cited);
+        doc.Records().ReplaceMarkedSet(cited);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "database/db_document.h"
+#include "database/db_database.h"
 #include "database/document_session.h"
 #include "database/fields/workform_list.h"
 #include "foundation/messages/messages.h"
@@ -19,12 +19,13 @@ bool Confirm(unsigned id, std::initializer_list<MessageArg> args)
 }
 
 // Validation, the pass over the marked records, the hint and the closing message.
-std::optional<GlobalChangeCounts> RunPass(DBDocument& document, GlobalChangeOperation& operation)
+std::optional<GlobalChangeCounts> RunPass(DocumentSession& session,
+                                          GlobalChangeOperation& operation)
 {
-    if (!document.ValidateOpenRecords())
+    if (!session.ValidateOpenRecords())
         return std::nullopt;
     operation.Run(true, IDS_SCANNING_DATABASE);
-    document.BroadcastUpdate(kHintRecordsChanged);
+    session.BroadcastUpdate(kHintRecordsChanged);
     const GlobalChangeCounts counts = operation.GetCounts();
     if (counts.notChanged == 0)
         DoMessageBox(
@@ -40,24 +41,11 @@ std::optional<GlobalChangeCounts> RunPass(DBDocument& document, GlobalChangeOper
 
 // The marked set as it stands when the pass starts: the pass reads a copy.
 template <class Operation, class... Args>
-std::optional<GlobalChangeCounts> RunOnMarked(DBDocument& document, Args&&... args)
+std::optional<GlobalChangeCounts> RunOnMarked(DocumentSession& session, Args&&... args)
 {
-    const RecordSet marked(document.GetMarkedRecords());
-    Operation operation(&document, &marked, std::forward<Args>(args)...);
-    return RunPass(document, operation);
-}
-
-// The dialog on a copy of the kept settings; OK keeps the values and runs the command.
-template <class Settings>
-void RunCommand(DBDocument& document, const std::function<bool(DBDocument&, Settings&)>& dialog,
-                Settings& kept,
-                std::optional<GlobalChangeCounts> (*run)(DBDocument&, const Settings&))
-{
-    Settings values = kept;
-    if (!dialog || !dialog(document, values))
-        return;
-    kept = values;
-    run(document, values);
+    const RecordSet marked(session.GetDatabase().GetMarkedRecords());
+    Operation operation(&session, &marked, std::forward<Args>(args)...);
+    return RunPass(session, operation);
 }
 
 } // namespace
@@ -103,7 +91,7 @@ ChangeWorkformSettings& TheChangeWorkformSettings()
     return settings;
 }
 
-std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalEdit(DocumentSession& session,
                                                 const GlobalEditSettings& settings)
 {
     if (settings.fields.IsEmpty())
@@ -125,10 +113,10 @@ std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
     }
     if (!Confirm(question, {StoredArg(shown)}))
         return std::nullopt;
-    return RunOnMarked<GlobalEditOperation>(document, settings, TheWorkformList());
+    return RunOnMarked<GlobalEditOperation>(session, settings, TheWorkformList());
 }
 
-std::optional<GlobalChangeCounts> RunGlobalFindReplace(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalFindReplace(DocumentSession& session,
                                                        const FindReplaceSettings& settings)
 {
     if (settings.fields.IsEmpty() || settings.options.find.empty())
@@ -137,10 +125,10 @@ std::optional<GlobalChangeCounts> RunGlobalFindReplace(DBDocument& document,
                  {StoredArg(ShowLineBreakEscapes(settings.options.find)),
                   StoredArg(ShowLineBreakEscapes(settings.options.replace))}))
         return std::nullopt;
-    return RunOnMarked<GlobalFindReplaceOperation>(document, settings);
+    return RunOnMarked<GlobalFindReplaceOperation>(session, settings);
 }
 
-std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalMoveField(DocumentSession& session,
                                                      const MoveFieldSettings& settings)
 {
     const auto isField = [](int n) { return n >= 1 && n <= kRecordFieldCount; };
@@ -154,10 +142,10 @@ std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
     if (!Confirm(question,
                  {TextArg(LongToString(settings.from)), TextArg(LongToString(settings.to))}))
         return std::nullopt;
-    return RunOnMarked<GlobalMoveFieldOperation>(document, settings, TheWorkformList());
+    return RunOnMarked<GlobalMoveFieldOperation>(session, settings, TheWorkformList());
 }
 
-std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DocumentSession& session,
                                                           const ChangeWorkformSettings& settings)
 {
     // Only a workform of the list: an unknown id would give records a workform nobody has.
@@ -166,47 +154,7 @@ std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
         return std::nullopt;
     if (!Confirm(IDS_CONFIRM_CHANGE_WORKFORM, {StoredArg(workforms.GetName(settings.workform))}))
         return std::nullopt;
-    return RunOnMarked<GlobalChangeWorkformOperation>(document, settings.workform);
-}
-
-void RegisterGlobalEditCommands(DocumentSession& session)
-{
-    DBDatabase& database = session.GetDatabase();
-    const auto enabled = [&database] {
-        return database.IsWritable() && database.GetMarkedRecords().Count() > 0;
-    };
-    DBDocument& document = session.Document();
-    session.RegisterCommand(
-        ID_GLOBAL_EDIT, [&document] { OnGlobalEdit(document); }, enabled);
-    session.RegisterCommand(
-        ID_GLOBAL_FIND_REPLACE, [&document] { OnGlobalFindReplace(document); }, enabled);
-    session.RegisterCommand(
-        ID_GLOBAL_MOVE_FIELD, [&document] { OnGlobalMoveField(document); }, enabled);
-    session.RegisterCommand(
-        ID_GLOBAL_CHANGE_WORKFORM, [&document] { OnGlobalChangeWorkform(document); }, enabled);
-}
-
-void OnGlobalEdit(DBDocument& document)
-{
-    RunCommand(document, GetGlobalEditDialogs().globalEdit, TheGlobalEditSettings(), RunGlobalEdit);
-}
-
-void OnGlobalFindReplace(DBDocument& document)
-{
-    RunCommand(document, GetGlobalEditDialogs().findReplace, TheFindReplaceSettings(),
-               RunGlobalFindReplace);
-}
-
-void OnGlobalMoveField(DBDocument& document)
-{
-    RunCommand(document, GetGlobalEditDialogs().moveField, TheMoveFieldSettings(),
-               RunGlobalMoveField);
-}
-
-void OnGlobalChangeWorkform(DBDocument& document)
-{
-    RunCommand(document, GetGlobalEditDialogs().changeWorkform, TheChangeWorkformSettings(),
-               RunGlobalChangeWorkform);
+    return RunOnMarked<GlobalChangeWorkformOperation>(session, settings.workform);
 }
 
 } // namespace qx

@@ -5,8 +5,9 @@
 // records under a progress window ("Scanning Database..."), tells the views that records
 // changed (kHintRecordsChanged) and shows how many records changed and how many could not be.
 //
-// The windows install the dialogs (database_services.h); tools install none: a command does
-// nothing. Main thread only.
+// The database document registers the commands and runs their dialogs (db_document.cpp); what
+// follows the dialog runs over the document's session. The windows install the dialogs
+// (database_services.h); tools install none: a command does nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 
 #include "database/global_edit/global_edit_operations.h"
 #include "platform/service_slot.h"
-#include "resources/command_ids.h" // the commands' numbers
 
 class wxWindow;
 
@@ -51,23 +51,13 @@ ChangeWorkformSettings& TheChangeWorkformSettings();
 // kHintRecordsChanged and the closing message. Empty when the user cancelled, the open records did
 // not validate or the settings cannot run (no field, an empty find text, a move within one field,
 // a workform that does not exist); otherwise the counts of the pass.
-std::optional<GlobalChangeCounts> RunGlobalEdit(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalEdit(DocumentSession& session,
                                                 const GlobalEditSettings& settings);
-std::optional<GlobalChangeCounts> RunGlobalFindReplace(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalFindReplace(DocumentSession& session,
                                                        const FindReplaceSettings& settings);
-std::optional<GlobalChangeCounts> RunGlobalMoveField(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalMoveField(DocumentSession& session,
                                                      const MoveFieldSettings& settings);
-std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DBDocument& document,
+std::optional<GlobalChangeCounts> RunGlobalChangeWorkform(DocumentSession& session,
                                                           const ChangeWorkformSettings& settings);
-
-// Registers the four commands with the session: enabled while the database is writable and
-// records are marked.
-void RegisterGlobalEditCommands(DocumentSession& session);
-
-// The command handlers: the dialog on the kept settings, then the run above.
-void OnGlobalEdit(DBDocument& document);
-void OnGlobalFindReplace(DBDocument& document);
-void OnGlobalMoveField(DBDocument& document);
-void OnGlobalChangeWorkform(DBDocument& document);
 
 } // namespace qx

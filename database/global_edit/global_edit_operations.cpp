@@ -4,8 +4,8 @@
 
 namespace qx {
 
-GlobalChangeOperation::GlobalChangeOperation(DBDocument* document, const RecordSet* records)
-    : RecordBatchOperation(document, records)
+GlobalChangeOperation::GlobalChangeOperation(DocumentSession* session, const RecordSet* records)
+    : RecordBatchOperation(session, records)
 {
 }
 
@@ -22,10 +22,10 @@ bool GlobalChangeOperation::ProcessRecord(DBRecord& record)
     return true;
 }
 
-GlobalEditOperation::GlobalEditOperation(DBDocument* document, const RecordSet* records,
+GlobalEditOperation::GlobalEditOperation(DocumentSession* session, const RecordSet* records,
                                          const GlobalEditSettings& settings,
                                          const WorkformListBase& workforms)
-    : GlobalChangeOperation(document, records), m_settings(settings), m_workforms(workforms)
+    : GlobalChangeOperation(session, records), m_settings(settings), m_workforms(workforms)
 {
 }
 
@@ -35,10 +35,10 @@ bool GlobalEditOperation::ChangeRecord(DBRecord& record)
                            m_workforms);
 }
 
-GlobalFindReplaceOperation::GlobalFindReplaceOperation(DBDocument* document,
+GlobalFindReplaceOperation::GlobalFindReplaceOperation(DocumentSession* session,
                                                        const RecordSet* records,
                                                        const FindReplaceSettings& settings)
-    : GlobalChangeOperation(document, records), m_settings(settings)
+    : GlobalChangeOperation(session, records), m_settings(settings)
 {
 }
 
@@ -63,10 +63,11 @@ bool GlobalFindReplaceOperation::ChangeRecord(DBRecord& record)
     return changed;
 }
 
-GlobalMoveFieldOperation::GlobalMoveFieldOperation(DBDocument* document, const RecordSet* records,
+GlobalMoveFieldOperation::GlobalMoveFieldOperation(DocumentSession* session,
+                                                   const RecordSet* records,
                                                    const MoveFieldSettings& settings,
                                                    const WorkformListBase& workforms)
-    : GlobalChangeOperation(document, records), m_settings(settings), m_workforms(workforms)
+    : GlobalChangeOperation(session, records), m_settings(settings), m_workforms(workforms)
 {
 }
 
@@ -75,10 +76,10 @@ bool GlobalMoveFieldOperation::ChangeRecord(DBRecord& record)
     return ApplyMoveField(record, m_settings.from, m_settings.to, m_settings.mode, m_workforms);
 }
 
-GlobalChangeWorkformOperation::GlobalChangeWorkformOperation(DBDocument* document,
+GlobalChangeWorkformOperation::GlobalChangeWorkformOperation(DocumentSession* session,
                                                              const RecordSet* records,
                                                              int16_t workform)
-    : GlobalChangeOperation(document, records), m_workform(workform)
+    : GlobalChangeOperation(session, records), m_workform(workform)
 {
 }
 

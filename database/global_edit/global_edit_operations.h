@@ -51,7 +51,7 @@ struct GlobalChangeCounts {
 // The common part: the change test, the save and the counts.
 class GlobalChangeOperation : public RecordBatchOperation {
 public:
-    GlobalChangeOperation(DBDocument* document, const RecordSet* records);
+    GlobalChangeOperation(DocumentSession* session, const RecordSet* records);
 
     bool ProcessRecord(DBRecord& record) final;
 
@@ -76,7 +76,7 @@ private:
 class GlobalEditOperation : public GlobalChangeOperation {
 public:
     // The settings and the workform list are not owned and outlive the operation.
-    GlobalEditOperation(DBDocument* document, const RecordSet* records,
+    GlobalEditOperation(DocumentSession* session, const RecordSet* records,
                         const GlobalEditSettings& settings, const WorkformListBase& workforms);
 
 protected:
@@ -89,7 +89,7 @@ private:
 
 class GlobalFindReplaceOperation : public GlobalChangeOperation {
 public:
-    GlobalFindReplaceOperation(DBDocument* document, const RecordSet* records,
+    GlobalFindReplaceOperation(DocumentSession* session, const RecordSet* records,
                                const FindReplaceSettings& settings);
 
 protected:
@@ -102,7 +102,7 @@ private:
 
 class GlobalMoveFieldOperation : public GlobalChangeOperation {
 public:
-    GlobalMoveFieldOperation(DBDocument* document, const RecordSet* records,
+    GlobalMoveFieldOperation(DocumentSession* session, const RecordSet* records,
                              const MoveFieldSettings& settings, const WorkformListBase& workforms);
 
 protected:
@@ -116,7 +116,8 @@ private:
 // Every member counts, also one that had the workform already; fields are not touched.
 class GlobalChangeWorkformOperation : public GlobalChangeOperation {
 public:
-    GlobalChangeWorkformOperation(DBDocument* document, const RecordSet* records, int16_t workform);
+    GlobalChangeWorkformOperation(DocumentSession* session, const RecordSet* records,
+                                  int16_t workform);
 
 protected:
     bool ChangeRecord(DBRecord& record) override;

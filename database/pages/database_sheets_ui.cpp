@@ -209,16 +209,16 @@ bool ChooseCopyTarget(wxWindow* parent, std::filesystem::path& target)
 DatabaseCommandDialogs MakeDatabaseCommandDialogs()
 {
     DatabaseCommandDialogs dialogs;
-    dialogs.chooseCopyTarget = [](DBDocument&, std::filesystem::path& target) {
+    dialogs.chooseCopyTarget = [](std::filesystem::path& target) {
         return ChooseCopyTarget(wxTheApp->GetTopWindow(), target);
     };
-    dialogs.configureDuplicates = [](DBDocument&, DuplicateSettings& values) {
+    dialogs.configureDuplicates = [](DuplicateSettings& values) {
         return RunConfigureDuplicates(wxTheApp->GetTopWindow(), values);
     };
-    dialogs.configureSorts = [](DBDocument&, SortSettings& values) {
+    dialogs.configureSorts = [](SortSettings& values) {
         return RunConfigureSorts(wxTheApp->GetTopWindow(), values);
     };
-    dialogs.renumber = [](DBDocument&, RenumberSettings& values) {
+    dialogs.renumber = [](RenumberSettings& values) {
         return RunRenumberDialog(wxTheApp->GetTopWindow(), values);
     };
     return dialogs;

@@ -173,9 +173,9 @@ std::string ExportWarningText(const DelimitedFormat& format)
     return text;
 }
 
-DelimitedExportWriter::DelimitedExportWriter(DBDocument* document, const RecordSet* records,
+DelimitedExportWriter::DelimitedExportWriter(DocumentSession* session, const RecordSet* records,
                                              std::ostream& out, const WorkformListBase& workforms)
-    : RecordBatchOperation(document, records), m_out(out), m_workforms(workforms)
+    : RecordBatchOperation(session, records), m_out(out), m_workforms(workforms)
 {
 }
 

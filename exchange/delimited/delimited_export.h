@@ -27,6 +27,7 @@
 
 namespace qx {
 
+class DBDocument;
 class DBRecord;
 class WorkformDefinitionBase;
 class WorkformListBase;
@@ -49,7 +50,7 @@ std::string ExportWarningText(const DelimitedFormat& format);
 class DelimitedExportWriter : public RecordBatchOperation {
 public:
     // `out` and `workforms` must outlive the writer.
-    DelimitedExportWriter(DBDocument* document, const RecordSet* records, std::ostream& out,
+    DelimitedExportWriter(DocumentSession* session, const RecordSet* records, std::ostream& out,
                           const WorkformListBase& workforms);
     void SetFormat(const DelimitedFormat& format, const DelimitedExportOptions& options);
     // The definition lines, then the pass (progress caption IDS_EXPORTING_MARKED_RECORDS when

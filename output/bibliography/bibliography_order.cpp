@@ -81,7 +81,7 @@ private:
 SortedRecordList* SortForRun(DBDocument& document, const RecordSet& records, const SortSpec& spec,
                              const COutputStyleDoc* style)
 {
-    const RecordPassHold hold(&document);
+    const RecordPassHold hold(document);
     // No database: the list is nobody's to keep up to date.
     auto list = std::make_unique<TempFileSortedRecordList>(nullptr, records, spec);
     list->OpenTempFile();

@@ -29,9 +29,9 @@ bool EndsWithParagraphMark(const CStyledString& text)
 
 } // namespace
 
-RecordIdListWriter::RecordIdListWriter(DBDocument* document, SortedRecordList* list,
+RecordIdListWriter::RecordIdListWriter(DocumentSession* session, SortedRecordList* list,
                                        const FormatRun& idFormat, bool sameLine)
-    : BibliographyWriter(document, list, RecordSet(), true, false), m_idFormat(idFormat),
+    : BibliographyWriter(session, list, RecordSet(), true, false), m_idFormat(idFormat),
       m_sameLine(sameLine)
 {
 }
@@ -73,7 +73,7 @@ SubjectBibliographyPass::SubjectBibliographyPass(StyledOutputSink& sink,
       m_selectedTerms(selectedTerms), m_settings(settings), m_cursor(&index.GetTree())
 {
     if (!(WithReferences() && m_settings.repeatSubjectTerms != 0)) {
-        m_recordIds = std::make_unique<RecordIdListWriter>(m_references->GetDocument(), list,
+        m_recordIds = std::make_unique<RecordIdListWriter>(m_references->GetSession(), list,
                                                            StyleFormat(m_settings.recordIdStyle),
                                                            m_settings.recordIdsOnNextLine == 0);
         m_recordIds->SetFormatter(&m_formatter, &m_sink);
@@ -84,8 +84,9 @@ SubjectBibliographyPass::~SubjectBibliographyPass() = default;
 
 void SubjectBibliographyPass::BeginStep()
 {
-    DBDocument* document = m_references->GetDocument();
-    m_formatter.BeginOutput(document ? document->GetDataFilePath() : std::filesystem::path());
+    DocumentSession* session = m_references->GetSession();
+    m_formatter.BeginOutput(session ? session->GetRecordStore().GetDataFilePath()
+                                    : std::filesystem::path());
     m_references->WriteTitle();
 }
 
@@ -168,10 +169,10 @@ void SubjectBibliographyPass::WriteHeading()
     m_state = 3;
     m_termRecords = RecordSet();
     m_cursor.ReadObject(m_termRecords);
-    DBDocument* document = m_references->GetDocument();
-    m_references->SetRecords(document, m_termRecords);
+    DocumentSession* session = m_references->GetSession();
+    m_references->SetRecords(session, m_termRecords);
     if (m_recordIds)
-        m_recordIds->SetRecords(document, m_termRecords);
+        m_recordIds->SetRecords(session, m_termRecords);
 
     const bool recycle = m_settings.recycleReferenceNumbers != 0;
     if (WithReferences() && m_settings.repeatSubjectTerms != 0) {

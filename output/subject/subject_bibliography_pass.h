@@ -24,7 +24,7 @@ class SubjectIndex;
 // ID in the record ID format. Its begin step writes no title and starts no output run.
 class RecordIdListWriter : public BibliographyWriter {
 public:
-    RecordIdListWriter(DBDocument* document, SortedRecordList* list, const FormatRun& idFormat,
+    RecordIdListWriter(DocumentSession* session, SortedRecordList* list, const FormatRun& idFormat,
                        bool sameLine);
     void Begin() override;
     void End() override;

@@ -54,7 +54,7 @@ struct GroupsTest : test::DocumentFixture {
     void NameNewGroups(std::string name)
     {
         DatabaseCommandDialogs dialogs;
-        dialogs.nameNewGroup = [this, name](DBDocument&, std::string& text) {
+        dialogs.nameNewGroup = [this, name](const DocumentGroups&, std::string& text) {
             proposed.push_back(text);
             text = name;
             return !name.empty();
@@ -93,12 +93,12 @@ TEST_F(GroupsTest, NameChecksFollowTheCollationAndIgnoreCaseOnRename)
 {
     ASSERT_TRUE(db().CreateGroup("Smith"));
     ASSERT_TRUE(db().CreateGroup("Jones"));
-    EXPECT_EQ(CheckNewGroupName(*doc, "Brown"), 0u);
-    EXPECT_EQ(CheckNewGroupName(*doc, "Smith"), IDS_GROUP_NAME_TAKEN);
-    EXPECT_EQ(CheckNewGroupName(*doc, "smith"), IDS_GROUP_NAME_TAKEN); // same key
-    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "SMITH"), 0u);      // its own name
-    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "jones"), IDS_GROUP_RENAME_TAKEN);
-    EXPECT_EQ(CheckRenamedGroupName(*doc, "Smith", "Brown"), 0u);
+    EXPECT_EQ(CheckNewGroupName(doc->Groups(), "Brown"), 0u);
+    EXPECT_EQ(CheckNewGroupName(doc->Groups(), "Smith"), IDS_GROUP_NAME_TAKEN);
+    EXPECT_EQ(CheckNewGroupName(doc->Groups(), "smith"), IDS_GROUP_NAME_TAKEN); // same key
+    EXPECT_EQ(CheckRenamedGroupName(doc->Groups(), "Smith", "SMITH"), 0u);      // its own name
+    EXPECT_EQ(CheckRenamedGroupName(doc->Groups(), "Smith", "jones"), IDS_GROUP_RENAME_TAKEN);
+    EXPECT_EQ(CheckRenamedGroupName(doc->Groups(), "Smith", "Brown"), 0u);
     EXPECT_TRUE(GroupNameFits(std::string(63, 'a')));
     EXPECT_FALSE(GroupNameFits(std::string(64, 'a')));
     EXPECT_FALSE(GroupNameFits(""));

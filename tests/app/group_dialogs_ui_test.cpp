@@ -41,7 +41,7 @@ struct GroupDialogsUi : test::DocumentFixture {
 TEST_F(GroupDialogsUi, NameDialogRefusesATakenNameAndFollowsTheEdit)
 {
     db().CreateGroup("Reading");
-    CGroupNameDlg dialog(frame, *doc, doc->Groups().MakeUniqueGroupName());
+    CGroupNameDlg dialog(frame, doc->Groups(), doc->Groups().MakeUniqueGroupName());
     dialog.Show();
     EXPECT_EQ(Edit(dialog)->GetValue(), wxS("New Group"));
     EXPECT_TRUE(OkEnabled(dialog));
@@ -66,7 +66,7 @@ TEST_F(GroupDialogsUi, RenameDialogLetsTheGroupKeepItsNameInAnotherCase)
 {
     db().CreateGroup("Reading");
     db().CreateGroup("Other");
-    CRenameGroupDlg dialog(frame, *doc, "Reading");
+    CRenameGroupDlg dialog(frame, doc->Groups(), "Reading");
     dialog.Show();
     Edit(dialog)->SetValue(wxS("READING"));
     EXPECT_TRUE(PressOk(dialog));

@@ -43,7 +43,7 @@ protected:
     GroupTabsUi() : DatabaseWindowFixture(kRecords, wxSize(1000, 650))
     {
         DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
-        dialogs.nameNewGroup = [this](DBDocument&, std::string& name) {
+        dialogs.nameNewGroup = [this](const DocumentGroups&, std::string& name) {
             name = nextGroupName;
             return true;
         };
@@ -215,9 +215,10 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
     } uninstall;
     std::vector<bool> busyWhileTrimming;
     DatabaseCommandDialogs dialogs = GetDatabaseCommandDialogs();
-    dialogs.trimClipboardRecordList = [&](DBDocument& d) {
-        busyWhileTrimming.push_back(d.GetDatabase().IsBusy());
-        TrimClipboardRecordList(d);
+    dialogs.trimClipboardRecordList = [&](const std::filesystem::path& path,
+                                          const RecordSet& records) {
+        busyWhileTrimming.push_back(doc->GetDatabase().IsBusy());
+        TrimClipboardRecordList(path, records);
     };
     DatabaseDialogsSlot().Install(dialogs);
 

@@ -14,7 +14,6 @@
 #include "database/db_document.h"
 #include "database/document_sorts.h"
 #include "database/key_file_rebuild.h"
-#include "database/marked_set_changes.h"
 #include "database/renumber_plan.h"
 #include "foundation/foundation_services.h"
 #include "foundation/messages/messages.h"
@@ -254,8 +253,8 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
     std::vector<Trim> trims;
     int32_t deleting = -1;
     DatabaseCommandDialogs dialogs;
-    dialogs.trimClipboardRecordList = [&](DBDocument& d) {
-        trims.push_back({d.GetDatabase().IsBusy(), !d.GetDatabase().ContainsRecord(deleting)});
+    dialogs.trimClipboardRecordList = [&](const std::filesystem::path&, const RecordSet& left) {
+        trims.push_back({db().IsBusy(), !left.Contains(deleting)});
     };
     DatabaseDialogsSlot().Install(dialogs);
     const auto n = AddRecords(int(std::size(doors)));
@@ -296,7 +295,9 @@ TEST_F(CommandsTest, EveryDeletionIsRefusedWhileTheDatabaseIsBusy)
     };
     int trims = 0;
     DatabaseCommandDialogs dialogs;
-    dialogs.trimClipboardRecordList = [&](DBDocument&) { ++trims; };
+    dialogs.trimClipboardRecordList = [&](const std::filesystem::path&, const RecordSet&) {
+        ++trims;
+    };
     DatabaseDialogsSlot().Install(dialogs);
     const auto n = AddRecords(1);
     db().MarkRecord(n[0]);
@@ -353,16 +354,16 @@ TEST_F(CommandsTest, MarkUnmarkAndReplaceChangeOnlyTheirRecordsWithOneHint)
     const auto n = AddRecords(4);
     struct Case {
         const char* name;
-        void (*change)(DBDocument&, const RecordSet&);
+        void (DocumentRecords::*change)(const RecordSet&);
         std::vector<int> records; // indexes into n; marked before: n[0], n[1]
         std::vector<int> after;
     };
     const Case cases[] = {
-        {"mark", MarkRecords, {1, 2}, {0, 1, 2}},
-        {"mark none", MarkRecords, {}, {0, 1}},
-        {"unmark", UnmarkRecords, {1, 3}, {0}},
-        {"replace", ReplaceMarkedSet, {1, 3}, {1, 3}},
-        {"replace by none", ReplaceMarkedSet, {}, {}},
+        {"mark", &DocumentRecords::MarkRecords, {1, 2}, {0, 1, 2}},
+        {"mark none", &DocumentRecords::MarkRecords, {}, {0, 1}},
+        {"unmark", &DocumentRecords::UnmarkRecords, {1, 3}, {0}},
+        {"replace", &DocumentRecords::ReplaceMarkedSet, {1, 3}, {1, 3}},
+        {"replace by none", &DocumentRecords::ReplaceMarkedSet, {}, {}},
     };
     const auto setOf = [&](const std::vector<int>& indexes) {
         RecordSet set;
@@ -374,7 +375,7 @@ TEST_F(CommandsTest, MarkUnmarkAndReplaceChangeOnlyTheirRecordsWithOneHint)
         SCOPED_TRACE(c.name);
         db().ReplaceMarks(setOf({0, 1}));
         view.hints.clear();
-        c.change(*doc, setOf(c.records));
+        (doc->Records().*c.change)(setOf(c.records));
         EXPECT_EQ(test::Members(db().GetMarkedRecords()), test::Members(setOf(c.after)));
         EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintMarkedSetChanged});
     }
@@ -463,7 +464,7 @@ TEST_F(CommandsTest, RenumberValuesStayWhenTheQuestionIsCancelled)
 {
     AddRecords(2);
     DatabaseCommandDialogs dialogs;
-    dialogs.renumber = [](DBDocument&, RenumberSettings& values) {
+    dialogs.renumber = [](RenumberSettings& values) {
         values.start = 500;
         values.increment = 7;
         values.sortCode = 4;
