@@ -2,13 +2,16 @@
 
 #include <new>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
+#include "database/db_file_set.h"
 #include "foundation/file_based_document.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_manager.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 

@@ -29,6 +29,7 @@
 #include "bench/bench_fixture.h"
 #include "database/db_document.h"
 #include "database/record.h"
+#include "database/record_set.h"
 #include "exchange/tagged/tagged_config.h"
 #include "exchange/tagged/tagged_format_recognition.h"
 #include "exchange/tagged/tagged_transfer_engine.h"

@@ -19,6 +19,7 @@
 #include "bench/refgen/reference_generator.h"
 #include "bench/server_thread.h"
 #include "database/database_opener.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "exchange/import/application_services.h"

@@ -25,6 +25,7 @@
 
 #include "bench/grid_input.h"
 #include "bench/refgen/reference_generator.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/lists/record_list_box_ui.h"
 #include "database/record.h"

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench/refgen/reference_generator.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "foundation/styled_text/paige_edit_ui.h"

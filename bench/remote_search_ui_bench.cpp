@@ -37,6 +37,7 @@
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/pmed_search_frame_ui.h"
 #include "app/internet_search/pmed_search_view_ui.h"
+#include "database/record_set.h"
 #include "exchange/internet_search/internet_options.h"
 #include "exchange/z3950/z3950_hosts.h"
 #include "foundation/doc_view_host.h"

@@ -6,6 +6,7 @@
 
 #include "database/database_command_dialogs.h"
 #include "database/database_opener.h"
+#include "database/db_database.h"
 #include "database/db_open_command.h"
 #include "database/db_record_template.h"
 #include "database/global_edit/global_edit_commands.h"
@@ -91,13 +92,14 @@ std::vector<DBDocument*> GetLiveDatabaseDocuments()
 QX_IMPLEMENT_SERIAL(DBDocument, CQDocument, 0xFFFF)
 
 DBDocument::DBDocument()
-    : m_recordTemplate(std::make_unique<DBURLRecordTemplate>(*this, m_database, IDR_RECORD_WINDOW,
+    : m_database(std::make_unique<DBDatabase>()),
+      m_recordTemplate(std::make_unique<DBURLRecordTemplate>(*this, *m_database, IDR_RECORD_WINDOW,
                                                              kRecordEditFrameClass,
                                                              IDR_RECORD_WINDOW, kURLFrameClass))
 {
     LiveDocuments().push_back(this);
     OnUpdateCommand(ID_FILE_RENAME, [this](CCmdUI& ui) {
-        ui.Enable(!m_database.IsBusy() && !IsReadOnly() && !GetPathName().empty());
+        ui.Enable(!m_database->IsBusy() && !IsReadOnly() && !GetPathName().empty());
     });
     m_records.RegisterCommands();
     m_groups.RegisterCommands();
@@ -122,7 +124,7 @@ void DBDocument::RegisterCommand(unsigned id, std::function<void()> run,
 
 void DBDocument::RegisterImportCommands()
 {
-    const auto writable = [this] { return m_database.IsWritable(); };
+    const auto writable = [this] { return m_database->IsWritable(); };
     RegisterCommand(
         ID_IMPORT_WEB_PAGE, [this] { m_recordTemplate->ImportCurrentWebPage(); }, writable);
     RegisterCommand(
@@ -137,7 +139,7 @@ void DBDocument::RegisterImportCommands()
 void DBDocument::RegisterGlobalEditCommands()
 {
     const auto enabled = [this] {
-        return m_database.IsWritable() && m_database.GetMarkedRecords().Count() > 0;
+        return m_database->IsWritable() && m_database->GetMarkedRecords().Count() > 0;
     };
     // The dialogs are looked up when the command runs: they are installed after documents
     // may be made.
@@ -203,7 +205,7 @@ CObject& DBDocument::UseSettingsSlot(uint32_t id, const SettingsFactory& make, b
     std::unique_ptr<CObject> stored = make();
     bool found = false;
     try {
-        found = m_database.LoadObject(*stored, id);
+        found = m_database->LoadObject(*stored, id);
     } catch (const CArchiveException&) {
         found = false;
     }
@@ -221,8 +223,8 @@ int DBDocument::StoreSettingsSlot(uint32_t id)
         return 0;
     if (IsReadOnly())
         return 1;
-    m_database.StoreObject(*slot, id);
-    m_database.FlushHeader();
+    m_database->StoreObject(*slot, id);
+    m_database->FlushHeader();
     return 0;
 }
 
@@ -238,7 +240,7 @@ uint16_t DBDocument::GetFileVersion() const
 
 bool DBDocument::OpenStorageFile(unsigned fileFlags, CFileException* error)
 {
-    return OpenDatabase(m_database, fileFlags, error);
+    return OpenDatabase(*m_database, fileFlags, error);
 }
 
 DBRecord* DBDocument::OpenRecord(int32_t number, bool show)
@@ -271,7 +273,7 @@ void DBDocument::OnFileRename()
 
 bool DBDocument::RefusedWhileBusy()
 {
-    if (!m_database.IsBusy())
+    if (!m_database->IsBusy())
         return false;
     MessageBoxById(IDS_DATABASE_BUSY, MB_OK | MB_ICONEXCLAMATION);
     return true;
@@ -279,10 +281,10 @@ bool DBDocument::RefusedWhileBusy()
 
 bool DBDocument::DoBackgroundWork(std::chrono::milliseconds budget)
 {
-    if (!m_database.IsOpen() || m_database.IsBusy())
+    if (!m_database->IsOpen() || m_database->IsBusy())
         return false;
     try {
-        SearchSource source(m_database);
+        SearchSource source(*m_database);
         return BuildWordTablesSlice(source, budget);
     } catch (const std::exception&) {
         return false;
@@ -297,6 +299,100 @@ void DBDocument::NoteNewRecord(int32_t number)
 std::vector<DBRecord*> DBDocument::GetOpenRecords()
 {
     return m_recordTemplate->GetOpenRecords();
+}
+
+// --- What the windows read of the database, and the record store: the database's own.
+const RecordSet& DBDocument::GetAllRecords()
+{
+    return m_database->GetAllRecords();
+}
+const RecordSet& DBDocument::GetMarkedRecords()
+{
+    return m_database->GetMarkedRecords();
+}
+const RecordSet& DBDocument::GetDuplicateRecords()
+{
+    return m_database->GetDuplicateRecords();
+}
+bool DBDocument::IsDatabaseOpen() const
+{
+    return m_database->IsOpen();
+}
+bool DBDocument::IsDatabaseWritable() const
+{
+    return m_database->IsOpen() && m_database->IsWritable();
+}
+bool DBDocument::CanEditRecords() const
+{
+    return m_database->IsOpen() && m_database->CanEdit();
+}
+bool DBDocument::IsDatabaseBusy() const
+{
+    return m_database->IsBusy();
+}
+bool DBDocument::HasWriteFailed() const
+{
+    return m_database->GetWriteFailure() != nullptr;
+}
+const DataHeaderNumbering& DBDocument::GetNumbering() const
+{
+    return m_database->GetNumbering();
+}
+const SortSpec& DBDocument::GetSortSpec(unsigned order) const
+{
+    return m_database->GetIndexes().GetSortSpec(order);
+}
+CQFile& DBDocument::GetStorageFile()
+{
+    return *m_database;
+}
+std::filesystem::path DBDocument::GetDataFilePath() const
+{
+    return m_database->GetPath();
+}
+bool DBDocument::ContainsRecord(int32_t number) const
+{
+    return m_database->ContainsRecord(number);
+}
+void DBDocument::ReadRecord(DBRecord& record, int32_t number)
+{
+    m_database->ReadRecord(record, number);
+}
+void DBDocument::AddRecord(DBRecord& record, int32_t number)
+{
+    m_database->AddRecord(record, number);
+}
+void DBDocument::UpdateRecord(DBRecord& record)
+{
+    m_database->UpdateRecord(record);
+}
+int32_t DBDocument::NextFreeRecordNumber()
+{
+    return m_database->NextFreeRecordNumber();
+}
+std::string DBDocument::NextRecordId()
+{
+    return m_database->NextRecordId();
+}
+void DBDocument::IncrementRecordId(std::string& id)
+{
+    m_database->IncrementRecordId(id);
+}
+bool DBDocument::HasDuplicate(DBRecord& record)
+{
+    return m_database->HasDuplicate(record);
+}
+void DBDocument::MarkRecord(int32_t number)
+{
+    m_database->MarkRecord(number);
+}
+uint64_t DBDocument::GetFreeDiskSpace()
+{
+    return m_database->GetFreeDiskSpace();
+}
+void DBDocument::FlushHeader()
+{
+    m_database->FlushHeader();
 }
 
 } // namespace qx

@@ -27,21 +27,24 @@
 #include <string>
 #include <vector>
 
-#include "database/db_database.h"
-#include "database/db_settings_values.h"
 #include "database/document_configure.h"
 #include "database/document_groups.h"
 #include "database/document_records.h"
 #include "database/document_renumber.h"
 #include "database/document_session.h"
 #include "database/document_sorts.h"
+#include "database/record.h"
 #include "foundation/file_based_document.h"
-#include "resources/command_ids.h"
 
 namespace qx {
 
+class CQFile;
+class DBDatabase;
 class DBDocument;
 class DBURLRecordTemplate;
+class RecordSet;
+class SortSpec;
+struct DataHeaderNumbering;
 
 // Ids of the settings objects a database stores for itself (tag "Obj ").
 inline constexpr uint32_t kBibliographySettingsId = 2000;
@@ -58,7 +61,7 @@ public:
     // Deletes the record-window template (closing its records), then the database.
     ~DBDocument() override;
 
-    DBDatabase& GetDatabase() override { return m_database; }
+    DBDatabase& GetDatabase() override { return *m_database; }
     DBURLRecordTemplate& GetRecordTemplate() { return *m_recordTemplate; }
 
     // The command modules (document_session.h).
@@ -88,9 +91,9 @@ public:
 
     // Every record of the database, the marked set and the duplicates, to read; the commands
     // change them.
-    const RecordSet& GetAllRecords() { return m_database.GetAllRecords(); }
-    const RecordSet& GetMarkedRecords() { return m_database.GetMarkedRecords(); }
-    const RecordSet& GetDuplicateRecords() { return m_database.GetDuplicateRecords(); }
+    const RecordSet& GetAllRecords();
+    const RecordSet& GetMarkedRecords();
+    const RecordSet& GetDuplicateRecords();
 
     // --- Work left for idle time, driven by the windows' idle handler: one slice of about
     // `budget` (the word tables searches started building, word_table_build.h), true while more
@@ -100,25 +103,22 @@ public:
     bool DoBackgroundWork(std::chrono::milliseconds budget);
 
     // --- What the windows read of the database, which stays behind the document.
-    bool IsDatabaseOpen() const { return m_database.IsOpen(); }
+    bool IsDatabaseOpen() const;
     // Open, and records may be added to it (pasted, dropped).
-    bool IsDatabaseWritable() const { return m_database.IsOpen() && m_database.IsWritable(); }
+    bool IsDatabaseWritable() const;
     // Open, and its records may be edited and deleted (never those of a search result).
-    bool CanEditRecords() const { return m_database.IsOpen() && m_database.CanEdit(); }
+    bool CanEditRecords() const;
     // A record pass holds the database: deletions are refused, so their commands are greyed.
-    bool IsDatabaseBusy() const { return m_database.IsBusy(); }
+    bool IsDatabaseBusy() const;
     // A write of the database failed: it writes nothing more and must close unwritten.
-    bool HasWriteFailed() const { return m_database.GetWriteFailure() != nullptr; }
+    bool HasWriteFailed() const;
     // The stored numbering values, the current sort order and direction among them.
-    const DataHeaderNumbering& GetNumbering() const { return m_database.GetNumbering(); }
+    const DataHeaderNumbering& GetNumbering() const;
     // The keys of sort order `order` (0 to 53).
-    const SortSpec& GetSortSpec(unsigned order) const
-    {
-        return m_database.GetIndexes().GetSortSpec(order);
-    }
+    const SortSpec& GetSortSpec(unsigned order) const;
 
     // CFileBasedDocument.
-    CQFile& GetStorageFile() override { return m_database; }
+    CQFile& GetStorageFile() override;
     // The database's open command (db_open_command.h): asks and reports what the open finds.
     bool OpenStorageFile(unsigned fileFlags, CFileException* error) override;
     uint16_t GetFileKind() const override;
@@ -138,26 +138,20 @@ public:
     // and the record numbers (the template's) and update hints (the document's views and
     // listeners).
     std::string GetDocumentTitle() const override { return GetTitle(); }
-    std::filesystem::path GetDataFilePath() const override { return m_database.GetPath(); }
-    bool ContainsRecord(int32_t number) const override { return m_database.ContainsRecord(number); }
-    void ReadRecord(DBRecord& record, int32_t number) override
-    {
-        m_database.ReadRecord(record, number);
-    }
-    void AddRecord(DBRecord& record, int32_t number) override
-    {
-        m_database.AddRecord(record, number);
-    }
-    void UpdateRecord(DBRecord& record) override { m_database.UpdateRecord(record); }
-    int32_t NextFreeRecordNumber() override { return m_database.NextFreeRecordNumber(); }
-    std::string NextRecordId() override { return m_database.NextRecordId(); }
-    void IncrementRecordId(std::string& id) override { m_database.IncrementRecordId(id); }
-    bool HasDuplicate(DBRecord& record) override { return m_database.HasDuplicate(record); }
-    void MarkRecord(int32_t number) override { m_database.MarkRecord(number); }
+    std::filesystem::path GetDataFilePath() const override;
+    bool ContainsRecord(int32_t number) const override;
+    void ReadRecord(DBRecord& record, int32_t number) override;
+    void AddRecord(DBRecord& record, int32_t number) override;
+    void UpdateRecord(DBRecord& record) override;
+    int32_t NextFreeRecordNumber() override;
+    std::string NextRecordId() override;
+    void IncrementRecordId(std::string& id) override;
+    bool HasDuplicate(DBRecord& record) override;
+    void MarkRecord(int32_t number) override;
     void NoteNewRecord(int32_t number) override;
     std::vector<DBRecord*> GetOpenRecords() override;
-    uint64_t GetFreeDiskSpace() override { return m_database.GetFreeDiskSpace(); }
-    void FlushHeader() override { m_database.FlushHeader(); }
+    uint64_t GetFreeDiskSpace() override;
+    void FlushHeader() override;
     void BroadcastUpdate(uint32_t hint) override
     {
         CFileBasedDocument::BroadcastUpdate(nullptr, hint, nullptr);
@@ -193,7 +187,7 @@ private:
     void RegisterGlobalEditCommands();
 
     // The database first: the template (and the records it closes) go before it.
-    DBDatabase m_database;
+    const std::unique_ptr<DBDatabase> m_database;
     std::unique_ptr<DBURLRecordTemplate> m_recordTemplate;
     std::array<std::unique_ptr<CObject>, kStoredSettingsCount> m_settings;
     DocumentSorts m_sorts{*this};

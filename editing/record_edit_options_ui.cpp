@@ -4,6 +4,7 @@
 #include "database/database_opener.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"
+#include "database/db_settings_values.h"
 #include "database/record.h"
 #include "editing/configure_edit_record_page_ui.h"
 #include "editing/edit_record_options.h"

@@ -12,6 +12,7 @@
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_id.h"
+#include "database/record_set.h"
 #include "exchange/import/application_services.h"
 #include "exchange/import/import_interface.h"
 #include "foundation/transfer/object_variant.h"

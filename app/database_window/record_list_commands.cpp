@@ -8,6 +8,7 @@
 #include "database/index/sort_key_names.h"
 #include "database/record.h"
 #include "database/record_pass_support.h"
+#include "database/record_set.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "platform/docview/doc_host.h"

@@ -3,6 +3,7 @@
 #include "app/database_window/group_commands.h"
 #include "app/database_window/record_list_port.h"
 #include "database/db_document.h"
+#include "database/record_set.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
 #include "resources/command_ids.h"

@@ -12,6 +12,7 @@
 #include "app/database_window/record_preview_view_ui.h"
 #include "app/database_window/record_transfer_ui.h"
 #include "database/db_document.h"
+#include "database/db_header.h"
 #include "database/lists/record_list_layout.h"
 #include "exchange/delimited/delimited_export.h"
 #include "foundation/messages/error_reports.h"

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "database/database_opener.h"
+#include "database/db_database.h"
 #include "database/document_records.h"
+#include "database/record_set.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/file_based_document.h"
 #include "foundation/files/temp_folder.h"

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_header.h"
+#include "database/db_index_set.h"
 #include "database/lists/record_list_arithmetic.h"
 #include "database/storage/btree_cursor.h"
 

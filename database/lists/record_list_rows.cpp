@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/fields/workform_definition.h"
 #include "database/fields/workform_list.h"

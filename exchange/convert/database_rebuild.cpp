@@ -4,6 +4,7 @@
 #include "database/database_header_reader.h"
 #include "database/database_opener.h"
 #include "database/db_busy_guard.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_file_set.h"
 #include "database/db_header.h"

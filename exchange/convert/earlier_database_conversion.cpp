@@ -4,6 +4,7 @@
 
 #include "database/database_opener.h"
 #include "database/db_busy_guard.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"
@@ -24,6 +25,7 @@
 #include "platform/prompt.h"
 #include "resources/string_table.h"
 #include "resources/strings_conversion.h"
+#include "resources/strings_database.h"
 
 namespace qx {
 

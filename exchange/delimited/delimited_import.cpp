@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/fields/workform_doc.h"
 #include "database/fields/workform_list.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_index_set.h"
 #include "database/fields/journal_title_upgrade.h"

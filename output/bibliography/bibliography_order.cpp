@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/index/key_field_kinds.h"
 #include "database/index/sort_key_parts.h"

@@ -19,6 +19,7 @@
 #include "app/database_window/record_transfer_ui.h"
 #include "app/doc_templates.h"
 #include "database/database_command_dialogs.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/pages/database_sheets_ui.h"
 #include "database/record.h"

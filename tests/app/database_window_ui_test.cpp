@@ -15,6 +15,7 @@
 #include "app/database_window/go_to_record_dialog_ui.h"
 #include "app/database_window/record_list_view_ui.h"
 #include "app/doc_templates.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/record_address.h"

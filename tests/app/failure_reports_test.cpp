@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/doc_templates.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/record.h"
 #include "database/storage/rollback_journal.h"
@@ -14,6 +15,7 @@
 #include "platform/docview/frame.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "resources/strings_database.h"
 #include "tests/database/file_bytes.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "database/db_database.h"
 #include "database/global_edit/global_edit_commands.h"
 #include "database/global_edit/global_edit_dialogs_ui.h"
 #include "tests/app/database_window_fixture.h"

@@ -19,6 +19,7 @@
 #include "app/database_window/record_transfer_ui.h"
 #include "database/database_command_dialogs.h"
 #include "database/db_busy_guard.h"
+#include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/db_record_template.h"
 #include "database/record.h"

@@ -13,6 +13,7 @@
 
 #include "app/database_window/database_window_ids.h"
 #include "app/quillex_app.h"
+#include "database/db_database.h"
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/delimited_export.h"
 #include "exchange/delimited/delimited_pages_ui.h"

@@ -23,6 +23,7 @@
 #include "app/internet_search/inet_search_doc.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/select_hosts_dialog_ui.h"
+#include "database/db_database.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"

@@ -72,13 +72,13 @@ public:
         s.foundation.printerFonts = [] { return std::vector<std::pair<std::string, int>>(); };
         s.foundation.fontCharsets = &charsets;
         s.database.openDatabase = [](const fs::path&, unsigned) { return nullptr; };
-        s.database.databaseDialogs = {[](DBDocument&, fs::path&) { return false; },
-                                      [](DBDocument&, DuplicateSettings&) { return false; },
-                                      [](DBDocument&, SortSettings&) { return false; },
-                                      [](DBDocument&, RenumberSettings&) { return false; },
-                                      [](DBDocument&) {},
-                                      [](DBDocument&, std::string&) { return false; },
-                                      [](DBDocument&) {}};
+        s.database.databaseDialogs = {[](fs::path&) { return false; },
+                                      [](DuplicateSettings&) { return false; },
+                                      [](SortSettings&) { return false; },
+                                      [](RenumberSettings&) { return false; },
+                                      [](const fs::path&, const RecordSet&) {},
+                                      [](const DocumentGroups&, std::string&) { return false; },
+                                      [](const fs::path&) {}};
         s.database.globalEditDialogs = {[](DBDocument&, GlobalEditSettings&) { return false; },
                                         [](DBDocument&, FindReplaceSettings&) { return false; },
                                         [](DBDocument&, MoveFieldSettings&) { return false; },

@@ -25,6 +25,7 @@
 #include "app/search/saved_expression_dialogs_ui.h"
 #include "app/search/saved_expression_list.h"
 #include "app/search/search_menus.h"
+#include "database/db_database.h"
 #include "exchange/internet_search/internet_options.h"
 #include "foundation/doc_view_host.h"
 #include "foundation/file_doc_manager.h"

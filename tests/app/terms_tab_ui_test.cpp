@@ -7,6 +7,7 @@
 
 #include "app/database_window/db_terms_tab_ui.h"
 #include "app/database_window/term_list_combo_button_ui.h"
+#include "database/db_database.h"
 #include "foundation/settings_table.h"
 #include "tests/app/database_window_fixture.h"
 #include "tests/support/ui_screenshot.h"

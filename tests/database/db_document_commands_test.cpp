@@ -12,6 +12,7 @@
 #include "database/database_services.h"
 #include "database/db_busy_guard.h"
 #include "database/db_document.h"
+#include "database/db_settings_values.h"
 #include "database/document_sorts.h"
 #include "database/key_file_rebuild.h"
 #include "database/renumber_plan.h"

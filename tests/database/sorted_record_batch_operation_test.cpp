@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/docview/view.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 
@@ -79,7 +80,7 @@ struct RecordingSortedPass : SortedRecordBatchOperation {
     }
     Result Process(DBRecord& record) override
     {
-        EXPECT_TRUE(GetDocument()->GetDatabase().IsBusy());
+        EXPECT_TRUE(GetSession()->GetDatabase().IsBusy());
         visited.push_back(record.GetRecordNumber());
         return answer ? answer(record) : 1;
     }
