@@ -376,5 +376,47 @@ TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
     db.Close();
 }
 
+// A journal as an earlier build left it (tests/data/journal, made by the build of December
+// 2026: 40 records flushed, "checkpoint"; then 120 more added with the key file's cache at six
+// pages and the data file's header written, "died"): entries of both files, both files grown.
+// However it is read, it gives back the checkpoint's bytes.
+TEST_F(RollbackJournalTest, AJournalOfAnEarlierBuildRollsBackToItsCheckpoint)
+{
+    const fs::path from = test::DataDir() / "journal";
+    const Bytes data = ReadBytes(from / "checkpoint.qdt"), key = ReadBytes(from / "checkpoint.qdx");
+    const auto keyOf = [](fs::path dataPath) { return dataPath.replace_extension(".qdx"); };
+    const auto died = [&](const std::string& name) {
+        const fs::path to = dir.File(name + ".qdt");
+        fs::copy_file(from / "died.qdt", to);
+        fs::copy_file(from / "died.qdx", keyOf(to));
+        fs::copy_file(from / "died.qdt-journal", RollbackJournal::PathFor(to));
+        return to;
+    };
+
+    // Rebuild Database's copy of the checkpoint leaves the files as they are.
+    const fs::path read = died("read"), copy = dir.File("copy.qdt");
+    ASSERT_TRUE(RollbackJournal::CopyCheckpointDataFile(read, keyOf(read), copy));
+    EXPECT_EQ(ReadBytes(copy), data);
+    EXPECT_EQ(ReadBytes(read), ReadBytes(from / "died.qdt"));
+
+    const fs::path rolled = died("rolled");
+    EXPECT_EQ(RollbackJournal::RollBack(rolled, keyOf(rolled)).kind, RollbackOutcome::applied);
+    EXPECT_EQ(ReadBytes(rolled), data);
+    EXPECT_EQ(ReadBytes(keyOf(rolled)), key);
+    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(rolled)));
+
+    const fs::path opened = died("opened");
+    DBDatabase db;
+    Open(db, kWriteFlags, opened);
+    EXPECT_TRUE(prompt.Shown().empty());
+    const std::vector<std::string> ids = Ids(db);
+    ASSERT_EQ(ids.size(), 40u);
+    EXPECT_EQ(ids.front(), "10");
+    EXPECT_EQ(ids.back(), "49");
+    db.Abort();
+    EXPECT_EQ(ReadBytes(opened), data);
+    EXPECT_EQ(ReadBytes(keyOf(opened)), key);
+}
+
 } // namespace
 } // namespace qx
