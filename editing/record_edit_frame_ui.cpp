@@ -236,6 +236,13 @@ std::string RecordEditFrame::GetRecordIdText() const
     return WxToStored(m_recordId->GetValue());
 }
 
+void RecordEditFrame::FocusRecordId()
+{
+    ShowRecordToolbar(true);
+    m_recordId->SetFocus();
+    m_recordId->SelectAll();
+}
+
 bool RecordEditFrame::RunCommand(unsigned id)
 {
     CCmdUI state(id);

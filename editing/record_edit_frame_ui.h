@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "editing/record_toolbar_host.h"
 #include "platform/docview/mdi_frame_ui.h"
 
 namespace qx {
@@ -25,7 +26,7 @@ class DBRecord;
 class RecordEditView;
 class RecordSet;
 
-class RecordEditFrame : public CMDIChildFrame {
+class RecordEditFrame : public CMDIChildFrame, public RecordToolbarHost {
 public:
     RecordEditFrame(wxAuiMDIParentFrame* parent, const std::string& title);
 
@@ -34,13 +35,12 @@ public:
     wxChoice* GetWorkformChoice() const { return m_workforms; }
     wxTextCtrl* GetRecordIdEdit() const { return m_recordId; }
 
-    // The toolbar shows the record's workform and record ID.
-    void ShowRecord(const DBRecord& record);
-    // Shows or hides the toolbar; it goes above the view the first time.
-    void ShowRecordToolbar(bool show);
-    // The workform chosen in the toolbar (its id, whatever its name); none when nothing is.
-    std::optional<int16_t> GetChosenWorkform() const;
-    std::string GetRecordIdText() const;
+    void ShowRecord(const DBRecord& record) override;
+    // The toolbar goes above the view the first time it is shown.
+    void ShowRecordToolbar(bool show) override;
+    std::optional<int16_t> GetChosenWorkform() const override;
+    std::string GetRecordIdText() const override;
+    void FocusRecordId() override;
     // Runs command `id` as a menu or key would; false when nothing handles it.
     bool RunCommand(unsigned id);
 

@@ -16,8 +16,8 @@
 #include "database/fields/workform_list.h"
 #include "database/record.h"
 #include "editing/drag_scroll.h"
-#include "editing/record_edit_frame_ui.h"
 #include "editing/record_rows.h"
+#include "editing/record_toolbar_host.h"
 #include "editing/reprint_status.h"
 #include "foundation/messages/messages.h"
 #include "foundation/settings_table.h"
@@ -443,8 +443,8 @@ void RecordEditView::BuildFieldEditors()
     if (!record)
         return;
     wxWindowUpdateLocker noRedraw(this);
-    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame()))
-        frame->ShowRecordToolbar(settings::ShowRecordToolbar.Get() != 0);
+    if (auto* host = dynamic_cast<RecordToolbarHost*>(GetParentFrame()))
+        host->ShowRecordToolbar(settings::ShowRecordToolbar.Get() != 0);
     const WorkformDefinition& workform = Workform();
     const std::vector<int> wanted =
         WantedFieldRows(*record, workform, settings::ShowEmptyFields.Get() != 0);
@@ -648,10 +648,10 @@ bool RecordEditView::ConfirmUnstorableCharacters()
 bool RecordEditView::SaveFields()
 {
     DBRecord* record = GetRecord();
-    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame())) {
-        if (const auto id = frame->GetChosenWorkform(); id && *id != record->GetWorkform())
+    if (auto* host = dynamic_cast<RecordToolbarHost*>(GetParentFrame())) {
+        if (const auto id = host->GetChosenWorkform(); id && *id != record->GetWorkform())
             record->SetWorkform(*id);
-        const std::string text = frame->GetRecordIdText();
+        const std::string text = host->GetRecordIdText();
         if (text != record->GetRecordIdText())
             record->SetRecordIdText(text);
     }
@@ -711,17 +711,14 @@ void RecordEditView::SaveReprintStatus()
 
 void RecordEditView::FocusRecordId()
 {
-    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame())) {
-        frame->ShowRecordToolbar(true);
-        frame->GetRecordIdEdit()->SetFocus();
-        frame->GetRecordIdEdit()->SelectAll();
-    }
+    if (auto* host = dynamic_cast<RecordToolbarHost*>(GetParentFrame()))
+        host->FocusRecordId();
 }
 
 void RecordEditView::RefreshToolbar()
 {
-    if (auto* frame = dynamic_cast<RecordEditFrame*>(GetParentFrame()))
-        frame->ShowRecord(*GetRecord());
+    if (auto* host = dynamic_cast<RecordToolbarHost*>(GetParentFrame()))
+        host->ShowRecord(*GetRecord());
 }
 
 // --- Editor notifications.
