@@ -1,6 +1,7 @@
 // Search expressions over a generated database against SQLite over the same records.
 //
 //   search_bench [N [SEED]] [--clean] [--no-word-tables] [--repeat EXPRESSION COUNT]
+//                [--first EXPRESSION [--rounds R]]
 //
 // N references (default 300,000) from the reference generator with SEED (default 1) are
 // stored once in a database and in an SQLite file (records, an FTS5 table of authors, titles
@@ -15,6 +16,12 @@
 // tables are built in 10 ms slices as the window's idle time builds them (the build's wall,
 // CPU, longest slice and bytes between). --no-word-tables prints the first table only; with
 // --repeat the tables are built before the timed runs unless it is given.
+//
+// --first times the first search after opening, each in a process of its own (R rounds, 5 by
+// default, alternated; medians): ours at once after opening, ours once the word tables
+// are built as the window's idle time builds them (the build's wall and CPU apart), and
+// SQLite's first statement after opening. The processor times are the whole process's (every
+// thread) and the calling thread's. EXPRESSION must be one of the table's.
 //
 // "tested" is the number of records the indexes leave to a test of the record; the others
 // are answered from the indexes alone (terms whose key spells the word first, years).
@@ -91,6 +98,9 @@
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +109,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -258,6 +269,172 @@ template <class Run> Timing Time(Run run)
     return timing;
 }
 
+// The whole process's processor time in ms: worker threads included.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one;
+}
+
+// One first search's figures: wall, process CPU, calling thread's CPU (ms), and what it found.
+struct FirstSearch {
+    double wall = 0, cpu = 0, threadCpu = 0;
+    double buildWall = 0, buildCpu = 0; // the word tables' build before it, when asked
+    int found = 0;
+};
+
+template <class Run> FirstSearch TimeOnce(Run run)
+{
+    FirstSearch figures;
+    const auto start = Clock::now();
+    const double cpu = ProcessCpuMs(), thread = CpuMs();
+    figures.found = run();
+    figures.threadCpu = CpuMs() - thread;
+    figures.cpu = ProcessCpuMs() - cpu;
+    figures.wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return figures;
+}
+
+// Runs `measure` in a child process and answers what it wrote back.
+template <class Measure> FirstSearch InChild(Measure measure)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        std::exit(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const FirstSearch figures = measure();
+        const bool written = write(pipeEnds[1], &figures, sizeof figures) == sizeof figures;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    FirstSearch figures;
+    const bool read = ::read(pipeEnds[0], &figures, sizeof figures) == sizeof figures;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "a measuring process failed\n");
+        std::exit(1);
+    }
+    return figures;
+}
+
+int CountSqlRows(sqlite3* lite, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(lite, sql, -1, &statement, nullptr), lite);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+FirstSearch OursFirst(const fs::path& folder, const char* expression, bool built)
+{
+    DBDatabase db;
+    db.SetPath(folder / "refs.qdt");
+    CFileException error;
+    if (!db.OpenFile(CFile::modeRead | CFile::shareDenyWrite, &error))
+        std::exit(1);
+    SearchSource source(db);
+    const SearchNodePtr root = ParseSearchExpressionText(expression, {});
+    double buildWall = 0, buildCpu = 0;
+    if (built) {
+        // As the window's idle time builds them: slices of 10 ms on this thread.
+        const auto start = Clock::now();
+        const double cpu = ProcessCpuMs();
+        for (TermIndex* index : source.TermIndexes())
+            index->StartWordTable();
+        while (BuildWordTablesSlice(source, std::chrono::milliseconds(10))) {
+        }
+        buildCpu = ProcessCpuMs() - cpu;
+        buildWall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    FirstSearch figures = TimeOnce([&] {
+        RecordSet found;
+        RunSearchExpression(*root, source, found);
+        return static_cast<int>(found.Count());
+    });
+    figures.buildWall = buildWall;
+    figures.buildCpu = buildCpu;
+    db.Close();
+    return figures;
+}
+
+FirstSearch SqliteFirst(const fs::path& folder, const char* sql)
+{
+    sqlite3* lite = nullptr;
+    Check(sqlite3_open_v2((folder / "refs.sqlite").string().c_str(), &lite, SQLITE_OPEN_READONLY,
+                          nullptr),
+          lite);
+    const FirstSearch figures = TimeOnce([&] { return CountSqlRows(lite, sql); });
+    sqlite3_close(lite);
+    return figures;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int TimeFirstSearches(const fs::path& folder, const char* expression, int rounds)
+{
+    const Query* query = nullptr;
+    for (const Query& q : kQueries)
+        if (std::strcmp(q.expression, expression) == 0)
+            query = &q;
+    if (!query) {
+        std::fprintf(stderr, "--first takes one of the table's expressions\n");
+        return 1;
+    }
+    std::printf("first search after opening, %d rounds, load %s (ms; cpu = every thread, "
+                "thread = the calling one's)\n",
+                rounds, LoadAverage().c_str());
+    std::vector<FirstSearch> atOnce, built, lite;
+    for (int round = 0; round < rounds; ++round) {
+        atOnce.push_back(InChild([&] { return OursFirst(folder, expression, false); }));
+        built.push_back(InChild([&] { return OursFirst(folder, expression, true); }));
+        lite.push_back(InChild([&] { return SqliteFirst(folder, query->sql); }));
+    }
+    const auto print = [](const char* what, const std::vector<FirstSearch>& runs) {
+        std::vector<double> wall, cpu, thread, buildWall, buildCpu;
+        for (const FirstSearch& run : runs) {
+            wall.push_back(run.wall);
+            cpu.push_back(run.cpu);
+            thread.push_back(run.threadCpu);
+            buildWall.push_back(run.buildWall);
+            buildCpu.push_back(run.buildCpu);
+        }
+        std::printf("%-28s wall %8.2f  cpu %8.2f  thread %8.2f  found %6d", what, Median(wall),
+                    Median(cpu), Median(thread), runs.front().found);
+        if (Median(buildWall) > 0)
+            std::printf("  (tables built before: %.0f wall, %.0f cpu)", Median(buildWall),
+                        Median(buildCpu));
+        std::printf("\n");
+    };
+    print("ours, at once", atOnce);
+    print("ours, tables built", built);
+    print("SQLite", lite);
+    std::printf("load after: %s\n", LoadAverage().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +445,8 @@ int main(int argc, char** argv)
     bool wordTables = true;
     const char* repeated = nullptr;
     int repeats = 0;
+    const char* first = nullptr;
+    int firstRounds = 5;
     std::vector<const char*> numbers;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clean") == 0) {
@@ -278,6 +457,10 @@ int main(int argc, char** argv)
             repeated = argv[i + 1];
             repeats = std::atoi(argv[i + 2]);
             i += 2;
+        } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+            first = argv[++i];
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            firstRounds = std::atoi(argv[++i]);
         } else {
             numbers.push_back(argv[i]);
         }
@@ -295,6 +478,8 @@ int main(int argc, char** argv)
     }
     if (!fs::exists(folder / "refs.sqlite"))
         Build(folder, count, seed);
+    if (first)
+        return TimeFirstSearches(folder, first, std::max(firstRounds, 1));
 
     DBDatabase db;
     db.SetPath(folder / "refs.qdt");
