@@ -45,6 +45,16 @@ public:
         ++m_count;
     }
 
+    // Room for `entries` entries without growing.
+    void Reserve(size_t entries)
+    {
+        size_t slots = kMinSlots;
+        while (slots < entries * 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Grow(slots);
+    }
+
     size_t Size() const { return m_count; }
     // The bytes of the table.
     size_t Bytes() const { return m_slots.capacity() * sizeof(Slot); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/index/key_text.h"
+#include "database/index/record_set_cache.h"
 #include "database/index/term_extractors.h"
 #include "foundation/styled_string.h"
 #include "foundation/text/char_tables.h"
@@ -53,10 +54,12 @@ void TermWordTable::SetCut(uint32_t id, bool cut)
 void TermWordTable::AddSpelling(uint32_t term, std::string_view folded)
 {
     const auto id = static_cast<uint32_t>(m_spellings.size());
-    m_spellings.push_back({static_cast<uint32_t>(m_texts.size()),
-                           static_cast<uint32_t>(folded.size()), term, m_terms[term].firstSpelling,
-                           true});
+    const auto at = static_cast<uint32_t>(m_texts.size());
+    const auto length = static_cast<uint32_t>(folded.size());
+    m_spellings.push_back({at, length, term, m_terms[term].firstSpelling, true});
     m_terms[term].firstSpelling = id;
+    m_terms[term].firstAt = at;
+    m_terms[term].firstLength = length;
     m_texts.append(folded);
     for (size_t i = 0; i < folded.size(); ++i)
         if (IsLetterOrDigitChar(folded[i]) && (i == 0 || !IsLetterOrDigitChar(folded[i - 1])))
@@ -68,27 +71,44 @@ std::string_view TermWordTable::Text(const Spelling& spelling) const
     return std::string_view(m_texts).substr(spelling.at, spelling.length);
 }
 
+std::string_view TermWordTable::KeyOf(const Term& term) const
+{
+    return std::string_view(m_keys).substr(term.keyAt, term.keyLength);
+}
+
+uint32_t TermWordTable::FindTerm(const std::string& key, uint32_t hash) const
+{
+    return m_termOfKey.Find(hash, [&](uint32_t id) { return KeyOf(m_terms[id]) == key; });
+}
+
 void TermWordTable::Add(const std::string& key, const CStyledString& text, int32_t n)
 {
-    const auto [it, added] = m_termOfKey.try_emplace(key, static_cast<uint32_t>(m_terms.size()));
-    if (added)
-        m_terms.emplace_back();
-    const uint32_t id = it->second;
+    const uint32_t hash = HashSetKey(key);
+    uint32_t id = FindTerm(key, hash);
+    if (id == kNone) {
+        id = static_cast<uint32_t>(m_terms.size());
+        Term& added = m_terms.emplace_back();
+        added.keyAt = static_cast<uint32_t>(m_keys.size());
+        added.keyLength = static_cast<uint32_t>(key.size());
+        m_keys += key;
+        m_termOfKey.Insert(hash, id);
+    }
     FoldInto(text.GetText(), m_folded);
-    if (m_terms[id].members.empty()) {
+    Term& term = m_terms[id];
+    if (term.members.empty()) {
         SetCut(id, MayBeCut(key, text));
         AddSpelling(id, m_folded);
-    } else {
+    } else if (std::string_view(m_texts).substr(term.firstAt, term.firstLength) != m_folded) {
         bool known = false;
-        for (uint32_t s = m_terms[id].firstSpelling; s != kNone && !known; s = m_spellings[s].next)
+        for (uint32_t s = term.firstSpelling; s != kNone && !known; s = m_spellings[s].next)
             known = Text(m_spellings[s]) == m_folded;
         if (!known) {
-            m_terms[id].mixed = true;
-            SetCut(id, m_terms[id].cut || MayBeCut(key, text));
+            term.mixed = true;
+            SetCut(id, term.cut || MayBeCut(key, text));
             AddSpelling(id, m_folded);
         }
     }
-    std::vector<int32_t>& members = m_terms[id].members;
+    std::vector<int32_t>& members = term.members;
     // Records come mostly in ascending order.
     if (members.empty() || members.back() < n)
         members.push_back(n);
@@ -98,10 +118,10 @@ void TermWordTable::Add(const std::string& key, const CStyledString& text, int32
 
 void TermWordTable::Remove(const std::string& key, int32_t n)
 {
-    const auto it = m_termOfKey.find(key);
-    if (it == m_termOfKey.end())
+    const uint32_t id = FindTerm(key, HashSetKey(key));
+    if (id == kNone)
         return;
-    Term& term = m_terms[it->second];
+    Term& term = m_terms[id];
     const auto at = std::lower_bound(term.members.begin(), term.members.end(), n);
     if (at == term.members.end() || *at != n)
         return;
@@ -220,7 +240,7 @@ void TermWordTable::Find(std::string_view word, bool truncated, RecordSet& sure,
 
 void TermWordTable::Reserve(size_t terms)
 {
-    m_termOfKey.reserve(terms);
+    m_termOfKey.Reserve(terms);
     m_terms.reserve(terms);
 }
 
@@ -228,14 +248,12 @@ size_t TermWordTable::Bytes() const
 {
     size_t bytes = m_terms.capacity() * sizeof(Term) + m_spellings.capacity() * sizeof(Spelling) +
                    m_texts.capacity() + m_buckets.capacity() * sizeof(Bucket) +
-                   m_cutTerms.capacity() * sizeof(uint32_t) + m_uncovered.size() * 32;
+                   m_cutTerms.capacity() * sizeof(uint32_t) + m_uncovered.size() * 32 +
+                   m_termOfKey.Bytes() + m_keys.capacity();
     for (const Term& term : m_terms)
         bytes += term.members.capacity() * sizeof(int32_t);
     for (const Bucket& bucket : m_buckets)
         bytes += bucket.entries.capacity() * sizeof(Entry);
-    // Each node of the map: its key, the pair, the link and the hash, and a bucket.
-    for (const auto& [key, id] : m_termOfKey)
-        bytes += key.capacity() + sizeof(std::pair<const std::string, uint32_t>) + 24;
     return bytes;
 }
 

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/index/hash_slots.h"
 #include "database/record_set.h"
 
 namespace qx {
@@ -65,7 +66,13 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     struct Term {
         std::vector<int32_t> members; // ascending
+        uint32_t keyAt = 0;           // in m_keys
+        uint32_t keyLength = 0;
         uint32_t firstSpelling = kNone;
+        // The first spelling's text, kept here so that a record spelling the term as before
+        // is told without a visit to the spellings.
+        uint32_t firstAt = 0;
+        uint32_t firstLength = 0;
         bool mixed = false;
         bool cut = false;
     };
@@ -94,13 +101,19 @@ private:
     void AddSpelling(uint32_t term, std::string_view folded);
     void SetCut(uint32_t term, bool cut);
     std::string_view Text(const Spelling& spelling) const;
+    std::string_view KeyOf(const Term& term) const;
+    // The term filed under key, or kNone.
+    uint32_t FindTerm(const std::string& key, uint32_t hash) const;
     std::string_view Suffix(const Entry& entry) const;
     // Sorts the bucket's entries added since it was last sorted into the rest.
     void SortBucket(Bucket& bucket);
     // Drops the entries of dead spellings once they are half of all.
     void DropDeadEntries();
 
-    std::unordered_map<std::string, uint32_t> m_termOfKey;
+    // Terms by the hash of their key; the keys' bytes one after another in m_keys. A term is
+    // never taken out: one whose last record went stays, empty, for the next to bring it back.
+    HashSlots<uint32_t> m_termOfKey;
+    std::string m_keys;
     std::vector<Term> m_terms;
     std::vector<Spelling> m_spellings;
     std::string m_texts;
