@@ -291,6 +291,14 @@ bool DBDocument::DoBackgroundWork(std::chrono::milliseconds budget)
     }
 }
 
+void DBDocument::PrepareForSearches()
+{
+    if (!m_database->IsOpen() || m_database->IsBusy())
+        return;
+    SearchSource source(*m_database);
+    StartWordTables(source);
+}
+
 void DBDocument::NoteNewRecord(int32_t number)
 {
     m_recordTemplate->NoteRecordOpened(number);

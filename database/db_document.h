@@ -101,6 +101,10 @@ public:
     // idle time between records, which belongs to the pass. A slice that fails drops its work,
     // quietly: the search that wanted it reads the same records on its own path and reports.
     bool DoBackgroundWork(std::chrono::milliseconds budget);
+    // Searches are about to be typed (the Search tab came to the front): the word tables start
+    // building in the background work, so that the first truncated search seldom finds them
+    // missing and tests records instead.
+    void PrepareForSearches();
 
     // --- What the windows read of the database, which stays behind the document.
     bool IsDatabaseOpen() const;

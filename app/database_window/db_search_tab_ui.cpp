@@ -48,6 +48,7 @@ void DBSearchTab::OnTabActivated()
     Frame().ShowBar(ID_SEARCH_BAR);
     Frame().AddCommandView(m_searchView);
     Frame().AddCommandView(m_listView);
+    Frame().GetDocument().PrepareForSearches();
     DBTabPage::OnTabActivated();
 }
 

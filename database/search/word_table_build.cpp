@@ -27,6 +27,13 @@ std::vector<TermIndex*> Building(SearchSource& source)
 
 } // namespace
 
+void StartWordTables(SearchSource& source)
+{
+    for (TermIndex* index : source.TermIndexes())
+        if (!index->WordTableReady())
+            index->StartWordTable();
+}
+
 bool WordTablesBuilding(SearchSource& source)
 {
     return !Building(source).empty();

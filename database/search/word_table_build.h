@@ -16,6 +16,10 @@ namespace qx {
 
 class SearchSource;
 
+// Starts the build of every word table of the source's database not built or being built, as
+// a truncated search of their fields would: for a window where searches are about to be typed.
+void StartWordTables(SearchSource& source);
+
 // Whether any term index of the source's database is building its word table.
 bool WordTablesBuilding(SearchSource& source);
 

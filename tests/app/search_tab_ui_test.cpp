@@ -198,12 +198,14 @@ TEST_F(SearchTabUi, DeletedRecordsLeaveTheResults)
     EXPECT_EQ(List().GetRowCount(), 5);
 }
 
-// A truncated author search answers at once and leaves the author word table to the window's
-// idle time; once built, the table answers, and follows the records deleted after it.
+// The Search tab in front starts the word tables; a truncated author search before they are
+// built answers at once and leaves them to the window's idle time; once built, the table
+// answers, and follows the records deleted after it.
 TEST_F(SearchTabUi, TruncatedSearchBuildsItsWordTableInIdleTime)
 {
     ASSERT_TRUE(tab);
     TermIndex& authors = DBDatabaseTestAccess::Indexes(doc->GetDatabase()).GetAuthorIndex();
+    EXPECT_TRUE(authors.WordTableBuilding());
     Type("auth = sm*");
     PressEnter();
     EXPECT_EQ(View().GetResults().Count(), 6);

@@ -702,6 +702,26 @@ TEST_F(WordTableBuild, AbandonedOrReopenedMidBuildStartsAgain)
     }
 }
 
+// Started ahead of any search (the Search tab came to the front): both tables build in idle
+// slices, searches agree with a test of every record throughout, and starting again once built
+// keeps the tables as they are.
+TEST_F(WordTableBuild, StartedAheadOfSearches)
+{
+    SearchSource source(db);
+    StartWordTables(source);
+    EXPECT_TRUE(Authors().WordTableBuilding());
+    EXPECT_TRUE(Keywords().WordTableBuilding());
+    ASSERT_TRUE(BuildWordTablesSlice(source, {}));
+    ExpectSearchesAgree(kExpressions, "while built");
+    BuildWordTables();
+    ASSERT_TRUE(Authors().WordTableReady());
+    ASSERT_TRUE(Keywords().WordTableReady());
+    StartWordTables(source);
+    EXPECT_FALSE(WordTablesBuilding(source));
+    EXPECT_TRUE(Authors().WordTableReady());
+    ExpectSearchesAgree(kExpressions, "built");
+}
+
 // An and of many candidates reads only as many whole terms as the tests they could spare
 // are worth; the records it leaves undecided are tested.
 TEST_F(SearchEvaluation, AndOfManyCandidatesReadsFewTerms)
