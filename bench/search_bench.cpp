@@ -95,6 +95,12 @@
 // without the tables), 477-513 ms at load 25. The build: 2.6 s of CPU in 233 slices at load
 // 9, the longest 24 ms wall; at load 25, 4.1 s CPU in 567 slices, the longest 31 ms CPU and
 // 109 ms wall (descheduled). The tables hold 41.4 MB (authors) and 8.3 MB (keywords).
+// Then with the tables' terms found through a flat table of key hashes, and their build started
+// when the Search tab comes to the front (--first: fresh processes, medians of 5, load 15-16,
+// wall / every thread's CPU ms, old build beside, FTS5's first statement 1.6-1.9 ms CPU): sch*
+// once the tables are built 0.64-0.67 / 0.64-0.67 (0.86-0.90); the build 1.38-1.43 s CPU
+// (1.74-1.85); at once after opening, before any build, 34-36 / 34-38 (26-40 / 33-37), most of
+// it the author terms' leaves read into the cache and the record tests of title-word candidates.
 // 1,000,000 records cannot be built: the index file reaches its 4.2 GB limit between 700,000
 // and 800,000 (3.7 GB at 700,000).
 #include <sqlite3.h>
