@@ -73,6 +73,10 @@ public:
     DefaultFontScope& operator=(const DefaultFontScope&) = delete;
 };
 
+// Whether a vertical scroll bar leaves the view its whole width, as GTK 3's overlay scroll
+// bars do: assumed until a placed view shows one.
+bool scrollBarsOverlay = true;
+
 // Bumped whenever the label font is made again.
 int labelFontGeneration = 0;
 
@@ -540,6 +544,13 @@ int RecordEditView::FitEditorHeight(CPaigeEdit& editor)
 
 void RecordEditView::LayoutFields()
 {
+    FitFields();
+    m_drawnMoved = false;
+    Refresh();
+}
+
+void RecordEditView::FitFields()
+{
     const bool numbers = settings::ShowFieldNumbers.Get() != 0;
     const bool readOnly = IsReadOnly();
     const bool invisibles = settings::ShowInvisibles.Get() != 0;
@@ -583,14 +594,31 @@ void RecordEditView::LayoutFields()
     Layout();
     FitInside();
     m_layoutWidth = GetClientSize().GetWidth();
-    Refresh();
+}
+
+void RecordEditView::FitToWidth()
+{
+    m_fitQueued = false;
+    if (GetClientSize().GetWidth() <= 0 || GetClientSize().GetWidth() == m_layoutWidth)
+        return;
+    FitFields();
+    // Drawn rows are painted again when they moved; placing a new window moves none of them,
+    // and the toolkit paints a placed window whole.
+    if (m_drawnMoved) {
+        m_drawnMoved = false;
+        Refresh();
+    }
 }
 
 void RecordEditView::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (GetClientSize().GetWidth() > 0 && GetClientSize().GetWidth() != m_layoutWidth)
-        CallAfter([this] { LayoutFields(); });
+    // Once for the size events of one placing.
+    if (!m_fitQueued && GetClientSize().GetWidth() > 0 &&
+        GetClientSize().GetWidth() != m_layoutWidth) {
+        m_fitQueued = true;
+        CallAfter([this] { FitToWidth(); });
+    }
 }
 
 // --- Exchange.
@@ -900,31 +928,46 @@ int RecordEditView::DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wx
 
 bool RecordEditView::Layout()
 {
-    bool done = CExtendedScrollView::Layout();
+    bool done = LayoutGrid();
     // A drawn row whose width changed wraps again and takes its new height, as the editor
     // would lay out its text again.
     bool grew = false;
     std::unique_ptr<wxDC> layoutDC;
+    const int border = EditorBorder();
     for (Row& row : m_rows) {
         if (!row.place || row.editor || row.place->GetSize().GetWidth() <= 0)
             continue;
-        const int height =
-            DrawnRowHeight(row, row.place->GetSize().GetWidth() - EditorBorder(), layoutDC);
+        const int height = DrawnRowHeight(row, row.place->GetSize().GetWidth() - border, layoutDC);
         if (height != row.place->GetMinSize().GetHeight()) {
             row.place->SetMinSize(wxSize(0, height));
             grew = true;
         }
     }
     if (grew) {
-        done = CExtendedScrollView::Layout();
+        done = LayoutGrid();
         FitInside();
     }
     // The grid places cells in scrolled coordinates; drawn rows keep theirs unscrolled.
     for (Row& row : m_rows)
-        if (row.place && !row.editor)
-            row.rect =
-                wxRect(CalcUnscrolledPosition(row.place->GetPosition()), row.place->GetSize());
+        if (row.place && !row.editor) {
+            const wxRect rect(CalcUnscrolledPosition(row.place->GetPosition()),
+                              row.place->GetSize());
+            m_drawnMoved = m_drawnMoved || rect != row.rect;
+            row.rect = rect;
+        }
     return done;
+}
+
+bool RecordEditView::LayoutGrid()
+{
+    // As the scrolled window lays out its sizer, but on the width the client area will have
+    // once the window is placed: until then the toolkit counts an overlay scroll bar as taking
+    // room, and every row would wrap and fit its height twice. The view has no border.
+    wxSize size = GetVirtualSize();
+    if (scrollBarsOverlay)
+        size.x = std::max(size.x, GetSize().GetWidth());
+    GetSizer()->SetDimension(CalcScrolledPosition(wxPoint(0, 0)), size);
+    return true;
 }
 
 int RecordEditView::EditorBorder() const
@@ -937,18 +980,24 @@ int RecordEditView::EditorBorder() const
 
 void RecordEditView::OnDraw(wxDC& dc)
 {
+    // Painted, the view is placed: its client area is what the toolkit gave.
+    if (GetVirtualSize().GetHeight() > GetClientSize().GetHeight())
+        scrollBarsOverlay = GetClientSize().GetWidth() >= GetSize().GetWidth();
     CPaigeEdit* model = AnyEditor();
     if (!model)
         return;
     const wxSize outer = model->GetSize();
     const wxSize inner = model->GetClientSize();
     const wxPoint inset((outer.x - inner.x) / 2, (outer.y - inner.y) / 2);
-    wxRect update = GetUpdateRegion().GetBox();
-    update.SetPosition(CalcUnscrolledPosition(update.GetPosition()));
+    // The update region in client coordinates: its parts, not their bounding box, so that
+    // editors placed apart leave the drawn rows between them alone.
+    const wxRegion& update = GetUpdateRegion();
     const wxPoint origin = dc.GetDeviceOrigin();
     for (Row& row : m_rows) {
         // Frame and text in unscrolled coordinates, as the prepared context takes them.
-        if (row.editor || !row.place || row.rect.IsEmpty() || !row.rect.Intersects(update))
+        if (row.editor || !row.place || row.rect.IsEmpty() ||
+            update.Contains(wxRect(CalcScrolledPosition(row.rect.GetPosition()),
+                                   row.rect.GetSize())) == wxOutRegion)
             continue;
         // The editors show as plain boxes of their background colour.
         dc.SetPen(*wxTRANSPARENT_PEN);

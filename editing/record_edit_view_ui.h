@@ -105,6 +105,7 @@ public:
     bool Step(RecordStep step, bool markedOnly);
     // Creates and removes rows to match the record and the settings, then lays them out.
     void BuildFieldEditors();
+    // Labels, editor heights and drawn rows laid out for the settings and the width; repaints.
     void LayoutFields();
     // The workform chosen in the record toolbar: saves the editors, gives the record the
     // workform, rebuilds the rows; the same workform changes nothing.
@@ -192,6 +193,12 @@ private:
     int DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wxDC>& layoutDC);
     // Outer width less client width of the editors.
     int EditorBorder() const;
+    // Lays the rows out on the width the client area has once the window is placed.
+    bool LayoutGrid();
+    // LayoutFields without the repaint.
+    void FitFields();
+    // After a size change: the rows fitted to the new width, repainted when drawn rows moved.
+    void FitToWidth();
     CPaigeEdit* AnyEditor() const;
     // Field f has a row with some text, asked without making its editor.
     bool FieldHasText(int field) const;
@@ -252,6 +259,8 @@ private:
     bool m_reprintMode = false;
     CPaigeEdit* m_current = nullptr;
     int m_layoutWidth = -1;
+    bool m_fitQueued = false;
+    bool m_drawnMoved = false; // a drawn row moved since the view was last repainted whole
     bool m_loading = false;
     bool m_building = false;
     wxSize m_layoutPpi; // of the drawn rows' layout, read once

@@ -11,6 +11,7 @@
 #include "editing/record_window_askers.h"
 #include "foundation/styled_text/insert_symbol_dialog_ui.h"
 #include "foundation/styled_text/styled_exchange_ui.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
 #include "tests/editing/record_edit_window_fixture.h"
@@ -677,9 +678,11 @@ TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
         if (field.first != kReprintField)
             fields.push_back(field.first);
     std::sort(fields.begin(), fields.end());
+    // Czech, Greek and Chinese in the wrapped title: a drawn row breaks its lines as its
+    // editor will in every script.
     std::string wraps = "A chapter title long enough to wrap";
-    for (int i = 0; i < 40; ++i)
-        wraps += " over and over";
+    for (int i = 0; i < 8; ++i)
+        wraps += " over and over, Příliš žluťoučký kůň, Ελληνική γλώσσα, 中文书名与作者";
     std::string notes;
     for (int line = 1; line <= 40; ++line)
         notes += "Note " + std::to_string(line) + "\r";
@@ -689,7 +692,7 @@ TEST_F(RecordEditWindowUiTest, RowsOutOfUseAreDrawnUntilAClickOrTabReachesThem)
         record.SetRecordIdText(id);
         for (const int f : fields)
             record.SetField(f, CStyledString("Field " + std::to_string(f)));
-        record.SetField(4, CStyledString(wraps));
+        record.SetField(4, Utf8ToStyled(wraps));
         record.SetField(6, CStyledString("First paragraph\rSecond\rThird"));
         if (tall)
             record.SetField(42, CStyledString(notes));
