@@ -199,31 +199,48 @@ void LeafCountIndex::ApplyChainChanges() const
     constexpr uint32_t kNone = UINT32_MAX;
     const auto size = static_cast<uint32_t>(m_entries.size());
     // Where the entries of the leaves the changes name stand (position + 1), found in one pass;
-    // kNamed until found. With a leaf listed twice (a damaged chain), the first.
+    // kNamed until found. With a leaf listed twice (a damaged chain), the first. A removed
+    // entry's leaf goes back to 0.
     constexpr uint32_t kNamed = UINT32_MAX;
     OffsetTable<uint32_t> position;
-    for (const ChainChange& change : m_chain)
-        position.Set(change.previous == kRemovedLeaf ? change.leaf : change.previous, kNamed);
-    for (uint32_t i = 0; i < size; ++i)
-        if (position.Find(m_entries[i].page) == kNamed)
-            position.Set(m_entries[i].page, i + 1);
+    for (const ChainChange& change : m_chain) {
+        const uint32_t named = change.previous == kRemovedLeaf ? change.leaf : change.previous;
+        if (named != 0)
+            position.Set(named, kNamed);
+    }
+    if (position.Size() > 0) {
+        for (uint32_t i = 0; i < size; ++i)
+            if (position.Find(m_entries[i].page) == kNamed)
+                position.Set(m_entries[i].page, i + 1);
+    }
     // Added leaves: each run after one entry (or before the first, run `size`) doubly linked.
+    // All kept by change, not by entry, and the entries rebuilt in place: a large tree's index
+    // is megabytes, and tables by entry beside a new copy of it set the peak memory of a large
+    // import.
     struct Added {
         uint32_t page, run, prev, next;
     };
     std::vector<Added> added;
-    std::vector<uint32_t> runs(size + 1, kNone);
-    std::vector<uint8_t> removed(size, 0);
+    OffsetTable<uint32_t> heads; // head + 1 by run + 1
+    std::vector<uint32_t> runs;  // runs given a leaf, each once
+    std::vector<uint32_t> removed;
     OffsetTable<uint32_t> live; // added leaves still listed, by page: index + 1
+    const auto headOf = [&](uint32_t run) { return heads.Find(run + 1) - 1; };
+    const auto setHead = [&](uint32_t run, uint32_t head) { heads.Set(run + 1, head + 1); };
     const auto entryOf = [&](uint32_t page) {
         const uint32_t at = position.Find(page);
-        return at != 0 && at != kNamed && !removed[at - 1] ? at - 1 : kNone;
+        return at != 0 && at != kNamed ? at - 1 : kNone;
     };
     const auto link = [&](uint32_t page, uint32_t run, uint32_t prev) {
         const auto index = static_cast<uint32_t>(added.size());
-        const uint32_t next = prev == kNone ? runs[run] : added[prev].next;
+        if (prev == kNone && heads.Find(run + 1) == 0)
+            runs.push_back(run);
+        const uint32_t next = prev == kNone ? headOf(run) : added[prev].next;
         added.push_back({page, run, prev, next});
-        (prev == kNone ? runs[run] : added[prev].next) = index;
+        if (prev == kNone)
+            setHead(run, index);
+        else
+            added[prev].next = index;
         if (next != kNone)
             added[next].prev = index;
         live.Set(page, index + 1);
@@ -232,12 +249,16 @@ void LeafCountIndex::ApplyChainChanges() const
         if (change.previous == kRemovedLeaf) {
             if (const uint32_t index = live.Find(change.leaf)) {
                 const Added& gone = added[index - 1];
-                (gone.prev == kNone ? runs[gone.run] : added[gone.prev].next) = gone.next;
+                if (gone.prev == kNone)
+                    setHead(gone.run, gone.next);
+                else
+                    added[gone.prev].next = gone.next;
                 if (gone.next != kNone)
                     added[gone.next].prev = gone.prev;
                 live.Erase(change.leaf);
             } else if (const uint32_t at = entryOf(change.leaf); at != kNone) {
-                removed[at] = 1;
+                removed.push_back(at);
+                position.Set(change.leaf, 0);
             }
         } else if (change.previous == 0) {
             link(change.leaf, size, kNone);
@@ -247,20 +268,49 @@ void LeafCountIndex::ApplyChainChanges() const
             link(change.leaf, at, kNone);
         }
     }
-    m_chain.clear();
-    std::vector<Entry> entries;
-    entries.reserve(m_entries.size() + live.Size());
-    const auto emitRun = [&](uint32_t run) {
-        for (uint32_t at = runs[run]; at != kNone; at = added[at].next)
-            entries.push_back({added[at].page, 0});
-    };
-    emitRun(size);
-    for (uint32_t i = 0; i < size; ++i) {
-        if (!removed[i])
-            entries.push_back(m_entries[i]);
-        emitRun(i);
+    // In place: the removed entries out, moving the rest forward; then from the end back, each
+    // run's leaves in after its entry, moving the entries before them back.
+    std::sort(removed.begin(), removed.end());
+    std::sort(runs.begin(), runs.end());
+    runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+    // Runs in the order they come out (the front first): (the entries before it, its last leaf).
+    std::vector<std::pair<uint32_t, uint32_t>> order;
+    size_t addedCount = 0;
+    for (const uint32_t run : runs) {
+        uint32_t last = headOf(run);
+        if (last == kNone)
+            continue;
+        for (++addedCount; added[last].next != kNone; ++addedCount)
+            last = added[last].next;
+        order.emplace_back(run == size ? 0 : run + 1, last);
     }
-    m_entries = std::move(entries);
+    std::sort(order.begin(), order.end());
+    const size_t kept = size - removed.size(), total = kept + addedCount;
+    if (total > size)
+        m_entries.resize(total);
+    {
+        size_t to = 0, next = 0, r = 0;
+        for (uint32_t i = 0; i <= size; ++i) {
+            for (; next < order.size() && order[next].first == i; ++next)
+                order[next].first = static_cast<uint32_t>(to);
+            if (i == size)
+                break;
+            if (r < removed.size() && removed[r] == i)
+                ++r;
+            else
+                m_entries[to++] = m_entries[i];
+        }
+    }
+    size_t to = total, from = kept;
+    for (size_t k = order.size(); k-- > 0;) {
+        const auto [before, last] = order[k];
+        while (from > before)
+            m_entries[--to] = m_entries[--from];
+        for (uint32_t at = last; at != kNone; at = added[at].prev)
+            m_entries[--to] = Entry{added[at].page, 0};
+    }
+    m_entries.resize(total);
+    m_chain.clear();
     m_hint = std::min(m_hint, m_entries.size());
 }
 

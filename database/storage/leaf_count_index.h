@@ -219,7 +219,7 @@ private:
     // entries of their leaves.
     void Settle() const;
     // Applies the changes of the chain kept aside to the entries, in order, as InsertAfter and
-    // RemoveEntry would have one by one: in one pass over the entries.
+    // RemoveEntry would have one by one: in place, in two passes over the entries.
     void ApplyChainChanges() const;
     // How many changes of the chain, and counts, are kept aside before they are applied: each
     // application is a pass over the entries.
