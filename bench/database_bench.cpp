@@ -30,7 +30,9 @@
 // rate of each 5,000 (adding near the key file's format end: build the files once with
 // QX_BENCH_KEEP_FILES, then run ours only from them; QX_BENCH_KEEP_FILES then keeps the files
 // as the further adds left them). "Peak memory while adding" is each side's
-// peak once its records are added and its files closed.
+// peak once its records are added and its files closed; QX_BENCH_MEMORY=1 prints where our
+// side's memory is every 50,000 records added and once closed.
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,6 +44,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -135,6 +138,41 @@ void Fill(DBRecord& record, const bench::GeneratedReference& ref)
     record.SetField(45, CStyledString(bench::Join(ref.keywords, "\r\n"))); // one keyword a line
 }
 
+// What /proc/self/status gives for field ("VmRSS:"), in kB; 0 when it does not say.
+long StatusKb(const char* field)
+{
+    long kb = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, field, length) == 0)
+                kb = std::atol(line + length);
+        std::fclose(status);
+    }
+    return kb;
+}
+
+// With QX_BENCH_MEMORY set, where the memory is after `added` records: resident now and at its
+// peak, the heap's bytes in use and free (the free part resident or not), the page cache's
+// buffers and the pending record sets.
+void PrintMemory(const DBDatabase& db, const char* when, size_t added)
+{
+    static const bool on = std::getenv("QX_BENCH_MEMORY") != nullptr;
+    if (!on)
+        return;
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("  memory %s %zu: resident %.1f MB (peak %.1f), heap %.1f MB in use + %.1f free, "
+                "page cache %.1f MB, pending sets %.1f MB\n",
+                when, added, static_cast<double>(StatusKb("VmRSS:")) * 1e-3,
+                static_cast<double>(StatusKb("VmHWM:")) * 1e-3,
+                static_cast<double>(heap.uordblks + heap.hblkhd) * 1e-6,
+                static_cast<double>(heap.fordblks) * 1e-6,
+                static_cast<double>(PageCache::Instance().BytesHeld()) * 1e-6,
+                static_cast<double>(db.GetIndexes().GetPendingBudget().Used()) * 1e-6);
+    std::fflush(stdout);
+}
+
 bool Open(DBDatabase& db, unsigned mode)
 {
     CFileException error;
@@ -201,8 +239,11 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
             db.AddRecord(fresh, db.NextFreeRecordNumber());
             if (batch != 0 && (i + 1) % batch == 0)
                 db.FlushHeader();
+            if ((i + 1) % 50000 == 0)
+                PrintMemory(db, "after", i + 1);
         });
         db.Close();
+        PrintMemory(db, "closed at", count);
     }
     f.add = Seconds(start);
     if (const char* more = std::getenv("QX_BENCH_ADD_MORE"); more && from && *from) {
