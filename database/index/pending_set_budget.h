@@ -6,9 +6,9 @@
 // limit, the member holding the most is written (WritePending), then the next largest, until
 // the sum is within the limit again: one large write frees the most for the fewest passes over
 // a tree. A member that fails to write keeps its sets pending and the exception goes on.
-// Memory the writes free is handed back to the system: after WriteLargest once the writes
-// since the last hand-back freed tens of megabytes, and when a member that wrote by itself (a
-// close or a flush) reports that it freed several megabytes.
+// Memory the writes free is handed back to the system: after every WriteLargest that freed
+// any, and when a member that wrote by itself (a close or a flush) reports that it freed
+// several megabytes.
 //
 // Members join once and must outlive the budget's use of them (the owner keeps both);
 // single-threaded.
