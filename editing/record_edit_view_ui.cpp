@@ -135,7 +135,8 @@ private:
 
 } // namespace
 
-RecordEditView::RecordEditView(wxWindow* parent) : CExtendedScrollView(parent), m_dragTimer(this)
+RecordEditView::RecordEditView(wxWindow* parent)
+    : CExtendedScrollView(parent), m_extents(std::make_shared<TextExtents>()), m_dragTimer(this)
 {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDragTimer(); });
     // Field editors stand out white on the dialog colour, like the fields of a form.
@@ -908,7 +909,10 @@ int RecordEditView::DrawnRowHeight(Row& row, int editorWidth, std::unique_ptr<wx
         if (!layoutDC) {
             if (m_layoutPpi == wxSize())
                 m_layoutPpi = WindowLayoutPpi(*model);
-            layoutDC = MakeLayoutDC(*model, m_layoutPpi);
+            // Each pass that wraps measures afresh (fonts and their options may have changed)
+            // and keeps what it measured for the paints after it.
+            m_extents->Clear();
+            layoutDC = MakeLayoutDC(*model, m_layoutPpi, m_extents);
             if (!layoutDC)
                 layoutDC = std::make_unique<wxClientDC>(model);
             layoutDC->SetFont(model->GetFont());
@@ -993,6 +997,9 @@ void RecordEditView::OnDraw(wxDC& dc)
     // editors placed apart leave the drawn rows between them alone.
     const wxRegion& update = GetUpdateRegion();
     const wxPoint origin = dc.GetDeviceOrigin();
+    // Drawn through a context that takes the lines' extents from the layout pass instead of
+    // measuring each line twice more; made over `dc` as it stands, so its origin is `origin`.
+    std::unique_ptr<wxDC> measured;
     for (Row& row : m_rows) {
         // Frame and text in unscrolled coordinates, as the prepared context takes them.
         if (row.editor || !row.place || row.rect.IsEmpty() ||
@@ -1009,12 +1016,17 @@ void RecordEditView::OnDraw(wxDC& dc)
         const wxRect text(row.rect.GetTopLeft() + inset,
                           wxSize(width, row.rect.GetHeight() - (outer.y - inner.y)));
         wxDCClipper clip(dc, text);
-        dc.SetDeviceOrigin(origin.x + text.GetX(), origin.y + text.GetY());
-        dc.SetFont(model->GetFont());
+        if (!measured && m_layoutPpi != wxSize())
+            measured = MakeMeasuredDC(dc, m_layoutPpi, m_extents);
+        wxDC& draw = measured ? *measured : dc;
+        const wxPoint at = measured ? wxPoint() : origin;
+        draw.SetDeviceOrigin(at.x + text.GetX(), at.y + text.GetY());
+        draw.SetFont(model->GetFont());
         wxRichTextDrawingContext context(row.drawn.get());
         const wxRect area(0, 0, text.GetWidth(), text.GetHeight());
-        row.drawn->Draw(dc, context, row.drawn->GetOwnRange(), wxRichTextSelection(), area, 0, 0);
-        dc.SetDeviceOrigin(origin.x, origin.y);
+        row.drawn->Draw(draw, context, row.drawn->GetOwnRange(), wxRichTextSelection(), area, 0, 0);
+        // Back before the clipping goes: both contexts share one surface.
+        draw.SetDeviceOrigin(at.x, at.y);
     }
 }
 

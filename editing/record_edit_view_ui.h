@@ -49,6 +49,7 @@ class CFrame;
 class CPaigeEdit;
 class DBDocument;
 class DBRecord;
+class TextExtents;
 class WorkformDefinition;
 struct EditRecordOptions;
 struct FontSheetData;
@@ -264,6 +265,8 @@ private:
     bool m_loading = false;
     bool m_building = false;
     wxSize m_layoutPpi; // of the drawn rows' layout, read once
+    // The drawn rows' text extents, from their layout to their paints.
+    std::shared_ptr<TextExtents> m_extents;
     bool m_textCursor = false;
 
     bool m_newRecordEntry = false;

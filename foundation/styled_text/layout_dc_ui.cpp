@@ -9,7 +9,6 @@
 #include <pango/pango.h>
 
 #include <string>
-#include <unordered_map>
 
 #include "foundation/text/text_edge_ui.h"
 
@@ -18,20 +17,17 @@ namespace {
 
 class FixedPpiImpl : public wxGCDCImpl {
 public:
-    FixedPpiImpl(wxDC* owner, wxGraphicsContext* context, const wxSize& ppi)
-        : wxGCDCImpl(owner, context), m_ppi(ppi)
+    FixedPpiImpl(wxDC* owner, wxGraphicsContext* context, const wxSize& ppi,
+                 std::shared_ptr<TextExtents> kept)
+        : wxGCDCImpl(owner, context), m_ppi(ppi),
+          m_extents(kept ? std::move(kept) : std::make_shared<TextExtents>())
     {
-    }
-    ~FixedPpiImpl() override
-    {
-        for (auto& [key, extent] : m_extents)
-            pango_font_description_free(extent.font);
     }
     wxSize GetPPI() const override { return m_ppi; }
 
     // Laying out a paragraph measures the same texts again and again (the character height
-    // and width with every run, a line's text while its breaks are found): each answer is
-    // kept for the context's life, which is one layout pass.
+    // and width with every run, a line's text while its breaks are found), and drawing it
+    // measures each line again: each answer is kept in the context's extents.
     void DoGetTextExtent(const wxString& text, wxCoord* x, wxCoord* y, wxCoord* descent,
                          wxCoord* externalLeading, const wxFont* theFont) const override
     {
@@ -41,23 +37,12 @@ public:
             wxGCDCImpl::DoGetTextExtent(text, x, y, descent, externalLeading, theFont);
             return;
         }
-        std::string key = WxToUtf8(text);
-        const guint hash = pango_font_description_hash(info->description);
-        key.append(reinterpret_cast<const char*>(&hash), sizeof hash);
-        auto it = m_extents.find(key);
-        if (it == m_extents.end() ||
-            !pango_font_description_equal(it->second.font, info->description)) {
-            Extent extent;
-            wxGCDCImpl::DoGetTextExtent(text, &extent.x, &extent.y, &extent.descent,
-                                        &extent.leading, theFont);
-            if (it != m_extents.end()) {
-                pango_font_description_free(it->second.font);
-                m_extents.erase(it);
-            }
-            extent.font = pango_font_description_copy(info->description);
-            it = m_extents.emplace(std::move(key), extent).first;
-        }
-        const Extent& extent = it->second;
+        const TextExtents::Extent& extent = m_extents->Find(text, info->description, [&] {
+            TextExtents::Extent measured;
+            wxGCDCImpl::DoGetTextExtent(text, &measured.x, &measured.y, &measured.descent,
+                                        &measured.leading, theFont);
+            return measured;
+        });
         if (x)
             *x = extent.x;
         if (y)
@@ -69,13 +54,8 @@ public:
     }
 
 private:
-    struct Extent {
-        PangoFontDescription* font = nullptr;
-        wxCoord x = 0, y = 0, descent = 0, leading = 0;
-    };
-
     wxSize m_ppi;
-    mutable std::unordered_map<std::string, Extent> m_extents;
+    std::shared_ptr<TextExtents> m_extents;
 };
 
 // Holds the client context so that it is made before, and outlives, the context over it.
@@ -85,15 +65,58 @@ struct ClientHolder {
 
 class LayoutDC : private ClientHolder, public wxDC {
 public:
-    LayoutDC(std::unique_ptr<wxClientDC> client, wxGraphicsContext* context, const wxSize& ppi)
-        : ClientHolder{std::move(client)}, wxDC(new FixedPpiImpl(this, context, ppi))
+    LayoutDC(std::unique_ptr<wxClientDC> client, wxGraphicsContext* context, const wxSize& ppi,
+             std::shared_ptr<TextExtents> kept)
+        : ClientHolder{std::move(client)},
+          wxDC(new FixedPpiImpl(this, context, ppi, std::move(kept)))
+    {
+    }
+};
+
+// Draws on another context's surface, as it stands (transformation and clipping).
+class MeasuredDC : public wxDC {
+public:
+    MeasuredDC(wxGraphicsContext* context, const wxSize& ppi, std::shared_ptr<TextExtents> kept)
+        : wxDC(new FixedPpiImpl(this, context, ppi, std::move(kept)))
     {
     }
 };
 
 } // namespace
 
-std::unique_ptr<wxDC> MakeLayoutDC(wxWindow& window, const wxSize& ppi)
+TextExtents::~TextExtents()
+{
+    Clear();
+}
+
+void TextExtents::Clear()
+{
+    for (auto& [key, extent] : m_extents)
+        pango_font_description_free(extent.font);
+    m_extents.clear();
+}
+
+const TextExtents::Extent& TextExtents::Find(const wxString& text, PangoFontDescription* font,
+                                             const std::function<Extent()>& measure)
+{
+    std::string key = WxToUtf8(text);
+    const guint hash = pango_font_description_hash(font);
+    key.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+    auto it = m_extents.find(key);
+    if (it == m_extents.end() || !pango_font_description_equal(it->second.font, font)) {
+        Extent extent = measure();
+        if (it != m_extents.end()) {
+            pango_font_description_free(it->second.font);
+            m_extents.erase(it);
+        }
+        extent.font = pango_font_description_copy(font);
+        it = m_extents.emplace(std::move(key), extent).first;
+    }
+    return it->second;
+}
+
+std::unique_ptr<wxDC> MakeLayoutDC(wxWindow& window, const wxSize& ppi,
+                                   std::shared_ptr<TextExtents> kept)
 {
     auto client = std::make_unique<wxClientDC>(&window);
     void* cairo = client->GetImpl()->GetCairoContext();
@@ -103,7 +126,18 @@ std::unique_ptr<wxDC> MakeLayoutDC(wxWindow& window, const wxSize& ppi)
     // display for its resolution.
     wxGraphicsContext* context =
         wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo);
-    return std::make_unique<LayoutDC>(std::move(client), context, ppi);
+    return std::make_unique<LayoutDC>(std::move(client), context, ppi, std::move(kept));
+}
+
+std::unique_ptr<wxDC> MakeMeasuredDC(wxDC& target, const wxSize& ppi,
+                                     std::shared_ptr<TextExtents> kept)
+{
+    void* cairo = target.GetImpl()->GetCairoContext();
+    if (cairo == nullptr)
+        return nullptr;
+    wxGraphicsContext* context =
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo);
+    return std::make_unique<MeasuredDC>(context, ppi, std::move(kept));
 }
 
 wxSize WindowLayoutPpi(const wxWindow& window)
