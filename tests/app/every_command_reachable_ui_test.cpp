@@ -1776,13 +1776,13 @@ protected:
         });
         if (effect.kind == Effect::helpMode) {
             // The mode waits in an event loop of its own; a key ends it once it holds the
-            // pointer (or after two seconds).
+            // pointer (or after ten seconds: a loaded machine is slow to grant it).
             bool captured = false;
             int ticks = 0;
             wxTimer end;
             end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 captured = captured || wxWindow::GetCapture() != nullptr;
-                if (!captured && ++ticks < 100)
+                if (!captured && ++ticks < 500)
                     return;
                 end.Stop();
                 wxKeyEvent key(wxEVT_KEY_DOWN);
