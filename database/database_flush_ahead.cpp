@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "database/db_database.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_writer.h"
 
 namespace qx {
 
@@ -108,7 +108,7 @@ bool DatabaseFlushAhead::Step()
         if (written) {
             // The commit overwrites both header areas first thing: saved now, its journal
             // sync has nothing left to cover.
-            RollbackJournal& journal = db.m_journal;
+            JournalWriter& journal = db.m_journal;
             journal.Save(0, db.m_data, 0, kHeaderAreaSize);
             journal.Save(1, key, 0, kHeaderAreaSize);
             journal.Sync();

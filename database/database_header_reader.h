@@ -21,8 +21,8 @@
 // tree header that cannot be, CDatabaseDamageException or badIndex naming the file. A named
 // object that is present but does not load is damage too (nothing is half-taken). Damaged trees
 // are left to the caller's record salvage. A journal beside the file (a process died while
-// writing it, rollback_journal.h) is not applied here: the reader never writes, so the caller
-// rolls it back first (RollbackJournal::RollBack) when it may write. Main thread only.
+// writing it, journal_rollback.h) is not applied here: the reader never writes, so the caller
+// rolls it back first (RollBackJournal) when it may write. Main thread only.
 #pragma once
 
 #include <array>

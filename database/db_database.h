@@ -18,7 +18,7 @@
 // than `opened` leaves both files closed and unwritten. Another kind or a newer version raises
 // the paged file's badSchema archive exception before anything else. Before anything is read,
 // an open for writing puts back the last completed flush when a process died while writing
-// the database (its journal, "<data file>-journal", rollback_journal.h); a journal that cannot
+// the database (its journal, "<data file>-journal", journal_rollback.h); a journal that cannot
 // be applied in full refuses the open, and a read-only open refuses while a journal waits.
 // The key file is checked as it opens (tree headers and roots, sort index counts against the
 // all-records set) without reading whole trees.
@@ -48,11 +48,12 @@
 #include "database/index/sorted_list_database.h"
 #include "database/record.h"
 #include "database/record_set.h"
+#include "database/storage/journal_rollback.h"
+#include "database/storage/journal_writer.h"
 #include "database/storage/key_file.h"
 #include "database/storage/named_object_tree.h"
 #include "database/storage/number_key_tree.h"
 #include "database/storage/paged_file.h"
-#include "database/storage/rollback_journal.h"
 #include "database/storage/text_key_tree.h"
 #include "foundation/files/free_space_gauge.h"
 #include "foundation/text/stop_word_list.h"
@@ -498,11 +499,11 @@ private:
     const WorkformListBase& m_workforms;
     const DatabaseDefaults m_defaults;
     DBFileSet m_files;
-    // The journal of a database open for writing ("<data file>-journal", rollback_journal.h):
+    // The journal of a database open for writing ("<data file>-journal", journal_writer.h):
     // every write of either file first saves what it overwrites; FlushHeader and Close end it;
     // Abort leaves it, and the next open for writing puts the files back as they were at the
     // last completed flush. It outlives the files that point to it.
-    RollbackJournal m_journal;
+    JournalWriter m_journal;
     bool m_journalling = false;
     // The files come first: the trees bound to them are destroyed before them.
     DataFile m_data;

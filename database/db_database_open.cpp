@@ -2,6 +2,7 @@
 // findings go back to the command that opens the database (db_open_command.h).
 #include "database/db_database.h"
 #include "database/db_file_set.h"
+#include "database/storage/journal_rollback.h"
 #include "database/storage/storage_damage.h"
 
 namespace qx {
@@ -67,12 +68,12 @@ DatabaseOpenResult DBDatabase::Open(unsigned flags, unsigned consent)
     if (flags & CFile::modeCreate) {
         RemoveStaleJournal();
     } else if (flags & CFile::modeReadWrite) {
-        result.journal = RollbackJournal::RollBack(m_files.data, m_files.key);
+        result.journal = RollBackJournal(m_files.data, m_files.key);
         if (result.journal.kind == RollbackOutcome::damaged) {
             result.status = DatabaseOpenResult::journalDamaged;
             return result;
         }
-    } else if (RollbackJournal::IsPending(m_files.data)) {
+    } else if (IsJournalPending(m_files.data)) {
         result.status = DatabaseOpenResult::journalPending;
         return result;
     }

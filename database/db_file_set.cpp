@@ -5,7 +5,8 @@
 #include <fcntl.h>
 #include <strings.h>
 
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
+#include "database/storage/journal_rollback.h"
 #include "foundation/files/paths.h"
 #include "platform/exceptions.h"
 
@@ -15,12 +16,12 @@ namespace fs = std::filesystem;
 
 DBFileSet DBFileSet::Find(const fs::path& dataPath)
 {
-    return {dataPath, KeyFilePathFor(dataPath), RollbackJournal::PathFor(dataPath)};
+    return {dataPath, KeyFilePathFor(dataPath), JournalPathFor(dataPath)};
 }
 
 DBFileSet DBFileSet::New(const fs::path& dataPath)
 {
-    return {dataPath, ChangeFileExtension(dataPath, ".qdx"), RollbackJournal::PathFor(dataPath)};
+    return {dataPath, ChangeFileExtension(dataPath, ".qdx"), JournalPathFor(dataPath)};
 }
 
 fs::path KeyFilePathFor(const fs::path& dataPath)
@@ -57,8 +58,8 @@ void RenameDatabaseFiles(const DBFileSet& from, const fs::path& to)
 bool CopyCommittedDataFile(const std::filesystem::path& dataPath,
                            const std::filesystem::path& copyPath)
 {
-    return RollbackJournal::IsPending(dataPath) &&
-           RollbackJournal::CopyCheckpointDataFile(dataPath, KeyFilePathFor(dataPath), copyPath);
+    return IsJournalPending(dataPath) &&
+           CopyCheckpointDataFile(dataPath, KeyFilePathFor(dataPath), copyPath);
 }
 
 } // namespace qx

@@ -1,5 +1,5 @@
 // The files of one database: the data file (.qdt), the key file beside it (.qdx) and the
-// rollback journal of an open for writing ("<data file>-journal", rollback_journal.h).
+// rollback journal of an open for writing ("<data file>-journal", journal_writer.h).
 #pragma once
 
 #include <filesystem>

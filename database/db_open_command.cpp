@@ -1,6 +1,7 @@
 #include "database/db_open_command.h"
 
 #include "database/db_file_set.h"
+#include "database/storage/journal_format.h"
 #include "foundation/messages/error_reports.h"
 #include "foundation/messages/messages.h"
 #include "foundation/messages/open_failure.h"
@@ -19,16 +20,16 @@ bool AskWithName(unsigned id, const std::filesystem::path& name, unsigned style,
 std::string JournalDamageText(const RollbackOutcome& journal)
 {
     switch (journal.damage) {
-    case RollbackOutcome::badHeader:
+    case JournalDamage::badHeader:
         return LoadMessageText(IDS_JOURNAL_BAD_HEADER);
-    case RollbackOutcome::badEntry:
+    case JournalDamage::badEntry:
         return LoadMessageText(IDS_JOURNAL_BAD_ENTRY, {TextArg(std::to_string(journal.entry))});
-    case RollbackOutcome::journalShort:
+    case JournalDamage::journalShort:
         return LoadMessageText(IDS_JOURNAL_CUT);
-    case RollbackOutcome::keyFileShort:
+    case JournalDamage::keyFileShort:
         return LoadMessageText(IDS_JOURNAL_KEY_FILE_SHORT);
-    case RollbackOutcome::dataFileShort:
-    case RollbackOutcome::noDamage:
+    case JournalDamage::dataFileShort:
+    case JournalDamage::noDamage:
         break;
     }
     return LoadMessageText(IDS_JOURNAL_DATA_FILE_SHORT);
@@ -55,7 +56,7 @@ std::string DatabaseOpenMessage(const DatabaseOpenResult& result, const std::fil
     case DatabaseOpenResult::journalDamaged:
         return LoadMessageText(
                    IDS_JOURNAL_DAMAGED,
-                   {FileNameArg(GetFileTitle(RollbackJournal::PathFor(path))),
+                   {FileNameArg(GetFileTitle(JournalPathFor(path))),
                     TextArg(JournalDamageText(result.journal)),
                     FileNameArg(result.journal.copy.empty() ? std::filesystem::path()
                                                             : GetFileTitle(result.journal.copy))}) +

@@ -88,7 +88,7 @@ bool KeyFileRebuild::Begin()
     const fs::path keyPath = db.GetFiles().key;
     try {
         // From here until End's flush a process that dies leaves a journal, and the next open
-        // puts the previous key file back from ".old" (rollback_journal.h).
+        // puts the previous key file back from ".old" (journal_rollback.h).
         db.m_journal.SetPaths(db.GetPath(), keyPath);
         db.m_journal.Start();
         db.m_data.SetJournal(&db.m_journal, 0); // End's flush rewrites the data file's header

@@ -11,7 +11,7 @@
 // current sort index and direction), so the data file never refers to pages of a key file
 // that is gone. The pass needs a writable database: a read-only one is reported and the pass
 // fails before anything is moved. From Begin to End's flush the database's journal runs
-// (rollback_journal.h): a process that dies in the middle leaves files that the next open
+// (journal_writer.h): a process that dies in the middle leaves files that the next open
 // puts back as they were, the previous key file included.
 //
 // SortIndexBuild fills the sort indexes that are maintained but empty, and the duplicate

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "database/storage/journal_writer.h"
 #include "database/storage/page_write_ahead.h"
-#include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "platform/archive.h"
 #include "platform/file_watch.h"

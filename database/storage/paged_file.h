@@ -28,7 +28,7 @@ namespace qx {
 
 class CArchive;
 class PageWriteAhead;
-class RollbackJournal;
+class JournalWriter;
 
 // Dirty pages an eviction writes back together when a journal guards the file: one journal
 // sync covers them all instead of one sync per page. A pass that changes most pages (deleting
@@ -111,7 +111,7 @@ public:
 
     // Every later write of the file first saves what it overwrites in the journal (not owned;
     // nullptr stops it), as file `index` of the journal.
-    void SetJournal(RollbackJournal* journal, unsigned index)
+    void SetJournal(JournalWriter* journal, unsigned index)
     {
         m_journal = journal;
         m_journalIndex = index;
@@ -229,7 +229,7 @@ private:
     SlotWriter m_writer;
     std::unique_ptr<CFileException> m_writeFailure; // the first failed write; null when none
     bool m_backgroundWrites = true;
-    RollbackJournal* m_journal = nullptr;
+    JournalWriter* m_journal = nullptr;
     unsigned m_journalIndex = 0;
     std::vector<uint8_t> m_storedHeader; // the header image the file holds; empty when unknown
 };

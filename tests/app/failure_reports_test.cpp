@@ -8,7 +8,6 @@
 #include "database/db_database.h"
 #include "database/db_document.h"
 #include "database/record.h"
-#include "database/storage/rollback_journal.h"
 #include "database/storage/storage_damage.h"
 #include "foundation/file_doc_manager.h"
 #include "foundation/messages/messages.h"

@@ -30,6 +30,8 @@
 
 #include "database/db_database.h"
 #include "database/db_open_command.h"
+#include "database/storage/journal_format.h"
+#include "database/storage/journal_rollback.h"
 #include "tests/database/database_check.h"
 
 namespace qx::test {
@@ -234,7 +236,7 @@ private:
         DBDatabase db;
         db.SetPath(m_path);
         CFileException error;
-        const bool pending = RollbackJournal::IsPending(m_path);
+        const bool pending = IsJournalPending(m_path);
         try {
             if (!OpenDatabase(db, CFile::modeRead | CFile::shareDenyWrite, &error))
                 return kReadOnlyWrong;
@@ -263,7 +265,7 @@ private:
             db.SetPath(m_path);
             CFileException error;
             bool opened = false;
-            report.rolledBack = std::filesystem::exists(RollbackJournal::PathFor(m_path)) ? 1 : 0;
+            report.rolledBack = std::filesystem::exists(JournalPathFor(m_path)) ? 1 : 0;
             auto oldKey = m_path;
             report.oldBefore = std::filesystem::exists(oldKey.replace_extension(".old")) ? 1 : 0;
             try {
@@ -349,7 +351,7 @@ private:
         auto key = m_path;
         std::filesystem::remove(key.replace_extension(".qdx"), ignored);
         std::filesystem::remove(key.replace_extension(".old"), ignored);
-        std::filesystem::remove(RollbackJournal::PathFor(m_path), ignored);
+        std::filesystem::remove(JournalPathFor(m_path), ignored);
         m_durable = 0;
     }
 

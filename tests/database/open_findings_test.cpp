@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "database/db_open_command.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
 #include "foundation/messages/messages.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/db_database_test_access.h"
@@ -53,7 +53,7 @@ struct OpenFindingsTest : test::DatabaseFixture {
         EXPECT_TRUE(fs::exists(Journal()));
         return checkpoint;
     }
-    fs::path Journal() const { return RollbackJournal::PathFor(path); }
+    fs::path Journal() const { return JournalPathFor(path); }
     // Opens through the command; answers the single message shown, "" when it opened.
     std::string OpenRefused(unsigned flags)
     {

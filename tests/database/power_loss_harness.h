@@ -19,6 +19,8 @@
 #include <string>
 
 #include "database/db_open_command.h"
+#include "database/storage/journal_format.h"
+#include "database/storage/journal_rollback.h"
 #include "tests/database/database_check.h"
 #include "tests/support/power_loss_disk.h"
 
@@ -156,7 +158,7 @@ private:
 
     void Check(PowerLossCounts& counts, uint32_t durable)
     {
-        const bool pending = RollbackJournal::IsPending(m_path);
+        const bool pending = IsJournalPending(m_path);
         {
             AgreeingPrompt prompt(false);
             DBDatabase db;
@@ -192,7 +194,7 @@ private:
         } catch (const std::exception&) {
         }
         if (!opened) {
-            const bool kept = std::filesystem::exists(RollbackJournal::PathFor(m_path));
+            const bool kept = std::filesystem::exists(JournalPathFor(m_path));
             ++(kept && prompt.messageIds == std::vector<unsigned>{IDS_DATABASE_DAMAGED}
                    ? counts.refusedJournalKept
                    : counts.damageWithoutJournal);

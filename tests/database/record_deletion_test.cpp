@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/db_database.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_rollback.h"
 #include "tests/database/btree_check.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/db_database_test_access.h"
@@ -253,7 +253,7 @@ TEST_F(RecordDeletionTest, LongSetsEmptiedInOnePassMatchAndRollBack)
             ASSERT_TRUE(disk.Cut());
             disk.Materialize();
         }
-        RollbackJournal::RollBack(path, KeyPath());
+        RollBackJournal(path, KeyPath());
         EXPECT_EQ(test::ReadBytes(path), data);
         EXPECT_EQ(test::ReadBytes(KeyPath()), keys);
     }

@@ -1,4 +1,6 @@
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
+#include "database/storage/journal_rollback.h"
+#include "database/storage/journal_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ struct RollbackJournalTest : DatabaseFixture {
         };
         copy(path, to);
         copy(KeyPath(), fs::path(to).replace_extension(".qdx"));
-        copy(RollbackJournal::PathFor(path), RollbackJournal::PathFor(to));
+        copy(JournalPathFor(path), JournalPathFor(to));
         return to;
     }
     std::vector<std::string> Ids(DBDatabase& db)
@@ -53,7 +55,7 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     for (const char* id : {"10", "20", "30"})
         AddRecord(db, id, std::string("Title ") + id);
     db.FlushHeader();
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(path)));
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     for (int i = 0; i < 40; ++i)
         AddRecord(db, std::to_string(100 + i), std::string(300, static_cast<char>('a' + i % 26)));
@@ -62,7 +64,7 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     db.FlushHeader();
     db.Close();
 
-    EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(died)));
+    EXPECT_TRUE(fs::exists(JournalPathFor(died)));
     DBDatabase back;
     Open(back, kWriteFlags, died);
     EXPECT_TRUE(prompt.Shown().empty());
@@ -75,7 +77,7 @@ TEST_F(RollbackJournalTest, ADeathBetweenTheTwoFilesOfAFlushGoesBackToTheFlushBe
     back.Abort();
     EXPECT_EQ(ReadBytes(died), data); // exactly the bytes of the last flush
     EXPECT_EQ(ReadBytes(fs::path(died).replace_extension(".qdx")), key);
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(died)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(died)));
 }
 
 // Under a small page limit, evictions between two flushes write back batches of pages over
@@ -144,7 +146,7 @@ TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
     EXPECT_EQ(db.GetKeyFile().DirtyPageCount(), 0u);
     EXPECT_NE(ReadBytes(KeyPath()), key); // pages were written over the last commit's
     db.FlushHeader();
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(path)));
 
     for (const fs::path& died : deaths) {
         SCOPED_TRACE(died.filename().string());
@@ -161,7 +163,7 @@ TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
     const Bytes dataNow = ReadBytes(path), keyNow = ReadBytes(KeyPath());
     DatabaseFlushAhead idle(db);
     EXPECT_FALSE(idle.StepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(path)));
     db.Close();
     EXPECT_EQ(ReadBytes(path), dataNow);
     EXPECT_EQ(ReadBytes(KeyPath()), keyNow);
@@ -183,7 +185,7 @@ TEST_F(RollbackJournalTest, ADeathInAKeyFileRebuildPutsThePreviousKeyFileBack)
     }
     const Bytes data = ReadBytes(path), key = ReadBytes(KeyPath());
     // What a rebuild leaves when it dies half way: the journal, ".old" and a partial key file.
-    RollbackJournal journal;
+    JournalWriter journal;
     journal.SetPaths(path, KeyPath());
     journal.Start();
     fs::rename(KeyPath(), fs::path(path).replace_extension(".old"));
@@ -208,18 +210,18 @@ TEST_F(RollbackJournalTest, AJournalOfADatabaseOpenElsewhereIsLeftAlone)
     db.FlushHeader();
     AddRecord(db, "20");
     DataFileOf(db).FlushHeader(); // written, the session's journal kept
-    ASSERT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    ASSERT_TRUE(fs::exists(JournalPathFor(path)));
     const Bytes data = ReadBytes(path);
 
-    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::none);
+    EXPECT_EQ(RollBackJournal(path, KeyPath()).kind, RollbackOutcome::none);
     DBDatabase second;
     second.SetPath(path);
     CFileException error;
     EXPECT_FALSE(OpenDatabase(second, kWriteFlags, &error));
-    EXPECT_TRUE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_TRUE(fs::exists(JournalPathFor(path)));
     EXPECT_EQ(ReadBytes(path), data);
     db.Close();
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(path)));
     DBDatabase again;
     Open(again, kWriteFlags);
     EXPECT_EQ(Ids(again), (std::vector<std::string>{"10", "20"}));
@@ -230,7 +232,7 @@ TEST_F(RollbackJournalTest, ANewDatabaseNeverTakesTheJournalOfAnOldOne)
 {
     test::WriteBytes(path, Bytes(4096, 0x11));
     test::WriteBytes(KeyPath(), Bytes(2304, 0x22));
-    RollbackJournal stale;
+    JournalWriter stale;
     stale.SetPaths(path, KeyPath());
     stale.Start();
     {
@@ -245,7 +247,7 @@ TEST_F(RollbackJournalTest, ANewDatabaseNeverTakesTheJournalOfAnOldOne)
         AddRecord(db, "10");
         db.Close();
     }
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(path)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(path)));
     DBDatabase db;
     Open(db, kWriteFlags);
     EXPECT_EQ(Ids(db), std::vector<std::string>{"10"});
@@ -256,9 +258,9 @@ TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandl
 {
     test::WriteBytes(path, Bytes(2048, 1));
     test::WriteBytes(KeyPath(), Bytes(1024, 2));
-    RollbackJournal journal;
+    JournalWriter journal;
     journal.SetPaths(path, KeyPath());
-    const fs::path journalPath = RollbackJournal::PathFor(path);
+    const fs::path journalPath = JournalPathFor(path);
     {
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
@@ -284,7 +286,7 @@ TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandl
         return grown;
     }());
 
-    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::applied);
+    EXPECT_EQ(RollBackJournal(path, KeyPath()).kind, RollbackOutcome::applied);
     const Bytes after = ReadBytes(path);
     ASSERT_EQ(after.size(), 2048u); // cut back to its checkpoint length
     EXPECT_EQ(after[100], 1);       // restored
@@ -294,7 +296,7 @@ TEST_F(RollbackJournalTest, AnEntryPastTheLastSyncIsSkippedAndStrayFilesAreHandl
     // No journal: a stray ".old" is all that is left of a finished rebuild.
     const fs::path old = fs::path(path).replace_extension(".old");
     test::WriteBytes(old, Bytes(10, 0));
-    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::none);
+    EXPECT_EQ(RollBackJournal(path, KeyPath()).kind, RollbackOutcome::none);
     EXPECT_FALSE(fs::exists(old));
 }
 
@@ -307,7 +309,7 @@ TEST_F(RollbackJournalTest, EntriesOfEveryLengthInOneBatchRollBack)
         original[i] = static_cast<uint8_t>(i * 37 + i / 251);
     test::WriteBytes(path, original);
     test::WriteBytes(KeyPath(), Bytes(1024, 2));
-    RollbackJournal journal;
+    JournalWriter journal;
     journal.SetPaths(path, KeyPath());
     const std::vector<std::pair<uint64_t, uint32_t>> entries = {
         {0, 1},      {10, 300}, {400, 7},   {500, 129}, {700, 64},   {800, 2},
@@ -324,7 +326,7 @@ TEST_F(RollbackJournalTest, EntriesOfEveryLengthInOneBatchRollBack)
             test::Patch(path, offset, Bytes(std::min<uint64_t>(count, 4096 - offset), 0xEE));
     journal.Leave();
 
-    EXPECT_EQ(RollbackJournal::RollBack(path, KeyPath()).kind, RollbackOutcome::applied);
+    EXPECT_EQ(RollBackJournal(path, KeyPath()).kind, RollbackOutcome::applied);
     EXPECT_EQ(ReadBytes(path), original);
 }
 
@@ -344,7 +346,7 @@ TEST_F(RollbackJournalTest, AJournalCutAtAnyLengthIsRefused)
         DataFileOf(db).FlushHeader();
         db.Abort();
     }
-    const fs::path journalPath = RollbackJournal::PathFor(path);
+    const fs::path journalPath = JournalPathFor(path);
     const Bytes journal = ReadBytes(journalPath), data = ReadBytes(path),
                 key = ReadBytes(KeyPath());
     ASSERT_GT(journal.size(), 2000u);
@@ -389,21 +391,21 @@ TEST_F(RollbackJournalTest, AJournalOfAnEarlierBuildRollsBackToItsCheckpoint)
         const fs::path to = dir.File(name + ".qdt");
         fs::copy_file(from / "died.qdt", to);
         fs::copy_file(from / "died.qdx", keyOf(to));
-        fs::copy_file(from / "died.qdt-journal", RollbackJournal::PathFor(to));
+        fs::copy_file(from / "died.qdt-journal", JournalPathFor(to));
         return to;
     };
 
     // Rebuild Database's copy of the checkpoint leaves the files as they are.
     const fs::path read = died("read"), copy = dir.File("copy.qdt");
-    ASSERT_TRUE(RollbackJournal::CopyCheckpointDataFile(read, keyOf(read), copy));
+    ASSERT_TRUE(CopyCheckpointDataFile(read, keyOf(read), copy));
     EXPECT_EQ(ReadBytes(copy), data);
     EXPECT_EQ(ReadBytes(read), ReadBytes(from / "died.qdt"));
 
     const fs::path rolled = died("rolled");
-    EXPECT_EQ(RollbackJournal::RollBack(rolled, keyOf(rolled)).kind, RollbackOutcome::applied);
+    EXPECT_EQ(RollBackJournal(rolled, keyOf(rolled)).kind, RollbackOutcome::applied);
     EXPECT_EQ(ReadBytes(rolled), data);
     EXPECT_EQ(ReadBytes(keyOf(rolled)), key);
-    EXPECT_FALSE(fs::exists(RollbackJournal::PathFor(rolled)));
+    EXPECT_FALSE(fs::exists(JournalPathFor(rolled)));
 
     const fs::path opened = died("opened");
     DBDatabase db;

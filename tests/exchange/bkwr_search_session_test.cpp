@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
 #include "exchange/z3950/bkwr_search_session.h"
 #include "foundation/profile_items.h"
 #include "foundation/settings_table.h"
@@ -151,7 +151,7 @@ TEST_F(BkwrSessionTest, ASearchStoresRecordsAndEndsIdle)
     // The commit is written ahead from the next pumps; then the search is over.
     EXPECT_EQ(session->GetState(), SearchState::kSearching);
     PumpUntilIdle();
-    EXPECT_FALSE(std::filesystem::exists(RollbackJournal::PathFor(db().GetPath())));
+    EXPECT_FALSE(std::filesystem::exists(JournalPathFor(db().GetPath())));
     EXPECT_EQ(search->calls, (std::vector<std::string>{"Start", "Continue", "Disconnect"}));
     EXPECT_EQ(RecordCount(), 1);
     EXPECT_EQ(Stored(db().GetAllRecords().NextMember(-1))->GetField(9).GetText(),
@@ -217,7 +217,7 @@ TEST_F(BkwrSessionTest, StoppingWhileTheCommitIsWrittenAheadCommitsAtOnce)
     EXPECT_EQ(session->GetState(), SearchState::kIdle);
     EXPECT_EQ(host.status, "Ready");
     EXPECT_EQ(RecordCount(), 1);
-    EXPECT_FALSE(std::filesystem::exists(RollbackJournal::PathFor(db().GetPath())));
+    EXPECT_FALSE(std::filesystem::exists(JournalPathFor(db().GetPath())));
 }
 
 TEST_F(BkwrSessionTest, PauseSendsNothingAndResumeContinues)

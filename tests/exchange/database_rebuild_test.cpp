@@ -15,7 +15,7 @@
 
 #include "database/database_header_reader.h"
 #include "database/sort_index_definitions.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
 #include "foundation/files/temp_folder.h"
 #include "foundation/messages/messages.h"
 #include "foundation/text/text_edge.h"
@@ -219,7 +219,7 @@ TEST_F(RebuildTest, AnUnfinishedSaveIsNotBroughtBackAsIfSaved)
     DBDatabaseTestAccess::DataFile(db()).FlushHeader();
     db().Abort();
     doc.reset();
-    const fs::path journal = RollbackJournal::PathFor(path);
+    const fs::path journal = JournalPathFor(path);
     ASSERT_TRUE(fs::exists(journal));
     const auto before = test::ReadBytes(path), journalBefore = test::ReadBytes(journal);
     steps.targets = {copy};

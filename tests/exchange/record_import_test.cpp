@@ -5,7 +5,7 @@
 
 #include "database/db_index_set.h"
 #include "database/record_id.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
 #include "exchange/import/automation_errors.h"
 #include "exchange/import/converter_import_sink.h"
 #include "exchange/import/import_interface.h"
@@ -323,7 +323,7 @@ TEST_F(ImportFixture, AFullDiskEndsTheImportAtTheLastCompletedSave)
         }
         EXPECT_EQ(importer.GetDocument(), nullptr);
         EXPECT_FALSE(db().IsOpen()); // closed without another write
-        EXPECT_TRUE(std::filesystem::exists(RollbackJournal::PathFor(path)));
+        EXPECT_TRUE(std::filesystem::exists(JournalPathFor(path)));
     }
     doc->RemoveView(&view);
     doc.reset();

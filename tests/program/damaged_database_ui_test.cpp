@@ -13,7 +13,7 @@
 #include "database/db_database.h"
 #include "database/db_open_command.h"
 #include "database/record.h"
-#include "database/storage/rollback_journal.h"
+#include "database/storage/journal_format.h"
 #include "foundation/messages/messages.h"
 #include "platform/prompt.h"
 #include "tests/database/db_database_test_access.h"
@@ -150,7 +150,7 @@ const DamageCase kCases[] = {
     {"flipped journal",
      [](const fs::path& f) {
          const fs::path db = MakeDatabase(f, 200, true);
-         const fs::path journal = RollbackJournal::PathFor(db);
+         const fs::path journal = JournalPathFor(db);
          Bytes bytes = Read(journal);
          bytes.at(bytes.size() / 2) ^= 0x40;
          Write(journal, bytes);
@@ -159,7 +159,7 @@ const DamageCase kCases[] = {
     {"cut journal",
      [](const fs::path& f) {
          const fs::path db = MakeDatabase(f, 200, true);
-         const fs::path journal = RollbackJournal::PathFor(db);
+         const fs::path journal = JournalPathFor(db);
          fs::resize_file(journal, fs::file_size(journal) * 2 / 3);
          return db;
      }},
