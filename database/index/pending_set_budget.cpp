@@ -17,9 +17,9 @@ namespace {
 
 // While the program's page cache is full as well (both at their limits is the peak of a large
 // import), the pending sets of every database get at most this: with 56 MB a 500,000-record
-// import reached 160 MB; 40 MB costs about 5% more time at 200,000 records (more passes read
-// more leaves back).
-constexpr size_t kPendingBytesBesideFullCache = size_t{40} << 20;
+// import reached 160 MB, 40 MB 153 MB at 700,000 records; 32 MB keeps that under 150 MB for
+// 4-6% more processor time while adding (more passes read more leaves back).
+constexpr size_t kPendingBytesBesideFullCache = size_t{32} << 20;
 
 // A member whose own write (a close, a flush) freed at least this much hands it back at once.
 constexpr size_t kHandBackAfterBytes = size_t{4} << 20;

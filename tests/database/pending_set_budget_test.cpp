@@ -50,7 +50,7 @@ private:
     size_t m_limit;
 };
 
-TEST(PendingSetBudgetTest, LimitDropsTo40MegabytesWhileTheProgramCacheIsFull)
+TEST(PendingSetBudgetTest, LimitDropsTo32MegabytesWhileTheProgramCacheIsFull)
 {
     constexpr size_t kMegabyte = size_t{1} << 20;
     SmallProgramCache cache;
@@ -60,12 +60,12 @@ TEST(PendingSetBudgetTest, LimitDropsTo40MegabytesWhileTheProgramCacheIsFull)
         size_t writtenPast;  // the budget writes once its members hold more
     };
     // Below its limit the cache leaves the budget alone; full, and full while evicting, it
-    // lowers a larger limit to 40 MB and leaves a smaller one.
+    // lowers a larger limit to 32 MB and leaves a smaller one.
     uint32_t added = 0;
     for (const Case& c : std::vector<Case>{{56 * kMegabyte, 0, 56 * kMegabyte},
                                            {56 * kMegabyte, 2, 56 * kMegabyte},
-                                           {56 * kMegabyte, 1, 40 * kMegabyte},
-                                           {56 * kMegabyte, 2, 40 * kMegabyte},
+                                           {56 * kMegabyte, 1, 32 * kMegabyte},
+                                           {56 * kMegabyte, 2, 32 * kMegabyte},
                                            {8 * kMegabyte, 0, 8 * kMegabyte}}) {
         for (uint32_t i = 0; i < c.pagesAdded; ++i, ++added)
             PageCache::Instance().Add(cache.file, 1024 + 2048 * added);
