@@ -13,7 +13,7 @@ namespace qx {
 
 CProgressDialog::CProgressDialog(int32_t low, int32_t high, const std::string& title,
                                  wxWindow* parent, ProgressClock clock)
-    : m_rule(low, high, std::move(clock))
+    : m_rule(low, high, clock), m_clock(std::move(clock))
 {
     wxBeginBusyCursor();
     m_owner = parent ? wxGetTopLevelParent(parent) : wxTheApp->GetTopWindow();
@@ -58,13 +58,19 @@ CProgressDialog::~CProgressDialog()
 
 bool CProgressDialog::UpdateProgress(int32_t position)
 {
-    if (m_rule.Update(position)) {
+    const bool show = m_rule.Update(position);
+    if (show) {
         CentreOnParent(); // the owner may have moved since the window was made
         Show();
     }
     // Events of every kind, so the window paints and Stop works; a quit requested meanwhile is
-    // kept by wx until the main loop sees it again.
-    wxTheApp->Yield(true);
+    // kept by wx until the main loop sees it again. Not at every step: each dispatch updates the
+    // commands of every window, which costs far more than a quick step.
+    const int64_t now = m_clock();
+    if (show || !m_lastYield || now - *m_lastYield >= kYieldEveryMs) {
+        m_lastYield = now;
+        wxTheApp->Yield(true);
+    }
     const int bar = m_rule.BarPosition(position);
     if (bar >= 0)
         m_bar->SetValue(bar);

@@ -3,10 +3,12 @@
 //
 // Made hidden; shown by the rule of ProgressRule (after 500 ms, when under a fifth is done).
 // While it exists every other top-level window (the owner, the parent or else the program's
-// main window, among them) is disabled and the wait cursor shows. UpdateProgress dispatches pending
-// events, so the window repaints and Stop works without a second thread; other commands may run
-// during the call. Stop, Escape and the close box set the stopped state (sticky) and leave the
-// window up; Enter does nothing. The destructor re-enables only the windows this dialog disabled.
+// main window, among them) is disabled and the wait cursor shows. UpdateProgress dispatches
+// pending events (at the first update, when the window shows, then at most every
+// kYieldEveryMs), so the window repaints and Stop works without a second thread; other commands
+// may run during the call. Stop, Escape and the close box set the stopped state (sticky) and
+// leave the window up; Enter does nothing. The destructor re-enables only the windows this
+// dialog disabled.
 #pragma once
 
 #include <wx/dialog.h>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/tasks/progress.h"
@@ -27,6 +30,7 @@ public:
     static constexpr int kDialogId = 3119;
     static constexpr int kBarId = 2209;
     static constexpr int kTextId = 2210; // the line saying what runs
+    static constexpr int64_t kYieldEveryMs = 20;
 
     // `title` is the caption, as the user reads it (UTF-8).
     CProgressDialog(int32_t low, int32_t high, const std::string& title, wxWindow* parent = nullptr,
@@ -54,6 +58,8 @@ private:
     std::unique_ptr<wxWindowDisabler> m_disabler;
     bool m_stopped = false;
     ProgressRule m_rule;
+    ProgressClock m_clock;
+    std::optional<int64_t> m_lastYield; // none before the first update
 };
 
 } // namespace qx
