@@ -71,14 +71,6 @@ void DrawHeadingCell(wxWindow* window, wxDC& dc, const GridNotification& record)
 
 } // namespace
 
-cairo_t* CairoContextOf(wxDC& dc)
-{
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return nullptr;
-    return static_cast<cairo_t*>(gc->GetNativeContext());
-}
-
 wxColour ToWxColour(GridColour colour)
 {
     return wxColour((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);

@@ -12,6 +12,7 @@
 
 #include "foundation/grid/grid_notification.h"
 #include "foundation/grid/grid_state.h"
+#include "foundation/text/kept_layouts_ui.h"
 
 class wxDC;
 typedef struct _cairo cairo_t;
@@ -25,8 +26,6 @@ public:
     virtual void Notify(int childId, GridNotification& record) = 0;
 };
 
-// The cairo context a DC draws through, or null when it draws through something else.
-cairo_t* CairoContextOf(wxDC& dc);
 wxColour ToWxColour(GridColour colour);
 GridColour FromWxColour(const wxColour& colour);
 // An 8-bit text of the given character set (0 and 1 Windows-1252) for the toolkit, through

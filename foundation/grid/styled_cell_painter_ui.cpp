@@ -2,15 +2,14 @@
 
 #include <pango/pangocairo.h>
 #include <wx/dc.h>
-#include <wx/fontutil.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
-#include <list>
 #include <vector>
 
 #include "foundation/grid/grid_body_ui.h"
 #include "foundation/settings_table.h"
+#include "foundation/text/kept_layouts_ui.h"
 #include "foundation/text/text_edge_ui.h"
 #include "foundation/window/window_ui.h"
 
@@ -68,29 +67,6 @@ void FillCell(cairo_t* cr, const wxRect& cell, const wxColour& colour)
     cairo_restore(cr);
 }
 
-void ShowLayout(cairo_t* cr, PangoLayout* layout, const wxColour& colour, int x, int y)
-{
-    cairo_save(cr);
-    SetSource(cr, colour);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
-    cairo_new_path(cr);
-}
-
-int LayoutWidth(PangoLayout* layout)
-{
-    int width = 0;
-    pango_layout_get_pixel_size(layout, &width, nullptr);
-    return width;
-}
-
-const PangoFontDescription* DescriptionOf(const wxFont& font)
-{
-    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
-    return info ? info->description : nullptr;
-}
-
 // Characters after which a text's start no longer shows as it does in the whole text: line
 // breaks and controls, right-to-left scripts and bidirectional marks.
 bool EndsPrefixes(char32_t c)
@@ -122,105 +98,8 @@ struct RunPiece {
 
 } // namespace
 
-// The texts of the cells drawn last, laid out, dropped least recently used first. A DC's own
-// DrawText makes a Pango context and layout for every text and shapes it again each time.
-class CellTextLayouts {
-public:
-    CellTextLayouts() = default;
-    ~CellTextLayouts()
-    {
-        for (auto& [key, entry] : m_entries)
-            Release(entry);
-        if (m_context)
-            g_object_unref(m_context);
-        if (m_options)
-            cairo_font_options_destroy(m_options);
-    }
-    CellTextLayouts(const CellTextLayouts&) = delete;
-    CellTextLayouts& operator=(const CellTextLayouts&) = delete;
-
-    // Follows the target's font options and scale; when they change, the kept layouts are
-    // laid out again as they are next used. Pango would take every update as a change.
-    void Use(cairo_t* cr)
-    {
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_surface_get_font_options(cairo_get_target(cr), options);
-        const bool same = m_context && matrix.xx == m_matrix.xx && matrix.xy == m_matrix.xy &&
-                          matrix.yx == m_matrix.yx && matrix.yy == m_matrix.yy &&
-                          cairo_font_options_equal(options, m_options);
-        if (same) {
-            cairo_font_options_destroy(options);
-            return;
-        }
-        if (!m_context)
-            m_context = pango_cairo_create_context(cr);
-        else
-            pango_cairo_update_context(cr, m_context);
-        m_matrix = matrix;
-        if (m_options)
-            cairo_font_options_destroy(m_options);
-        m_options = options;
-    }
-
-    // The text laid out in the font (a font with a Pango description; Use first).
-    PangoLayout* Find(const wxFont& font, const PangoFontDescription* description,
-                      const wxString& text)
-    {
-        std::string key = WxToUtf8(text);
-        const std::size_t length = key.size();
-        const guint hash = pango_font_description_hash(description);
-        key.append(reinterpret_cast<const char*>(&hash), sizeof hash);
-        if (auto it = m_entries.find(key); it != m_entries.end()) {
-            if (pango_font_description_equal(it->second.font, description)) {
-                m_ages.splice(m_ages.end(), m_ages, it->second.age);
-                return it->second.layout;
-            }
-            Erase(it); // another font with the same hash
-        }
-        if (m_entries.size() >= kMaxLayouts)
-            Erase(m_entries.find(m_ages.front()));
-        PangoLayout* layout = pango_layout_new(m_context);
-        pango_layout_set_font_description(layout, description);
-        pango_layout_set_text(layout, key.data(), static_cast<int>(length));
-        font.GTKSetPangoAttrs(layout);
-        m_ages.push_back(key);
-        Entry entry{layout, pango_font_description_copy(description), std::prev(m_ages.end())};
-        m_entries.emplace(std::move(key), entry);
-        return layout;
-    }
-
-private:
-    static constexpr size_t kMaxLayouts = 1024; // a few screenfuls of cells
-    struct Entry {
-        PangoLayout* layout;
-        PangoFontDescription* font;
-        std::list<std::string>::iterator age;
-    };
-    using Entries = std::unordered_map<std::string, Entry>;
-
-    static void Release(Entry& entry)
-    {
-        g_object_unref(entry.layout);
-        pango_font_description_free(entry.font);
-    }
-    void Erase(Entries::iterator it)
-    {
-        Release(it->second);
-        m_ages.erase(it->second.age);
-        m_entries.erase(it);
-    }
-
-    PangoContext* m_context = nullptr;
-    cairo_matrix_t m_matrix{};
-    cairo_font_options_t* m_options = nullptr; // the target's, when m_context was updated
-    Entries m_entries;
-    std::list<std::string> m_ages; // keys, least recently used first
-};
-
 StyledCellPainter::StyledCellPainter(bool keepLayouts)
-    : m_layouts(keepLayouts ? std::make_unique<CellTextLayouts>() : nullptr)
+    : m_layouts(keepLayouts ? std::make_unique<KeptTextLayouts>() : nullptr)
 {
 }
 

@@ -20,7 +20,7 @@ class wxString;
 
 namespace qx {
 
-class CellTextLayouts;
+class KeptTextLayouts;
 
 class StyledCellPainter {
 public:
@@ -45,7 +45,7 @@ private:
     int m_gridAscent = 0;
     int m_gridCharWidth = 1; // an average character's width in the grid font
     std::unordered_map<std::wstring, int> m_gridWidths;
-    std::unique_ptr<CellTextLayouts> m_layouts; // texts laid out for a cairo-backed DC
+    std::unique_ptr<KeptTextLayouts> m_layouts; // texts laid out for a cairo-backed DC
 };
 
 } // namespace qx

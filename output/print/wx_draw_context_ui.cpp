@@ -214,10 +214,12 @@ std::int32_t WxMeasureContext::GetTextWidth(const FontSpec& font, std::string_vi
     return width;
 }
 
-WxDrawContext::WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn)
+WxDrawContext::WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn,
+                             bool keepLayouts)
     : m_dc(dc), m_measure(measure), m_drawn(drawn),
       // Pixels of a screen or a bitmap; printers and files draw outlines.
-      m_raster(dc.IsKindOf(wxCLASSINFO(wxMemoryDC)) || dc.IsKindOf(wxCLASSINFO(wxWindowDC)))
+      m_raster(dc.IsKindOf(wxCLASSINFO(wxMemoryDC)) || dc.IsKindOf(wxCLASSINFO(wxWindowDC))),
+      m_keepLayouts(keepLayouts)
 {
 }
 
@@ -244,6 +246,20 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
     // Letters that join (Arabic) take their shapes from their neighbours: words stay whole.
     const bool letters = m_raster && devicePixelsPerEm < kWholeWordPixels &&
                          !(font.sourceSet == 0 && font.charset == 178);
+    // A page drawn letter by letter draws the same few letters thousands of times: on a
+    // device that draws through cairo they are laid out once. Whatever the DC's text drawing
+    // would do beyond showing the text (a background, a raster operation, mirroring) goes
+    // through the DC.
+    const wxFont& wxFontOfRun = m_measure.MeasuringFont(font);
+    const PangoFontDescription* description = DescriptionOf(wxFontOfRun);
+    cairo_t* cr = m_keepLayouts && m_raster && description &&
+                          m_dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+                          m_dc.GetLogicalFunction() == wxCOPY &&
+                          m_dc.GetLayoutDirection() != wxLayout_RightToLeft
+                      ? CairoContextOf(m_dc)
+                      : nullptr;
+    if (cr)
+        m_measure.Layouts().Use(cr);
     int previousRight = std::numeric_limits<int>::min();
     size_t unitStart = std::string_view::npos;
     std::int32_t unitX = x;
@@ -256,7 +272,12 @@ void WxDrawContext::DrawText(const FontSpec& font, std::int32_t x, std::int32_t 
         // Placed by its own baseline: where a fallback font supplies glyphs, the text sits
         // lower than the run's font's ascent says.
         const wxString shown = RunText(font, bytes);
-        m_dc.DrawText(shown, unitX, baseline - HeightAboveBaseline(font, bytes, shown));
+        const wxCoord top = baseline - HeightAboveBaseline(font, bytes, shown);
+        if (cr && shown.find('\n') == wxString::npos)
+            ShowLayout(cr, m_measure.Layouts().Find(wxFontOfRun, description, shown),
+                       m_dc.GetTextForeground(), unitX, top);
+        else
+            m_dc.DrawText(shown, unitX, top);
         if (drawn) {
             const size_t ink = bytes.find_last_not_of(' ');
             const wxString visible =

@@ -23,6 +23,7 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include "foundation/text/kept_layouts_ui.h"
 #include "output/print/draw_context.h"
 
 namespace qx {
@@ -43,6 +44,8 @@ public:
     // letter and the combining marks after it are one character.
     void ForEachCharacter(const FontSpec& spec, std::string_view text,
                           const std::function<void(size_t, size_t, std::int32_t)>& piece);
+    // Texts laid out for drawing on a device that draws through cairo, kept from page to page.
+    KeptTextLayouts& Layouts() { return m_layouts; }
 
 private:
     struct Font;
@@ -54,6 +57,7 @@ private:
     std::size_t m_last = 0;
     wxBitmap m_bitmap;
     wxMemoryDC m_dc;
+    KeptTextLayouts m_layouts;
 };
 
 // The toolkit font of a spec at `pixelHeight` device pixels per em.
@@ -85,7 +89,10 @@ class WxDrawContext : public DrawContext {
 public:
     // Draws on `dc`, whose mapping makes one logical unit one twip, in the fonts of `measure`
     // (not owned). When `drawn` is given, every piece drawn is also appended to it.
-    WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn = nullptr);
+    // keepLayouts false: every text goes through the DC's own drawing, laid out afresh (the
+    // slower way, which the kept layouts must match).
+    WxDrawContext(wxDC& dc, WxMeasureContext& measure, std::vector<DrawnText>* drawn = nullptr,
+                  bool keepLayouts = true);
 
     FontMetrics GetMetrics(const FontSpec& font) override { return m_measure.GetMetrics(font); }
     std::int32_t GetTextWidth(const FontSpec& font, std::string_view text) override
@@ -107,6 +114,7 @@ private:
     WxMeasureContext& m_measure;
     std::vector<DrawnText>* m_drawn;
     bool m_raster;
+    bool m_keepLayouts;
     std::vector<std::pair<FontSpec, std::unordered_map<std::string, wxCoord>>> m_heights;
 };
 

@@ -326,8 +326,14 @@ struct ScriptsBibliographyTest : MixedBibliographyTest {
             {"\u017B\u00F3\u0142kiewski, Stanis\u0142aw",
              "Pocz\u0105tek i koniec wojny moskiewskiej", "Kwartalnik Historyczny"},
         };
+        ListOnly(kReferences);
+    }
+
+    // Lists and outputs only these references (author, title and journal, UTF-8), added.
+    template <size_t N> void ListOnly(const char* const (&references)[N][3])
+    {
         output.records = RecordSet();
-        for (const auto& reference : kReferences) {
+        for (const auto& reference : references) {
             DBRecord record;
             record.SetRecordIdText("V" + std::to_string(output.records.Count() + 1));
             record.SetField(1, Utf8ToStyled(reference[0]));
@@ -387,6 +393,49 @@ TEST_F(ScriptsBibliographyTest, PreviewDrawsALetterWithItsMarksAsPrintingDoes)
                                    std::filesystem::copy_options::overwrite_existing);
     frame->Close(true);
     Pump();
+}
+
+// Czech, Greek, Russian and Chinese references, each script in its own character set.
+struct WorldScriptsBibliographyTest : ScriptsBibliographyTest {
+    WorldScriptsBibliographyTest()
+    {
+        static const char* const kReferences[][3] = {
+            {"\u010Capek, Karel", "V\u00E1lka s mloky: \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148",
+             "\u010Cesk\u00E1 literatura"},
+            {"\u039A\u03B1\u03B6\u03B1\u03BD\u03C4\u03B6\u03AC\u03BA\u03B7\u03C2, "
+             "\u039D\u03AF\u03BA\u03BF\u03C2",
+             "\u0392\u03AF\u03BF\u03C2 \u03BA\u03B1\u03B9 \u03C0\u03BF\u03BB\u03B9\u03C4"
+             "\u03B5\u03AF\u03B1 \u03C4\u03BF\u03C5 \u0391\u03BB\u03AD\u03BE\u03B7",
+             "\u039D\u03AD\u03B1 \u0395\u03C3\u03C4\u03AF\u03B1"},
+            {"\u0422\u043E\u043B\u0441\u0442\u043E\u0439, \u041B\u0435\u0432",
+             "\u0412\u043E\u0439\u043D\u0430 \u0438 \u043C\u0438\u0440: \u0451\u043B\u043A"
+             "\u0430 \u0438 \u0449\u0435\u0434\u0440\u043E\u0441\u0442\u044C",
+             "\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0432\u0435\u0441\u0442\u043D"
+             "\u0438\u043A"},
+            {"\u9C81\u8FC5", "\u5450\u558A\uFF1A\u4E2D\u56FD\u5C0F\u8BF4\u53F2\u7565",
+             "\u65B0\u9752\u5E74"},
+        };
+        ListOnly(kReferences);
+    }
+};
+
+TEST_F(WorldScriptsBibliographyTest, PreviewDrawsEveryScriptWithoutOverlaps)
+{
+    for (const int zoomState : {3, 1}) { // 100 % and 50 %: letters placed one by one
+        SCOPED_TRACE(zoomState);
+        std::map<int, std::vector<DrawnText>> shown;
+        auto* view = new CRecordListPrintView(source, output);
+        view->GetPrintSink().KeepDrawnPages(&shown);
+        settings::PreviewZoomState.Set(zoomState);
+        CRecordListPreviewView* frame = ShowPrintViewPreview(nullptr, view);
+        ASSERT_NE(frame, nullptr);
+        Pump();
+        test::TakeScreenshot("print_preview_world_scripts_" + std::to_string(zoomState));
+        ASSERT_FALSE(shown[1].empty());
+        ExpectNothingOverlaps(shown[1], "Czech, Greek, Russian and Chinese", 4);
+        frame->Close(true);
+        Pump();
+    }
 }
 
 } // namespace
