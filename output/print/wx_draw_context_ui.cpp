@@ -22,6 +22,10 @@ CodePage PageOf(const FontSpec& spec)
 // Below this many pixels to the em on a screen or bitmap, letters are placed one by one.
 constexpr double kWholeWordPixels = 40;
 
+// Fonts kept measured beyond their contexts, the oldest dropped first: a bibliography's
+// formats many times over.
+constexpr std::size_t kKnownFonts = 256;
+
 wxString RunText(const FontSpec& spec, std::string_view bytes)
 {
     return Utf8ToWx(StoredRunToUtf8(bytes, spec.charset, spec.sourceSet, spec.face));
@@ -108,7 +112,15 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
             return *m_fonts[i];
         }
     }
-    auto entry = std::make_unique<Font>();
+    std::vector<std::shared_ptr<Font>>& known = KnownFonts();
+    const auto found = std::find_if(known.begin(), known.end(),
+                                    [&spec](const auto& font) { return font->spec == spec; });
+    if (found != known.end()) {
+        m_fonts.push_back(*found);
+        m_last = m_fonts.size() - 1;
+        return *m_fonts.back();
+    }
+    auto entry = std::make_shared<Font>();
     entry->spec = spec;
     // One pixel per twip: the em is the font's height in twips, taken as pixels.
     entry->font = MakeWxFont(spec, spec.height);
@@ -136,9 +148,19 @@ WxMeasureContext::Font& WxMeasureContext::Find(const FontSpec& spec)
             text = wxS("?");
         entry->widths[static_cast<size_t>(byte)] = m_dc.GetTextExtent(text).x;
     }
+    if (known.size() >= kKnownFonts)
+        known.erase(known.begin());
+    known.push_back(entry);
     m_fonts.push_back(std::move(entry));
     m_last = m_fonts.size() - 1;
     return *m_fonts.back();
+}
+
+std::vector<std::shared_ptr<WxMeasureContext::Font>>& WxMeasureContext::KnownFonts()
+{
+    // Never destroyed: its toolkit fonts would outlive the toolkit at exit.
+    static auto* fonts = new std::vector<std::shared_ptr<Font>>;
+    return *fonts;
 }
 
 std::int32_t WxMeasureContext::PairWidth(Font& font, std::string_view pair)

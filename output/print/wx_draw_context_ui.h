@@ -4,9 +4,9 @@
 // One measurer, one composer: text is measured on one private context at one twip per pixel,
 // whatever device the pages are drawn on, so the layout is the same on the printer and at
 // every preview zoom. Widths are the sum of each character's advance in its font (a table per
-// font, built once). Drawing uses those same fonts on a device mapped to twips and puts every
-// word where measuring put it, so the drawn text keeps to its layout at any scale: a run never
-// runs into the next one, and lines never into each other. Where the text is small on the
+// font, built once in the program's run). Drawing uses those same fonts on a device mapped to twips
+// and puts every word where measuring put it, so the drawn text keeps to its layout at any scale: a
+// run never runs into the next one, and lines never into each other. Where the text is small on the
 // pixels of a screen preview, fonts round their advances to whole pixels, which adds up along
 // a word: there every letter is placed on its own. Printed and filed text keeps its words and
 // the blanks after them, so it reads (and copies) as typed.
@@ -49,11 +49,14 @@ public:
 
 private:
     struct Font;
+    // Fonts measured by every context of the run: each context measures alike, and a font's
+    // table costs a measurement per character, which a preview would pay for every font again.
+    static std::vector<std::shared_ptr<Font>>& KnownFonts();
     Font& Find(const FontSpec& spec);
     std::int32_t PairWidth(Font& font, std::string_view pair);
     std::int32_t ClusterWidth(Font& font, std::string_view cluster);
 
-    std::vector<std::unique_ptr<Font>> m_fonts;
+    std::vector<std::shared_ptr<Font>> m_fonts;
     std::size_t m_last = 0;
     wxBitmap m_bitmap;
     wxMemoryDC m_dc;
