@@ -58,6 +58,7 @@
 #include "database/storage/file_capacity.h"
 #include "database/storage/page_cache.h"
 #include "platform/prompt.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ Figures RunDatabase(size_t count, size_t batch, const fs::path& path, Query& que
         toDelete.Add(DeletedNumber(i));
     start = Clock::now();
     const double cpu = bench::CpuSeconds();
-    db.DeleteRecords(toDelete, deleted);
+    DBDatabaseTestAccess::DeleteRecords(db, toDelete, deleted);
     db.Close();
     f.remove = Seconds(start);
     f.removeCpu = bench::CpuSeconds() - cpu;

@@ -105,8 +105,8 @@ DBDatabase::~DBDatabase()
 
 void DBDatabase::SetPath(const fs::path& path)
 {
-    CQFile::SetPath(path);
-    SetFilePath(path); // the name archive errors give
+    m_storage.CQFile::SetPath(path);
+    m_storage.SetFilePath(path); // the name archive errors give
     m_data.SetPath(path);
     m_files = DBFileSet::Find(path);
     // The key file keeps the exact name until an open looks for it: Create makes that name.

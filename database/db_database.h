@@ -134,7 +134,7 @@ public:
 DatabaseRebuilder* SetDatabaseRebuilder(DatabaseRebuilder* rebuilder);
 DatabaseRebuilder& GetDatabaseRebuilder();
 
-class DBDatabase : public CQFile, public DBRecordStore, public DatabaseBusyState {
+class DBDatabase : public DBRecordStore, public DatabaseBusyState {
 public:
     // Closed; collation language 1, 54 empty sort indexes, the duplicate options of
     // `defaults`. The workform index and the sorted lists name workforms from `workforms` (not
@@ -149,91 +149,62 @@ public:
     DBDatabase(const DBDatabase&) = delete;
     DBDatabase& operator=(const DBDatabase&) = delete;
 
+    // The database as its document's storage file (file_based_document.h): its whole-file
+    // operations are the database's below, and as a stream it is the data file, whose leading
+    // bytes (kind and version) the document reads and writes.
+    CQFile& GetStorageFile() { return m_storage; }
+
     // --- Files. Every operation acts on the data file, then on the key file.
     // Close, Delete, Rename, RenameAndSetPath and RebuildKeyFile refuse (message IDS_DATABASE_BUSY
     // and CUserException, nothing changed) while a record pass holds the database busy. Adopts the
     // data file's path and finds the files beside it (DBFileSet::Find).
-    void SetPath(const std::filesystem::path& path) override;
+    void SetPath(const std::filesystem::path& path);
+    const std::filesystem::path& GetPath() const { return m_storage.GetPath(); }
     // The files found for the path: by SetPath, again by every open of an existing
     // database, and as new names by Create.
     const DBFileSet& GetFiles() const { return m_files; }
     // Both files closed without writing; pending changes are lost. Deletes the index-cache file.
-    void Abort() override;
+    void Abort();
     // Writes both files back (when writable) and closes them; deletes the index-cache file.
     // After a failed write (GetWriteFailure) nothing more is written: both files are closed
     // as by Abort and that failure is raised.
-    void Close() override;
+    void Close();
     // Creates both files with the exact names (DBFileSet::New).
-    void Create() override;
+    void Create();
     // Closes, then removes the data file, its journal and the key file (a missing key file is
     // no error).
-    void Delete() override;
+    void Delete();
     // Copies both files as they stand on disk to the destination and its ".qdx", replacing a
     // database there only once the copy is whole and on disk (database/unfinished_copy.h).
-    void CopyTo(const std::filesystem::path& destination) override;
+    void CopyTo(const std::filesystem::path& destination);
     // Moves both files (RenameDatabaseFiles: refused when a data file stands at the new path;
     // a stray key file there is replaced) and adopts the new path.
-    void RenameAndSetPath(const std::filesystem::path& newPath) override;
+    void RenameAndSetPath(const std::filesystem::path& newPath);
     // As RenameAndSetPath, but the stored path stays.
-    void Rename(const std::filesystem::path& newPath) override;
+    void Rename(const std::filesystem::path& newPath);
     // Opens the database with the CFile flags, running the steps the consent allows (see
     // above). Raises what the rebuild passes raise, and badSchema for another kind or version.
     DatabaseOpenResult Open(unsigned flags, unsigned consent = kConsentNone);
     // Open without consent: true when opened, false (with *error) when the data file could not
     // be opened; any other finding raises DatabaseOpenException, the database closed.
-    bool OpenFile(unsigned flags, CFileException* error) override;
+    bool OpenFile(unsigned flags, CFileException* error);
     // Writes the named objects, groups and both headers, then syncs both files to disk; the
     // index-cache file too when it is open. Read-only: flushes the index-cache file only, and
     // raises the read-only error (CFileException accessDenied) when pages of the database's
     // own files were changed. After a failed write, raises that failure and writes nothing.
     void FlushHeader() override;
-    // The first write of either file (or of the journal) that failed since the database was
-    // opened, null when none did. What the session changed since the last completed flush can
-    // then no longer be stored soundly: the database writes nothing more, and the next open
-    // puts the last completed flush back from the journal.
-    const CFileException* GetWriteFailure() const;
-    // The read-only error unless the database is closed or writable. Record changes and
-    // StoreObject raise it before changing anything.
-    void RequireWritable();
-    bool IsOpen() const override;
-    bool IsWritable() const override;
+    bool IsOpen() const;
+    bool IsWritable() const;
     // Both the data file and the key file found for it stand on disk.
-    bool Exists() const override;
-    bool AnyFileExists() const override;
+    bool Exists() const;
     // The commands that change a database are enabled by it.
     virtual bool CanEdit() const { return IsWritable(); }
-    // The data file's format version: as opened (an earlier one until it is updated), or the
-    // version a new file is written with.
-    uint16_t GetVersion() const { return m_data.GetVersion(); }
-    void SetVersion(uint16_t version) { m_data.SetVersion(version); }
+    // The header's title and comment (the document's file properties).
+    const std::string& GetTitle() const { return m_storage.GetTitle(); }
+    void SetTitle(const std::string& title) { m_storage.SetTitle(title); }
+    const std::string& GetComment() const { return m_storage.GetComment(); }
+    void SetComment(const std::string& comment) { m_storage.SetComment(comment); }
 
-    // As a stream the database is its data file: its document reads the leading bytes (kind
-    // and version) through these.
-    uint64_t GetPosition() const override { return m_data.GetPosition(); }
-    uint64_t Seek(int64_t offset, unsigned from) override { return m_data.Seek(offset, from); }
-    uint64_t GetLength() const override { return m_data.GetLength(); }
-    void SetLength(uint64_t length) override { m_data.SetLength(length); }
-    unsigned Read(void* buffer, unsigned count) override { return m_data.Read(buffer, count); }
-    void Write(const void* buffer, unsigned count) override { m_data.Write(buffer, count); }
-    void Flush() override { m_data.Flush(); }
-    void LockRange(uint64_t position, uint64_t count) override
-    {
-        m_data.LockRange(position, count);
-    }
-    void UnlockRange(uint64_t position, uint64_t count) override
-    {
-        m_data.UnlockRange(position, count);
-    }
-
-    // The data file's pages, to read (the record reader copies them on workers).
-    const BTPagedFile& GetDataFile() const { return m_data; }
-    // The key file, to read; its trees change through the record operations and the indexes.
-    const KeyFile& GetKeyFile() const { return m_keyFile; }
-    // The key file writes through the journal again (after a key-file rebuild replaced it),
-    // when the database is journalled.
-    void ReattachKeyFileJournal();
-    bool IsIndexCacheOpen() const { return m_indexCache.IsOpen(); }
-    const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
     // Rebuilds the key file through the installed rebuilder (it stays open).
     void RebuildKeyFile(unsigned captionId);
     // The default key-file rebuild (key_file_rebuild.cpp): sort indexes 0 and 1 maintained and
@@ -242,21 +213,6 @@ public:
     // A rebuild that fails or is stopped leaves the previous key file (if any) in place, aborts
     // the database (nothing written) and throws the user exception after its message.
     void RecreateKeyFile(unsigned captionId = IDS_REBUILDING_KEY_FILE);
-
-    // --- What a key-file rebuild changes (key_file_rebuild.cpp).
-    // Kept aside before a rebuild, so that a failed one puts every member that points into the
-    // key file back before anything is flushed.
-    struct KeyFileState {
-        DBIndexSet::SavedTrees indexes;
-        uint32_t storedCollationVersion = 0;
-        RecordSet duplicates;
-        uint16_t currentSortIndex = 0;
-        uint16_t ascending = 0;
-    };
-    KeyFileState SaveKeyFileState();
-    // Binds every key-file tree, sort index and the duplicate tree to the key file with the
-    // kept headers (the key file is the one they came from, reopened or still open).
-    void RestoreKeyFileState(const KeyFileState& state);
 
     // --- Records (db_records.cpp). A record number the record tree lacks: message
     // IDS_DATABASE_DAMAGED and the user exception, nothing changed. Adding, updating and deleting
@@ -269,45 +225,18 @@ public:
     // format allows once its pages are written back; the same after a reopen.
     void AddRecord(DBRecord& record, int32_t number) override;
     void UpdateRecord(DBRecord& record) override;
-    // How near the key file's limit the pending sets may no longer take all but writeThrough of
-    // the room left, only half of it above the refusal margin (writeThrough), and the
-    // room the largest change of one record may take (perChange): changes are refused 32 MB
-    // before the format's end.
-    struct CapacityMargins {
-        uint64_t writeThrough = uint64_t{256} << 20;
-        uint64_t perChange = uint64_t{16} << 20;
-    };
-    void SetCapacityMargins(const CapacityMargins& margins) { m_capacityMargins = margins; }
     void DeleteRecord(int32_t number);
-    // The members of `records` go as DeleteRecord of each in ascending number would take them,
-    // in one pass (record_deletion.cpp): each record is read once, and the sort indexes lose
-    // their items in key order once the records are out (each leaf changed once). `goOn`, when
-    // given, is asked before each record; false stops the pass there. Each record deleted joins
-    // `deleted`. When a record fails, its error goes on once the records before it have left
-    // every index.
-    void DeleteRecords(const RecordSet& records, RecordSet& deleted,
-                       const std::function<bool(int32_t)>& goOn = {});
     int32_t NextFreeRecordNumber() override;
     // The record ID after the highest one sort index 0 holds (record_numbering.h), with the
     // numbering's starting ID and increment.
     std::string NextRecordId() override;
     void IncrementRecordId(std::string& id) override;
 
-    // DBRecordStore, for records used without a database document.
-    std::string GetDocumentTitle() const override;
-    std::filesystem::path GetDataFilePath() const override { return GetPath(); }
-    bool ContainsRecord(int32_t number) const override { return m_allRecords.Contains(number); }
     bool HasDuplicate(DBRecord& record) override { return m_indexes.HasDuplicate(record); }
-    // The marked set changes only through these (none flushes or tells the views).
+    // The marked set changes only through these and the index door (none flushes or tells the
+    // views).
     void MarkRecord(int32_t number) override { m_marked.Add(number); }
-    void ToggleMark(int32_t number);
-    void ToggleMarks(const RecordSet& records) { m_marked.ToggleMembers(records); }
-    void ClearMarks() { m_marked.Clear(); }
     void ReplaceMarks(const RecordSet& records) { m_marked.AssignMembers(records); }
-    void NoteNewRecord(int32_t) override {}
-    std::vector<DBRecord*> GetOpenRecords() override { return {}; }
-    uint64_t GetFreeDiskSpace() override;
-    void BroadcastUpdate(uint32_t) override {}
 
     // --- Objects stored by number under the tag "Obj " (neither flushes; StoreObject raises
     // the read-only error on a read-only database).
@@ -337,8 +266,6 @@ public:
     // False (nothing changed) when the group is not found or another group has the new name's
     // key text.
     bool RenameGroup(RecordSet& group, const std::string& newName);
-    // The key text a group name is stored under.
-    std::string GroupKey(const std::string& name) const;
 
     // --- Members the document and the passes read. The indexes change with the records; the
     // document's modules change their definitions through DatabaseIndexDoor.
@@ -351,10 +278,6 @@ public:
     void SetNumbering(const DataHeaderNumbering& numbering) { m_numbering = numbering; }
     const RecordSet& GetAllRecords() const { return m_allRecords; }
     const RecordSet& GetMarkedRecords() const { return m_marked; }
-    const RecordSet& GetDuplicateRecords() const { return m_duplicates; }
-    // Empties the duplicate index and the duplicates set, as turning detection off leaves them
-    // (not flushed; the options stay).
-    void ClearDuplicates();
     // For a database that holds no records yet (a copy being filled): the duplicate options
     // and the custom sort definition its indexes are to be built with. Not flushed.
     void DefineIndexes(const DuplicateOptions& duplicates, const SortSpec& customSort);
@@ -382,17 +305,11 @@ public:
         // The collation tables the key file was made with; none: the language's present ones.
         std::optional<uint32_t> storedVersion;
     };
-    KeyRules GetKeyRules() const;
     // Takes the rules (not flushed): the key file must then be rebuilt to match. False when
     // the collation lacks the language, which then selects none (CLanguageSort::SetLanguage).
     bool SetKeyRules(const KeyRules& rules);
     // The workforms its records name.
     const WorkformListBase& GetWorkforms() const { return m_workforms; }
-    // The data file's trees, to read; records, groups and objects change through the
-    // operations above.
-    const NumberKeyTree& GetRecordTree() const { return m_records; }
-    const TextKeyTree& GetGroupTree() const { return m_groupTree; }
-    const NamedObjectTree& GetNamedObjects() const { return m_namedObjects; }
 
 private:
     // The commit written ahead and the key-file and sort-index builds work on the files and
@@ -403,6 +320,60 @@ private:
     friend class DatabaseIndexDoor;
     // Tests that fake damage reach the members through a door of their own.
     friend class DBDatabaseTestAccess;
+
+    // The document's storage file: the database's file operations, the data file's stream.
+    class StorageFile : public CQFile {
+    public:
+        explicit StorageFile(DBDatabase& db) : m_db(db) {}
+        void SetPath(const std::filesystem::path& path) override { m_db.SetPath(path); }
+        void Abort() override { m_db.Abort(); }
+        void Close() override { m_db.Close(); }
+        void Create() override { m_db.Create(); }
+        void Delete() override { m_db.Delete(); }
+        void CopyTo(const std::filesystem::path& destination) override { m_db.CopyTo(destination); }
+        void RenameAndSetPath(const std::filesystem::path& newPath) override
+        {
+            m_db.RenameAndSetPath(newPath);
+        }
+        void Rename(const std::filesystem::path& newPath) override { m_db.Rename(newPath); }
+        bool OpenFile(unsigned flags, CFileException* error) override
+        {
+            return m_db.OpenFile(flags, error);
+        }
+        void FlushHeader() override { m_db.FlushHeader(); }
+        bool IsOpen() const override { return m_db.IsOpen(); }
+        bool IsWritable() const override { return m_db.IsWritable(); }
+        bool Exists() const override { return m_db.Exists(); }
+        bool AnyFileExists() const override { return m_db.AnyFileExists(); }
+
+        uint64_t GetPosition() const override { return m_db.m_data.GetPosition(); }
+        uint64_t Seek(int64_t offset, unsigned from) override
+        {
+            return m_db.m_data.Seek(offset, from);
+        }
+        uint64_t GetLength() const override { return m_db.m_data.GetLength(); }
+        void SetLength(uint64_t length) override { m_db.m_data.SetLength(length); }
+        unsigned Read(void* buffer, unsigned count) override
+        {
+            return m_db.m_data.Read(buffer, count);
+        }
+        void Write(const void* buffer, unsigned count) override
+        {
+            m_db.m_data.Write(buffer, count);
+        }
+        void Flush() override { m_db.m_data.Flush(); }
+        void LockRange(uint64_t position, uint64_t count) override
+        {
+            m_db.m_data.LockRange(position, count);
+        }
+        void UnlockRange(uint64_t position, uint64_t count) override
+        {
+            m_db.m_data.UnlockRange(position, count);
+        }
+
+    private:
+        DBDatabase& m_db;
+    };
 
     // The data file: a paged file whose header hooks fill and read the database's members.
     class DataFile : public BTPagedFile {
@@ -478,6 +449,77 @@ private:
     // temporary file's name when it cannot be).
     KeyFile& GetIndexCacheFile();
     void CloseIndexCache();
+    bool IsIndexCacheOpen() const { return m_indexCache.IsOpen(); }
+    const std::filesystem::path& GetIndexCachePath() const { return m_indexCachePath; }
+    // A storage made of several files is not missing while any of them is there.
+    bool AnyFileExists() const;
+    // The read-only error unless the database is closed or writable. Record changes and
+    // StoreObject raise it before changing anything.
+    void RequireWritable();
+    // The first write of either file (or of the journal) that failed since the database was
+    // opened, null when none did. What the session changed since the last completed flush can
+    // then no longer be stored soundly: the database writes nothing more, and the next open
+    // puts the last completed flush back from the journal.
+    const CFileException* GetWriteFailure() const;
+    // The data file's format version: as opened (an earlier one until it is updated), or the
+    // version a new file is written with.
+    uint16_t GetVersion() const { return m_data.GetVersion(); }
+    void SetVersion(uint16_t version) { m_data.SetVersion(version); }
+    // The key file writes through the journal again (after a key-file rebuild replaced it),
+    // when the database is journalled.
+    void ReattachKeyFileJournal();
+
+    // DBRecordStore, for records used without a database document.
+    std::string GetDocumentTitle() const override;
+    std::filesystem::path GetDataFilePath() const override { return GetPath(); }
+    bool ContainsRecord(int32_t number) const override { return m_allRecords.Contains(number); }
+    void NoteNewRecord(int32_t) override {}
+    std::vector<DBRecord*> GetOpenRecords() override { return {}; }
+    uint64_t GetFreeDiskSpace() override;
+    void BroadcastUpdate(uint32_t) override {}
+
+    // The marked set's changes of the document's commands and record list (index door).
+    void ToggleMark(int32_t number);
+    void ToggleMarks(const RecordSet& records) { m_marked.ToggleMembers(records); }
+    void ClearMarks() { m_marked.Clear(); }
+    // Empties the duplicate index and the duplicates set, as turning detection off leaves them
+    // (not flushed; the options stay).
+    void ClearDuplicates();
+    KeyRules GetKeyRules() const;
+    // The members of `records` go as DeleteRecord of each in ascending number would take them,
+    // in one pass (record_deletion.cpp): each record is read once, and the sort indexes lose
+    // their items in key order once the records are out (each leaf changed once). `goOn`, when
+    // given, is asked before each record; false stops the pass there. Each record deleted joins
+    // `deleted`. When a record fails, its error goes on once the records before it have left
+    // every index.
+    void DeleteRecords(const RecordSet& records, RecordSet& deleted,
+                       const std::function<bool(int32_t)>& goOn = {});
+    // The key text a group name is stored under.
+    std::string GroupKey(const std::string& name) const;
+
+    // --- What a key-file rebuild changes (key_file_rebuild.cpp).
+    // Kept aside before a rebuild, so that a failed one puts every member that points into the
+    // key file back before anything is flushed.
+    struct KeyFileState {
+        DBIndexSet::SavedTrees indexes;
+        uint32_t storedCollationVersion = 0;
+        RecordSet duplicates;
+        uint16_t currentSortIndex = 0;
+        uint16_t ascending = 0;
+    };
+    KeyFileState SaveKeyFileState();
+    // Binds every key-file tree, sort index and the duplicate tree to the key file with the
+    // kept headers (the key file is the one they came from, reopened or still open).
+    void RestoreKeyFileState(const KeyFileState& state);
+
+    // How near the key file's limit the pending sets may no longer take all but writeThrough of
+    // the room left, only half of it above the refusal margin (writeThrough), and the
+    // room the largest change of one record may take (perChange): changes are refused 32 MB
+    // before the format's end. Tests narrow them.
+    struct CapacityMargins {
+        uint64_t writeThrough = uint64_t{256} << 20;
+        uint64_t perChange = uint64_t{16} << 20;
+    };
     // Throws CFileCapacityException when a file may lack room for one more record change.
     void EnsureRoomForChange();
 
@@ -498,6 +540,7 @@ private:
 
     const WorkformListBase& m_workforms;
     const DatabaseDefaults m_defaults;
+    StorageFile m_storage{*this}; // its path, title and comment are the database's
     DBFileSet m_files;
     // The journal of a database open for writing ("<data file>-journal", journal_writer.h):
     // every write of either file first saves what it overwrites; FlushHeader and Close end it;
@@ -527,15 +570,51 @@ private:
 
 // The door through which the document's modules change a database's index definitions, sort
 // indexes and duplicate index, and through which searches read the indexes (their readers
-// keep caches, so reading is not const). Code outside database/ has no door.
+// keep caches, so reading is not const). The document, its commands and record list reach
+// here too what only they use: the marked set's changes, deletion passes, the duplicates set,
+// the key rules, a failed write, and the trees the record reader and the group terms read.
+// Code outside database/ has no door.
 class DatabaseIndexDoor {
+    friend class DBDocument;
     friend class DocumentConfigure;
     friend class DocumentGroups;
     friend class DocumentRecords;
     friend class DocumentSorts;
+    friend class RecordListModel;
     friend class SearchSource;
+    friend class StoredRecordReader;
 
     static DBIndexSet& Indexes(DBDatabase& database) { return database.m_indexes; }
+    static const RecordSet& DuplicateRecords(const DBDatabase& database)
+    {
+        return database.m_duplicates;
+    }
+    static void ToggleMark(DBDatabase& database, int32_t number) { database.ToggleMark(number); }
+    static void ToggleMarks(DBDatabase& database, const RecordSet& records)
+    {
+        database.ToggleMarks(records);
+    }
+    static void ClearMarks(DBDatabase& database) { database.ClearMarks(); }
+    static void ClearDuplicates(DBDatabase& database) { database.ClearDuplicates(); }
+    static DBDatabase::KeyRules KeyRules(const DBDatabase& database)
+    {
+        return database.GetKeyRules();
+    }
+    static void DeleteRecords(DBDatabase& database, const RecordSet& records, RecordSet& deleted,
+                              const std::function<bool(int32_t)>& goOn)
+    {
+        database.DeleteRecords(records, deleted, goOn);
+    }
+    static const CFileException* WriteFailure(const DBDatabase& database)
+    {
+        return database.GetWriteFailure();
+    }
+    static const BTPagedFile& DataFile(const DBDatabase& database) { return database.m_data; }
+    static const NumberKeyTree& RecordTree(const DBDatabase& database)
+    {
+        return database.m_records;
+    }
+    static const TextKeyTree& GroupTree(const DBDatabase& database) { return database.m_groupTree; }
 };
 
 } // namespace qx

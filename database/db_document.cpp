@@ -320,7 +320,7 @@ const RecordSet& DBDocument::GetMarkedRecords()
 }
 const RecordSet& DBDocument::GetDuplicateRecords()
 {
-    return m_database->GetDuplicateRecords();
+    return DatabaseIndexDoor::DuplicateRecords(*m_database);
 }
 bool DBDocument::IsDatabaseOpen() const
 {
@@ -340,7 +340,7 @@ bool DBDocument::IsDatabaseBusy() const
 }
 bool DBDocument::HasWriteFailed() const
 {
-    return m_database->GetWriteFailure() != nullptr;
+    return DatabaseIndexDoor::WriteFailure(*m_database) != nullptr;
 }
 const DataHeaderNumbering& DBDocument::GetNumbering() const
 {
@@ -352,7 +352,7 @@ const SortSpec& DBDocument::GetSortSpec(unsigned order) const
 }
 CQFile& DBDocument::GetStorageFile()
 {
-    return *m_database;
+    return m_database->GetStorageFile();
 }
 std::filesystem::path DBDocument::GetDataFilePath() const
 {
@@ -360,7 +360,7 @@ std::filesystem::path DBDocument::GetDataFilePath() const
 }
 bool DBDocument::ContainsRecord(int32_t number) const
 {
-    return m_database->ContainsRecord(number);
+    return m_database->GetAllRecords().Contains(number);
 }
 void DBDocument::ReadRecord(DBRecord& record, int32_t number)
 {
@@ -396,7 +396,8 @@ void DBDocument::MarkRecord(int32_t number)
 }
 uint64_t DBDocument::GetFreeDiskSpace()
 {
-    return m_database->GetFreeDiskSpace();
+    DBRecordStore& store = *m_database;
+    return store.GetFreeDiskSpace();
 }
 void DBDocument::FlushHeader()
 {

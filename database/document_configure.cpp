@@ -63,7 +63,7 @@ bool DocumentConfigure::RebuildDuplicates()
         const DatabaseBusyGuard busy(database);
         return DuplicateIndexRebuild(index, IDS_UPDATING_DUPLICATES);
     }
-    database.ClearDuplicates();
+    DatabaseIndexDoor::ClearDuplicates(database);
     database.FlushHeader();
     return true;
 }
@@ -128,7 +128,7 @@ bool DocumentConfigure::ApplySortSettings(const SortSettings& values)
     } else {
         // Made first: it keeps aside the key file's state (the custom sort among it).
         KeyFileRebuild rebuild(database, database.GetAllRecords(), IDS_UPDATING_DATABASE);
-        const DBDatabase::KeyRules old = database.GetKeyRules();
+        const DBDatabase::KeyRules old = DatabaseIndexDoor::KeyRules(database);
         DBDatabase::KeyRules rules = old;
         if (specChanged)
             custom.Assign(values.customSort);

@@ -47,7 +47,7 @@ const TextKeyTree& DocumentGroups::GetTermTree(TermTree which)
     case TermTree::groups:
         break;
     }
-    return m_session.GetDatabase().GetGroupTree();
+    return DatabaseIndexDoor::GroupTree(m_session.GetDatabase());
 }
 
 std::vector<std::string> DocumentGroups::GetGroupNames() const

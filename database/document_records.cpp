@@ -92,7 +92,7 @@ bool DocumentRecords::CopyRecordsIntoMarked(const std::filesystem::path& sourceP
 
 DocumentRecords::CopyReceiver DocumentRecords::IntoMarkedSet(DBDatabase& database)
 {
-    return {[&database] { database.ClearMarks(); },
+    return {[&database] { DatabaseIndexDoor::ClearMarks(database); },
             [&database](int32_t n) { database.MarkRecord(n); }};
 }
 
@@ -256,8 +256,9 @@ bool DocumentRecords::DeleteRecords(const RecordSet& records, unsigned captionId
     int32_t position = 0;
     RecordSet deleted;
     try {
-        m_session.GetDatabase().DeleteRecords(
-            records, deleted, [&](int32_t) { return done = progress->UpdateProgress(++position); });
+        DatabaseIndexDoor::DeleteRecords(m_session.GetDatabase(), records, deleted, [&](int32_t) {
+            return done = progress->UpdateProgress(++position);
+        });
     } catch (const std::exception& e) {
         ReportException(e);
         done = false;
@@ -310,13 +311,13 @@ bool DocumentRecords::EndDeletions()
 void DocumentRecords::ExchangeMarkedSet()
 {
     DBDatabase& database = m_session.GetDatabase();
-    database.ToggleMarks(database.GetAllRecords());
+    DatabaseIndexDoor::ToggleMarks(database, database.GetAllRecords());
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
 void DocumentRecords::ClearMarkedSet()
 {
-    m_session.GetDatabase().ClearMarks();
+    DatabaseIndexDoor::ClearMarks(m_session.GetDatabase());
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 
@@ -335,7 +336,7 @@ bool DocumentRecords::MarkDuplicates(bool bySize)
 
 void DocumentRecords::ToggleMarks(const RecordSet& records)
 {
-    m_session.GetDatabase().ToggleMarks(records);
+    DatabaseIndexDoor::ToggleMarks(m_session.GetDatabase(), records);
     m_session.BroadcastUpdate(kHintMarkedSetChanged);
 }
 

@@ -42,7 +42,7 @@ int CompareWithKey(const NumberKeyTree& tree, std::span<const uint8_t> key, Item
 } // namespace
 
 StoredRecordReader::StoredRecordReader(DBDatabase& database, std::span<const int32_t> numbers)
-    : m_tree(database.GetRecordTree()), m_file(database.GetDataFile())
+    : m_tree(DatabaseIndexDoor::RecordTree(database)), m_file(DatabaseIndexDoor::DataFile(database))
 {
     const BTreeHeader& header = m_tree.Header();
     m_header = header;

@@ -425,7 +425,7 @@ void RecordListModel::ToggleMark(int32_t row, CView* sender)
     const int32_t record = GetRow(row).record;
     if (!m_doc || record < 0)
         return;
-    m_doc->GetDatabase().ToggleMark(record);
+    DatabaseIndexDoor::ToggleMark(m_doc->GetDatabase(), record);
     m_doc->BroadcastUpdate(sender, kHintMarkedSetChanged, nullptr);
 }
 

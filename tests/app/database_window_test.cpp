@@ -260,8 +260,8 @@ TEST_F(RecordListCommandsTest, DeleteAsksWithTheCountAndDeletesTheHighlightedRec
     prompt.Answer({IDOK});
     Run(ID_EDIT_CLEAR);
     EXPECT_EQ(db().GetAllRecords().Count(), 3);
-    EXPECT_FALSE(db().ContainsRecord(numbers[1]));
-    EXPECT_FALSE(db().ContainsRecord(numbers[3]));
+    EXPECT_FALSE(db().GetAllRecords().Contains(numbers[1]));
+    EXPECT_FALSE(db().GetAllRecords().Contains(numbers[3]));
     ASSERT_EQ(progress.ranges.size(), 1u);
     EXPECT_EQ(progress.ranges[0].titleId, IDS_DELETING_HIGHLIGHTED);
     EXPECT_EQ(hints.received.back(), kHintRecordsChanged);

@@ -8,6 +8,7 @@
 #include "database/db_document.h"
 #include "platform/docview/view.h"
 #include "resources/strings_groups.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/database/record_set_helpers.h"
 
@@ -217,7 +218,7 @@ TEST_F(GroupsTest, MarkBySizeOrDateKeepsOneRecordPerDuplicateGroup)
     const int32_t longTwin = db().NextFreeRecordNumber();
     db().AddRecord(longer, longTwin);
     db().FlushHeader();
-    ASSERT_EQ(db().GetDuplicateRecords().Count(), 5);
+    ASSERT_EQ(DBDatabaseTestAccess::DuplicateRecords(db()).Count(), 5);
 
     ASSERT_TRUE(MarkDuplicates(*doc, true));
     EXPECT_EQ(Members(db().GetMarkedRecords()),

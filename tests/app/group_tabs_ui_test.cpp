@@ -275,7 +275,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
                 prompt.Clear();
                 way.deleteFirstRow();
                 wxTheApp->Yield(true);
-                EXPECT_TRUE(doc->GetDatabase().ContainsRecord(all[0]));
+                EXPECT_TRUE(doc->GetDatabase().GetAllRecords().Contains(all[0]));
                 EXPECT_TRUE(prompt.Shown().empty());
             }
             EXPECT_TRUE(busyWhileTrimming.empty());
@@ -293,7 +293,7 @@ TEST_F(GroupTabsUi, DeletingInTheListOrARecordWindowTrimsTheClipboardList)
         busyWhileTrimming.clear();
         way.deleteFirstRow();
         wxTheApp->Yield(true);
-        EXPECT_FALSE(doc->GetDatabase().ContainsRecord(all[0]));
+        EXPECT_FALSE(doc->GetDatabase().GetAllRecords().Contains(all[0]));
         EXPECT_EQ(busyWhileTrimming, std::vector<bool>{true});
         ASSERT_TRUE(ReadClipboardRecords());
         EXPECT_EQ(Members(ReadClipboardRecords()->records), std::vector<int32_t>{all[1]});

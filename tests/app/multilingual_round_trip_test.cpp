@@ -16,6 +16,7 @@
 #include "output/html_output_writer.h"
 #include "output/styled_string_output.h"
 #include "output/text_output_writer.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/exchange/delimited_test_support.h"
 #include "tests/output/writer_driver.h"
 
@@ -127,7 +128,7 @@ struct MultilingualRoundTrip : test::DelimitedFixture {
     {
         for (const auto& record : StoredRecords())
             db().DeleteRecord(record->GetRecordNumber());
-        db().ClearMarks();
+        DBDatabaseTestAccess::ClearMarks(db());
     }
 
     void Reopen()

@@ -108,7 +108,7 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
         const int32_t number = static_cast<int32_t>(n);
         try {
             DBRecord record;
-            if (!db.ContainsRecord(number)) {
+            if (!db.GetAllRecords().Contains(number)) {
                 note(check.missing, "record " + std::to_string(n) + " missing");
                 continue;
             }
@@ -124,16 +124,12 @@ inline DatabaseCheck CheckDatabase(DBDatabase& db, uint32_t durable)
     }
     try {
         const uint32_t records = static_cast<uint32_t>(db.GetAllRecords().Count());
-        const BTree* trees[] = {&db.GetRecordTree(),
-                                &indexes.GetWorkformIndex().Tree(),
-                                &indexes.GetAuthorIndex().Tree(),
-                                &indexes.GetJournalIndex().Tree(),
-                                &indexes.GetTitleIndex().Tree(),
-                                &indexes.GetDateIndex().StartTree(),
-                                &indexes.GetDateIndex().EndTree(),
-                                &indexes.GetKeywordIndex().Tree(),
-                                &indexes.GetWordPrefixIndex().Tree(),
-                                &indexes.GetDuplicateIndex().Tree()};
+        const BTree* trees[] = {
+            &DBDatabaseTestAccess::RecordTree(db), &indexes.GetWorkformIndex().Tree(),
+            &indexes.GetAuthorIndex().Tree(),      &indexes.GetJournalIndex().Tree(),
+            &indexes.GetTitleIndex().Tree(),       &indexes.GetDateIndex().StartTree(),
+            &indexes.GetDateIndex().EndTree(),     &indexes.GetKeywordIndex().Tree(),
+            &indexes.GetWordPrefixIndex().Tree(),  &indexes.GetDuplicateIndex().Tree()};
         for (const BTree* tree : trees)
             if (const std::string problem = CheckBTree(*tree); !problem.empty())
                 note(check.unindexed, problem);

@@ -243,7 +243,7 @@ TEST_F(DatabaseHeaderReaderTest, Version1030TakesItsSettingsFromTheNamedObjects)
         numbering.startingRecordId = 300;
         numbering.recordIdIncrement = 3;
         db.SetNumbering(numbering);
-        DBDatabase::KeyRules rules = db.GetKeyRules();
+        DBDatabase::KeyRules rules = DBDatabaseTestAccess::KeyRules(db);
         rules.language = 5;
         db.SetKeyRules(rules);
         db.SetTitle("Library");

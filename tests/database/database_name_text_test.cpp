@@ -8,6 +8,7 @@
 #include "platform/docview/frame.h"
 #include "resources/string_table.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -45,7 +46,7 @@ struct DatabaseNameTextTest : test::DatabaseFixture {
     {
         DBDatabase db;
         Open(db, test::kWriteFlags);
-        db.SetVersion(version);
+        DBDatabaseTestAccess::SetVersion(db, version);
         db.Close();
     }
     // The one prompt shown, which must be message `id` naming `name`.

@@ -53,7 +53,7 @@ struct DBDatabaseTest : DatabaseFixture {
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        db.SetVersion(version);
+        DBDatabaseTestAccess::SetVersion(db, version);
         db.Close();
     }
     // Expects OpenFile to raise E and leave the database closed.
@@ -89,7 +89,7 @@ TEST_F(DBDatabaseTest, NewDatabaseGoldenValues)
         Open(db, kCreateFlags);
         const auto imageLength = [&](uint32_t tag) {
             Blob blob;
-            EXPECT_TRUE(db.GetNamedObjects().ReadObject(blob, tag, 0));
+            EXPECT_TRUE(DBDatabaseTestAccess::NamedObjects(db).ReadObject(blob, tag, 0));
             return blob.bytes.size();
         };
         EXPECT_EQ(imageLength(kTagSortIndexes), 2594u);
@@ -153,7 +153,7 @@ TEST_F(DBDatabaseTest, Version1029IsUpdatedOnlyWithConsent)
     DBDatabase db;
     Open(db, kWriteFlags);
     EXPECT_EQ(rebuilder.keyFileCaptions, std::vector<unsigned>{IDS_UPDATING_DATABASE_VERSION});
-    EXPECT_EQ(db.GetVersion(), kDatabaseVersion);
+    EXPECT_EQ(DBDatabaseTestAccess::Version(db), kDatabaseVersion);
     EXPECT_EQ(ReadId(db, 1), "20");
     EXPECT_EQ(db.GetGroupCount(), 1);
     db.Close();
@@ -171,7 +171,7 @@ TEST_F(DBDatabaseTest, OlderLayoutsLoadTheirSortIndexes)
             Open(db, kWriteFlags);
             DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keyCount = 1;
             DBDatabaseTestAccess::Indexes(db).GetSortSpec(3).keys[0] = {45, 1};
-            db.SetVersion(version);
+            DBDatabaseTestAccess::SetVersion(db, version);
             db.Close();
         }
         prompt.Answer({IDOK});
@@ -299,7 +299,7 @@ TEST_F(DBDatabaseTest, OldKeyFileOrCollationAsksToUpdate)
     {
         DBDatabase db;
         Open(db, kWriteFlags);
-        EXPECT_EQ(db.GetKeyFile().GetVersion(), kKeyFileVersion);
+        EXPECT_EQ(DBDatabaseTestAccess::KeyFileOf(db).GetVersion(), kKeyFileVersion);
         db.Close();
     }
     EXPECT_EQ(test::Slice(ReadBytes(KeyPath()), 14, 2), (Bytes{0x17, 0x04}));
@@ -321,8 +321,8 @@ TEST_F(DBDatabaseTest, ReadOnlyDatabaseKeepsGroupChangesInTheCacheFile)
         EXPECT_FALSE(db.CanEdit());
         ASSERT_EQ(db.GetGroupCount(), 1);
         EXPECT_EQ(db.GetGroup(0).GetName().GetText(), "Reading");
-        ASSERT_TRUE(db.IsIndexCacheOpen());
-        cache = db.GetIndexCachePath();
+        ASSERT_TRUE(DBDatabaseTestAccess::IsIndexCacheOpen(db));
+        cache = DBDatabaseTestAccess::IndexCachePath(db);
         EXPECT_TRUE(std::filesystem::exists(cache));
         ASSERT_NE(db.CreateGroup("Cited"), nullptr);
         EXPECT_EQ(db.GetGroupCount(), 2);
@@ -394,7 +394,7 @@ TEST_F(DBDatabaseTest, KeyRulesAreTakenAndPutBackWhole)
     MakeDatabase();
     DBDatabase db;
     Open(db, kWriteFlags);
-    DBDatabase::KeyRules before = db.GetKeyRules();
+    DBDatabase::KeyRules before = DBDatabaseTestAccess::KeyRules(db);
     before.storedVersion = db.GetLanguageSort().GetSortVersion() + 3u;
     ASSERT_TRUE(db.SetKeyRules(before));
 
@@ -410,7 +410,7 @@ TEST_F(DBDatabaseTest, KeyRulesAreTakenAndPutBackWhole)
     EXPECT_EQ(db.GetLanguageSort().GetStoredVersion(), db.GetLanguageSort().GetSortVersion());
 
     EXPECT_TRUE(db.SetKeyRules(before));
-    const DBDatabase::KeyRules after = db.GetKeyRules();
+    const DBDatabase::KeyRules after = DBDatabaseTestAccess::KeyRules(db);
     EXPECT_EQ(after.authorStops, before.authorStops);
     EXPECT_EQ(after.genericStops, before.genericStops);
     EXPECT_EQ(after.language, before.language);
@@ -487,7 +487,7 @@ TEST_F(DBDatabaseTest, PatchedBytesAnywhereNeverCrash)
             if (OpenDatabase(db, kReadFlags, &error)) {
                 DBRecord record;
                 for (int32_t n = 0; n < 3; ++n)
-                    if (db.ContainsRecord(n))
+                    if (db.GetAllRecords().Contains(n))
                         db.ReadRecord(record, n);
                 db.Close();
             }

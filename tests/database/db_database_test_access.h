@@ -3,6 +3,11 @@
 // Product code has no such door.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
 #include "database/db_database.h"
 
 namespace qx {
@@ -19,6 +24,33 @@ public:
     static DBIndexSet& Indexes(DBDatabase& db) { return db.m_indexes; }
     static RecordSet& AllRecords(DBDatabase& db) { return db.m_allRecords; }
     static CLanguageSort& Collation(DBDatabase& db) { return db.m_collation; }
+    static TextKeyTree& GroupTree(DBDatabase& db) { return db.m_groupTree; }
+    static std::string GroupKey(const DBDatabase& db, const std::string& name)
+    {
+        return db.GroupKey(name);
+    }
+    static uint16_t Version(const DBDatabase& db) { return db.GetVersion(); }
+    static void SetVersion(DBDatabase& db, uint16_t version) { db.SetVersion(version); }
+    static bool IsIndexCacheOpen(const DBDatabase& db) { return db.IsIndexCacheOpen(); }
+    static const std::filesystem::path& IndexCachePath(const DBDatabase& db)
+    {
+        return db.GetIndexCachePath();
+    }
+    static DBDatabase::KeyRules KeyRules(const DBDatabase& db) { return db.GetKeyRules(); }
+    static const CFileException* WriteFailure(const DBDatabase& db) { return db.GetWriteFailure(); }
+    using CapacityMargins = DBDatabase::CapacityMargins;
+    static void SetCapacityMargins(DBDatabase& db, const CapacityMargins& margins)
+    {
+        db.m_capacityMargins = margins;
+    }
+    static void ClearMarks(DBDatabase& db) { db.ClearMarks(); }
+    static void ToggleMark(DBDatabase& db, int32_t number) { db.ToggleMark(number); }
+    static void ClearDuplicates(DBDatabase& db) { db.ClearDuplicates(); }
+    static void DeleteRecords(DBDatabase& db, const RecordSet& records, RecordSet& deleted,
+                              const std::function<bool(int32_t)>& goOn = {})
+    {
+        db.DeleteRecords(records, deleted, goOn);
+    }
 };
 
 } // namespace qx

@@ -272,7 +272,7 @@ TEST_F(CommandsTest, EveryDeletionHoldsTheDatabaseBusyAndTrimsTheClipboardList)
         EXPECT_TRUE(trims[0].busy);
         EXPECT_TRUE(trims[0].recordGone);
         EXPECT_FALSE(db().IsBusy());
-        EXPECT_FALSE(db().ContainsRecord(deleting));
+        EXPECT_FALSE(db().GetAllRecords().Contains(deleting));
         EXPECT_EQ(records().FindRecordWindow(deleting), nullptr); // closed without a question
         EXPECT_EQ(view.hints, std::vector<uint32_t>{kHintRecordsChanged});
     }
@@ -311,7 +311,7 @@ TEST_F(CommandsTest, EveryDeletionIsRefusedWhileTheDatabaseIsBusy)
         EXPECT_FALSE(door.remove(*doc, n[0]));
         expected.push_back(LoadMessageText(IDS_DATABASE_BUSY));
         EXPECT_EQ(ShownTexts(), expected); // no question asked first
-        EXPECT_TRUE(db().ContainsRecord(n[0]));
+        EXPECT_TRUE(db().GetAllRecords().Contains(n[0]));
         EXPECT_NE(records().FindRecordWindow(n[0]), nullptr);
         EXPECT_TRUE(view.hints.empty());
     }
@@ -329,7 +329,7 @@ TEST_F(CommandsTest, ARecordThatCannotBeDeletedKeepsItsWindow)
     ASSERT_NE(doc->OpenRecord(n[0], true), nullptr);
     EXPECT_FALSE(doc->Records().DeleteRecord(n[0]));
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"The record could not be deleted."});
-    EXPECT_TRUE(db().ContainsRecord(n[0]));
+    EXPECT_TRUE(db().GetAllRecords().Contains(n[0]));
     EXPECT_NE(records().FindRecordWindow(n[0]), nullptr);
 }
 
@@ -491,7 +491,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     db().FlushHeader();
     DuplicateSettings values = doc->Configure().GetDuplicateSettings();
     ASSERT_GT(values.options.fieldCount, 0);
-    const RecordSet before = db().GetDuplicateRecords();
+    const RecordSet before = DBDatabaseTestAccess::DuplicateRecords(db());
     EXPECT_EQ(before.Count(), 2);
 
     // Titles only: records 1 and 2 stay duplicates. Stopped: the old options come back.
@@ -512,7 +512,7 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     ProgressSlot().Install(FoundationHeadlessServices().progress);
     EXPECT_EQ(windows, 2);
     EXPECT_FALSE(db().GetIndexes().GetDuplicateOptions().IsDifferent(values.options));
-    EXPECT_TRUE(db().GetDuplicateRecords().IsEqual(before));
+    EXPECT_TRUE(DBDatabaseTestAccess::DuplicateRecords(db()).IsEqual(before));
     EXPECT_EQ(ShownTexts().back(),
               "The duplicates could not be updated. The previous duplicate settings have been "
               "restored.");
@@ -524,9 +524,9 @@ TEST_F(CommandsTest, DuplicateRebuildThatStopsPutsTheOldOptionsBack)
     DuplicateSettings off = values;
     off.options.fieldCount = 0;
     EXPECT_TRUE(doc->Configure().ApplyDuplicateSettings(off));
-    EXPECT_EQ(db().GetDuplicateRecords().Count(), 0);
+    EXPECT_EQ(DBDatabaseTestAccess::DuplicateRecords(db()).Count(), 0);
     EXPECT_TRUE(doc->Configure().ApplyDuplicateSettings(titles));
-    EXPECT_EQ(db().GetDuplicateRecords().Count(), 2);
+    EXPECT_EQ(DBDatabaseTestAccess::DuplicateRecords(db()).Count(), 2);
 }
 
 TEST_F(CommandsTest, ConfigureSortsStoresAnUnbuiltCustomSortWithoutAsking)

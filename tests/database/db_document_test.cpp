@@ -108,7 +108,7 @@ TEST_F(DBDocumentTest, IdentityAndRecords)
 {
     EXPECT_EQ(doc->GetFileKind(), 0x8002);
     EXPECT_EQ(doc->GetFileVersion(), 1030);
-    EXPECT_EQ(&doc->GetStorageFile(), &db());
+    EXPECT_EQ(&doc->GetStorageFile(), &db().GetStorageFile());
     EXPECT_EQ(doc->GetDocumentTitle(), "refs");
     const auto n = AddRecords(2);
     DBRecord* record = doc->OpenRecord(n[1], false);

@@ -52,7 +52,7 @@ TEST_F(DBRecordsTest, StoresReadsUpdatesAndDeletesRecords)
     EXPECT_EQ(again.GetField(4).GetText(), "New title");
 
     db.DeleteRecord(first);
-    EXPECT_FALSE(db.ContainsRecord(first));
+    EXPECT_FALSE(db.GetAllRecords().Contains(first));
     prompt.Answer({IDOK});
     EXPECT_THROW(db.ReadRecord(again, first), CUserException);
     EXPECT_THROW(db.DeleteRecord(first), CUserException);
@@ -103,9 +103,9 @@ TEST_F(DBRecordsTest, NumberHeldByTheTreeIsNeverOverwritten)
     DBDatabaseTestAccess::AllRecords(db).Remove(
         0); // out of step with the record tree, as after damage
     ASSERT_EQ(db.NextFreeRecordNumber(), 0);
-    const auto before = db.GetRecordTree().Header();
+    const auto before = DBDatabaseTestAccess::RecordTree(db).Header();
     EXPECT_THROW(AddRecord(db, "20", "Intruder"), CUserException);
-    EXPECT_EQ(db.GetRecordTree().Header(), before);
+    EXPECT_EQ(DBDatabaseTestAccess::RecordTree(db).Header(), before);
     EXPECT_EQ(prompt.Shown().size(), 1u);
     DBRecord record;
     db.ReadRecord(record, 0);
@@ -174,12 +174,14 @@ TEST_F(DBRecordsTest, RenameAndDeleteGroups)
     group->Add(4);
     db.SaveGroup(*group);
     EXPECT_FALSE(db.RenameGroup(*group, "the BETA")); // Beta's key: refused
-    EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
+    EXPECT_EQ(DBDatabaseTestAccess::GroupTree(db).ObjectCount(), 2u);
     ASSERT_TRUE(db.RenameGroup(*group, "Omega"));
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Beta", "Omega"}));
     test::Blob blob;
-    EXPECT_FALSE(db.GetGroupTree().ReadObject(blob, db.GroupKey("Alpha")));
-    EXPECT_TRUE(db.GetGroupTree().ReadObject(blob, db.GroupKey("Omega")));
+    EXPECT_FALSE(DBDatabaseTestAccess::GroupTree(db).ReadObject(
+        blob, DBDatabaseTestAccess::GroupKey(db, "Alpha")));
+    EXPECT_TRUE(DBDatabaseTestAccess::GroupTree(db).ReadObject(
+        blob, DBDatabaseTestAccess::GroupKey(db, "Omega")));
     EXPECT_FALSE(db.DeleteGroup("Gamma"));
     EXPECT_TRUE(db.DeleteGroup("beta"));
     Reopen();
@@ -191,13 +193,13 @@ TEST_F(DBRecordsTest, StopListChangeDoesNotDuplicateGroups)
 {
     db.CreateGroup("An Apple");
     db.CreateGroup("Pears");
-    DBDatabase::KeyRules rules = db.GetKeyRules();
+    DBDatabase::KeyRules rules = DBDatabaseTestAccess::KeyRules(db);
     auto& words = rules.genericStops.Words();
     words.erase(std::find(words.begin(), words.end(), "an"));
     db.SetKeyRules(rules);
     Reopen();
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"An Apple", "Pears"}));
-    EXPECT_EQ(db.GetGroupTree().ObjectCount(), 2u);
+    EXPECT_EQ(DBDatabaseTestAccess::GroupTree(db).ObjectCount(), 2u);
     EXPECT_TRUE(db.GroupExists("an apple"));
     EXPECT_FALSE(db.GroupExists("apple"));
 }
@@ -210,13 +212,14 @@ TEST_F(DBRecordsTest, DeletingARecordLeavesMarksAndGroups)
     group->Add(1);
     group->Add(2);
     db.MarkRecord(1);
-    ASSERT_EQ(db.GetDuplicateRecords().Count(), 3); // the same title, no author or date
+    ASSERT_EQ(DBDatabaseTestAccess::DuplicateRecords(db).Count(),
+              3); // the same title, no author or date
     db.DeleteRecord(1);
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
     EXPECT_FALSE(group->Contains(1));
     EXPECT_TRUE(group->Contains(2));
-    EXPECT_FALSE(db.GetDuplicateRecords().Contains(1)); // by the duplicate index
-    EXPECT_TRUE(db.GetDuplicateRecords().Contains(2));
+    EXPECT_FALSE(DBDatabaseTestAccess::DuplicateRecords(db).Contains(1)); // by the duplicate index
+    EXPECT_TRUE(DBDatabaseTestAccess::DuplicateRecords(db).Contains(2));
     Reopen();
     EXPECT_FALSE(db.GetGroup(0).Contains(1));
     EXPECT_FALSE(db.GetMarkedRecords().Contains(1));
@@ -232,7 +235,7 @@ TEST_F(DBRecordsTest, DuplicatesAreFoundBeforeAndAfterReopening)
     db.FlushHeader();
     EXPECT_TRUE(index.KnowsAbsentKeys());
     AddRecord(db, "3", "Tides");
-    EXPECT_EQ(db.GetDuplicateRecords().Count(), 2);
+    EXPECT_EQ(DBDatabaseTestAccess::DuplicateRecords(db).Count(), 2);
     // Keys another session stored are found too.
     db.Close();
     {
@@ -245,9 +248,9 @@ TEST_F(DBRecordsTest, DuplicatesAreFoundBeforeAndAfterReopening)
     EXPECT_FALSE(index.KnowsAbsentKeys());
     const int32_t rocks = AddRecord(db, "5", "Rocks");
     const int32_t stars = AddRecord(db, "6", "Stars");
-    EXPECT_TRUE(db.GetDuplicateRecords().Contains(rocks));
-    EXPECT_TRUE(db.GetDuplicateRecords().Contains(stars));
-    EXPECT_EQ(db.GetDuplicateRecords().Count(), 6);
+    EXPECT_TRUE(DBDatabaseTestAccess::DuplicateRecords(db).Contains(rocks));
+    EXPECT_TRUE(DBDatabaseTestAccess::DuplicateRecords(db).Contains(stars));
+    EXPECT_EQ(DBDatabaseTestAccess::DuplicateRecords(db).Count(), 6);
 }
 
 TEST_F(DBRecordsTest, IndexesFollowRecordChanges)
@@ -352,8 +355,9 @@ TEST_F(DBRecordsTest, ManyDeletionsLeaveTheIndexesOneByOneDeletionsLeave)
         return numbers;
     };
     EXPECT_EQ(members(db.GetAllRecords()), members(oneByOne.GetAllRecords()));
-    EXPECT_EQ(members(db.GetDuplicateRecords()), members(oneByOne.GetDuplicateRecords()));
-    EXPECT_GT(db.GetDuplicateRecords().Count(), 0);
+    EXPECT_EQ(members(DBDatabaseTestAccess::DuplicateRecords(db)),
+              members(DBDatabaseTestAccess::DuplicateRecords(oneByOne)));
+    EXPECT_GT(DBDatabaseTestAccess::DuplicateRecords(db).Count(), 0);
     oneByOne.Close();
 }
 

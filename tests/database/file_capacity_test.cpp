@@ -29,9 +29,9 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
     KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db);
     const uint64_t limit =
         keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize + (uint64_t{1} << 20);
-    const DBDatabase::CapacityMargins margins{uint64_t{256} << 10, uint64_t{64} << 10};
+    const DBDatabaseTestAccess::CapacityMargins margins{uint64_t{256} << 10, uint64_t{64} << 10};
     keys.SetSizeLimit(limit);
-    db.SetCapacityMargins(margins);
+    DBDatabaseTestAccess::SetCapacityMargins(db, margins);
     int added = 0;
     std::string message;
     for (; added < 20000; ++added) {
@@ -59,7 +59,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
     changed.SetField(4, CStyledString("Changed"));
     EXPECT_THROW(db.UpdateRecord(changed), CFileCapacityException);
     EXPECT_THROW(db.DeleteRecord(1), CFileCapacityException);
-    EXPECT_EQ(db.GetWriteFailure(), nullptr);
+    EXPECT_EQ(DBDatabaseTestAccess::WriteFailure(db), nullptr);
     db.Close();
     EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
 
@@ -69,7 +69,7 @@ TEST_F(FileCapacityTest, ChangesNearTheLimitAreRefusedAndStoredRecordsKept)
         SCOPED_TRACE(reopen);
         Open(db, test::kWriteFlags);
         DBDatabaseTestAccess::KeyFileOf(db).SetSizeLimit(limit);
-        db.SetCapacityMargins(margins);
+        DBDatabaseTestAccess::SetCapacityMargins(db, margins);
         EXPECT_EQ(db.GetAllRecords().Count(), added);
         for (int i = 0; i < added; i += std::max(1, added / 20))
             EXPECT_EQ(ReadId(db, i), std::to_string(1000 + i));
@@ -97,9 +97,9 @@ TEST_F(FileCapacityTest, IncompressibleSetsAreWrittenBeforeTheyCouldPassTheLimit
     const uint64_t limit =
         keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize + (uint64_t{6} << 20);
     // Margins far below what the pending sets grow the file by: the bound alone decides.
-    const DBDatabase::CapacityMargins margins{uint64_t{32} << 10, uint64_t{8} << 10};
+    const DBDatabaseTestAccess::CapacityMargins margins{uint64_t{32} << 10, uint64_t{8} << 10};
     keys.SetSizeLimit(limit);
-    db.SetCapacityMargins(margins);
+    DBDatabaseTestAccess::SetCapacityMargins(db, margins);
     std::mt19937 random(64);
     const auto fill = [&random](DBRecord& record, int i) {
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -128,14 +128,14 @@ TEST_F(FileCapacityTest, IncompressibleSetsAreWrittenBeforeTheyCouldPassTheLimit
     }
     ASSERT_TRUE(refused);
     ASSERT_GT(added, 100);
-    EXPECT_EQ(db.GetWriteFailure(), nullptr);
+    EXPECT_EQ(DBDatabaseTestAccess::WriteFailure(db), nullptr);
     EXPECT_EQ(db.GetAllRecords().Count(), added);
     db.Close();
     EXPECT_LE(std::filesystem::file_size(KeyPath()), limit);
 
     Open(db, test::kWriteFlags);
     DBDatabaseTestAccess::KeyFileOf(db).SetSizeLimit(limit);
-    db.SetCapacityMargins(margins);
+    DBDatabaseTestAccess::SetCapacityMargins(db, margins);
     EXPECT_EQ(db.GetAllRecords().Count(), added);
     DBRecord record;
     fill(record, added);
@@ -157,7 +157,7 @@ TEST_F(FileCapacityTest, AChangePastTheMarginsIsAWriteFailureNeverWritten)
     }
     db.FlushHeader();
     // No margins: the check lets every change start, and the limit stops one midway.
-    db.SetCapacityMargins({0, 0});
+    DBDatabaseTestAccess::SetCapacityMargins(db, {0, 0});
     KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db);
     keys.SetSizeLimit(keys.SlotsEnd() + kCompressedSlotSize);
     bool refused = false;
@@ -176,8 +176,9 @@ TEST_F(FileCapacityTest, AChangePastTheMarginsIsAWriteFailureNeverWritten)
         }
     }
     ASSERT_TRUE(refused);
-    ASSERT_NE(db.GetWriteFailure(), nullptr);
-    EXPECT_NE(dynamic_cast<const CFileCapacityException*>(db.GetWriteFailure()), nullptr);
+    ASSERT_NE(DBDatabaseTestAccess::WriteFailure(db), nullptr);
+    EXPECT_NE(dynamic_cast<const CFileCapacityException*>(DBDatabaseTestAccess::WriteFailure(db)),
+              nullptr);
     EXPECT_THROW(db.FlushHeader(), CFileCapacityException);
     EXPECT_THROW(db.Close(), CFileCapacityException);
 

@@ -91,7 +91,7 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
     numberTree("end", DBDatabaseTestAccess::Indexes(db).GetDateIndex().EndTree());
     for (unsigned index : {0u, 1u})
         answers["sort" + std::to_string(index)] = SortOrder(db, index);
-    answers["duplicate set"] = Members(db.GetDuplicateRecords());
+    answers["duplicate set"] = Members(DBDatabaseTestAccess::DuplicateRecords(db));
     std::vector<std::string> groups;
     db.GetGroupNames(groups, 100);
     for (const std::string& name : groups)
@@ -175,7 +175,7 @@ TEST_F(KeyFileRebuildTest, RebuildAnswersAsBeforeAndLeavesNoOldFile)
         db.SetNumbering(numbering);
         db.RebuildKeyFile(IDS_REBUILDING_KEY_FILE);
         EXPECT_EQ(Answers(db), before);
-        EXPECT_TRUE(db.GetKeyFile().IsOpen());
+        EXPECT_TRUE(DBDatabaseTestAccess::KeyFileOf(db).IsOpen());
         EXPECT_FALSE(db.GetIndexes().GetSortSpec(5).maintained); // only 0 and 1 come back
         EXPECT_TRUE(db.GetIndexes().GetSortSpec(0).maintained &&
                     db.GetIndexes().GetSortSpec(1).maintained);
@@ -351,7 +351,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     DBDatabase db;
     Open(db, kWriteFlags);
     DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1;
-    db.ClearDuplicates(); // detection on, index empty: filled too
+    DBDatabaseTestAccess::ClearDuplicates(db); // detection on, index empty: filled too
     {
         ScopedStop stop(4);
         SortIndexBuild build(db);
@@ -361,14 +361,14 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     EXPECT_FALSE(db.GetIndexes().GetSortSpec(9).maintained);
     EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 0u);
     EXPECT_EQ(db.GetIndexes().GetDuplicateOptions().fieldCount, 0);
-    EXPECT_EQ(db.GetDuplicateRecords().Count(), 0);
+    EXPECT_EQ(DBDatabaseTestAccess::DuplicateRecords(db).Count(), 0);
 
     DBDatabaseTestAccess::Indexes(db).GetSortSpec(9).maintained = 1; // asked again: built again
     DBDatabaseTestAccess::Indexes(db).GetDuplicateOptions() = DuplicateOptions::Default();
     SortIndexBuild again(db);
     EXPECT_TRUE(again.Run());
     EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 8u);
-    EXPECT_EQ(Members(db.GetDuplicateRecords()), "0,2,");
+    EXPECT_EQ(Members(DBDatabaseTestAccess::DuplicateRecords(db)), "0,2,");
     db.Close();
 }
 

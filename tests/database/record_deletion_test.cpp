@@ -101,12 +101,12 @@ struct RecordDeletionTest : test::DatabaseFixture {
             trees.push_back(tree);
         trees.push_back(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(0));
         trees.push_back(&DBDatabaseTestAccess::Indexes(db).GetSortIndex(1));
-        trees.push_back(&db.GetRecordTree());
+        trees.push_back(&DBDatabaseTestAccess::RecordTree(db));
         for (const BTree* tree : trees)
             image.trees.push_back(test::StoredItems(*tree));
         image.all = Members(db.GetAllRecords());
         image.marked = Members(db.GetMarkedRecords());
-        image.duplicates = Members(db.GetDuplicateRecords());
+        image.duplicates = Members(DBDatabaseTestAccess::DuplicateRecords(db));
         for (int g = 0; g < db.GetGroupCount(); ++g)
             image.groups.push_back(Members(db.GetGroup(g)));
         for (int32_t n : image.all)
@@ -154,7 +154,7 @@ TEST_F(RecordDeletionTest, OnePassLeavesWhatOneByOneLeaves)
             DBDatabase db;
             Open(db, kWriteFlags);
             RecordSet deleted;
-            db.DeleteRecords(toDelete, deleted);
+            DBDatabaseTestAccess::DeleteRecords(db, toDelete, deleted);
             EXPECT_EQ(Members(deleted), numbers);
             // The pass lends the data file more buffers and takes them back.
             EXPECT_EQ(DBDatabaseTestAccess::DataFile(db).PageLimit(), kDatabasePageLimit);
@@ -214,7 +214,7 @@ TEST_F(RecordDeletionTest, LongSetsEmptiedInOnePassMatchAndRollBack)
         DBDatabase db;
         Open(db, kWriteFlags);
         RecordSet deleted;
-        db.DeleteRecords(toDelete, deleted);
+        DBDatabaseTestAccess::DeleteRecords(db, toDelete, deleted);
         db.Close();
     };
     deleteInOnePass();
@@ -282,9 +282,11 @@ TEST_F(RecordDeletionTest, StoppedOrFailingPassDeletesTheRecordsBeforeIt)
                 // Its stored record is gone: the pass cannot read it.
                 DBDatabaseTestAccess::RecordTree(db).RemoveObject(kBreak);
                 prompt.Answer({IDOK});
-                EXPECT_THROW(db.DeleteRecords(toDelete, deleted), CUserException);
+                EXPECT_THROW(DBDatabaseTestAccess::DeleteRecords(db, toDelete, deleted),
+                             CUserException);
             } else {
-                db.DeleteRecords(toDelete, deleted, [](int32_t n) { return n != kBreak; });
+                DBDatabaseTestAccess::DeleteRecords(db, toDelete, deleted,
+                                                    [](int32_t n) { return n != kBreak; });
             }
             EXPECT_EQ(Members(deleted), before);
             EXPECT_EQ(DBDatabaseTestAccess::DataFile(db).PageLimit(), kDatabasePageLimit);

@@ -142,8 +142,8 @@ TEST_F(RollbackJournalTest, ACommitWrittenAheadInStepsGoesBackToTheCommitBefore)
         deaths.push_back(CopyAsDied("died" + std::to_string(deaths.size())));
     EXPECT_TRUE(ahead.IsDone());
     EXPECT_GT(deaths.size(), 10u); // eight indexes, pages, syncs, header areas
-    EXPECT_EQ(db.GetDataFile().DirtyPageCount(), 0u);
-    EXPECT_EQ(db.GetKeyFile().DirtyPageCount(), 0u);
+    EXPECT_EQ(DBDatabaseTestAccess::DataFile(db).DirtyPageCount(), 0u);
+    EXPECT_EQ(DBDatabaseTestAccess::KeyFileOf(db).DirtyPageCount(), 0u);
     EXPECT_NE(ReadBytes(KeyPath()), key); // pages were written over the last commit's
     db.FlushHeader();
     EXPECT_FALSE(fs::exists(JournalPathFor(path)));

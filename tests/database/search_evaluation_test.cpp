@@ -485,7 +485,7 @@ TEST_F(SearchEvaluation, AgreesWithTestingEveryRecord)
 // cut at the longest term; after adds, updates and deletes, and after changes abandoned.
 TEST_F(SearchEvaluation, WordTablesAnswerAsTheRecordTests)
 {
-    DBDatabase::KeyRules rules = db.GetKeyRules();
+    DBDatabase::KeyRules rules = DBDatabaseTestAccess::KeyRules(db);
     rules.authorStops = StopWordList("van\nde");
     db.SetKeyRules(rules);
     std::string longAuthor;

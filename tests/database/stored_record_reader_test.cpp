@@ -12,6 +12,7 @@
 #include "database/stored_record_reader.h"
 #include "platform/parallel_for.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/db_database_test_access.h"
 
 namespace qx {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(StoredRecordReaderTest, ReadsWhatTheDatabaseReadsOnSeveralThreads)
 {
     Build();
     Open(db, kReadFlags);
-    ASSERT_GE(db.GetRecordTree().Header().height, 3);
+    ASSERT_GE(DBDatabaseTestAccess::RecordTree(db).Header().height, 3);
     std::vector<int32_t> ascending;
     for (int32_t n = -1; n < 3010; ++n)
         ascending.push_back(n);
@@ -142,7 +143,7 @@ TEST_F(StoredRecordReaderTest, DamagedLeafRaisesDamage)
     uint32_t leaf = 0;
     {
         Open(db, kReadFlags);
-        leaf = db.GetRecordTree().Header().firstLeaf;
+        leaf = DBDatabaseTestAccess::RecordTree(db).Header().firstLeaf;
         db.Close();
     }
     test::Patch(path, leaf, std::vector<uint8_t>(64, 0x5A));

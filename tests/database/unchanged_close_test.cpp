@@ -68,7 +68,8 @@ TEST_F(UnchangedCloseTest, LeafCountsAreReadOnDemandAndKeptCurrent)
     Fill(300);
     DBDatabase db;
     Open(db, test::kWriteFlags);
-    const LeafCountIndex& counts = db.GetKeyFile().GetLeafCountIndex(3); // titles
+    const LeafCountIndex& counts =
+        DBDatabaseTestAccess::KeyFileOf(db).GetLeafCountIndex(3); // titles
     EXPECT_FALSE(counts.IsLoaded());
     // A change of the tree loads the saved counts first and keeps them current.
     AddRecord(db, "9999", "Another title");

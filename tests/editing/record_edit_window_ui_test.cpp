@@ -14,6 +14,7 @@
 #include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge_ui.h"
 #include "resources/command_ids.h"
+#include "tests/database/db_database_test_access.h"
 #include "tests/editing/record_edit_window_fixture.h"
 #include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
@@ -476,7 +477,7 @@ TEST_F(RecordEditWindowUiTest, ClearingTheMarkedSetFromTheToolbarAsksFirst)
     EXPECT_EQ(db().GetMarkedRecords().Count(), 2);
     // Enter at the question keeps the marks; one mark is told as one.
     EXPECT_EQ(prompt.Shown().back().style & MB_DEFMASK, MB_DEFBUTTON2);
-    db().ToggleMark(b);
+    DBDatabaseTestAccess::ToggleMark(db(), b);
     prompt.Answer({IDCANCEL});
     click();
     ASSERT_EQ(prompt.Shown().size(), 2u);

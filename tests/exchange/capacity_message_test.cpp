@@ -27,7 +27,7 @@ struct CapacityMessageTest : test::ImportFixture {
         stored = AddRecords(kStored);
         // Room for less than two changes once the pages are written back: the next change is
         // refused before it starts.
-        db().SetCapacityMargins({uint64_t{1} << 20, uint64_t{64} << 10});
+        DBDatabaseTestAccess::SetCapacityMargins(db(), {uint64_t{1} << 20, uint64_t{64} << 10});
         KeyFile& keys = DBDatabaseTestAccess::KeyFileOf(db());
         keys.SetSizeLimit(keys.SlotsEnd() + keys.CachedPageCount() * kCompressedSlotSize +
                           (uint64_t{100} << 10));
@@ -117,7 +117,7 @@ TEST_F(CapacityMessageTest, EveryPathShowsTheCapacityMessageAndKeepsTheRecords)
                               text.find("refs.qdx") != std::string::npos);
         }
         EXPECT_TRUE(named) << ::testing::PrintToString(shown);
-        EXPECT_EQ(db().GetWriteFailure(), nullptr);
+        EXPECT_EQ(DBDatabaseTestAccess::WriteFailure(db()), nullptr);
         EXPECT_EQ(RecordCount(), kStored);
         // A full database still shows its own records.
         for (int i = 0; i < kStored; ++i)

@@ -70,7 +70,7 @@ struct RebuildTest : test::DocumentFixture {
         group->Add(numbers[4]);
         db().SaveGroup(*group);
         db().SetTitle("Thesis");
-        DBDatabase::KeyRules rules = db().GetKeyRules();
+        DBDatabase::KeyRules rules = DBDatabaseTestAccess::KeyRules(db());
         rules.authorStops = StopWordList("von\nvan");
         db().SetKeyRules(rules);
         DataHeaderNumbering numbering = db().GetNumbering();

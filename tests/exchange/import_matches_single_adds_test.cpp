@@ -209,8 +209,9 @@ TEST_F(ImportMatchesSingleAddsTest, EveryFormatStoresWhatSingleAddsStore)
         EXPECT_EQ(Members(a.GetAllRecords()), Members(b.GetAllRecords()));
         EXPECT_EQ(Members(a.GetMarkedRecords()), Members(a.GetAllRecords()));
         EXPECT_EQ(Members(b.GetMarkedRecords()), Members(b.GetAllRecords()));
-        EXPECT_EQ(Members(a.GetDuplicateRecords()), Members(b.GetDuplicateRecords()));
-        EXPECT_FALSE(Members(a.GetDuplicateRecords()).empty());
+        EXPECT_EQ(Members(DBDatabaseTestAccess::DuplicateRecords(a)),
+                  Members(DBDatabaseTestAccess::DuplicateRecords(b)));
+        EXPECT_FALSE(Members(DBDatabaseTestAccess::DuplicateRecords(a)).empty());
         for (const int32_t n : Members(a.GetAllRecords())) {
             DBRecord x, y;
             a.ReadRecord(x, n);
