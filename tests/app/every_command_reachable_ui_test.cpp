@@ -115,6 +115,10 @@ void Pump()
         wxTheApp->Yield(true);
 }
 
+// Ticks of 20 ms to wait for what the toolkit or another thread does: ten seconds, as a loaded
+// machine can take seconds to move the focus; only a failing wait uses them all.
+constexpr int kWaitTicks = 500;
+
 void Wait(int ms)
 {
     for (int waited = 0; waited < ms; waited += 20) {
@@ -1782,7 +1786,7 @@ protected:
             wxTimer end;
             end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 captured = captured || wxWindow::GetCapture() != nullptr;
-                if (!captured && ++ticks < 500)
+                if (!captured && ++ticks < kWaitTicks)
                     return;
                 end.Stop();
                 wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -1821,7 +1825,7 @@ protected:
                 return true;
             }
         };
-        for (int i = 0; i < 100 && !done(); ++i)
+        for (int i = 0; i < kWaitTicks && !done(); ++i)
             Wait(20);
         for (const DialogCatcher::Seen& seen : dialogs.seen)
             outcome.dialogs.push_back(seen.title + " (" + seen.kind + ")");
@@ -2182,7 +2186,7 @@ protected:
                 ASSERT_TRUE(pane);
                 list->GetListBox().MoveToRow(1);
                 pane->CheckCurrentRecord(); // as when the window is next idle
-                for (int i = 0; i < 100 && pane->GetLastPosition() == 0; ++i)
+                for (int i = 0; i < kWaitTicks && pane->GetLastPosition() == 0; ++i)
                     Wait(20);
                 ActiveDocFrame(&Frame())->SetActiveView(pane);
                 break;
@@ -2940,7 +2944,7 @@ TEST_F(EveryCommandReachable, SearchWindows)
             // The box selects all of its text when it takes the focus, which the toolkit may
             // take a while to move from the new item's box.
             term->SetFocus();
-            for (int i = 0; i < 100 && wxWindow::FindFocus() != term; ++i)
+            for (int i = 0; i < kWaitTicks && wxWindow::FindFocus() != term; ++i)
                 Wait(20);
             Pump();
             if (now == When::after)
@@ -2958,7 +2962,7 @@ TEST_F(EveryCommandReachable, SearchWindows)
                     return books->GetSession().GetState() == SearchState::kIdle;
                 return true;
             };
-            for (int i = 0; i < 100 && !idle(); ++i)
+            for (int i = 0; i < kWaitTicks && !idle(); ++i)
                 Wait(20);
             if (CInetSearchView* form = view(); form && now == When::after)
                 if (wxTextCtrl* term = form->GetTermBox(0); term && term->HasFocus())
