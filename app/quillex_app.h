@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/converter_library.h"
+#include "app/doc_template_ids.h"
 #include "app/recent_file_list.h"
 #include "platform/docview/cmd_target.h"
 
@@ -22,15 +23,6 @@ namespace qx {
 class CDocTemplate;
 class CDocument;
 class CFileDocManager;
-
-// Resource ids of the eight document templates, in the order they are registered.
-inline constexpr unsigned kDatabaseTemplateId = 129;
-inline constexpr unsigned kImportFileTemplateId = 132;
-inline constexpr unsigned kJournalListTemplateId = 133;
-inline constexpr unsigned kTermListTemplateId = 134;
-inline constexpr unsigned kWorkformTemplateId = 136;
-inline constexpr unsigned kInternetSearchTemplateId = 137;
-inline constexpr unsigned kPubMedSearchTemplateId = 138;
 
 // Conversions of earlier-version and foreign files. Each Convert step answers nothing when the
 // file is not of its kind, else the document made (null after a reported failure). The base

@@ -3,6 +3,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "app/doc_template_ids.h"
 #include "app/internet_search/bkwr_search_view_ui.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "foundation/text/text_edge_ui.h"
@@ -12,7 +13,6 @@ namespace qx {
 
 namespace {
 
-constexpr unsigned kInternetSearchTemplateId = 137;
 constexpr const char* kFrameClass = "CBkwrSearchFrame";
 constexpr const char* kTitle = "Internet Search";
 

@@ -1,5 +1,6 @@
 #include "app/internet_search/pmed_search_frame_ui.h"
 
+#include "app/doc_template_ids.h"
 #include "app/internet_search/inet_search_ids.h"
 #include "app/internet_search/pmed_search_view_ui.h"
 #include "foundation/text/text_edge_ui.h"
@@ -8,7 +9,6 @@ namespace qx {
 
 namespace {
 
-constexpr unsigned kPubMedTemplateId = 138;
 constexpr const char* kPubMedFrameClass = "CPmedSearchFrame";
 constexpr const char* kPubMedTitle = "PubMed Search";
 
@@ -41,7 +41,8 @@ bool CPmedSearchFrame::CreateTabs()
 
 void InstallPubMedSearchWindow(WxFrameFactory& factory, CDocManager& manager)
 {
-    InstallInternetSearchKind(factory, manager, kPubMedTemplateId, kPubMedTitle, kPubMedFrameClass,
+    InstallInternetSearchKind(factory, manager, kPubMedSearchTemplateId, kPubMedTitle,
+                              kPubMedFrameClass,
                               [](wxAuiMDIParentFrame* parent, CInetSearchDoc& doc) {
                                   return new CPmedSearchFrame(parent, doc);
                               });
@@ -49,7 +50,7 @@ void InstallPubMedSearchWindow(WxFrameFactory& factory, CDocManager& manager)
 
 CInetSearchDoc* OpenPubMedSearchWindow(CDocManager& manager)
 {
-    return OpenInternetSearchKind(manager, kPubMedTemplateId);
+    return OpenInternetSearchKind(manager, kPubMedSearchTemplateId);
 }
 
 } // namespace qx

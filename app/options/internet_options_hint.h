@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "app/doc_template_ids.h"
+
 namespace qx {
 
 class CDocManager;
 
 inline constexpr uint32_t kHintInternetOptionsChanged = 0x8300;
-inline constexpr unsigned kInternetSearchTemplateId = 137;
-inline constexpr unsigned kPubMedSearchTemplateId = 138;
 
 // UpdateAllViews (no sender, kHintInternetOptionsChanged) of each open remote-search document of
 // `manager`.
