@@ -125,7 +125,7 @@ std::string WorkformCode(int16_t id, const WorkformListBase& workforms)
     return std::string(WrittenWorkformName(workforms.GetName(id)));
 }
 
-std::string DelimitedRecordLine(const DBRecord& record, const WorkformListBase& workforms,
+std::string DelimitedExportLine(const DBRecord& record, const WorkformListBase& workforms,
                                 const DelimitedFormat& format,
                                 const DelimitedExportOptions& options)
 {
@@ -204,7 +204,7 @@ bool DelimitedExportWriter::Run(bool progress, unsigned captionId)
 
 bool DelimitedExportWriter::ProcessRecord(DBRecord& record)
 {
-    m_out << DelimitedRecordLine(record, m_workforms, m_format, m_options);
+    m_out << DelimitedExportLine(record, m_workforms, m_format, m_options);
     if (!m_out)
         m_writeFailed = true;
     return !m_writeFailed;

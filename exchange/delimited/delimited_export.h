@@ -37,7 +37,7 @@ std::string WorkformDefinitionLine(const WorkformDefinitionBase& definition);
 // The workform column of a record of workform `id`: "A" + id below 20, else the written name.
 std::string WorkformCode(int16_t id, const WorkformListBase& workforms);
 // The whole line of a record, its record separator included.
-std::string DelimitedRecordLine(const DBRecord& record, const WorkformListBase& workforms,
+std::string DelimitedExportLine(const DBRecord& record, const WorkformListBase& workforms,
                                 const DelimitedFormat& format,
                                 const DelimitedExportOptions& options);
 // The warning shown before an export in this format: IDS_EXPORT_REMOVES_STYLES, and what the export

@@ -55,7 +55,7 @@ inline constexpr std::int32_t kMaxFontSize = 72;
 inline constexpr std::size_t kMaxFontFaceLength = 31;
 inline constexpr std::size_t kMaxTitleLength = 255;
 inline constexpr std::size_t kMaxAffixLength = 63;
-inline constexpr std::int32_t kMaxFirstNumber = 32767;
+inline constexpr std::int32_t kMaxListFirstNumber = 32767;
 
 // The reference list orders of the order list, in list order, and the code of each.
 inline constexpr const char* kOrderItems[] = {

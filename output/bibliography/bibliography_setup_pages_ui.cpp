@@ -458,7 +458,7 @@ bool CBibliographySetup_ReferenceList::SavePage()
     list.order = kOrderCodes[std::max(m_order->GetSelection(), 0)];
     list.ascending = m_ascending->GetValue();
     list.numbered = m_numbered->GetValue();
-    if (!ExchangeNumber(*m_firstNumber, 1, kMaxFirstNumber, list.firstNumber))
+    if (!ExchangeNumber(*m_firstNumber, 1, kMaxListFirstNumber, list.firstNumber))
         return false;
     if (!ExchangeText(*m_prefix, kMaxAffixLength, text))
         return false;

@@ -160,7 +160,7 @@ TEST_F(DelimitedExportTest, LinesFollowTheColumnRules)
         record.SetRecordIdText(c.id);
         for (const auto& [n, text] : c.fields)
             record.SetField(n, CStyledString(text));
-        EXPECT_EQ(DelimitedRecordLine(record, services.workforms, c.format, c.options), c.line);
+        EXPECT_EQ(DelimitedExportLine(record, services.workforms, c.format, c.options), c.line);
     }
 }
 
