@@ -27,6 +27,7 @@
 #include "platform/prompt.h"
 #include "styles/db_stored_settings.h"
 #include "styles/output_style_doc.h"
+#include "tests/app/menu_drive.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_drive.h"
@@ -37,13 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Settle(int rounds = 10)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+using test::Settle;
 
 using test::ChooseMenu;
 

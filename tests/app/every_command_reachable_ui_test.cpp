@@ -109,11 +109,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 // Ticks of 20 ms to wait for what the toolkit or another thread does: ten seconds, as a loaded
 // machine can take seconds to move the focus; only a failing wait uses them all.

@@ -69,6 +69,7 @@
 #include "styles/output_style_doc.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -76,11 +77,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 class ShellUiTest : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "styles/output_style_doc.h"
 #include "tests/app/database_window_fixture.h"
 #include "tests/database/db_database_test_access.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -46,12 +47,6 @@ const Entry kEntries[] = {
     {"王小明", "中国古代史研究", "历史研究"},
     {"夏目漱石", "吾輩は猫である", "ホトトギス"},
 };
-
-void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield(true);
-}
 
 std::string Shipped(const char* name)
 {
@@ -83,7 +78,7 @@ protected:
         BibliographyLayout preview;
         preview.outputStylePath = Shipped("APA-7");
         SetPreviewSettings(*doc, preview);
-        Pump();
+        test::Pump(5);
     }
     ~MultilingualUi() override
     {
@@ -104,7 +99,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     ASSERT_TRUE(frame);
     DBRecordListView& list = List(0);
     ASSERT_TRUE(Run(ID_SORT_FIRST + 1)); // Author / Title / Date
-    Pump();
+    test::Pump(5);
     ASSERT_EQ(list.GetRowCount(), static_cast<int32_t>(std::size(kEntries)));
     for (int32_t row = 0; row < list.GetRowCount(); ++row) {
         list.MoveToRow(row);
@@ -131,7 +126,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     const int32_t chinese = list.GetListBox().GetCurrentRecord();
     DBRecord* record = OpenRecordEditWindow(*doc, chinese);
     ASSERT_TRUE(record);
-    Pump();
+    test::Pump(5);
     auto* recordFrame =
         dynamic_cast<RecordEditFrame*>(record->GetViews().front()->GetParentFrame());
     ASSERT_TRUE(recordFrame);
@@ -159,7 +154,7 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     doc->GetDatabase().ReadRecord(saved, chinese);
     EXPECT_EQ(StyledToUtf8(saved.GetField(4)), "中国古代史研究 – Nguyễn, Łódź ?");
     record->OnCloseDocument();
-    Pump();
+    test::Pump(5);
 
     // The print preview of the list, in the preview's style.
     RecordListSource source;
@@ -175,13 +170,13 @@ TEST_F(MultilingualUi, ListPreviewRecordWindowAndPrintPreviewShowEveryScript)
     settings::PreviewDisplayedRecords.Set(0);
     CRecordListPreviewView* preview = ShowRecordListPreview(parent, source, &style, layout);
     ASSERT_NE(preview, nullptr);
-    Pump();
+    test::Pump(5);
     EXPECT_GE(preview->GetPrintView().GetPageSink().GetPageCount(), 1);
     preview->SetZoomState(3); // 100%, as Zoom In reaches it
-    Pump();
+    test::Pump(5);
     test::TakeScreenshot("multilingual_print_preview");
     preview->Close(true);
-    Pump();
+    test::Pump(5);
 }
 
 } // namespace

@@ -44,11 +44,7 @@ std::string Shipped(const char* name)
     return (std::filesystem::path(QX_SHIPPED_STYLES_DIR) / (std::string(name) + ".qos")).string();
 }
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 // Runs the event loop until the pane has no refresh pending (at most about two seconds).
 void WaitForRefresh(DBRecordPreviewView& pane)

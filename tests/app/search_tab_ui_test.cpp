@@ -55,9 +55,9 @@ void ClickOk(wxDialog& dialog)
 }
 
 // Answers a dialog of type T by running `act` on it, then closing it with `code`.
-template <class T> class Drive : public wxExpectModalBase<T, Drive<T>> {
+template <class T> class DriveThenClose : public wxExpectModalBase<T, DriveThenClose<T>> {
 public:
-    Drive(std::function<void(T&)> act, int code) : m_act(std::move(act)), m_code(code) {}
+    DriveThenClose(std::function<void(T&)> act, int code) : m_act(std::move(act)), m_code(code) {}
 
 protected:
     int OnInvoked(T* dialog) const override
@@ -232,7 +232,7 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     EXPECT_EQ(Text(), "AND");
 
     Type(" = smith", 0);
-    wxTEST_DIALOG(Run(ID_INSERT_FIELD), Drive<CSearchFieldsDlg>(
+    wxTEST_DIALOG(Run(ID_INSERT_FIELD), DriveThenClose<CSearchFieldsDlg>(
                                             [](CSearchFieldsDlg& dialog) {
                                                 dialog.GetList()->Select(0, false);
                                                 dialog.GetList()->Select(8);
@@ -249,7 +249,7 @@ TEST_F(SearchTabUi, FieldsOperatorsAndTermsGoInAtTheCaret)
     EXPECT_EQ(Text(), "au = \"Smith\", \"Jones\"");
     // F8: the terms chosen in the Insert Term dialog go in the same way.
     Type("au = ");
-    wxTEST_DIALOG(Run(ID_INSERT_TERM), Drive<CInsertTermDlg>(
+    wxTEST_DIALOG(Run(ID_INSERT_TERM), DriveThenClose<CInsertTermDlg>(
                                            [](CInsertTermDlg& dialog) {
                                                dialog.InsertTerm();
                                                dialog.TermGrid().Grid().SetCurrentRow(1);
@@ -321,7 +321,7 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
     const auto add = [&](const std::string& text, const std::string& name) {
         Type(text);
         wxTEST_DIALOG(Run(ID_ADD_EXPRESSION),
-                      Drive<CAddSearchExpressionDlg>(
+                      DriveThenClose<CAddSearchExpressionDlg>(
                           [&](CAddSearchExpressionDlg& dialog) {
                               auto* edit = dynamic_cast<wxTextCtrl*>(
                                   dialog.FindWindow(CAddSearchExpressionDlg::kNameId));
@@ -357,7 +357,7 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
     EXPECT_EQ(List().GetRowCount(), 6);
     // And from Expressions..., sorted by name.
     wxTEST_DIALOG(Run(ID_LOAD_EXPRESSION),
-                  Drive<CLoadSearchExpressionsDlg>(
+                  DriveThenClose<CLoadSearchExpressionsDlg>(
                       [](CLoadSearchExpressionsDlg& dialog) {
                           auto* names = dynamic_cast<wxListBox*>(
                               dialog.FindWindow(CLoadSearchExpressionsDlg::kListId));
@@ -371,14 +371,14 @@ TEST_F(SearchTabUi, SavedExpressionsAreAddedRecalledAndOrganized)
     // chosen entries and the file keeps the change.
     prompt.Answer({IDOK, IDYES});
     wxTEST_DIALOG(Run(ID_ORGANIZE_EXPRESSIONS),
-                  Drive<COrganizeSearchExpressionsDlg>(
+                  DriveThenClose<COrganizeSearchExpressionsDlg>(
                       [](COrganizeSearchExpressionsDlg& dialog) {
                           auto* names = dynamic_cast<wxListBox*>(
                               dialog.FindWindow(COrganizeSearchExpressionsDlg::kListId));
                           names->SetSelection(0);
                           EXPECT_EQ(dialog.GetLines()[0], "First three");
                           wxTEST_DIALOG(dialog.RenameSelected(),
-                                        Drive<CRenameSearchExpressionDlg>(
+                                        DriveThenClose<CRenameSearchExpressionDlg>(
                                             [](CRenameSearchExpressionDlg& rename) {
                                                 auto* edit =
                                                     dynamic_cast<wxTextCtrl*>(rename.FindWindow(

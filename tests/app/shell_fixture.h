@@ -22,14 +22,9 @@
 #include "resources/command_ids.h"
 #include "tests/app/test_shell.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 
 namespace qx::test {
-
-inline void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
 
 class ShellFixture : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "platform/docview/mdi_frame_ui.h"
 #include "resources/command_ids.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
@@ -44,11 +45,7 @@ private:
     std::function<void(CSelectedFieldsDlg&)> m_choose;
 };
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 TEST(WorkformEditorUi, RowsFollowTheFieldSetAndTypedNamesAreSaved)
 {

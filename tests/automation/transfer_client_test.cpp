@@ -13,13 +13,14 @@
 #include "platform/file.h"
 #include "tests/automation/client_process.h"
 #include "tests/automation/server_fixture.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
 const std::filesystem::path kTaggedDir = qx::test::DataDir() / "tagged";
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 
 struct TransferClient : test::AutomationServerFixture {
     TransferClient()

@@ -40,7 +40,7 @@ struct ScopedStop {
     ~ScopedStop() { ProgressSlot().Install(FoundationHeadlessServices().progress); }
 };
 
-std::string Members(const RecordSet& set)
+std::string MemberList(const RecordSet& set)
 {
     std::string text;
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
@@ -68,7 +68,7 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
         for (bool ok = cursor.MoveFirst(); ok; ok = cursor.MoveNext()) {
             RecordSet set;
             EXPECT_TRUE(cursor.ReadObject(set));
-            answers[name + ":" + cursor.GetKeyText()] = Members(set);
+            answers[name + ":" + cursor.GetKeyText()] = MemberList(set);
         }
     };
     const auto numberTree = [&](const std::string& name, NumberKeyTree& tree) {
@@ -77,7 +77,7 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
             RecordSet set;
             const uint32_t key = cursor.GetNumberKey();
             EXPECT_TRUE(cursor.ReadNumberObject(set, key));
-            answers[name + ":" + std::to_string(key)] = Members(set);
+            answers[name + ":" + std::to_string(key)] = MemberList(set);
         }
     };
     textTree("workform", DBDatabaseTestAccess::Indexes(db).GetWorkformIndex().Tree());
@@ -91,11 +91,11 @@ std::map<std::string, std::string> Answers(DBDatabase& db)
     numberTree("end", DBDatabaseTestAccess::Indexes(db).GetDateIndex().EndTree());
     for (unsigned index : {0u, 1u})
         answers["sort" + std::to_string(index)] = SortOrder(db, index);
-    answers["duplicate set"] = Members(DBDatabaseTestAccess::DuplicateRecords(db));
+    answers["duplicate set"] = MemberList(DBDatabaseTestAccess::DuplicateRecords(db));
     std::vector<std::string> groups;
     db.GetGroupNames(groups, 100);
     for (const std::string& name : groups)
-        answers["group:" + name] = Members(*db.FindGroup(name));
+        answers["group:" + name] = MemberList(*db.FindGroup(name));
     return answers;
 }
 
@@ -368,7 +368,7 @@ TEST_F(SortIndexBuildTest, StoppedBuildLeavesTheIndexEmptyAndNotMaintained)
     SortIndexBuild again(db);
     EXPECT_TRUE(again.Run());
     EXPECT_EQ(DBDatabaseTestAccess::Indexes(db).GetSortIndex(9).Header().itemCount, 8u);
-    EXPECT_EQ(Members(DBDatabaseTestAccess::DuplicateRecords(db)), "0,2,");
+    EXPECT_EQ(MemberList(DBDatabaseTestAccess::DuplicateRecords(db)), "0,2,");
     db.Close();
 }
 

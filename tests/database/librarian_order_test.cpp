@@ -15,7 +15,7 @@
 namespace qx {
 namespace {
 
-struct Ordering {
+struct LibrarianOrdering {
     int language;
     const char* what;
     std::vector<const char*> names; // in the expected order
@@ -30,7 +30,7 @@ std::string AuthorKey(const CLanguageSort& sort, const char* name)
 
 TEST(LibrarianOrderTest, NamesSortAsEachLanguageExpects)
 {
-    const Ordering cases[] = {
+    const LibrarianOrdering cases[] = {
         {1, "Czech in the default collation", {"Čapek, K.", "Cole, J.", "Dvořák, A.", "Zeman, M."}},
         {2,
          "Czech",
@@ -66,7 +66,7 @@ TEST(LibrarianOrderTest, NamesSortAsEachLanguageExpects)
         {1, "Chinese by its code page (pinyin)", {"李明", "王小明", "张伟"}},
         {1, "Japanese kana in their order", {"あさだ", "かとう", "さとう"}},
     };
-    for (const Ordering& c : cases) {
+    for (const LibrarianOrdering& c : cases) {
         CLanguageSort sort(c.language);
         for (size_t i = 1; i < c.names.size(); ++i) {
             const std::string a = AuthorKey(sort, c.names[i - 1]);

@@ -14,6 +14,7 @@
 #include "tests/database/database_fixture.h"
 #include "tests/database/db_database_test_access.h"
 #include "tests/database/file_bytes.h"
+#include "tests/database/record_set_helpers.h"
 #include "tests/database/tree_items.h"
 #include "tests/support/power_loss_disk.h"
 
@@ -23,13 +24,7 @@ namespace {
 using test::kCreateFlags;
 using test::kWriteFlags;
 
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> numbers;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        numbers.push_back(n);
-    return numbers;
-}
+using test::Members;
 
 struct RecordDeletionTest : test::DatabaseFixture {
     static constexpr int kRecords = 240;

@@ -25,7 +25,7 @@ namespace {
 
 using Model = std::map<std::string, std::set<int32_t>>;
 
-std::set<int32_t> Members(const RecordSet& set)
+std::set<int32_t> MemberSet(const RecordSet& set)
 {
     std::set<int32_t> members;
     for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
@@ -76,7 +76,7 @@ struct RecordSetCacheTest : ::testing::Test {
     bool SameSet(const std::string& key)
     {
         const RecordSet a = cache.Read(key), b = direct.Read(key);
-        return Members(a) == Members(b) && a.GetName() == b.GetName();
+        return MemberSet(a) == MemberSet(b) && a.GetName() == b.GetName();
     }
 
     // Writes the cache; the trees are the same, and again once the deferred file is reopened.
@@ -110,7 +110,7 @@ TEST_F(RecordSetCacheTest, ReadsSeeUnwrittenChangesAndWritingStoresThem)
     const CStyledString name("Smith, J.");
     cache.Add("SMITH J", 5, &name);
     EXPECT_FALSE(deferredFile.terms.ObjectCount()); // nothing stored yet
-    EXPECT_EQ(Members(cache.Read("SMITH J")), (std::set<int32_t>{5}));
+    EXPECT_EQ(MemberSet(cache.Read("SMITH J")), (std::set<int32_t>{5}));
     EXPECT_EQ(cache.Read("SMITH J").GetName().GetText(), "Smith, J.");
     cache.WritePending();
     EXPECT_FALSE(cache.HasPending());
@@ -151,8 +151,8 @@ TEST_F(RecordSetCacheTest, PendingBytesStayBounded)
         cache.Remove("K" + std::to_string(k), 0);
         EXPECT_LE(cache.PendingBytes(), cache.PendingByteLimit() + kSetBytes);
     }
-    EXPECT_EQ(Members(cache.Read("K0")), (std::set<int32_t>{kFar}));
-    EXPECT_EQ(Members(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
+    EXPECT_EQ(MemberSet(cache.Read("K0")), (std::set<int32_t>{kFar}));
+    EXPECT_EQ(MemberSet(cache.Read("K" + std::to_string(keys - 1))), (std::set<int32_t>{kFar}));
 }
 
 // The bound near a file's end: removals add no chunks, so sets whose members lie far off count
@@ -194,17 +194,17 @@ TEST_F(RecordSetCacheTest, ImageBoundOfRemovalsLeavesOutLeadingChunks)
 TEST_F(RecordSetCacheTest, AddAndReadAndHasKeyAnswerAsWrittenThrough)
 {
     for (TextRecordSetCache* sets : {&cache, &direct}) {
-        EXPECT_EQ(Members(sets->AddAndRead("K", 3)), (std::set<int32_t>{3}));
-        EXPECT_EQ(Members(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
-        EXPECT_EQ(Members(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
+        EXPECT_EQ(MemberSet(sets->AddAndRead("K", 3)), (std::set<int32_t>{3}));
+        EXPECT_EQ(MemberSet(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
+        EXPECT_EQ(MemberSet(sets->AddAndRead("K", 7)), (std::set<int32_t>{3, 7}));
         EXPECT_TRUE(sets->HasKey("K"));
         sets->Remove("K", 3);
         sets->Remove("K", 7);
         EXPECT_FALSE(sets->HasKey("K"));
-        EXPECT_EQ(Members(sets->AddAndRead("L", 1)), (std::set<int32_t>{1}));
+        EXPECT_EQ(MemberSet(sets->AddAndRead("L", 1)), (std::set<int32_t>{1}));
         sets->WritePending();
         // A key the tree already holds, changed again.
-        EXPECT_EQ(Members(sets->AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
+        EXPECT_EQ(MemberSet(sets->AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
         sets->WritePending();
     }
     for (const char* key : {"K", "L"}) {
@@ -222,16 +222,16 @@ TEST_F(RecordSetCacheTest, AddAndReadKeepsTheSetItRead)
 {
     AddToRecordSet(deferredFile.terms, "L", 1);
     cache.Add("M", 5);
-    EXPECT_EQ(Members(cache.AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
-    EXPECT_EQ(Members(cache.AddAndRead("M", 6)), (std::set<int32_t>{5, 6}));
+    EXPECT_EQ(MemberSet(cache.AddAndRead("L", 2)), (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(MemberSet(cache.AddAndRead("M", 6)), (std::set<int32_t>{5, 6}));
     // Sets stored under the deferred tree once the cache has read them.
     RecordSet stale;
     stale.Add(9);
     deferredFile.terms.StoreObject(stale, "L");
     deferredFile.terms.StoreObject(stale, "M");
     cache.WritePending();
-    EXPECT_EQ(Members(ReadRecordSet(deferredFile.terms, "L")), (std::set<int32_t>{1, 2}));
-    EXPECT_EQ(Members(ReadRecordSet(deferredFile.terms, "M")), (std::set<int32_t>{5, 6}));
+    EXPECT_EQ(MemberSet(ReadRecordSet(deferredFile.terms, "L")), (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(MemberSet(ReadRecordSet(deferredFile.terms, "M")), (std::set<int32_t>{5, 6}));
 }
 
 // The tree keys a text by what precedes its first NUL: so does the cache.
@@ -240,11 +240,11 @@ TEST_F(RecordSetCacheTest, TextsAreCutAtTheirFirstNul)
     cache.Add(std::string("A\0B", 3), 1);
     cache.Add(std::string("A\0C", 3), 2);
     cache.Add("A", 3);
-    EXPECT_EQ(Members(cache.Read(std::string("A\0Z", 3))), (std::set<int32_t>{1, 2, 3}));
+    EXPECT_EQ(MemberSet(cache.Read(std::string("A\0Z", 3))), (std::set<int32_t>{1, 2, 3}));
     cache.WritePending();
     RecordSet stored;
     ASSERT_TRUE(deferredFile.terms.ReadObject(stored, "A"));
-    EXPECT_EQ(Members(stored), (std::set<int32_t>{1, 2, 3}));
+    EXPECT_EQ(MemberSet(stored), (std::set<int32_t>{1, 2, 3}));
     EXPECT_EQ(deferredFile.terms.ObjectCount(), 1u);
 }
 
@@ -279,7 +279,7 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
         }
         const std::string& probe = keys[random() % keys.size()];
         const RecordSet read = cache.Read(probe);
-        ASSERT_EQ(Members(read), model[probe]) << "step " << step;
+        ASSERT_EQ(MemberSet(read), model[probe]) << "step " << step;
         EXPECT_EQ(read.GetName().GetText(), direct.Read(probe).GetName().GetText());
     }
     cache.WritePending();
@@ -292,7 +292,7 @@ TEST_F(RecordSetCacheTest, MatchesAModelAndTheWrittenThroughTree)
     for (const auto& key : keys) {
         RecordSet stored;
         deferredFile.terms.ReadObject(stored, key);
-        EXPECT_EQ(Members(stored), model[key]) << key;
+        EXPECT_EQ(MemberSet(stored), model[key]) << key;
     }
 }
 
@@ -337,7 +337,7 @@ TEST_F(RecordSetCacheTest, ManyKeysMatchTheWrittenThroughTree)
         return random() % 10 == 0 ? keys[random() % 8] : keys[random() % keys.size()];
     };
     const auto sameSet = [](const RecordSet& a, const RecordSet& b) {
-        return Members(a) == Members(b) && a.GetName() == b.GetName();
+        return MemberSet(a) == MemberSet(b) && a.GetName() == b.GetName();
     };
     for (int step = 0; step < 60000; ++step) {
         const std::string& key = pickKey();
@@ -616,7 +616,7 @@ TEST_F(RecordSetCacheTest, NamesKeepTheirRuns)
         add("MIXED", n * 3, names[static_cast<size_t>(n) % names.size()]);
     for (const auto& key : keys) {
         const RecordSet read = cache.Read(key), readDirect = direct.Read(key);
-        ASSERT_EQ(Members(read), Members(readDirect)) << key;
+        ASSERT_EQ(MemberSet(read), MemberSet(readDirect)) << key;
         ASSERT_TRUE(read.GetName() == readDirect.GetName()) << key;
     }
     cache.WritePending();
@@ -670,7 +670,7 @@ TEST_F(RecordSetCacheTest, SetsGrowingAtTheirEndStoreTheSameItems)
             cache.Add(key, next);
             direct.Add(key, next);
         } else if (op < 850) {
-            ASSERT_EQ(Members(cache.Read(key)), Members(direct.Read(key))) << "step " << step;
+            ASSERT_EQ(MemberSet(cache.Read(key)), MemberSet(direct.Read(key))) << "step " << step;
         } else if (op < 855) {
             cache.WritePending();
             RecordSet set = direct.Read(key);
@@ -1088,7 +1088,7 @@ TEST_F(RecordSetCacheTest, SharedBudgetWritesTheLargestAndLosesNothing)
         TextKeyTree& tree = model == &wide ? deferredFile.terms : otherFile.terms;
         EXPECT_EQ(tree.ObjectCount(), model->size());
         for (const auto& [key, members] : *model)
-            ASSERT_EQ(Members(ReadRecordSet(tree, key)), members) << key;
+            ASSERT_EQ(MemberSet(ReadRecordSet(tree, key)), members) << key;
     }
     otherFile.Close();
 }

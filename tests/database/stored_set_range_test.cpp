@@ -21,6 +21,7 @@
 #include "database/storage/text_key_tree.h"
 #include "platform/parallel_for.h"
 #include "tests/database/btree_test_support.h"
+#include "tests/database/record_set_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -68,13 +69,7 @@ void Fill(TextKeyTree& tree, Model& model, int sets, std::mt19937& random)
         StoreSet(tree, model, k, random);
 }
 
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> numbers;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        numbers.push_back(n);
-    return numbers;
-}
+using test::Members;
 
 struct RangeCase {
     const char* first;

@@ -5,6 +5,7 @@
 
 #include "database/storage/btree_cursor.h"
 #include "tests/database/index_key_file.h"
+#include "tests/database/record_set_helpers.h"
 
 namespace qx {
 namespace {
@@ -19,13 +20,7 @@ CStyledString Styled(const std::string& text, uint16_t style = 0, const char* fa
     return s;
 }
 
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> members;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        members.push_back(n);
-    return members;
-}
+using test::Members;
 using Numbers = std::vector<int32_t>;
 
 std::vector<std::string> Keys(TextKeyTree& tree)

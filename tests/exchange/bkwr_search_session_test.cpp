@@ -11,12 +11,13 @@
 #include "foundation/settings_table.h"
 #include "tests/exchange/import_test_support.h"
 #include "tests/exchange/search_log_text.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 const char* const kRecord = "001 1\n245 10 $a Escape from Venice.\n100 1  $a Sullivan, Michael.\n";
 
 // Records what the session asks of the library; the test sends the events.

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::TaggedFields;
 
-struct ScriptedSteps : EarlierConversionSteps {
+struct ScriptedConversionSteps : EarlierConversionSteps {
     std::optional<fs::path> ChooseTarget(const fs::path&, const std::string& name) override
     {
         proposed.push_back(name);
@@ -87,7 +87,7 @@ struct EarlierConversionTest : test::DocumentFixture {
     fs::path source = dir.File("OLD.DAT");
     fs::path target = dir.File("OLD.qdt"); // beside the source, as proposed
     fs::path forms = dir.File("forms");
-    ScriptedSteps steps;
+    ScriptedConversionSteps steps;
     test::ScriptedProgressFactory progress;
 };
 

@@ -18,12 +18,13 @@
 #include "foundation/settings_table.h"
 #include "foundation/styled_text/styled_text_bridge.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 const std::filesystem::path kCorpusDir = qx::test::DataDir() / "import-corpus";
 
 const char* const kCorpus[] = {

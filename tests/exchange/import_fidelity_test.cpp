@@ -12,12 +12,13 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/stored_text.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 
 struct WantedRecord {
     int16_t workform;

@@ -14,12 +14,13 @@
 #include "foundation/editor/edit_ctrl_ui.h"
 #include "foundation/text/stored_text.h"
 #include "tests/database/db_document_fixture.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 const std::filesystem::path kMedline = qx::test::DataDir() / "tagged" / "medline.txt";
 
 struct ImportFileViewTest : test::DocumentFixture {

@@ -15,13 +15,15 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/stored_text.h"
 #include "tests/database/db_database_test_access.h"
+#include "tests/database/record_set_helpers.h"
 #include "tests/database/tree_items.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/shipped_config.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 
 struct Reference {
     std::string author, coauthor, title, journal, year, keyword;
@@ -160,13 +162,7 @@ struct ImportMatchesSingleAddsTest : test::ImportFixture {
     }
 };
 
-std::vector<int32_t> Members(const RecordSet& set)
-{
-    std::vector<int32_t> numbers;
-    for (int32_t n = set.NextMember(-1); n >= 0; n = set.NextMember(n))
-        numbers.push_back(n);
-    return numbers;
-}
+using test::Members;
 
 TEST_F(ImportMatchesSingleAddsTest, EveryFormatStoresWhatSingleAddsStore)
 {

@@ -10,11 +10,12 @@
 #include "tests/exchange/import_test_support.h"
 #include "tests/exchange/local_http_server.h"
 #include "tests/exchange/search_log_text.h"
+#include "tests/support/shipped_config.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 
 // Answers searches with `count` matches and fetches with MEDLINE records numbered from 1.
 test::HttpAnswer PubMedServer(const std::string& target, int count, int status = 200)

@@ -6,11 +6,12 @@
 #include "exchange/import_file/tagged_file_transfer.h"
 #include "tests/database/db_document_fixture.h"
 #include "tests/support/process_temp_folder.h"
+#include "tests/support/shipped_config.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 
 struct TaggedFileTransferTest : test::DocumentFixture {
     TaggedFileTransferTest() { std::ofstream(source) << "TY  - Book\nTI  - From the file\n\n"; }

@@ -14,12 +14,13 @@
 #include "foundation/text/stored_text.h"
 #include "foundation/text/text_edge.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 const std::filesystem::path kDataDir = qx::test::DataDir() / "tagged";
 
 struct TaggedTransferTest : test::ImportFixture {

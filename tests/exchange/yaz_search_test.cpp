@@ -15,12 +15,13 @@
 #include "tests/exchange/raw_tcp_server.h"
 #include "tests/exchange/search_log_text.h"
 #include "tests/exchange/z3950_test_server.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
+using test::kConfigDir;
 struct Host : BkwrSearchHost {
     void SetStatusText(const std::string& text) override { status = text; }
     bool SelectHosts(BkwrHostList&, BkwrSelection&) override { return false; }

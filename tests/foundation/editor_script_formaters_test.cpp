@@ -1,5 +1,5 @@
 // The VBScript and JScript formaters: their token flags, keyword case, type names, parameters,
-// stubs and signatures. Flags are shown one letter per character: 0 plain, k keyword,
+// stubs and signatures. FormaterFlags are shown one letter per character: 0 plain, k keyword,
 // c comment, o operator, n number, s string, C named constant, f built-in function.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace qx {
 namespace {
 
-std::string Flags(CKxFormater& f, std::string_view text)
+std::string FormaterFlags(CKxFormater& f, std::string_view text)
 {
     std::u16string wide = KxWiden(text);
     std::vector<std::uint16_t> flags(wide.size());
@@ -67,7 +67,7 @@ TEST(ScriptFormaters, VBScriptFlags)
     };
     CKxVBScriptFormater vb;
     for (const Case& c : cases)
-        EXPECT_EQ(Flags(vb, c.text), c.flags) << c.text;
+        EXPECT_EQ(FormaterFlags(vb, c.text), c.flags) << c.text;
 }
 
 TEST(ScriptFormaters, JScriptFlags)
@@ -86,7 +86,7 @@ TEST(ScriptFormaters, JScriptFlags)
     };
     CKxJScriptFormater js;
     for (const Case& c : cases)
-        EXPECT_EQ(Flags(js, c.text), c.flags) << c.text;
+        EXPECT_EQ(FormaterFlags(js, c.text), c.flags) << c.text;
 }
 
 TEST(ScriptFormaters, KeywordTablesAndSignatures)

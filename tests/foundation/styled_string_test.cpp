@@ -9,9 +9,9 @@
 namespace qx {
 namespace {
 
-const FormatRun kPlain;
-const FormatRun kBold(FormatRun::kBold, 0, "", 0);
-const FormatRun kItalic(FormatRun::kItalic, 0, "", 0);
+const FormatRun kPlainRun;
+const FormatRun kBoldRun(FormatRun::kBold, 0, "", 0);
+const FormatRun kItalicRun(FormatRun::kItalic, 0, "", 0);
 
 FormatRun Sized(FormatRun run, int32_t length)
 {
@@ -52,12 +52,12 @@ TEST(StyledStringTest, PlainTextHasOnePlainRun)
 
 TEST(StyledStringTest, JoinMergesEqualFormatsAtTheSeam)
 {
-    const CStyledString a = Make({{"ab", kPlain}, {"cd", kBold}});
-    const CStyledString b = Make({{"ef", kBold}, {"g", kItalic}});
+    const CStyledString a = Make({{"ab", kPlainRun}, {"cd", kBoldRun}});
+    const CStyledString b = Make({{"ef", kBoldRun}, {"g", kItalicRun}});
     const CStyledString joined = a + b;
     EXPECT_EQ(joined.GetText(), "abcdefg");
     EXPECT_EQ(Lengths(joined), (std::vector<int32_t>{2, 4, 1})); // one fewer than the plain sum
-    EXPECT_EQ(Lengths(a + Make({{"x", kItalic}})), (std::vector<int32_t>{2, 2, 1}));
+    EXPECT_EQ(Lengths(a + Make({{"x", kItalicRun}})), (std::vector<int32_t>{2, 2, 1}));
     CStyledString self = a;
     self += self;
     EXPECT_EQ(Lengths(self), (std::vector<int32_t>{2, 2, 2, 2}));
@@ -90,7 +90,7 @@ TEST(StyledStringTest, PlainInOwnCodePagesKeepsOnlyTheSets)
 
 TEST(StyledStringTest, MidLeftRightCutRuns)
 {
-    const CStyledString s = Make({{"abc", kPlain}, {"def", kBold}, {"gh", kItalic}});
+    const CStyledString s = Make({{"abc", kPlainRun}, {"def", kBoldRun}, {"gh", kItalicRun}});
     struct Case {
         CStyledString got;
         std::string text;
@@ -112,11 +112,11 @@ TEST(StyledStringTest, MidLeftRightCutRuns)
         EXPECT_EQ(c.got.GetText(), c.text);
         EXPECT_EQ(Lengths(c.got), c.lengths) << c.text;
     }
-    EXPECT_TRUE(s.Mid(3, 3).GetRuns()[0].IsSameFormat(kBold));
+    EXPECT_TRUE(s.Mid(3, 3).GetRuns()[0].IsSameFormat(kBoldRun));
 
     // AssignMid gives what Mid gives, whatever the target held before.
     CStyledString reused =
-        Make({{"0123456789", kItalic}, {"x", kBold}, {"y", kPlain}, {"z", kBold}});
+        Make({{"0123456789", kItalicRun}, {"x", kBoldRun}, {"y", kPlainRun}, {"z", kBoldRun}});
     const std::pair<int, int> ranges[] = {{2, 3}, {3, 3},  {0, 8}, {4, 100},
                                           {8, 2}, {-5, 2}, {1, 0}, {7, 1}};
     for (const auto& [start, count] : ranges) {
@@ -146,7 +146,7 @@ TEST(StyledStringTest, ReplaceRangeAdjustsRuns)
         {0, 8, "", "", {0}},
     };
     for (const Case& c : cases) {
-        CStyledString s = Make({{"abc", kPlain}, {"def", kBold}, {"gh", kItalic}});
+        CStyledString s = Make({{"abc", kPlainRun}, {"def", kBoldRun}, {"gh", kItalicRun}});
         s.ReplaceRange(c.start, c.end, c.bytes.data(), static_cast<int>(c.bytes.size()));
         EXPECT_EQ(s.GetText(), c.text);
         EXPECT_EQ(Lengths(s), c.lengths) << c.text;
@@ -165,9 +165,9 @@ TEST(StyledStringTest, AppendOperations)
     s.AppendChar('d');
     s.AppendText("ef");
     s.AppendText("");
-    s.AppendRun("gh", 2, Sized(kItalic, 99));
-    s.AppendRun("i", 1, kItalic);
-    s.AppendRun("zz", 0, kBold);
+    s.AppendRun("gh", 2, Sized(kItalicRun, 99));
+    s.AppendRun("i", 1, kItalicRun);
+    s.AppendRun("zz", 0, kBoldRun);
     EXPECT_EQ(s.GetText(), "abcdefghi");
     EXPECT_EQ(Lengths(s), (std::vector<int32_t>{2, 4, 3}));
     EXPECT_EQ(s.GetRuns()[0].styleBits, FormatRun::kBold);
@@ -181,7 +181,7 @@ TEST(StyledStringTest, AppendOperations)
 
 TEST(StyledStringTest, TrimRightAndReplaceAll)
 {
-    CStyledString s = Make({{"a", kPlain}, {"b  ", kBold}});
+    CStyledString s = Make({{"a", kPlainRun}, {"b  ", kBoldRun}});
     s.TrimRight(" ");
     EXPECT_EQ(s.GetText(), "ab");
     EXPECT_EQ(Lengths(s), (std::vector<int32_t>{1, 1}));
@@ -191,7 +191,7 @@ TEST(StyledStringTest, TrimRightAndReplaceAll)
     EXPECT_EQ(plain.GetText(), "a\tb");
     EXPECT_EQ(Lengths(plain), (std::vector<int32_t>{3}));
 
-    CStyledString bold = Make({{"a^tb", kBold}});
+    CStyledString bold = Make({{"a^tb", kBoldRun}});
     ReplaceAllStyled(bold, "^t", "\t");
     EXPECT_EQ(bold.GetText(), "a\tb");
     EXPECT_EQ(Lengths(bold), (std::vector<int32_t>{1, 1, 1}));
@@ -332,15 +332,15 @@ TEST(StyledStringTest, NormalizeCharsetsGivesTheFinalFormAtOnce)
 TEST(FormatRunArrayTest, SizingAndInsertion)
 {
     FormatRunArray runs;
-    runs.SetAtGrow(2, Sized(kBold, 5));
+    runs.SetAtGrow(2, Sized(kBoldRun, 5));
     ASSERT_EQ(runs.GetSize(), 3);
     EXPECT_TRUE(runs[0].IsPlain());
     EXPECT_EQ(runs[0].length, 0);
-    runs.InsertAt(1, Sized(kItalic, 7), 2);
+    runs.InsertAt(1, Sized(kItalicRun, 7), 2);
     EXPECT_EQ(runs.GetSize(), 5);
     EXPECT_EQ(runs[2].length, 7);
     EXPECT_EQ(runs[4].length, 5);
-    runs.InsertAt(7, Sized(kItalic, 1)); // past the end: zero-filled runs between
+    runs.InsertAt(7, Sized(kItalicRun, 1)); // past the end: zero-filled runs between
     EXPECT_EQ(runs.GetSize(), 8);
     EXPECT_EQ(runs[6].length, 0);
     FormatRunArray copy = runs;

@@ -13,7 +13,7 @@ FormatRun InSet(uint8_t charSet, const std::string& face = "", uint16_t bits = 0
     return FormatRun(bits, 0, face, 0, charSet);
 }
 
-CStyledString Make(std::initializer_list<std::pair<std::string, FormatRun>> pieces)
+CStyledString MakeStyled(std::initializer_list<std::pair<std::string, FormatRun>> pieces)
 {
     CStyledString s;
     for (const auto& [text, run] : pieces)
@@ -82,14 +82,15 @@ TEST(CharsetCodecTest, KnownCharactersAndUndefinedBytes)
 
 TEST(StyledTextBridgeTest, MixedRunsRoundTripByteForByte)
 {
-    const CStyledString s = Make({{"Caf\xE9 ", InSet(0, "Times New Roman", FormatRun::kBold)},
-                                  {"\xB3\xF3"
-                                   "d\xBF",
-                                   InSet(238)},
-                                  {"p=\x70\x81", InSet(2, "Symbol", FormatRun::kSuperscript)},
-                                  {"\x82\xA0\x88\x9F", InSet(128, "MS Mincho")},
-                                  {"\x81\x8D\x90\r\n\t", InSet(0, "Arial", FormatRun::kSubscript)},
-                                  {"\x91\xD2", InSet(2, "Wingdings")}});
+    const CStyledString s =
+        MakeStyled({{"Caf\xE9 ", InSet(0, "Times New Roman", FormatRun::kBold)},
+                    {"\xB3\xF3"
+                     "d\xBF",
+                     InSet(238)},
+                    {"p=\x70\x81", InSet(2, "Symbol", FormatRun::kSuperscript)},
+                    {"\x82\xA0\x88\x9F", InSet(128, "MS Mincho")},
+                    {"\x81\x8D\x90\r\n\t", InSet(0, "Arial", FormatRun::kSubscript)},
+                    {"\x91\xD2", InSet(2, "Wingdings")}});
     const CStyledString back = RoundTrip(s);
     EXPECT_EQ(back.GetText(), s.GetText());
     EXPECT_TRUE(back.GetRuns().IsEqual(s.GetRuns()));
@@ -99,7 +100,7 @@ TEST(StyledTextBridgeTest, DoubleByteRunMapsOffsets)
 {
     // "a", two Shift-JIS characters, "b": 6 bytes, 4 characters.
     const CStyledString s =
-        Make({{"a", InSet(0)}, {"\x82\xA0\x88\x9F", InSet(128)}, {"b", InSet(0)}});
+        MakeStyled({{"a", InSet(0)}, {"\x82\xA0\x88\x9F", InSet(128)}, {"b", InSet(0)}});
     const DecodedStyledText decoded = DecodeStyledString(s);
     ASSERT_EQ(decoded.text, U"aあ亜b");
     ASSERT_EQ(decoded.runs.size(), 3u);

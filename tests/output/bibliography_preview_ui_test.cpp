@@ -17,16 +17,13 @@
 #include "tests/database/db_database_test_access.h"
 #include "tests/output/citation_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/ui_drive.h"
 #include "tests/support/ui_screenshot.h"
 
 namespace qx {
 namespace {
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 std::filesystem::path Shipped(const std::string& name)
 {

@@ -17,7 +17,7 @@
 namespace qx {
 namespace {
 
-std::filesystem::path Shipped(const std::string& name)
+std::filesystem::path ShippedStyle(const std::string& name)
 {
     return std::filesystem::path(QX_SHIPPED_STYLES_DIR) / (name + ".qos");
 }
@@ -30,10 +30,11 @@ template <class T> T* Control(wxWindow* page, int id)
 struct BibliographySetupSheetTest : ::testing::Test {
     BibliographySetupSheetTest()
     {
-        layout.outputStylePath = Shipped("APA-7").string();
+        layout.outputStylePath = ShippedStyle("APA-7").string();
         sheet = new CDatabaseSettingsSheet(nullptr, IDS_CONFIGURE_BIBLIOGRAPHY);
         list = sheet->AddSettingsPage<CBibliographySetup_ReferenceList>(
-            layout, std::vector<std::filesystem::path>{Shipped("APA-7"), Shipped("IEEE")});
+            layout,
+            std::vector<std::filesystem::path>{ShippedStyle("APA-7"), ShippedStyle("IEEE")});
         fields = sheet->AddSettingsPage<CBibliographySetup_Fields>(layout);
         page = sheet->AddSettingsPage<CBibliographySetup_PageSetup>(layout);
         sheet->FinishSheet();
@@ -125,14 +126,14 @@ TEST_F(BibliographySetupSheetTest, UnreadableAndOutOfRangeValuesAreRefused)
 TEST_F(BibliographySetupSheetTest, ResetTakesTheChosenStylesReferenceList)
 {
     auto* style = Control<wxComboBox>(list, CBibliographySetup_ReferenceList::kStyleId);
-    style->SetValue(FileNameToWx(Shipped("IEEE")));
+    style->SetValue(FileNameToWx(ShippedStyle("IEEE")));
     EXPECT_TRUE(list->ResetFromStyle());
     EXPECT_TRUE(Control<wxCheckBox>(list, CBibliographySetup_ReferenceList::kNumberId)->GetValue());
     EXPECT_EQ(Control<wxTextCtrl>(list, CBibliographySetup_ReferenceList::kPrefixId)->GetValue(),
               wxS("["));
     test::TakeScreenshot("bibliography_setup_reference_list");
     const BibliographyLayout saved = Saved();
-    EXPECT_EQ(saved.outputStylePath, Shipped("IEEE").string());
+    EXPECT_EQ(saved.outputStylePath, ShippedStyle("IEEE").string());
     EXPECT_EQ(saved.referenceList.numbered, 1);
     EXPECT_EQ(saved.referenceList.order, 0);
 

@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const Written& w)
                << w.text << "'}";
 }
 
-class RecordingSink : public StyledOutputSink {
+class RecordingStyledSink : public StyledOutputSink {
 public:
     void WriteRun(const char* text, int length) override
     {
@@ -99,7 +99,7 @@ TEST(WriteStyledStringToSinkTest, RunsTakeTheirFormatOrTheDefaults)
         {"empty string", Styled("", {}), {}},
     };
     for (const Case& c : cases) {
-        RecordingSink sink;
+        RecordingStyledSink sink;
         sink.m_pageFormat.defaultFont = FontDescriptor("Courier New", 0x01, 9, 238);
         WriteStyledStringToSink(sink, c.string);
         EXPECT_EQ(sink.written, c.expected) << c.name;
@@ -128,7 +128,7 @@ TEST(StyledStringSinkTest, CollectsRunsWithControlBytes)
     EXPECT_EQ(collected.GetRuns()[2].length, 2);
 
     // Written back through a sink, the collected string gives the same formats.
-    RecordingSink again;
+    RecordingStyledSink again;
     WriteStyledStringToSink(again, collected);
     ASSERT_EQ(again.written.size(), 4u);
     EXPECT_EQ(again.written[0], (Written{"Arial", SinkStyle::kBold, 10, 0, "ab\t"}));

@@ -34,11 +34,7 @@
 namespace qx {
 namespace {
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
-}
+using test::Pump;
 
 using test::Drive;
 

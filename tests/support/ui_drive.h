@@ -17,6 +17,13 @@
 
 namespace qx::test {
 
+// Handles the events waiting, `rounds` times over (what a handler posts is handled by the next).
+inline void Pump(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i)
+        wxTheApp->Yield(true);
+}
+
 // Runs `act` on the modal dialog of type T and answers what it returns.
 template <class T> class Drive : public wxExpectModalBase<T> {
 public:
