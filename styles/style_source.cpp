@@ -512,6 +512,16 @@ void SourceReader::DateOptions(DateFormatPage& page, const Options& options)
             page.noDateText = Text(text);
         } else if (name == "only-undated") {
             page.onlyWithoutPublicationDate = Number(text);
+        } else if (name == "in-press") {
+            page.inPressText = Text(text);
+        } else if (name == "sep13") {
+            page.missingMiddleSeparator = Text(text);
+        } else if (name == "later-sep13") {
+            page.laterMissingMiddleSeparator = Text(text);
+        } else if (name == "range") {
+            page.shortRanges = Choice(text, {"full", "short"});
+        } else if (name == "dash") {
+            page.rangeDash = Text(text);
         } else {
             Fail("unknown option: " + name);
         }

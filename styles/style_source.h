@@ -42,7 +42,11 @@
 //       works whose citations read alike add their letter, "n.d.-a", "no date a");
 //       only-undated = 1 (printed only for a record without a date of publication, field 20);
 //       later = up to three of month, day, year, later-sep1, later-sep2, later-month: the
-//       field's later appearances in the template print so, and only a date with a month
+//       field's later appearances in the template print so, and only a date with a month;
+//       sep13, later-sep13 (join the first and third parts when the second is missing: "April
+//       2018"); range = full | short (what a range's start and end share prints once: "May
+//       4-6, 2022"); dash (joins a range; "-" when not given); in-press (printed for a date
+//       read as "In Press" or "Forthcoming")
 //   titles, title.F (F = 4, 9, 11, 32), journal: case = unchanged | upper | lower | headline
 //       | sentence
 //   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,

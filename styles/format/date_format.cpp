@@ -1,5 +1,6 @@
 #include "styles/format/date_format.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "database/fields/workform_definition.h"
@@ -260,6 +261,10 @@ void DateElement::SetOptions(const DateFormatPage& page, bool later)
     m_noDateText = own ? CStyledString() : page.noDateText;
     m_onlyWithoutPublicationDate = page.onlyWithoutPublicationDate != 0;
     m_monthPeriods = !own && page.monthPeriods != 0;
+    m_inPressText = page.inPressText;
+    m_missingMiddleSeparator = own ? page.laterMissingMiddleSeparator : page.missingMiddleSeparator;
+    m_shortRanges = page.shortRanges != 0;
+    m_rangeDash = page.rangeDash.IsEmpty() ? CStyledString("-") : page.rangeDash;
 }
 
 bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState& state) const
@@ -274,33 +279,110 @@ bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState&
     return FieldElement::IsEmpty(record, state);
 }
 
-void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
+void DateElement::WriteComponent(FormatterState& state, uint8_t component,
+                                 const DatePart& part) const
 {
-    PunctuationComposer& composer = *state.output.composer;
-    const auto write = [&](uint8_t component) {
-        std::string text =
-            DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
-                              m_laterAppearance ? 0 : state.options.yearSuffixIndex);
-        if (component == kComponentMonth && m_monthFormat == kMonthThreeLetters && m_monthPeriods &&
-            part.month >= 1 && part.month <= 12 && part.month != 5)
-            text += '.';
-        composer.WriteFormatted(CStyledString(text), &m_runFormat);
-    };
+    std::string text =
+        DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
+                          m_laterAppearance ? 0 : state.options.yearSuffixIndex);
+    if (component == kComponentMonth && m_monthFormat == kMonthThreeLetters && m_monthPeriods &&
+        part.month >= 1 && part.month <= 12 && part.month != 5)
+        text += '.';
+    state.output.composer->WriteFormatted(CStyledString(text), &m_runFormat);
+}
+
+std::vector<DateElement::PlacedComponent> DateElement::Placed(const DatePart& part) const
+{
+    std::vector<PlacedComponent> placed;
     const bool first = IsPresent(m_components[0], part);
     const bool second = IsPresent(m_components[1], part);
     const bool third = IsPresent(m_components[2], part);
     if (first)
-        write(m_components[0]);
-    if (second) {
-        if (first)
-            composer.WriteFormatted(m_firstSeparator, &m_runFormat);
-        write(m_components[1]);
-    }
+        placed.push_back({m_components[0], nullptr});
+    if (second)
+        placed.push_back({m_components[1], first ? &m_firstSeparator : nullptr});
     if (third) {
-        if (first || second)
-            composer.WriteFormatted(m_secondSeparator, &m_runFormat);
-        write(m_components[2]);
+        const CStyledString* separator = nullptr;
+        if (second)
+            separator = &m_secondSeparator;
+        else if (first)
+            separator =
+                m_missingMiddleSeparator.IsEmpty() ? &m_secondSeparator : &m_missingMiddleSeparator;
+        placed.push_back({m_components[2], separator});
     }
+    return placed;
+}
+
+void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
+{
+    for (const PlacedComponent& placed : Placed(part)) {
+        if (placed.separator)
+            state.output.composer->WriteFormatted(*placed.separator, &m_runFormat);
+        WriteComponent(state, placed.component, part);
+    }
+}
+
+namespace {
+
+bool SameComponent(uint8_t component, const DatePart& a, const DatePart& b)
+{
+    switch (component) {
+    case kComponentMonth:
+        return a.month == b.month;
+    case kComponentDay:
+        return a.day == b.day;
+    case kComponentYear:
+        return a.year == b.year && a.era == b.era && a.letter == b.letter &&
+               a.missingDigits == b.missingDigits;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void DateElement::WriteRange(FormatterState& state, const DateValue& value) const
+{
+    PunctuationComposer& composer = *state.output.composer;
+    const std::vector<PlacedComponent> start = Placed(value.start);
+    const std::vector<PlacedComponent> end = Placed(value.end);
+    const bool sameLayout = start.size() == end.size() &&
+                            std::equal(start.begin(), start.end(), end.begin(),
+                                       [](const PlacedComponent& a, const PlacedComponent& b) {
+                                           return a.component == b.component;
+                                       });
+    if (!m_shortRanges || !sameLayout) {
+        WriteComponents(state, value.start);
+        if (!DateRangeCollapses(value, m_components)) {
+            composer.WriteFormatted(m_rangeDash, &m_runFormat);
+            WriteComponents(state, value.end);
+        }
+        return;
+    }
+    // What the start and the end share from the left prints once before the dash, what they
+    // share from the right once after the end: "May 4-6, 2022", "2022 May 4-6".
+    const size_t count = start.size();
+    size_t left = 0;
+    while (left < count && SameComponent(start[left].component, value.start, value.end))
+        ++left;
+    size_t right = 0;
+    while (left + right < count &&
+           SameComponent(start[count - 1 - right].component, value.start, value.end))
+        ++right;
+    const auto write = [&](const std::vector<PlacedComponent>& placed, const DatePart& part,
+                           size_t from, size_t to, bool firstSeparator) {
+        for (size_t i = from; i < to; ++i) {
+            if (placed[i].separator && (i > from || firstSeparator))
+                composer.WriteFormatted(*placed[i].separator, &m_runFormat);
+            WriteComponent(state, placed[i].component, part);
+        }
+    };
+    write(start, value.start, 0, count - right, false);
+    if (left + right < count) {
+        composer.WriteFormatted(m_rangeDash, &m_runFormat);
+        write(end, value.end, left, count - right, false);
+    }
+    write(start, value.start, count - right, count, true);
 }
 
 void DateElement::Format(FormatterState& state, const FormattableRecord& record) const
@@ -349,15 +431,14 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     }
 
     if (!literal && value.start.year != 0 && value.range && m_enable == 1) {
-        WriteComponents(state, value.start);
-        if (!DateRangeCollapses(value, m_components)) {
-            composer.WriteFormatted(CStyledString("-"), &m_runFormat);
-            WriteComponents(state, value.end);
-        }
+        WriteRange(state, value);
     } else if (literal || value.start.year == 0 || value.range || m_enable != 1) {
         composer.WriteFormatted(literal ? text.Mid(1) : text, &m_runFormat);
     } else if (value.start.year < kFirstWordYear) {
         WriteComponents(state, value.start);
+    } else if (!m_inPressText.IsEmpty() &&
+               (value.start.year == kYearInPress || value.start.year == kYearForthcoming)) {
+        composer.Write(m_inPressText);
     } else {
         composer.Write(text);
     }

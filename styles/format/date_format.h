@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/fields/date_value.h"
 #include "styles/format/format_elements.h"
@@ -73,8 +74,17 @@ public:
     void Format(FormatterState& state, const FormattableRecord& record) const override;
 
 private:
+    // A component that prints for a part, and the separator before it (null for the first).
+    struct PlacedComponent {
+        uint8_t component;
+        const CStyledString* separator;
+    };
+    std::vector<PlacedComponent> Placed(const DatePart& part) const;
+    void WriteComponent(FormatterState& state, uint8_t component, const DatePart& part) const;
     // Writes the present components of a part with the separators between them.
     void WriteComponents(FormatterState& state, const DatePart& part) const;
+    // A range: the start, the dash and the end; short ranges print what both share once.
+    void WriteRange(FormatterState& state, const DateValue& value) const;
 
     uint8_t m_enable = 1;
     DateComponents m_components{kComponentYear, kComponentNone, kComponentNone};
@@ -88,6 +98,10 @@ private:
     bool m_onlyWithoutPublicationDate = false;
     bool m_monthPeriods = false;
     bool m_laterAppearance = false; // with a format of its own
+    CStyledString m_inPressText;
+    CStyledString m_missingMiddleSeparator;
+    bool m_shortRanges = false;
+    CStyledString m_rangeDash{"-"};
 };
 
 } // namespace qx

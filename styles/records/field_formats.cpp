@@ -133,6 +133,21 @@ void DateFormatPage::SerializeLaterAppearance(CArchive& ar)
     ArchiveChoice(ar, laterMonthFormat, kMonthFormats, 0);
 }
 
+bool DateFormatPage::HasDateRecordValues() const
+{
+    return !inPressText.IsEmpty() || !missingMiddleSeparator.IsEmpty() ||
+           !laterMissingMiddleSeparator.IsEmpty() || shortRanges || !rangeDash.IsEmpty();
+}
+
+void DateFormatPage::SerializeDateRecord(CArchive& ar)
+{
+    ArchiveStyled(ar, inPressText);
+    ArchiveStyled(ar, missingMiddleSeparator);
+    ArchiveStyled(ar, laterMissingMiddleSeparator);
+    ArchiveByte(ar, shortRanges);
+    ArchiveStyled(ar, rangeDash);
+}
+
 KeywordFormatPage::KeywordFormatPage() : separator("/") {}
 
 void KeywordFormatPage::Serialize(CArchive& ar)

@@ -186,6 +186,22 @@ struct DateFormatPage {
     bool HasLaterAppearanceFormat() const { return laterFirstComponent != 3; }
     // The later appearance's format, as the format set's tail keeps it.
     void SerializeLaterAppearance(CArchive& ar);
+    // Printed in place of a date the parser reads as "In Press" or "Forthcoming" ("to be
+    // published"); empty: the word as typed.
+    CStyledString inPressText;
+    // Joins the first and the third component when the second is missing, as "April 2018" of a
+    // month, day and year format; empty: the second separator ("April, 2018"). The first for
+    // the field's format, the second for its later appearance.
+    CStyledString missingMiddleSeparator;
+    CStyledString laterMissingMiddleSeparator;
+    // Set: a range prints what its start and end share once ("May 4-6, 2022", "2022 May 4-6");
+    // otherwise the start and the end in full, or the start alone when the end adds nothing.
+    std::int32_t shortRanges = 0;
+    // Joins a range's start and end; empty: "-".
+    CStyledString rangeDash;
+    // The options above, as the format set's tail keeps them in its dates record.
+    bool HasDateRecordValues() const;
+    void SerializeDateRecord(CArchive& ar);
 };
 
 struct KeywordFormatPage {

@@ -1,6 +1,9 @@
 #include "styles/records/format_sets.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/file.h"
 
 namespace qx {
 namespace {
@@ -43,9 +46,18 @@ template <class Formats> void SerializeDatesKeywordsPages(CArchive& ar, Formats&
 }
 
 constexpr char kTailMarker[4] = {'Q', 'X', 'T', '1'};
-constexpr std::int32_t kTailVersion = 3;
+// The version written: 4 when the set has a tagged record, else 3, so that a set without one
+// keeps the bytes it had before records were added.
+constexpr std::int32_t kTailVersion = 4;
+constexpr std::int32_t kTailVersionWithoutRecords = 3;
 
-template <class Formats> bool TailHasValues(const Formats& formats)
+// Tagged records of the tail from version 4. A reader skips a tag it does not know, and reads
+// a record of a later form as far as it knows it.
+enum TailRecordTag : std::uint16_t {
+    kDatesRecord = 1,
+};
+
+template <class Formats> bool TailHasVersion3Values(const Formats& formats)
 {
     for (const auto& sheet : formats.authors) {
         if (sheet.authorList.abbreviation.lastNameAfterText)
@@ -60,14 +72,70 @@ template <class Formats> bool TailHasValues(const Formats& formats)
            formats.omitPublisherSameAsAuthor || !formats.pageNumbers.rangeDash.IsEmpty();
 }
 
+template <class Formats> bool HasDatesRecord(const Formats& formats)
+{
+    for (const DateFormatPage& date : formats.dates) {
+        if (date.HasDateRecordValues())
+            return true;
+    }
+    return false;
+}
+
+template <class Formats> bool HasTailRecords(const Formats& formats)
+{
+    return HasDatesRecord(formats);
+}
+
+// Writes one record: word tag, dword length, the bytes `serialize` stores.
+template <class Serialize>
+void StoreTailRecord(CArchive& ar, TailRecordTag tag, Serialize serialize)
+{
+    CMemFile file;
+    CArchive record(&file, CArchive::store);
+    serialize(record);
+    record.Close();
+    const std::vector<std::uint8_t> bytes = file.Detach();
+    ar << static_cast<std::uint16_t>(tag) << static_cast<std::uint32_t>(bytes.size());
+    ar.Write(bytes.data(), bytes.size());
+}
+
+template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& formats)
+{
+    const auto dates = [&formats](CArchive& record) {
+        for (DateFormatPage& date : formats.dates)
+            date.SerializeDateRecord(record);
+    };
+    if (ar.IsStoring()) {
+        if (HasDatesRecord(formats))
+            StoreTailRecord(ar, kDatesRecord, dates);
+        return;
+    }
+    while (ar.BytesLeft() > 0) {
+        std::uint16_t tag = 0;
+        std::uint32_t length = 0;
+        ar >> tag >> length;
+        ar.RequireBytes(length);
+        std::vector<std::uint8_t> bytes(length);
+        ar.ReadExact(bytes.data(), bytes.size());
+        CMemFile file(std::move(bytes));
+        CArchive record(&file, CArchive::load);
+        if (tag == kDatesRecord)
+            dates(record);
+        record.Close();
+    }
+}
+
 // The options of the set's tail (format_sets.h); nothing when storing defaults, nothing read
 // when the archive holds no tail.
 template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
 {
+    std::int32_t version = kTailVersion;
     if (ar.IsStoring()) {
-        if (!TailHasValues(formats))
+        const bool records = HasTailRecords(formats);
+        if (!records && !TailHasVersion3Values(formats))
             return;
         ar.Write(kTailMarker, sizeof kTailMarker);
+        version = records ? kTailVersion : kTailVersionWithoutRecords;
     } else {
         if (ar.BytesLeft() < sizeof kTailMarker)
             return;
@@ -76,7 +144,6 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
         if (!std::equal(marker, marker + sizeof marker, kTailMarker))
             return;
     }
-    std::int32_t version = kTailVersion;
     ArchiveWord(ar, version);
     for (auto& sheet : formats.authors)
         ArchiveByte(ar, sheet.authorList.abbreviation.lastNameAfterText);
@@ -96,6 +163,9 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
         return;
     for (DateFormatPage& date : formats.dates)
         date.SerializeLaterAppearance(ar);
+    if (version < 4)
+        return;
+    SerializeTailRecords(ar, formats);
 }
 
 } // namespace

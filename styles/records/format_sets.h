@@ -19,16 +19,22 @@
 // Tail of BibliographyEntryFormat and CitationFormat: options the forms above have no place
 // for, written after the page number page only when one of them differs from its default, so
 // a set without them keeps its exact bytes. Readers of the forms above stop before it.
-//   4 bytes "QXT1" | word tail version (3) | 4 bytes: last name after the abbreviation text,
+//   4 bytes "QXT1" | word tail version (4, or 3 without records) | 4 bytes: last name after
+//   the abbreviation text,
 //   authors 1, 7, 16, 30 | byte article numbers have their own text | styled article number
 //   preceding text | styled DOI preceding text | byte leave out a publisher that repeats the
 //   author | from version 2: per date page (12, 20, 21) styled no-date text, byte printed
 //   only without a date of publication and byte three-letter months with a period | styled
 //   page range dash | from version 3: per date page the format of a later appearance: byte
 //   component, styled separator, byte component, styled separator, byte component, byte month
-//   format
+//   format | from version 4: tagged records to the end, each a word tag, a dword length and
+//   that many bytes, written only when they hold something other than defaults:
+//     1 dates: per date page (12, 20, 21) styled in-press text, styled separator for a missing
+//       middle component and the same for the later appearance, byte short ranges, styled
+//       range dash
 // A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
-// a later version is read as far as this one knows it.
+// a later version is read as far as this one knows it, a record of a later form likewise, and
+// a record with a tag it does not know is skipped.
 #pragma once
 
 #include <array>

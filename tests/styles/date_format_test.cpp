@@ -43,6 +43,23 @@ void TwoDigitYear(DateFormatPage& page)
     page.yearFormat = kYearTwoDigits;
 }
 
+// "May 4-6, 2022": a month without a day joins the year with a blank; ranges short, en dash.
+void MonthDayYearShort(DateFormatPage& page)
+{
+    MonthDayYear(page);
+    page.missingMiddleSeparator = " ";
+    page.shortRanges = 1;
+    page.rangeDash = "\x96";
+}
+
+void YearMonthDayShort(DateFormatPage& page)
+{
+    Components(page, kComponentYear, " ", kComponentMonth, " ", kComponentDay);
+    page.monthFormat = kMonthThreeLetters;
+    page.yearFormat = kYearFourDigits;
+    page.shortRanges = 1;
+}
+
 void MonthYear(DateFormatPage& page)
 {
     Components(page, kComponentMonth, " ", kComponentYear, "", kComponentNone);
@@ -110,6 +127,40 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"literal", MonthDayYear, "=circa 1850", "circa 1850"},
         DateCase{"status word", MonthDayYear, "In Press", "In Press"},
         DateCase{"no year", MonthDayYear, "n.d.", "n.d."},
+        DateCase{"missing day with a separator of its own", MonthDayYearShort, "1999 Mar",
+                 "March 1999"},
+        DateCase{"its own separator only where the middle is missing", MonthDayYearShort,
+                 "1999 Mar 5", "March 5, 1999"},
+        DateCase{"short range of days", MonthDayYearShort, "2022 May 4-6",
+                 "May 4\x96"
+                 "6, 2022"},
+        DateCase{"short range across months", MonthDayYearShort, "2022 May 30-Jun 2",
+                 "May 30\x96June 2, 2022"},
+        DateCase{"short range across years", MonthDayYearShort, "2021 Dec 30-2022 Jan 2",
+                 "December 30, 2021\x96January 2, 2022"},
+        DateCase{"short range in year order", YearMonthDayShort, "May 4-6, 2022", "2022 May 4-6"},
+        DateCase{"short range of one day prints the day", YearMonthDayShort, "2022 May 4-4",
+                 "2022 May 4"},
+        DateCase{"short range takes the year's letter once", YearMonthDayShort, "2022 May 4-6",
+                 "2022b May 4-6", 2},
+        DateCase{"in-press text for In Press",
+                 [](DateFormatPage& p) {
+                     MonthDayYear(p);
+                     p.inPressText = "to be published";
+                 },
+                 "in press", "to be published"},
+        DateCase{"in-press text for Forthcoming",
+                 [](DateFormatPage& p) {
+                     YearOnly(p);
+                     p.inPressText = "Forthcoming";
+                 },
+                 "forthcoming", "Forthcoming"},
+        DateCase{"in-press text leaves other words",
+                 [](DateFormatPage& p) {
+                     YearOnly(p);
+                     p.inPressText = "Forthcoming";
+                 },
+                 "Submitted", "Submitted"},
         DateCase{"formatting off",
                  [](DateFormatPage& p) {
                      MonthDayYear(p);

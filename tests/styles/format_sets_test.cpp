@@ -188,5 +188,55 @@ TEST(FormatSets, TailKeepsTheOptionsOfEachVersion)
     EXPECT_TRUE(old.pageNumbers.rangeDash.IsEmpty());
 }
 
+// Options added after the third version go in tagged records at the tail's end: a set with
+// none of them keeps the third version's bytes; a set with one writes version 4 and its record,
+// which reads back; a record of a tag this reader does not know is skipped.
+TEST(FormatSets, TailRecordsFollowTheThirdVersion)
+{
+    BibliographyEntryFormat third;
+    third.templateText = "<\x01\x14>";
+    third.DateFormat(20).noDateText = CStyledString("n.d.");
+    const Bytes thirdImage = Image(third);
+    const auto marker = std::search(thirdImage.begin(), thirdImage.end(), "QXT1", "QXT1" + 4);
+    ASSERT_NE(marker, thirdImage.end());
+    EXPECT_EQ(marker[4], 3);
+
+    BibliographyEntryFormat format = third;
+    DateFormatPage& date = format.DateFormat(20);
+    date.inPressText = CStyledString("to be published");
+    date.missingMiddleSeparator = CStyledString(" ");
+    date.laterMissingMiddleSeparator = CStyledString("/");
+    date.shortRanges = 1;
+    date.rangeDash = CStyledString("\x96");
+    const Bytes image = Image(format);
+    ASSERT_GT(image.size(), thirdImage.size());
+    const auto fourth = std::search(image.begin(), image.end(), "QXT1", "QXT1" + 4);
+    ASSERT_NE(fourth, image.end());
+    EXPECT_EQ(fourth[4], 4);
+    const BibliographyEntryFormat read =
+        Loaded<BibliographyEntryFormat>(image, kCurrentStyleVersion);
+    EXPECT_EQ(read.DateFormat(20).inPressText.GetText(), "to be published");
+    EXPECT_EQ(read.DateFormat(20).missingMiddleSeparator.GetText(), " ");
+    EXPECT_EQ(read.DateFormat(20).laterMissingMiddleSeparator.GetText(), "/");
+    EXPECT_EQ(read.DateFormat(20).shortRanges, 1);
+    EXPECT_EQ(read.DateFormat(20).rangeDash.GetText(), "\x96");
+    EXPECT_FALSE(read.DateFormat(21).HasDateRecordValues());
+    EXPECT_EQ(read.DateFormat(20).noDateText.GetText(), "n.d.");
+    EXPECT_EQ(Image(read), image);
+
+    // A record of a later tag, before and after the known one, is passed over.
+    const Bytes unknown = {0x63, 0x00, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC};
+    const std::size_t recordsAt = thirdImage.size();
+    Bytes withUnknown(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordsAt));
+    withUnknown.insert(withUnknown.end(), unknown.begin(), unknown.end());
+    withUnknown.insert(withUnknown.end(), image.begin() + static_cast<std::ptrdiff_t>(recordsAt),
+                       image.end());
+    withUnknown.insert(withUnknown.end(), unknown.begin(), unknown.end());
+    const BibliographyEntryFormat skipped =
+        Loaded<BibliographyEntryFormat>(withUnknown, kCurrentStyleVersion);
+    EXPECT_EQ(skipped.DateFormat(20).inPressText.GetText(), "to be published");
+    EXPECT_EQ(Image(skipped), image);
+}
+
 } // namespace
 } // namespace qx

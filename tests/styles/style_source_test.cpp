@@ -26,6 +26,8 @@ TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
                     "template = {A}. *{10}* «{22}»\\*\n"
                     "author.7 = order=given-first etal-from=3 etal=\" et al.\" repeat=suppress\n"
                     "date.21 = parts=\"day month\" sep1=\" \" month=roman\n"
+                    "date.20 = in-press=\"to be published\" sep13=\" \" range=short "
+                    "dash=\xe2\x80\x93\n"
                     "pages = range=chicago\n"
                     "[citation]\n"
                     "template = {N}\n",
@@ -63,6 +65,12 @@ TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
         EXPECT_EQ(accessed.secondComponent, 0);
         EXPECT_EQ(accessed.thirdComponent, 3);
         EXPECT_EQ(accessed.monthFormat, 4);
+        const DateFormatPage& published = entry.DateFormat(20);
+        EXPECT_EQ(published.inPressText.GetText(), "to be published");
+        EXPECT_EQ(published.missingMiddleSeparator.GetText(), " ");
+        EXPECT_EQ(published.shortRanges, 1);
+        EXPECT_EQ(published.rangeDash.GetText(), "\x96"); // the en dash, stored
+        EXPECT_FALSE(accessed.HasDateRecordValues());
         EXPECT_EQ(entry.pageNumbers.rangeFormat, 2);
     }
     EXPECT_FALSE(style.HasEntryFormat(0));
