@@ -1,5 +1,6 @@
 #include "styles/style_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -389,6 +390,23 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
             if (name != "same-as-author")
                 Fail("unknown option: " + name);
             formats.omitPublisherSameAsAuthor = Choice(text, {"print", "omit"});
+        }
+        return;
+    }
+    if (const auto field = KeyField(key, "", "replace")) {
+        // Fields with elements of their own print by their own rules.
+        static constexpr int kOwnRules[] = {1, 4, 7, 9, 10, 11, 12, 16, 20, 21, 25, 30, 32, 38, 45};
+        if (*field < kFirstTemplateField || *field > kLastTemplateField ||
+            std::find(std::begin(kOwnRules), std::end(kOwnRules), *field) != std::end(kOwnRules))
+            Fail("no plain field: " + std::string(key));
+        for (const auto& [name, text] : options) {
+            TextReplacement replacement;
+            replacement.field = *field;
+            replacement.text = Text(name);
+            replacement.replacement = Text(text);
+            if (replacement.text.IsEmpty())
+                Fail("nothing to replace");
+            formats.replacements.push_back(std::move(replacement));
         }
         return;
     }

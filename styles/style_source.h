@@ -55,6 +55,9 @@
 //   doi: before (a DOI in field 38 prints as this text and the bare DOI)
 //   publisher: same-as-author = print | omit
 //   keywords: sep
+//   replace.F (F = a plain field, not a title, journal, name, date, pages or address):
+//       "text"=replacement pairs; the field prints each text, found in any letter case, as
+//       its replacement, pair after pair: replace.2 = Director=dir. "United States"=U.S.
 #pragma once
 
 #include <stdexcept>

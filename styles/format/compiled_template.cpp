@@ -42,22 +42,11 @@ std::unique_ptr<FormatElement> MakeFieldElement(int field, CStyledString leading
         // never looked up as a field.
         return std::make_unique<CitationNumberElement>(std::move(leading), std::move(trailing),
                                                        runFormat);
-    case 1:
-    case 7:
-    case 16:
-    case 30:
-    case 12:
-    case 20:
-    case 21:
-    case 25:
-    case 19:
-    case 38:
+    default:
         if (options.specialFieldElement) {
             if (auto special = options.specialFieldElement(f, leading, trailing, runFormat, later))
                 return special;
         }
-        break;
-    default:
         break;
     }
     return std::make_unique<FieldElement>(f, std::move(leading), std::move(trailing), runFormat);

@@ -21,7 +21,8 @@ struct ElementOptions {
     uint8_t titleCase[4] = {0, 0, 0, 0}; // fields 4, 9, 11, 32
     uint8_t journalCase = 0;             // field 10
     CStyledString keywordSeparator = CStyledString("/");
-    // Makes the element of a names, date or page-number field (1, 7, 16, 30, 12, 20, 21, 25);
+    // Makes the element of any field but the titles, the journal and the keywords: names,
+    // dates, page numbers, the publisher, the address, and plain fields with replacements;
     // when unset or when it answers null, the field prints as a plain field. `later`: the
     // field appeared before in the template. The caches set it from the format set
     // (MakeElementOptions).

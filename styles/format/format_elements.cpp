@@ -146,6 +146,14 @@ CStyledString FieldElement::SubstitutedText(const FormatterState& state,
                                    state.output.alternateTexts);
 }
 
+CStyledString FieldElement::PrintedValue(const FormatterState& state,
+                                         const FormattableRecord& record) const
+{
+    // Imported values often carry the word the template adds ("2nd ed." before " ed."): the
+    // template's word prints, once.
+    return WithoutRepeatedWord(SubstitutedText(state, record), m_trailing);
+}
+
 void FieldElement::WriteValue(FormatterState& state, const FormattableRecord& record) const
 {
     if (m_field == 0) {
@@ -167,10 +175,7 @@ void FieldElement::Format(FormatterState& state, const FormattableRecord& record
         WriteSuffix(ComposerOf(state));
         return;
     }
-    // Imported values often carry the word the template adds ("2nd ed." before " ed."): the
-    // template's word prints, once.
-    const CStyledString value = WithoutRepeatedWord(SubstitutedText(state, record), m_trailing);
-    ComposerOf(state).WriteFormatted(value, &m_runFormat);
+    ComposerOf(state).WriteFormatted(PrintedValue(state, record), &m_runFormat);
     WriteSuffix(ComposerOf(state));
     state.entry.atStart = false;
 }

@@ -98,6 +98,10 @@ protected:
     // The field text through the alternate-text substitution.
     CStyledString SubstitutedText(const FormatterState& state,
                                   const FormattableRecord& record) const;
+    // What Format prints of a field 1 to 45: the substituted text without the word the
+    // trailing text repeats.
+    virtual CStyledString PrintedValue(const FormatterState& state,
+                                       const FormattableRecord& record) const;
     // Flush, prefix, `value` written as a formatted value (when not null), suffix, entry started.
     void WriteFramed(FormatterState& state, const CStyledString* value) const;
 

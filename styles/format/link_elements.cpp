@@ -1,5 +1,6 @@
 #include "styles/format/link_elements.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -112,6 +113,50 @@ bool PublisherElement::IsEmpty(const FormattableRecord& record, const FormatterS
         return false;
     const std::string key = NameKey(author.lastName.GetText());
     return !key.empty() && key == NameKey(record.GetFieldText(m_field).GetText());
+}
+
+CStyledString ReplaceTexts(CStyledString text, const std::vector<ReplacedTextElement::Rule>& rules)
+{
+    const auto same = [](char a, char b) { return CharToUpper(a) == CharToUpper(b); };
+    for (const auto& [find, put] : rules) {
+        const std::string& pattern = find.GetText();
+        if (pattern.empty())
+            continue;
+        size_t at = 0;
+        while (true) {
+            const std::string& bytes = text.GetText();
+            const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                           bytes.end(), pattern.begin(), pattern.end(), same);
+            if (found == bytes.end())
+                break;
+            const auto start = static_cast<int>(found - bytes.begin());
+            const std::string& replacement = put.GetText();
+            text.ReplaceRange(start, start + static_cast<int>(pattern.size()), replacement.data(),
+                              static_cast<int>(replacement.size()));
+            at = static_cast<size_t>(start) + replacement.size();
+        }
+    }
+    return text;
+}
+
+ReplacedTextElement::ReplacedTextElement(uint8_t field, CStyledString leading,
+                                         CStyledString trailing, const FormatRun& runFormat,
+                                         std::vector<Rule> rules)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat),
+      m_rules(std::move(rules))
+{
+}
+
+bool ReplacedTextElement::IsEmpty(const FormattableRecord& record,
+                                  const FormatterState& state) const
+{
+    return FieldElement::IsEmpty(record, state) || PrintedValue(state, record).IsEmpty();
+}
+
+CStyledString ReplacedTextElement::PrintedValue(const FormatterState& state,
+                                                const FormattableRecord& record) const
+{
+    return ReplaceTexts(FieldElement::PrintedValue(state, record), m_rules);
 }
 
 } // namespace qx

@@ -1,8 +1,10 @@
-// Field elements with a rule of their own for what imported records hold: the address field
-// (38) when it holds a DOI, and a publisher (19) that only repeats the author.
+// Field elements with a rule of their own: the address field (38) when it holds a DOI, a
+// publisher (19) that only repeats the author, and plain fields whose texts a style replaces.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "styles/format/format_elements.h"
 
@@ -33,5 +35,26 @@ public:
     using FieldElement::FieldElement;
     bool IsEmpty(const FormattableRecord& record, const FormatterState& state) const override;
 };
+
+// A plain field printed with a style's replacements: each rule's text, wherever it occurs in
+// any letter case, becomes its replacement, rule after rule ("Director" "dir.", "," " "). A
+// value that the rules leave empty prints nothing, its texts neither.
+class ReplacedTextElement : public FieldElement {
+public:
+    using Rule = std::pair<CStyledString, CStyledString>;
+    ReplacedTextElement(uint8_t field, CStyledString leading, CStyledString trailing,
+                        const FormatRun& runFormat, std::vector<Rule> rules);
+    bool IsEmpty(const FormattableRecord& record, const FormatterState& state) const override;
+
+protected:
+    CStyledString PrintedValue(const FormatterState& state,
+                               const FormattableRecord& record) const override;
+
+private:
+    std::vector<Rule> m_rules;
+};
+
+// The text with the rules applied as above.
+CStyledString ReplaceTexts(CStyledString text, const std::vector<ReplacedTextElement::Rule>& rules);
 
 } // namespace qx

@@ -44,6 +44,17 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
     options.specialFieldElement =
         [formats, names](uint8_t field, CStyledString leading, CStyledString trailing,
                          const FormatRun& runFormat, bool later) -> std::unique_ptr<FieldElement> {
+        const auto replaced = [&]() -> std::unique_ptr<FieldElement> {
+            std::vector<ReplacedTextElement::Rule> rules;
+            for (const TextReplacement& replacement : formats->replacements) {
+                if (replacement.field == field)
+                    rules.emplace_back(replacement.text, replacement.replacement);
+            }
+            if (rules.empty())
+                return nullptr;
+            return std::make_unique<ReplacedTextElement>(
+                field, std::move(leading), std::move(trailing), runFormat, std::move(rules));
+        };
         switch (field) {
         case 1:
         case 7:
@@ -66,14 +77,14 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
                                           formats->pageNumbers);
         case 19:
             if (!formats->omitPublisherSameAsAuthor)
-                return nullptr;
+                return replaced();
             return std::make_unique<PublisherElement>(field, std::move(leading),
                                                       std::move(trailing), runFormat);
         case 38:
             return std::make_unique<LinkElement>(std::move(leading), std::move(trailing), runFormat,
                                                  formats->doiPreceding);
         default:
-            return nullptr;
+            return replaced();
         }
     };
     return options;

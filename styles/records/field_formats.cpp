@@ -148,6 +148,13 @@ void DateFormatPage::SerializeDateRecord(CArchive& ar)
     ArchiveStyled(ar, rangeDash);
 }
 
+void TextReplacement::Serialize(CArchive& ar)
+{
+    ArchiveByte(ar, field);
+    ArchiveStyled(ar, text);
+    ArchiveStyled(ar, replacement);
+}
+
 KeywordFormatPage::KeywordFormatPage() : separator("/") {}
 
 void KeywordFormatPage::Serialize(CArchive& ar)

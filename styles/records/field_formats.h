@@ -228,4 +228,14 @@ struct PageNumberFormatPage {
     CStyledString rangeDash;
 };
 
+// A text that a plain field's value prints as another: a role word "Director" as "dir.", a
+// country "United States" as "U.S.". Matched wherever it occurs, in any letter case.
+struct TextReplacement {
+    void Serialize(CArchive& ar); // byte field, styled text, styled replacement
+
+    std::int32_t field = 0;
+    CStyledString text;
+    CStyledString replacement;
+};
+
 } // namespace qx

@@ -55,7 +55,11 @@ constexpr std::int32_t kTailVersionWithoutRecords = 3;
 // a record of a later form as far as it knows it.
 enum TailRecordTag : std::uint16_t {
     kDatesRecord = 1,
+    kReplacementsRecord = 2,
 };
+
+// A replacement takes at least its field byte and two empty styled strings.
+constexpr std::uint64_t kSmallestReplacement = 3;
 
 template <class Formats> bool TailHasVersion3Values(const Formats& formats)
 {
@@ -83,7 +87,7 @@ template <class Formats> bool HasDatesRecord(const Formats& formats)
 
 template <class Formats> bool HasTailRecords(const Formats& formats)
 {
-    return HasDatesRecord(formats);
+    return HasDatesRecord(formats) || !formats.replacements.empty();
 }
 
 // Writes one record: word tag, dword length, the bytes `serialize` stores.
@@ -105,9 +109,21 @@ template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& format
         for (DateFormatPage& date : formats.dates)
             date.SerializeDateRecord(record);
     };
+    const auto replacements = [&formats](CArchive& record) {
+        std::int32_t count = static_cast<std::int32_t>(formats.replacements.size());
+        ArchiveWord(record, count);
+        if (record.IsLoading()) {
+            record.RequireBytes(static_cast<std::uint64_t>(count) * kSmallestReplacement);
+            formats.replacements.assign(static_cast<std::size_t>(count), TextReplacement());
+        }
+        for (TextReplacement& replacement : formats.replacements)
+            replacement.Serialize(record);
+    };
     if (ar.IsStoring()) {
         if (HasDatesRecord(formats))
             StoreTailRecord(ar, kDatesRecord, dates);
+        if (!formats.replacements.empty())
+            StoreTailRecord(ar, kReplacementsRecord, replacements);
         return;
     }
     while (ar.BytesLeft() > 0) {
@@ -121,6 +137,8 @@ template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& format
         CArchive record(&file, CArchive::load);
         if (tag == kDatesRecord)
             dates(record);
+        else if (tag == kReplacementsRecord)
+            replacements(record);
         record.Close();
     }
 }

@@ -32,12 +32,15 @@
 //     1 dates: per date page (12, 20, 21) styled in-press text, styled separator for a missing
 //       middle component and the same for the later appearance, byte short ranges, styled
 //       range dash
+//     2 replacements: word count, then per replacement byte field, styled text, styled
+//       replacement
 // A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
 // a later version is read as far as this one knows it, a record of a later form likewise, and
 // a record with a tag it does not know is skipped.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "foundation/styled_string.h"
 #include "styles/records/archive_fields.h"
@@ -78,6 +81,8 @@ template <class AuthorSheet> struct FieldFormatsOf {
     CStyledString doiPreceding;
     // The publisher (field 19) is left out when it only repeats the author. Tail.
     std::int32_t omitPublisherSameAsAuthor = 0;
+    // Texts that plain fields print as others, rule by rule in this order. Tail.
+    std::vector<TextReplacement> replacements;
 };
 
 class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "styles/format/template_caches.h"
 #include "styles/format/text_case.h"
 #include "tests/styles/entry_fixture.h"
 
@@ -103,6 +104,46 @@ TEST(EntryTest, JournalTitlesTakeTheListsAbbreviationInTheElementsCase)
     // A list entry with an empty abbreviation keeps the title.
     EXPECT_EQ(fixture.Format("{10}.", test::FakeFormattableRecord({{10, "Unabbreviated"}})),
               "UNABBREVIATED.\r");
+}
+
+// A style's replacements for plain fields: every occurrence in any letter case, rule after
+// rule, the rest of the value kept; fields with rules of their own (names, titles) untouched; a
+// value replaced by nothing prints no texts either.
+TEST(EntryTest, ReplacementsOfPlainFields)
+{
+    BibliographyEntryFormat format;
+    const auto rule = [&format](int field, const char* text, const char* replacement) {
+        TextReplacement r;
+        r.field = field;
+        r.text = CStyledString(text);
+        r.replacement = CStyledString(replacement);
+        format.replacements.push_back(r);
+    };
+    rule(2, "Directors", "dirs.");
+    rule(2, "Director", "dir.");
+    rule(18, "United States", "U.S.");
+    rule(23, "US ", "");
+    rule(23, ",", " ");
+    rule(1, "Smith", "Smyth");
+    rule(4, "Title", "Name");
+    EntryFixture fixture;
+    fixture.options = MakeElementOptions(format);
+    const struct {
+        std::map<int, CStyledString> fields;
+        const char* expected;
+    } cases[] = {
+        {{{1, "Smith, J."}, {2, "director"}, {4, "Title"}}, "Smith, J., dir. Title.\r"},
+        {{{1, "Lee, K."}, {2, "Co-Directors"}}, "Lee, K., Co-dirs.\r"},
+        {{{1, "Smith, J."}, {4, "Title"}, {18, "united states"}, {23, "US 1,234,567"}},
+         "Smith, J. Title. U.S. Patent 1 234 567.\r"},
+        {{{1, "Lee, K."}, {4, "Title"}, {18, "France"}, {23, "US "}},
+         "Lee, K. Title. France Patent.\r"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixture.Format("{1}\xAB, {2}\xBB|. {4}|\xAB. {18} Patent\xBB\xAB {23}\xBB.",
+                                 test::FakeFormattableRecord(c.fields)),
+                  c.expected);
+    }
 }
 
 TEST(EntryTest, AlternateTextsWhenOn)

@@ -208,6 +208,11 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     date.laterMissingMiddleSeparator = CStyledString("/");
     date.shortRanges = 1;
     date.rangeDash = CStyledString("\x96");
+    TextReplacement replacement;
+    replacement.field = 18;
+    replacement.text = CStyledString("United States");
+    replacement.replacement = CStyledString("U.S.");
+    format.replacements.push_back(replacement);
     const Bytes image = Image(format);
     ASSERT_GT(image.size(), thirdImage.size());
     const auto fourth = std::search(image.begin(), image.end(), "QXT1", "QXT1" + 4);
@@ -222,6 +227,9 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     EXPECT_EQ(read.DateFormat(20).rangeDash.GetText(), "\x96");
     EXPECT_FALSE(read.DateFormat(21).HasDateRecordValues());
     EXPECT_EQ(read.DateFormat(20).noDateText.GetText(), "n.d.");
+    ASSERT_EQ(read.replacements.size(), 1u);
+    EXPECT_EQ(read.replacements[0].field, 18);
+    EXPECT_EQ(read.replacements[0].replacement.GetText(), "U.S.");
     EXPECT_EQ(Image(read), image);
 
     // A record of a later tag, before and after the known one, is passed over.
