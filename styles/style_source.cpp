@@ -354,10 +354,14 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
         formats.journal.titleCase = titleCase(options);
         return;
     }
-    if (key == "pages") {
-        PageNumberFormatPage& pages = formats.pageNumbers;
+    if (key == "pages" || key == "volumes") {
+        const bool volumes = key == "volumes";
+        PageNumberFormatPage& pages = volumes ? formats.volumes : formats.pageNumbers;
         for (const auto& [name, text] : options) {
-            if (name == "range")
+            if (name == "range" && volumes)
+                pages.rangeFormat =
+                    Choice(text, {"full", "abbreviated", "chicago", "mla", "start", "count"});
+            else if (name == "range")
                 pages.rangeFormat =
                     Choice(text, {"full", "abbreviated", "chicago", "mla", "start"});
             else if (name == "before")
@@ -368,7 +372,7 @@ void SourceReader::FieldFormats(Formats& formats, std::string_view key, std::str
                 pages.rangePreceding = Text(text);
             else if (name == "range-after")
                 pages.rangeFollowing = Text(text);
-            else if (name == "article-before")
+            else if (name == "article-before" && !volumes)
                 pages.articleNumberOwnText = 1, pages.articleNumberPreceding = Text(text);
             else if (name == "dash")
                 pages.rangeDash = Text(text);

@@ -52,6 +52,9 @@
 //   pages: range = full | abbreviated | chicago | mla | start; before, after, range-before,
 //       range-after; article-before (before an article number such as "e0209899"); dash (joins
 //       a range's pages; "-" when not given)
+//   volumes: the options of pages but article-before, and range = count as well ("1-4"
+//       prints "4"): field 33, a volume of a multi-volume work, prints by them ("vol. 3", "4
+//       vols.")
 //   doi: before (a DOI in field 38 prints as this text and the bare DOI)
 //   publisher: same-as-author = print | omit
 //   keywords: sep

@@ -59,10 +59,11 @@ std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leadi
 
 std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
                                                      const FormatRun& runFormat,
-                                                     const PageNumberFormatPage& page)
+                                                     const PageNumberFormatPage& page,
+                                                     uint8_t field)
 {
-    auto element =
-        std::make_unique<PageNumbersElement>(std::move(leading), std::move(trailing), runFormat);
+    auto element = std::make_unique<PageNumbersElement>(std::move(leading), std::move(trailing),
+                                                        runFormat, field);
     element->SetOptions(page);
     return element;
 }

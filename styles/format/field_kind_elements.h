@@ -32,8 +32,10 @@ MakeCitationNamesElement(uint8_t field, CStyledString leading, CStyledString tra
 std::unique_ptr<FieldElement> MakeDateElement(uint8_t field, CStyledString leading,
                                               CStyledString trailing, const FormatRun& runFormat,
                                               const DateFormatPage& page, bool later = false);
+// Field 25, or another field printed by the page-number rules (the volumes of field 33).
 std::unique_ptr<FieldElement> MakePageNumbersElement(CStyledString leading, CStyledString trailing,
                                                      const FormatRun& runFormat,
-                                                     const PageNumberFormatPage& page);
+                                                     const PageNumberFormatPage& page,
+                                                     uint8_t field = 25);
 
 } // namespace qx

@@ -9,8 +9,6 @@ namespace qx {
 
 namespace {
 
-constexpr int kPageNumbersField = 25;
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -39,6 +37,20 @@ std::string DropSharedStart(const std::string& first, const std::string& last, s
         ++dropped;
     }
     return last.substr(dropped);
+}
+
+// How many numbers a range of digits spans ("1" to "4": "4"); empty when either end is no
+// number of digits or the range runs backwards.
+std::string SpannedCount(const std::string& first, const std::string& last)
+{
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), IsDigit);
+    };
+    if (!digits(first) || !digits(last))
+        return {};
+    const long from = std::stol(first);
+    const long to = std::stol(last);
+    return to >= from ? std::to_string(to - from + 1) : std::string();
 }
 
 } // namespace
@@ -125,8 +137,8 @@ std::string ShortenLastPage(const std::string& first, const std::string& last, u
 }
 
 PageNumbersElement::PageNumbersElement(CStyledString leading, CStyledString trailing,
-                                       const FormatRun& runFormat)
-    : FieldElement(kPageNumbersField, std::move(leading), std::move(trailing), runFormat)
+                                       const FormatRun& runFormat, uint8_t field)
+    : FieldElement(field, std::move(leading), std::move(trailing), runFormat)
 {
 }
 
@@ -177,7 +189,14 @@ void PageNumbersElement::Format(FormatterState& state, const FormattableRecord& 
         for (size_t i = 0; i < items.size(); ++i) {
             const PageNumberItem& item = items[i];
             composer.WriteFormatted(item.text, &m_runFormat);
-            if (item.range) {
+            const std::string count =
+                item.range && m_rangeFormat == kPagesCount
+                    ? SpannedCount(item.firstPage.GetText(), item.lastPage.GetText())
+                    : std::string();
+            if (!count.empty()) {
+                composer.WriteFormatted(CStyledString(count), &m_runFormat);
+                composer.WriteFormatted(item.suffix, &m_runFormat);
+            } else if (item.range) {
                 composer.WriteFormatted(item.firstPage, &m_runFormat);
                 if (m_rangeFormat != kPagesStartOnly) {
                     composer.WriteFormatted(m_rangeDash, &m_runFormat);

@@ -1,7 +1,7 @@
-// Page numbers: the element that prints field 25, and the splitter that cuts the field into
-// items ("52-53, 101-104" is two) and each item into a prefix, first page, last page and
-// suffix. Ranges print in the style's range format: full, abbreviated, Chicago, MLA or the
-// start page alone. A field that begins with "=" prints as typed.
+// Page numbers: the element that prints field 25 (and the volumes of field 33), and the splitter
+// that cuts the field into items ("52-53, 101-104" is two) and each item into a prefix, first page,
+// last page and suffix. Ranges print in the style's range format: full, abbreviated, Chicago, MLA,
+// the start page alone, or how many the range spans. A field that begins with "=" prints as typed.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,10 @@ enum PageRangeFormat : uint8_t {
     kPagesChicago = 2,
     kPagesMla = 3,
     kPagesStartOnly = 4, // 558
+    kPagesCount = 5,     // how many a range spans: 1-4 prints 4 (volumes)
 };
+
+inline constexpr uint8_t kPageNumbersField = 25;
 
 // At most this many characters of an item are scanned for its pages; the rest is its suffix.
 inline constexpr int kPageItemScanLength = 255;
@@ -53,7 +56,9 @@ bool IsArticleNumber(const std::string& item);
 
 class PageNumbersElement : public FieldElement {
 public:
-    PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat);
+    // Field 25, or another field that prints by these rules (the volumes of field 33).
+    PageNumbersElement(CStyledString leading, CStyledString trailing, const FormatRun& runFormat,
+                       uint8_t field = kPageNumbersField);
 
     FormatElementKind GetKind() const override { return FormatElementKind::kPageNumbers; }
     void SetOptions(const PageNumberFormatPage& page);

@@ -75,6 +75,11 @@ template <class Format> ElementOptions MakeOptions(const Format& format)
         case 25:
             return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat,
                                           formats->pageNumbers);
+        case 33:
+            if (!formats->volumes.HasVolumeValues())
+                return replaced();
+            return MakePageNumbersElement(std::move(leading), std::move(trailing), runFormat,
+                                          formats->volumes, field);
         case 19:
             if (!formats->omitPublisherSameAsAuthor)
                 return replaced();

@@ -171,4 +171,20 @@ void PageNumberFormatPage::Serialize(CArchive& ar)
     ArchiveChoice(ar, rangeFormat, kRangeFormats, 0);
 }
 
+bool PageNumberFormatPage::HasVolumeValues() const
+{
+    return !singlePreceding.IsEmpty() || !singleFollowing.IsEmpty() || !rangePreceding.IsEmpty() ||
+           !rangeFollowing.IsEmpty() || rangeFormat != 0 || !rangeDash.IsEmpty();
+}
+
+void PageNumberFormatPage::SerializeVolumesRecord(CArchive& ar)
+{
+    ArchiveStyled(ar, singlePreceding);
+    ArchiveStyled(ar, singleFollowing);
+    ArchiveStyled(ar, rangePreceding);
+    ArchiveStyled(ar, rangeFollowing);
+    ArchiveChoice(ar, rangeFormat, kRangeFormats + 1, 0);
+    ArchiveStyled(ar, rangeDash);
+}
+
 } // namespace qx

@@ -218,7 +218,9 @@ struct PageNumberFormatPage {
     CStyledString singleFollowing;
     CStyledString rangePreceding;
     CStyledString rangeFollowing;
-    std::int32_t rangeFormat = 0; // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only
+    // 0 full, 1 abbreviated, 2 Chicago, 3 MLA, 4 start only, 5 count (how many the range
+    // spans: "1-4" prints "4"; only the volumes page, in the tail, keeps it)
+    std::int32_t rangeFormat = 0;
     // When set, an article number (a single item such as "e0209899") takes the preceding text
     // below, which may be empty, in place of the single page preceding text. Archived in the
     // format set's tail, not in this record's form.
@@ -226,6 +228,10 @@ struct PageNumberFormatPage {
     CStyledString articleNumberPreceding;
     // What joins the first and last page of a range ("\x96", an en dash); empty: "-". Tail.
     CStyledString rangeDash;
+    // The page as the format set's tail keeps it for the volumes of field 33: the four texts,
+    // the range format (count included) and the range dash.
+    bool HasVolumeValues() const;
+    void SerializeVolumesRecord(CArchive& ar);
 };
 
 // A text that a plain field's value prints as another: a role word "Director" as "dir.", a

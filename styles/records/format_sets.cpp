@@ -56,6 +56,7 @@ constexpr std::int32_t kTailVersionWithoutRecords = 3;
 enum TailRecordTag : std::uint16_t {
     kDatesRecord = 1,
     kReplacementsRecord = 2,
+    kVolumesRecord = 3,
 };
 
 // A replacement takes at least its field byte and two empty styled strings.
@@ -87,7 +88,8 @@ template <class Formats> bool HasDatesRecord(const Formats& formats)
 
 template <class Formats> bool HasTailRecords(const Formats& formats)
 {
-    return HasDatesRecord(formats) || !formats.replacements.empty();
+    return HasDatesRecord(formats) || !formats.replacements.empty() ||
+           formats.volumes.HasVolumeValues();
 }
 
 // Writes one record: word tag, dword length, the bytes `serialize` stores.
@@ -119,11 +121,16 @@ template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& format
         for (TextReplacement& replacement : formats.replacements)
             replacement.Serialize(record);
     };
+    const auto volumes = [&formats](CArchive& record) {
+        formats.volumes.SerializeVolumesRecord(record);
+    };
     if (ar.IsStoring()) {
         if (HasDatesRecord(formats))
             StoreTailRecord(ar, kDatesRecord, dates);
         if (!formats.replacements.empty())
             StoreTailRecord(ar, kReplacementsRecord, replacements);
+        if (formats.volumes.HasVolumeValues())
+            StoreTailRecord(ar, kVolumesRecord, volumes);
         return;
     }
     while (ar.BytesLeft() > 0) {
@@ -139,6 +146,8 @@ template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& format
             dates(record);
         else if (tag == kReplacementsRecord)
             replacements(record);
+        else if (tag == kVolumesRecord)
+            volumes(record);
         record.Close();
     }
 }

@@ -34,6 +34,8 @@
 //       range dash
 //     2 replacements: word count, then per replacement byte field, styled text, styled
 //       replacement
+//     3 volumes: the page number page of field 33 (four styled texts, choice range format,
+//       styled range dash)
 // A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
 // a later version is read as far as this one knows it, a record of a later form likewise, and
 // a record with a tag it does not know is skipped.
@@ -83,6 +85,9 @@ template <class AuthorSheet> struct FieldFormatsOf {
     std::int32_t omitPublisherSameAsAuthor = 0;
     // Texts that plain fields print as others, rule by rule in this order. Tail.
     std::vector<TextReplacement> replacements;
+    // Field 33 (the volume of a multi-volume work) by the page-number rules: "Vol. 3", "4
+    // vols."; a page with no option set leaves it a plain field. Tail.
+    PageNumberFormatPage volumes;
 };
 
 class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {

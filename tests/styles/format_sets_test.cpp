@@ -213,6 +213,8 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     replacement.text = CStyledString("United States");
     replacement.replacement = CStyledString("U.S.");
     format.replacements.push_back(replacement);
+    format.volumes.singlePreceding = CStyledString("vol. ");
+    format.volumes.rangeFormat = 5; // count, known to the tail alone
     const Bytes image = Image(format);
     ASSERT_GT(image.size(), thirdImage.size());
     const auto fourth = std::search(image.begin(), image.end(), "QXT1", "QXT1" + 4);
@@ -230,6 +232,9 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     ASSERT_EQ(read.replacements.size(), 1u);
     EXPECT_EQ(read.replacements[0].field, 18);
     EXPECT_EQ(read.replacements[0].replacement.GetText(), "U.S.");
+    EXPECT_EQ(read.volumes.singlePreceding.GetText(), "vol. ");
+    EXPECT_EQ(read.volumes.rangeFormat, 5);
+    EXPECT_FALSE(read.pageNumbers.HasVolumeValues());
     EXPECT_EQ(Image(read), image);
 
     // A record of a later tag, before and after the known one, is passed over.

@@ -132,5 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
         PagesCase{"same page twice", kPagesAbbreviated, "52-52", "pp. 52- (range)"},
         PagesCase{"literal", kPagesAbbreviated, "=52-53 passim", "pp. 52-53 passim (range)"}));
 
+// Field 33, the volume of a multi-volume work, by a page of its own: one volume, a range of
+// them, and how many a range spans; without options it stays a plain field.
+TEST(PageFormatTest, VolumesByAPageOfTheirOwn)
+{
+    const struct {
+        uint8_t rangeFormat;
+        const char* rangeBefore;
+        const char* rangeAfter;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {kPagesCount, "", " vols.", "3", "Vol. 3."},
+        {kPagesCount, "", " vols.", "1-4", "4 vols."},
+        {kPagesCount, "", " vols.", "1 - 12", "12 vols."},
+        {kPagesCount, "", " vols.", "4-1",
+         "4\x96"
+         "1 vols."}, // backwards: no count
+        {kPagesCount, "", " vols.", "III", "Vol. III."},
+        {kPagesFull, "Vols. ", "", "1-4",
+         "Vols. 1\x96"
+         "4."},
+    };
+    for (const auto& c : cases) {
+        BibliographyEntryFormat format;
+        format.volumes.singlePreceding = "Vol. ";
+        format.volumes.rangePreceding = c.rangeBefore;
+        format.volumes.rangeFollowing = c.rangeAfter;
+        format.volumes.rangeDash = "\x96";
+        format.volumes.rangeFormat = c.rangeFormat;
+        test::EntryFixture fixture;
+        fixture.options = MakeElementOptions(format);
+        EXPECT_EQ(fixture.Format("{33}.", test::FakeFormattableRecord({{33, c.text}})),
+                  std::string(c.expected) + "\r")
+            << c.text;
+    }
+    test::EntryFixture plain;
+    plain.options = MakeElementOptions(BibliographyEntryFormat());
+    EXPECT_EQ(plain.Format("{33}.", test::FakeFormattableRecord({{33, "1-4"}})), "1-4.\r");
+}
+
 } // namespace
 } // namespace qx

@@ -29,6 +29,7 @@ TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
                     "date.20 = in-press=\"to be published\" sep13=\" \" range=short "
                     "dash=\xe2\x80\x93\n"
                     "pages = range=chicago\n"
+                    "volumes = before=\"Vol. \" range=count range-after=\" vols.\"\n"
                     "replace.2 = Director=dir. \"United States\"=\"U.S.\" \",\"=\" \"\n"
                     "[citation]\n"
                     "template = {N}\n",
@@ -73,6 +74,8 @@ TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
         EXPECT_EQ(published.rangeDash.GetText(), "\x96"); // the en dash, stored
         EXPECT_FALSE(accessed.HasDateRecordValues());
         EXPECT_EQ(entry.pageNumbers.rangeFormat, 2);
+        EXPECT_EQ(entry.volumes.rangeFormat, 5);
+        EXPECT_EQ(entry.volumes.rangeFollowing.GetText(), " vols.");
         ASSERT_EQ(entry.replacements.size(), 3u);
         EXPECT_EQ(entry.replacements[1].field, 2);
         EXPECT_EQ(entry.replacements[1].text.GetText(), "United States");
@@ -105,6 +108,7 @@ TEST(StyleSource, MistakesNameTheirLine)
         {"[entry 1]\ntemplate = {46}\n", "unknown field token {46}"},
         {"[entry 1]\nnonsense\n", "line 2: expected key = value"},
         {"[entry 1]\nreplace.4 = a=b\n", "line 2: no plain field: replace.4"},
+        {"[entry 1]\npages = range=count\n", "line 2: unknown choice: count"},
         {"[entry 1]\nreplace.2 = \"\"=b\n", "line 2: nothing to replace"},
     };
     for (const auto& c : cases) {
