@@ -71,6 +71,7 @@ private:
     Options ParseOptions(std::string_view text) const;
 
     void Section(std::string_view header);
+    void Conditions(std::string_view text);
     void Setting(std::string_view key, std::string_view value);
     void ReferenceList(std::string_view key, std::string_view value);
     void InText(std::string_view key, std::string_view value);
@@ -91,6 +92,9 @@ private:
         kEntry
     } m_kind = Kind::kNone;
     std::vector<ReferenceType> m_types;
+    std::vector<FieldCondition> m_conditions; // of a "when" section
+    std::map<ReferenceType, int> m_sectionOf; // the entry section that defined a type
+    int m_sections = 0;
     BibliographyEntryFormat m_entry;
     CitationFormat m_citation;
 };
@@ -152,7 +156,14 @@ void SourceReader::Run(std::string_view source)
 
 void SourceReader::Flush()
 {
-    if (m_kind == Kind::kEntry) {
+    if (m_kind == Kind::kEntry && !m_conditions.empty()) {
+        for (ReferenceType type : m_types) {
+            BibliographyEntryFormat main;
+            m_style.LoadEntryFormat(type, main);
+            main.alternates.push_back({m_conditions, m_entry});
+            m_style.StoreEntryFormat(type, main);
+        }
+    } else if (m_kind == Kind::kEntry) {
         for (ReferenceType type : m_types)
             m_style.StoreEntryFormat(type, m_entry);
     } else if (m_kind == Kind::kCitation) {
@@ -164,6 +175,7 @@ void SourceReader::Section(std::string_view header)
 {
     Flush();
     m_types.clear();
+    m_conditions.clear();
     if (header == "style") {
         m_kind = Kind::kStyle;
     } else if (header == "reference list") {
@@ -177,6 +189,11 @@ void SourceReader::Section(std::string_view header)
         m_kind = Kind::kEntry;
         m_entry = BibliographyEntryFormat();
         std::string_view ids = header.substr(6);
+        const size_t when = ids.find(" when ");
+        if (when != std::string_view::npos) {
+            Conditions(ids.substr(when + 6));
+            ids = ids.substr(0, when);
+        }
         while (!(ids = Trim(ids)).empty()) {
             const std::string_view id = ids.substr(0, ids.find(' '));
             ids.remove_prefix(id.size());
@@ -187,9 +204,44 @@ void SourceReader::Section(std::string_view header)
         }
         if (m_types.empty())
             Fail("an entry section names its workform ids");
+        if (m_conditions.empty()) {
+            ++m_sections;
+            for (ReferenceType type : m_types)
+                m_sectionOf[type] = m_sections;
+        } else {
+            // An alternate starts as the format it stands in for, and says what differs.
+            const auto section = m_sectionOf.find(m_types.front());
+            for (ReferenceType type : m_types) {
+                const auto other = m_sectionOf.find(type);
+                if (other == m_sectionOf.end() || other->second != section->second)
+                    Fail("a when section follows one entry section of all its workform ids");
+            }
+            m_style.LoadEntryFormat(m_types.front(), m_entry);
+            m_entry.alternates.clear();
+        }
     } else {
         Fail("unknown section: " + std::string(header));
     }
+}
+
+void SourceReader::Conditions(std::string_view text)
+{
+    while (!(text = Trim(text)).empty()) {
+        const size_t next = text.find(" and ");
+        std::string_view one = Trim(text.substr(0, next));
+        text = next == std::string_view::npos ? std::string_view() : text.substr(next + 5);
+        const size_t space = one.find(' ');
+        if (space == std::string_view::npos)
+            Fail("a condition is a field and a test: " + std::string(one));
+        FieldCondition condition;
+        condition.field = Number(one.substr(0, space));
+        if (condition.field < kFirstTemplateField || condition.field > kLastTemplateField)
+            Fail("no field: " + std::string(one.substr(0, space)));
+        condition.test = Choice(Trim(one.substr(space + 1)), {"empty", "filled", "address"});
+        m_conditions.push_back(condition);
+    }
+    if (m_conditions.empty())
+        Fail("when names a condition");
 }
 
 void SourceReader::Setting(std::string_view key, std::string_view value)

@@ -22,6 +22,13 @@
 //   [citation]          the "<Default>" first in-text citation: template and field formats
 //   [entry T1 T2 ...]   bibliography entries of the workform ids listed ("default" is the
 //                       "<Default>" entry): template and field formats
+//   [entry T1 T2 ... when F test and F test ...]
+//                       an alternate format of those entries, for records whose field F is
+//                       empty, filled, or holds an address other than a DOI (test = empty |
+//                       filled | address), every condition met; the first alternate that fits
+//                       stands in for the entry's format. It follows the entry section of all
+//                       its ids, starts as a copy of that section's format and says what
+//                       differs.
 //
 // Templates: "{A}" author, "{T}" title, "{D}" date, "{AT}" author or title, "{N}" citation
 // number, "{I}" record ID, "{n}" field n (1-45); "*" turns italics on and off; "«", "»" and

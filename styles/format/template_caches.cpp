@@ -1,10 +1,12 @@
 #include "styles/format/template_caches.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <type_traits>
 
 #include "styles/format/field_kind_elements.h"
+#include "styles/format/formattable_record.h"
 #include "styles/format/link_elements.h"
 #include "styles/output_style_doc.h"
 #include "styles/templates/template_token_table.h"
@@ -113,6 +115,24 @@ ElementOptions MakeElementOptions(const CitationFormat& format)
     return MakeOptions(format);
 }
 
+bool RecordMeetsConditions(const FormattableRecord& record,
+                           const std::vector<FieldCondition>& conditions)
+{
+    return std::all_of(conditions.begin(), conditions.end(), [&record](const FieldCondition& c) {
+        const CStyledString& text = record.GetFieldText(c.field);
+        switch (c.test) {
+        case FieldCondition::kEmpty:
+            return text.IsEmpty();
+        case FieldCondition::kFilled:
+            return !text.IsEmpty();
+        case FieldCondition::kAddress:
+            return !text.IsEmpty() && DoiOf(text.GetText()).empty();
+        default:
+            return false;
+        }
+    });
+}
+
 std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputStyleDoc* style,
                                                                   const FormattableRecord& record,
                                                                   ReferenceType type)
@@ -121,13 +141,31 @@ std::unique_ptr<CompiledTemplate> EntryTemplateCache::GetTemplate(const COutputS
     if (found == m_entries.end()) {
         auto entry = std::make_unique<Entry>();
         if (style)
-            style->LoadEntryFormat(type, entry->format);
-        ParseTemplate(StoredTokens(), entry->format.templateText.GetText(), entry->parsed);
-        entry->options = MakeElementOptions(entry->format);
+            style->LoadEntryFormat(type, entry->main.format);
+        const auto parse = [](Parsed& parsed) {
+            ParseTemplate(StoredTokens(), parsed.format.templateText.GetText(), parsed.parsed);
+            parsed.options = MakeElementOptions(parsed.format);
+        };
+        for (AlternateEntryFormat& alternate : entry->main.format.alternates) {
+            auto parsed = std::make_unique<Parsed>();
+            parsed->conditions = std::move(alternate.conditions);
+            parsed->format = std::move(alternate.format);
+            parse(*parsed);
+            entry->alternates.push_back(std::move(parsed));
+        }
+        entry->main.format.alternates.clear();
+        parse(entry->main);
         found = m_entries.emplace(type, std::move(entry)).first;
     }
     const Entry& entry = *found->second;
-    return CompileTemplate(entry.format.templateText, entry.parsed, entry.options, record);
+    const Parsed* chosen = &entry.main;
+    for (const auto& alternate : entry.alternates) {
+        if (RecordMeetsConditions(record, alternate->conditions)) {
+            chosen = alternate.get();
+            break;
+        }
+    }
+    return CompileTemplate(chosen->format.templateText, chosen->parsed, chosen->options, record);
 }
 
 const CitationTemplateCache::Entry& CitationTemplateCache::LoadEntry(const COutputStyleDoc* style,

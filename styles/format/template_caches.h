@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "styles/format/compiled_template.h"
 #include "styles/records/format_sets.h"
@@ -22,21 +23,32 @@ class COutputStyleDoc;
 ElementOptions MakeElementOptions(const BibliographyEntryFormat& format);
 ElementOptions MakeElementOptions(const CitationFormat& format);
 
+// True when the record passes every condition (none: always).
+bool RecordMeetsConditions(const FormattableRecord& record,
+                           const std::vector<FieldCondition>& conditions);
+
 class EntryTemplateCache {
 public:
-    // A new compiled template of `type` for the record (the caller owns it). On the type's first
-    // use its definition is loaded from the style (defaults when the style has none, or when
-    // `style` is null) and parsed; parse errors are not reported, whatever parsed is compiled.
+    // A new compiled template of `type` for the record (the caller owns it), from the first of
+    // the type's alternate formats whose conditions the record meets, else from its format. On
+    // the type's first use its definition is loaded from the style (defaults when the style
+    // has none, or when `style` is null) and parsed; parse errors are not reported, whatever
+    // parsed is compiled.
     std::unique_ptr<CompiledTemplate>
     GetTemplate(const COutputStyleDoc* style, const FormattableRecord& record, ReferenceType type);
     // How many reference types have been loaded.
     std::size_t LoadedTypeCount() const { return m_entries.size(); }
 
 private:
-    struct Entry {
+    struct Parsed {
+        std::vector<FieldCondition> conditions;
         BibliographyEntryFormat format;
         TemplateElementList parsed;
         ElementOptions options;
+    };
+    struct Entry {
+        Parsed main;
+        std::vector<std::unique_ptr<Parsed>> alternates;
     };
     std::map<ReferenceType, std::unique_ptr<Entry>> m_entries;
 };

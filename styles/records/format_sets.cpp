@@ -57,6 +57,7 @@ enum TailRecordTag : std::uint16_t {
     kDatesRecord = 1,
     kReplacementsRecord = 2,
     kVolumesRecord = 3,
+    kAlternatesRecord = 4,
 };
 
 // A replacement takes at least its field byte and two empty styled strings.
@@ -86,26 +87,75 @@ template <class Formats> bool HasDatesRecord(const Formats& formats)
     return false;
 }
 
+template <class Formats> bool HasAlternates(const Formats& formats)
+{
+    if constexpr (requires { formats.alternates; })
+        return !formats.alternates.empty();
+    return false;
+}
+
 template <class Formats> bool HasTailRecords(const Formats& formats)
 {
     return HasDatesRecord(formats) || !formats.replacements.empty() ||
-           formats.volumes.HasVolumeValues();
+           formats.volumes.HasVolumeValues() || HasAlternates(formats);
 }
 
-// Writes one record: word tag, dword length, the bytes `serialize` stores.
-template <class Serialize>
-void StoreTailRecord(CArchive& ar, TailRecordTag tag, Serialize serialize)
+// A block of bytes behind a dword length, archived by `serialize` through an archive of its
+// own, so that what it holds can never read past its end.
+template <class Serialize> void ArchiveBlock(CArchive& ar, Serialize serialize)
 {
-    CMemFile file;
-    CArchive record(&file, CArchive::store);
-    serialize(record);
-    record.Close();
-    const std::vector<std::uint8_t> bytes = file.Detach();
-    ar << static_cast<std::uint16_t>(tag) << static_cast<std::uint32_t>(bytes.size());
-    ar.Write(bytes.data(), bytes.size());
+    if (ar.IsStoring()) {
+        CMemFile file;
+        CArchive block(&file, CArchive::store);
+        serialize(block);
+        block.Close();
+        const std::vector<std::uint8_t> bytes = file.Detach();
+        ar << static_cast<std::uint32_t>(bytes.size());
+        ar.Write(bytes.data(), bytes.size());
+        return;
+    }
+    std::uint32_t length = 0;
+    ar >> length;
+    ar.RequireBytes(length);
+    std::vector<std::uint8_t> bytes(length);
+    ar.ReadExact(bytes.data(), bytes.size());
+    CMemFile file(std::move(bytes));
+    CArchive block(&file, CArchive::load);
+    serialize(block);
+    block.Close();
 }
 
-template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& formats)
+void SerializeAlternates(CArchive& ar, std::vector<AlternateEntryFormat>& alternates,
+                         StyleVersion version)
+{
+    std::int32_t count = static_cast<std::int32_t>(alternates.size());
+    ArchiveWord(ar, count);
+    if (ar.IsLoading()) {
+        ar.RequireBytes(static_cast<std::uint64_t>(count) * sizeof(std::uint32_t));
+        alternates.assign(static_cast<std::size_t>(count), AlternateEntryFormat());
+    }
+    for (AlternateEntryFormat& alternate : alternates) {
+        ArchiveBlock(ar, [&alternate, version](CArchive& block) {
+            std::int32_t conditions = static_cast<std::int32_t>(alternate.conditions.size());
+            ArchiveByte(block, conditions);
+            if (block.IsLoading()) {
+                block.RequireBytes(static_cast<std::uint64_t>(conditions) * 2);
+                alternate.conditions.assign(static_cast<std::size_t>(conditions), FieldCondition());
+            }
+            for (FieldCondition& condition : alternate.conditions) {
+                ArchiveByte(block, condition.field);
+                ArchiveChoice(block, condition.test, 3, FieldCondition::kFilled);
+            }
+            // One level only: an alternate's own alternates would never be chosen.
+            alternate.format.alternates.clear();
+            alternate.format.Serialize(block, version);
+            alternate.format.alternates.clear();
+        });
+    }
+}
+
+template <class Formats>
+void SerializeTailRecords(CArchive& ar, Formats& formats, StyleVersion version)
 {
     const auto dates = [&formats](CArchive& record) {
         for (DateFormatPage& date : formats.dates)
@@ -124,37 +174,45 @@ template <class Formats> void SerializeTailRecords(CArchive& ar, Formats& format
     const auto volumes = [&formats](CArchive& record) {
         formats.volumes.SerializeVolumesRecord(record);
     };
+    const auto alternates = [&formats, version](CArchive& record) {
+        if constexpr (requires { formats.alternates; })
+            SerializeAlternates(record, formats.alternates, version);
+    };
     if (ar.IsStoring()) {
+        const auto store = [&ar](TailRecordTag tag, const auto& serialize) {
+            ar << static_cast<std::uint16_t>(tag);
+            ArchiveBlock(ar, serialize);
+        };
         if (HasDatesRecord(formats))
-            StoreTailRecord(ar, kDatesRecord, dates);
+            store(kDatesRecord, dates);
         if (!formats.replacements.empty())
-            StoreTailRecord(ar, kReplacementsRecord, replacements);
+            store(kReplacementsRecord, replacements);
         if (formats.volumes.HasVolumeValues())
-            StoreTailRecord(ar, kVolumesRecord, volumes);
+            store(kVolumesRecord, volumes);
+        if (HasAlternates(formats))
+            store(kAlternatesRecord, alternates);
         return;
     }
     while (ar.BytesLeft() > 0) {
         std::uint16_t tag = 0;
-        std::uint32_t length = 0;
-        ar >> tag >> length;
-        ar.RequireBytes(length);
-        std::vector<std::uint8_t> bytes(length);
-        ar.ReadExact(bytes.data(), bytes.size());
-        CMemFile file(std::move(bytes));
-        CArchive record(&file, CArchive::load);
-        if (tag == kDatesRecord)
-            dates(record);
-        else if (tag == kReplacementsRecord)
-            replacements(record);
-        else if (tag == kVolumesRecord)
-            volumes(record);
-        record.Close();
+        ar >> tag;
+        ArchiveBlock(ar, [&](CArchive& record) {
+            if (tag == kDatesRecord)
+                dates(record);
+            else if (tag == kReplacementsRecord)
+                replacements(record);
+            else if (tag == kVolumesRecord)
+                volumes(record);
+            else if (tag == kAlternatesRecord)
+                alternates(record);
+        });
     }
 }
 
 // The options of the set's tail (format_sets.h); nothing when storing defaults, nothing read
 // when the archive holds no tail.
-template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
+template <class Formats>
+void SerializeTail(CArchive& ar, Formats& formats, StyleVersion styleVersion)
 {
     std::int32_t version = kTailVersion;
     if (ar.IsStoring()) {
@@ -192,7 +250,7 @@ template <class Formats> void SerializeTail(CArchive& ar, Formats& formats)
         date.SerializeLaterAppearance(ar);
     if (version < 4)
         return;
-    SerializeTailRecords(ar, formats);
+    SerializeTailRecords(ar, formats, styleVersion);
 }
 
 } // namespace
@@ -203,7 +261,7 @@ void BibliographyEntryFormat::Serialize(CArchive& ar, StyleVersion version)
     SerializeAuthors(ar, *this);
     SerializeTitlesAndJournal(ar, version, *this);
     SerializeDatesKeywordsPages(ar, *this);
-    SerializeTail(ar, *this);
+    SerializeTail(ar, *this, version);
 }
 
 CitationFormat::CitationFormat()
@@ -219,7 +277,7 @@ void CitationFormat::Serialize(CArchive& ar, StyleVersion version)
         title.Serialize(ar);
     journal.Serialize(ar, version);
     SerializeDatesKeywordsPages(ar, *this);
-    SerializeTail(ar, *this);
+    SerializeTail(ar, *this, version);
 }
 
 LegacyCitationFormat::LegacyCitationFormat()

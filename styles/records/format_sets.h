@@ -36,6 +36,9 @@
 //       replacement
 //     3 volumes: the page number page of field 33 (four styled texts, choice range format,
 //       styled range dash)
+//     4 alternates (bibliography entry formats only): word count, then per alternate a dword
+//       length and that many bytes: byte condition count, per condition byte field and choice
+//       test, then the alternate's format set in full (its tail without alternates)
 // A reader takes the tail when at least its 4 marker bytes are left and they match; a tail of
 // a later version is read as far as this one knows it, a record of a later form likewise, and
 // a record with a tag it does not know is skipped.
@@ -90,11 +93,33 @@ template <class AuthorSheet> struct FieldFormatsOf {
     PageNumberFormatPage volumes;
 };
 
+// A test of one field of a record, which chooses among a reference type's entry formats.
+struct FieldCondition {
+    enum Test : std::int32_t {
+        kEmpty = 0,
+        kFilled = 1,
+        kAddress = 2, // filled with something other than a DOI (field 38: read online)
+    };
+    std::int32_t field = 0;
+    std::int32_t test = kEmpty;
+};
+
+struct AlternateEntryFormat;
+
 class BibliographyEntryFormat : public FieldFormatsOf<AuthorFormatSheet> {
 public:
     void Serialize(CArchive& ar, StyleVersion version);
 
     CStyledString templateText; // stored form
+    // Formats for records that pass all of their conditions, the first that fits taking the
+    // place of this one: a paper presented at a conference without a proceedings title, an
+    // entry read online. Tail; an alternate's own alternates are never stored.
+    std::vector<AlternateEntryFormat> alternates;
+};
+
+struct AlternateEntryFormat {
+    std::vector<FieldCondition> conditions;
+    BibliographyEntryFormat format;
 };
 
 class CitationFormat : public FieldFormatsOf<CitationAuthorFormatSheet> {

@@ -85,6 +85,40 @@ public:
     }
 };
 
+// A type's alternate formats stand in for its format when a record meets all their conditions,
+// the first that fits winning; each keeps field formats of its own.
+TEST_F(FormatterTest, AlternateFormatsChosenByTheRecordsFields)
+{
+    BibliographyEntryFormat format;
+    format.templateText = CStyledString(test::StoredTemplate("{4}. In {9}, {20}."));
+    const auto alternate = [&format](std::vector<FieldCondition> conditions,
+                                     const std::string& shorthand) {
+        AlternateEntryFormat other{std::move(conditions), BibliographyEntryFormat()};
+        other.format.templateText = CStyledString(test::StoredTemplate(shorthand));
+        format.alternates.push_back(std::move(other));
+    };
+    alternate({{9, FieldCondition::kEmpty}, {11, FieldCondition::kFilled}},
+              "{4}. Presented at {11}, {20}.");
+    alternate({{38, FieldCondition::kAddress}}, "{4} [online]. {38}");
+    format.alternates[0].format.DateFormat(20).firstComponent = 0; // the month
+    format.alternates[0].format.DateFormat(20).monthFormat = 0;
+    style.StoreEntryFormat(10, format);
+    auto formatter = MakeFormatter();
+    formatter->BeginOutput();
+    formatter->FormatRecord(TypedRecord(10, {{4, "a"}, {9, "Proc"}, {20, "2022 May"}}));
+    formatter->FormatRecord(TypedRecord(10, {{4, "b"}, {11, "Meeting"}, {20, "2022 May"}}));
+    formatter->FormatRecord(TypedRecord(10, {{4, "c"}, {20, "2022 May"}})); // no meeting either
+    formatter->FormatRecord(TypedRecord(10, {{4, "d"}, {38, "https://x.org/d"}}));
+    formatter->FormatRecord(TypedRecord(10, {{4, "e"}, {38, "doi:10.1000/e"}}));
+    formatter->FormatRecord(
+        TypedRecord(10, {{4, "f"}, {11, "Meeting"}, {38, "https://x.org/f"}})); // the first
+    formatter->EndOutput();
+    EXPECT_EQ(sink.Text(), "a. In Proc, 2022.\rb. Presented at Meeting, May.\rc. In 2022.\r"
+                           "d [online]. https://x.org/d\re. In \r"
+                           "f. Presented at Meeting, \r");
+    EXPECT_EQ(formatter->Templates().LoadedTypeCount(), 1u);
+}
+
 TEST_F(FormatterTest, WarningsListWhatPrintedInAFallbackForm)
 {
     using Kind = FormatterWarning::Kind;

@@ -215,6 +215,11 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     format.replacements.push_back(replacement);
     format.volumes.singlePreceding = CStyledString("vol. ");
     format.volumes.rangeFormat = 5; // count, known to the tail alone
+    AlternateEntryFormat alternate{{{9, FieldCondition::kEmpty}, {38, FieldCondition::kAddress}},
+                                   BibliographyEntryFormat()};
+    alternate.format.templateText = "<\x01\x0B>";
+    alternate.format.DateFormat(20).shortRanges = 1;
+    format.alternates.push_back(alternate);
     const Bytes image = Image(format);
     ASSERT_GT(image.size(), thirdImage.size());
     const auto fourth = std::search(image.begin(), image.end(), "QXT1", "QXT1" + 4);
@@ -235,6 +240,12 @@ TEST(FormatSets, TailRecordsFollowTheThirdVersion)
     EXPECT_EQ(read.volumes.singlePreceding.GetText(), "vol. ");
     EXPECT_EQ(read.volumes.rangeFormat, 5);
     EXPECT_FALSE(read.pageNumbers.HasVolumeValues());
+    ASSERT_EQ(read.alternates.size(), 1u);
+    ASSERT_EQ(read.alternates[0].conditions.size(), 2u);
+    EXPECT_EQ(read.alternates[0].conditions[1].field, 38);
+    EXPECT_EQ(read.alternates[0].conditions[1].test, FieldCondition::kAddress);
+    EXPECT_EQ(read.alternates[0].format.templateText.GetText(), "<\x01\x0B>");
+    EXPECT_EQ(read.alternates[0].format.DateFormat(20).shortRanges, 1);
     EXPECT_EQ(Image(read), image);
 
     // A record of a later tag, before and after the known one, is passed over.

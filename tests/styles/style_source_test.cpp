@@ -87,6 +87,46 @@ TEST(StyleSource, SetsListInTextAndFormatsOfEachWorkformListed)
     EXPECT_TRUE(style.HasFirstCitationFormat(kDefaultReferenceType));
 }
 
+// An alternate format starts as its entry section's format and changes what it names; the
+// workforms of other sections keep theirs.
+TEST(StyleSource, WhenSectionsAddAlternateFormats)
+{
+    OutputStyle style;
+    ReadStyleSource("[entry 6 10]\n"
+                    "template = {1}. In {9}.\n"
+                    "authors = order=last\n"
+                    "date.20 = parts=year\n"
+                    "[entry 12]\n"
+                    "template = {1}.\n"
+                    "[entry 10 when 9 empty and 11 filled]\n"
+                    "template = {1}. Presented at {11}.\n"
+                    "date.20 = parts=\"month day\"\n"
+                    "[entry 10 when 38 address]\n"
+                    "template = {1} [Internet].\n",
+                    style);
+    BibliographyEntryFormat paper;
+    style.LoadEntryFormat(10, paper);
+    EXPECT_EQ(paper.templateText.GetText(), test::StoredTemplate("{1}. In {9}."));
+    ASSERT_EQ(paper.alternates.size(), 2u);
+    const AlternateEntryFormat& presented = paper.alternates[0];
+    ASSERT_EQ(presented.conditions.size(), 2u);
+    EXPECT_EQ(presented.conditions[0].field, 9);
+    EXPECT_EQ(presented.conditions[0].test, FieldCondition::kEmpty);
+    EXPECT_EQ(presented.conditions[1].field, 11);
+    EXPECT_EQ(presented.conditions[1].test, FieldCondition::kFilled);
+    EXPECT_EQ(presented.format.templateText.GetText(),
+              test::StoredTemplate("{1}. Presented at {11}."));
+    EXPECT_EQ(presented.format.AuthorFormat(1).names.firstNameOrder, 3); // kept: "last"
+    EXPECT_EQ(presented.format.DateFormat(20).firstComponent, 0);
+    EXPECT_EQ(paper.DateFormat(20).firstComponent, 2);
+    EXPECT_TRUE(presented.format.alternates.empty());
+    EXPECT_EQ(paper.alternates[1].conditions[0].test, FieldCondition::kAddress);
+    EXPECT_EQ(paper.alternates[1].format.DateFormat(20).firstComponent, 2); // the entry's own
+    BibliographyEntryFormat chapter;
+    style.LoadEntryFormat(6, chapter);
+    EXPECT_TRUE(chapter.alternates.empty());
+}
+
 TEST(StyleSource, MistakesNameTheirLine)
 {
     const struct {
@@ -109,6 +149,13 @@ TEST(StyleSource, MistakesNameTheirLine)
         {"[entry 1]\nnonsense\n", "line 2: expected key = value"},
         {"[entry 1]\nreplace.4 = a=b\n", "line 2: no plain field: replace.4"},
         {"[entry 1]\npages = range=count\n", "line 2: unknown choice: count"},
+        {"[entry 1 when 9 empty]\n",
+         "line 1: a when section follows one entry section of all its workform ids"},
+        {"[entry 1 2]\n[entry 3]\n[entry 1 3 when 9 empty]\n",
+         "line 3: a when section follows one entry section of all its workform ids"},
+        {"[entry 1]\n[entry 1 when 9 missing]\n", "line 2: unknown choice: missing"},
+        {"[entry 1]\n[entry 1 when 9]\n", "line 2: a condition is a field and a test: 9"},
+        {"[entry 1]\n[entry 1 when 46 empty]\n", "line 2: no field: 46"},
         {"[entry 1]\nreplace.2 = \"\"=b\n", "line 2: nothing to replace"},
     };
     for (const auto& c : cases) {
