@@ -237,9 +237,11 @@ TEST_F(ShippedStylesEdgeCases, ChicagoAuthorDate)
         {"Quinn, Harriet. n.d. Tide Tables after the Storm: Living with Floods over Two Centuries. "
          "Aberdeen: Harbour Press.",
          "(Quinn n.d.)", "15.44 n.d.; 8.159 prepositions lower case"},
-        {"Open Data Portal. n.d. City of Leeds. Accessed February 2, 2024. "
+        {"\"Open Data Portal.\" n.d. City of Leeds. Accessed February 2, 2024. "
          "https://data.example.org/portal.",
-         "(Open data portal n.d.)", "15.50-51 an undated page with its access date"},
+         "(Open data portal n.d.)",
+         "15.50-51 an undated page with its access date; 15.32 the title in the author's place "
+         "keeps its quotation marks"},
         {"Okonkwo, Chidi, and Soo-jin Park. 2021. \"Sparse Attention for Long Documents.\" In "
          "Proceedings of the Conference on Empirical Methods in Natural Language Processing, "
          "2211–21. Stroudsburg, PA: Association for Computational Linguistics. "

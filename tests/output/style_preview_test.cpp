@@ -186,9 +186,9 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
          "(1,3-5)"},
         {"Chicago-Author-Date", 6,
          "Whitcombe, Harriet, Tomas de la Vargas, Adaeze R Okonkwo, and Per Lindqvist. 1976. \"An "
-         "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, 1st ed., edited "
-         "by Lucia Marchetti and Colm Brennan, 204–12. Philadelphia,PA: Historical Fantasy "
-         "Publishing. " +
+         "Imaginary Conversation.\" In <i>Collected Imaginary Conversations</i>, 1st ed., vol. "
+         "76, edited by Lucia Marchetti and Colm Brennan, 204–12. Speculative Occurrences in U.S. "
+         "History. Philadelphia,PA: Historical Fantasy Publishing. " +
              address + ".\n",
          "(Whitcombe et al. 1976)"},
         {"Harvard", 1,
