@@ -350,9 +350,9 @@ TEST_F(ShippedStylesEdgeCases, Ieee)
         {"[1]\tH. Quinn, Tide Tables after the Storm: Living with Floods over Two Centuries. "
          "Aberdeen: Harbour Press.",
          nullptr, "books: nothing after the publisher when there is no year"},
-        {"[2]\tOpen data portal. City of Leeds. https://data.example.org/portal (accessed Feb. "
-         "2, 2024).",
-         nullptr, "websites"},
+        {"[2]\t\"Open data portal.\" City of Leeds. https://data.example.org/portal (accessed "
+         "Feb. 2, 2024).",
+         nullptr, "websites: no author, the quoted title"},
         {"[3]\tC. Okonkwo and S. Park, \"Sparse attention for long documents,\" in Proceedings "
          "of the Conference on Empirical Methods in Natural Language Processing, Punta Cana, "
          "2021, pp. 2211–2221, doi: 10.18653/v1/2021.emnlp-main.170.",

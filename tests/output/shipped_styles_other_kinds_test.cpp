@@ -376,5 +376,99 @@ TEST_F(ShippedStylesOtherKinds, ChicagoAuthorDate)
     });
 }
 
+// IEEE Reference Guide (2023). Months Jan., Feb., Mar., Apr., May, June, July, Aug., Sept.,
+// Oct., Nov., Dec.
+TEST_F(ShippedStylesOtherKinds, Ieee)
+{
+    Open("IEEE");
+    ExpectRows({
+        {"[1]\tA. Lee and P. Ortiz, \"Sleep loss in night-shift nurses,\" presented at the Annual "
+         "Meeting of the Associated Professional Sleep Societies, Charlotte, NC, June 4–8, 2022.",
+         nullptr, "unpublished papers presented at conferences: the days of the meeting"},
+        {"[2]\tC. Okonkwo, \"Sparse attention for long documents,\" in Proceedings of the 2021 "
+         "Conference on Empirical Methods in Natural Language Processing, M.-F. Moens and X. "
+         "Huang, Eds., Punta Cana, Nov. 7–11, 2021, pp. 2211–2221, doi: "
+         "10.18653/v1/2021.emnlp-main.170.",
+         nullptr, "conference proceedings: Nov. 7–11"},
+        {"[3]\tD. Campbell, \"Hospitals brace for a winter of flu and Covid,\" Guardian, Oct. 5, "
+         "2021.",
+         nullptr, "newspapers: month, day and year"},
+        {"[4]\tC. Smyth, \"Waiting lists at record high,\" Times (London), late edition, p. B3, "
+         "Sept. 14, 2023. [Online]. Available: https://www.thetimes.example/article/waiting-lists.",
+         nullptr, "newspapers online: Sept."},
+        {"[5]\tR. Mead, \"The sleep of reason,\" New Yorker, vol. 94, no. 7, pp. 40–46, Apr. "
+         "2018.",
+         nullptr, "magazines: month and year"},
+        {"[6]\tE. Kolbert, \"The sixth extinction,\" New Yorker, pp. 53–63, May 25, 2009. "
+         "[Online]. Available: "
+         "https://www.newyorker.example/magazine/2009/05/25/the-sixth-extinction.",
+         nullptr, "magazines online: a weekly's full date"},
+        {"[7]\tIBM Corp., IBM SPSS Statistics for Windows (version 2.1) [DVD]. Windows. Armonk, "
+         "NY: IBM Corp., 2021.",
+         nullptr, "software: (version 2.1), the medium in brackets"},
+        {"[8]\tS. Freud, The Interpretation of Dreams, J. Strachey, Trans. New York: Basic Books, "
+         "2010.",
+         nullptr, "books: translator"},
+        {"[9]\tThe Epic of Gilgamesh, A. R. George, Trans. London: Penguin, 2003.", nullptr,
+         "books without an author: the title first, then the translator"},
+        {"[10]\tW. S. Churchill, A History of the English-Speaking Peoples, vols. 1–4. London: "
+         "Cassell, 1958.",
+         nullptr, "books in several volumes: vols."},
+        {"[11]\tR. Porter, \"Medical science,\" in Companion Encyclopedia of the History of "
+         "Medicine, vol. 3, 5th ed., W. F. Bynum and R. Porter, Eds. London: Routledge, 2013, pp. "
+         "10–42, doi: 10.4324/9781315002125.",
+         nullptr, "book chapters: vol. 3, and the DOI"},
+        {"[12]\tA. Inventor and B. Maker, \"Widget holder,\" U.S. Patent 1 234 567, Feb. 2, "
+         "2021. [Online]. Available: https://patents.example.com/US1234567.",
+         nullptr, "patents: country abbreviated, number in groups, date issued, the address"},
+        {"[13]\tS. Kubrick, Dir., The Shining [DVD]. Burbank, CA: Warner Home Video, 1980.",
+         nullptr, "videos: the director's role, the medium"},
+        {"[14]\tM. Kakutani, \"The end of the world as we know it,\" Review of The road, by "
+         "Cormac McCarthy, Journal of American Studies, vol. 41, no. 2, pp. 455–457, 2007.",
+         nullptr, "periodicals: what a review reviews"},
+        {"[15]\tA. Adams et al., \"Sleep in the workforce,\" National Sleep Institute, "
+         "Washington, DC, Tech. Rep. NSI-2020-07, 2020.",
+         nullptr, "reports: seven or more authors, et al.; Tech. Rep."},
+        {"[16]\tA. Abel et al., Eds., Handbook of Sleep Medicine. Cham: Springer, 2019, doi: "
+         "10.1007/978-3-030-00000-0.",
+         nullptr, "edited books: et al. for seven or more editors, the DOI"},
+        {"[17]\tJ. M. Beattie, \"The pattern of crime in England,\" Past and Present, no. 62, pp. "
+         "47–95, 1974.",
+         nullptr, "periodicals without a volume"},
+        {"[18]\tJ. M. Beattie, \"Crime and the courts,\" Past and Present, pp. 47–95, 1975.",
+         nullptr, "periodicals without a volume or issue"},
+        {"[19]\tJ. Smith, \"Napping in teenagers,\" Sleep, to be published.", nullptr,
+         "periodicals: to be published"},
+        {"[20]\t\"Sleep hygiene.\" Sleep Foundation. "
+         "https://www.sleepfoundation.example/sleep-hygiene.",
+         nullptr, "websites without an author: the quoted title"},
+        {"[21]\tS. Abood, \"Quality improvement initiative in nursing homes,\" American Journal "
+         "of Nursing, vol. 102, no. 6, pp. 70–77, June 2002. [Online]. Available: "
+         "https://www.nursingworld.example/AJN/2002/june/Wawatch.htm.",
+         nullptr, "periodicals online; June in full"},
+        {"[22]\tK. M. Foley, Improving Palliative Care for Cancer. Washington, DC: National "
+         "Academy Press, 2001. [Online]. Available: "
+         "https://www.nap.example/books/0309074029/html/.",
+         nullptr, "books online"},
+        {"[23]\tC. Darwin, \"On the voyage of the Beagle,\" letter to J. S. Henslow, Shrewsbury, "
+         "Sept. 5, 1831.",
+         nullptr, "private communication: a letter and its date"},
+        {"[24]\tC. Moreau, \"Coastal memory in Breton fishing villages,\" Doctoral dissertation, "
+         "Université Rennes 2, Rennes, 2019.",
+         nullptr, "theses and dissertations"},
+        {"[25]\tUnited States Geological Survey, Ardmore Quadrangle, Oklahoma [map], 1:24,000, "
+         "2nd ed. Reston, VA: USGS, 1993.",
+         nullptr, "books: a map, its scale"},
+        {"[26]\tR. R. Auger, Ed., Sleep Medicine Clinics, Special issue on circadian disorders, "
+         "vol. 15, no. 1, Mar. 2020.",
+         nullptr, "periodicals: a special issue under its editor"},
+        {"[27]\tW. C. Dement, The Promise of Sleep. New York: Delacorte Press, 1999.", nullptr,
+         "books"},
+        {"[28]\tM. P. Walker, \"The role of sleep in cognition and emotion,\" Annals of the New "
+         "York Academy of Sciences, vol. 1156, pp. 168–197, 2009.",
+         nullptr, "periodicals"},
+    });
+}
+
 } // namespace
 } // namespace qx

@@ -604,7 +604,7 @@ TEST_F(ShippedStyles, Vancouver)
 }
 
 // IEEE Reference Guide (2023); journal titles abbreviated as IEEE prints them (the shipped
-// list "Engineering"); citations each in its own brackets, "[1], [3]" and "[4]-[6]".
+// list "Engineering"); citations each in its own brackets, "[1], [3]" and "[4]–[6]".
 TEST_F(ShippedStyles, Ieee)
 {
     Open("IEEE");
@@ -624,8 +624,8 @@ TEST_F(ShippedStyles, Ieee)
              "Psychiatry, Evolution, and Epistemology. San Francisco: Chandler, 1972.",
              "books"},
             {"[4]\tT. B. Brown and B. Mann, \"Language models are few-shot learners,\" Comput. "
-             "Linguist., vol. 46, no. 2, pp. 301–340, Jun. 2020, doi: 10.1162/coli_a_00375.",
-             "periodicals with month and DOI; months abbreviated: Jun."},
+             "Linguist., vol. 46, no. 2, pp. 301–340, June 2020, doi: 10.1162/coli_a_00375.",
+             "periodicals with month and DOI; months abbreviated, June in full"},
             {"[5]\tA. Fischer et al., \"A multicentre trial of melatonin for insomnia,\" N. Engl. "
              "J. Med., vol. 384, no. 7, pp. 611–620, 2021, doi: 10.1056/NEJMoa2021477.",
              "more than six authors: et al."},
@@ -700,7 +700,7 @@ TEST_F(ShippedStyles, NumberedStylesNumberByFirstCitation)
          {"1. \tVaswani A", "2. \tBandura A", "3. \tLee J-H. Sleep", "4. \tLee J-H. Napping",
           "5. \tOkafor AN", "6. \tSmith JA"}},
         {"IEEE",
-         {"[1]", "[2]", "[3]", "[4]-[6]", "", "", "[1]"},
+         {"[1]", "[2]", "[3]", "[4]–[6]", "", "", "[1]"},
          {"[1]\tA. Vaswani", "[2]\tA. Bandura", "[3]\tJ.-H. Lee, \"Sleep",
           "[4]\tJ.-H. Lee, \"Napping", "[5]\tA. N. Okafor", "[6]\tJ. A. Smith"}},
     };

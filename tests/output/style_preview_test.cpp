@@ -172,13 +172,13 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
              "\"An imaginary conversation,\" <i>Journal of Historical Fantasy</i>, vol. "
              "76, no. 11, pp. 204–212, Nov. 1976. [Online]. Available: " +
              address + ".\n",
-         "[1], [3]-[5]"},
+         "[1], [3]–[5]"},
         {"IEEE", 1,
          ieeeAuthors +
-             "<i>An Imaginary Conversation</i>, 1st ed. Philadelphia,PA: Historical Fantasy "
-             "Publishing, 1976. [Online]. Available: " +
+             "Journal Eds., <i>An Imaginary Conversation</i>, vol. 76, 1st ed. Philadelphia,PA: "
+             "Historical Fantasy Publishing, 1976. [Online]. Available: " +
              address + ".\n",
-         "[1], [3]-[5]"},
+         "[1], [3]–[5]"},
         {"Vancouver", 0,
          "1. \\tWhitcombe H, de la Vargas T, Okonkwo AR, Lindqvist P. An imaginary conversation. "
          "Journal of Historical Fantasy. 1976 Nov 5;76(11):204-12. Available from: " +
