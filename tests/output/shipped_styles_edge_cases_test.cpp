@@ -414,17 +414,17 @@ TEST_F(ShippedStylesEdgeCases, Vancouver)
          "Stroudsburg, PA: Association for Computational Linguistics; 2021. p. 2211-21. "
          "doi:10.18653/v1/2021.emnlp-main.170",
          nullptr, "ch. 3 conference papers with a DOI"},
-        {"4. \tMoreau C. Coastal memory in Breton fishing villages [Doctoral dissertation]. "
-         "Rennes: Université Rennes 2; 2019. Available from: "
+        {"4. \tMoreau C. Coastal memory in Breton fishing villages [Doctoral dissertation on the "
+         "Internet]. Rennes: Université Rennes 2; 2019. Available from: "
          "https://theses.example.fr/2019REN20011",
-         nullptr, "ch. 8 dissertations online"},
+         nullptr, "ch. 8 dissertations on the Internet"},
         {"5. \tHaykin S. Neural networks and learning machines. 3rd ed. Upper Saddle River, NJ: "
          "Pearson; 2009. doi:10.5555/1213811",
          nullptr, "ch. 2 books with a DOI"},
-        {"6. \tNational Renewable Energy Laboratory. Wind resource assessment handbook. Golden, "
-         "CO: National Renewable Energy Laboratory; 2021. Report No.: TP-5000-80000. Available "
-         "from: https://www.example.gov/docs/80000.pdf",
-         nullptr, "ch. 5 reports online"},
+        {"6. \tNational Renewable Energy Laboratory. Wind resource assessment handbook "
+         "[Internet]. Golden, CO: National Renewable Energy Laboratory; 2021. Report No.: "
+         "TP-5000-80000. Available from: https://www.example.gov/docs/80000.pdf",
+         nullptr, "ch. 5 reports on the Internet"},
         {"7. \tThompson RA. Socialization of emotion regulation. In: Gross JJ, editor. Handbook "
          "of emotion regulation. 2nd ed. New York: Guilford Press; 2014. p. 173-86.",
          nullptr, "ch. 2 contributions to later editions"},

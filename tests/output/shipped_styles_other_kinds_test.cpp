@@ -470,5 +470,96 @@ TEST_F(ShippedStylesOtherKinds, Ieee)
     });
 }
 
+// Citing Medicine, 2nd ed. (NLM, 2007), as the ICMJE recommendations use it.
+TEST_F(ShippedStylesOtherKinds, Vancouver)
+{
+    Open("Vancouver");
+    ExpectRows({
+        {"1. \tLee A, Ortiz P. Sleep loss in night-shift nurses. Presented at: Annual Meeting of "
+         "the Associated Professional Sleep Societies; 2022 Jun 4-8; Charlotte, NC.",
+         nullptr, "ch. 3 conference presentations: Presented at, the days, the place"},
+        {"2. \tOkonkwo C. Sparse attention for long documents. In: Moens M-F, Huang X, editors. "
+         "Proceedings of the 2021 Conference on Empirical Methods in Natural Language Processing. "
+         "EMNLP 2021; Punta Cana. Stroudsburg, PA: Association for Computational Linguistics; "
+         "2021. p. 2211-21. doi:10.18653/v1/2021.emnlp-main.170",
+         nullptr, "ch. 3 conference papers: the meeting's name and place"},
+        {"3. \tCampbell D. Hospitals brace for a winter of flu and Covid. Guardian. 2021 Oct 5.",
+         nullptr, "Newspaper Articles: year, month and day"},
+        {"4. \tSmyth C. Waiting lists at record high. Times (London) (late edition) [Internet]. "
+         "2023 Sep 14;B3. Available from: https://www.thetimes.example/article/waiting-lists",
+         nullptr, "Newspaper Articles: place and edition; on the Internet"},
+        {"5. \tMead R. The sleep of reason. New Yorker. 2018 Apr;94(7):40-6.", nullptr,
+         "ch. 1 magazine articles"},
+        {"6. \tKolbert E. The sixth extinction. New Yorker [Internet]. 2009 May 25:53-63. "
+         "Available from: https://www.newyorker.example/magazine/2009/05/25/the-sixth-extinction",
+         nullptr, "ch. 1 no volume: the pages after the date; on the Internet"},
+        {"7. \tIBM Corp. IBM SPSS statistics for Windows [computer program on DVD]. Version 2.1. "
+         "Windows. Armonk, NY: IBM Corp.; 2021.",
+         nullptr, "computer programs: [computer program], its medium, Version"},
+        {"8. \tFreud S. The interpretation of dreams. Strachey J, translator. New York: Basic "
+         "Books; 2010.",
+         nullptr, "ch. 2 translators as secondary authors"},
+        {"9. \tThe epic of Gilgamesh. George AR, translator. London: Penguin; 2003.", nullptr,
+         "ch. 2 no author: the title first"},
+        {"10. \tChurchill WS. A history of the English-speaking peoples. 4 vol. London: Cassell; "
+         "1958.",
+         nullptr, "ch. 2 books in several volumes"},
+        {"11. \tPorter R. Medical science. In: Bynum WF, Porter R, editors. Companion "
+         "encyclopedia of the history of medicine. 5th ed. Vol. 3. London: Routledge; 2013. p. "
+         "10-42. doi:10.4324/9781315002125",
+         nullptr, "ch. 2 a contribution to one volume of a later edition"},
+        {"12. \tInventor A, Maker B, inventors; Acme Corp., assignee. Widget holder [Internet]. "
+         "United States patent US 1,234,567. 2021 Feb 2. Available from: "
+         "https://patents.example.com/US1234567",
+         nullptr, "Patents: inventors, assignee, country, number as issued, date"},
+        {"13. \tKubrick S, director. The shining [DVD]. Burbank, CA: Warner Home Video; 1980.",
+         nullptr, "Audiovisual Media: the role in small letters, the medium"},
+        {"14. \tKakutani M. The end of the world as we know it [Review of The road, by Cormac "
+         "McCarthy]. Journal of American Studies. 2007;41(2):455-7.",
+         nullptr, "ch. 1 type of article in brackets: a review"},
+        {"15. \tAdams A, Brown B, Clark C, Davis D, Evans E, Fox F, et al. Sleep in the workforce "
+         "[Technical report]. Washington, DC: National Sleep Institute; 2020. Report No.: "
+         "NSI-2020-07.",
+         nullptr, "ICMJE: six authors, then et al.; reports"},
+        {"16. \tAbel A, Baker B, Cole C, Dunn D, Eliot E, Ford F, et al., editors. Handbook of "
+         "sleep medicine. Cham: Springer; 2019. doi:10.1007/978-3-030-00000-0",
+         nullptr, "ch. 2 editors: six, then et al.; the DOI"},
+        {"17. \tBeattie JM. The pattern of crime in England. Past and Present. 1974;(62):47-95.",
+         nullptr, "ch. 1 an issue without a volume"},
+        {"18. \tBeattie JM. Crime and the courts. Past and Present. 1975:47-95.", nullptr,
+         "ch. 1 neither volume nor issue"},
+        {"19. \tSmith J. Napping in teenagers. Sleep. Forthcoming.", nullptr,
+         "Forthcoming Material"},
+        {"20. \tSleep hygiene [Internet]. Sleep Foundation; 2023 Mar 5. Available from: "
+         "https://www.sleepfoundation.example/sleep-hygiene",
+         nullptr, "parts of web sites"},
+        {"21. \tAbood S. Quality improvement initiative in nursing homes. American Journal of "
+         "Nursing [Internet]. 2002 Jun;102(6):70-7. Available from: "
+         "https://www.nursingworld.example/AJN/2002/june/Wawatch.htm",
+         nullptr, "journal articles on the Internet: [Internet] after the journal"},
+        {"22. \tFoley KM. Improving palliative care for cancer [Internet]. Washington, DC: "
+         "National Academy Press; 2001. Available from: "
+         "https://www.nap.example/books/0309074029/html/",
+         nullptr, "books on the Internet: [Internet] after the title"},
+        {"23. \tDarwin C. On the voyage of the Beagle. [Letter to Henslow JS]. Shrewsbury; 1831 "
+         "Sep 5. Located at: Cambridge University Library.",
+         nullptr, "Unpublished Material: letters"},
+        {"24. \tMoreau C. Coastal memory in Breton fishing villages [Doctoral dissertation]. "
+         "Rennes: Université Rennes 2; 2019.",
+         nullptr, "dissertations"},
+        {"25. \tUnited States Geological Survey. Ardmore quadrangle, Oklahoma [map]. 2nd ed. "
+         "Reston, VA: USGS; 1993. 1:24,000.",
+         nullptr, "Maps: [map], the scale"},
+        {"26. \tAuger RR, editor. Sleep Medicine Clinics. Special issue on circadian disorders. "
+         "2020 Mar;15(1).",
+         nullptr, "ch. 1 an entire issue of a journal"},
+        {"27. \tDement WC. The promise of sleep. New York: Delacorte Press; 1999.", nullptr,
+         "ch. 2 books"},
+        {"28. \tWalker MP. The role of sleep in cognition and emotion. Annals of the New York "
+         "Academy of Sciences. 2009;1156:168-97.",
+         nullptr, "ch. 1 volume without issue"},
+    });
+}
+
 } // namespace
 } // namespace qx

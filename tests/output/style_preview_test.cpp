@@ -181,7 +181,7 @@ TEST(ShippedStylePreview, EntriesAndCitationsOfEachStyle)
          "[1], [3]–[5]"},
         {"Vancouver", 0,
          "1. \\tWhitcombe H, de la Vargas T, Okonkwo AR, Lindqvist P. An imaginary conversation. "
-         "Journal of Historical Fantasy. 1976 Nov 5;76(11):204-12. Available from: " +
+         "Journal of Historical Fantasy [Internet]. 1976 Nov 5;76(11):204-12. Available from: " +
              address + "\n",
          "(1,3-5)"},
         {"Chicago-Author-Date", 6,
