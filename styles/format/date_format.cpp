@@ -279,12 +279,11 @@ bool DateElement::IsEmpty(const FormattableRecord& record, const FormatterState&
     return FieldElement::IsEmpty(record, state);
 }
 
-void DateElement::WriteComponent(FormatterState& state, uint8_t component,
-                                 const DatePart& part) const
+void DateElement::WriteComponent(FormatterState& state, uint8_t component, const DatePart& part,
+                                 int32_t suffix) const
 {
-    std::string text =
-        DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat, m_pad != 0,
-                          m_laterAppearance ? 0 : state.options.yearSuffixIndex);
+    std::string text = DateComponentText(component, part, m_dayFormat, m_monthFormat, m_yearFormat,
+                                         m_pad != 0, suffix);
     if (component == kComponentMonth && m_monthFormat == kMonthThreeLetters && m_monthPeriods &&
         part.month >= 1 && part.month <= 12 && part.month != 5)
         text += '.';
@@ -313,12 +312,12 @@ std::vector<DateElement::PlacedComponent> DateElement::Placed(const DatePart& pa
     return placed;
 }
 
-void DateElement::WriteComponents(FormatterState& state, const DatePart& part) const
+void DateElement::WriteComponents(FormatterState& state, const DatePart& part, int32_t suffix) const
 {
     for (const PlacedComponent& placed : Placed(part)) {
         if (placed.separator)
             state.output.composer->WriteFormatted(*placed.separator, &m_runFormat);
-        WriteComponent(state, placed.component, part);
+        WriteComponent(state, placed.component, part, suffix);
     }
 }
 
@@ -341,7 +340,7 @@ bool SameComponent(uint8_t component, const DatePart& a, const DatePart& b)
 
 } // namespace
 
-void DateElement::WriteRange(FormatterState& state, const DateValue& value) const
+void DateElement::WriteRange(FormatterState& state, const DateValue& value, int32_t suffix) const
 {
     PunctuationComposer& composer = *state.output.composer;
     const std::vector<PlacedComponent> start = Placed(value.start);
@@ -352,10 +351,10 @@ void DateElement::WriteRange(FormatterState& state, const DateValue& value) cons
                                            return a.component == b.component;
                                        });
     if (!m_shortRanges || !sameLayout) {
-        WriteComponents(state, value.start);
+        WriteComponents(state, value.start, suffix);
         if (!DateRangeCollapses(value, m_components)) {
             composer.WriteFormatted(m_rangeDash, &m_runFormat);
-            WriteComponents(state, value.end);
+            WriteComponents(state, value.end, suffix);
         }
         return;
     }
@@ -374,7 +373,7 @@ void DateElement::WriteRange(FormatterState& state, const DateValue& value) cons
         for (size_t i = from; i < to; ++i) {
             if (placed[i].separator && (i > from || firstSeparator))
                 composer.WriteFormatted(*placed[i].separator, &m_runFormat);
-            WriteComponent(state, placed[i].component, part);
+            WriteComponent(state, placed[i].component, part, suffix);
         }
     };
     write(start, value.start, 0, count - right, false);
@@ -420,6 +419,13 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
         text = std::move(split.date);
     }
 
+    // The letter belongs to the year the citation gives: the date of publication, or another
+    // date standing in for it; never a date filed or accessed beside it, nor a repetition.
+    const int32_t suffix =
+        !m_laterAppearance && (m_field == kPublicationDateField ||
+                               record.GetFieldText(kPublicationDateField).IsEmpty())
+            ? state.options.yearSuffixIndex
+            : 0;
     text = WithoutCatalogueBrackets(text);
     const bool literal = !text.IsEmpty() && text.GetText()[0] == '=';
     DateValue value(false);
@@ -431,11 +437,11 @@ void DateElement::Format(FormatterState& state, const FormattableRecord& record)
     }
 
     if (!literal && value.start.year != 0 && value.range && m_enable == 1) {
-        WriteRange(state, value);
+        WriteRange(state, value, suffix);
     } else if (literal || value.start.year == 0 || value.range || m_enable != 1) {
         composer.WriteFormatted(literal ? text.Mid(1) : text, &m_runFormat);
     } else if (value.start.year < kFirstWordYear) {
-        WriteComponents(state, value.start);
+        WriteComponents(state, value.start, suffix);
     } else if (!m_inPressText.IsEmpty() &&
                (value.start.year == kYearInPress || value.start.year == kYearForthcoming)) {
         composer.Write(m_inPressText);

@@ -80,11 +80,14 @@ private:
         const CStyledString* separator;
     };
     std::vector<PlacedComponent> Placed(const DatePart& part) const;
-    void WriteComponent(FormatterState& state, uint8_t component, const DatePart& part) const;
+    // `suffix`: the index of the letter that tells apart works whose citations read alike, 0
+    // for none; it follows a year of the date of publication, or of a date in its place.
+    void WriteComponent(FormatterState& state, uint8_t component, const DatePart& part,
+                        int32_t suffix) const;
     // Writes the present components of a part with the separators between them.
-    void WriteComponents(FormatterState& state, const DatePart& part) const;
+    void WriteComponents(FormatterState& state, const DatePart& part, int32_t suffix) const;
     // A range: the start, the dash and the end; short ranges print what both share once.
-    void WriteRange(FormatterState& state, const DateValue& value) const;
+    void WriteRange(FormatterState& state, const DateValue& value, int32_t suffix) const;
 
     uint8_t m_enable = 1;
     DateComponents m_components{kComponentYear, kComponentNone, kComponentNone};

@@ -168,6 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "5 March 1999", "5 March 1999"}));
 
+// The letter that tells apart works whose citations read alike follows the year of publication;
+// a date filed or accessed beside it keeps its year bare, and takes the letter only in the
+// place of a missing date of publication.
+TEST(DateElementTest, YearLetterOnlyOnTheDateOfPublication)
+{
+    BibliographyEntryFormat format;
+    YearOnly(format.DateFormat(20));
+    YearOnly(format.DateFormat(21));
+    test::EntryFixture fixture;
+    fixture.options = MakeElementOptions(format);
+    fixture.state.options.yearSuffixIndex = 2;
+    EXPECT_EQ(fixture.Format("{20}, filed {21}.",
+                             test::FakeFormattableRecord({{20, "2021"}, {21, "2019"}})),
+              "2021b, filed 2019.\r");
+    EXPECT_EQ(fixture.Format("filed {21}.", test::FakeFormattableRecord({{21, "2019"}})),
+              "filed 2019b.\r");
+}
+
 TEST(DateElementTest, ReprintStatus)
 {
     BibliographyEntryFormat format;
