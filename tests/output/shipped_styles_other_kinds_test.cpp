@@ -14,7 +14,7 @@
 namespace qx {
 namespace {
 
-struct Work {
+struct OtherKindWork {
     int16_t workform;
     std::vector<std::pair<int, const char*>> fields;
 };
@@ -23,9 +23,9 @@ struct Work {
 // book (long form), 5 book (short form), 6 book chapter, 7 whole journal issue, 8 letter, 9
 // thesis, 10 conference paper, 11 audiovisual, 12 report, 13 newspaper, 14 map, 15 magazine,
 // 16 patent, 17 edited book, 18 computer program, 19 web page.
-const std::vector<Work>& Works()
+const std::vector<OtherKindWork>& OtherKindWorks()
 {
-    static const std::vector<Work> works = {
+    static const std::vector<OtherKindWork> works = {
         {10, // a talk: no proceedings title
          {{1, "Lee, Ann; Ortiz, Paula"},
           {4, "Sleep loss in night-shift nurses"},
@@ -247,7 +247,7 @@ const std::vector<Work>& Works()
     return works;
 }
 
-struct Row {
+struct OtherKindRow {
     const char* entry;
     const char* citation; // null: a numbered style, or not checked
     const char* manual;
@@ -256,18 +256,18 @@ struct Row {
 struct ShippedStylesOtherKinds : test::ShippedStylesFixture {
     ShippedStylesOtherKinds()
     {
-        for (const Work& work : Works())
+        for (const OtherKindWork& work : OtherKindWorks())
             AddUtf8(work.workform, work.fields);
         db().FlushHeader();
     }
 
     // Entries in record order (numbered styles: "N. \t" or "[N]\t" before each) and each work
     // cited once, in order.
-    void ExpectRows(const std::vector<Row>& rows)
+    void ExpectRows(const std::vector<OtherKindRow>& rows)
     {
         const std::vector<std::string> lines = Bibliography();
-        ASSERT_EQ(lines.size(), 2 + Works().size()) << ::testing::PrintToString(lines);
-        ASSERT_EQ(rows.size(), Works().size());
+        ASSERT_EQ(lines.size(), 2 + OtherKindWorks().size()) << ::testing::PrintToString(lines);
+        ASSERT_EQ(rows.size(), OtherKindWorks().size());
         std::vector<int> cited;
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(lines[2 + i], rows[i].entry) << "manual: " << rows[i].manual;
