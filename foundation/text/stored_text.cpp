@@ -1,5 +1,8 @@
 #include "foundation/text/stored_text.h"
 
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/unorm2.h>
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <span>
 #include <unordered_map>
 
@@ -481,19 +485,103 @@ int AppendUnicodeToStored(CStyledString& out, std::u32string_view text, const Fo
     return StoredTextWriter(out, format, text, true).Write(widths);
 }
 
-int AppendUtf8ToStored(CStyledString& out, std::string_view utf8, const FormatRun& format)
+int AppendUtf8ToStored(CStyledString& out, std::string_view utf8, const FormatRun& format,
+                       int* approximated)
 {
     const std::u32string text = NormalizeNfc(Utf8ToUnicode(utf8));
-    return StoredTextWriter(out, format, text, false).Write(nullptr);
+    const int before = out.GetLength();
+    const int replaced = StoredTextWriter(out, format, text, false).Write(nullptr);
+    if (replaced == 0 || approximated == nullptr)
+        return replaced;
+    // Rare: written again with the nearest letters.
+    std::u32string nearer;
+    nearer.reserve(text.size());
+    int count = 0;
+    for (const char32_t c : text) {
+        if (c < 0x80 || IsStorableCharacter(c)) {
+            nearer += c;
+            continue;
+        }
+        // A mark goes only from a letter that is stored: on a "?" it would hide nothing.
+        const bool mark =
+            (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
+        const std::u32string nearest = NearestStoredText(c);
+        if (mark ? nearer.empty() || !IsStorableCharacter(nearer.back()) : nearest.empty()) {
+            nearer += c;
+            continue;
+        }
+        nearer += nearest;
+        ++count;
+    }
+    *approximated += count;
+    out = out.Left(before);
+    return StoredTextWriter(out, format, nearer, false).Write(nullptr);
 }
 
-CStyledString Utf8ToStyled(std::string_view utf8, int* replaced)
+CStyledString Utf8ToStyled(std::string_view utf8, int* replaced, int* approximated)
 {
     CStyledString out;
-    const int count = AppendUtf8ToStored(out, utf8);
+    if (approximated)
+        *approximated = 0;
+    const int count = AppendUtf8ToStored(out, utf8, FormatRun(), approximated);
     if (replaced)
         *replaced = count;
     return out;
+}
+
+bool IsStorableCharacter(char32_t c)
+{
+    return c < 0x80 ||
+           std::any_of(std::begin(kSingleByteSets), std::end(kSingleByteSets),
+                       [c](std::uint8_t set) { return SetHolds(set, c); }) ||
+           SetHolds(kGbk, c) || SetHolds(kBig5, c) || SetHolds(kShiftJis, c) ||
+           SetHolds(kHangul, c);
+}
+
+std::u32string NearestStoredText(char32_t c)
+{
+    // Modifier letters that romanisations write for the quotation marks they look like.
+    static const std::pair<char32_t, char32_t> kMarks[] = {
+        {0x02BB, 0x2018}, {0x02BD, 0x2018}, {0x02BF, 0x2018}, {0x02BC, 0x2019},
+        {0x02BE, 0x2019}, {0x02B9, '\''},   {0x02C8, '\''},   {0x2032, '\''},
+        {0x02BA, '"'},    {0x2033, '"'},    {0x02EE, '"'},
+    };
+    for (const auto& [from, to] : kMarks)
+        if (c == from)
+            return std::u32string(1, to);
+    const auto point = static_cast<UChar32>(c);
+    if ((U_GET_GC_MASK(point) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0)
+        return {};
+    const auto allHeld = [](const std::u32string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), IsStorableCharacter);
+    };
+    // The marks a set holds with the letter stay, the others go from the last.
+    std::u32string decomposed = Normalize(Nfd(), std::u32string(1, c));
+    while (decomposed.size() > 1) {
+        decomposed.pop_back();
+        const std::u32string composed = Normalize(Nfc(), decomposed);
+        if (allHeld(composed))
+            return composed;
+    }
+    thread_local std::unique_ptr<icu::Transliterator> latinAscii;
+    if (!latinAscii) {
+        UErrorCode status = U_ZERO_ERROR;
+        latinAscii.reset(
+            icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            latinAscii.reset();
+    }
+    if (!latinAscii)
+        return {};
+    icu::UnicodeString text(point);
+    latinAscii->transliterate(text);
+    std::u32string result(static_cast<std::size_t>(text.countChar32()), U'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    text.toUTF32(reinterpret_cast<UChar32*>(result.data()), static_cast<int32_t>(result.size()),
+                 status);
+    if (U_FAILURE(status) || result == std::u32string(1, c) || !allHeld(result))
+        return {};
+    return result;
 }
 
 int CountCharactersOutsideSet(std::u32string_view text, std::uint8_t charSet)
@@ -505,18 +593,8 @@ int CountCharactersOutsideSet(std::u32string_view text, std::uint8_t charSet)
 
 int CountUnstorableCharacters(std::u32string_view text)
 {
-    int count = 0;
-    for (const char32_t c : text) {
-        if (c < 0x80)
-            continue;
-        const bool held = std::any_of(std::begin(kSingleByteSets), std::end(kSingleByteSets),
-                                      [c](std::uint8_t set) { return SetHolds(set, c); }) ||
-                          SetHolds(kGbk, c) || SetHolds(kBig5, c) || SetHolds(kShiftJis, c) ||
-                          SetHolds(kHangul, c);
-        if (!held)
-            ++count;
-    }
-    return count;
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char32_t c) { return !IsStorableCharacter(c); }));
 }
 
 std::u32string StyledToUnicode(const CStyledString& text)

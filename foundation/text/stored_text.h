@@ -16,7 +16,9 @@
 //     from there (the first listed on a tie), so runs stay few and whole words stay together;
 //   - a character that none of its own sets holds takes any set that does, the symbol font
 //     (set 2, face "Symbol") for mathematical signs; one that no set holds is stored as "?"
-//     and counted, never dropped silently.
+//     and counted, never dropped silently. Imports may ask for the nearest letter a set holds
+//     instead (NearestStoredText), counted apart: romanised catalogue records hold letters and
+//     marks no code page has ("Tŭrŏra", "Li tsʻung").
 // Stored back to Unicode, each run is read in its own set and the result is NFC.
 //
 // The tables are ICU's converter data (CharsetCodec) and its script and normalisation data,
@@ -41,11 +43,23 @@ int AppendUnicodeToStored(CStyledString& out, std::u32string_view text,
                           std::vector<std::uint8_t>* widths = nullptr);
 
 // The same for outside text in UTF-8 (invalid sequences read as U+FFFD, which no set holds):
-// NFC first.
+// NFC first. With `approximated`, a character no set holds is stored as its nearest text
+// (NearestStoredText) where it has one, and counted there; the answer counts the rest.
 int AppendUtf8ToStored(CStyledString& out, std::string_view utf8,
-                       const FormatRun& format = FormatRun());
-// UTF-8 as a new stored text in plain runs; `replaced` (when given) gets the count of "?".
-CStyledString Utf8ToStyled(std::string_view utf8, int* replaced = nullptr);
+                       const FormatRun& format = FormatRun(), int* approximated = nullptr);
+// UTF-8 as a new stored text in plain runs; `replaced` (when given) gets the count of "?", and
+// `approximated` (when given) asks for nearest letters and gets their count.
+CStyledString Utf8ToStyled(std::string_view utf8, int* replaced = nullptr,
+                           int* approximated = nullptr);
+
+// What some set holds nearest to a character no set holds, or nothing when it has no such
+// text: a modifier letter as the quotation mark it stands for ("ʻ" as "‘", "ʼ" as "’"); a
+// combining mark alone is dropped (its base letter stays); a letter with marks keeps the
+// marks a set holds with it ("ŭ" as "u", "ǖ" kept whole); other Latin letters as ICU's
+// Latin-ASCII transliteration gives them ("ŋ" as "n", "ɛ" as "e").
+std::u32string NearestStoredText(char32_t c);
+// Whether some set holds the character.
+bool IsStorableCharacter(char32_t c);
 
 // How many characters of the text no set can hold (what storing it would replace).
 int CountUnstorableCharacters(std::u32string_view text);

@@ -84,6 +84,39 @@ TEST(StoredTextTest, WhatNoCodePageHoldsIsReplacedAndCounted)
     EXPECT_EQ(UnstorableCharactersMessage(3), "3 characters could not be stored");
 }
 
+// Romanised catalogue text asked to be stored with the nearest letters a code page holds:
+// counted apart from the "?" of what has none, and only when asked.
+TEST(StoredTextTest, NearestLettersOfRomanisationsWhenAsked)
+{
+    const struct {
+        const char* text;
+        const char* stored; // read back
+        int approximated;
+        int replaced;
+    } cases[] = {
+        {"Li tsʻung", "Li ts‘ung", 1, 0}, // Wade-Giles aspiration: a turned comma
+        {"Tŭrŏra", "Turora", 2, 0},       // McCune-Reischauer breves
+        {"Sentā̄", "Sentā", 1, 0},         // a second macron on a letter that has one
+        {"Gokuladāsa Saṃskr̥ta", "Gokuladāsa Saṃskrta", 1, 0}, // ring below dropped, ṃ kept
+        {"ʻAbd al-Raḥmān", "‘Abd al-Raḥmān", 1, 0},
+        {"Sɛa 😀", "Sea ?", 1, 1},  // an emoji has no nearest letter
+        {"à\xCC\x84", "à", 1, 0},  // a mark on a letter that is kept
+        {"😀\xCC\x84", "??", 0, 2}, // nothing to drop a mark from
+    };
+    for (const auto& c : cases) {
+        int replaced = -1;
+        int approximated = -1;
+        const CStyledString stored = Utf8ToStyled(c.text, &replaced, &approximated);
+        EXPECT_EQ(StyledToUtf8(stored), c.stored) << c.text;
+        EXPECT_EQ(approximated, c.approximated) << c.text;
+        EXPECT_EQ(replaced, c.replaced) << c.text;
+    }
+    // Not asked: "?" as before.
+    int replaced = 0;
+    EXPECT_EQ(StyledToUtf8(Utf8ToStyled("Tŭrŏra", &replaced)), "T?r?ra");
+    EXPECT_EQ(replaced, 2);
+}
+
 TEST(StoredTextTest, CharacterStartsOfDoubleByteRuns)
 {
     CStyledString text("ab");
