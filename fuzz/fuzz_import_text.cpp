@@ -1,5 +1,6 @@
-// Import files as text: any bytes, in any line-end form or UTF-16, read line by line from the
-// file, give the lines of the same text decoded at once, and the format recognition reads them.
+// Import files as text: any bytes, in any line-end form, character set or UTF-16, read line by
+// line from the file, give the lines of the same text decoded at once (in the character set
+// recognised from the whole), always valid UTF-8, and the format recognition reads them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "exchange/tagged/tagged_format_recognition.h"
 #include "exchange/tagged/tagged_text_source.h"
+#include "foundation/text/text_edge.h"
+#include "foundation/text/text_file_charsets.h"
 #include "fuzz/fuzz_file.h"
 
 namespace {
@@ -27,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const qx::ImportTextEncoding encoding = qx::DetectImportTextEncoding(bytes);
-    const std::string decoded = qx::DecodeImportText(bytes);
+    const std::string decoded = encoding == qx::ImportTextEncoding::kBytes
+                                    ? qx::DecodeTextFile(bytes, qx::RecogniseTextFileCharset(bytes))
+                                    : qx::DecodeImportText(bytes);
     std::vector<std::string> whole;
     qx::ForEachTextLine(decoded, [&](std::string_view line) {
         whole.emplace_back(line);
@@ -46,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string line;
     uint64_t last = 0;
     while (source.NextLine(line)) {
+        if (!qx::IsValidUtf8(line))
+            __builtin_trap();
         lines.push_back(line);
         if (source.GetConsumed() < last || source.GetConsumed() > source.GetSize())
             __builtin_trap();

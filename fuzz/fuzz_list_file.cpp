@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a term list and as a journal list (.qjl): reads entries by
 // position, walks them, looks titles up, exports the list, adds and removes entries and closes
-// the file. The same bytes are then imported as a list text file into a fresh list.
+// the file. The same bytes are then imported as a list text file into a fresh list, translated
+// from DOS or read in the character set they show.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CFileException error;
             if (file.OpenFile(CFile::modeReadWrite | CFile::shareExclusive, &error)) {
                 try {
-                    ImportListText(file, text, ParseJournalImportLine, true, nullptr);
+                    // From DOS, or in the character set the text shows.
+                    ImportListText(file, text, ParseJournalImportLine, size % 2 == 0, nullptr);
                     file.Close();
                 } catch (const CException&) {
                     file.Abort();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "database/storage/btree_cursor.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/code_pages.h"
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge.h"
 #include "platform/exceptions.h"
 
 namespace qx {
@@ -84,6 +87,34 @@ void ParseJournalImportLine(ListEntry& entry, std::string_view line)
     }
 }
 
+namespace {
+
+// Stores one line's entry; false when the list refuses it.
+bool AddLine(ListFile& file, const ImportLineParser& parse, std::string_view line, bool utf8,
+             bool translateDos, ListEntry& entry)
+{
+    entry.Empty();
+    parse(entry, line);
+    for (CStyledString* part : {&entry.first, &entry.second, &entry.third}) {
+        if (translateDos)
+            ConvertDosToAnsi(part->Text());
+        // Each character in a run of the set that holds it.
+        else if (utf8 && !IsAscii(part->GetText()))
+            *part = Utf8ToStyled(part->GetText());
+    }
+    return file.AddListEntry(entry);
+}
+
+// A line as stored texts take it: up to a NUL, without a CR before its LF.
+std::string_view EntryLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line.substr(0, line.find('\0'));
+}
+
+} // namespace
+
 ListImportResult ImportListText(ListFile& file, const std::filesystem::path& path,
                                 const ImportLineParser& parse, bool translateDos,
                                 ProgressReporter* progress)
@@ -92,28 +123,48 @@ ListImportResult ImportListText(ListFile& file, const std::filesystem::path& pat
     if (!in)
         CFileException::ThrowOsError(errno ? errno : ENOENT, path);
     ListImportResult result;
-    std::string line;
     ListEntry entry;
-    while (std::getline(in, line)) {
-        const std::streamoff at = in.tellg();
-        if (progress && !progress->UpdateProgress(ClampPosition(at < 0 ? 0 : at))) {
+    if (translateDos) {
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::streamoff at = in.tellg();
+            if (progress && !progress->UpdateProgress(ClampPosition(at < 0 ? 0 : at))) {
+                result.stopped = true;
+                break;
+            }
+            const std::string_view text = EntryLine(line);
+            if (text.empty())
+                continue;
+            ++result.lines;
+            if (!AddLine(file, parse, text, false, true, entry)) {
+                result.stopped = true;
+                break;
+            }
+        }
+        return result;
+    }
+    // Read whole, in the set it shows: lists are small beside memory.
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The user said the text is not from DOS.
+    const CharsetUse use = RecogniseTextFileCharset(bytes, false);
+    result.charset = use;
+    const std::string text = DecodeTextFile(bytes, use);
+    const double scale = text.empty() ? 0 : static_cast<double>(bytes.size()) / text.size();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string_view line = EntryLine(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        if (progress && !progress->UpdateProgress(ClampPosition(static_cast<uint64_t>(
+                            static_cast<double>(std::min(start, text.size())) * scale)))) {
             result.stopped = true;
             break;
         }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // Stored texts end at a NUL.
-        if (const size_t nul = line.find('\0'); nul != std::string::npos)
-            line.resize(nul);
         if (line.empty())
             continue;
         ++result.lines;
-        entry.Empty();
-        parse(entry, line);
-        if (translateDos)
-            for (CStyledString* part : {&entry.first, &entry.second, &entry.third})
-                ConvertDosToAnsi(part->Text());
-        if (!file.AddListEntry(entry)) {
+        if (!AddLine(file, parse, line, true, false, entry)) {
             result.stopped = true;
             break;
         }

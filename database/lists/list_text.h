@@ -20,9 +20,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "database/lists/list_entry.h"
+#include "foundation/text/text_file_charsets.h"
 
 namespace qx {
 
@@ -35,15 +37,17 @@ void ParseJournalImportLine(ListEntry& entry, std::string_view line);
 using ImportLineParser = std::function<void(ListEntry& entry, std::string_view line)>;
 
 struct ListImportResult {
-    uint32_t lines = 0;   // lines read that were not skipped
-    bool stopped = false; // Stop in the progress, or Cancel at a replace question
+    uint32_t lines = 0;                // lines read that were not skipped
+    bool stopped = false;              // Stop in the progress, or Cancel at a replace question
+    std::optional<CharsetUse> charset; // how the text was read, unless translated from DOS
 };
 
 // Reads the text file at `path` into the list through ListFile::AddListEntry, translating each
-// text from the DOS character set when `translateDos` is set. The progress runs over the file's
-// bytes. A file that cannot be opened raises CFileException before anything is stored; a
-// storage error propagates, and the entries stored before it stay. The caller writes the
-// header afterwards.
+// text from the DOS character set when `translateDos` is set; otherwise the text is read in the
+// character set it shows (text_file_charsets.h) and each text is stored in the code pages that
+// hold its characters. The progress runs over the file's bytes. A file that cannot be opened raises
+// CFileException before anything is stored; a storage error propagates, and the entries stored
+// before it stay. The caller writes the header afterwards.
 ListImportResult ImportListText(ListFile& file, const std::filesystem::path& path,
                                 const ImportLineParser& parse, bool translateDos,
                                 ProgressReporter* progress);

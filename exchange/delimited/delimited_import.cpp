@@ -28,6 +28,7 @@
 #include "foundation/messages/messages.h"
 #include "foundation/tasks/progress.h"
 #include "foundation/text/text_edge.h"
+#include "foundation/text/text_file_charsets.h"
 #include "foundation/text/text_spans.h"
 #include "platform/docview/doc_host.h"
 #include "platform/exceptions.h"
@@ -132,6 +133,7 @@ struct AheadLine {
     std::vector<std::pair<int, CStyledString>> values;
     std::vector<int> cuts;
     int replaced = 0;
+    int approximated = 0;
     std::shared_ptr<PreparedRecord> prepared;
 };
 
@@ -156,7 +158,8 @@ void FillRecord(const AheadLine& line, DBRecord& record)
 class DelimitedImporter {
 public:
     DelimitedImporter(RecordImporter& importer, std::string_view bytes,
-                      const DelimitedFormat& format, const DelimitedImportHooks& hooks)
+                      const DelimitedFormat& format, const DelimitedImportHooks& hooks,
+                      std::string_view charset)
         : m_importer(importer), m_workforms(importer.GetServices().GetWorkforms()),
           m_format(format), m_hooks(hooks),
           m_ahead(
@@ -167,16 +170,33 @@ public:
               },
               [this] { return !m_readEnded && !m_askFirst; })
     {
-        std::size_t start = 0;
-        if (bytes.starts_with(kUtf8ByteOrderMark)) {
-            m_utf8 = true;
-            start = kUtf8ByteOrderMark.size();
-        } else {
-            m_utf8 = !IsAscii(bytes) && IsValidUtf8(bytes);
+        // The caller's set reads the file, unless it has a byte-order mark.
+        const std::string chosen = KnownCharsetName(charset);
+        if (!chosen.empty() && ByteOrderMarkLength(bytes) == 0)
+            m_charset = CharsetUse{chosen, CharsetBasis::kChosen, 0, 0};
+        else
+            m_charset = RecogniseTextFileCharset(bytes);
+        const bool utf16 = m_charset.set == "UTF-16LE" || m_charset.set == "UTF-16BE";
+        const bool utf8 = m_charset.set == kUtf8CharsetName &&
+                          m_charset.basis != CharsetBasis::kRecognised &&
+                          m_charset.basis != CharsetBasis::kChosen;
+        if (!utf8 && !utf16)
+            m_decoder.emplace(m_charset.set, m_charset.basis != CharsetBasis::kChosen);
+        // Columns are cut at bytes: text whose characters may hold a separator's byte is read
+        // whole first.
+        if (utf16 || (m_decoder && m_decoder->IsDoubleByte())) {
+            CharsetUse whole = m_charset;
+            m_decoded = DecodeTextFile(bytes, whole);
+            bytes = m_decoded;
+            m_decoder.reset();
         }
+        const std::size_t start =
+            bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
         m_bytes = bytes;
         m_reader.emplace(bytes, format, start);
     }
+
+    const CharsetUse& GetCharsetUse() const { return m_charset; }
 
     // The whole import, up to a stop; counts what was stored.
     void Run(DelimitedImportResult& result)
@@ -242,17 +262,22 @@ private:
         return layout;
     }
 
+    // A name's or label's bytes as Windows-1252, the set those are kept in.
     std::string Stored(std::string_view bytes) const
     {
-        return m_utf8 ? Utf8ToStored(bytes) : std::string(bytes);
+        return Utf8ToStored(m_decoder ? m_decoder->Decode(bytes) : std::string(bytes));
     }
 
     // The column's text; longer than a field holds, it is cut and `cut` set. Characters no code
-    // page holds are counted in `replaced`.
-    CStyledString FieldText(std::string_view bytes, bool& cut, int& replaced) const
+    // page holds are counted in `replaced`, or in `approximated` when stored as their nearest
+    // letters.
+    CStyledString FieldText(std::string_view bytes, bool& cut, int& replaced,
+                            int& approximated) const
     {
-        CStyledString text = m_utf8 ? ImportedText(bytes, TaggedCharset::kUtf8, &replaced)
-                                    : CStyledString(std::string(bytes));
+        CStyledString text =
+            m_decoder ? ImportedText(m_decoder->Decode(bytes), TaggedCharset::kUtf8, &replaced,
+                                     &approximated)
+                      : ImportedText(bytes, TaggedCharset::kUtf8, &replaced, &approximated);
         cut = text.GetLength() > static_cast<int>(kMaxFieldLength);
         if (cut)
             text = text.Left(static_cast<int>(kMaxFieldLength));
@@ -411,10 +436,13 @@ private:
                              Quoted(StoredToUtf8(Definition(line.workform).GetName())) + " has");
                 bool cut = false;
                 int here = 0;
-                line.values.emplace_back(fields[i], FieldText(columns.fields[i], cut, here));
+                int nearest = 0;
+                line.values.emplace_back(fields[i],
+                                         FieldText(columns.fields[i], cut, here, nearest));
                 if (cut)
                     line.cuts.push_back(fields[i]);
                 line.replaced += here;
+                line.approximated += nearest;
             }
         } catch (...) {
             line.failure = std::current_exception();
@@ -448,6 +476,7 @@ private:
                 result.counts.AddCut(m_recordIndex,
                                      StoredToUtf8(Definition(line.workform).GetFieldLabel(n)));
             result.counts.AddReplaced(m_recordIndex, line.replaced);
+            result.counts.AddApproximated(m_recordIndex, line.approximated);
             break;
         case RecordImporter::Outcome::Discarded:
             ++result.counts.discarded;
@@ -462,7 +491,10 @@ private:
     const DelimitedFormat& m_format;
     const DelimitedImportHooks& m_hooks;
     std::string_view m_bytes;
-    bool m_utf8 = false;
+    CharsetUse m_charset;
+    // Reads the columns of a file in a single-byte set; none: the file is UTF-8 (or was made so).
+    std::optional<TextLineDecoder> m_decoder;
+    std::string m_decoded; // the file as UTF-8, when it had to be read whole first
     int16_t m_newRecordWorkform = 0;
     // Readies each record for the importer on the worker that built it; null: nothing to do.
     RecordImporter::Preparer m_prepare;
@@ -513,11 +545,13 @@ bool CreateWorkformFile(const std::string& name, const WorkformLabels& labels)
 
 DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::string_view bytes,
                                              const DelimitedFormat& format,
-                                             const DelimitedImportHooks& hooks)
+                                             const DelimitedImportHooks& hooks,
+                                             std::string_view charset)
 {
     DelimitedImportResult result;
     importer.SetOptions(true, false);
-    DelimitedImporter run(importer, bytes, format, hooks);
+    DelimitedImporter run(importer, bytes, format, hooks, charset);
+    result.counts.charset = run.GetCharsetUse();
     try {
         run.Run(result);
     } catch (const DelimitedImportStop& stop) {
@@ -541,7 +575,8 @@ DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::stri
 DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::filesystem::path& path,
                                           const DelimitedFormat& format,
                                           const DelimitedImportHooks& hooks,
-                                          const std::filesystem::path& shownSource)
+                                          const std::filesystem::path& shownSource,
+                                          std::string_view charset)
 {
     FileBytes bytes;
     if (!bytes.Read(path)) {
@@ -553,7 +588,7 @@ DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::files
     RecordImporter importer(services);
     importer.Attach(&document);
     const DelimitedImportResult result =
-        ImportDelimitedRecords(importer, bytes.View(), format, hooks);
+        ImportDelimitedRecords(importer, bytes.View(), format, hooks, charset);
     const std::string database = document.GetPathName().empty()
                                      ? document.GetTitle()
                                      : FileNameToUtf8(GetFileTitle(document.GetPathName()));

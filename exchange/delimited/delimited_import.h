@@ -19,9 +19,10 @@
 //   and the workform uses field 38, field 38 gets no column. A non-empty column beyond the
 //   list stops with IDS_IMPORT_CANNOT_PROCESS. A column longer than 32,000 characters keeps its
 //   first 32,000.
-// - Text is taken as it stands (8-bit), except that a file starting with a UTF-8 byte order
-//   mark, or holding non-ASCII bytes and valid UTF-8 throughout, is read as UTF-8 and
-//   converted to the stored code pages.
+// - Text is read in the character set the caller gives, else as text_file_charsets.h
+//   recognises it (a byte-order mark, UTF-8, else the 8-bit set of the lines that are not),
+//   and converted to the stored code pages; the report names the set and says when it was a
+//   guess. A file in UTF-16 or a double-byte set is read whole before its columns are cut.
 //
 // A stop message (IDS_IMPORT_BAD_WORKFORM_DEFINITION to IDS_IMPORT_INVALID_WORKFORM) is shown and
 // ends the import; records saved until then stay. In every case the database is committed,
@@ -71,9 +72,11 @@ struct DelimitedImportResult {
 
 // Imports the file's bytes into the importer's document, under a progress window (Stop ends
 // the import after the current record). Messages as above; no closing count message.
+// `charset` names the file's character set; empty: recognised.
 DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::string_view bytes,
                                              const DelimitedFormat& format,
-                                             const DelimitedImportHooks& hooks);
+                                             const DelimitedImportHooks& hooks,
+                                             std::string_view charset = {});
 
 // DBDocument::ImportDelimitedFile: reads the file at `path` and imports it into `document`,
 // then reports the counts (IDS_IMPORT_SUCCEEDED, naming `shownSource` and the document's title, or
@@ -81,6 +84,7 @@ DelimitedImportResult ImportDelimitedRecords(RecordImporter& importer, std::stri
 DelimitedImportResult ImportDelimitedFile(DBDocument& document, const std::filesystem::path& path,
                                           const DelimitedFormat& format,
                                           const DelimitedImportHooks& hooks,
-                                          const std::filesystem::path& shownSource);
+                                          const std::filesystem::path& shownSource,
+                                          std::string_view charset = {});
 
 } // namespace qx

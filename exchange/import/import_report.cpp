@@ -86,6 +86,16 @@ void ImportReport::AddReplaced(int32_t record, int64_t count)
         replacedIn.push_back(record);
 }
 
+void ImportReport::AddApproximated(int32_t record, int64_t count)
+{
+    if (count <= 0)
+        return;
+    charactersApproximated += count;
+    ++approximatedRecords;
+    if (approximatedIn.size() < kRecordsNamed)
+        approximatedIn.push_back(record);
+}
+
 void ImportReport::AddUnplaced(int32_t record, const std::string& what, const std::string& why)
 {
     ++unplacedCount;
@@ -147,11 +157,25 @@ std::string UnplacedLines(const ImportReport& report)
     return text;
 }
 
+// Whether the file was read as UTF-8 with nothing to say about it.
+bool IsPlainUtf8(const CharsetUse& use)
+{
+    return use.set == kUtf8CharsetName &&
+           (use.basis == CharsetBasis::kUtf8 || use.basis == CharsetBasis::kByteOrderMark);
+}
+
+std::string CharsetLine(const CharsetUse& use)
+{
+    return "Character set: " + DescribeCharsetUse(use) + "\n";
+}
+
 } // namespace
 
 std::string ImportReportDetails(const ImportReport& report)
 {
     std::string text;
+    if (report.charset && !IsPlainUtf8(*report.charset))
+        text += CharsetLine(*report.charset);
     if (report.read >= 0 && report.read != report.imported + report.discarded)
         text += "Records read: " + Count(report.read) + "\n";
     for (const ImportReport::Skip& skip : report.skipped)
@@ -163,6 +187,14 @@ std::string ImportReportDetails(const ImportReport& report)
         // The records are named when the import says where they were.
         if (!report.replacedIn.empty())
             text += " (" + RecordList(report.replacedIn, report.replacedRecords) + ")";
+        text += "\n";
+    }
+    if (report.charactersApproximated > 0) {
+        text += "Characters no code page holds, stored as the nearest letter one does (\"ŭ\" as "
+                "\"u\"): " +
+                Count(report.charactersApproximated);
+        if (!report.approximatedIn.empty())
+            text += " (" + RecordList(report.approximatedIn, report.approximatedRecords) + ")";
         text += "\n";
     }
     if (report.cutCount > 0) {
@@ -195,6 +227,8 @@ std::string ImportReportDetails(const ImportReport& report)
 std::string ImportReportText(const ImportReport& report)
 {
     std::string text;
+    if (report.charset)
+        text += CharsetLine(*report.charset);
     if (report.read >= 0)
         text += "Records read: " + Count(report.read) + "\n";
     text += "Records imported: " + Count(report.imported) + "\n";
@@ -203,8 +237,10 @@ std::string ImportReportText(const ImportReport& report)
         text += "Records skipped: 0\n";
     ImportReport rest = report;
     rest.read = -1;
+    rest.charset.reset();
     text += ImportReportDetails(rest);
-    if (report.charactersReplaced == 0)
+    // After a guess nothing says the characters were read right.
+    if (report.charactersReplaced == 0 && !(report.charset && report.charset->IsGuess()))
         text += "Characters replaced: 0\n";
     if (report.cutCount == 0)
         text += "Values cut: 0\n";

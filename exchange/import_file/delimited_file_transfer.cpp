@@ -22,7 +22,7 @@ DelimitedImportResult RunDelimitedFileTransfer(const DelimitedTransferRequest& r
         return {};
     return ImportDelimitedFile(*static_cast<DBDocument*>(document.Get()),
                                request.editedText ? copy.Path() : request.source, request.format,
-                               hooks, request.source);
+                               hooks, request.source, request.charset);
 }
 
 DelimitedImportSettings ReadDelimitedImportSettings()

@@ -18,6 +18,7 @@ struct DelimitedTransferRequest {
     std::optional<std::string> editedText; // when set, imported from a temporary copy
     DelimitedFormat format;
     std::filesystem::path database;
+    std::string charset; // the text's character set; empty: recognised
 };
 
 // False (nothing imported) when the database cannot be opened or the copy written.

@@ -33,7 +33,7 @@ TaggedTransferOutcome RunTaggedFileTransfer(const TaggedTransferRequest& request
 
     TaggedTransferEngine engine;
     if (!(engine.Initialize() && engine.SetImportFile(source) &&
-          engine.SetImportFormat(request.configuration) &&
+          engine.SetCharset(request.charset) && engine.SetImportFormat(request.configuration) &&
           engine.SetTargetDatabase(request.database) && engine.BeginImport())) {
         ReportFailure(engine);
         return outcome;

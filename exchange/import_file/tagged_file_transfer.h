@@ -24,6 +24,7 @@ struct TaggedTransferRequest {
     std::optional<std::string> editedText; // when set, transferred from a temporary copy
     std::filesystem::path configuration;
     std::filesystem::path database;
+    std::string charset; // the text's character set; empty: recognised
 };
 
 struct TaggedTransferOutcome {

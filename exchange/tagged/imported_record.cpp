@@ -473,8 +473,10 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
             continue;
         CStyledString& field = record.fields[static_cast<std::size_t>(n - 1)];
         int replaced = 0;
-        field = ImportedText(bytes, m_config.charset, &replaced);
+        int approximated = 0;
+        field = ImportedText(bytes, m_config.charset, &replaced, &approximated);
         record.replacedCharacters += replaced;
+        record.approximatedCharacters += approximated;
         if (field.GetLength() > kMaxImportedFieldLength) {
             field = field.Left(kMaxImportedFieldLength);
             build.cut = true;

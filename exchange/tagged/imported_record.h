@@ -63,6 +63,7 @@ struct ImportedRecord {
     std::array<CStyledString, kTaggedFieldCount> fields; // fields 1-45 at 0-44
     std::vector<int> cutFields;                          // fields whose text was cut
     int replacedCharacters = 0;                          // stored as "?": no code page holds them
+    int approximatedCharacters = 0;                      // stored as the nearest letters
     std::vector<UnplacedValue> unplaced;                 // in file order
     int repeatedKeywords = 0;                            // left out as repeats
     // Made ready for storing on the thread that built it (TaggedImportSink::MakePreparer).

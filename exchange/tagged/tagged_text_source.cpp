@@ -134,8 +134,17 @@ void ForEachTextLine(std::string_view text, const std::function<bool(std::string
 ImportTextSource::ImportTextSource() = default;
 ImportTextSource::~ImportTextSource() = default;
 
+void ImportTextSource::SetCharset(std::string set, CharsetBasis basis)
+{
+    m_charset = std::move(set);
+    m_charsetBasis = basis;
+}
+
 bool ImportTextSource::Open(const std::filesystem::path& path, std::string& error)
 {
+    m_path = path;
+    m_decoder.reset();
+    m_utf8Lines = m_otherLines = 0;
     const std::string name = "\"" + FileNameToUtf8(path) + "\"";
     std::error_code code;
     m_size = std::filesystem::file_size(path, code);
@@ -220,7 +229,7 @@ bool ImportTextSource::NextLine(std::string& line)
         // with an LF in the next window.
         const bool ended = end < left && !(end + 1 == left && data[end] == '\r' && !m_atEnd);
         if (ended || (m_atEnd && left > 0)) {
-            line.assign(data, end);
+            ReadLine(std::string_view(data, end), line);
             std::size_t used = end;
             if (end < left) {
                 ++used;
@@ -235,6 +244,70 @@ bool ImportTextSource::NextLine(std::string& line)
         if (!Fill() && (m_failed || m_position >= m_text.size()))
             return false;
     }
+}
+
+void ImportTextSource::ReadLine(std::string_view raw, std::string& line)
+{
+    // UTF-16 comes converted; a chosen set reads every line but in a file marked UTF-8.
+    const bool utf8First = m_charset.empty() || m_encoding != ImportTextEncoding::kBytes;
+    if (m_utf16 || IsAscii(raw) || (utf8First && IsValidUtf8(raw))) {
+        if (!m_utf16 && !IsAscii(raw))
+            ++m_utf8Lines;
+        line.assign(raw);
+        return;
+    }
+    if (!m_decoder)
+        m_decoder = std::make_unique<TextLineDecoder>(
+            m_charset.empty() ? RecogniseFileCharset() : m_charset, utf8First);
+    line.clear();
+    m_decoder->AppendDecoded(raw, line);
+    ++m_otherLines;
+}
+
+std::string ImportTextSource::RecogniseFileCharset() const
+{
+    std::ifstream in(m_path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(BomLength(m_encoding)));
+    std::string sample;
+    std::string pending;
+    char buffer[kWindow];
+    const auto take = [&](std::string_view line) {
+        if (!IsAscii(line) && !IsValidUtf8(line))
+            sample.append(line).append("\n");
+        return true;
+    };
+    while (in && sample.size() < kRecognitionSample) {
+        in.read(buffer, sizeof buffer);
+        pending.append(buffer, static_cast<std::size_t>(in.gcount()));
+        const std::size_t last = pending.find_last_of("\r\n");
+        if (last == std::string::npos)
+            continue;
+        ForEachTextLine(std::string_view(pending).substr(0, last), take);
+        pending.erase(0, last + 1);
+    }
+    ForEachTextLine(pending, take);
+    return RecogniseEightBitCharset(sample);
+}
+
+CharsetUse ImportTextSource::GetCharsetUse() const
+{
+    CharsetUse use;
+    use.utf8Lines = m_utf8Lines;
+    use.otherLines = m_otherLines;
+    if (m_encoding == ImportTextEncoding::kUtf16Le || m_encoding == ImportTextEncoding::kUtf16Be) {
+        use.set = m_encoding == ImportTextEncoding::kUtf16Le ? "UTF-16LE" : "UTF-16BE";
+        use.basis = CharsetBasis::kByteOrderMark;
+    } else if (!m_charset.empty() && m_encoding == ImportTextEncoding::kBytes) {
+        use.set = KnownCharsetName(m_charset);
+        use.basis = m_charsetBasis;
+    } else if (m_otherLines > 0 && m_decoder) {
+        use.set = m_decoder->GetSet();
+        use.basis = m_charset.empty() ? CharsetBasis::kRecognised : m_charsetBasis;
+    } else {
+        use.basis = m_encoding == ImportTextEncoding::kUtf8Bom ? CharsetBasis::kByteOrderMark
+                                                               : CharsetBasis::kUtf8;
+    }
+    return use;
 }
 
 uint64_t ImportTextSource::GetConsumed() const

@@ -92,6 +92,7 @@ bool TaggedTransferEngine::Initialize()
     m_source.reset();
     m_begun = m_atEnd = false;
     m_recordIndex = 0;
+    m_charset.clear();
     m_report = ImportReport();
     m_report.read = 0;
     m_lastError.clear();
@@ -150,6 +151,21 @@ bool TaggedTransferEngine::SetImportFormat(const std::filesystem::path& format)
     return LoadFormat(format);
 }
 
+bool TaggedTransferEngine::SetCharset(std::string_view set)
+{
+    if (m_begun)
+        return Fail("The character set cannot change during an import.");
+    if (set.empty() || UpperTag(set) == UpperTag(kRecogniseFormatName)) {
+        m_charset.clear();
+        return true;
+    }
+    const std::string known = KnownCharsetName(set);
+    if (known.empty() || known == "UTF-16LE" || known == "UTF-16BE")
+        return Fail("There is no character set named \"" + ValidUtf8(set) + "\".");
+    m_charset = known;
+    return true;
+}
+
 bool TaggedTransferEngine::SetImportFile(const std::filesystem::path& path)
 {
     if (m_begun)
@@ -188,15 +204,19 @@ bool TaggedTransferEngine::BeginImport()
     if (!m_config)
         return Fail("No import format was given.");
     m_source = std::make_unique<ImportTextSource>();
+    // The caller's set, else the format's when it names one, else the set the file shows.
+    if (!m_charset.empty())
+        m_source->SetCharset(m_charset, CharsetBasis::kChosen);
+    else if (m_config->charset == TaggedCharset::kWindows1252)
+        m_source->SetCharset("windows-1252", CharsetBasis::kFormat);
     std::string error;
     if (!m_source->Open(m_filePath, error))
         return Fail(std::move(error));
     if (!m_sink->SetOptions(true, true))
         return Fail("The target database cannot take records.");
     m_readConfig = m_config;
-    // A file that marks itself Unicode is read as such whatever the format's charset line says.
-    if (m_source->GetEncoding() != ImportTextEncoding::kBytes)
-        m_readConfig->charset = TaggedCharset::kUtf8;
+    // The source hands out UTF-8 lines.
+    m_readConfig->charset = TaggedCharset::kUtf8;
     m_reader = std::make_unique<TaggedRecordReader>(*m_readConfig);
     m_prepare = m_sink->MakePreparer();
     m_builders.clear();
@@ -266,6 +286,7 @@ bool TaggedTransferEngine::StoreRecord(const ImportedRecord& record)
     } else {
         ++m_report.imported;
         m_report.AddReplaced(m_recordIndex, record.replacedCharacters);
+        m_report.AddApproximated(m_recordIndex, record.approximatedCharacters);
         for (const UnplacedValue& value : record.unplaced)
             m_report.AddUnplaced(m_recordIndex, ValidUtf8(value.what),
                                  WhyUnplaced(value, record.workform));
@@ -276,6 +297,8 @@ bool TaggedTransferEngine::StoreRecord(const ImportedRecord& record)
 
 void TaggedTransferEngine::NoteSkippedTagLines()
 {
+    if (m_source)
+        m_report.charset = m_source->GetCharsetUse();
     if (!m_reader)
         return;
     const SkippedTagLines& skipped = m_reader->GetSkippedTagLines();

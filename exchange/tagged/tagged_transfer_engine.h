@@ -8,8 +8,10 @@
 // called at any time after BeginImport (Stop), more than once, and keeps every record stored
 // so far.
 //
-// The file is read whatever its line ends, and in UTF-16 when it says so (tagged_text_source.h);
-// a file with a byte-order mark is read as Unicode whatever the format's charset line says.
+// The file is read whatever its line ends and character set (tagged_text_source.h): in the set
+// the caller gives, else the one the format's charset line names (other than UTF-8), else the
+// one the file shows; a byte-order mark wins over both. The report says which set was used and
+// whether it was a guess.
 // The import format is a configuration file's path, a configuration's name in the
 // configuration folders, or "auto": the format the file's first lines show, chosen at
 // BeginImport (tagged_format_recognition.h).
@@ -65,6 +67,9 @@ public:
     // For callers that may name files they cannot read themselves (another program over the
     // bus): a bad format's error then names its line without quoting what the file holds.
     void SetQuoteFormatText(bool on) { m_quoteFormatText = on; }
+    // The character set of the file: a name of text_file_charsets.h, or empty or "auto" to
+    // recognise it; false for a name that is none.
+    bool SetCharset(std::string_view set);
     // The file must exist and be readable; it is opened by BeginImport.
     bool SetImportFile(const std::filesystem::path& path);
     bool BeginImport();
@@ -98,8 +103,8 @@ private:
     void ReadTexts(Batch& batch);
     void BuildRecords(Batch& batch, std::size_t piece, std::size_t begin, std::size_t end);
     bool StoreRecord(const ImportedRecord& record);
-    // Copies the reader's count of tag lines outside any record into the report; only while no
-    // job of m_ahead is pending.
+    // Copies the reader's count of tag lines outside any record, and how the source read the
+    // file, into the report; only while no job of m_ahead is pending.
     void NoteSkippedTagLines();
 
     SinkMaker m_makeSink;
@@ -110,6 +115,7 @@ private:
     bool m_recognise = false;
     std::filesystem::path m_configPath;
     std::filesystem::path m_filePath;
+    std::string m_charset; // empty: recognised
     std::unique_ptr<ImportTextSource> m_source;
     std::unique_ptr<TaggedRecordReader> m_reader;
     // One a piece of the build job: a builder keeps state between the records it builds.

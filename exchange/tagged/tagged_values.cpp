@@ -220,13 +220,20 @@ std::string MarcSubfields(std::string_view value, std::string_view codes, std::s
     return result;
 }
 
-CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced)
+CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced,
+                           int* approximated)
 {
     if (replaced)
         *replaced = 0;
+    if (approximated)
+        *approximated = 0;
     if (charset == TaggedCharset::kWindows1252 || IsAscii(bytes) || !IsValidUtf8(bytes))
         return CStyledString(std::string(bytes));
-    return Utf8ToStyled(bytes, replaced);
+    int nearest = 0;
+    CStyledString text = Utf8ToStyled(bytes, replaced, &nearest);
+    if (approximated)
+        *approximated = nearest;
+    return text;
 }
 
 } // namespace qx

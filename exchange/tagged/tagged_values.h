@@ -55,8 +55,9 @@ std::string MarcSubfields(std::string_view value, std::string_view codes,
 
 // The file's bytes as stored text. Windows-1252 bytes are stored as they are; UTF-8 goes
 // through the text edge (stored_text.h: composed, each character in a run of the character set
-// that holds it, "?" when none does, counted in `replaced` when given); bytes that are not
-// valid UTF-8 are taken as Windows-1252.
-CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced = nullptr);
+// that holds it, else its nearest letter that a set holds, counted in `approximated`, else "?",
+// counted in `replaced`); bytes that are not valid UTF-8 are taken as Windows-1252.
+CStyledString ImportedText(std::string_view bytes, TaggedCharset charset, int* replaced = nullptr,
+                           int* approximated = nullptr);
 
 } // namespace qx

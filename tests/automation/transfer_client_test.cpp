@@ -59,7 +59,8 @@ TEST_F(TransferClient, ImportsATaggedFileNamedByPathsRelativeToTheClient)
     const test::ClientRun run =
         test::RunClient({"transfer", "medline.txt", "Pubmed.cfg", "refs.qdt"}, dir.Path());
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "medline.txt into refs.qdt\nRecords read: 3\nRecords imported: 3\n"
+    EXPECT_EQ(run.out, "medline.txt into refs.qdt\nCharacter set: UTF-8\nRecords read: 3\n"
+                       "Records imported: 3\n"
                        "Duplicates discarded: 0\nRecords skipped: 0\nCharacters replaced: 0\n"
                        "Values cut: 0\n");
     const std::vector<std::string> titles = Titles(dir.File("refs.qdt"));
@@ -98,6 +99,22 @@ TEST_F(TransferClient, FormatsByNameOrByWhatTheFileHolds)
     EXPECT_EQ(unknown.exitStatus, 1);
     EXPECT_NE(unknown.err.find("none that can be recognised"), std::string::npos) << unknown.err;
     EXPECT_EQ(server.GetObjectCount(), 0u);
+}
+
+// A file in an 8-bit set other than Windows-1252 is recognised as the window recognises it,
+// and the report says the set was a guess.
+TEST_F(TransferClient, ReportsTheRecognisedCharacterSet)
+{
+    std::filesystem::copy_file(test::DataDir() / "import-charsets" / "ris-latin2.ris",
+                               dir.File("latin2.ris"));
+    const test::ClientRun run =
+        test::RunClient({"transfer", "latin2.ris", "auto", "e.qdt"}, dir.Path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("\nCharacter set: Central European (ISO-8859-2), recognised from the "
+                           "text (a guess)\nRecords read: 2\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Characters replaced: 0"), std::string::npos) << run.out;
 }
 
 TEST_F(TransferClient, FailuresEndWithTheProgramsSentenceAndStoreNothing)

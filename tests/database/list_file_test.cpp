@@ -9,6 +9,8 @@
 #include "database/lists/list_file.h"
 #include "database/lists/list_text.h"
 #include "database/storage/btree_cursor.h"
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_file_charsets.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "tests/database/file_bytes.h"
@@ -409,6 +411,47 @@ TEST_F(ListFileTest, ImportTranslatesDosCharactersWhenAsked)
         EXPECT_EQ(entry.second.GetText(), translate ? "A\rB"
                                                     : "A\x14"
                                                       "B");
+    }
+}
+
+// A list text in Windows-1250, UTF-8 with or without its mark, or UTF-16: each text in the code
+// pages that hold its letters.
+TEST_F(ListFileTest, ImportReadsTheTextInTheCharacterSetItShows)
+{
+    const std::string line = "J\xC4\x99zyk Polski\tJ\xC4\x99z. Pol.\nPrzegl\xC4\x85"
+                             "d\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char32_t c : Utf8ToUnicode(line))
+        utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    std::string cp1250;
+    ASSERT_TRUE(EncodeTextInCharset(line, "windows-1250", cp1250));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"windows-1250", cp1250},
+        {"UTF-8", line},
+        {"UTF-8 marked", "\xEF\xBB\xBF" + line},
+        {"UTF-16", utf16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText("journals.txt", c.bytes);
+        ListFile file(kJournalListFileKind);
+        Create(file, std::string(c.name) + ".qjl");
+        const ListImportResult result =
+            ImportListText(file, dir.File("journals.txt"), ParseJournalImportLine, false, nullptr);
+        EXPECT_EQ(result.lines, 2u);
+        const std::vector<ListEntry> entries = AllEntries(file);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(StyledToUtf8(entries[0].first), "J\xC4\x99zyk Polski");
+        EXPECT_EQ(StyledToUtf8(entries[0].second), "J\xC4\x99z. Pol.");
+        EXPECT_EQ(StyledToUtf8(entries[1].first), "Przegl\xC4\x85"
+                                                  "d");
+        ASSERT_TRUE(result.charset);
+        EXPECT_EQ(result.charset->set, c.name == std::string("UTF-16")         ? "UTF-16LE"
+                                       : c.name == std::string("windows-1250") ? "windows-1250"
+                                                                               : "UTF-8");
     }
 }
 

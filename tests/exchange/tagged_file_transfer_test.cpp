@@ -17,7 +17,7 @@ struct TaggedFileTransferTest : test::DocumentFixture {
     TaggedFileTransferTest() { std::ofstream(source) << "TY  - Book\nTI  - From the file\n\n"; }
     TaggedTransferRequest Request()
     {
-        return {source, std::nullopt, kConfigDir / "Tagged.cfg", path};
+        return {source, std::nullopt, kConfigDir / "Tagged.cfg", path, {}};
     }
     bool TempIsEmpty() const { return temp.FileCount() == 0; }
 
