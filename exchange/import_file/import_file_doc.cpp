@@ -21,28 +21,44 @@ CImportFileDoc::CImportFileDoc()
     OnUpdateCommand(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(IsModified()); });
 }
 
+bool CImportFileDoc::MayChooseCharset() const
+{
+    return !m_fromUtf16 && ByteOrderMarkLength(m_bytes) == 0;
+}
+
+bool CImportFileDoc::ChooseCharset(const std::string& set)
+{
+    if (!MayChooseCharset())
+        return false;
+    const std::string known = KnownCharsetName(set);
+    m_chosen = known;
+    m_charset = known.empty() ? RecogniseTextFileCharset(m_bytes)
+                              : CharsetUse{known, CharsetBasis::kChosen, 0, 0};
+    return true;
+}
+
 std::string CImportFileDoc::GetDisplayText() const
 {
-    return m_utf8 ? m_bytes : StoredToUtf8(m_bytes);
+    return DecodeTextFile(m_bytes, m_charset);
 }
 
 void CImportFileDoc::SetDisplayText(std::string_view utf8)
 {
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     const std::string text = ValidUtf8(utf8);
+    if (text == GetDisplayText())
+        return;
+    const bool marked = m_bytes.starts_with(kUtf8Bom);
+    const bool utf8Only = m_charset.set == kUtf8CharsetName;
     std::string bytes;
-    if (!m_utf8) {
-        bytes = Utf8ToStored(text);
-        if (StoredToUtf8(bytes) != text) {
-            // A character Windows-1252 lacks (Czech, Greek, Chinese): the file becomes UTF-8,
-            // marked so that this window and every import read it as UTF-8 again.
-            bytes = std::string(kUtf8Bom) + text;
-            m_utf8 = true;
-        }
-    } else if (m_bytes.starts_with(kUtf8Bom) && !text.starts_with(kUtf8Bom)) {
+    if (marked || utf8Only) {
+        bytes = (marked && !text.starts_with(kUtf8Bom) ? std::string(kUtf8Bom) : "") + text;
+    } else if (!EncodeTextInCharset(text, m_charset.set, bytes)) {
+        // A character the set lacks (Czech in Windows-1252, Chinese anywhere): the file
+        // becomes UTF-8, marked so that this window and every import read it as UTF-8 again.
         bytes = std::string(kUtf8Bom) + text;
-    } else {
-        bytes = text;
+        m_chosen.clear();
+        m_charset = CharsetUse{std::string(kUtf8CharsetName), CharsetBasis::kByteOrderMark, 0, 0};
     }
     if (bytes == m_bytes)
         return;
@@ -54,7 +70,7 @@ TaggedTransferRequest
 CImportFileDoc::MakeTransferRequest(const std::filesystem::path& configuration,
                                     const std::filesystem::path& database) const
 {
-    TaggedTransferRequest request{GetPathName(), std::nullopt, configuration, database};
+    TaggedTransferRequest request{GetPathName(), std::nullopt, configuration, database, m_chosen};
     if (IsModified() || GetPathName().empty())
         request.editedText = m_bytes;
     return request;
@@ -68,7 +84,9 @@ void CImportFileDoc::SetPathName(const std::filesystem::path& path, bool)
 void CImportFileDoc::DeleteContents()
 {
     m_bytes.clear();
-    m_utf8 = true;
+    m_charset = CharsetUse();
+    m_chosen.clear();
+    m_fromUtf16 = false;
 }
 
 bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
@@ -88,10 +106,12 @@ bool CImportFileDoc::OnOpenDocument(const std::filesystem::path& path)
                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (encoding == ImportTextEncoding::kUtf16Le || encoding == ImportTextEncoding::kUtf16Be)
+    m_fromUtf16 =
+        encoding == ImportTextEncoding::kUtf16Le || encoding == ImportTextEncoding::kUtf16Be;
+    if (m_fromUtf16)
         bytes = DecodeImportText(bytes);
     m_bytes = std::move(bytes);
-    m_utf8 = IsValidUtf8(m_bytes);
+    m_charset = RecogniseTextFileCharset(m_bytes);
     SetModifiedFlag(false);
     return true;
 }

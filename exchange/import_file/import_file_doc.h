@@ -1,9 +1,11 @@
 // CImportFileDoc: a text file opened to be imported (the program opens ".txt" files and the
 // reference files of the tagged formats this way, whatever their names). It keeps the file's
-// bytes and whether they read as UTF-8 (else Windows-1252); its view shows them as text, and
-// edits come back in the same encoding, so saving or importing the edited text never changes
-// the characters the user did not touch. A UTF-16 file is kept (and saved) as UTF-8; a file
-// that is no text is refused. Its path never enters the recent-file list.
+// bytes and the character set they are read in: recognised as imports recognise it
+// (text_file_charsets.h), or chosen by the user, who sees the text in it before the transfer,
+// which reads the file the same way. Its view shows the text, and edits come back in the same
+// set, so saving or importing the edited text never changes the characters the user did not
+// touch. A UTF-16 file is kept (and saved) as UTF-8; a file that is no text is refused. Its path
+// never enters the recent-file list.
 #pragma once
 
 #include <array>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "exchange/import_file/tagged_file_transfer.h"
+#include "foundation/text/text_file_charsets.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 
@@ -27,15 +30,25 @@ public:
     CImportFileDoc();
 
     const std::string& GetBytes() const { return m_bytes; }
-    bool IsUtf8() const { return m_utf8; }
+    // How the text is read: the recognised set, or the chosen one.
+    const CharsetUse& GetCharsetUse() const { return m_charset; }
+    bool IsUtf8() const { return m_charset.set == kUtf8CharsetName; }
+    // The set the user chose; empty while it is the recognised one.
+    const std::string& GetChosenCharset() const { return m_chosen; }
+    // Whether the user may choose: not for text a byte-order mark or UTF-16 says.
+    bool MayChooseCharset() const;
+    // Reads the bytes in `set` from now on (empty: the recognised set again). False when the
+    // text says its set itself.
+    bool ChooseCharset(const std::string& set);
     // The text as UTF-8, for the editor.
     std::string GetDisplayText() const;
-    // Takes the editor's text (UTF-8) back into the file's encoding; marks the document
-    // modified when it differs. A Windows-1252 text given a character that code page lacks
-    // becomes UTF-8 with a byte-order mark (never a '?'); a UTF-8 file keeps its mark.
+    // Takes the editor's text (UTF-8) back into the text's set; marks the document modified
+    // when it differs. A text given a character its set lacks becomes UTF-8 with a byte-order
+    // mark (never a '?'); a UTF-8 file keeps its mark.
     void SetDisplayText(std::string_view utf8);
 
-    // The transfer of this text: from the file itself, or from a copy when it was edited.
+    // The transfer of this text: from the file itself, or from a copy when it was edited; in
+    // the chosen set, if any.
     TaggedTransferRequest MakeTransferRequest(const std::filesystem::path& configuration,
                                               const std::filesystem::path& database) const;
 
@@ -47,7 +60,9 @@ public:
 
 private:
     std::string m_bytes;
-    bool m_utf8 = true;
+    CharsetUse m_charset;
+    std::string m_chosen;
+    bool m_fromUtf16 = false;
 };
 
 // The names reference files of the tagged formats go by.

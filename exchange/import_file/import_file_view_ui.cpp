@@ -10,6 +10,7 @@
 #include "database/pages/database_sheets_ui.h"
 #include "exchange/delimited/choose_workform_dlg_ui.h"
 #include "exchange/delimited/delimited_pages_ui.h"
+#include "exchange/delimited/delimited_recognition.h"
 #include "exchange/import_file/import_file_doc.h"
 #include "exchange/tagged/import_targets.h"
 #include "exchange/tagged/tagged_format_recognition.h"
@@ -19,6 +20,7 @@
 #include "foundation/files/file_title_combo_ui.h"
 #include "foundation/text/text_edge.h"
 #include "foundation/text/text_edge_ui.h"
+#include "foundation/text/text_file_charsets.h"
 #include "platform/docview/doc_host.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_ui.h"
@@ -54,6 +56,7 @@ CImportFileView::CImportFileView(wxWindow* parent) : CKxEditView(parent)
         formats.Add(Utf8ToWx(name));
     m_delimitedFormat = new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, formats);
     m_modify = new wxButton(bar, wxID_ANY, wxS("&Modify"));
+    m_charset = new wxChoice(bar, wxID_ANY);
     m_database = new CFileTitleComboBox(bar, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(200), -1));
     m_database->SetExtension(".qdt");
     m_transfer = new wxButton(bar, wxID_ANY, wxS("Tra&nsfer"));
@@ -76,8 +79,14 @@ CImportFileView::CImportFileView(wxWindow* parent) : CKxEditView(parent)
     wxButton* browseDatabase = BrowseButton(bar);
     row->Add(browseDatabase, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     row->Add(m_transfer, 0, wxALIGN_CENTER_VERTICAL);
+    // The character set on a line of its own: its names are long.
+    auto* second = new wxBoxSizer(wxHORIZONTAL);
+    second->Add(new wxStaticText(bar, wxID_ANY, Utf8ToWx("C&haracter Set:")), 0,
+                wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    second->Add(m_charset, 0, wxALIGN_CENTER_VERTICAL);
     auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    barSizer->Add(row, 0, wxEXPAND | wxALL, gap);
+    barSizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+    barSizer->Add(second, 0, wxEXPAND | wxALL, gap);
     bar->SetSizer(barSizer);
 
     SetTopBar(bar);
@@ -93,6 +102,8 @@ CImportFileView::CImportFileView(wxWindow* parent) : CKxEditView(parent)
         m_delimited.type = m_delimitedFormat->GetSelection();
     });
     m_modify->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyDelimitedFormat(); });
+    m_charset->Bind(wxEVT_CHOICE,
+                    [this](wxCommandEvent&) { SelectCharset(m_charset->GetSelection()); });
     m_browseConfiguration->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         Browse(m_configuration, FileKind::Config, "Choose File Format",
                "Configuration Files (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*",
@@ -153,19 +164,24 @@ void CImportFileView::OnInitialUpdate()
     const std::string database = GetProfileString(kImportFileSection, "Database", "");
     FileType type =
         GetProfileInt(kImportFileSection, "Type", 1) == 0 ? FileType::Delimited : FileType::Tagged;
-    // A file that shows a tagged format opens with it, whatever was chosen last.
+    m_delimited = ReadDelimitedImportSettings();
+    // A file that shows a tagged format or delimited records opens so, whatever was chosen last.
     if (const CImportFileDoc* doc = GetImportDocument()) {
         std::vector<std::filesystem::path> formats;
         for (unsigned i = 0; i < m_configuration->GetCount(); ++i)
             formats.push_back(m_configuration->GetItemPath(static_cast<int>(i)));
-        const std::filesystem::path recognised =
-            RecogniseTaggedFormat(doc->GetDisplayText(), formats);
+        const std::string shown = doc->GetDisplayText();
+        const std::filesystem::path recognised = RecogniseTaggedFormat(shown, formats);
         if (!recognised.empty()) {
             configuration = recognised;
             type = FileType::Tagged;
+        } else if (const auto delimited =
+                       RecogniseDelimitedFormatType(shown, m_delimited.type, m_delimited.custom)) {
+            m_delimited.type = *delimited;
+            type = FileType::Delimited;
         }
     }
-    m_delimited = ReadDelimitedImportSettings();
+    FillCharsets();
     m_delimitedFormat->SetSelection(m_delimited.type);
     SelectFileType(type);
     if (!configuration.empty())
@@ -186,6 +202,50 @@ void CImportFileView::OnUpdate(CView*, uint32_t, CObject*)
 {
     if (CImportFileDoc* doc = GetImportDocument())
         LoadText(doc->GetDisplayText());
+}
+
+void CImportFileView::FillCharsets()
+{
+    const CImportFileDoc* doc = GetImportDocument();
+    m_charset->Clear();
+    std::string recognised = "UTF-8";
+    if (doc) {
+        const CharsetUse use = doc->GetChosenCharset().empty()
+                                   ? doc->GetCharsetUse()
+                                   : RecogniseTextFileCharset(doc->GetBytes());
+        recognised = CharsetLabel(use.set);
+        if (use.basis == CharsetBasis::kByteOrderMark)
+            recognised += " (byte-order mark)";
+        else if (use.IsGuess() && use.utf8Lines > 0)
+            recognised = "UTF-8 and " + recognised;
+    }
+    m_charset->Append(Utf8ToWx("Recognised: " + recognised));
+    int selected = 0;
+    for (const TextFileCharset& charset : TextFileCharsets()) {
+        m_charset->Append(Utf8ToWx(charset.label));
+        if (doc && doc->GetChosenCharset() == charset.name)
+            selected = static_cast<int>(m_charset->GetCount()) - 1;
+    }
+    m_charset->SetSelection(selected);
+    m_charset->Enable(doc && doc->MayChooseCharset());
+    m_charset->GetParent()->Layout();
+}
+
+void CImportFileView::SelectCharset(int item)
+{
+    CImportFileDoc* doc = GetImportDocument();
+    const auto charsets = TextFileCharsets();
+    if (!doc || item < 0 || item > static_cast<int>(charsets.size()))
+        return;
+    // Edits first go into the text as it is read now.
+    if (!UpdateData(true))
+        return;
+    const bool modified = doc->IsModified();
+    if (doc->ChooseCharset(item == 0 ? std::string() : charsets[item - 1].name)) {
+        LoadText(doc->GetDisplayText());
+        doc->SetModifiedFlag(modified);
+    }
+    m_charset->SetSelection(item);
 }
 
 bool CImportFileView::UpdateData(bool saveAndValidate)
@@ -299,7 +359,7 @@ bool CImportFileView::TransferDelimited(const std::filesystem::path& database)
     WriteDelimitedImportSettings(m_delimited);
     const CImportFileDoc& doc = *GetImportDocument();
     DelimitedTransferRequest request{doc.GetPathName(), std::nullopt, m_delimited.Format(),
-                                     database};
+                                     database, doc.GetChosenCharset()};
     if (doc.IsModified() || doc.GetPathName().empty())
         request.editedText = doc.GetBytes();
     RunDelimitedFileTransfer(request, DelimitedImportWindows(this));

@@ -4,7 +4,10 @@
 // an editable text of the file. Transfer runs RunDelimitedFileTransfer or
 // RunTaggedFileTransfer with what the bar shows; edited text goes through a temporary copy.
 // The bar's choices are remembered in the "Import File" settings; a file whose first lines
-// show a tagged format (MEDLINE, RIS, ...) opens with that format chosen. The window is an
+// show a tagged format (MEDLINE, RIS, ...) opens with that format chosen, one whose lines are
+// delimited records as Delimited in the format they show (delimited_recognition.h). The
+// character set the text is read in is the recognised one, which the bar names, or one the
+// user chooses there: the text is shown in it and transferred in it. The window is an
 // editor view with the bar above its control: the editor component's plain control, no
 // language, in the "Default Font Name" and "Default Font Size" of those settings, which the
 // main toolbar's font boxes change; its line breaks go back in the file's own form. The text
@@ -52,6 +55,10 @@ public:
     void SelectDatabase(const std::filesystem::path& path);
     std::filesystem::path GetTargetPath() const;
     CFileTitleComboBox* GetDatabaseCombo() const { return m_database; }
+    // "Character Set": the recognised set first, then every set (TextFileCharsets order).
+    wxChoice* GetCharsetChoice() const { return m_charset; }
+    // As choosing the item: the text is read again in it.
+    void SelectCharset(int item);
     wxButton* GetTransferButton() const { return m_transfer; }
     // Runs the transfer as the button does; false when the bar's values were refused.
     bool Transfer();
@@ -67,6 +74,8 @@ private:
     bool HasText();
     // Shows the format controls of the chosen file type.
     void ShowFormatControls();
+    // The character set items for the document's recognised reading.
+    void FillCharsets();
     bool TransferDelimited(const std::filesystem::path& database);
     bool TransferTagged(const std::filesystem::path& database);
     // The index of the database's item; -1 when not listed.
@@ -81,6 +90,7 @@ private:
     wxButton* m_browseConfiguration;
     wxChoice* m_delimitedFormat;
     wxButton* m_modify;
+    wxChoice* m_charset;
     CFileTitleComboBox* m_database;
     wxButton* m_transfer;
     DelimitedImportSettings m_delimited;
