@@ -1,4 +1,5 @@
-// Tagged files read by each kind of import format: every input becomes records or nothing,
+// Tagged files read by each kind of import format (MARC original script and roles, fields
+// chosen by their labels among them): every input becomes records or nothing,
 // within the reader's limits, every field built is one the record's workform takes, and what
 // could not be placed is named in a report that stays UTF-8.
 #include <cstddef>
@@ -26,9 +27,12 @@ const char* const kConfigs[] = {
     "map UR 38 doi-links\nmap DO 38 doi\nunplaced 44\ncharset windows-1252\n",
     "tag-line space\ntag-width 3\ncontinuation none\nrecord-end blank\nleader LDR\ntype-tag LDR "
     "6 2\ntype am 1\ntype-when 502 9\nmap 100 1,7 subfields=a fuller-name strip-end=\" ,\" "
-    "name\nmap 245 4,9 subfields=ab strip-end=\" /:\" part=1 once\nmap 880 4,9 link=245 part=2 "
-    "join=\" = \" subfields=ab\nmap 650 45 subfields subfield-join=\" -- \"\nmap 260 20 date "
-    "subfields=c cataloguing\nmap 260 18 subfields=a cataloguing\nunplaced 44\ntrim off\n",
+    "name\nmap 245 4,9 subfields=ab strip-end=\" /:\" part=1 once isbd\nmap 880 4,9 link=245 "
+    "part=1 if-empty subfields=ab\nmap 880 by-label label=\"original title\" link=245 otherwise "
+    "subfields=ab note=\"Original: \"\nmap 880 42 link=* otherwise subfields=abc\nmap 700 1,7 "
+    "subfields=a name roles\nmap 650 45 subfields subfield-join=\" -- \"\nmap 260 20 date "
+    "subfields=c cataloguing\nmap 260 18 subfields=a cataloguing\nskip 001 9*\nunplaced 44\n"
+    "trim off\n",
     "tag-line space\ntag-width 2\nrecord-start PT required\nrecord-end ER\nignore FN VR EF\n"
     "type-tag DT\ntype \"Meeting Abstract\" 2 if=PT=J,S\ntype \"Meeting Abstract\" 10\n"
     "map AF 1 lines split=; name\nmap SO 10 title-case\nmap DE 45 split=;\nmap PD 20 date\n"
@@ -44,6 +48,12 @@ bool AnyField(int16_t, int field)
     return field % 3 != 0;
 }
 
+// Labels that name an original title and a role.
+std::string AnyLabel(int16_t, int field)
+{
+    return field == 11 ? "Original Title" : field == 16 ? "Translator/Illustrator" : "Field";
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qx::ParseTaggedConfig(kConfigs[data[0] % (sizeof(kConfigs) / sizeof(kConfigs[0]))]);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     qx::TaggedRecordReader reader(config);
-    qx::ImportedRecordBuilder builder(config, AnyField);
+    qx::ImportedRecordBuilder builder(config, AnyField, AnyLabel);
     qx::ImportReport report;
     int32_t number = 1;
     reader.ReadText(text, [&](qx::TaggedRecordText recordText) {

@@ -9,6 +9,8 @@
 #include "exchange/tagged/tagged_dates.h"
 #include "exchange/tagged/tagged_names.h"
 #include "exchange/tagged/tagged_values.h"
+#include "foundation/text/stored_text.h"
+#include "foundation/text/text_edge.h"
 
 namespace qx {
 
@@ -64,8 +66,18 @@ std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std:
         const auto storable = [&](std::string_view text) {
             return config.charset != TaggedCharset::kUtf8 || !MostlyUnstorable(text);
         };
+        // A stand-in for a script the catalogue could not romanise holds nothing.
+        const auto keep = [&](std::string_view text) {
+            if (IsRomanisationPlaceholder(text))
+                return false;
+            if (!storable(text)) {
+                ++unstorable;
+                return false;
+            }
+            return true;
+        };
         value = MarcSubfields(value, map.subfieldCodes, map.subfieldJoin, config.subfieldsAnywhere,
-                              storable, &unstorable);
+                              keep);
         // Parallel statements (" = ") are judged one by one too.
         if (value.find(" = ") != std::string::npos) {
             std::string kept;
@@ -83,7 +95,10 @@ std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std:
             value = std::move(kept);
         }
         // An original-script field is whole or nothing: what is left of it repeats the
-        // romanised field.
+        // romanised field, and a part in a script no code page holds would be "?".
+        if (!map.links.empty() && unstorable == 0 && config.charset == TaggedCharset::kUtf8 &&
+            CountUnstorableCharacters(Utf8ToUnicode(value)) > 0)
+            ++unstorable;
         if (unstorable > 0 && !map.links.empty())
             value.clear();
         // A value without subfields comes back whole: it has no fuller form.
@@ -103,6 +118,8 @@ std::string ApplyMapping(const TaggedConfig& config, const TagMapping& map, std:
         value = WithoutCataloguingMarks(value);
         stripEnds();
     }
+    if (map.isbd)
+        value = WithIsbdSpacingAsText(value);
     if (!fuller.empty())
         value = WithFullerName(value, fuller);
     if (map.name)
@@ -172,6 +189,88 @@ std::vector<std::string_view> EntryValues(const TagMapping& map, std::string_vie
     return parts;
 }
 
+// The role a MARC added entry names in its relator subfields ("$e translator.", "$4 trl"), in
+// lower case; empty for an author, and for an entry that names none.
+std::string RelatorRole(const TaggedConfig& config, std::string_view value)
+{
+    static const std::pair<std::string_view, std::string_view> kTerms[] = {
+        {"aut", ""},
+        {"author", ""},
+        {"joint author", ""},
+        {"jt. author", ""},
+        {"co-author", ""},
+        {"cre", ""},
+        {"creator", ""},
+        {"trl", "translator"},
+        {"tr", "translator"},
+        {"tr.", "translator"},
+        {"trans", "translator"},
+        {"transl", "translator"},
+        {"ill", "illustrator"},
+        {"illus", "illustrator"},
+        {"edt", "editor"},
+        {"ed", "editor"},
+        {"eds", "editor"},
+        {"com", "compiler"},
+        {"comp", "compiler"},
+        {"ctb", "contributor"},
+        {"pht", "photographer"},
+        {"aui", "author of introduction"},
+    };
+    const std::string relators = MarcSubfields(value, "e4", "|", config.subfieldsAnywhere);
+    if (relators == TrimTaggedBlanks(value))
+        return {};
+    std::string role;
+    std::size_t start = 0;
+    while (start <= relators.size()) {
+        std::size_t end = relators.find('|', start);
+        end = end == std::string::npos ? relators.size() : end;
+        std::string term(TrimTaggedBlanks(std::string_view(relators).substr(start, end - start)));
+        start = end + 1;
+        while (!term.empty() && (term.back() == '.' || term.back() == ',' || term.back() == ' '))
+            term.pop_back();
+        for (char& c : term)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (term.empty())
+            continue;
+        std::string_view named = term;
+        bool known = false;
+        for (const auto& [word, meaning] : kTerms)
+            if (term == word) {
+                named = meaning;
+                known = true;
+            }
+        // An author in any of the entry's roles stays among the authors.
+        if (known && named.empty())
+            return {};
+        if (role.empty())
+            role = std::string(named);
+    }
+    return role;
+}
+
+// The subfields of a MARC field that hold its text: all but the link (6) and sequence (8).
+constexpr std::string_view kMarcTextSubfields = "abcdefghijklmnopqrstuvwxyz01234579";
+
+// Whether a label (lower case) names one of the texts: one of its parts ("Translator/Illustrator"
+// has two) begins with it. A part naming a role's role ("Editor Role") names no role.
+bool LabelNames(std::string_view label, const std::vector<std::string>& texts)
+{
+    std::size_t start = 0;
+    while (start < label.size()) {
+        std::size_t end = label.find_first_of("/,;&", start);
+        end = end == std::string_view::npos ? label.size() : end;
+        const std::string_view part = TrimTaggedBlanks(label.substr(start, end - start));
+        start = end + 1;
+        if (part.ends_with(" role"))
+            continue;
+        for (const std::string& text : texts)
+            if (part.starts_with(text))
+                return true;
+    }
+    return false;
+}
+
 // The linked tag of a MARC 880 field: subfield 6 begins "245-01".
 std::string LinkedTag(const TaggedConfig& config, std::string_view value)
 {
@@ -182,6 +281,20 @@ std::string LinkedTag(const TaggedConfig& config, std::string_view value)
 }
 
 } // namespace
+
+WorkformFieldLabel ProgramWorkformLabels()
+{
+    return [](int16_t workform, int field) -> std::string {
+        const WorkformList& list = TheWorkformList();
+        if (list.Exists(workform))
+            return StoredToUtf8(list.GetFieldLabel(workform, field));
+        for (const BuiltInWorkform& builtIn : BuiltInWorkforms())
+            if (builtIn.id == workform)
+                return StoredToUtf8(
+                    BuiltInWorkformLabels(builtIn)[static_cast<std::size_t>(field - 1)]);
+        return StoredToUtf8(BuiltInFieldNames[static_cast<std::size_t>(field - 1)]);
+    };
+}
 
 WorkformFieldUse ProgramWorkformFields()
 {
@@ -203,13 +316,51 @@ bool ImportedRecord::IsEmpty() const
                        [](const CStyledString& field) { return field.IsEmpty(); });
 }
 
-ImportedRecordBuilder::ImportedRecordBuilder(const TaggedConfig& config, WorkformFieldUse fields)
-    : m_config(config), m_fieldUse(std::move(fields))
+ImportedRecordBuilder::ImportedRecordBuilder(const TaggedConfig& config, WorkformFieldUse fields,
+                                             WorkformFieldLabel labels)
+    : m_config(config), m_fieldUse(std::move(fields)), m_fieldLabel(std::move(labels))
 {
     m_unplacedMap.part = 9; // after the values mapped to the field
 
-    for (std::size_t m = 0; m < config.mappings.size(); ++m)
+    for (std::size_t m = 0; m < config.mappings.size(); ++m) {
         m_mapsByTag[config.mappings[m].tag].push_back(m);
+        m_marcValues = m_marcValues || config.mappings[m].subfields;
+    }
+}
+
+bool ImportedRecordBuilder::ReadsTag(const std::string& tag)
+{
+    const auto found = m_readsTag.find(tag);
+    if (found != m_readsTag.end())
+        return found->second;
+    return m_readsTag.emplace(tag, m_config.ReadsTag(tag)).first->second;
+}
+
+const std::array<std::string, kTaggedFieldCount + 1>&
+ImportedRecordBuilder::LabelsOf(int16_t workform)
+{
+    const auto found = m_labelsByWorkform.find(workform);
+    if (found != m_labelsByWorkform.end())
+        return found->second;
+    std::array<std::string, kTaggedFieldCount + 1> labels;
+    for (int n = 1; n <= kTaggedFieldCount && m_fieldLabel; ++n) {
+        std::string& label = labels[static_cast<std::size_t>(n)];
+        label = m_fieldLabel(workform, n);
+        for (char& c : label)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return m_labelsByWorkform.emplace(workform, std::move(labels)).first->second;
+}
+
+int ImportedRecordBuilder::LabelledField(int16_t workform, const std::vector<std::string>& texts)
+{
+    const auto used = FieldsOf(workform);
+    const auto& labels = LabelsOf(workform);
+    for (int n = 1; n <= kTaggedFieldCount; ++n)
+        if (used[static_cast<std::size_t>(n)] &&
+            LabelNames(labels[static_cast<std::size_t>(n)], texts))
+            return n;
+    return -1;
 }
 
 int16_t ImportedRecordBuilder::ChooseWorkform(const TaggedRecordText& text) const
@@ -255,9 +406,12 @@ const std::bitset<kTaggedFieldCount + 1>& ImportedRecordBuilder::FieldsOf(int16_
     return m_fieldsByWorkform.emplace(workform, used).first->second;
 }
 
-int ImportedRecordBuilder::ChooseField(const TagMapping& map,
-                                       const std::bitset<kTaggedFieldCount + 1>& used) const
+int ImportedRecordBuilder::ChooseField(const TagMapping& map, int16_t workform,
+                                       const std::bitset<kTaggedFieldCount + 1>& used)
 {
+    if (!map.labels.empty())
+        if (const int field = LabelledField(workform, map.labels); field > 0)
+            return field;
     for (const int field : map.fields)
         if (field == kRecordIdTarget || used[static_cast<std::size_t>(field)])
             return field;
@@ -326,6 +480,26 @@ bool ImportedRecordBuilder::IsHeld(std::string_view value) const
 bool ImportedRecordBuilder::IsMostlyUnstorable(std::string_view value) const
 {
     return m_config.charset == TaggedCharset::kUtf8 && MostlyUnstorable(value);
+}
+
+void ImportedRecordBuilder::NoteValues(ImportedRecord& record,
+                                       const std::bitset<kTaggedFieldCount + 1>& used,
+                                       const TagMapping& map, const TaggedEntry& entry,
+                                       const std::string& role)
+{
+    std::string joined;
+    for (const std::string_view one : EntryValues(map, entry.value, joined)) {
+        int unstorable = 0;
+        std::string value = ApplyMapping(m_config, map, one, unstorable);
+        if (unstorable > 0)
+            record.unplaced.push_back({entry.tag, PlacementFault::kUnstorable, 0});
+        if (value.empty())
+            continue;
+        std::string text = (map.hasNote ? map.note : entry.tag + ": ") + value;
+        if (!role.empty())
+            text += " (" + role + ")";
+        Unplace(record, used, entry.tag, PlacementFault::kNoField, std::move(text), entry.cut);
+    }
 }
 
 void ImportedRecordBuilder::Unplace(ImportedRecord& record,
@@ -399,8 +573,12 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
             continue;
         }
         const auto maps = m_mapsByTag.find(entry.tag);
-        if (maps == m_mapsByTag.end())
+        if (maps == m_mapsByTag.end()) {
+            // A tag the format does not know: its value is kept as it stands.
+            if (!ReadsTag(entry.tag))
+                pending.emplace_back(&entry, PlacementFault::kNotMapped);
             continue;
+        }
         // Whether a map took the value, or left it out on purpose; whether one could not read it.
         bool placed = false;
         bool handled = false;
@@ -412,16 +590,33 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
                 continue;
             // Another tag of the record stands in for this one; an original-script field
             // goes with its linked field.
-            if (skipped[m] || (!map.links.empty() &&
+            if (skipped[m] || (!map.links.empty() && map.links.front() != "*" &&
                                std::find(map.links.begin(), map.links.end(),
                                          LinkedTag(m_config, entry.value)) == map.links.end())) {
                 handled = true;
                 continue;
             }
-            const int field = ChooseField(map, used);
+            if (map.otherwise && placed)
+                continue;
+            const std::string role = map.roles ? RelatorRole(m_config, entry.value) : std::string();
+            const int field = role.empty() ? ChooseField(map, record.workform, used)
+                                           : LabelledField(record.workform, {role});
+            if (field < 0 && (!role.empty() || map.fields.empty())) {
+                // A value of its own kind (an original title, a translator) the workform has no
+                // field for: noted as the map reads it.
+                NoteValues(record, used, map, entry, role);
+                placed = true;
+                continue;
+            }
             if (field < 0) {
                 handled = handled || map.optional;
                 continue;
+            }
+            // Left to the tag's later maps while the field holds something.
+            if (map.ifEmpty && field != kRecordIdTarget) {
+                const FieldBuild& build = m_build[static_cast<std::size_t>(field - 1)];
+                if (!build.pieces.empty() || !build.dates.empty())
+                    continue;
             }
             for (const std::string_view one : EntryValues(map, entry.value, joined)) {
                 int unstorable = 0;
@@ -458,6 +653,12 @@ ImportedRecord ImportedRecordBuilder::Build(const TaggedRecordText& text)
     for (const auto& [entry, fault] : pending) {
         if (fault == PlacementFault::kBrokenLine)
             Unplace(record, used, "line " + std::to_string(entry->line), fault, entry->value,
+                    entry->cut);
+        else if (fault == PlacementFault::kNotMapped && m_marcValues)
+            Unplace(record, used, entry->tag, fault,
+                    entry->tag + ": " +
+                        MarcSubfields(entry->value, kMarcTextSubfields, " ",
+                                      m_config.subfieldsAnywhere),
                     entry->cut);
         // A value another tag placed already (a series that is the source title) is not lost.
         else if (!TrimTaggedBlanks(entry->value).empty() && !IsHeld(entry->value))

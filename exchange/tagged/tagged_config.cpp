@@ -188,6 +188,27 @@ void ParseMapOption(const LineParser& parser, const std::string& option, TagMapp
         flag(map.fullerName);
     } else if (key == "cataloguing") {
         flag(map.cataloguing);
+    } else if (key == "isbd") {
+        flag(map.isbd);
+    } else if (key == "roles") {
+        flag(map.roles);
+    } else if (key == "if-empty") {
+        flag(map.ifEmpty);
+    } else if (key == "otherwise") {
+        flag(map.otherwise);
+    } else if (key == "label") {
+        needValue();
+        std::stringstream list(value);
+        for (std::string label; std::getline(list, label, ',');) {
+            for (char& c : label)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (!label.empty())
+                map.labels.push_back(label);
+        }
+    } else if (key == "note") {
+        needValue();
+        map.hasNote = true;
+        map.note = value;
     } else if (key == "subfields") {
         map.subfields = true;
         map.subfieldCodes = value;
@@ -239,6 +260,8 @@ std::vector<int> MapFields(const LineParser& parser, const std::string& word)
 {
     if (word == "id")
         return {kRecordIdTarget};
+    if (word == "by-label")
+        return {};
     std::vector<int> fields;
     std::stringstream list(word);
     std::string field;
@@ -320,6 +343,9 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
     } else if (keyword == "ignore") {
         for (std::string& tag : tagsAfterKeyword())
             config.ignoredTags.push_back(std::move(tag));
+    } else if (keyword == "skip") {
+        for (std::string& tag : tagsAfterKeyword())
+            config.skippedTags.push_back(std::move(tag));
     } else if (keyword == "leader") {
         ExpectCount(parser, words, 2);
         config.leaderTag = parser.Tag(words[1]);
@@ -392,6 +418,10 @@ void ParseLine(std::string_view line, int number, TaggedConfig& config)
         map.fields = MapFields(parser, words[2]);
         for (std::size_t i = 3; i < words.size(); ++i)
             ParseMapOption(parser, words[i], map);
+        if (map.fields.empty() && map.labels.empty())
+            parser.Fail("by-label needs the labels (label=...)");
+        if (map.roles && !map.subfields)
+            parser.Fail("roles reads MARC subfields (subfields=...)");
         config.mappings.push_back(std::move(map));
     } else {
         parser.Fail("unknown keyword \"" + keyword + "\"");
@@ -460,6 +490,26 @@ bool TaggedConfig::FindType(
 bool TaggedConfig::IsIgnored(std::string_view tag) const
 {
     return std::find(ignoredTags.begin(), ignoredTags.end(), tag) != ignoredTags.end();
+}
+
+bool TaggedConfig::ReadsTag(std::string_view tag) const
+{
+    const auto in = [&](const std::vector<std::string>& tags) {
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    };
+    const auto skipped = std::any_of(skippedTags.begin(), skippedTags.end(), [&](const auto& skip) {
+        return skip.ends_with('*')
+                   ? tag.starts_with(std::string_view(skip).substr(0, skip.size() - 1))
+                   : tag == skip;
+    });
+    return tag == recordStartTag || tag == recordEndTag || tag == leaderTag || in(ignoredTags) ||
+           skipped ||
+           std::any_of(mappings.begin(), mappings.end(),
+                       [&](const TagMapping& map) { return map.tag == tag; }) ||
+           std::any_of(typeTags.begin(), typeTags.end(),
+                       [&](const TypeTag& type) { return type.tag == tag; }) ||
+           std::any_of(typeWhen.begin(), typeWhen.end(),
+                       [&](const TypeWhen& when) { return when.tag == tag; });
 }
 
 TaggedConfig ParseTaggedConfig(std::string_view text)

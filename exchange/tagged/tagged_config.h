@@ -30,6 +30,9 @@
 // |                               | the open record holds it already (tags may come before it)|
 // | record-end blank|<tag>        | a blank line, or a line with this tag, ends the record    |
 // | ignore <tag>...               | lines with these tags belong to no record (file headers)  |
+// | skip <tag>...                 | values of these tags are left out on purpose (the record's |
+// |                               | own bookkeeping: dates, owners, status, database names); a |
+// |                               | last "*" stands for any characters ("9*": 900 to 999)      |
 // | leader <tag>                  | an untagged line that begins a record is this tag's value |
 // | recognise <tag>...            | a file whose first lines hold tag lines of this form with |
 // |                               | these tags is of this format (tagged_format_recognition.h)|
@@ -48,22 +51,27 @@
 // |                               | (paragraph end), lf (line break), space, or the text given |
 // |                               | authors are fields 1, 7, 16, 30; keywords field 45        |
 // |                               | (defaults: cr, cr, cr)                                    |
-// | map <tag> <fields>|id [options] | the tag's values go to a field, or to the record ID     |
-// | unplaced <field>|none         | where a mapped value goes, as "TAG: value", when no field |
-// |                               | of its map suits the record's workform, and a line that   |
-// |                               | breaks the tag layout (default 42, the notes)             |
+// | map <tag> <fields>|id|by-label [options] | the tag's values go to a field, or to the  |
+// |                               | record ID, or to the field its label= names               |
+// | unplaced <field>|none         | where a value goes, as "TAG: value", when no field of its |
+// |                               | map suits the record's workform, a tag no line reads, and |
+// |                               | a line that breaks the tag layout (default 42, the notes) |
 //
 // <fields> is a field number 1-45, or several ("1,7,16"): the first one the record's workform
 // uses takes the value (the first listed when the workform is unknown); a value no listed field
 // suits goes to the unplaced field (unless the map is optional), so every stored field shows
-// under its workform's label.
+// under its workform's label. With label=<text>[,<text>] the field the record's workform labels
+// with one of the texts (letter case aside: "Original Title") comes first; by-label has no
+// field besides. A value of a tag that no map line, skip, ignore, type or record line names
+// goes to the unplaced field as "TAG: value" (MARC subfield marks left out), and is listed.
 //
 // Options of map, applied in this order: lines (every continuation line is a value of its own;
 // otherwise the lines join with one blank), split=<text> (the value is several, cut at the
 // text), subfields[=codes] (MARC "$a" subfields, only the codes listed when given, joined with
 // subfield-join=<text> or a blank), link=<tag>[,<tag>] (MARC 880: only when subfield 6 links to
-// one of the tags), strip-start=<chars>, strip-end=<chars> (characters removed from the value's
-// ends), cataloguing (square and angle brackets, and the "c" or "p" before a year, removed:
+// one of the tags; "*" links to any), strip-start=<chars>, strip-end=<chars> (characters removed
+// from the value's ends), cataloguing (square and angle brackets, and the "c" or "p" before a year,
+// removed:
 // "[Wooster, Ohio]", "<1973-c1980 >"), fuller-name (MARC: the subfield q fuller form "(John
 // Adam)" replaces the given names it spells out), name (person names as "Last, Given": "Smith
 // JA", "J. A. Smith", "Smith,John" become "Smith, J. A." and "Smith, John"), initials (the
@@ -75,15 +83,24 @@
 // doi-links (an address at doi.org or dx.doi.org becomes the "https://doi.org/" address of its
 // DOI; other values stay), optional (a value no listed field suits is left out without a word:
 // what some workforms do not show on purpose, such as a journal's publisher or a document type
-// the workform names itself), prefix=<text>. Then where the value goes: once (the field part
+// the workform names itself), prefix=<text>, isbd (the spaced colon and semicolon of catalogue
+// punctuation written as text writes them: "Bílá nemoc : drama" as "Bílá nemoc: drama"), roles
+// (MARC added entries: a person whose relator, subfield e or 4, names a role other than author
+// goes to the field the workform labels with that role, "Translator", "Illustrator", "Editor",
+// else to the unplaced field as "TAG: name (role)", never among the authors). A subfield that is
+// only "?" marks (a catalogue's stand-in for a script it could not romanise) is no value.
+// note=<text> introduces a value of a by-label or roles map in the unplaced field instead of
+// "TAG: ". Then where the value goes: once (the field part
 // keeps its first value), last (a later value replaces an earlier one), part=<n> (the field's
 // values join in part order, so "EP" read before "SP" still ends the range), join=<text>
 // (separator in front of this value when the field has text already), unless=<tag>[,<tag>]
 // (skipped when the record has one of those tags), types=<id>,<id>... (only for records of
-// those workforms). Repeated equal values of a field other than an author field are kept once
-// (letter case and the form of an address aside). A value that would be stored mostly as "?"
-// (characters no code page holds) is not stored. Tags compare without letter case. At least one
-// record boundary (record-start or record-end) is required.
+// those workforms), if-empty (only while the field holds nothing, else the value is left to the
+// tag's later maps), otherwise (only when no earlier map of the tag placed the value). Repeated
+// equal values of a field other than an author field are kept once (letter case and the form of an
+// address aside). A value that would be stored mostly as "?" (characters no code page holds) is not
+// stored. Tags compare without letter case. At least one record boundary (record-start or
+// record-end) is required.
 //
 // A bad line raises TaggedConfigError, whose message names the line number and the fault.
 #pragma once
@@ -133,6 +150,13 @@ struct TagMapping {
     bool doiLinks = false;
     bool fullerName = false;
     bool cataloguing = false;
+    bool isbd = false;
+    bool roles = false;
+    bool ifEmpty = false;
+    bool otherwise = false;
+    std::vector<std::string> labels; // lower case; before `fields`
+    bool hasNote = false;
+    std::string note;
     std::string subfieldCodes; // empty: every subfield
     std::string subfieldJoin = " ";
     std::vector<std::string> links; // upper case; empty: any
@@ -178,6 +202,7 @@ struct TaggedConfig {
     bool endAtBlankLine = false;
     std::string recordEndTag;               // upper case; empty: none
     std::vector<std::string> ignoredTags;   // upper case
+    std::vector<std::string> skippedTags;   // upper case
     std::string leaderTag;                  // upper case; empty: none
     std::vector<std::string> recogniseTags; // upper case
     bool subfieldsAnywhere = false;
@@ -201,6 +226,9 @@ struct TaggedConfig {
         const std::function<bool(const std::string& tag, const std::vector<std::string>& values)>&
             holds = {}) const;
     bool IsIgnored(std::string_view tag) const;
+    // Whether a line of the configuration reads the tag (maps, types, record lines, skip,
+    // ignore, leader): values of other tags are kept in the unplaced field.
+    bool ReadsTag(std::string_view tag) const;
 };
 
 // Reads a configuration from its text; throws TaggedConfigError on the first bad line.

@@ -48,6 +48,9 @@ std::string WhyUnplaced(const UnplacedValue& value, int16_t workform)
     case PlacementFault::kBrokenLine:
         why = "breaks the tag layout";
         break;
+    case PlacementFault::kNotMapped:
+        why = "a tag the format does not read";
+        break;
     }
     return why +
            (value.keptIn ? ", kept in " + FieldLabel(workform, value.keptIn) : ", not stored");

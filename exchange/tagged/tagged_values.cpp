@@ -138,7 +138,47 @@ std::string WithoutCataloguingMarks(std::string_view text)
     }
     while (!result.empty() && result.back() == ' ')
         result.pop_back();
+    // Sine nomine, sine loco, no date: nothing is known.
+    std::string word;
+    for (const char c : result)
+        if (c != '[' && c != ']' && c != '(' && c != ')' && c != ' ' && c != ',' && c != ':' &&
+            c != ';')
+            word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    while (!word.empty() && word.back() == '.')
+        word.pop_back();
+    for (const std::string_view unknown :
+         {"s.n", "s.l", "s.a", "n.d", "n.p", "s.l.:s.n", "s.l.s.n"})
+        if (word == unknown)
+            return {};
     return result;
+}
+
+std::string WithIsbdSpacingAsText(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // " : " and " ; " lose the blank before the mark.
+        if (c == ' ' && i + 2 < text.size() && (text[i + 1] == ':' || text[i + 1] == ';') &&
+            text[i + 2] == ' ' && i > 0)
+            continue;
+        result += c;
+    }
+    return result;
+}
+
+bool IsRomanisationPlaceholder(std::string_view text)
+{
+    bool mark = false;
+    for (const char c : text) {
+        if (c == '?')
+            mark = true;
+        else if (!IsTaggedBlank(c) &&
+                 std::string_view(":;/=,.[]()").find(c) == std::string_view::npos)
+            return false;
+    }
+    return mark;
 }
 
 bool MostlyUnstorable(std::string_view utf8)

@@ -31,8 +31,18 @@ std::string DoiLinkAddress(std::string_view text);
 // brackets ("<1973-c1980 >" -> "1973-1980"), the square brackets of a value's beginning
 // ("[Wooster, Ohio]"; later ones become parentheses: "2545 [2002]" -> "2545 (2002)"), and the
 // "c" (copyright), "p" (phonogram) or copyright sign before a year; blanks collapsed and
-// trimmed.
+// trimmed. The catalogue's words for what is unknown ("[s.n.]" no publisher's name, "[S.l.]" no
+// place, "[n.d.]" no date) give nothing.
 std::string WithoutCataloguingMarks(std::string_view text);
+
+// The spaced colon and semicolon of catalogue (ISBD) punctuation as running text writes them:
+// "Bílá nemoc : drama o třech aktech" as "Bílá nemoc: drama o třech aktech". A parallel
+// title's " = " stays.
+std::string WithIsbdSpacingAsText(std::string_view text);
+
+// Whether the text is only "?" marks among blanks and punctuation: what catalogues write for a
+// script they could not romanise ("??? /").
+bool IsRomanisationPlaceholder(std::string_view text);
 
 // Whether more than half of the letters, digits and marks of UTF-8 text are characters no code
 // page holds: stored, the text would be mostly "?".

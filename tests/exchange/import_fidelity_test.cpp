@@ -212,14 +212,16 @@ TEST_F(ImportFidelityTest, MarcNamesDatesPlacesAndOriginalScript)
                "700 1  $a Smith, J. A. $q (John Adam), $d 1900-\n\n",
                named,
                {}},
-              {"an original-script title no code page holds is left out and counted",
+              {"an original-script title: left out and counted when no code page holds it, else "
+               "noted beside the romanised title",
                "00714cam a2200205 a 4500\n001 2\n245 10 $6 880-01 $a Mananay : $b taregrk.\n"
                "880 10 $6 245-01 $a " +
                    armenian + " : $b " + armenian +
                    "\n\n00714cam a2200205 a 4500\n001 3\n245 10 $6 880-01 $a Yu zhou.\n"
                    "880 10 $6 245-01 $a " +
                    chinese + ".\n\n",
-               {{1, {{9, "Mananay : taregrk"}}}, {1, {{9, "Yu zhou = " + chinese}}}},
+               {{1, {{9, "Mananay: taregrk"}}},
+                {1, {{9, "Yu zhou"}, {42, "Original script: " + chinese}}}},
                {"record 1: 880: mostly characters no code page holds, not stored"}},
           });
     Check("MARC-mrk.cfg", {

@@ -114,6 +114,25 @@ map LID 38 doi ignore-others
     EXPECT_EQ(authors.subfieldJoin, " -- ");
     EXPECT_EQ(config.mappings[6].source, CitationPart::kJournal);
     EXPECT_EQ(config.mappings[6].unless, (std::vector<std::string>{"JT", "TA"}));
+
+    // Fields chosen by their labels, roles, and the tags a format reads or skips.
+    const TaggedConfig labelled = ParseTaggedConfig(R"(record-end blank
+skip OWN 9*
+map TT by-label label="Original Title,alternate title" note="TT said: " otherwise
+map 245 9 subfields=ab isbd if-empty
+map 700 1,7 subfields=a roles
+)");
+    const TagMapping& title = labelled.mappings[0];
+    EXPECT_TRUE(title.fields.empty());
+    EXPECT_EQ(title.labels, (std::vector<std::string>{"original title", "alternate title"}));
+    EXPECT_TRUE(title.hasNote && title.otherwise);
+    EXPECT_EQ(title.note, "TT said: ");
+    EXPECT_TRUE(labelled.mappings[1].isbd && labelled.mappings[1].ifEmpty);
+    EXPECT_TRUE(labelled.mappings[2].roles);
+    for (const char* tag : {"OWN", "TT", "245", "901", "999"})
+        EXPECT_TRUE(labelled.ReadsTag(tag)) << tag;
+    for (const char* tag : {"XY", "090", "OW"})
+        EXPECT_FALSE(labelled.ReadsTag(tag)) << tag;
 }
 
 TEST(TaggedConfigTest, BadLinesNameTheirLineNumber)
@@ -152,6 +171,10 @@ TEST(TaggedConfigTest, BadLinesNameTheirLineNumber)
         {"record-end blank\ntype Book 1 if=PT=\n", 2, "if="},
         {"record-end blank\nunplaced 46\n", 2, "unplaced field"},
         {"record-end blank\nmap AU 1 optional=yes\n", 2, "takes no value"},
+        {"record-end blank\nmap TT by-label\n", 2, "by-label needs"},
+        {"record-end blank\nmap TT by-label label=\n", 2, "needs a value"},
+        {"record-end blank\nmap 700 1 roles\n", 2, "roles reads MARC subfields"},
+        {"record-end blank\nskip\n", 2, "at least one tag"},
         {"record-end\n", 1, "takes 1 value"},
         {"map AU 1\n", 0, "record boundary"},
     };

@@ -392,7 +392,11 @@ map NT 42 last
     EXPECT_EQ(record.Field(25).GetText(), "10-20");
     EXPECT_EQ(record.Field(38).GetText(), "http://dx.doi.org/10.1/x");
     EXPECT_EQ(record.Field(45).GetText(), "cells/growth/signalling/Humans");
-    EXPECT_EQ(record.Field(42).GetText(), "second");
+    // A tag no line reads is kept in the unplaced field, and listed.
+    EXPECT_EQ(record.Field(42).GetText(), "second\rXX: unmapped");
+    ASSERT_EQ(record.unplaced.size(), 1u);
+    EXPECT_EQ(record.unplaced[0].what, "XX");
+    EXPECT_EQ(record.unplaced[0].fault, PlacementFault::kNotMapped);
     EXPECT_TRUE(record.cutFields.empty());
 
     // A book: its title and authors go where the book workform has them; the start page is its
