@@ -1,11 +1,15 @@
 #include "styles/format/format_elements.h"
 
+#include <unicode/unistr.h>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/index/term_extractors.h"
 #include "foundation/text/stored_letters.h"
+#include "foundation/text/stored_text.h"
 #include "foundation/text/text_spans.h"
 #include "styles/format/formattable_record.h"
 #include "styles/format/text_case.h"
@@ -60,6 +64,68 @@ size_t LastWordStart(const std::string& value, std::string& word)
 }
 
 } // namespace
+
+CStyledString TrailingAfterEdition(const CStyledString& value, const CStyledString& trailing)
+{
+    const std::string& tail = trailing.GetText();
+    std::size_t first = 0;
+    while (first < tail.size() && tail[first] == ' ')
+        ++first;
+    std::size_t end = first;
+    while (end < tail.size() && IsAsciiLetter(tail[end]))
+        ++end;
+    const std::string word = LowerAscii(std::string_view(tail).substr(first, end - first));
+    if (end == first || !SameWord(word, "ed") || value.IsEmpty())
+        return trailing;
+    // Words for edition beyond English ones, small, without their period.
+    static const std::string_view kEditionWords[] = {
+        "vyd",        "vydání",    "vydanie", "wyd",    "wydanie", "wydania", "izd",
+        "izdanie",    "izdanje",   "издание", "изд",    "видання", "вид",     "aufl",
+        "auflage",    "ausg",      "ausgabe", "éd",     "édition", "edición", "edicion",
+        "ediz",       "edizione",  "edição",  "edicao", "uitg",    "uitgave", "druk",
+        "opl",        "oplag",     "udg",     "udgave", "utg",     "utgåva",  "utgave",
+        "painos",     "kiadás",    "kiad",    "έκδοση", "έκδ",     "baskı",   "bs",
+        "saṃskaraṇa", "saṃskaraṇ", "phim",
+    };
+    const std::string text = StyledToUtf8(value);
+    bool own = text.find("\xE7\x89\x88") != std::string::npos || // 版
+               text.find("\xED\x8C\x90") != std::string::npos;   // 판
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+            ++i;
+        std::size_t stop = i;
+        while (stop < text.size() && text[stop] != ' ' && text[stop] != ',')
+            ++stop;
+        if (stop > i)
+            words.push_back(text.substr(i, stop - i));
+        i = stop;
+    }
+    for (const std::string& w : words) {
+        std::string key;
+        icu::UnicodeString::fromUTF8(w).toLower().toUTF8String(key);
+        while (!key.empty() && key.back() == '.')
+            key.pop_back();
+        for (const std::string_view edition : kEditionWords)
+            own = own || key == edition;
+    }
+    // "Vydání 5.": the number after the word is the edition's.
+    const auto isNumber = [](std::string_view w) {
+        while (!w.empty() && w.back() == '.')
+            w.remove_suffix(1);
+        return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (words.size() >= 2 && isNumber(words.back()) &&
+        std::any_of(words[words.size() - 2].begin(), words[words.size() - 2].end(), [](char c) {
+            return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+        }))
+        own = true;
+    if (!own)
+        return trailing;
+    if (end < tail.size() && tail[end] == '.')
+        ++end;
+    return trailing.Mid(static_cast<int>(end));
+}
 
 CStyledString WithoutRepeatedWord(const CStyledString& value, const CStyledString& trailing)
 {
@@ -175,8 +241,13 @@ void FieldElement::Format(FormatterState& state, const FormattableRecord& record
         WriteSuffix(ComposerOf(state));
         return;
     }
+    // An edition stated in another language keeps its own words, without the template's.
+    const CStyledString trailing = TrailingAfterEdition(SubstitutedText(state, record), m_trailing);
     ComposerOf(state).WriteFormatted(PrintedValue(state, record), &m_runFormat);
-    WriteSuffix(ComposerOf(state));
+    if (trailing == m_trailing)
+        WriteSuffix(ComposerOf(state));
+    else
+        ComposerOf(state).Write(trailing);
     state.entry.atStart = false;
 }
 

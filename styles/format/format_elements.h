@@ -115,6 +115,12 @@ protected:
 // edition, another word for edition ("ed.", "edn.", "edition"), so that the template's word
 // prints once: "2nd ed." before " edn." gives "2nd".
 CStyledString WithoutRepeatedWord(const CStyledString& value, const CStyledString& trailing);
+// The trailing text without its first word when that is a word for edition ("ed.", "edn.",
+// "edition") and the value states the edition in words of its own: a word for edition in another
+// language ("3. Aufl.", "1. saṃskaraṇa", "第3版") or a number after a word ("Vydání 5.",
+// "Wyd. 2", "Phim khrang thī 3."), which no English "ed." should follow. Otherwise the trailing
+// text as it is.
+CStyledString TrailingAfterEdition(const CStyledString& value, const CStyledString& trailing);
 
 // A title as library catalogues write it, "Sapiens : a brief history", with the colon against
 // the word before it.

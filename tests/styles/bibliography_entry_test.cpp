@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "foundation/text/stored_text.h"
+#include "styles/format/format_elements.h"
 #include "styles/format/template_caches.h"
 #include "styles/format/text_case.h"
 #include "tests/styles/entry_fixture.h"
@@ -144,6 +146,34 @@ TEST(EntryTest, ReplacementsOfPlainFields)
                                  test::FakeFormattableRecord(c.fields)),
                   c.expected);
     }
+}
+
+// The template's "ed." prints once after an English edition statement, and not after one
+// stated in another language.
+TEST(EntryTest, AnEditionInItsOwnWordsTakesNoEd)
+{
+    const struct {
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"2nd", "T. 2nd ed.\r"},
+        {"2nd ed.", "T. 2nd ed.\r"},
+        {"Rev.", "T. Rev. ed.\r"},
+        {"Vyd\xE1n\xED 5.", "T. Vyd\xE1n\xED 5.\r"},
+        {"3. Aufl.", "T. 3. Aufl.\r"},
+        {"Wyd. 2", "T. Wyd. 2\r"},
+        {"Phim khrang th\xEE 3.", "T. Phim khrang th\xEE 3.\r"},
+    };
+    for (const auto& c : cases) {
+        EntryFixture fixture;
+        const test::FakeFormattableRecord record({{4, "T"}, {15, c.value}});
+        EXPECT_EQ(fixture.Format("{4}. {15} ed.", record), c.expected) << c.value;
+    }
+    EXPECT_EQ(TrailingAfterEdition(Utf8ToStyled("1. saṃskaraṇa."), CStyledString(" ed., ")),
+              CStyledString(", "));
+    EXPECT_EQ(TrailingAfterEdition(Utf8ToStyled("第3版"), CStyledString(" edn.")), CStyledString());
+    EXPECT_EQ(TrailingAfterEdition(Utf8ToStyled("Vydání 5."), CStyledString(" vol.")),
+              CStyledString(" vol."));
 }
 
 TEST(EntryTest, AlternateTextsWhenOn)
