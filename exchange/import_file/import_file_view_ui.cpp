@@ -81,7 +81,7 @@ CImportFileView::CImportFileView(wxWindow* parent) : CKxEditView(parent)
     row->Add(m_transfer, 0, wxALIGN_CENTER_VERTICAL);
     // The character set on a line of its own: its names are long.
     auto* second = new wxBoxSizer(wxHORIZONTAL);
-    second->Add(new wxStaticText(bar, wxID_ANY, Utf8ToWx("C&haracter Set:")), 0,
+    second->Add(new wxStaticText(bar, wxID_ANY, Utf8ToWx("&Character Set:")), 0,
                 wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     second->Add(m_charset, 0, wxALIGN_CENTER_VERTICAL);
     auto* barSizer = new wxBoxSizer(wxVERTICAL);
