@@ -563,6 +563,12 @@ std::u32string NearestStoredText(char32_t c)
         if (allHeld(composed))
             return composed;
     }
+    // A compatibility form ("\u202F" a space, "ﬁ" the letters f and i).
+    if (UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status))
+        if (const std::u32string compatible = Normalize(nfkc, std::u32string(1, c));
+            compatible != std::u32string(1, c) && allHeld(compatible))
+            return compatible;
     thread_local std::unique_ptr<icu::Transliterator> latinAscii;
     if (!latinAscii) {
         UErrorCode status = U_ZERO_ERROR;

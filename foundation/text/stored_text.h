@@ -55,8 +55,9 @@ CStyledString Utf8ToStyled(std::string_view utf8, int* replaced = nullptr,
 // What some set holds nearest to a character no set holds, or nothing when it has no such
 // text: a modifier letter as the quotation mark it stands for ("ʻ" as "‘", "ʼ" as "’"); a
 // combining mark alone is dropped (its base letter stays); a letter with marks keeps the
-// marks a set holds with it ("ŭ" as "u", "ǖ" kept whole); other Latin letters as ICU's
-// Latin-ASCII transliteration gives them ("ŋ" as "n", "ɛ" as "e").
+// marks a set holds with it ("ŭ" as "u", "ǖ" kept whole); a compatibility character as its
+// compatibility form (a narrow no-break space as a space); other Latin letters as ICU's
+// Latin-ASCII transliteration gives them ("ɛ" as "e").
 std::u32string NearestStoredText(char32_t c);
 // Whether some set holds the character.
 bool IsStorableCharacter(char32_t c);

@@ -99,9 +99,10 @@ TEST(StoredTextTest, NearestLettersOfRomanisationsWhenAsked)
         {"Sentā̄", "Sentā", 1, 0},         // a second macron on a letter that has one
         {"Gokuladāsa Saṃskr̥ta", "Gokuladāsa Saṃskrta", 1, 0}, // ring below dropped, ṃ kept
         {"ʻAbd al-Raḥmān", "‘Abd al-Raḥmān", 1, 0},
-        {"Sɛa 😀", "Sea ?", 1, 1},  // an emoji has no nearest letter
-        {"à\xCC\x84", "à", 1, 0},  // a mark on a letter that is kept
-        {"😀\xCC\x84", "??", 0, 2}, // nothing to drop a mark from
+        {"Sɛa 😀", "Sea ?", 1, 1},             // an emoji has no nearest letter
+        {"1\u202F000 ﬁn", "1 000 fin", 2, 0}, // compatibility forms
+        {"à\xCC\x84", "à", 1, 0},             // a mark on a letter that is kept
+        {"😀\xCC\x84", "??", 0, 2},            // nothing to drop a mark from
     };
     for (const auto& c : cases) {
         int replaced = -1;
