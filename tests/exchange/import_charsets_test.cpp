@@ -12,13 +12,14 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/stored_text.h"
 #include "tests/exchange/delimited_test_support.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const std::filesystem::path kDataDir = qx::test::DataDir() / "import-charsets";
+using test::kConfigDir;
+const std::filesystem::path kCharsetsDir = qx::test::DataDir() / "import-charsets";
 
 struct TaggedCase {
     const char* file;
@@ -69,7 +70,7 @@ TEST_F(ImportCharsetsTest, RisFilesInCentralEuropeanSetsKeepTheirLetters)
     for (const TaggedCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.charset);
         const std::size_t before = StoredRecords().size();
-        const ImportReport report = ImportTagged(kDataDir / c.file, c.charset);
+        const ImportReport report = ImportTagged(kCharsetsDir / c.file, c.charset);
         EXPECT_EQ(report.imported, 2);
         const auto records = StoredRecords();
         ASSERT_EQ(records.size(), before + 2);
@@ -103,7 +104,7 @@ struct DelimitedCharsetsTest : test::DelimitedFixture {};
 
 TEST_F(DelimitedCharsetsTest, ADelimitedFileInWindows1250IsRecognisedOrReadAsChosen)
 {
-    std::ifstream in(kDataDir / "delimited-cp1250.txt", std::ios::binary);
+    std::ifstream in(kCharsetsDir / "delimited-cp1250.txt", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     const struct {
         const char* charset;

@@ -14,13 +14,14 @@
 #include "foundation/settings_table.h"
 #include "foundation/text/stored_text.h"
 #include "tests/exchange/import_test_support.h"
+#include "tests/support/shipped_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
 namespace {
 
-const std::filesystem::path kConfigDir = QX_SHIPPED_CONFIG_DIR;
-const std::filesystem::path kDataDir = qx::test::DataDir() / "import-placement";
+using test::kConfigDir;
+const std::filesystem::path kPlacementDir = qx::test::DataDir() / "import-placement";
 
 struct Wanted {
     int record; // 1-based in the file
@@ -95,7 +96,7 @@ TEST_F(ImportPlacementTest, ValuesGoToTheirFieldsOrToTheNotesWithTheirTags)
         SCOPED_TRACE(c.file);
         const std::size_t before = StoredRecords().size();
         TaggedTransferEngine engine([this] { return MakeDocumentImportSink(doc.get()); });
-        ASSERT_TRUE(engine.Initialize() && engine.SetImportFile(kDataDir / c.file) &&
+        ASSERT_TRUE(engine.Initialize() && engine.SetImportFile(kPlacementDir / c.file) &&
                     engine.SetImportFormat(kConfigDir / c.format) &&
                     engine.SetTargetDatabase(path) && engine.BeginImport())
             << engine.GetLastError();

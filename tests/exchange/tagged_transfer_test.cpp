@@ -21,7 +21,7 @@ namespace qx {
 namespace {
 
 using test::kConfigDir;
-const std::filesystem::path kDataDir = qx::test::DataDir() / "tagged";
+const std::filesystem::path kTaggedDir = qx::test::DataDir() / "tagged";
 
 struct TaggedTransferTest : test::ImportFixture {
     TaggedTransferTest() { settings::DiscardDuplicates.Set(0); }
@@ -224,7 +224,7 @@ TEST_F(TaggedTransferTest, FormatsByNameOrRecognisedFromTheFile)
 TEST_F(TaggedTransferTest, DuplicatesAreDiscardedOnlyWhenTheUserAllows)
 {
     TaggedTransferEngine engine = MakeEngine();
-    const auto file = kDataDir / "medline.txt";
+    const auto file = kTaggedDir / "medline.txt";
     const auto config = kConfigDir / "Pubmed.cfg";
     ASSERT_TRUE(RunImport(engine, file, config));
     ASSERT_TRUE(RunImport(engine, file, config));
